@@ -11,6 +11,12 @@ KResult VLPClientModule::startWithTransport(VLPTransportSrc* source, VLPTranspor
     std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
     m_source = source;
     const uint64_t channel = recordedChannel >= 0 ? uint64_t(recordedChannel) : source->takeNextChannel();
+    m_channel = int64_t(channel);
+    if (channelOut)
+        *channelOut = m_channel;
+    // The handler is in place before the open goes out: the answer may be read on another thread
+    // at once.
+    source->addHandler(channel, this, this, name);
     if (destination) {
         m_destination = destination;
         VLPWriter w;
@@ -18,10 +24,6 @@ KResult VLPClientModule::startWithTransport(VLPTransportSrc* source, VLPTranspor
         w.counted(name ? name->bytes() : nullptr, name ? name->length() : 0);
         destination->writeMessage(VLPMessageChannelOpen, w.bytes);
     }
-    m_channel = int64_t(channel);
-    if (channelOut)
-        *channelOut = m_channel;
-    source->addHandler(channel, this, this, name);
     return KResultOK;
 }
 

@@ -466,10 +466,14 @@ KResult VLPVideoClient::startVideo(RFBFramebuffer* frameBuffer, uint32_t display
     Lock lock(m_moduleMutex);
     logMessage(kModule, this, 3, "sending startvideo lgl %d:%d phys %d:%d display %x", int(logicalRect.width),
                int(logicalRect.height), int(physicalWidth), int(physicalHeight), unsigned(displayID));
+    // A restart into the same frame buffer leaves the decoder's layer alone: the worker may be
+    // decoding into it right now, without this module's lock.
+    const bool sameFrameBuffer = m_frameBuffer.get() == frameBuffer;
     m_frameBuffer = frameBuffer;
     m_displayID = displayID;
     m_displayIndex = displayIndex;
-    attachDecoderLayer();
+    if (!sameFrameBuffer)
+        attachDecoderLayer();
     KSmartPtr<VLPVideoMessageStartVideo> start = kNew<VLPVideoMessageStartVideo>();
     start->displayID = displayID;
     start->logicalRect = logicalRect;

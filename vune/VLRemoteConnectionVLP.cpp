@@ -339,6 +339,15 @@ void VLRemoteConnectionVLP::threadMain() {
         // Further displays' channels open here, not on the video worker that learnt of them.
         if (m_furtherChanged && !m_reconnecting && !m_pendingError)
             openFurtherDisplays();
+        if (m_pendingSettings && !m_reconnecting && !m_pendingError) {
+            // Settings held back during the reconnection; applying them takes modules' locks,
+            // which come before this connection's.
+            KSmartPtr<VLPSettings> pending = m_pendingSettings;
+            m_pendingSettings = nullptr;
+            m_mutex.unlock();
+            applyLiveSettings(pending.get());
+            m_mutex.lock();
+        }
         if (m_scaleRestart && !m_reconnecting && !m_pendingError && !m_stopped)
             restartScaledVideo();
         if (m_pendingPlaybackSource) {
@@ -1183,11 +1192,36 @@ KResult VLRemoteConnectionVLP::sendScrollEvent(int64_t x, int64_t y, bool contin
                                  double(dy));
 }
 
-KResult VLRemoteConnectionVLP::sendString(KString* text, int32_t, int32_t) {
+KResult VLRemoteConnectionVLP::sendString(KString* text, int32_t, int32_t modifiersApply) {
     KSmartPtr<VLPInputClient> input = inputForSending();
-    if (!input)
+    if (!input || !text)
         return KResultOK;
-    return input->sendUnicodeText(text, VLPInputMessages::timestampNow());
+    KSmartPtr<VLPClientAsyncImpl> client = this->client();
+    KSmartPtr<KString> os = client ? client->serverOSName() : nullptr;
+    const bool macServer = KString::stringsEqual(os, KSTR("macOS"));
+    const bool modifiers = modifierKeysDown();
+    const bool unicode = KString::stringsEqual(
+        m_settings ? m_settings->stringForKey(KSTR("vlp.keyboardMode")) : nullptr, KSTR("vlp.keyboardModeUnicode"));
+    KSmartPtr<KString> typed(text);
+    if (modifiersApply && macServer && modifiers) {
+        typed = text->lowercaseString();
+    } else if (unicode) {
+        logMessage(kModule, this, 3, "sending unicode (len %d).", int(text->length()));
+        return input->sendUnicodeText(text, VLPInputMessages::timestampNow());
+    } else {
+        // With a modifier held the keys are the plain ones (a held Ctrl and "C" is Ctrl+c);
+        // otherwise the text keeps its capitals, typed with shift.
+        if (modifiers)
+            typed = text->lowercaseString();
+    }
+    // The keys of the server's platform: a Mac's shortcuts, else a PC's.
+    KSmartPtr<KArray> keys = m_keymap ? m_keymap->keymapEntriesForString(typed.get(), nullptr, !macServer) : nullptr;
+    if (!keys)
+        return KResultFail;
+    KResult result = KResultOK;
+    for (uint64_t i = 0; i < keys->count() && result >= 0; ++i)
+        result = sendKeyCombination(kQueryClass<KArray>(keys->objectPointerAtIndex(i)));
+    return result;
 }
 
 KResult VLRemoteConnectionVLP::sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t deadKey) {
@@ -1416,6 +1450,7 @@ void VLRemoteConnectionVLP::onClipboardServerCaps(VLPClipboardClient* module, KD
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_stopped || !m_settings)
             return;
+        m_getSetAvailable = getSet;
         enabled = m_settings->isClipboardAutoSyncEnabled();
         m_settings->setClipboardAutoSyncAvailable(autoSync);
     }

@@ -89,6 +89,9 @@ public:
     KResult continueWithInit() override;
     void pause() override;
     void resume() override;
+    // Takes the entry's changed settings while the session runs: clipboard sync, keyboard mode,
+    // quality, display and display modes, scaling, the cursor flags and sound. During a
+    // reconnection the newest settings wait until the session is back.
     void applyLiveSettings(RFBServerSettings* settings) override;
     void setRenderer(MVLPRenderer* renderer) override;
     KSmartPtr<RFBServerSettings> settings() override;
@@ -236,7 +239,9 @@ private:
     // The main video module's display information (on its worker, the module's lock held).
     void onDisplayInfo(VLPVideoClient* module, RFBFramebuffer* frameBuffer, const VLPVideoClient::DisplayInfo& info);
     // With the mutex held: the display list, the displays' mode ids and a valid active display
-    // into the entry; the display the main video shows. False without usable display information.
+    // into the entry; the display the main video shows, in the size to ask of the server (fewer
+    // pixels for a high-density display with scaling on). False without usable display
+    // information.
     void publishDisplayModes();
     bool mainVideoTarget(VideoTarget* target);
     // "vlp.qualityLevel" as the video's quality level: 0 smooth (and anything unknown), 1
@@ -380,6 +385,11 @@ private:
     std::map<int64_t, double> m_pendingScales;
     bool m_scaleRestart = false;
     KSmartPtr<VLPSoundClient> m_sound;
+    // Live settings that arrived during a reconnection; the thread applies them once it is over.
+    KSmartPtr<VLPSettings> m_pendingSettings;
+    // The clipboard server's own word on sending and asking by hand, before automatic sync
+    // overrides it.
+    bool m_getSetAvailable = false;
     std::atomic<bool> m_clipboardUsable{false};
     std::atomic<bool> m_inputReady{false};
     // Under their own lock, taken after any module's and never while another is taken: the

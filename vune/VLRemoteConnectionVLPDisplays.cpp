@@ -110,7 +110,10 @@ bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
     target->quality = qualityLevel(m_vlpSettings.get());
     if (target->physical.width <= 0 || target->physical.height <= 0)
         return false;
-    if (m_vlpSettings && m_vlpSettings->boolForKey(KSTR("vlp.enableScaling"))) {
+    // With scaling, a display of more pixels than points (a high-density screen) is asked for in
+    // about 1.2 pixels to the point at most; a desktop the server makes at the viewer's own size is
+    // asked for as it is.
+    if (m_vlpSettings && m_vlpSettings->boolForKey(KSTR("vlp.enableScaling")) && !m_displayInfo.hasCustom) {
         const KIntSize size = scaledVideoSize(target->physical.width, target->physical.height, target->logical.width,
                                               serverScale(target->displayID), true);
         target->physical.width = size.width;
@@ -118,7 +121,7 @@ bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
     }
     logMessage(kModule, this, 3, "resulting physical %d:%d for main display", int(target->physical.width),
                int(target->physical.height));
-    return true;
+    return target->physical.width > 0 && target->physical.height > 0;
 }
 
 KIntSize VLRemoteConnectionVLP::scaledVideoSize(int64_t physicalWidth, int64_t physicalHeight, int64_t logicalWidth,
@@ -279,11 +282,71 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
     // Displays switched to another mode: (display id, mode id), asked of the main video module.
     std::vector<std::pair<uint32_t, uint32_t>> modeSwitches;
     KSmartPtr<VLPVideoClient> modeVideo;
+    // The clipboard module to tell whether it syncs by itself now (-1: unchanged).
+    KSmartPtr<VLPClipboardClient> clipboard;
+    int autoSync = -1;
+    // Sound switched on (1) or off (0) while the channels are open; -1: unchanged.
+    int sound = -1;
+    KSmartPtr<VLPSoundClient> stoppedSound;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         logMessage(kModule, this, 3, "applyLiveSettings.");
         if (m_stopped || !m_vlpSettings)
             return;
+        if (m_reconnecting) {
+            // The newest settings wait for the session to come back (an earlier set is replaced).
+            logMessage(kModule, this, 3, "postponing settings apply, we're in reconnect");
+            m_pendingSettings = fresh;
+            return;
+        }
+        bool changed = false;
+        bool restart = false;
+        bool displaysChanged = false;
+        const bool syncEnabled = fresh->isClipboardAutoSyncEnabled();
+        if (syncEnabled != m_vlpSettings->isClipboardAutoSyncEnabled()) {
+            logMessage(kModule, this, 3, "clipboard settings changed.");
+            m_vlpSettings->setClipboardAutoSyncEnabled(syncEnabled);
+            clipboard = m_clipboard;
+            autoSync = syncEnabled && m_vlpSettings->isClipboardAutoSyncAvailable();
+            // Synced by itself, the clipboard is not sent or asked for by hand.
+            if (syncEnabled)
+                logMessage(kModule, this, 3, "autoSync enabled, forcing canUserSend/RequestClipboard to false.");
+            m_vlpSettings->setClipboardCanUserSend(!syncEnabled && m_getSetAvailable);
+            m_vlpSettings->setClipboardCanUserRequest(!syncEnabled && m_getSetAvailable);
+            changed = true;
+        }
+        KSmartPtr<KString> keyboardMode = fresh->stringForKey(KSTR("vlp.keyboardMode"));
+        if (!KString::stringsEqual(keyboardMode, m_vlpSettings->stringForKey(KSTR("vlp.keyboardMode")))) {
+            m_vlpSettings->setValueForKey(keyboardMode.get(), KSTR("vlp.keyboardMode"));
+            changed = true;
+        }
+        const int64_t quality = qualityLevel(fresh.get());
+        if (quality != qualityLevel(m_vlpSettings.get())) {
+            m_vlpSettings->setValueForKey(fresh->valueForKey(KSTR("vlp.qualityLevel")).get(), KSTR("vlp.qualityLevel"));
+            changed = restart = true;
+        }
+        const uint32_t active = fresh->activeDisplayID();
+        if (active != m_vlpSettings->activeDisplayID()) {
+            m_vlpSettings->setActiveDisplayID(active);
+            changed = restart = displaysChanged = true;
+        }
+        const bool scaling = fresh->boolForKey(KSTR("vlp.enableScaling"));
+        if (scaling != m_vlpSettings->boolForKey(KSTR("vlp.enableScaling"))) {
+            m_vlpSettings->setBoolForKey(scaling, KSTR("vlp.enableScaling"));
+            changed = restart = true;
+        }
+        if (fresh->hideLocalCursor() != m_vlpSettings->hideLocalCursor()) {
+            m_vlpSettings->setHideLocalCursor(fresh->hideLocalCursor());
+            changed = true;
+        }
+        if (fresh->alwaysShowCursor() != m_vlpSettings->alwaysShowCursor()) {
+            m_vlpSettings->setAlwaysShowCursor(fresh->alwaysShowCursor());
+            changed = true;
+        }
+        KSmartPtr<KDictionary> appSettings = fresh->appSpecificSettings();
+        KSmartPtr<KDictionary> currentAppSettings = m_vlpSettings->appSpecificSettings();
+        if (!currentAppSettings || !KObject::objectsEqual(currentAppSettings.get(), appSettings.get()))
+            m_vlpSettings->setAppSpecificSettings(appSettings.get());
         // A display's mode id that the user changed, for the displays of the desktop.
         for (uint64_t i = 0;
              m_hasDisplayInfo && m_displayInfo.displays && i < m_displayInfo.displays->count() && i < 10; ++i) {
@@ -296,53 +359,64 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
                        unsigned(wanted->unsignedIntValue()));
             m_vlpSettings->setDisplayModeID(int32_t(i), wanted->unsignedIntValue());
             modeSwitches.emplace_back(uint32_t(display->displayID()), wanted->unsignedIntValue());
+            changed = true;
         }
         modeVideo = modeSwitches.empty() ? nullptr : m_mainVideo;
-        bool restart = false;
-        const uint32_t active = fresh->activeDisplayID();
-        if (active != m_vlpSettings->activeDisplayID()) {
-            m_vlpSettings->setActiveDisplayID(active);
-            restart = true;
-        }
-        const int64_t quality = qualityLevel(fresh.get());
-        if (quality != qualityLevel(m_vlpSettings.get())) {
-            m_vlpSettings->setValueForKey(fresh->valueForKey(KSTR("vlp.qualityLevel")).get(), KSTR("vlp.qualityLevel"));
-            restart = true;
-        }
-        if (!restart) {
-            if (!modeSwitches.empty())
-                performSelectorsWithObject(settingsObservers, this);
-        } else {
-            if (m_hasDisplayInfo) {
-                publishDisplayModes();
-                planFurtherDisplays();
+        const bool soundWanted = fresh->boolForKey(KSTR("vlp.enableSound"));
+        if (soundWanted != m_vlpSettings->boolForKey(KSTR("vlp.enableSound"))) {
+            m_vlpSettings->setBoolForKey(soundWanted, KSTR("vlp.enableSound"));
+            // Before the channels open, the stored value is what they follow.
+            if (!soundWanted && m_sound) {
+                stoppedSound = m_sound;
+                m_sound = nullptr;
+                sound = 0;
+            } else if (soundWanted && m_mainVideo && !m_playbackSource) {
+                sound = 1;
             }
+        }
+        if (displaysChanged && m_hasDisplayInfo)
+            publishDisplayModes();
+        if (restart && m_hasDisplayInfo)
+            planFurtherDisplays();
+        if (changed)
             performSelectorsWithObject(settingsObservers, this);
-            // Only a playing session's video is started again; before its first frame the display
-            // information starts it with what is stored now.
-            if (m_state > stateWaitFirstFrame && !m_reconnecting && !m_playbackSource && m_mainVideo &&
-                mainVideoTarget(&target)) {
-                video = m_mainVideo;
-                frameBuffer = m_mainFrameBuffer;
-                input = m_input;
-                // Another display of another size: the viewer is told the new desktop size. All
-                // displays at once show the whole desktop, the main one where it lies.
-                const KIntRect desktop = m_allDisplays ? m_displayInfo.logicalRect
-                                                       : KIntRect{0, 0, target.logical.width, target.logical.height};
-                if (m_renderer)
-                    m_renderer->setIsMerged(!m_allDisplays || m_allDisplaysMerged);
-                if (m_mainLayer)
-                    m_mainLayer->setFrame(m_allDisplays ? m_mainDisplayRect
-                                                        : KIntRect{0, 0, target.logical.width, target.logical.height});
-                if (m_renderer && (m_renderer->desktopRect().width != desktop.width ||
-                                   m_renderer->desktopRect().height != desktop.height)) {
-                    m_renderer->setDesktopRect(desktop);
-                    sizeObservers.perform(static_cast<VLRemoteConnection*>(this), desktop.width, desktop.height);
-                }
+        // Only a playing session's video is started again; before its first frame the display
+        // information starts it with what is stored now.
+        if (restart && m_state > stateWaitFirstFrame && !m_playbackSource && m_mainVideo && mainVideoTarget(&target)) {
+            video = m_mainVideo;
+            frameBuffer = m_mainFrameBuffer;
+            input = m_input;
+            // Another display of another size: the viewer is told the new desktop size. All
+            // displays at once show the whole desktop, the main one where it lies.
+            const KIntRect desktop =
+                m_allDisplays ? m_displayInfo.logicalRect : KIntRect{0, 0, target.logical.width, target.logical.height};
+            if (m_renderer)
+                m_renderer->setIsMerged(!m_allDisplays || m_allDisplaysMerged);
+            if (m_mainLayer)
+                m_mainLayer->setFrame(m_allDisplays ? m_mainDisplayRect
+                                                    : KIntRect{0, 0, target.logical.width, target.logical.height});
+            if (m_renderer && (m_renderer->desktopRect().width != desktop.width ||
+                               m_renderer->desktopRect().height != desktop.height)) {
+                m_renderer->setDesktopRect(desktop);
+                sizeObservers.perform(static_cast<VLRemoteConnection*>(this), desktop.width, desktop.height);
             }
         }
     }
-    // The module's lock comes before this connection's: it is called with the mutex let go.
+    // The modules' locks come before this connection's: they are called with the mutex let go.
+    if (clipboard && autoSync >= 0)
+        clipboard->setAutoSyncAvailable(autoSync != 0);
+    if (stoppedSound) {
+        logMessage(kModule, this, 3, "stopping sound channel");
+        stoppedSound->stop();
+    }
+    if (sound == 1) {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        KSmartPtr<VLPTransportSrc> source = m_transportSource;
+        KSmartPtr<VLPTransportDest> destination = m_transportDestination;
+        // Opened as the session's start opens it (the mutex is let go while the module starts).
+        if (!m_reconnecting && source && destination)
+            openSound(source.get(), destination.get());
+    }
     for (const std::pair<uint32_t, uint32_t>& change : modeSwitches)
         if (modeVideo)
             modeVideo->setDisplayMode(change.first, change.second);
@@ -350,7 +424,6 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
         return;
     const int64_t tell = displayToTell(input.get(), nullptr, target.displayID);
     logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
-    // The module's lock comes before this connection's: it is called with the mutex let go.
     video->startVideo(frameBuffer.get(), target.displayID, target.index, target.physical.width, target.physical.height,
                       KIntRect{0, 0, target.logical.width, target.logical.height}, target.quality);
     if (input && tell >= 0)

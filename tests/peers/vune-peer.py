@@ -35,6 +35,10 @@ pong, ack bytes=.., channel-open channel=.. name=.., close code=.., eof, error w
   (ids 1 to N, 1 the main one; with more than one, each has two modes, the second of half the
   size, and display n's current mode is 1 for odd n, 2 for even n).
 
+--video-hidpi: the displays' and the desktop's logical rectangles (points) are half their pixel
+  rectangles. After each video-start line the video channel logs the quality level the client
+  asked for: video-quality level=.. channel=...
+
 --video-fills: a KVS screen is also painted in one colour each time RUN/video-fill appears (six
   hex digits), logged with the send's monotonic time ("video-fill colour=RRGGBB sent=..").
 
@@ -471,7 +475,8 @@ class Session:
                                                                      self.opts.video_format,
                                                                      self.opts.video_codec,
                                                                      self.opts.video_fills,
-                                                                     self.opts.video_displays)
+                                                                     self.opts.video_displays,
+                                                                     self.opts.video_hidpi)
             elif t == 52:
                 channel, _ = read_zv(body, 0)
                 log(self.run, "channel-close channel=%d" % channel)
@@ -609,6 +614,7 @@ def main():
     p.add_argument("--video-codec", default="kvs")  # kvs or h264
     p.add_argument("--video-fills", action="store_true")  # whole-screen fills on RUN/video-fill
     p.add_argument("--video-displays", type=int, default=1)  # displays of --video-size side by side
+    p.add_argument("--video-hidpi", action="store_true")  # the displays have two pixels to the point
     p.add_argument("--clipboard-max", type=int, default=0)
     p.add_argument("--sound-codec", default="pcm")  # pcm or opus: the tone's samples  # the clipboard's "maxSize", 0 for none
     p.add_argument("--kudp-bridge", default="")  # also serve KUDP clients through this bridge

@@ -469,9 +469,10 @@ def write_atomically(path, data):
 class VideoChannel:
     latest = None  # the channel that started video last, of any connection
     def __init__(self, session, channel, run, log, width, height, media_format=414, codec="kvs", fills=False,
-                 displays=1):
+                 displays=1, hidpi=False):
         self.session = session
         self.displays = displays
+        self.hidpi = hidpi  # two pixels to the point: the logical rectangles are half the screen's
         self.fills = fills
         self.channel = channel
         self.run = run
@@ -515,6 +516,8 @@ class VideoChannel:
                 # Side by side, display n + 1 at n screen widths; the second of each display's
                 # two modes is half its size; odd displays are in mode 1, even ones in mode 2.
                 rect = rec_int(0, n * w) + rec_int(1, 0) + rec_int(2, w) + rec_int(3, h)
+                points = (rec_int(0, n * w // 2) + rec_int(1, 0) + rec_int(2, w // 2) + rec_int(3, h // 2)
+                          if self.hidpi else rect)
                 modes = b""
                 for mode_id, (mw, mh) in ((1, (w, h)), (2, (w // 2, h // 2))):
                     size = rec_int(0, mw) + rec_int(1, mh)
@@ -522,10 +525,12 @@ class VideoChannel:
                                         rec_double(3, 1.0) + rec_double(4, 60.0))
                     if self.displays == 1:
                         break
-                displays += rec_nested(4, rec_int(0, n + 1) + rec_nested(1, rect) + rec_nested(2, rect) +
+                displays += rec_nested(4, rec_int(0, n + 1) + rec_nested(1, rect) + rec_nested(2, points) +
                                        rec_int(3, 1 + n % 2 if self.displays > 1 else 1) + modes)
             desktop = rec_int(0, 0) + rec_int(1, 0) + rec_int(2, w * self.displays) + rec_int(3, h)
-            self.send(rec_int(0, 3) + rec_int(1, 1) + rec_nested(2, desktop) + rec_nested(3, desktop) +
+            desktop_points = (rec_int(0, 0) + rec_int(1, 0) + rec_int(2, w * self.displays // 2) + rec_int(3, h // 2)
+                              if self.hidpi else desktop)
+            self.send(rec_int(0, 3) + rec_int(1, 1) + rec_nested(2, desktop) + rec_nested(3, desktop_points) +
                       displays + rec_int(5, 0) + rec_int(6, 0))
         elif mtype == 4:
             display = fields[1][0][1]
@@ -533,6 +538,7 @@ class VideoChannel:
             size = parse_record(fields[3][0][1])
             self.log(self.run, "video-start display=%d width=%d height=%d channel=%d" %
                      (display, size[0][0][1], size[1][0][1], self.channel))
+            self.log(self.run, "video-quality level=%d channel=%d" % (fields.get(4, [(0, -1)])[0][1], self.channel))
             offered = [v for _, v in fields.get(5, [])]
             attributes = rec_int(1, self.width) + rec_int(2, self.height)
             if self.codec == "h264" and 2 in offered:

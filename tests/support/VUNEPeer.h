@@ -39,6 +39,7 @@ public:
         std::string videoCodec;     // "h264": H.264 is offered and sent when the client asks for it
         std::string soundCodec;     // "opus": the tone goes as Opus packets; PCM when empty
         int videoDisplays = 1;      // displays of videoSize side by side in the display information
+        bool videoHiDPI = false;    // the displays have two pixels to the point
         bool videoFills = false;    // a KVS screen is painted in one colour on each request (fill())
         bool kudp = false;          // also listen on KUDP (kudpPort()), through the tests' bridge
         bool bridgeListen = false;  // take KUDP sessions that the test bridges itself (bridgePort())
@@ -143,6 +144,8 @@ public:
             words.push_back("--video-displays");
             words.push_back(std::to_string(options.videoDisplays));
         }
+        if (options.videoHiDPI)
+            words.push_back("--video-hidpi");
         if (options.kudp) {
             // The bridge is a test tool of this build; VELMORA_VUNEKUDPBRIDGE names another one.
             const char* bridge = std::getenv("VELMORA_VUNEKUDPBRIDGE");

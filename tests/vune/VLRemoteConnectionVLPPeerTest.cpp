@@ -108,6 +108,7 @@ public:
         ++reconnectStarts;
     }
     void reconnectEnded(VLRemoteConnection*) { ++reconnectEnds; }
+    void settingsChanged(VLRemoteConnection*) { ++settingsChanges; }
     void playbackEnded(VLRemoteConnection*) { ++playbackEnds; }
     void authTypes(VLRemoteConnection* connection, KArray* types) {
         std::vector<int32_t> list;
@@ -188,6 +189,7 @@ public:
         connection->progressObservers.addObserver(kSelector(this, &ConnectionRecorder::progress));
         connection->reconnectStartObservers.addObserver(kSelector(this, &ConnectionRecorder::reconnectStarted));
         connection->reconnectEndObservers.addObserver(kSelector(this, &ConnectionRecorder::reconnectEnded));
+        connection->settingsObservers.addObserver(kSelector(this, &ConnectionRecorder::settingsChanged));
         connection->playbackEndedObservers()->addObserver(kSelector(this, &ConnectionRecorder::playbackEnded));
         connection->authTypeRequestObservers().addObserver(kSelector(this, &ConnectionRecorder::authTypes));
         connection->sessionSelectRequestObservers().addObserver(kSelector(this, &ConnectionRecorder::sessions));
@@ -201,6 +203,7 @@ public:
     std::atomic<int> filesReady{0};
     std::atomic<int> reconnectStarts{0};
     std::atomic<int> reconnectEnds{0};
+    std::atomic<int> settingsChanges{0};
     std::atomic<int> playbackEnds{0};
     std::vector<int32_t> errors;
     std::vector<int32_t> authCodes;
@@ -949,6 +952,213 @@ TEST_F(VUNEPeerTest, AServerScaleStreamsEachDisplayAtItsScaledSize) {
     }
 }
 
+// The settings a user changes while the session plays, one after the other on a desktop of two
+// pixels to the point: each does at the server what it stands for (the keyboard mode decides
+// whether keys go as keysyms or as text, quality and scaling start the video again in the new
+// quality and size, clipboard sync is told to the clipboard channel, sound opens and closes its
+// channel), the cursor flags are only kept, and each but sound tells the settings' observers.
+TEST_F(VUNEPeerTest, EachLiveSettingDoesWhatItStandsForAtTheServer) {
+    options.videoSize = "64x40";
+    options.videoHiDPI = true;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    entry->setBoolForKey(true, KSTR("vlp.enableScaling"));
+    Session session;
+    startSession(session, entry.get(), nullptr, VLRemoteConnectionOptionClipboardAllowed);
+    VLRemoteConnectionVLP* c = session.connection.get();
+    ASSERT_TRUE(waitUntil([&] { return c->framesShown() >= 1; }, 30)) << peer.logText();
+    ASSERT_TRUE(waitUntil([&] { return c->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
+    c->continueWithInit();
+    ASSERT_TRUE(waitUntil([&] { return c->isInputReady() && c->clipboardModule(); }, 20)) << peer.logText();
+    // 64 pixels over 32 points: scaled to 1.2 pixels to the point, 38 (even) of 64 in width.
+    const std::vector<std::string> starts = peer.lines("video-start ");
+    ASSERT_EQ(starts.size(), 1u) << peer.logText();
+    EXPECT_EQ(starts[0].rfind("video-start display=1 width=38 height=23 ", 0), 0u) << starts[0];
+    ASSERT_TRUE(peer.waitForLine("clipboard-client-caps autoSync=1", 10)) << peer.logText();
+    // The server's capabilities arrive after the client's: sync on, nothing is sent by hand.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            KSmartPtr<RFBServerSettings> now = c->settings();
+            return now->isClipboardAutoSyncAvailable() && !now->boolForKey(KSTR("clipboard.canUserSend"));
+        },
+        10));
+
+    auto typeKey = [&](uint16_t keysym, const char* text) {
+        KSmartPtr<KString> typed = KString::stringWithUTF8String(text);
+        EXPECT_EQ(c->sendXKeysym(keysym, typed.get(), true, 0), KResultOK);
+        EXPECT_EQ(c->sendXKeysym(keysym, typed.get(), false, 0), KResultOK);
+    };
+    // The server answers the client's new clipboard capabilities with its own, which tell the
+    // settings' observers once more; a later row waits for that.
+    int toldBefore = 0;
+    std::function<void()> answeredCaps = [&] {
+        EXPECT_TRUE(waitUntil([&] { return session.recorder->settingsChanges.load() >= toldBefore + 2; }, 10));
+    };
+    auto setFlag = [](const char* key, bool on) {
+        return [key, on](VLPSettings* s) { s->setBoolForKey(on, KString::stringWithUTF8String(key)); };
+    };
+    auto flag = [](const char* key, bool on) {
+        return [key, on](RFBServerSettings* s) { EXPECT_EQ(s->boolForKey(KString::stringWithUTF8String(key)), on); };
+    };
+    struct Row {
+        const char* what;
+        std::function<void(VLPSettings*)> change;
+        std::function<void()> then;      // input or clipboard use after the change
+        std::vector<std::string> lines;  // the peer's new lines, in order, each a prefix
+        bool restarts;                   // the video starts again
+        bool told;                       // the settings' observers are told
+        std::function<void(RFBServerSettings*)> check;
+    };
+    const std::vector<Row> rows = {
+        {"keysym keyboard mode",
+         [](VLPSettings* s) { setText(s, "vlp.keyboardMode", "vlp.keyboardModeKeysyms"); },
+         [&] {
+             typeKey(0x61, "a");
+             EXPECT_EQ(c->sendString(KSTR("Hi"), 0, 0), KResultOK);
+         },
+         {"input-key keysym=0x61 down=1", "input-key keysym=0x61 down=0", "input-key keysym=0xffe1 down=1",
+          "input-key keysym=0x48 down=1", "input-key keysym=0x48 down=0", "input-key keysym=0xffe1 down=0",
+          "input-key keysym=0x69 down=1", "input-key keysym=0x69 down=0"},
+         false,
+         true,
+         nullptr},
+        {"unicode keyboard mode",
+         [](VLPSettings* s) { setText(s, "vlp.keyboardMode", "vlp.keyboardModeUnicode"); },
+         [&] {
+             typeKey(0x62, "b");
+             EXPECT_EQ(c->sendString(KSTR("Hi"), 0, 0), KResultOK);
+         },
+         {"input-text text=62", "input-text text=4869"},
+         false,
+         true,
+         nullptr},
+        {"sharp quality",
+         [](VLPSettings* s) { setText(s, "vlp.qualityLevel", "apple.qualityLevel.sharp"); },
+         nullptr,
+         {"video-start display=1 width=38 height=23", "video-quality level=2"},
+         true,
+         true,
+         nullptr},
+        {"scaling off",
+         setFlag("vlp.enableScaling", false),
+         nullptr,
+         {"video-start display=1 width=64 height=40", "video-quality level=2"},
+         true,
+         true,
+         flag("vlp.enableScaling", false)},
+        {"scaling on",
+         setFlag("vlp.enableScaling", true),
+         nullptr,
+         {"video-start display=1 width=38 height=23", "video-quality level=2"},
+         true,
+         true,
+         flag("vlp.enableScaling", true)},
+        {"local cursor hidden",
+         [](VLPSettings* s) { s->setHideLocalCursor(true); },
+         nullptr,
+         {},
+         false,
+         true,
+         [](RFBServerSettings* s) { EXPECT_TRUE(s->hideLocalCursor()); }},
+        {"cursor always shown",
+         [](VLPSettings* s) { s->setAlwaysShowCursor(true); },
+         nullptr,
+         {},
+         false,
+         true,
+         [](RFBServerSettings* s) { EXPECT_TRUE(s->alwaysShowCursor()); }},
+        {"clipboard sync off",
+         [](VLPSettings* s) { s->setClipboardAutoSyncEnabled(false); },
+         // Promises go out only while the clipboard syncs by itself: the call still succeeds.
+         [&] {
+             EXPECT_EQ(c->sendClipboardTypes(c->newSessionClipboard().get()), KResultOK);
+             answeredCaps();
+         },
+         {"clipboard-client-caps autoSync=0"},
+         false,
+         true,
+         [](RFBServerSettings* s) {
+             EXPECT_FALSE(s->isClipboardAutoSyncEnabled());
+             EXPECT_TRUE(s->boolForKey(KSTR("clipboard.canUserSend")));
+             EXPECT_TRUE(s->boolForKey(KSTR("clipboard.canUserRequest")));
+         }},
+        {"clipboard sync on",
+         [](VLPSettings* s) { s->setClipboardAutoSyncEnabled(true); },
+         answeredCaps,
+         {"clipboard-client-caps autoSync=1"},
+         false,
+         true,
+         [](RFBServerSettings* s) {
+             EXPECT_TRUE(s->isClipboardAutoSyncEnabled());
+             EXPECT_FALSE(s->boolForKey(KSTR("clipboard.canUserSend")));
+             EXPECT_FALSE(s->boolForKey(KSTR("clipboard.canUserRequest")));
+         }},
+        {"sound on",
+         setFlag("vlp.enableSound", true),
+         nullptr,
+         {"channel-open ", "sound-hello"},
+         false,
+         false,
+         flag("vlp.enableSound", true)},
+        {"sound off",
+         setFlag("vlp.enableSound", false),
+         nullptr,
+         {"channel-close "},
+         false,
+         false,
+         flag("vlp.enableSound", false)},
+        {"the same settings again", [](VLPSettings*) {}, nullptr, {}, false, false, nullptr},
+    };
+    // The peer's lines that settings can cause, after the first `skip` lines of its log.
+    auto watchedLines = [&](size_t skip) {
+        std::vector<std::string> seen;
+        for (const std::string& line : linesAfter(peer, skip, ""))
+            for (const char* prefix : {"input-", "video-start ", "video-quality ", "clipboard-client-caps ",
+                                       "channel-open ", "channel-close ", "sound-hello"})
+                if (line.compare(0, std::strlen(prefix), prefix) == 0)
+                    seen.push_back(line);
+        return seen;
+    };
+    std::string soundChannel;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const size_t skip = peer.lines().size();
+        const int told = toldBefore = session.recorder->settingsChanges.load();
+        KSmartPtr<VLPSettings> changed(kQueryClass<VLPSettings>(c->settings()));
+        ASSERT_TRUE(changed);
+        row.change(changed.get());
+        c->applyLiveSettings(changed.get());
+        if (row.then)
+            row.then();
+        // Anything more than the row expects shows here or in the next row's lines, and in the
+        // totals once the session has ended.
+        waitUntil([&] { return watchedLines(skip).size() >= row.lines.size(); }, 10);
+        const std::vector<std::string> seen = watchedLines(skip);
+        ASSERT_EQ(seen.size(), row.lines.size()) << peer.logText();
+        for (size_t i = 0; i < seen.size(); ++i)
+            EXPECT_EQ(seen[i].compare(0, row.lines[i].size(), row.lines[i]), 0) << seen[i];
+        if (std::string(row.what) == "sound on") {
+            EXPECT_NE(seen[0].find(" name=SOUND"), std::string::npos) << seen[0];
+            soundChannel = seen[0].substr(0, seen[0].find(" name="));
+        }
+        if (std::string(row.what) == "sound off") {
+            EXPECT_EQ("channel-open" + seen[0].substr(std::strlen("channel-close")), soundChannel);
+        }
+        EXPECT_EQ(linesAfter(peer, skip, "video-start ").size(), row.restarts ? 1u : 0u);
+        EXPECT_EQ(session.recorder->settingsChanges.load() > told, row.told);
+        if (row.check)
+            row.check(c->settings().get());
+    }
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    endSession(session);
+    EXPECT_EQ(peer.lines("video-start ").size(), 4u) << peer.logText();
+    EXPECT_EQ(peer.lines("clipboard-client-caps ").size(), 3u) << peer.logText();
+    EXPECT_EQ(peer.lines("sound-hello").size(), 1u) << peer.logText();
+    EXPECT_EQ(peer.lines("input-text ").size(), 2u) << peer.logText();
+}
+
 // An entry that does not choose TCP connects over KUDP: the handshake, the switch to the
 // packets' own encryption, the channels and the first frame all travel in KUDP packets.
 TEST_F(VUNEPeerTest, AnEntryThatChoosesUDPConnectsOverKUDPAndShowsTheScreen) {
@@ -1507,6 +1717,46 @@ TEST_F(VUNEReconnectTest, AScaleAskedForDuringAReconnectionIsAppliedWhenItEnds) 
     EXPECT_TRUE(waitUntil([&] { return peerLines("video-start display=1 width=40 height=25") == 1; }, 20))
         << peer.logText();
     EXPECT_EQ(2u, peerLines("video-start display=1 width=68 height=44")) << peer.logText();
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+}
+
+// Settings changed while the session reconnects wait for it: nothing of them is applied while
+// it is away, and once it is back the newest set applies (the video starts again in its
+// quality), never the one it replaced.
+TEST_F(VUNEReconnectTest, LiveSettingsDuringAReconnectionApplyTheNewestOnceTheSessionIsBack) {
+    startShownSession(VLRemoteConnectionOptionAutoReconnect);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    VLRemoteConnectionVLP* c = session.connection.get();
+    dropConnection();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() == 1; }, 10)) << programLog().text();
+    ASSERT_TRUE(c->isReconnecting());
+    const int told = session.recorder->settingsChanges.load();
+    KSmartPtr<VLPSettings> first(kQueryClass<VLPSettings>(c->settings()));
+    KSmartPtr<VLPSettings> second(kQueryClass<VLPSettings>(c->settings()));
+    ASSERT_TRUE(first && second);
+    setText(first.get(), "vlp.qualityLevel", "vlp.qualityLevel.smooth");
+    first->setHideLocalCursor(true);
+    setText(second.get(), "vlp.qualityLevel", "apple.qualityLevel.sharp");
+    second->setAlwaysShowCursor(true);
+    c->applyLiveSettings(first.get());
+    c->applyLiveSettings(second.get());
+    KSmartPtr<RFBServerSettings> away = c->settings();
+    EXPECT_FALSE(away->hideLocalCursor());
+    EXPECT_FALSE(away->alwaysShowCursor());
+    EXPECT_EQ(session.recorder->settingsChanges.load(), told);
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30)) << peer.logText();
+    // The reconnection's own start is in the entry's quality (balanced); then the newest set's.
+    ASSERT_TRUE(waitUntil([&] { return peerLines("video-quality ") >= 3; }, 10)) << peer.logText();
+    const std::vector<std::string> qualities = peer.lines("video-quality ");
+    ASSERT_EQ(qualities.size(), 3u) << peer.logText();
+    EXPECT_EQ(qualities[0].compare(0, 23, "video-quality level=1 c"), 0) << qualities[0];
+    EXPECT_EQ(qualities[1].compare(0, 23, "video-quality level=1 c"), 0) << qualities[1];
+    EXPECT_EQ(qualities[2].compare(0, 23, "video-quality level=2 c"), 0) << qualities[2];
+    ASSERT_TRUE(waitUntil([&] { return c->settings()->alwaysShowCursor(); }, 10));
+    KSmartPtr<RFBServerSettings> back = c->settings();
+    EXPECT_FALSE(back->hideLocalCursor()) << "the replaced set was applied";
+    EXPECT_GT(session.recorder->settingsChanges.load(), told);
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
 }
 
