@@ -12,7 +12,8 @@
 //   the benchmark) per frame its window showed, its proportional memory (PSS), the server's frame
 //   rate and CPU time; the same for TigerVNC's viewer in its own process.
 // - Start-up and an idle session: the program (opening a stored entry with that pixel format and
-//   encoding) and TigerVNC's viewer, each its own process (see below).
+//   encoding), a floor program of the same toolkit and window kind, and TigerVNC's viewer, each
+//   its own process (see below).
 #include "AppRegistry.h"
 #include "UIRegistry.h"
 #include "VLQtViewer.h"
@@ -923,6 +924,39 @@ BENCHMARK(BM_StartUp)
     ->Args({1, 0})
     ->Args({1, 4})
     ->Args({1, -1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The floor of the program's start-up: ViewerBenchStartFloor, a Qt program with one window of the
+// viewer's kind that draws the server's colour in its first frame, timed the same way, with Qt
+// alone or (webengine 1) also linking Qt WebEngine as the program does; Mesa's shader cache off or
+// on as for the program's rows.
+void BM_StartUpFloor(benchmark::State& state) {
+    Stage& stage = *gStage;
+    if (!stage.failure.empty()) {
+        state.SkipWithError(stage.failure.c_str());
+        return;
+    }
+    const bool webEngine = state.range(0) != 0, shaderCache = state.range(1) != 0;
+    const std::string home =
+        stage.server.folder + "/home-floor" + (webEngine ? "-webengine" : "") + (shaderCache ? "-cached" : "");
+    std::system(("mkdir -p -m 700 '" + home + "/runtime'").c_str());
+    const std::vector<std::string> environment = programEnvironment(stage.viewerDisplayName, home, shaderCache);
+    const auto start = [&] {
+        return startAndMeasure(stage.viewerDisplayName,
+                               {webEngine ? VELMORA_START_FLOOR_WEBENGINE_DEFAULT : VELMORA_START_FLOOR_DEFAULT},
+                               environment);
+    };
+    start();
+    reportStartUps(state, start);
+}
+BENCHMARK(BM_StartUpFloor)
+    ->ArgNames({"webengine", "shader_cache"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
