@@ -5,14 +5,15 @@
 //   a small X client of this program fills a rectangle on every key press; the time until the
 //   viewer's window shows the new colour (read back with X grabs), beside the time until the
 //   server's own screen shows it, from the same key press; the same for TigerVNC's viewer, run
-//   as the baseline. Both viewers ask for 32-bit pixels and ZRLE; means, medians and 95th
-//   percentiles are reported.
+//   as the baseline. Both viewers ask for 32-bit pixels and ZRLE, in every row below too; means,
+//   medians and 95th percentiles are reported.
 // - A live session's cost: the server animates an area of its screen (a moving picture or
 //   scrolling text) at a rate it holds; the viewer's CPU time (this process, less the threads of
 //   the benchmark) per frame its window showed, its proportional memory (PSS), the server's frame
 //   rate and CPU time; the same for TigerVNC's viewer in its own process.
-// - Start-up and an idle session: the program and TigerVNC's viewer, each its own process (see
-//   below).
+// - Start-up and an idle session: the program (opening a stored entry with that pixel format and
+//   encoding), a floor program of the same toolkit and window kind, and TigerVNC's viewer, each
+//   its own process (see below).
 #include "AppRegistry.h"
 #include "UIRegistry.h"
 #include "VLQtViewer.h"
@@ -20,15 +21,21 @@
 #include "XvfbServer.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
+#include "core/KSet.h"
 #include "core/KString.h"
 #include "dispatcher/VLConnection.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLServerConnection.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/RFBSettings.h"
+#include "serverlist/VLServerStorage.h"
+#include "serverlist/VLServerStorageNames.h"
 #include "shell/VLAppEntry.h"
+#include "shell/VLAppIdentity.h"
 #include "shell/VLQApplication.h"
 #include "system/KQtRunLoop.h"
+
+#include "KKeychainMemory.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -861,6 +868,25 @@ std::vector<std::string> programEnvironment(const std::string& display, const st
     return environment;
 }
 
+// The URL that opens the entry "bench" (benchVNCEntry: 32 bits a pixel, ZRLE first), stored in the
+// program's data folder in that home unless an earlier row stored it there; empty on failure.
+std::string storedBenchURL(const std::string& home, int port) {
+    const std::string folder = home + "/.config/" + kVLProductName;
+    const std::string url = "vnc://stored?byName=bench";
+    if (::access((folder + "/servers").c_str(), F_OK) == 0)
+        return url;
+    std::system(("mkdir -p -m 700 '" + folder + "'").c_str());
+    KSmartPtr<RFBServerSettings> entry = benchVNCEntry(port);
+    if (!entry)
+        return std::string();
+    // The entry has no secrets: a keychain in memory stands in for the program's.
+    KSmartPtr<VLServerStorage> storage = kNew<VLServerStorage>();
+    storage->openWithNames(KString::stringWithUTF8String(folder.c_str()), VLServerStorageNames::defaultNames().get(),
+                           kNew<KKeychainMemory>().get(), nullptr);
+    storage->setSyncMethod(VLServerStorage::syncMethodLocal, false);
+    return storage->saveServer(KMutableArray::array(), entry) ? url : std::string();
+}
+
 void BM_StartUp(benchmark::State& state) {
     Stage& stage = *gStage;
     if (!stage.failure.empty()) {
@@ -871,7 +897,11 @@ void BM_StartUp(benchmark::State& state) {
     const bool shaderCache = state.range(0) != 0;
     const std::string home = stage.server.folder + (shaderCache ? "/home-cached" : "/home");
     std::system(("mkdir -p -m 700 '" + home + "/runtime'").c_str());
-    const std::string url = "vnc://127.0.0.1:" + stage.server.values["TIGERVNC_NONE_PORT"];
+    const std::string url = storedBenchURL(home, stage.server.port());
+    if (url.empty()) {
+        state.SkipWithError("the benchmark's entry could not be stored in the program's home");
+        return;
+    }
     std::vector<std::string> environment = programEnvironment(stage.viewerDisplayName, home, shaderCache);
     // Another number of rasteriser threads in place of the program's choice, for comparison;
     // -1: one a core, as Mesa starts it unless told otherwise.
@@ -898,15 +928,51 @@ BENCHMARK(BM_StartUp)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
+// The floor of the program's start-up: ViewerBenchStartFloor, a Qt program with one window of the
+// viewer's kind that draws the server's colour in its first frame, timed the same way, with Qt
+// alone or (webengine 1) also linking Qt WebEngine as the program does; Mesa's shader cache off or
+// on as for the program's rows.
+void BM_StartUpFloor(benchmark::State& state) {
+    Stage& stage = *gStage;
+    if (!stage.failure.empty()) {
+        state.SkipWithError(stage.failure.c_str());
+        return;
+    }
+    const bool webEngine = state.range(0) != 0, shaderCache = state.range(1) != 0;
+    const std::string home =
+        stage.server.folder + "/home-floor" + (webEngine ? "-webengine" : "") + (shaderCache ? "-cached" : "");
+    std::system(("mkdir -p -m 700 '" + home + "/runtime'").c_str());
+    const std::vector<std::string> environment = programEnvironment(stage.viewerDisplayName, home, shaderCache);
+    const auto start = [&] {
+        return startAndMeasure(stage.viewerDisplayName,
+                               {webEngine ? VELMORA_START_FLOOR_WEBENGINE_DEFAULT : VELMORA_START_FLOOR_DEFAULT},
+                               environment);
+    };
+    start();
+    reportStartUps(state, start);
+}
+BENCHMARK(BM_StartUpFloor)
+    ->ArgNames({"webengine", "shader_cache"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
 // TigerVNC's viewer on the server's one colour, with a home of its own named `homeName`;
-// `idleSeconds` as for startAndMeasure.
+// `idleSeconds` as for startAndMeasure. Asked for what the program's entry asks for (as for the
+// key presses), and to leave the server's desktop at its size, as the program does: its window,
+// smaller than the screen, would otherwise make the server resize its desktop to fit it.
 StartUp startTigerVNC(Stage& stage, const std::string& homeName, double idleSeconds) {
     const std::string home = stage.server.folder + "/" + homeName;
     std::system(("mkdir -p -m 700 '" + home + "/runtime'").c_str());
     const std::string address = "127.0.0.1::" + stage.server.values["TIGERVNC_NONE_PORT"];
-    return startAndMeasure(stage.viewerDisplayName,
-                           {"xtigervncviewer", "-AutoSelect=0", "-FullColor=1", "-PreferredEncoding", "ZRLE", address},
-                           programEnvironment(stage.viewerDisplayName, home, false), idleSeconds);
+    return startAndMeasure(
+        stage.viewerDisplayName,
+        {"xtigervncviewer", "-AutoSelect=0", "-FullColor=1", "-PreferredEncoding", "ZRLE", "-RemoteResize=0", address},
+        programEnvironment(stage.viewerDisplayName, home, false), idleSeconds);
 }
 
 void BM_StartUpTigerVNC(benchmark::State& state) {
@@ -951,7 +1017,11 @@ void BM_IdleSession(benchmark::State& state) {
     SolidScreen screen(stage.server.values["TIGERVNC_NONE_DISPLAY"]);
     const std::string home = stage.server.folder + "/home-idle";
     std::system(("mkdir -p -m 700 '" + home + "/runtime'").c_str());
-    const std::string url = "vnc://127.0.0.1:" + stage.server.values["TIGERVNC_NONE_PORT"];
+    const std::string url = storedBenchURL(home, stage.server.port());
+    if (url.empty()) {
+        state.SkipWithError("the benchmark's entry could not be stored in the program's home");
+        return;
+    }
     const std::vector<std::string> environment = programEnvironment(stage.viewerDisplayName, home, true);
     reportIdle(state, [&] {
         return startAndMeasure(stage.viewerDisplayName, {VELMORA_PROGRAM_DEFAULT, url}, environment, kIdleSeconds);

@@ -234,21 +234,28 @@ inline bool openViewerSession(RFBServerSettings* entry, KSmartPtr<VLConnectionDi
     return true;
 }
 
-// A VNC session to 127.0.0.1:port with the pixel format and encoding both viewers of the VNC
-// benchmarks are asked for (32 bits a pixel, ZRLE first, then what the viewer adds).
-inline bool openVNCSession(int port, KSmartPtr<VLConnectionDispatcher>& dispatcher, KSmartPtr<VLQtViewer>& viewer) {
+// An entry "bench" for 127.0.0.1:port with the pixel format and encoding both viewers of the VNC
+// benchmarks are asked for (32 bits a pixel, ZRLE first, then what the viewer adds); null if the
+// entry is no VNC entry.
+inline KSmartPtr<RFBServerSettings> benchVNCEntry(int port) {
     KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
         KSTR("connectionTypeVNC"), KSTR("bench"), KSTR("127.0.0.1"), nullptr);
     entry->setPort(port);
     KSmartPtr<RFBSettings> vnc = kQueryClass<RFBSettings>(entry);
     if (!vnc)
-        return false;
+        return nullptr;
     vnc->setPreferredBpp(KNumber::numberWithInt(32));
     KSmartPtr<KMutableArray> pair = KMutableArray::array();
     pair->addObject(KSTR("ZRLE"));
     pair->addObject(KNumber::numberWithBool(true).get());
     vnc->setPreferredEncodings(KMutableArray::arrayWithObject(pair));
-    return openViewerSession(entry.get(), dispatcher, viewer);
+    return entry;
+}
+
+// A VNC session to 127.0.0.1:port over benchVNCEntry.
+inline bool openVNCSession(int port, KSmartPtr<VLConnectionDispatcher>& dispatcher, KSmartPtr<VLQtViewer>& viewer) {
+    KSmartPtr<RFBServerSettings> entry = benchVNCEntry(port);
+    return entry && openViewerSession(entry.get(), dispatcher, viewer);
 }
 
 inline void closeViewerSession(KSmartPtr<VLConnectionDispatcher>& dispatcher, KSmartPtr<VLQtViewer>& viewer) {
