@@ -105,8 +105,10 @@ KSmartPtr<KDictionary> VLDisplayMode::dictionary() {
     setInt(d.get(), "logicalWidth", logicalSize.width);
     setInt(d.get(), "logicalHeight", logicalSize.height);
     d->setObjectForKey(KNumber::numberWithDouble(scale), KSTR("scale"));
-    // Truncated toward zero: 59.94 Hz is 59.
-    setInt(d.get(), "refreshRate", std::isfinite(refreshRate) ? int64_t(std::trunc(refreshRate)) : 0);
+    // Truncated toward zero: 59.94 Hz is 59. A rate no integer holds (from a hostile server) is
+    // as unknown as one that is not finite.
+    const bool representable = std::isfinite(refreshRate) && std::fabs(refreshRate) < 9.2e18;
+    setInt(d.get(), "refreshRate", representable ? int64_t(std::trunc(refreshRate)) : 0);
     d->setObjectForKey(KNumber::numberWithBool(interlaced), KSTR("interlaced"));
     return d;
 }

@@ -139,7 +139,8 @@ uint32_t golombRice(BitReader& in, int& krp) {
 }
 
 inline int16_t unmap(uint32_t code) {
-    return (code & 1) ? int16_t(-int32_t((uint64_t(code) + 1) >> 1)) : int16_t(code >> 1);
+    // The magnitude of an odd code reaches 2^31, past int32_t: it is negated in 64 bits.
+    return (code & 1) ? int16_t(-int64_t((uint64_t(code) + 1) >> 1)) : int16_t(code >> 1);
 }
 
 // --- wavelet -------------------------------------------------------------------------------

@@ -112,6 +112,11 @@ TEST(VLDisplayInfo, DictionariesModesAndConfigurationsCompareAsTheyShould) {
     EXPECT_FALSE(nan->isEqual(nan.get()));
     KSmartPtr<KDictionary> dictionary = a->dictionary();
     EXPECT_EQ(kQueryClass<KNumber>(dictionary->objectForKey(KSTR("refreshRate")).get())->intValue(), 59);
+    // A rate no integer holds, as a hostile server may send it, is written as unknown.
+    for (double huge : {1.39e64, -1e19, std::nan("")}) {
+        KSmartPtr<KDictionary> d = mode(5, 1920, 1080, 1.0, huge)->dictionary();
+        EXPECT_EQ(kQueryClass<KNumber>(d->objectForKey(KSTR("refreshRate")).get())->longLongValue(), 0) << huge;
+    }
     EXPECT_NE(std::string(a->description()->UTF8String()).find("59.94 Hz"), std::string::npos);
     KSmartPtr<VLDisplayInfo> negative = display(-1, 5, {0, 0, 10, 10}, {0, 0, 10, 10}, {a});
     KSmartPtr<KNumber> id = kQueryClass<KNumber>(negative->dictionary()->objectForKey(KSTR("displayId")).get());
