@@ -1390,6 +1390,71 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
     EXPECT_EQ(input->sendKeyEvent(0x62, true, 0), KResultNotReady);
 }
 
+// Text typed as keys (keysym keyboard mode) to a Mac: with a modifier held the keys are the plain
+// ones, without shift, whether or not the modifiers apply to the text (a held Ctrl and "C" is
+// Ctrl+c); without one the text keeps its capitals, typed with shift.
+TEST_F(VUNEPeerTest, TextTypedAsKeysToAMacDropsShiftWhileAModifierIsHeld) {
+    options.os = "macOS";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    setText(entry.get(), "vlp.keyboardMode", "vlp.keyboardModeKeysyms");
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(
+        waitUntil([&] { return session.connection->framesShown() >= 1 && session.connection->isInputReady(); }, 30))
+        << peer.logText();
+    ASSERT_TRUE(peer.waitForLine("input-caps", 10)) << peer.logText();
+    VLRemoteConnectionVLP* c = session.connection.get();
+    struct Row {
+        const char* what;
+        const char* text;
+        bool ctrlHeld;
+        int32_t modifiersApply;
+        std::vector<std::string> lines;  // the peer's new input lines, in order
+    };
+    const std::vector<Row> rows = {
+        {"no modifier",
+         "Hi",
+         false,
+         0,
+         {"input-key keysym=0xffe1 down=1", "input-key keysym=0x48 down=1", "input-key keysym=0x48 down=0",
+          "input-key keysym=0xffe1 down=0", "input-key keysym=0x69 down=1", "input-key keysym=0x69 down=0"}},
+        {"no modifier, modifiers apply",
+         "Hi",
+         false,
+         1,
+         {"input-key keysym=0xffe1 down=1", "input-key keysym=0x48 down=1", "input-key keysym=0x48 down=0",
+          "input-key keysym=0xffe1 down=0", "input-key keysym=0x69 down=1", "input-key keysym=0x69 down=0"}},
+        {"Ctrl held, modifiers apply", "C", true, 1, {"input-key keysym=0x63 down=1", "input-key keysym=0x63 down=0"}},
+        {"Ctrl held", "C", true, 0, {"input-key keysym=0x63 down=1", "input-key keysym=0x63 down=0"}},
+    };
+    KSmartPtr<KArray> ctrl = KArray::arrayWithObject(KSTR("modifier_ctrl"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const size_t skip = peer.lines().size();
+        std::vector<std::string> expected = row.lines;
+        if (row.ctrlHeld) {
+            ASSERT_EQ(c->setPressedKeyModifiers(ctrl.get()), KResultOK);
+            expected.insert(expected.begin(), "input-key keysym=0xffe3 down=1");
+        }
+        EXPECT_EQ(c->sendString(KSTR(row.text), 0, row.modifiersApply), KResultOK);
+        if (row.ctrlHeld) {
+            EXPECT_EQ(c->setPressedKeyModifiers(nullptr), KResultOK);
+            expected.push_back("input-key keysym=0xffe3 down=0");
+        }
+        // The last line marks the end of what went out.
+        EXPECT_TRUE(waitUntil([&] { return !linesAfter(peer, skip, expected.back()).empty(); }, 10)) << peer.logText();
+        std::vector<std::string> got;
+        for (const std::string& line : linesAfter(peer, skip, "input-key "))
+            got.push_back(line);
+        EXPECT_EQ(got, expected);
+    }
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    endSession(session);
+}
+
 // A server that streams raw YUV is refused: the session ends with an error whose text the viewer
 // shows, instead of a blank screen.
 TEST_F(VUNEPeerTest, ARawYUVStreamEndsTheSessionWithAnErrorToShow) {
