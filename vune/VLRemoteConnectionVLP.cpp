@@ -945,7 +945,10 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
             self->attachClipboardToRenderer();
             self->onDisplayInfo(module, frameBuffer.get(), info);
         });
-    video->mediaTypeObservers.push_back([](VLPVideoClient* module, KMediaType*) { module->resumeWorker(); });
+    video->mediaTypeObservers.push_back([frameBuffer, self](VLPVideoClient* module, KMediaType* type) {
+        self->onVideoFormatChanged(frameBuffer.get(), type);
+        module->resumeWorker();
+    });
     video->newFrameObservers.push_back([self](VLPVideoClient* module) {
         ++self->m_framesShown;
         self->m_showsVideo = module->showsVideo();

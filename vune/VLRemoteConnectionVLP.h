@@ -317,6 +317,10 @@ private:
     void finishRecording();
     // A frame of the main display arrived (on the video worker, whose lock comes first).
     void onMainFrame();
+    // On the main video module's worker, for each new stream: a stream narrower than the desktop
+    // the video was asked for (scaled down by the server) gives the frame buffer the ratio as its
+    // scale; a stream as wide or wider gives 1.
+    void onVideoFormatChanged(RFBFramebuffer* frameBuffer, KMediaType* type);
     void showMainLayer();
     // Stops and lets go of the channel modules; called without the mutex.
     static void stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard,
@@ -378,6 +382,9 @@ private:
     bool m_allDisplays = false;
     bool m_allDisplaysMerged = true;
     KIntRect m_mainDisplayRect{0, 0, 0, 0};
+    // The width in points of the desktop the main display's video was last asked for: a stream
+    // of fewer pixels than that (a scaled one) sets the frame buffer's scale.
+    std::atomic<int64_t> m_mainDesktopWidth{0};
     std::atomic<uint64_t> m_furtherFramesShown{0};
     // Display id -> the scale last applied, and the scales asked for during a reconnection;
     // the thread starts the video again at the new scale when the reconnection ends.

@@ -124,6 +124,17 @@ bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
     return target->physical.width > 0 && target->physical.height > 0;
 }
 
+void VLRemoteConnectionVLP::onVideoFormatChanged(RFBFramebuffer* frameBuffer, KMediaType* type) {
+    if (!frameBuffer || !type)
+        return;
+    const int64_t width = type->intForKey(kKMediaTypeWidth);
+    const int64_t desktopWidth = m_mainDesktopWidth;
+    const double scale = width > 0 && desktopWidth > 0 ? std::min(1.0, double(width) / double(desktopWidth)) : 1.0;
+    logMessage(kModule, this, 3, "video format %dx%d, frame buffer scale %f", int(width),
+               int(type->intForKey(kKMediaTypeHeight)), scale);
+    frameBuffer->setScale(scale);
+}
+
 KIntSize VLRemoteConnectionVLP::scaledVideoSize(int64_t physicalWidth, int64_t physicalHeight, int64_t logicalWidth,
                                                 double scale, bool mainDisplay) {
     KIntSize size{int32_t(physicalWidth), int32_t(physicalHeight)};
@@ -203,6 +214,7 @@ void VLRemoteConnectionVLP::restartScaledVideo() {
     // The modules' locks come before this connection's.
     m_mutex.unlock();
     logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
+    m_mainDesktopWidth = target.logical.width;
     video->startVideo(frameBuffer.get(), target.displayID, target.index, target.physical.width, target.physical.height,
                       KIntRect{0, 0, target.logical.width, target.logical.height}, quality);
     for (const Further& each : further) {
@@ -251,6 +263,7 @@ void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer
     // The input channel is told the display: here when it has started, else when it starts.
     const int64_t tell = displayToTell(input.get(), nullptr, target.displayID);
     logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
+    m_mainDesktopWidth = target.logical.width;
     module->startVideo(frameBuffer, target.displayID, target.index, target.physical.width, target.physical.height,
                        KIntRect{0, 0, target.logical.width, target.logical.height}, target.quality);
     if (input && tell >= 0)
@@ -424,6 +437,7 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
         return;
     const int64_t tell = displayToTell(input.get(), nullptr, target.displayID);
     logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
+    m_mainDesktopWidth = target.logical.width;
     video->startVideo(frameBuffer.get(), target.displayID, target.index, target.physical.width, target.physical.height,
                       KIntRect{0, 0, target.logical.width, target.logical.height}, target.quality);
     if (input && tell >= 0)

@@ -39,6 +39,10 @@ pong, ack bytes=.., channel-open channel=.. name=.., close code=.., eof, error w
   rectangles. After each video-start line the video channel logs the quality level the client
   asked for: video-quality level=.. channel=...
 
+--video-honour-size: each stream has the width and height its start of video asks for (the
+  media type, the frames and RUN/video-expected.rgb), as a server that scales its screen down;
+  the display information keeps --video-size.
+
 --video-fills: a KVS screen is also painted in one colour each time RUN/video-fill appears (six
   hex digits), logged with the send's monotonic time ("video-fill colour=RRGGBB sent=..").
 
@@ -476,7 +480,8 @@ class Session:
                                                                      self.opts.video_codec,
                                                                      self.opts.video_fills,
                                                                      self.opts.video_displays,
-                                                                     self.opts.video_hidpi)
+                                                                     self.opts.video_hidpi,
+                                                                     self.opts.video_honour_size)
             elif t == 52:
                 channel, _ = read_zv(body, 0)
                 log(self.run, "channel-close channel=%d" % channel)
@@ -615,6 +620,7 @@ def main():
     p.add_argument("--video-fills", action="store_true")  # whole-screen fills on RUN/video-fill
     p.add_argument("--video-displays", type=int, default=1)  # displays of --video-size side by side
     p.add_argument("--video-hidpi", action="store_true")  # the displays have two pixels to the point
+    p.add_argument("--video-honour-size", action="store_true")  # the stream has the asked size
     p.add_argument("--clipboard-max", type=int, default=0)
     p.add_argument("--sound-codec", default="pcm")  # pcm or opus: the tone's samples  # the clipboard's "maxSize", 0 for none
     p.add_argument("--kudp-bridge", default="")  # also serve KUDP clients through this bridge

@@ -469,8 +469,11 @@ def write_atomically(path, data):
 class VideoChannel:
     latest = None  # the channel that started video last, of any connection
     def __init__(self, session, channel, run, log, width, height, media_format=414, codec="kvs", fills=False,
-                 displays=1, hidpi=False):
+                 displays=1, hidpi=False, honour_size=False):
         self.session = session
+        # With honour_size the stream has the size a start of video asks for (as a server that
+        # scales its screen down); the displays keep the screen's own size.
+        self.honour_size = honour_size
         self.displays = displays
         self.hidpi = hidpi  # two pixels to the point: the logical rectangles are half the screen's
         self.fills = fills
@@ -478,6 +481,7 @@ class VideoChannel:
         self.run = run
         self.log = log
         self.width, self.height = width, height
+        self.screen = (width, height)
         self.media_format = media_format
         self.pending = b""
         self.frames = 0
@@ -510,7 +514,7 @@ class VideoChannel:
             codecs = ",".join(str(v) for _, v in fields.get(1, []))
             options = ",".join(str(v) for _, v in fields.get(6, []))
             self.log(self.run, "video-client-info codecs=%s options=%s channel=%d" % (codecs, options, self.channel))
-            w, h = self.width, self.height
+            w, h = self.screen
             displays = b""
             for n in range(self.displays):
                 # Side by side, display n + 1 at n screen widths; the second of each display's
@@ -540,6 +544,8 @@ class VideoChannel:
                      (display, size[0][0][1], size[1][0][1], self.channel))
             self.log(self.run, "video-quality level=%d channel=%d" % (fields.get(4, [(0, -1)])[0][1], self.channel))
             offered = [v for _, v in fields.get(5, [])]
+            if self.honour_size and size[0][0][1] > 0 and size[1][0][1] > 0:
+                self.width, self.height = size[0][0][1], size[1][0][1]
             attributes = rec_int(1, self.width) + rec_int(2, self.height)
             if self.codec == "h264" and 2 in offered:
                 media = rec_int(0, 2) + rec_int(1, 400) + rec_nested(2, attributes)

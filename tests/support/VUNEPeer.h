@@ -33,17 +33,18 @@ public:
         std::string sessions;
         std::string os = "linux";
         std::string fault;
-        std::string videoSize;      // WxH of the video channel's screen; the script's default when empty
-        std::string videoFormat;    // the media format the video channel announces; KVS when empty
-        std::string fileRoot;       // the folder the "FILE" channel serves; no file service when empty
-        std::string videoCodec;     // "h264": H.264 is offered and sent when the client asks for it
-        std::string soundCodec;     // "opus": the tone goes as Opus packets; PCM when empty
-        int videoDisplays = 1;      // displays of videoSize side by side in the display information
-        bool videoHiDPI = false;    // the displays have two pixels to the point
-        bool videoFills = false;    // a KVS screen is painted in one colour on each request (fill())
-        bool kudp = false;          // also listen on KUDP (kudpPort()), through the tests' bridge
-        bool bridgeListen = false;  // take KUDP sessions that the test bridges itself (bridgePort())
-        std::string streamKey;      // the stream cipher's key of a cloud path; Diffie-Hellman's when empty
+        std::string videoSize;         // WxH of the video channel's screen; the script's default when empty
+        std::string videoFormat;       // the media format the video channel announces; KVS when empty
+        std::string fileRoot;          // the folder the "FILE" channel serves; no file service when empty
+        std::string videoCodec;        // "h264": H.264 is offered and sent when the client asks for it
+        std::string soundCodec;        // "opus": the tone goes as Opus packets; PCM when empty
+        int videoDisplays = 1;         // displays of videoSize side by side in the display information
+        bool videoHiDPI = false;       // the displays have two pixels to the point
+        bool videoHonourSize = false;  // the stream has the size a start of video asks for
+        bool videoFills = false;       // a KVS screen is painted in one colour on each request (fill())
+        bool kudp = false;             // also listen on KUDP (kudpPort()), through the tests' bridge
+        bool bridgeListen = false;     // take KUDP sessions that the test bridges itself (bridgePort())
+        std::string streamKey;         // the stream cipher's key of a cloud path; Diffie-Hellman's when empty
     };
 
     // The KUDP port of a peer started with `kudp`, else 0.
@@ -146,6 +147,8 @@ public:
         }
         if (options.videoHiDPI)
             words.push_back("--video-hidpi");
+        if (options.videoHonourSize)
+            words.push_back("--video-honour-size");
         if (options.kudp) {
             // The bridge is a test tool of this build; VELMORA_VUNEKUDPBRIDGE names another one.
             const char* bridge = std::getenv("VELMORA_VUNEKUDPBRIDGE");

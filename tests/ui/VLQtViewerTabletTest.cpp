@@ -24,6 +24,7 @@
 #include "entries/VLPSettings.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QTabletEvent>
 
 #include <gtest/gtest.h>
@@ -249,6 +250,95 @@ TEST_F(ViewerTablet, AWatchedSessionSendsNoPenAndLeavesTheEventToQt) {
     ASSERT_EQ(lines.size(), 1u) << m_peer.logText();
     EXPECT_EQ(lines[0].rfind("input-pen-point", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(" down=0 buttons=0 "), std::string::npos) << lines[0];
+}
+
+}  // namespace
+
+namespace {
+
+// Qt tells the application, not a window, when the pen comes into range or leaves it: the
+// window under the pointer sends it, at the pointer's place; with the pointer elsewhere no
+// window does. The pointer is moved on the X server (which the window also sends on as mouse
+// moves) and the test waits until the server reports it where it was put before the pen event
+// goes out.
+TEST_F(ViewerTablet, ProximityToldToTheApplicationGoesOutFromTheWindowUnderThePointer) {
+    if (IsSkipped())
+        return;
+    VLQtViewerWindow* window = session();
+    ASSERT_TRUE(pumpUntil([&] { return window->isExposed(); }, 10000));
+    // The view is laid out once the remote desktop lies in the window.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            const QPointF view = viewOf({30, 40});
+            return QRectF(0, 0, window->width(), window->height()).contains(view);
+        },
+        10000));
+    // Puts the pointer at the window's point; true once the X server has it there.
+    auto pointAt = [&](QPoint at) {
+        return pumpUntil(
+            [&] {
+                const QPoint global = window->mapToGlobal(at);
+                if (QCursor::pos() == global)
+                    return true;
+                QCursor::setPos(global);
+                return false;
+            },
+            10000);
+    };
+    auto tellApplication = [&](QEvent::Type type, QTabletEvent::PointerType pointer, int tiltX) {
+        const QPointF global = QCursor::pos();
+        QTabletEvent event(type, QPointF(), global, QTabletEvent::Stylus, pointer, 0, tiltX, 0, 0, 0, 0, Qt::NoModifier,
+                           1, Qt::NoButton, Qt::NoButton);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+    };
+    struct Row {
+        QEvent::Type type;
+        QTabletEvent::PointerType pointer;
+        int tiltX;
+        QPoint at;         // in the window
+        std::string line;  // after the position
+    };
+    const std::vector<Row> rows = {
+        {QEvent::TabletEnterProximity, QTabletEvent::Pen, 30, {60, 50}, "entering=1 mask=153 kind=1"},
+        {QEvent::TabletLeaveProximity, QTabletEvent::Eraser, 0, {101, 77}, "entering=0 mask=153 kind=2"},
+    };
+    std::vector<std::string> expected;
+    for (const Row& row : rows) {
+        ASSERT_TRUE(pointAt(row.at)) << "the pointer did not reach the window";
+        // The view settles after the pointer came in: the point lies on the remote desktop.
+        KIntPoint remote{-1, -1};
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                const KIntPoint now = remoteOf(QPointF(row.at));
+                const bool settled =
+                    now.x == remote.x && now.y == remote.y && now.x >= 0 && now.x < 320 && now.y >= 0 && now.y < 200;
+                remote = now;
+                return settled;
+            },
+            10000))
+            << remote.x << "," << remote.y;
+        const QPoint global = window->mapToGlobal(row.at);
+        expected.push_back("input-pen-proximity " + row.line + " x=" + std::to_string(remote.x) +
+                           " y=" + std::to_string(remote.y) + " global=" + std::to_string(global.x()) + "," +
+                           std::to_string(global.y()) + (row.tiltX ? " tilt=0.5,0" : " tilt=0,0"));
+        SCOPED_TRACE(expected.back());
+        tellApplication(row.type, row.pointer, row.tiltX);
+        EXPECT_TRUE(waitForPenLines(expected.size())) << m_peer.logText();
+    }
+    EXPECT_EQ(penLines(), expected) << m_peer.logText();
+    // With the pointer off the window, the window sends nothing; a pen point after it marks the
+    // end of what went out.
+    const QPoint off(window->width() + 40, window->height() + 40);
+    if (pointAt(off) && !QRect(window->mapToGlobal(QPoint(0, 0)), window->size()).contains(QCursor::pos())) {
+        tellApplication(QEvent::TabletEnterProximity, QTabletEvent::Pen, 0);
+        const Pen release{QEvent::TabletRelease, viewOf({10, 10}), {0, 0}, QTabletEvent::Pen, 0, 0, 0, 0,
+                          Qt::LeftButton,        Qt::NoButton};
+        EXPECT_TRUE(send(release));
+        ASSERT_TRUE(waitForPenLines(expected.size() + 1)) << m_peer.logText();
+        const std::vector<std::string> lines = penLines();
+        ASSERT_EQ(lines.size(), expected.size() + 1) << m_peer.logText();
+        EXPECT_EQ(lines.back().rfind("input-pen-point", 0), 0u) << lines.back();
+    }
 }
 
 }  // namespace

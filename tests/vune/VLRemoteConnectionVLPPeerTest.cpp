@@ -952,6 +952,70 @@ TEST_F(VUNEPeerTest, AServerScaleStreamsEachDisplayAtItsScaledSize) {
     }
 }
 
+// A server that streams the size it is asked for, on a desktop of two pixels to the point with
+// scaling on: the picture arrives at the smaller size, pixel for pixel in the frame buffer, and
+// the frame buffer's scale is the stream's width over the desktop's width in points (at most 1).
+TEST_F(VUNEPeerTest, AScaledDownStreamGivesTheFrameBufferItsScale) {
+    options.videoSize = "64x40";
+    options.videoHiDPI = true;
+    options.videoHonourSize = true;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    entry->setBoolForKey(true, KSTR("vlp.enableScaling"));
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 30))
+        << peer.logText();
+    session.connection->continueWithInit();
+    KSmartPtr<RFBFramebuffer> fb = session.connection->mainFrameBuffer();
+    // The exact (non-DCT) pixels of the peer's last picture that the frame buffer lacks; -1 while
+    // the sizes differ.
+    auto wrongPixels = [&](int width, int height) {
+        const std::vector<uint8_t> expected = readBytes(peer.runDirectory() + "/video-expected.rgb");
+        const std::vector<uint8_t> list = readBytes(peer.runDirectory() + "/video-dct.txt");
+        if (expected.size() != size_t(width * height * 3))
+            return -1;
+        const int columns = (width + 7) / 8;
+        std::vector<bool> dct(size_t(columns * ((height + 7) / 8)), false);
+        const std::string text(list.begin(), list.end());
+        size_t at = 0;
+        int column, row, used;
+        while (std::sscanf(text.c_str() + at, "%d %d%n", &column, &row, &used) == 2) {
+            dct[size_t(row * columns + column)] = true;
+            at += size_t(used);
+        }
+        std::unique_lock<KRecursiveMutex> lock(fb->mutex());
+        if (fb->size().width != width || fb->size().height != height)
+            return -1;
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (!dct[size_t((y / 8) * columns + x / 8)] &&
+                    std::memcmp(fb->bitmap()->rowPointer(y) + 4 * x, expected.data() + 3 * (y * width + x), 3) != 0)
+                    ++wrong;
+        return wrong;
+    };
+    // 1.2 pixels to the point: 38 x 23 for a desktop 32 points wide, wider than the desktop.
+    EXPECT_TRUE(peer.waitForLine("video-start display=1 width=38 height=23", 10)) << peer.logText();
+    EXPECT_TRUE(waitUntil([&] { return wrongPixels(38, 23) == 0; }, 20)) << wrongPixels(38, 23);
+    EXPECT_DOUBLE_EQ(1.0, fb->scale());
+    // The server's scale of one half: 20 x 12, shown on a desktop 32 points wide.
+    const size_t skip = peer.lines().size();
+    EXPECT_EQ(KResultOK, session.connection->setServerScale(1, 0.5));
+    EXPECT_TRUE(
+        waitUntil([&] { return !linesAfter(peer, skip, "video-start display=1 width=20 height=12").empty(); }, 20))
+        << peer.logText();
+    EXPECT_TRUE(waitUntil([&] { return wrongPixels(20, 12) == 0; }, 20)) << wrongPixels(20, 12);
+    EXPECT_TRUE(waitUntil([&] { return fb->scale() == 20.0 / 32.0; }, 20)) << fb->scale();
+    // Back at the full scale the stream is wider than the desktop again.
+    EXPECT_EQ(KResultOK, session.connection->setServerScale(1, 1.0));
+    EXPECT_TRUE(waitUntil([&] { return wrongPixels(38, 23) == 0 && fb->scale() == 1.0; }, 20)) << fb->scale();
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    endSession(session);
+}
+
 // The settings a user changes while the session plays, one after the other on a desktop of two
 // pixels to the point: each does at the server what it stands for (the keyboard mode decides
 // whether keys go as keysyms or as text, quality and scaling start the video again in the new
@@ -1324,6 +1388,71 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
     endSession(session);
     // After the session every send is refused.
     EXPECT_EQ(input->sendKeyEvent(0x62, true, 0), KResultNotReady);
+}
+
+// Text typed as keys (keysym keyboard mode) to a Mac: with a modifier held the keys are the plain
+// ones, without shift, whether or not the modifiers apply to the text (a held Ctrl and "C" is
+// Ctrl+c); without one the text keeps its capitals, typed with shift.
+TEST_F(VUNEPeerTest, TextTypedAsKeysToAMacDropsShiftWhileAModifierIsHeld) {
+    options.os = "macOS";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    setText(entry.get(), "vlp.keyboardMode", "vlp.keyboardModeKeysyms");
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(
+        waitUntil([&] { return session.connection->framesShown() >= 1 && session.connection->isInputReady(); }, 30))
+        << peer.logText();
+    ASSERT_TRUE(peer.waitForLine("input-caps", 10)) << peer.logText();
+    VLRemoteConnectionVLP* c = session.connection.get();
+    struct Row {
+        const char* what;
+        const char* text;
+        bool ctrlHeld;
+        int32_t modifiersApply;
+        std::vector<std::string> lines;  // the peer's new input lines, in order
+    };
+    const std::vector<Row> rows = {
+        {"no modifier",
+         "Hi",
+         false,
+         0,
+         {"input-key keysym=0xffe1 down=1", "input-key keysym=0x48 down=1", "input-key keysym=0x48 down=0",
+          "input-key keysym=0xffe1 down=0", "input-key keysym=0x69 down=1", "input-key keysym=0x69 down=0"}},
+        {"no modifier, modifiers apply",
+         "Hi",
+         false,
+         1,
+         {"input-key keysym=0xffe1 down=1", "input-key keysym=0x48 down=1", "input-key keysym=0x48 down=0",
+          "input-key keysym=0xffe1 down=0", "input-key keysym=0x69 down=1", "input-key keysym=0x69 down=0"}},
+        {"Ctrl held, modifiers apply", "C", true, 1, {"input-key keysym=0x63 down=1", "input-key keysym=0x63 down=0"}},
+        {"Ctrl held", "C", true, 0, {"input-key keysym=0x63 down=1", "input-key keysym=0x63 down=0"}},
+    };
+    KSmartPtr<KArray> ctrl = KArray::arrayWithObject(KSTR("modifier_ctrl"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const size_t skip = peer.lines().size();
+        std::vector<std::string> expected = row.lines;
+        if (row.ctrlHeld) {
+            ASSERT_EQ(c->setPressedKeyModifiers(ctrl.get()), KResultOK);
+            expected.insert(expected.begin(), "input-key keysym=0xffe3 down=1");
+        }
+        EXPECT_EQ(c->sendString(KSTR(row.text), 0, row.modifiersApply), KResultOK);
+        if (row.ctrlHeld) {
+            EXPECT_EQ(c->setPressedKeyModifiers(nullptr), KResultOK);
+            expected.push_back("input-key keysym=0xffe3 down=0");
+        }
+        // The last line marks the end of what went out.
+        EXPECT_TRUE(waitUntil([&] { return !linesAfter(peer, skip, expected.back()).empty(); }, 10)) << peer.logText();
+        std::vector<std::string> got;
+        for (const std::string& line : linesAfter(peer, skip, "input-key "))
+            got.push_back(line);
+        EXPECT_EQ(got, expected);
+    }
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    endSession(session);
 }
 
 // A server that streams raw YUV is refused: the session ends with an error whose text the viewer
