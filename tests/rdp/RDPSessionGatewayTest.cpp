@@ -164,15 +164,6 @@ GatewaySession startThroughGateway(const GatewayEntry& gateway, const char* serv
     return session;
 }
 
-LogRecorder& programLog() {
-    static KSmartPtr<LogRecorder> log = [] {
-        KSmartPtr<LogRecorder> recorder = kNew<LogRecorder>();
-        KLogger::sharedLogger()->addOutput(recorder);
-        return recorder;
-    }();
-    return *log;
-}
-
 struct SchemeCase {
     const char* auth;
     bool outChunked;

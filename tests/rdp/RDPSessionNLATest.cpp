@@ -50,15 +50,6 @@ Session startSession(int port, const std::string& user, const std::string& passw
     return session;
 }
 
-LogRecorder& programLog() {
-    static KSmartPtr<LogRecorder> log = [] {
-        KSmartPtr<LogRecorder> recorder = kNew<LogRecorder>();
-        KLogger::sharedLogger()->addOutput(recorder);
-        return recorder;
-    }();
-    return *log;
-}
-
 bool startFront(CredSSPFront& front, CredSSPFront::Options options) {
     options.targetPort = xrdpPeer().port("XRDP_TLS_PORT");
     return front.start(options);

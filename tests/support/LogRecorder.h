@@ -27,3 +27,13 @@ private:
     std::mutex m_mutex;
     std::string m_text;
 };
+
+// The recorder of the test program's whole log, given to the shared logger on first use.
+inline LogRecorder& programLog() {
+    static KSmartPtr<LogRecorder> log = [] {
+        KSmartPtr<LogRecorder> recorder = kNew<LogRecorder>();
+        KLogger::sharedLogger()->addOutput(recorder);
+        return recorder;
+    }();
+    return *log;
+}

@@ -57,15 +57,6 @@ double psnrAt(const std::vector<uint32_t>& grab, int width, int height, int left
     return 10 * std::log10(255.0 * 255.0 / std::max(mean, 1e-9));
 }
 
-LogRecorder& programLog() {
-    static KSmartPtr<LogRecorder> log = [] {
-        KSmartPtr<LogRecorder> recorder = kNew<LogRecorder>();
-        KLogger::sharedLogger()->addOutput(recorder);
-        return recorder;
-    }();
-    return *log;
-}
-
 // How often the line occurs in the program's log since `from` (an offset in its text).
 size_t logCount(size_t from, const std::string& line) {
     const std::string text = programLog().text();

@@ -49,15 +49,6 @@ namespace {
 
 const char kStreamKey[] = "cloud-path-key-1";
 
-LogRecorder& programLog() {
-    static KSmartPtr<LogRecorder> log = [] {
-        KSmartPtr<LogRecorder> recorder = kNew<LogRecorder>();
-        KLogger::sharedLogger()->addOutput(recorder);
-        return recorder;
-    }();
-    return *log;
-}
-
 // The calling thread inside a namespace for the object's life; threads it starts meanwhile are
 // born there.
 class ScopedNetns {

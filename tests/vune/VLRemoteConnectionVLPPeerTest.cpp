@@ -58,15 +58,6 @@
 
 namespace {
 
-LogRecorder& programLog() {
-    static KSmartPtr<LogRecorder> log = [] {
-        KSmartPtr<LogRecorder> recorder = kNew<LogRecorder>();
-        KLogger::sharedLogger()->addOutput(recorder);
-        return recorder;
-    }();
-    return *log;
-}
-
 bool waitUntil(const std::function<bool()>& done, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
     while (std::chrono::steady_clock::now() < deadline) {
