@@ -283,6 +283,8 @@ private:
     // With the mutex held (let go while the modules start): the main and further displays'
     // video start again at their sizes for the current scales.
     void restartScaledVideo();
+    // Starts the main display's video for the target, with the connection's mutex let go.
+    void startMainVideo(VLPVideoClient* video, RFBFramebuffer* frameBuffer, const VideoTarget& target);
     // The size a further display's video is asked for, with the mutex held.
     KIntSize furtherVideoSize(const FurtherDisplay& display);
     // Playback, with the mutex held (let go while the module starts): a further display on a

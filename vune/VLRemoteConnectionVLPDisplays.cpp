@@ -124,6 +124,15 @@ bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
     return target->physical.width > 0 && target->physical.height > 0;
 }
 
+void VLRemoteConnectionVLP::startMainVideo(VLPVideoClient* video, RFBFramebuffer* frameBuffer,
+                                           const VideoTarget& target) {
+    logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
+    // What a later change of the stream's format measures its scale against.
+    m_mainDesktopWidth = target.logical.width;
+    video->startVideo(frameBuffer, target.displayID, target.index, target.physical.width, target.physical.height,
+                      KIntRect{0, 0, target.logical.width, target.logical.height}, target.quality);
+}
+
 void VLRemoteConnectionVLP::onVideoFormatChanged(RFBFramebuffer* frameBuffer, KMediaType* type) {
     if (!frameBuffer || !type)
         return;
@@ -213,10 +222,7 @@ void VLRemoteConnectionVLP::restartScaledVideo() {
     const int64_t quality = target.quality;
     // The modules' locks come before this connection's.
     m_mutex.unlock();
-    logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
-    m_mainDesktopWidth = target.logical.width;
-    video->startVideo(frameBuffer.get(), target.displayID, target.index, target.physical.width, target.physical.height,
-                      KIntRect{0, 0, target.logical.width, target.logical.height}, quality);
+    startMainVideo(video.get(), frameBuffer.get(), target);
     for (const Further& each : further) {
         const FurtherDisplay& display = *each.display;
         logMessage(kModule, this, 3, "resulting physical %d:%d for display %d", int(each.size.width),
@@ -262,10 +268,7 @@ void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer
     }
     // The input channel is told the display: here when it has started, else when it starts.
     const int64_t tell = displayToTell(input.get(), nullptr, target.displayID);
-    logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
-    m_mainDesktopWidth = target.logical.width;
-    module->startVideo(frameBuffer, target.displayID, target.index, target.physical.width, target.physical.height,
-                       KIntRect{0, 0, target.logical.width, target.logical.height}, target.quality);
+    startMainVideo(module, frameBuffer, target);
     if (input && tell >= 0)
         input->sendSetDisplay(uint32_t(tell));
 }
@@ -436,10 +439,7 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
     if (!video)
         return;
     const int64_t tell = displayToTell(input.get(), nullptr, target.displayID);
-    logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
-    m_mainDesktopWidth = target.logical.width;
-    video->startVideo(frameBuffer.get(), target.displayID, target.index, target.physical.width, target.physical.height,
-                      KIntRect{0, 0, target.logical.width, target.logical.height}, target.quality);
+    startMainVideo(video.get(), frameBuffer.get(), target);
     if (input && tell >= 0)
         input->sendSetDisplay(uint32_t(tell));
 }
