@@ -6,7 +6,9 @@
 #include "imaging/KBitmap.h"
 #include "scene/KGLStateManager.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #ifndef GL_BGRA_EXT
 #define GL_BGRA_EXT 0x80E1
@@ -70,6 +72,15 @@ void swapRedAndBlue(uint8_t* destination, const uint8_t* source, int64_t pixels)
 
 // The largest of 4, 2 and 1 that divides the row distance.
 int alignmentForStride(int64_t stride) { return stride % 4 == 0 ? 4 : stride % 2 == 0 ? 2 : 1; }
+
+// Rows that must be reordered or repacked pass through the scratch rows at most this many bytes
+// at a time: a whole picture's upload then keeps no second copy of the picture beside the
+// bitmap and the texture.
+const int64_t kScratchBytes = 256 * 1024;
+
+// The scratch rows, one set for all of a thread's textures: a picture drawn as many tiles keeps
+// one strip of rows, not a copy of every tile.
+thread_local std::vector<uint8_t> tScratch;
 
 }  // namespace
 
@@ -159,21 +170,18 @@ const void* KGLOpenGLTexture::prepareUnpack(const void* pixels, int64_t width, i
     const int64_t tight = width * bpp;
     if (storesBlueFirst(format)) {
         // Reordered into the scratch rows, top row first; the rows stay for the next part.
-        m_scratch.resize(size_t(tight * height));
+        tScratch.resize(size_t(tight * height));
         const uint8_t* source = static_cast<const uint8_t*>(pixels);
         for (int64_t i = 0; i < height; ++i) {
             const uint8_t* row = flipped ? source + (height - 1 - i) * bytesPerRow : source + i * bytesPerRow;
-            swapRedAndBlue(m_scratch.data() + i * tight, row, width);
+            swapRedAndBlue(tScratch.data() + i * tight, row, width);
         }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         if (rowLength)
             glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(width));
-        return m_scratch.data();
+        return tScratch.data();
     }
-    // Top-down rows go to GL in place when GL can step over the bitmap's row distance.
-    const bool inPlace = !flipped && bytesPerRow >= tight && bytesPerRow % bpp == 0 &&
-                         (rowLength || bytesPerRow == ((tight + bpp - 1) / bpp) * bpp);
-    if (inPlace) {
+    if (!needsScratch(width, format, bytesPerRow, flipped)) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, bpp);
         if (rowLength)
             glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(bytesPerRow / bpp));
@@ -183,17 +191,51 @@ const void* KGLOpenGLTexture::prepareUnpack(const void* pixels, int64_t width, i
     // every row starts on a 4-byte boundary.
     const int64_t extra = bpp == 2 && (width & 1) ? 1 : 0;
     const int64_t stride = (width + extra) * bpp;
-    m_scratch.assign(size_t(stride * height), 0);
+    tScratch.assign(size_t(stride * height), 0);
     const uint8_t* source = static_cast<const uint8_t*>(pixels);
     for (int64_t i = 0; i < height; ++i) {
         const uint8_t* row = flipped ? source + (height - 1 - i) * bytesPerRow : source + i * bytesPerRow;
-        std::memcpy(m_scratch.data() + i * stride, row, size_t(tight));
+        std::memcpy(tScratch.data() + i * stride, row, size_t(tight));
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignmentForStride(stride));
     if (rowLength)
         glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(width + extra));
-    return m_scratch.data();
+    return tScratch.data();
 }
+
+bool KGLOpenGLTexture::needsScratch(int64_t width, int32_t format, int64_t bytesPerRow, bool flipped) {
+    uint32_t internalFormat = 0;
+    uint32_t glFormat = 0;
+    uint32_t type = 0;
+    int32_t bpp = 1;
+    mapFormat(format, &internalFormat, &glFormat, &type, &bpp);
+    if (storesBlueFirst(format))
+        return true;
+    // Top-down rows go to GL in place when GL can step over the bitmap's row distance.
+    const int64_t tight = width * bpp;
+    return flipped || bytesPerRow < tight || bytesPerRow % bpp != 0 ||
+           (!rowLengthSupported() && bytesPerRow != ((tight + bpp - 1) / bpp) * bpp);
+}
+
+void KGLOpenGLTexture::subImageInStrips(uint32_t target, const void* pixels, const KIntRect& rect, int32_t format,
+                                        int64_t bytesPerRow, bool flipped, uint32_t glFormat, uint32_t type) {
+    uint32_t internalFormat = 0;
+    uint32_t unused = 0;
+    int32_t bpp = 1;
+    mapFormat(format, &internalFormat, &unused, &unused, &bpp);
+    const int64_t strip = std::max<int64_t>(1, kScratchBytes / std::max<int64_t>(1, (rect.width + 1) * bpp));
+    const uint8_t* source = static_cast<const uint8_t*>(pixels);
+    for (int64_t top = 0; top < rect.height; top += strip) {
+        const int64_t rows = std::min(strip, rect.height - top);
+        // A bottom-up block holds its bottom row first: the strip's bottom row is found there.
+        const uint8_t* first = flipped ? source + (rect.height - top - rows) * bytesPerRow : source + top * bytesPerRow;
+        const void* data = prepareUnpack(first, rect.width, rows, format, bytesPerRow, flipped);
+        glTexSubImage2D(target, 0, GLint(rect.x), GLint(rect.y + top), GLsizei(rect.width), GLsizei(rows), glFormat,
+                        type, data);
+    }
+}
+
+size_t KGLOpenGLTexture::scratchSize() { return tScratch.size(); }
 
 void KGLOpenGLTexture::resetUnpack() {
     if (rowLengthSupported())
@@ -208,13 +250,21 @@ KResult KGLOpenGLTexture::imageFromPixels(uint32_t target, const void* pixels, K
     uint32_t type = 0;
     int32_t bpp = 1;
     mapFormat(format, &internalFormat, &glFormat, &type, &bpp);
-    const void* data = pixels ? prepareUnpack(pixels, size.width, size.height, format, bytesPerRow, flipped) : nullptr;
+    // Rows that need the scratch rows go in strips into storage made empty first.
+    const bool strips = pixels && needsScratch(size.width, format, bytesPerRow, flipped);
+    const void* data =
+        pixels && !strips ? prepareUnpack(pixels, size.width, size.height, format, bytesPerRow, flipped) : nullptr;
     const bool blueFirst = storesBlueFirst(format);
     if (blueFirst)
         glFormat = GL_BGRA_EXT;
     clearErrors();
     glTexImage2D(target, 0, GLint(internalFormat), GLsizei(size.width), GLsizei(size.height), 0, glFormat, type, data);
-    const GLenum error = glGetError();
+    GLenum error = glGetError();
+    if (strips && error == GL_NO_ERROR) {
+        subImageInStrips(target, pixels, KIntRect{0, 0, size.width, size.height}, format, bytesPerRow, flipped,
+                         glFormat, type);
+        error = glGetError();
+    }
     m_blueFirst = error == GL_NO_ERROR && (blueFirst || format == KGLTextureFormatBGRA);
     if (pixels)
         resetUnpack();
@@ -266,7 +316,7 @@ KResult KGLOpenGLTexture::uploadPixels(const void* pixels, KIntSize size, int32_
     bindCreating();
     m_internalFormat = format;
     const KResult result = imageFromPixels(GL_TEXTURE_2D, pixels, size, format, bytesPerRow, flipped);
-    m_scratch = std::vector<uint8_t>();
+    tScratch = std::vector<uint8_t>();
     if (result != 0) {
         m_hasStorage = false;
         return result;
@@ -311,12 +361,16 @@ KResult KGLOpenGLTexture::updatePixelsInRect(const void* pixels, const KIntRect&
     if (format != stored || !mapFormat(format, &internalFormat, &glFormat, &type, &bpp))
         return KResultFail;
     glBindTexture(GL_TEXTURE_2D, m_textureName);
-    const void* data = prepareUnpack(pixels, rect.width, rect.height, format, bytesPerRow, flipped);
     if (storesBlueFirst(format))
         glFormat = GL_BGRA_EXT;
     // Replaces only this part of the existing storage.
-    glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(rect.x), GLint(rect.y), GLsizei(rect.width), GLsizei(rect.height), glFormat,
-                    type, data);
+    if (needsScratch(rect.width, format, bytesPerRow, flipped)) {
+        subImageInStrips(GL_TEXTURE_2D, pixels, rect, format, bytesPerRow, flipped, glFormat, type);
+    } else {
+        const void* data = prepareUnpack(pixels, rect.width, rect.height, format, bytesPerRow, flipped);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(rect.x), GLint(rect.y), GLsizei(rect.width), GLsizei(rect.height),
+                        glFormat, type, data);
+    }
     resetUnpack();
     return 0;
 }
@@ -386,7 +440,7 @@ KResult KGLOpenGLTexture::uploadCubeMapPixels(const void* const faces[6], KIntSi
         if (one != 0)
             result = one;
     }
-    m_scratch = std::vector<uint8_t>();
+    tScratch = std::vector<uint8_t>();
     m_hasStorage = result == 0;
     m_size = size;
     return result;

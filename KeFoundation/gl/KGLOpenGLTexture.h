@@ -67,8 +67,9 @@ public:
     // Whether the storage was made from blue-first 8-bit rows (so the driver keeps it blue first,
     // the order of a window's pixels): desktop GL stores red-first pictures that way too.
     bool storedBlueFirst() const { return m_hasStorage && m_blueFirst; }
-    // The bytes that the last bottom-up upload repacked its rows into (freed after whole uploads).
-    size_t scratchSize() const { return m_scratch.size(); }
+    // The bytes that this thread's last upload reordered or repacked its rows into, shared by all
+    // its textures (freed after whole uploads; at most a strip of about 256 KiB after a part's).
+    static size_t scratchSize();
 
     // Internal format, format and type of a texture format; false for 1 and unknown codes.
     static bool mapFormat(int32_t format, uint32_t* internalFormat, uint32_t* glFormat, uint32_t* type,
@@ -81,13 +82,17 @@ private:
     const void* prepareUnpack(const void* pixels, int64_t width, int64_t height, int32_t format, int64_t bytesPerRow,
                               bool flipped);
     static void resetUnpack();
+    // Whether rows of that width and layout pass through the scratch rows.
+    static bool needsScratch(int64_t width, int32_t format, int64_t bytesPerRow, bool flipped);
+    // Replaces that part of the bound storage strip by strip through the scratch rows.
+    void subImageInStrips(uint32_t target, const void* pixels, const KIntRect& rect, int32_t format,
+                          int64_t bytesPerRow, bool flipped, uint32_t glFormat, uint32_t type);
     KResult imageFromPixels(uint32_t target, const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow,
                             bool flipped);
 
     KSmartPtr<KBitmap> m_content;
     uint32_t m_target;
     uint32_t m_textureName = 0;
-    std::vector<uint8_t> m_scratch;
     int32_t m_appliedFilteringMode = 0;
     bool m_allocatedEmpty = false;
     bool m_hasStorage = false;

@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -109,6 +114,103 @@ TEST_P(KGLOpenGLTextures, WholeUploadsStoreThePictureTopRowFirst) {
     ASSERT_EQ(small->uploadPixels(pixels565, KIntSize{5, 3}, KGLTextureFormatRGB565, 10, false), 0);
     ASSERT_EQ(small->updatePixelsInRect(pixels565, KIntRect{0, 0, 5, 3}, KGLTextureFormatRGB565, 10, true), 0);
     EXPECT_EQ(small->scratchSize(), 6u * 2u * 3u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Rows that are reordered or repacked go to GL in strips: a picture of a remote screen's size,
+// whole or in part, top-down or bottom-up, red first or blue first, lands exactly and leaves at
+// most a strip's rows (256 KiB) in the scratch, not a second copy of the picture.
+TEST_P(KGLOpenGLTextures, LargePicturesGoThroughAStripOfScratchRows) {
+    constexpr int kW = 1000, kH = 700;
+    constexpr size_t kMostScratch = 256 * 1024;
+    std::vector<uint32_t> wanted(size_t(kW * kH));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            wanted[size_t(y * kW + x)] = bgraToRGBA(patternBGRA(x, y));
+    struct Case {
+        int32_t format;
+        bool flipped;
+        int padding;
+    };
+    const Case cases[] = {{KGLTextureFormatRGBA, false, 0},
+                          {KGLTextureFormatRGBA, true, 8},
+                          {KGLTextureFormatBGRA, true, 0},
+                          {KGLTextureFormatBGRA, false, 0}};
+    for (const Case& each : cases) {
+        const int64_t bytesPerRow = kW * 4 + each.padding;
+        // The picture's rows in memory, in the case's order and byte order.
+        std::vector<uint8_t> memory(size_t(bytesPerRow * kH), 0xee);
+        for (int y = 0; y < kH; ++y) {
+            const int row = each.flipped ? kH - 1 - y : y;
+            for (int x = 0; x < kW; ++x) {
+                const uint32_t value =
+                    each.format == KGLTextureFormatRGBA ? wanted[size_t(y * kW + x)] : patternBGRA(x, y);
+                std::memcpy(&memory[size_t(row * bytesPerRow + x * 4)], &value, 4);
+            }
+        }
+        const std::string name = std::string(each.format == KGLTextureFormatRGBA ? "red first" : "blue first") +
+                                 (each.flipped ? ", bottom-up" : ", top-down");
+        KSmartPtr<KGLOpenGLTexture> texture = kNew<KGLOpenGLTexture>();
+        ASSERT_EQ(texture->uploadPixels(memory.data(), KIntSize{kW, kH}, each.format, bytesPerRow, each.flipped), 0);
+        EXPECT_EQ(texture->scratchSize(), 0u) << name;
+        EXPECT_EQ(firstDifference(readTexture(texture), wanted, kW), "") << name << ", whole";
+
+        // A blank texture, then a part of it and the whole picture as parts.
+        std::vector<uint8_t> blank(memory.size(), 0);
+        ASSERT_EQ(texture->uploadPixels(blank.data(), KIntSize{kW, kH}, each.format, bytesPerRow, each.flipped), 0);
+        const KIntRect part{17, 101, 903, 555};
+        const int64_t firstRow = each.flipped ? kH - part.y - part.height : part.y;
+        ASSERT_EQ(texture->updatePixelsInRect(&memory[size_t(firstRow * bytesPerRow + part.x * 4)], part, each.format,
+                                              bytesPerRow, each.flipped),
+                  0);
+        std::vector<uint32_t> partly(wanted.size(), 0);
+        for (int64_t y = part.y; y < part.y + part.height; ++y)
+            for (int64_t x = part.x; x < part.x + part.width; ++x)
+                partly[size_t(y * kW + x)] = wanted[size_t(y * kW + x)];
+        EXPECT_EQ(firstDifference(readTexture(texture), partly, kW), "") << name << ", a part";
+        ASSERT_EQ(
+            texture->updatePixelsInRect(memory.data(), KIntRect{0, 0, kW, kH}, each.format, bytesPerRow, each.flipped),
+            0);
+        EXPECT_EQ(firstDifference(readTexture(texture), wanted, kW), "") << name << ", the whole as a part";
+        EXPECT_LE(texture->scratchSize(), kMostScratch) << name;
+        GLint rowLength = -1;
+        glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+        EXPECT_EQ(rowLength, 0) << name;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A remote screen drawn as tiles: updating every tile in part keeps one strip of scratch rows
+// for all of them, not a copy of each tile (which would hold the screen twice).
+TEST_P(KGLOpenGLTextures, TilesShareOneStripOfScratchRows) {
+    constexpr int kTile = 256, kTiles = 16;
+    std::vector<uint32_t> pixels(size_t(kTile * kTile));
+    for (int i = 0; i < kTile * kTile; ++i)
+        pixels[size_t(i)] = rgba(uint8_t(i), uint8_t(i >> 8), uint8_t(i * 7), 255);
+    std::vector<KSmartPtr<KGLOpenGLTexture>> tiles;
+    for (int i = 0; i < kTiles; ++i) {
+        tiles.push_back(kNew<KGLOpenGLTexture>());
+        ASSERT_EQ(tiles.back()->allocateWithSize(KIntSize{kTile, kTile}), 0);
+    }
+#ifdef __GLIBC__
+    const struct mallinfo2 before = mallinfo2();
+#endif
+    // Red-first rows are reordered on desktop GL; bottom-up ones are repacked everywhere.
+    for (const KSmartPtr<KGLOpenGLTexture>& tile : tiles)
+        ASSERT_EQ(tile->updatePixelsInRect(pixels.data(), KIntRect{0, 0, kTile, kTile}, KGLTextureFormatRGBA, kTile * 4,
+                                           true),
+                  0);
+    EXPECT_LE(KGLOpenGLTexture::scratchSize(), size_t(kTile * kTile * 4));
+#ifdef __GLIBC__
+    const struct mallinfo2 after = mallinfo2();
+    const size_t held = after.uordblks + after.hblkhd, heldBefore = before.uordblks + before.hblkhd;
+    EXPECT_LT(held, heldBefore + size_t(kTile * kTile * 4 * 3))
+        << "the tiles' uploads hold " << (held - heldBefore) / 1024 << " KiB more";
+#endif
+    std::vector<uint32_t> flipped(pixels.size());
+    for (int y = 0; y < kTile; ++y)
+        std::memcpy(&flipped[size_t(y * kTile)], &pixels[size_t((kTile - 1 - y) * kTile)], kTile * 4);
+    EXPECT_EQ(firstDifference(readTexture(tiles.back()), flipped, kTile), "");
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
