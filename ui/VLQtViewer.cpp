@@ -47,6 +47,10 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -143,6 +147,15 @@ namespace {
 const int kFrameTickMilliseconds = 16;
 const int kIdleTickMilliseconds = 100;
 const int kTicksBeforeIdle = 30;
+
+// A burst of drawing (the first picture, a resize, a moving picture) leaves freed rows and
+// buffers in the allocator's heaps, where they would stay: once the view rests, their pages are
+// given back to the system.
+void returnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
@@ -307,8 +320,10 @@ void VLQtViewerWindow::tick() {
         // Nothing to draw: only what the viewer follows between frames.
         m_viewer->followViewSize(this);
     }
-    if (++m_idleTicks >= kTicksBeforeIdle && m_timer->interval() != kIdleTickMilliseconds)
+    if (++m_idleTicks >= kTicksBeforeIdle && m_timer->interval() != kIdleTickMilliseconds) {
         m_timer->setInterval(kIdleTickMilliseconds);
+        returnFreedMemory();
+    }
 }
 
 bool VLQtViewerWindow::drawFrame() {

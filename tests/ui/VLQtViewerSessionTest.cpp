@@ -18,6 +18,7 @@
 #include "ViewerTestSupport.h"
 
 #include "../KeFoundation/PeerRun.h"
+#include "../support/Sanitizers.h"
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
@@ -58,6 +59,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <ostream>
@@ -451,6 +453,45 @@ TEST_P(VLQtViewerOnServer, AStillSessionAsksForNoFramesAndStillShowsAChangeAtOnc
         std::system(xdotool("mousemove " + std::to_string(inside.x()) + " " + std::to_string(inside.y() + 7)).c_str()),
         0);
     EXPECT_TRUE(pumpUntil([&] { return !session()->ticksIdle(); }, 10000)) << "the pointer did not wake the window";
+}
+
+// Memory freed while the session was busy is given back to the system once the window rests,
+// though the allocator's heap cannot shrink past what is still held after it.
+TEST_P(VLQtViewerOnServer, ARestingSessionGivesFreedHeapPagesBack) {
+#if VELMORA_ASAN || VELMORA_TSAN || !defined(__GLIBC__)
+    GTEST_SKIP() << "the sanitizers' allocators keep their own heaps";
+#else
+    const auto anonymousKiB = [] {
+        std::ifstream rollup("/proc/self/smaps_rollup");
+        for (std::string line; std::getline(rollup, line);)
+            if (line.compare(0, 10, "Anonymous:") == 0)
+                return std::atol(line.c_str() + 10);
+        return 0L;
+    };
+    EXPECT_TRUE(pumpUntil([&] { return session()->ticksIdle(); }, 10000)) << "the window never went idle";
+    const QPoint inside = session()->mapToGlobal(QPoint(session()->width() / 2, session()->height() / 2));
+    ASSERT_EQ(
+        std::system(xdotool("mousemove " + std::to_string(inside.x()) + " " + std::to_string(inside.y() + 9)).c_str()),
+        0);
+    ASSERT_TRUE(pumpUntil([&] { return !session()->ticksIdle(); }, 10000)) << "the pointer did not wake the window";
+    // 8 MiB in blocks the heap holds, written, each followed by one still held, then freed: the
+    // freed blocks lie between held ones, where the heap cannot shrink.
+    std::vector<void*> blocks, held;
+    for (int i = 0; i < 128; ++i) {
+        blocks.push_back(std::malloc(64 * 1024));
+        held.push_back(std::malloc(64 * 1024));
+        std::memset(blocks.back(), 0x5a, 64 * 1024);
+        std::memset(held.back(), 0xa5, 64 * 1024);
+    }
+    for (void* block : blocks)
+        std::free(block);
+    const long busy = anonymousKiB();
+    EXPECT_TRUE(pumpUntil([&] { return session()->ticksIdle(); }, 10000)) << "the window never went idle again";
+    const long resting = anonymousKiB();
+    for (void* block : held)
+        std::free(block);
+    EXPECT_LT(resting, busy - 4 * 1024) << "busy " << busy << " KiB, resting " << resting << " KiB";
+#endif
 }
 
 TEST_P(VLQtViewerOnServer, ObservingOrWithoutTheFocusNoTypedKeyReachesTheServer) {
