@@ -722,7 +722,8 @@ double procField(pid_t pid, const char* file, const char* field) {
 }
 
 struct StartUp {
-    double mappedMs = 0, sessionMappedMs = 0, firstFrameMs = 0, pssMiB = 0, privateMiB = 0, threads = 0;
+    double mappedMs = 0, sessionMappedMs = 0, firstFrameMs = 0, pssMiB = 0, privateMiB = 0, anonymousMiB = 0,
+           threads = 0;
     // Share of one core the process used while its session showed a still picture.
     double idlePercent = 0;
     bool ok = false;
@@ -807,8 +808,18 @@ StartUp startAndMeasure(const std::string& displayName, std::vector<std::string>
         result.privateMiB =
             (procField(pid, "smaps_rollup", "Private_Clean:") + procField(pid, "smaps_rollup", "Private_Dirty:")) /
             1024;
+        // The process's own anonymous memory (heap, mapped buffers, stacks): unlike its private
+        // library pages, it does not fall when other programs map the same libraries.
+        result.anonymousMiB = procField(pid, "smaps_rollup", "Anonymous:") / 1024;
         result.threads = procField(pid, "status", "Threads:");
         result.ok = true;
+        // For a breakdown of that figure: VIEWERBENCH_SMAPS_DIR keeps each start's per-mapping
+        // figures, read at the same moment, as <program>-<pid>.smaps there.
+        if (const char* folder = std::getenv("VIEWERBENCH_SMAPS_DIR"); folder && folder[0]) {
+            const std::string program = command[0].substr(command[0].rfind('/') + 1);
+            std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+            std::ofstream(std::string(folder) + "/" + program + "-" + std::to_string(pid) + ".smaps") << smaps.rdbuf();
+        }
         if (idleSeconds > 0) {
             const double cpuBefore = viewerbench::processCPUSeconds(pid), wallBefore = now();
             std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
@@ -828,7 +839,7 @@ StartUp startAndMeasure(const std::string& displayName, std::vector<std::string>
 }
 
 void reportStartUps(benchmark::State& state, const std::function<StartUp()>& start) {
-    std::vector<double> mappedTimes, sessionMappedTimes, firstFrames, pss, privateMemory, threads;
+    std::vector<double> mappedTimes, sessionMappedTimes, firstFrames, pss, privateMemory, anonymous, threads;
     for (auto _ : state) {
         const StartUp each = start();
         if (!each.ok) {
@@ -841,6 +852,7 @@ void reportStartUps(benchmark::State& state, const std::function<StartUp()>& sta
         firstFrames.push_back(each.firstFrameMs);
         pss.push_back(each.pssMiB);
         privateMemory.push_back(each.privateMiB);
+        anonymous.push_back(each.anonymousMiB);
         threads.push_back(each.threads);
     }
     state.counters["mapped_p50_ms"] = percentile(mappedTimes, 0.5);
@@ -848,6 +860,7 @@ void reportStartUps(benchmark::State& state, const std::function<StartUp()>& sta
     state.counters["first_frame_p50_ms"] = percentile(firstFrames, 0.5);
     state.counters["pss_p50_MiB"] = percentile(pss, 0.5);
     state.counters["private_p50_MiB"] = percentile(privateMemory, 0.5);
+    state.counters["anonymous_p50_MiB"] = percentile(anonymous, 0.5);
     state.counters["threads"] = percentile(threads, 0.5);
 }
 
@@ -865,6 +878,12 @@ std::vector<std::string> programEnvironment(const std::string& display, const st
         environment.push_back("MESA_SHADER_CACHE_DISABLE=true");
     if (const char* path = std::getenv("PATH"))
         environment.push_back(std::string("PATH=") + path);
+    // For a breakdown of the heap: VIEWERBENCH_HEAPTRACK_DIR records every start's allocations
+    // there (raw heaptrack data, heaptrack.<pid>; its times are then not the program's).
+    if (const char* folder = std::getenv("VIEWERBENCH_HEAPTRACK_DIR"); folder && folder[0]) {
+        environment.push_back("LD_PRELOAD=/usr/lib/heaptrack/libheaptrack_preload.so");
+        environment.push_back(std::string("DUMP_HEAPTRACK_OUTPUT=") + folder + "/heaptrack.$$");
+    }
     return environment;
 }
 
@@ -908,22 +927,39 @@ void BM_StartUp(benchmark::State& state) {
     if (state.range(1) != 0)
         environment.push_back("LP_NUM_THREADS=" + std::to_string(state.range(1) > 0 ? long(state.range(1))
                                                                                     : ::sysconf(_SC_NPROCESSORS_ONLN)));
-    const auto start = [&] {
-        return startAndMeasure(stage.viewerDisplayName, {VELMORA_PROGRAM_DEFAULT, url}, environment);
-    };
+    // VIEWERBENCH_PROGRAM_ENV: more of the program's environment ("NAME=value" words), to try
+    // a setting beside the rows without it.
+    if (const char* more = std::getenv("VIEWERBENCH_PROGRAM_ENV")) {
+        std::istringstream words(more);
+        for (std::string word; words >> word;)
+            environment.push_back(word);
+    }
+    // other_build 1: the program VIEWERBENCH_OTHER_PROGRAM names (an earlier build, say) in
+    // place of this one, to compare two builds in the same run.
+    std::string program = VELMORA_PROGRAM_DEFAULT;
+    if (state.range(2) != 0) {
+        const char* other = std::getenv("VIEWERBENCH_OTHER_PROGRAM");
+        if (!other || !other[0]) {
+            state.SkipWithError("VIEWERBENCH_OTHER_PROGRAM names no other build of the program");
+            return;
+        }
+        program = other;
+    }
+    const auto start = [&] { return startAndMeasure(stage.viewerDisplayName, {program, url}, environment); };
     // One start before the timed ones: it fills the cache, when there is one, and the system's
     // file cache, which the first start of a run would otherwise pay for alone.
     start();
     reportStartUps(state, start);
 }
 // shader_cache 0: Mesa's shader cache off; 1: on, filled by an earlier start. rasterizer_threads
-// 0: as the program chooses; N: that many; -1: one a core (Mesa's own choice).
+// 0: as the program chooses; N: that many; -1: one a core (Mesa's own choice). other_build: above.
 BENCHMARK(BM_StartUp)
-    ->ArgNames({"shader_cache", "rasterizer_threads"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({1, 4})
-    ->Args({1, -1})
+    ->ArgNames({"shader_cache", "rasterizer_threads", "other_build"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 4, 0})
+    ->Args({1, -1, 0})
+    ->Args({1, 0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
