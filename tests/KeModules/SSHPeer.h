@@ -72,6 +72,11 @@ inline void startSSHPeer(SSHPeer& peer) {
     peer.skipReason = missingPeerScript("start-ssh.sh");
     if (!peer.skipReason.empty())
         return;
+    // The keys first, outside the machine's start lock (the RSA ones take seconds on a loaded
+    // machine, and every other test program's start waits for the lock); the start under the
+    // lock then finds them made, or makes what is missing.
+    run("SSH_KEYS_ONLY=1 timeout 120 " + peersScriptDirectory() + "/start-ssh.sh '" + peer.runDirectory + "' >'" +
+        peer.runDirectory + "/keys.log' 2>&1");
     const std::string base = std::to_string(peerPortBase());
     const std::string start = "SSH_PORT_BASE=" + base + " timeout 120 " + peersScriptDirectory() + "/start-ssh.sh '" +
                               peer.runDirectory + "' >'" + peer.runDirectory + "/start.log' 2>&1";

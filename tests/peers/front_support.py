@@ -1,7 +1,7 @@
 """What the tests' TLS fronts (credssp-front.py, rdg-http-front.py) share: a self-signed
 certificate and TLS server context in the run directory, the run's log, and the listener on
-127.0.0.1 that takes the first free port from --port-from on, writes it to RUN/port once it
-listens and serves each connection in a thread of its own.
+127.0.0.1 that takes the first free port from --port-from on (0: one of the kernel's choosing),
+writes it to RUN/port once it listens and serves each connection in a thread of its own.
 
 The fronts are run as scripts from this folder, so they import this module by its name."""
 
@@ -42,8 +42,8 @@ class TLSIdentity:
 
 
 def serve_forever(run_dir, port_from, serve):
-    """Listens on the first free port from `port_from` on, writes it to RUN/port and calls
-    serve(client, number) in a thread for each connection."""
+    """Listens on the first free port from `port_from` on (0: one of the kernel's choosing), writes
+    it to RUN/port and calls serve(client, number) in a thread for each connection."""
     listener = None
     for port in range(port_from, 32768):
         try:
@@ -57,7 +57,7 @@ def serve_forever(run_dir, port_from, serve):
     if listener is None:
         sys.exit("no free port")
     with open(os.path.join(run_dir, "port.tmp"), "w") as f:
-        f.write(str(port))
+        f.write(str(listener.getsockname()[1]))
     os.rename(os.path.join(run_dir, "port.tmp"), os.path.join(run_dir, "port"))
     number = 0
     while True:

@@ -59,13 +59,13 @@ public:
                                           "--target-port",
                                           std::to_string(options.targetPort),
                                           "--port-from",
-                                          std::to_string(peerPortBase() + 18)};
+                                          "0"};
         if (options.hybridEx)
             words.push_back("--hybrid-ex");
         if (options.swapKey)
             words.push_back("--swap-key");
         if (options.denyAuthorization)
             words.push_back("--deny-authorization");
-        return launch(words, timeout);
+        return launchOnAnyPort(words, timeout);
     }
 };

@@ -60,7 +60,7 @@ public:
                                           "--in-window",
                                           std::to_string(options.inWindow),
                                           "--port-from",
-                                          std::to_string(peerPortBase() + 40)};
+                                          "0"};
         if (options.outChunked)
             words.push_back("--out-chunked");
         if (options.refuseAuthorization)
@@ -86,6 +86,6 @@ public:
             words.push_back("--rpc-password-file");
             words.push_back(rpcPasswordFile);
         }
-        return launch(words, timeout);
+        return launchOnAnyPort(words, timeout);
     }
 };

@@ -47,16 +47,13 @@ bool RDPScriptedServer::start(const std::string& scenarioJson, double timeout) {
         }
     }
 
-    // Under the start lock the port the server takes stays its own: every other test program's
-    // servers already listen.
-    PeerStartLock lock;
-    if (!lock.locked()) {
-        m_failure = "the peer start lock was not free in time";
-        return false;
-    }
-    if (!m_process.spawn({script, "--dir", runDirectory(), "--scenario", runDirectory() + "/scenario.json",
-                          "--port-from", std::to_string(peerPortBase() + 16)},
-                         "server.err")) {
+    // The server listens on a port of the kernel's choosing, which it names in RUN/port: the
+    // kernel gives out no port that another program holds, and none of those below the ephemeral
+    // ones that the peer scripts pick, so the start needs no turn at the machine's start lock
+    // (where its certificates would keep every other test program waiting).
+    if (!m_process.spawn(
+            {script, "--dir", runDirectory(), "--scenario", runDirectory() + "/scenario.json", "--port-from", "0"},
+            "server.err")) {
         m_failure = "python3 could not be started for the scripted RDP server";
         return false;
     }

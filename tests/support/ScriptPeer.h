@@ -3,8 +3,9 @@
 // bounded wait for the "port" file the script writes once it listens, its "log" read line by line,
 // and a stop that ends it (SIGTERM, then SIGKILL after a grace time).
 //
-// PeerProcess is the process and its run directory; ScriptPeer adds the start under the peer
-// start lock, the failure text and the log reading the test fronts share:
+// PeerProcess is the process and its run directory; ScriptPeer adds the start (under the peer
+// start lock, unless the script takes a port of the kernel's choosing), the failure text and the
+// log reading the test fronts share:
 //
 //   class MyFront : public ScriptPeer {
 //   public:
@@ -250,6 +251,18 @@ protected:
         PeerStartLock lock;
         if (!lock.locked())
             return failWith("the peer start lock was not free in time");
+        return spawnAndWait(arguments, timeout);
+    }
+
+    // The same for a script told to listen on a port of the kernel's choosing ("--port-from 0"):
+    // the kernel gives out no port another program holds, nor one below the ephemeral ports the
+    // peer scripts pick from, so the start needs no turn at the machine's start lock.
+    bool launchOnAnyPort(const std::vector<std::string>& arguments, double timeout) {
+        return spawnAndWait(arguments, timeout);
+    }
+
+private:
+    bool spawnAndWait(const std::vector<std::string>& arguments, double timeout) {
         if (!m_process.spawn(arguments, m_errorFile))
             return failWith("python3 could not be started for " + m_what);
         switch (m_process.waitForPort(timeout, &m_port, false, 0.05)) {
@@ -264,7 +277,6 @@ protected:
         return failWith(m_what + " did not listen within the time limit: " + diagnostics());
     }
 
-private:
     std::string m_what;
     std::string m_errorFile;
     std::string m_script;

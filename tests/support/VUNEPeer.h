@@ -101,7 +101,7 @@ public:
                                           "--os",
                                           options.os,
                                           "--port-from",
-                                          std::to_string(peerPortBase() + 19)};
+                                          "0"};
         if (!options.streamKey.empty()) {
             const std::string keyFile = runDirectory() + "/stream-key";
             if (!PeerProcess::writeSecret(keyFile, options.streamKey))
@@ -159,6 +159,6 @@ public:
             words.push_back("--kudp-bridge");
             words.push_back(bridge);
         }
-        return launch(words, timeout);
+        return launchOnAnyPort(words, timeout);
     }
 };

@@ -1,6 +1,9 @@
 // The xrdp servers of the RDP tests: one per security layer (negotiate, TLS, standard RDP
 // security at each encryption level), started by the peer script on 127.0.0.1 in a run
-// directory of the test binary's own on first use, stopped when the tests end.
+// directory of the test binary's own, stopped when the tests end. The first use starts sesman
+// and the TLS server, which nearly every test uses; each other layer's server starts when a
+// test first asks for its port (XRDP_<LAYER>_PORT), since every start waits its turn at the
+// machine's peer start lock.
 #pragma once
 
 #include "../KeFoundation/PeerRun.h"
@@ -8,6 +11,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,9 +22,27 @@ struct XrdpPeer : PeerVariables {
     bool ready = false;
     std::string skipReason;
     std::string runDirectory;
+
+    // The port of `key`; a layer's port (XRDP_TLS_PORT, XRDP_RDP_HIGH_PORT, ...) whose server
+    // has not started yet starts it first. 0 when it does not start.
+    int port(const std::string& key) const;
 };
 
 inline const char* kXrdpLayers = "negotiate tls rdp-low rdp-medium rdp-high rdp-fips";
+// What the first use starts.
+inline const char* kXrdpFirstLayers = "tls";
+
+// Runs the (idempotent) peer script for `layers` in the peer's run directory: sesman and the
+// servers already running are kept.
+inline bool runXrdpScript(XrdpPeer& peer, const std::string& layers) {
+    const std::string command = "XRDP_LAYERS='" + layers + "' XRDP_PORT_BASE=" + std::to_string(peerPortBase()) +
+                                " XRDP_SESMAN_PORT_BASE=" + std::to_string(peerPortBase() + 12) + " timeout 180 " +
+                                peersScriptDirectory() + "/start-rdp-xrdp.sh '" + peer.runDirectory + "' >>'" +
+                                peer.runDirectory + "/start.log' 2>&1";
+    const bool started = runPeerStart(command) == 0;
+    peer.readFrom(peer.runDirectory);
+    return started;
+}
 
 inline void startXrdpPeer(XrdpPeer& peer) {
     if (::geteuid() != 0) {
@@ -38,13 +60,8 @@ inline void startXrdpPeer(XrdpPeer& peer) {
         return;
     }
     peer.runDirectory = pattern;
-    const std::string command =
-        std::string("XRDP_LAYERS='") + kXrdpLayers + "' XRDP_PORT_BASE=" + std::to_string(peerPortBase()) +
-        " XRDP_SESMAN_PORT_BASE=" + std::to_string(peerPortBase() + 12) + " timeout 180 " + peersScriptDirectory() +
-        "/start-rdp-xrdp.sh '" + peer.runDirectory + "' >'" + peer.runDirectory + "/start.log' 2>&1";
-    const bool started = runPeerStart(command) == 0;
-    peer.readFrom(peer.runDirectory);
-    if (!started || peer.port("XRDP_TLS_PORT") == 0) {
+    const bool started = runXrdpScript(peer, kXrdpFirstLayers);
+    if (!started || peer.PeerVariables::port("XRDP_TLS_PORT") == 0) {
         peer.skipReason = "xrdp did not start, see " + peer.runDirectory + "/start.log";
         return;
     }
@@ -68,6 +85,25 @@ inline void stopXrdpPeer(XrdpPeer& peer) {
 using XrdpPeerRun = SharedPeerRun<XrdpPeer, startXrdpPeer, stopXrdpPeer>;
 inline XrdpPeer& xrdpPeer() { return XrdpPeerRun::get(); }
 inline ::testing::Environment* const kXrdpPeerEnvironment = XrdpPeerRun::registerEnvironment();
+
+inline int XrdpPeer::port(const std::string& key) const {
+    const int known = PeerVariables::port(key);
+    if (known > 0 || !ready || key.compare(0, 5, "XRDP_") != 0 || key.size() <= 10 ||
+        key.compare(key.size() - 5, 5, "_PORT") != 0)
+        return known;
+    // XRDP_RDP_HIGH_PORT is the layer rdp-high.
+    std::string layer = key.substr(5, key.size() - 10);
+    for (char& c : layer)
+        c = c == '_' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+    if ((" " + std::string(kXrdpLayers) + " ").find(" " + layer + " ") == std::string::npos)
+        return known;
+    // The servers join the run of xrdpPeer() (of which this is the one, or a copy).
+    XrdpPeer& peer = xrdpPeer();
+    if (!runXrdpScript(peer, layer))
+        std::fprintf(stderr, "the xrdp server of the layer %s did not start, see %s/start.log\n", layer.c_str(),
+                     peer.runDirectory.c_str());
+    return peer.PeerVariables::port(key);
+}
 
 #define SKIP_WITHOUT_XRDP_PEER()                                                                                       \
     if (!xrdpPeer().ready)                                                                                             \
