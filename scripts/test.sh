@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and runs the tests.
 #   test.sh                    plain build in build/
-#   test.sh --sanitize=LIST    build in build-<LIST>/ with -fsanitize=LIST (address,undefined or thread)
+#   test.sh --sanitize=LIST    build in build-<LIST>/ with -fsanitize=LIST (address,undefined or thread),
+#                              the libraries as unity builds (VELMORA_UNITY=OFF builds them file by file)
 # The address build is clang's and builds the fuzz targets too, so that scripts/fuzz.sh runs them from
 # it instead of compiling the program's libraries a fourth time (the libraries carry the fuzzers'
 # coverage instrumentation; the tests do not).
@@ -21,7 +22,10 @@ done
 
 if [ -n "$sanitize" ]; then
   dir="$top/build-${sanitize//,/-}"
-  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE="$sanitize" -DVELMORA_BENCH=OFF)
+  # The sanitizer builds compile the program's libraries as unity builds (cmake/UnityBuild.cmake):
+  # their compiles are the slowest, and lint.sh reads the plain build's commands, not theirs.
+  args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE="$sanitize" -DVELMORA_BENCH=OFF
+        -DVELMORA_UNITY="${VELMORA_UNITY:-ON}")
   if [[ $sanitize == *address* ]]; then
     export CC=clang CXX=clang++
     args+=(-DVELMORA_FUZZ=ON)
