@@ -222,6 +222,11 @@ void VLPKVSDecoder::setFrameBufferLayer(KObject* layer) {
     m_frameBuffer = fbLayer ? fbLayer->frameBuffer() : nullptr;
 }
 
+void VLPKVSDecoder::setDisplayRect(const KIntRect& rect) {
+    std::lock_guard<std::mutex> lock(m_displayRectLock);
+    m_displayRect = rect;
+}
+
 KSmartPtr<KString> VLPKVSDecoder::codecName() { return KString::stringWithUTF8String(" KVS"); }
 
 KResult VLPKVSDecoder::setInputType(KMediaType* type) {
@@ -272,8 +277,15 @@ KResult VLPKVSDecoder::decodeFrame(const uint8_t* bytes, uint64_t length, int32_
         m_tilesDown = (height + 7) / 8;
         if (fb->setPhysicalSize(width, height) < 0)
             return KResultFail;
-        if (VLPLayer* layer = m_layer ? kQueryClass<VLPLayer>(static_cast<MObject*>(m_layer.get())) : nullptr)
-            layer->setFrame(KIntRect{0, 0, width, height});
+        if (VLPLayer* layer = m_layer ? kQueryClass<VLPLayer>(static_cast<MObject*>(m_layer.get())) : nullptr) {
+            KIntRect placed{0, 0, width, height};
+            {
+                std::lock_guard<std::mutex> lock(m_displayRectLock);
+                if (m_displayRect.width > 0 && m_displayRect.height > 0)
+                    placed = m_displayRect;
+            }
+            layer->setFrame(placed);
+        }
         TileState zero{};
         m_tiles.assign(size_t(m_tilesAcross) * size_t(m_tilesDown), zero);
         m_initialised = true;

@@ -19,6 +19,7 @@
 #include "media/MMediaDest.h"
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 K_CLASS_STATICS(VLPDecoder);
@@ -30,6 +31,9 @@ class VLPDecoder : public KInheritsImplements1<KObject, MMediaDest, VLPDecoder_s
 public:
     // `layer` answers MVLPFrameBufferLayer; its frame buffer is the one decoded into.
     virtual void setFrameBufferLayer(KObject* layer) = 0;
+    // Where a new stream's picture is placed on the desktop (the layer's frame); an empty
+    // rectangle places it at its own size. Any thread.
+    virtual void setDisplayRect(const KIntRect&) {}
     virtual KSmartPtr<KString> codecName() = 0;
     virtual bool isReconfigurable() { return false; }
 };
@@ -44,6 +48,7 @@ public:
     VLPKVSDecoder& operator=(const VLPKVSDecoder&) = delete;
 
     void setFrameBufferLayer(KObject* layer) override;
+    void setDisplayRect(const KIntRect& rect) override;
     KSmartPtr<KString> codecName() override;
     // 0 for format 414, else -1.
     KResult setInputType(KMediaType* type) override;
@@ -84,6 +89,8 @@ private:
 
     KSmartPtr<KObject> m_layer;
     KSmartPtr<RFBFramebuffer> m_frameBuffer;
+    std::mutex m_displayRectLock;
+    KIntRect m_displayRect{0, 0, 0, 0};
     int32_t m_width = 0;
     int32_t m_height = 0;
     int32_t m_tilesAcross = 0;

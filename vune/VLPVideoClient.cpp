@@ -21,6 +21,8 @@ int64_t monotonicMicroseconds() {
         .count();
 }
 
+bool hasArea(const KIntRect& rect) { return rect.width > 0 && rect.height > 0; }
+
 bool isRawYUV(int32_t format) { return format == 300 || format == 301 || format == 303 || format == 304; }
 
 }  // namespace
@@ -325,6 +327,7 @@ void VLPVideoClient::attachDecoderLayer() {
         m_frameBufferLayer = m_givenLayer;
     else
         m_frameBufferLayer = kNew<VLPVideoFrameBufferLayer>(m_frameBuffer.get());
+    m_decoder->setDisplayRect(m_displayRect);
     m_decoder->setFrameBufferLayer(m_frameBufferLayer.get());
 }
 
@@ -439,7 +442,7 @@ KResult VLPVideoClient::showPicture(KMediaSample* picture) {
             m_frameBuffer->setPhysicalSize(width, height);
         }
         KLocker<KRecursiveMutex> layerLock(m_videoLayer->lockObject());
-        m_videoLayer->setFrame(whole);
+        m_videoLayer->setFrame(hasArea(m_displayRect) ? m_displayRect : whole);
     }
     MVLPVideoLayer* layer = kQueryClass<MVLPVideoLayer>(static_cast<MObject*>(m_videoLayer.get()));
     if (!layer)
@@ -751,6 +754,27 @@ void VLPVideoClient::setSettings(RFBServerSettings* settings) {
 void VLPVideoClient::setVideoLayer(VLPLayer* layer) {
     Lock lock(m_moduleMutex);
     m_videoLayer = layer;
+}
+
+void VLPVideoClient::setDisplayRect(const KIntRect& rect) {
+    Lock lock(m_moduleMutex);
+    m_displayRect = rect;
+    if (m_decoder)
+        m_decoder->setDisplayRect(rect);
+    if (!hasArea(rect))
+        return;
+    VLPLayer* pictureLayer =
+        m_frameBufferLayer ? kQueryClass<VLPLayer>(static_cast<MObject*>(m_frameBufferLayer.get())) : nullptr;
+    for (VLPLayer* layer : {pictureLayer, m_videoLayer.get()})
+        if (layer) {
+            KLocker<KRecursiveMutex> layerLock(layer->lockObject());
+            layer->setFrame(rect);
+        }
+}
+
+KIntRect VLPVideoClient::displayRect() {
+    Lock lock(m_moduleMutex);
+    return m_displayRect;
 }
 
 bool VLPVideoClient::showsVideo() {

@@ -85,6 +85,11 @@ public:
     void setFrameBufferLayer(KObject* layer);
     // The layer that shows decoded video pictures (it answers MVLPVideoLayer).
     void setVideoLayer(VLPLayer* layer);
+    // Where the display's pictures lie on the desktop: both layers' frame, whatever the stream's
+    // size (a smaller stream is stretched over it). Empty, the default, places each stream at
+    // its own size.
+    void setDisplayRect(const KIntRect& rect);
+    KIntRect displayRect();
     // Whether the current stream is shown through the video layer, not the frame buffer.
     bool showsVideo();
     void resumeWorker();
@@ -167,6 +172,7 @@ private:
     KSmartPtr<KObject> m_givenLayer;
     uint32_t m_displayID = 0;
     int64_t m_displayIndex = 0;
+    KIntRect m_displayRect{0, 0, 0, 0};
     KSmartPtr<KMediaType> m_mediaType;
     KSmartPtr<VLPDecoder> m_decoder;
     KSmartPtr<KVideoDecoder> m_videoDecoder;

@@ -946,7 +946,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
             self->onDisplayInfo(module, frameBuffer.get(), info);
         });
     video->mediaTypeObservers.push_back([frameBuffer, self](VLPVideoClient* module, KMediaType* type) {
-        self->onVideoFormatChanged(frameBuffer.get(), type);
+        self->onVideoFormatChanged(module, frameBuffer.get(), type);
         module->resumeWorker();
     });
     video->newFrameObservers.push_back([self](VLPVideoClient* module) {
@@ -1055,7 +1055,9 @@ void VLRemoteConnectionVLP::showMainLayer() {
     if (!m_renderer || !shown || !m_firstFrameShown)
         return;
     m_shownAsVideo = shown == m_mainVideoLayer.get();
-    const KIntSize size = m_mainFrameBuffer->size();
+    // Alone, the display at the size its stream's format gave (a scaled-down stream stretched
+    // over the display's area).
+    const KIntSize size = m_mainShownSize.width > 0 ? m_mainShownSize : m_mainFrameBuffer->size();
     // All displays at once: the whole desktop, one view or one window per display, the main
     // display where it lies.
     m_renderer->setIsMerged(!m_allDisplays || m_allDisplaysMerged);
@@ -1168,8 +1170,14 @@ KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t buttons, int64_t x, int6
     KSmartPtr<VLPInputClient> input = inputForSending();
     if (!input)
         return KResultOK;
-    // Clamped into the remote desktop (the frame buffer's lock is not taken under ours).
-    const KIntSize size = m_mainFrameBuffer->size();
+    // Clamped into the remote desktop (the frame buffer's lock is not taken under ours): the
+    // display's area when a scaled stream is stretched over it.
+    KIntSize size = m_mainFrameBuffer->size();
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_mainShownSize.width > 0 && !m_allDisplays)
+            size = m_mainShownSize;
+    }
     if (size.width > 0)
         x = std::max<int64_t>(0, std::min<int64_t>(x, size.width - 1));
     if (size.height > 0)

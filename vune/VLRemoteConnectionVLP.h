@@ -321,8 +321,15 @@ private:
     void onMainFrame();
     // On the main video module's worker, for each new stream: a stream narrower than the desktop
     // the video was asked for (scaled down by the server) gives the frame buffer the ratio as its
-    // scale; a stream as wide or wider gives 1.
-    void onVideoFormatChanged(RFBFramebuffer* frameBuffer, KMediaType* type);
+    // scale and is stretched over the display's area; a stream as wide or wider gives 1 and is
+    // shown at its own size. A server that makes its desktop at the viewer's size has a desktop
+    // of the stream's size.
+    void onVideoFormatChanged(VLPVideoClient* module, RFBFramebuffer* frameBuffer, KMediaType* type);
+    // The same for a further display's module, its area being where it lies on the desktop.
+    void onFurtherFormatChanged(const std::shared_ptr<FurtherDisplay>& display, VLPVideoClient* module,
+                                KMediaType* type);
+    // A stream's frame-buffer scale against the width of the area it is shown on.
+    static double streamScale(int64_t streamWidth, int64_t areaWidth);
     void showMainLayer();
     // Stops and lets go of the channel modules; called without the mutex.
     static void stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard,
@@ -387,6 +394,10 @@ private:
     // The width in points of the desktop the main display's video was last asked for: a stream
     // of fewer pixels than that (a scaled one) sets the frame buffer's scale.
     std::atomic<int64_t> m_mainDesktopWidth{0};
+    std::atomic<int64_t> m_mainDesktopHeight{0};
+    // The size the main display is shown at when it is shown alone (the renderer's desktop):
+    // zero until its first stream, then set by each new stream's format.
+    KIntSize m_mainShownSize{0, 0};
     std::atomic<uint64_t> m_furtherFramesShown{0};
     // Display id -> the scale last applied, and the scales asked for during a reconnection;
     // the thread starts the video again at the new scale when the reconnection ends.

@@ -129,19 +129,78 @@ void VLRemoteConnectionVLP::startMainVideo(VLPVideoClient* video, RFBFramebuffer
     logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
     // What a later change of the stream's format measures its scale against.
     m_mainDesktopWidth = target.logical.width;
+    m_mainDesktopHeight = target.logical.height;
     video->startVideo(frameBuffer, target.displayID, target.index, target.physical.width, target.physical.height,
                       KIntRect{0, 0, target.logical.width, target.logical.height}, target.quality);
 }
 
-void VLRemoteConnectionVLP::onVideoFormatChanged(RFBFramebuffer* frameBuffer, KMediaType* type) {
-    if (!frameBuffer || !type)
+double VLRemoteConnectionVLP::streamScale(int64_t streamWidth, int64_t areaWidth) {
+    return streamWidth > 0 && areaWidth > 0 ? std::min(1.0, double(streamWidth) / double(areaWidth)) : 1.0;
+}
+
+void VLRemoteConnectionVLP::onVideoFormatChanged(VLPVideoClient* module, RFBFramebuffer* frameBuffer,
+                                                 KMediaType* type) {
+    if (!module || !frameBuffer || !type)
         return;
     const int64_t width = type->intForKey(kKMediaTypeWidth);
-    const int64_t desktopWidth = m_mainDesktopWidth;
-    const double scale = width > 0 && desktopWidth > 0 ? std::min(1.0, double(width) / double(desktopWidth)) : 1.0;
-    logMessage(kModule, this, 3, "video format %dx%d, frame buffer scale %f", int(width),
-               int(type->intForKey(kKMediaTypeHeight)), scale);
+    const int64_t height = type->intForKey(kKMediaTypeHeight);
+    double scale = 1.0;
+    KIntRect displayRect{0, 0, 0, 0};
+    KIntRect resized{0, 0, 0, 0};
+    {
+        // The module's lock (held here) comes before this connection's.
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_stopped || module != m_mainVideo.get())
+            return;
+        if (width > 0 && height > 0) {
+            if (m_displayInfo.hasCustom && !m_allDisplays) {
+                // The server made its desktop at the size asked for: the desktop is the stream's.
+                m_mainShownSize = KIntSize{int32_t(width), int32_t(height)};
+                scale = streamScale(width, width);
+            } else {
+                // A scaled-down stream covers the display's area; a stream as wide or wider is
+                // shown one to one.
+                scale = streamScale(width, m_mainDesktopWidth);
+                m_mainShownSize = scale < 1.0 ? KIntSize{int32_t(m_mainDesktopWidth), int32_t(m_mainDesktopHeight)}
+                                              : KIntSize{int32_t(width), int32_t(height)};
+            }
+            displayRect =
+                m_allDisplays ? m_mainDisplayRect : KIntRect{0, 0, m_mainShownSize.width, m_mainShownSize.height};
+            if (m_renderer && m_firstFrameShown && !m_allDisplays) {
+                const KIntRect desktop = m_renderer->desktopRect();
+                if (desktop.width != m_mainShownSize.width || desktop.height != m_mainShownSize.height) {
+                    resized = KIntRect{0, 0, m_mainShownSize.width, m_mainShownSize.height};
+                    m_renderer->setDesktopRect(resized);
+                }
+            }
+        }
+        logMessage(kModule, this, 3, "video format %dx%d, frame buffer scale %f", int(width), int(height), scale);
+    }
     frameBuffer->setScale(scale);
+    module->setDisplayRect(displayRect);
+    if (resized.width > 0)
+        sizeObservers.perform(static_cast<VLRemoteConnection*>(this), resized.width, resized.height);
+}
+
+void VLRemoteConnectionVLP::onFurtherFormatChanged(const std::shared_ptr<FurtherDisplay>& display,
+                                                   VLPVideoClient* module, KMediaType* type) {
+    if (!module || !type)
+        return;
+    const int64_t width = type->intForKey(kKMediaTypeWidth);
+    KIntRect area{0, 0, 0, 0};
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_stopped ||
+            std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
+            return;
+        area = display->logical;
+    }
+    const double scale = streamScale(width, area.width);
+    logMessage(kModule, this, 3, "video format %dx%d for display %x, frame buffer scale %f", int(width),
+               int(type->intForKey(kKMediaTypeHeight)), unsigned(display->displayID), scale);
+    display->frameBuffer->setScale(scale);
+    // Every stream of the display covers where it lies, whatever its size.
+    module->setDisplayRect(area);
 }
 
 KIntSize VLRemoteConnectionVLP::scaledVideoSize(int64_t physicalWidth, int64_t physicalHeight, int64_t logicalWidth,
@@ -536,8 +595,11 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
                     if (std::shared_ptr<FurtherDisplay> held = weak.lock())
                         self->onFurtherDisplayInfo(held, module);
                 });
-            display->video->mediaTypeObservers.push_back(
-                [](VLPVideoClient* module, KMediaType*) { module->resumeWorker(); });
+            display->video->mediaTypeObservers.push_back([self, weak](VLPVideoClient* module, KMediaType* type) {
+                if (std::shared_ptr<FurtherDisplay> held = weak.lock())
+                    self->onFurtherFormatChanged(held, module, type);
+                module->resumeWorker();
+            });
             display->video->newFrameObservers.push_back([self, weak](VLPVideoClient* module) {
                 if (std::shared_ptr<FurtherDisplay> held = weak.lock())
                     self->onFurtherFrame(held, module->showsVideo());
@@ -609,7 +671,11 @@ void VLRemoteConnectionVLP::openPlayedFurtherDisplay(VLPTransportSrc* source, in
             if (std::shared_ptr<FurtherDisplay> held = weak.lock())
                 self->onFurtherDisplayInfo(held, module);
         });
-    display->video->mediaTypeObservers.push_back([](VLPVideoClient* module, KMediaType*) { module->resumeWorker(); });
+    display->video->mediaTypeObservers.push_back([self, weak](VLPVideoClient* module, KMediaType* type) {
+        if (std::shared_ptr<FurtherDisplay> held = weak.lock())
+            self->onFurtherFormatChanged(held, module, type);
+        module->resumeWorker();
+    });
     display->video->newFrameObservers.push_back([self, weak](VLPVideoClient* module) {
         if (std::shared_ptr<FurtherDisplay> held = weak.lock())
             self->onFurtherFrame(held, module->showsVideo());

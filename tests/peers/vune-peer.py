@@ -23,7 +23,8 @@ pong, ack bytes=.., channel-open channel=.. name=.., close code=.., eof, error w
 
 --video-size WxH (68x44): the screen of the video channel ("VIDEO", tests/peers/vune_video.py:
   server and display information, the KVS media type and a first frame that uses every tile
-  type; RUN/video-expected.rgb holds the picture it means). --video-format N (414) announces
+  type; RUN/video-expected.rgb holds the picture it means, RUN/video-expected-dD.rgb that of display
+  D's latest KVS stream). --video-format N (414) announces
   another media format instead (300: raw YUV) and sends no frame. --video-codec h264 offers
   H.264 as well and, when the client asks for it, sends an H.264 stream (Annex B, made by
   ffmpeg's x264 encoder) of a first picture, and of a second one once RUN/video-next exists;
@@ -42,6 +43,11 @@ pong, ack bytes=.., channel-open channel=.. name=.., close code=.., eof, error w
 --video-honour-size: each stream has the width and height its start of video asks for (the
   media type, the frames and RUN/video-expected.rgb), as a server that scales its screen down;
   the display information keeps --video-size.
+
+--video-custom WxH: the display information says the server makes its desktop at the size a
+  viewer chooses (hasCustom), and every stream has that size (the media type, the frames and
+  RUN/video-expected.rgb), as a server that made its desktop so; the display information keeps
+  --video-size.
 
 --video-fills: a KVS screen is also painted in one colour each time RUN/video-fill appears (six
   hex digits), logged with the send's monotonic time ("video-fill colour=RRGGBB sent=..").
@@ -481,7 +487,8 @@ class Session:
                                                                      self.opts.video_fills,
                                                                      self.opts.video_displays,
                                                                      self.opts.video_hidpi,
-                                                                     self.opts.video_honour_size)
+                                                                     self.opts.video_honour_size,
+                                                                     self.opts.video_custom)
             elif t == 52:
                 channel, _ = read_zv(body, 0)
                 log(self.run, "channel-close channel=%d" % channel)
@@ -621,6 +628,7 @@ def main():
     p.add_argument("--video-displays", type=int, default=1)  # displays of --video-size side by side
     p.add_argument("--video-hidpi", action="store_true")  # the displays have two pixels to the point
     p.add_argument("--video-honour-size", action="store_true")  # the stream has the asked size
+    p.add_argument("--video-custom", default="")  # WxH: hasCustom, and the desktop made at that size
     p.add_argument("--clipboard-max", type=int, default=0)
     p.add_argument("--sound-codec", default="pcm")  # pcm or opus: the tone's samples  # the clipboard's "maxSize", 0 for none
     p.add_argument("--kudp-bridge", default="")  # also serve KUDP clients through this bridge

@@ -469,8 +469,11 @@ def write_atomically(path, data):
 class VideoChannel:
     latest = None  # the channel that started video last, of any connection
     def __init__(self, session, channel, run, log, width, height, media_format=414, codec="kvs", fills=False,
-                 displays=1, hidpi=False, honour_size=False):
+                 displays=1, hidpi=False, honour_size=False, custom=""):
         self.session = session
+        # A server that makes its desktop at the viewer's size (hasCustom): its streams have the
+        # size of the desktop it made, "WxH".
+        self.custom = tuple(int(v) for v in custom.split("x")) if custom else None
         # With honour_size the stream has the size a start of video asks for (as a server that
         # scales its screen down); the displays keep the screen's own size.
         self.honour_size = honour_size
@@ -535,7 +538,7 @@ class VideoChannel:
             desktop_points = (rec_int(0, 0) + rec_int(1, 0) + rec_int(2, w * self.displays // 2) + rec_int(3, h // 2)
                               if self.hidpi else desktop)
             self.send(rec_int(0, 3) + rec_int(1, 1) + rec_nested(2, desktop) + rec_nested(3, desktop_points) +
-                      displays + rec_int(5, 0) + rec_int(6, 0))
+                      displays + rec_int(5, 1 if self.custom else 0) + rec_int(6, 0))
         elif mtype == 4:
             display = fields[1][0][1]
             self.display = display
@@ -546,6 +549,8 @@ class VideoChannel:
             offered = [v for _, v in fields.get(5, [])]
             if self.honour_size and size[0][0][1] > 0 and size[1][0][1] > 0:
                 self.width, self.height = size[0][0][1], size[1][0][1]
+            if self.custom:
+                self.width, self.height = self.custom
             attributes = rec_int(1, self.width) + rec_int(2, self.height)
             if self.codec == "h264" and 2 in offered:
                 media = rec_int(0, 2) + rec_int(1, 400) + rec_nested(2, attributes)
@@ -566,6 +571,8 @@ class VideoChannel:
             with open(os.path.join(self.run, "video-dct.txt"), "w") as f:
                 f.write("".join("%d %d\n" % t for t in pic.dct_tiles))
             os.rename(os.path.join(self.run, "video-expected.rgb.tmp"), os.path.join(self.run, "video-expected.rgb"))
+            write_atomically(os.path.join(self.run, "video-expected-d%d.rgb" % self.display),
+                             b"".join(bytes(p) for p in pic.pixels))
             sample = rec_int(0, 8) + rec_double(1, 1.5) + rec_bytes(3, frame)
             self.frames += 1
             self.send(rec_int(0, 7) + rec_int(1, self.frames) + rec_int(2, 0) + rec_nested(3, sample) + rec_int(4, 1))

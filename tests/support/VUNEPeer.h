@@ -41,6 +41,7 @@ public:
         int videoDisplays = 1;         // displays of videoSize side by side in the display information
         bool videoHiDPI = false;       // the displays have two pixels to the point
         bool videoHonourSize = false;  // the stream has the size a start of video asks for
+        std::string videoCustom;       // "WxH": hasCustom, every stream of that size
         bool videoFills = false;       // a KVS screen is painted in one colour on each request (fill())
         bool kudp = false;             // also listen on KUDP (kudpPort()), through the tests' bridge
         bool bridgeListen = false;     // take KUDP sessions that the test bridges itself (bridgePort())
@@ -149,6 +150,10 @@ public:
             words.push_back("--video-hidpi");
         if (options.videoHonourSize)
             words.push_back("--video-honour-size");
+        if (!options.videoCustom.empty()) {
+            words.push_back("--video-custom");
+            words.push_back(options.videoCustom);
+        }
         if (options.kudp) {
             // The bridge is a test tool of this build; VELMORA_VUNEKUDPBRIDGE names another one.
             const char* bridge = std::getenv("VELMORA_VUNEKUDPBRIDGE");

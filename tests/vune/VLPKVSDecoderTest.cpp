@@ -135,6 +135,33 @@ TEST(VLPKVSDecoder, TilesAreCutByTheRectangleAndThePicture) {
     EXPECT_TRUE(f.rectIs(0, 8, 16, 4, kGreen));
 }
 
+// A stream is placed where its display lies, whatever its own size (a smaller one is stretched
+// over it); without a display rectangle it lies at its own size. The pixels keep the stream's.
+TEST(VLPKVSDecoder, AStreamIsPlacedOverTheDisplayRectangle) {
+    struct Case {
+        KIntRect display;
+        KIntRect placed;
+    };
+    for (const Case& c : {Case{{0, 0, 0, 0}, {0, 0, 24, 16}}, Case{{0, 0, 40, 26}, {0, 0, 40, 26}},
+                          Case{{160, 0, 40, 26}, {160, 0, 40, 26}}}) {
+        SCOPED_TRACE(c.display.x + c.display.width);
+        Fixture f(24, 16);
+        f.layer->setFrame(KIntRect{0, 0, 99, 99});
+        f.decoder->setDisplayRect(c.display);
+        VLPKVSTestEncoder e;
+        e.header(-1, false);
+        e.rect(0, 0, 24, 16);
+        for (int i = 0; i < 6; ++i)
+            e.colour(kRed);
+        e.end();
+        ASSERT_EQ(0, f.decode(e));
+        EXPECT_EQ(c.placed, f.layer->frame());
+        EXPECT_EQ(24, f.layer->frameBuffer()->size().width);
+        EXPECT_EQ(16, f.layer->frameBuffer()->size().height);
+        EXPECT_TRUE(f.rectIs(0, 0, 24, 16, kRed));
+    }
+}
+
 TEST(VLPKVSDecoder, RepeatsCopyTheNeighboursPixelsAndState) {
     Fixture f(16, 16);
     const uint8_t rows[8] = {1, 2, 4, 8, 16, 32, 64, 128};

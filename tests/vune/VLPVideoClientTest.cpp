@@ -429,6 +429,33 @@ public:
 // lists it (here before openh264, which the last-accepting rule alone would take), unless the
 // entry turns hardware H.264 decoding off or the application turns hardware decoders off for
 // every connection (whatever the entry says); either way the stream is decoded into the layer.
+// With a display rectangle the video layer lies over it, whatever the pictures' size; each
+// picture is still handed over whole, at its own size.
+TEST(VLPVideoClient, AnH264StreamLiesOverTheDisplayRectangle) {
+    const std::vector<std::string> units = h264Units(64, 48, 2);
+    if (units.size() != 2)
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is missing";
+    KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+    KSmartPtr<TestVideoLayer> layer = kNew<TestVideoLayer>();
+    module->setVideoLayer(layer.get());
+    module->setDisplayRect(KIntRect{100, 0, 128, 96});
+    EXPECT_EQ((KIntRect{100, 0, 128, 96}), layer->frame());
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+    Events events;
+    followDecodedFrames(module.get(), frameBuffer.get(), events);
+    deliverH264Stream(module.get(), units, true);
+    ASSERT_TRUE(events.waitFor("frame 2")) << (events.seen.empty() ? "" : events.seen.back());
+    EXPECT_EQ((KIntRect{100, 0, 128, 96}), layer->frame());
+    {
+        std::lock_guard<std::mutex> lock(layer->mutex);
+        ASSERT_FALSE(layer->rects.empty());
+        EXPECT_EQ((KIntRect{0, 0, 64, 48}), layer->rects.back());
+    }
+    EXPECT_EQ((KIntRect{100, 0, 128, 96}), module->displayRect());
+    module->stop();
+}
+
 TEST(VLPVideoClient, AHardwareDecoderIsPreferredUnlessTheEntryTurnsItOff) {
     registerVUNEClasses();
     const std::vector<std::string> units = h264Units(64, 48, 2);
