@@ -71,7 +71,8 @@ namespace {
 
 struct ViewerPeers : VNCPeers {};
 
-void startViewerPeers(ViewerPeers& peers) { startVNCSessionPeers(peers, "viewerpeers", "none", "nopw"); }
+// Each server starts when a test first looks up its variables: a case of one server starts that one.
+void startViewerPeers(ViewerPeers& peers) { prepareVNCPeers(peers, "viewerpeers", peerPortBase(), "none", "nopw", ""); }
 
 void stopViewerPeers(ViewerPeers& peers) { stopVNCPeers(peers); }
 
@@ -146,8 +147,10 @@ void showAndClose(VLConnectionDispatcher* dispatcher, int tolerance) {
 TEST(VLQtViewerSession, AnEntryAndAURLOpenAWindowShowingTheServerAndClosingEndsTheSession) {
     if (!viewerPeers().ready)
         SKIP_OR_FAIL_IN_CI() << viewerPeers().skipReason;
-    KSmartPtr<VLConnectionDispatcher> dispatcher = kNew<VLConnectionDispatcher>();
     const int port = viewerPeers().port("TIGERVNC_NONE_PORT");
+    if (port <= 0)
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << viewerPeers().runDirectory << "/start.log";
+    KSmartPtr<VLConnectionDispatcher> dispatcher = kNew<VLConnectionDispatcher>();
     {
         SCOPED_TRACE("lossless entry");
         dispatcher->openConnection(losslessEntry(port), 0);
@@ -222,6 +225,9 @@ protected:
     void SetUp() override {
         if (!viewerPeers().ready)
             SKIP_OR_FAIL_IN_CI() << viewerPeers().skipReason;
+        if (viewerPeers().port(GetParam().portKey) <= 0)
+            SKIP_OR_FAIL_IN_CI() << GetParam().name << " did not start, see " << viewerPeers().runDirectory
+                                 << "/start.log";
         m_serverDisplay = viewerPeers().value(GetParam().displayKey);
         ASSERT_FALSE(m_serverDisplay.empty());
         ASSERT_NO_FATAL_FAILURE(openShownViewer(losslessEntry(viewerPeers().port(GetParam().portKey)), kSessionWait,

@@ -1,9 +1,12 @@
 // The real VNC servers of the session tests: TigerVNC's Xvnc with the profiles none, vncauth,
 // plain, tlsvnc and x509vnc, x11vnc's nopw and rfbauth, and TightVNC's Xvnc without and with a
-// VNC password (when the tightvncserver package is installed), started once per test binary run on
+// VNC password and at depth 8 (when the tightvncserver package is installed), started on
 // 127.0.0.1 by the project's peer scripts (tests/peers) in a private run directory and stopped
-// (with the directory) when the tests end. Tests that cannot run skip with `vncPeers().skipReason`,
-// or fail with it under CI=true.
+// (with the directory) when the tests end. Each server starts when a test first looks up one of
+// its variables (TIGERVNC_NONE_PORT starts TigerVNC's none, X11VNC_DISPLAY x11vnc's nopw), once
+// per test binary run: ctest runs each case as a program of its own, and most cases use one
+// server. Tests that cannot run skip with `vncPeers().skipReason`, or fail with it under CI=true;
+// a server that does not start leaves its variables empty.
 #pragma once
 
 #include "../KeFoundation/PeerRun.h"
@@ -18,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,16 @@ struct VNCPeers : PeerVariables {
     std::string tightvncBase;
     // Why the TightVNC servers are missing; empty when they run.
     std::string tightvncSkipReason;
+    // The profiles not started yet that start on first use of their variables (prepareVNCPeers).
+    std::string pendingTigerVNC;
+    std::string pendingX11VNC;
+    std::string pendingTightVNC;
+
+    // The variable `key` of peers.env, after starting the server it belongs to if that is still
+    // pending; a variable of no server (VNC_PASSWORD, TLS_CERT) starts the first TigerVNC profile
+    // when nothing has started yet.
+    std::string value(const std::string& key) const;
+    int port(const std::string& key) const { return std::atoi(value(key).c_str()); }
 };
 
 inline const char* kVNCPeerProfiles = "none vncauth plain tlsvnc x509vnc";
@@ -52,8 +66,9 @@ inline bool startTigerVNC(VNCPeers& peers, const std::string& profiles = kVNCPee
     return ok;
 }
 
-// TightVNC's Xvnc has no -displayfd and no script of the peer scripts: two servers (None, and
-// VncAuth over the run's password file) on free display numbers, recorded the scripts' way so
+// TightVNC's Xvnc has no -displayfd and no script of the peer scripts: servers of the profiles
+// none, vncauth (over the run's password file) and depth8, those of the third argument, on free
+// display numbers, recorded the scripts' way so
 // that stop.sh ends them, each with a HOME of its own.
 //
 // The old X server listens on /tmp/.X11-unix/X<n> only. A newer X server started with -displayfd
@@ -78,7 +93,7 @@ holds_abstract() {
     return 1
 }
 disp=40
-for prof in none vncauth depth8; do
+for prof in ${3:-none vncauth depth8}; do
     name="tightvnc-$prof"
     key="TIGHTVNC_$(echo "$prof" | tr a-z A-Z)"
     running "$name" && continue
@@ -159,7 +174,8 @@ inline bool showTightVNCPicture(const VNCPeers& peers, const std::string& key, b
     return code == 0 || code == 1;
 }
 
-inline void startTightVNC(VNCPeers& peers) {
+// Starts the TightVNC servers of the profiles (none, vncauth, depth8; the script is idempotent).
+inline void startTightVNC(VNCPeers& peers, const std::string& profiles = "none vncauth depth8") {
     if (std::system("command -v Xtightvnc >/dev/null 2>&1") != 0) {
         peers.tightvncSkipReason = "Xtightvnc is missing (Debian package tightvncserver)";
         return;
@@ -167,23 +183,40 @@ inline void startTightVNC(VNCPeers& peers) {
     const std::string script = peers.runDirectory + "/start-tightvnc.sh";
     std::ofstream(script) << kTightVNCScript;
     const std::string command = "VELMORA_PEERS_DIR='" + peersScriptDirectory() + "' timeout 60 bash '" + script +
-                                "' '" + peers.runDirectory + "' " + peers.tightvncBase + " >>'" + peers.runDirectory +
-                                "/start.log' 2>&1";
+                                "' '" + peers.runDirectory + "' " + peers.tightvncBase + " '" + profiles + "' >>'" +
+                                peers.runDirectory + "/start.log' 2>&1";
     if (runPeerStart(command) != 0) {
         peers.tightvncSkipReason = "the TightVNC servers did not start, see " + peers.runDirectory + "/start.log";
         return;
     }
     peers.readFrom(peers.runDirectory);
-    for (const char* key : {"TIGHTVNC_NONE", "TIGHTVNC_VNCAUTH"})
+    std::istringstream names(profiles);
+    for (std::string profile; names >> profile;) {
+        if (profile == "depth8")
+            continue;
+        const std::string key = "TIGHTVNC_" + std::string(profile == "none" ? "NONE" : "VNCAUTH");
         if (!showTightVNCPicture(peers, key)) {
-            peers.tightvncSkipReason = std::string(key) + " does not show the picture";
+            peers.tightvncSkipReason = key + " does not show the picture";
             return;
         }
+    }
 }
 
-inline void startVNCPeers(VNCPeers& peers) {
-    char pattern[] = "/tmp/velmora-vncpeers-XXXXXX";
-    if (!::mkdtemp(pattern)) {
+inline bool startX11VNC(VNCPeers& peers, const std::string& profiles) {
+    const std::string command = "X11VNC_PROFILES='" + profiles + "' X11VNC_PORT_BASE=" + peers.x11vncBase +
+                                " timeout 120 " + peersScriptDirectory() + "/start-vnc-x11vnc.sh '" +
+                                peers.runDirectory + "' >>'" + peers.runDirectory + "/start.log' 2>&1";
+    const bool ok = runPeerStart(command) == 0;
+    peers.readFrom(peers.runDirectory);
+    return ok;
+}
+
+// Makes a run directory named after `runName` whose servers of the profiles given start on first
+// use (VNCPeers::value). `skipReason` says why none can run.
+inline void prepareVNCPeers(VNCPeers& peers, const std::string& runName, int base, const std::string& tigervnc,
+                            const std::string& x11vnc, const std::string& tightvnc) {
+    std::string pattern = "/tmp/velmora-" + runName + "-XXXXXX";
+    if (!::mkdtemp(&pattern[0])) {
         peers.skipReason = "no run directory";
         return;
     }
@@ -193,22 +226,98 @@ inline void startVNCPeers(VNCPeers& peers) {
         if (!peers.skipReason.empty())
             return;
     }
-    const int base = peerPortBase();
     peers.tigervncBase = std::to_string(base);
     peers.x11vncBase = std::to_string(base + 10);
     peers.tightvncBase = std::to_string(base + 16);
-    const bool tiger = startTigerVNC(peers);
-    const std::string x11 = "X11VNC_PROFILES='nopw rfbauth' X11VNC_PORT_BASE=" + peers.x11vncBase + " timeout 120 " +
-                            peersScriptDirectory() + "/start-vnc-x11vnc.sh '" + peers.runDirectory + "' >>'" +
-                            peers.runDirectory + "/start.log' 2>&1";
-    const bool x11vnc = runPeerStart(x11) == 0;
-    startTightVNC(peers);
-    peers.readFrom(peers.runDirectory);
-    if (!tiger && !x11vnc) {
-        peers.skipReason = "no VNC server started, see " + peers.runDirectory + "/start.log";
-        return;
-    }
+    if (!tightvnc.empty() && std::system("command -v Xtightvnc >/dev/null 2>&1") != 0)
+        peers.tightvncSkipReason = "Xtightvnc is missing (Debian package tightvncserver)";
+    else
+        peers.pendingTightVNC = tightvnc;
+    peers.pendingTigerVNC = tigervnc;
+    peers.pendingX11VNC = x11vnc;
     peers.ready = true;
+}
+
+namespace vncpeers_detail {
+
+// Takes `profile` out of the space-separated `pending`; false when it was not there.
+inline bool takePending(std::string& pending, const std::string& profile) {
+    std::istringstream names(pending);
+    std::string rest;
+    bool found = false;
+    for (std::string name; names >> name;) {
+        if (name == profile && !found)
+            found = true;
+        else
+            rest += (rest.empty() ? "" : " ") + name;
+    }
+    if (found)
+        pending = rest;
+    return found;
+}
+
+inline std::string firstPending(const std::string& pending) {
+    std::istringstream names(pending);
+    std::string first;
+    names >> first;
+    return first;
+}
+
+// The profile a variable after its prefix names ("NONE_PORT" -> "none"); `shared` (PATTERN,
+// DISPLAY) names the first pending one.
+inline std::string profileOf(const std::string& rest, const std::string& pending, const std::string& shared) {
+    const std::string word = rest.substr(0, rest.find('_'));
+    if (shared.find(" " + word + " ") != std::string::npos)
+        return firstPending(pending);
+    std::string profile;
+    for (char c : word)
+        profile += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return profile;
+}
+
+inline bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+inline std::recursive_mutex& startMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
+}  // namespace vncpeers_detail
+
+inline std::string VNCPeers::value(const std::string& key) const {
+    using namespace vncpeers_detail;
+    std::lock_guard<std::recursive_mutex> lock(startMutex());
+    // A variable already there (a server's own, or PATTERN, DISPLAY, written with the first
+    // server of its kind) starts nothing more.
+    if (env.find(key) == env.end() &&
+        (!pendingTigerVNC.empty() || !pendingX11VNC.empty() || !pendingTightVNC.empty())) {
+        // Only the run's own object is started: it was made by the shared run, never const.
+        auto& peers = const_cast<VNCPeers&>(*this);
+        std::string profile;
+        if (startsWith(key, "TIGERVNC_")) {
+            profile = profileOf(key.substr(9), pendingTigerVNC, " PATTERN ");
+            if (takePending(peers.pendingTigerVNC, profile))
+                startTigerVNC(peers, profile);
+        } else if (startsWith(key, "X11VNC_")) {
+            profile = profileOf(key.substr(7), pendingX11VNC, " PATTERN DISPLAY ");
+            if (takePending(peers.pendingX11VNC, profile))
+                startX11VNC(peers, profile);
+        } else if (startsWith(key, "TIGHTVNC_")) {
+            profile = profileOf(key.substr(9), pendingTightVNC, " PATTERN ");
+            if (takePending(peers.pendingTightVNC, profile))
+                startTightVNC(peers, profile);
+        } else if (env.find("PEERS_DIR") == env.end()) {
+            // Nothing has started yet: the variables every script writes come with the first server.
+            profile = firstPending(pendingTigerVNC);
+            if (takePending(peers.pendingTigerVNC, profile))
+                startTigerVNC(peers, profile);
+        }
+    }
+    return PeerVariables::value(key);
+}
+
+inline void startVNCPeers(VNCPeers& peers) {
+    prepareVNCPeers(peers, "vncpeers", peerPortBase(), kVNCPeerProfiles, "nopw rfbauth", "none vncauth depth8");
 }
 
 inline void stopVNCPeers(VNCPeers& peers) {
@@ -218,7 +327,7 @@ inline void stopVNCPeers(VNCPeers& peers) {
     }
 }
 
-// Started on first use, so a run that selects no peer test starts nothing.
+// Made on first use, so a run that selects no peer test makes nothing.
 using VNCPeersRun = SharedPeerRun<VNCPeers, startVNCPeers, stopVNCPeers>;
 inline VNCPeers& vncPeers() { return VNCPeersRun::get(); }
 inline ::testing::Environment* const kVNCPeersEnvironment = VNCPeersRun::registerEnvironment();
