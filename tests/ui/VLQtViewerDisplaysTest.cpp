@@ -3,6 +3,7 @@
 // a video channel of its own. Shown all in one view, one window shows the whole desktop with
 // both pictures where their displays lie; shown one window each, each window shows its display.
 #include "UITestEnvironment.h"
+#include "VUNEViewerFixture.h"
 #include "ViewerTestSupport.h"
 
 #include "../support/TestSkips.h"
@@ -52,40 +53,17 @@ Match compareAt(const std::vector<uint32_t>& a, int aWidth, int aLeft, const std
     return match;
 }
 
-class ViewerDisplays : public ::testing::Test {
+class ViewerDisplays : public VUNEViewerFixture {
 protected:
     void open(uint32_t active) {
         m_options.videoSize = std::to_string(kWidth) + "x" + std::to_string(kHeight);
         m_options.videoDisplays = 2;
-        if (!m_peer.start(m_options)) {
-            SKIP_OR_FAIL_IN_CI() << m_peer.failure();
+        ASSERT_NO_FATAL_FAILURE(openViewer("displays", active, kSessionWait));
+        if (IsSkipped())
             return;
-        }
-        KSmartPtr<VLPSettings> entry = vunePasswordEntry("displays", m_peer, m_options);
-        ASSERT_TRUE(entry);
-        entry->setActiveDisplayID(active);
-        ASSERT_NO_FATAL_FAILURE(openShownViewer(entry.get(), kSessionWait, m_dispatcher, m_record, m_viewer));
-        ASSERT_TRUE(pumpUntil([&] { return server()->state() == kVLServerConnectionFramebufferFetched; }, kSessionWait))
-            << m_peer.logText();
-        m_connection = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(server()->connection()));
-        ASSERT_TRUE(m_connection);
         ASSERT_TRUE(pumpUntil([&] { return m_connection->furtherFramesShown() >= 1; }, kSessionWait))
             << m_peer.logText();
     }
-
-    void TearDown() override {
-        m_connection = nullptr;
-        closeShownViewer(m_dispatcher, m_record, m_viewer);
-    }
-
-    VLServerConnection* server() const { return m_record->serverConnection(); }
-
-    VUNEPeer m_peer;
-    VUNEPeer::Options m_options;
-    KSmartPtr<VLConnectionDispatcher> m_dispatcher;
-    KSmartPtr<VLConnection> m_record;
-    KSmartPtr<VLQtViewer> m_viewer;
-    KSmartPtr<VLRemoteConnectionVLP> m_connection;
 };
 
 TEST_F(ViewerDisplays, AllDisplaysInOneViewShowTheWholeDesktopWithEachDisplayWhereItLies) {

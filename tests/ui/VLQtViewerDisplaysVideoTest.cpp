@@ -6,6 +6,7 @@
 // window each.
 #include "ProgramRun.h"
 #include "UITestEnvironment.h"
+#include "VUNEViewerFixture.h"
 #include "ViewerTestSupport.h"
 
 #include "../support/LogRecorder.h"
@@ -85,7 +86,7 @@ struct HardwareDecodersOff {
     HardwareDecodersOff& operator=(const HardwareDecodersOff&) = delete;
 };
 
-class ViewerDisplaysVideo : public ::testing::Test {
+class ViewerDisplaysVideo : public VUNEViewerFixture {
 protected:
     void open(uint32_t active) {
         m_logStart = programLog().text().size();
@@ -96,18 +97,9 @@ protected:
         m_options.videoSize = std::to_string(kWidth) + "x" + std::to_string(kHeight);
         m_options.videoDisplays = 2;
         m_options.videoCodec = "h264";
-        if (!m_peer.start(m_options)) {
-            SKIP_OR_FAIL_IN_CI() << m_peer.failure();
+        ASSERT_NO_FATAL_FAILURE(openViewer("displays", active, kSessionWait));
+        if (IsSkipped())
             return;
-        }
-        KSmartPtr<VLPSettings> entry = vunePasswordEntry("displays", m_peer, m_options);
-        ASSERT_TRUE(entry);
-        entry->setActiveDisplayID(active);
-        ASSERT_NO_FATAL_FAILURE(openShownViewer(entry.get(), kSessionWait, m_dispatcher, m_record, m_viewer));
-        ASSERT_TRUE(pumpUntil([&] { return server()->state() == kVLServerConnectionFramebufferFetched; }, kSessionWait))
-            << m_peer.logText();
-        m_connection = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(server()->connection()));
-        ASSERT_TRUE(m_connection);
         // Both channels asked for H.264 and got their pictures.
         ASSERT_TRUE(pumpUntil(
             [&] {
@@ -124,19 +116,6 @@ protected:
         ASSERT_EQ(m_first.size(), m_further.size());
     }
 
-    void TearDown() override {
-        m_connection = nullptr;
-        closeShownViewer(m_dispatcher, m_record, m_viewer);
-    }
-
-    VLServerConnection* server() const { return m_record->serverConnection(); }
-
-    VUNEPeer m_peer;
-    VUNEPeer::Options m_options;
-    KSmartPtr<VLConnectionDispatcher> m_dispatcher;
-    KSmartPtr<VLConnection> m_record;
-    KSmartPtr<VLQtViewer> m_viewer;
-    KSmartPtr<VLRemoteConnectionVLP> m_connection;
     // ffmpeg's decodings of each display's first picture, and the further display's as meant.
     std::string m_first, m_further, m_furtherMeant;
     size_t m_logStart = 0;

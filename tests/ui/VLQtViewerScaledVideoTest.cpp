@@ -3,6 +3,7 @@
 // keeps its place and size on the screen: its smaller picture is stretched over it. A server that
 // made its desktop at a size of its own (hasCustom) is shown at that size, one to one.
 #include "UITestEnvironment.h"
+#include "VUNEViewerFixture.h"
 #include "ViewerTestSupport.h"
 
 #include "../support/TestSkips.h"
@@ -89,33 +90,17 @@ double stretchedPSNR(const std::vector<uint32_t>& grab, int grabWidth, int grabH
     return best;
 }
 
-class ViewerScaledVideo : public ::testing::Test {
+class ViewerScaledVideo : public VUNEViewerFixture {
 protected:
     // Opens the viewer on the peer started with m_options, showing `active`.
     void open(uint32_t active, bool scaling) {
         m_options.videoSize = std::to_string(kWidth) + "x" + std::to_string(kHeight);
         m_options.videoHonourSize = true;
-        if (!m_peer.start(m_options)) {
-            SKIP_OR_FAIL_IN_CI() << m_peer.failure();
-            return;
-        }
-        KSmartPtr<VLPSettings> entry = vunePasswordEntry("scaled", m_peer, m_options);
-        ASSERT_TRUE(entry);
-        entry->setActiveDisplayID(active);
-        entry->setBoolForKey(scaling, KSTR("vlp.enableScaling"));
-        ASSERT_NO_FATAL_FAILURE(openShownViewer(entry.get(), kSessionWait, m_dispatcher, m_record, m_viewer));
-        ASSERT_TRUE(pumpUntil([&] { return server()->state() == kVLServerConnectionFramebufferFetched; }, kSessionWait))
-            << m_peer.logText();
-        m_connection = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(server()->connection()));
-        ASSERT_TRUE(m_connection);
+        ASSERT_NO_FATAL_FAILURE(openViewer("scaled", active, kSessionWait, [&](VLPSettings* entry) {
+            entry->setBoolForKey(scaling, KSTR("vlp.enableScaling"));
+        }));
     }
 
-    void TearDown() override {
-        m_connection = nullptr;
-        closeShownViewer(m_dispatcher, m_record, m_viewer);
-    }
-
-    VLServerConnection* server() const { return m_record->serverConnection(); }
     void furtherDisplayScaledDown(uint32_t active);
 
     // The peer's latest KVS picture of a display, once it has the size.
@@ -146,13 +131,6 @@ protected:
             20000);
         return seen;
     }
-
-    VUNEPeer m_peer;
-    VUNEPeer::Options m_options;
-    KSmartPtr<VLConnectionDispatcher> m_dispatcher;
-    KSmartPtr<VLConnection> m_record;
-    KSmartPtr<VLQtViewer> m_viewer;
-    KSmartPtr<VLRemoteConnectionVLP> m_connection;
 };
 
 TEST_F(ViewerScaledVideo, AStreamScaledDownCoversTheDisplaysAreaStretched) {
