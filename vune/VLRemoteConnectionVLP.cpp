@@ -195,6 +195,10 @@ void VLRemoteConnectionVLP::removeAllObservers() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_authTypeRequestObservers.removeAllObservers();
     m_sessionSelectRequestObservers.removeAllObservers();
+    m_autofitSizeRequestObservers.removeAllObservers();
+    m_fullscreenSizeRequestObservers.removeAllObservers();
+    m_workAreaRequestObservers.removeAllObservers();
+    m_monitorLayoutRequestObservers.removeAllObservers();
     m_clipboardRequestObservers.removeAllObservers();
     m_clipboardSentResultObservers.removeAllObservers();
     m_clipboardPromiseObservers.removeAllObservers();

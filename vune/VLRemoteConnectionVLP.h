@@ -26,6 +26,7 @@
 #include "VLPVideoClient.h"
 
 #include "connection/MVLClipboardOperations.h"
+#include "connection/MVLDesktopSize.h"
 #include "connection/MVLFileManagerConnection.h"
 #include "connection/MVLPlaybackControl.h"
 #include "connection/MVLRecordingControl.h"
@@ -51,7 +52,7 @@ K_CLASS_STATICS(VLRemoteConnectionVLP);
 class VLRemoteConnectionVLP
     : public KInheritsImplementsN<VLRemoteConnection, VLRemoteConnectionVLP_statics::typeNameVal,
                                   MVLRemoteConnectionVLP, MVLFileManagerConnection, MVLClipboardOperations,
-                                  MVLRecordingControl, MVLPlaybackControl, MVLTabletEvents> {
+                                  MVLRecordingControl, MVLPlaybackControl, MVLTabletEvents, MVLDesktopSize> {
 public:
     enum : int32_t {
         stateCreated = 0,
@@ -125,6 +126,18 @@ public:
     void setObserveMode(bool observe) override;
     VLVLPArrayObserverList& authTypeRequestObservers() override { return m_authTypeRequestObservers; }
     VLVLPArrayObserverList& sessionSelectRequestObservers() override { return m_sessionSelectRequestObservers; }
+
+    // MVLDesktopSize: a server that makes its desktop at the viewer's size asks the owner for it
+    // (the current-size list) once the main display's information arrives; the transport waits
+    // until setDesktopSize answers, which sets the renderer's desktop and starts the main
+    // display's video at that size. The work area and display configuration are not used.
+    void setDesktopSize(int64_t width, int64_t height, double desktopScale, double deviceScale) override;
+    void setWorkArea(const KIntRect&) override {}
+    void setDisplayConfiguration(KObject*) override {}
+    VLDesktopSizeObserverList& autofitSizeRequestObservers() override { return m_autofitSizeRequestObservers; }
+    VLFullscreenSizeObserverList& fullscreenSizeRequestObservers() override { return m_fullscreenSizeRequestObservers; }
+    VLDesktopSizeObserverList& workAreaRequestObservers() override { return m_workAreaRequestObservers; }
+    VLDesktopSizeObserverList& monitorLayoutRequestObservers() override { return m_monitorLayoutRequestObservers; }
 
     // MVLClipboardOperations: the session's clipboard channel. Operations answer -1 until the
     // channel is open; promises go out only with the entry's automatic sync on (else 0).
@@ -351,6 +364,10 @@ private:
 
     VLVLPArrayObserverList m_authTypeRequestObservers;
     VLVLPArrayObserverList m_sessionSelectRequestObservers;
+    VLDesktopSizeObserverList m_autofitSizeRequestObservers{m_mutex};
+    VLFullscreenSizeObserverList m_fullscreenSizeRequestObservers{m_mutex};
+    VLDesktopSizeObserverList m_workAreaRequestObservers{m_mutex};
+    VLDesktopSizeObserverList m_monitorLayoutRequestObservers{m_mutex};
     VLClipboardObserverList m_clipboardRequestObservers;
     VLClipboardCodeObserverList m_clipboardSentResultObservers;
     VLClipboardObserverList m_clipboardPromiseObservers;
@@ -383,6 +400,13 @@ private:
     // The main video module's last display information.
     VLPVideoClient::DisplayInfo m_displayInfo{-1, {0, 0, 0, 0}, {0, 0, 0, 0}, nullptr, false};
     bool m_hasDisplayInfo = false;
+    // The desktop is made at the viewer's size (the server accepts one): asked for once, and the
+    // size the owner answered (0 until then). While the question is open the main display's
+    // video waits (state 6).
+    bool m_customDesktopSize = false;
+    bool m_desktopSizeRequested = false;
+    KIntSize m_customSize{0, 0};
+    int32_t m_stateBeforeDesktopSize = 0;
     std::vector<std::shared_ptr<FurtherDisplay>> m_furtherDisplays;
     std::vector<FurtherDisplay> m_wantedFurther;
     bool m_furtherChanged = false;

@@ -108,6 +108,11 @@ bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
         target->logical = m_displayInfo.logicalRect;
     }
     target->quality = qualityLevel(m_vlpSettings.get());
+    if (m_customDesktopSize && m_customSize.width > 0 && m_customSize.height > 0) {
+        // The server makes its desktop at the size the viewer chose.
+        target->physical = KIntRect{0, 0, m_customSize.width, m_customSize.height};
+        target->logical = target->physical;
+    }
     if (target->physical.width <= 0 || target->physical.height <= 0)
         return false;
     // With scaling, a display of more pixels than points (a high-density screen) is asked for in
@@ -323,6 +328,21 @@ void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer
         }
         if (m_state >= stateWaitFirstFrame)
             performSelectorsWithObject(settingsObservers, this);
+        if (info.hasCustom && !m_allDisplays && !m_playbackSource) {
+            m_customDesktopSize = true;
+            if (!m_desktopSizeRequested) {
+                // The owner chooses the desktop's size; the video starts with the answer.
+                m_desktopSizeRequested = true;
+                m_stateBeforeDesktopSize = m_state;
+                setState(stateWaitDesktopSize);
+                if (m_transportSource)
+                    m_transportSource->pause();
+                m_autofitSizeRequestObservers.perform(static_cast<VLRemoteConnection*>(this));
+                return;
+            }
+            if (m_state == stateWaitDesktopSize)
+                return;
+        }
         input = m_input;
     }
     // The input channel is told the display: here when it has started, else when it starts.
@@ -800,4 +820,36 @@ KSmartPtr<RFBFramebuffer> VLRemoteConnectionVLP::furtherDisplayFrameBuffer(uint3
         if (display->displayID == displayID)
             return display->frameBuffer;
     return nullptr;
+}
+
+void VLRemoteConnectionVLP::setDesktopSize(int64_t width, int64_t height, double desktopScale, double deviceScale) {
+    VideoTarget target;
+    KSmartPtr<VLPVideoClient> video;
+    KSmartPtr<RFBFramebuffer> frameBuffer;
+    KSmartPtr<VLPInputClient> input;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        logMessage(kModule, this, 3, "desktop size %d:%d, normscale %f devscale %f", int(width), int(height),
+                   desktopScale, deviceScale);
+        if (m_stopped || m_state != stateWaitDesktopSize)
+            return;
+        if (m_transportSource)
+            m_transportSource->resume();
+        // Without a size of the owner's the server's own display size is asked for.
+        if (width > 0 && height > 0) {
+            m_customSize = KIntSize{width, height};
+            if (m_renderer)
+                m_renderer->setDesktopRect(KIntRect{0, 0, width, height});
+        }
+        setState(m_stateBeforeDesktopSize);
+        video = m_mainVideo;
+        frameBuffer = m_mainFrameBuffer;
+        if (!video || !frameBuffer || !mainVideoTarget(&target))
+            return;
+        input = m_input;
+    }
+    const int64_t tell = displayToTell(input.get(), nullptr, target.displayID);
+    startMainVideo(video.get(), frameBuffer.get(), target);
+    if (input && tell >= 0)
+        input->sendSetDisplay(uint32_t(tell));
 }

@@ -99,6 +99,8 @@ public:
         ++reconnectStarts;
     }
     void reconnectEnded(VLRemoteConnection*) { ++reconnectEnds; }
+    // The owner answers from its own thread, as the dispatcher does on the main one.
+    void desktopSizeWanted(VLRemoteConnection*) { ++desktopSizeRequests; }
     void settingsChanged(VLRemoteConnection*) { ++settingsChanges; }
     void playbackEnded(VLRemoteConnection*) { ++playbackEnds; }
     void authTypes(VLRemoteConnection* connection, KArray* types) {
@@ -184,6 +186,7 @@ public:
         connection->playbackEndedObservers()->addObserver(kSelector(this, &ConnectionRecorder::playbackEnded));
         connection->authTypeRequestObservers().addObserver(kSelector(this, &ConnectionRecorder::authTypes));
         connection->sessionSelectRequestObservers().addObserver(kSelector(this, &ConnectionRecorder::sessions));
+        connection->autofitSizeRequestObservers().addObserver(kSelector(this, &ConnectionRecorder::desktopSizeWanted));
     }
     template <class T>
     std::vector<T> get(std::vector<T>& list) {
@@ -196,6 +199,7 @@ public:
     std::atomic<int> reconnectEnds{0};
     std::atomic<int> settingsChanges{0};
     std::atomic<int> playbackEnds{0};
+    std::atomic<int> desktopSizeRequests{0};
     std::vector<int32_t> errors;
     std::vector<int32_t> authCodes;
     std::vector<int32_t> states;
@@ -582,6 +586,53 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
 // first frame carries no sender figures (delays 0, no quality, rate, encoder or input), the
 // second the peer's (microseconds shown as whole milliseconds); the client's own delays, decoder,
 // rate and size are there for both.
+// A server that makes its desktop at the viewer's size: the connection asks its owner for the size
+// and holds the video until the answer, then asks the server for a desktop of that size (or of the
+// display's own size when the owner has none) and plays.
+TEST_F(VUNEPeerTest, AServerThatTakesTheViewersSizeIsAskedForTheAnsweredSize) {
+    struct Case {
+        int64_t width, height;
+        const char* start;
+    };
+    for (const Case& row : {Case{200, 120, "video-start display=1 width=200 height=120"},
+                            Case{0, 0, "video-start display=1 width=68 height=44"}}) {
+        SCOPED_TRACE(row.start);
+        VUNEPeer custom;
+        options.videoCustom = "200x120";
+        if (!custom.start(options))
+            SKIP_OR_FAIL_IN_CI() << custom.failure();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        KSmartPtr<VLPSettings> entry = vuneEntry(custom.port());
+        entry->setIntForKey(6, KSTR("vlp.authType"));
+        setText(entry.get(), "vlp.username", options.user.c_str());
+        setText(entry.get(), "vlp.password", options.password.c_str());
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(waitUntil([&] { return session.recorder->desktopSizeRequests.load() == 1; }, 30))
+            << custom.logText() << programLog().text();
+        EXPECT_EQ(VLRemoteConnectionVLP::stateWaitDesktopSize, session.connection->state());
+        // Nothing is streamed before the answer.
+        EXPECT_TRUE(custom.lines("video-start ").empty()) << custom.logText();
+        session.connection->setDesktopSize(row.width, row.height, 1.0, 1.0);
+        EXPECT_TRUE(custom.waitForLine(row.start, 10)) << custom.logText();
+        EXPECT_EQ(custom.lines("video-start ").size(), 1u) << custom.logText();
+        ASSERT_TRUE(
+            waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 30))
+            << custom.logText() << programLog().text();
+        session.connection->continueWithInit();
+        EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+        // A late or second answer changes nothing.
+        session.connection->setDesktopSize(300, 200, 1.0, 1.0);
+        EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+        EXPECT_EQ(session.recorder->desktopSizeRequests.load(), 1);
+        const std::vector<int32_t> states = session.recorder->get(session.recorder->states);
+        EXPECT_NE(std::find(states.begin(), states.end(), int32_t(VLRemoteConnectionVLP::stateWaitDesktopSize)),
+                  states.end());
+        endSession(session);
+    }
+}
+
 TEST_F(VUNEPeerTest, TheConnectionInformationShowsTheVideoFiguresOfTheLastFrame) {
     startPeer();
     if (HasFatalFailure() || IsSkipped())
