@@ -539,6 +539,9 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
     m_inputReady = false;
     m_errorReported = false;
     m_pendingError = false;
+    // The new session's server may make its desktop at another size: the owner is asked again.
+    m_customDesktopSize = false;
+    m_desktopSizeRequested = false;
     m_pressedKeysyms.clear();
     m_reconnectMessage = message;
     logMessage(kModule, this, 3, "will start reconnect CB");

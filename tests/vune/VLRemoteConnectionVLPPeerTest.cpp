@@ -1873,6 +1873,40 @@ TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictur
     expectNoSecretLogged();
 }
 
+// A server that makes its desktop at the viewer's size is asked for it again by the session that
+// reconnects, and the new session's video starts at the new answer.
+TEST_F(VUNEReconnectTest, AReconnectedSessionAsksTheOwnerForTheDesktopSizeAgain) {
+    options.fault = fault;
+    options.videoCustom = "200x120";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    startSession(session, entry.get(), nullptr, VLRemoteConnectionOptionAutoReconnect);
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->desktopSizeRequests.load() == 1; }, 30))
+        << peer.logText() << programLog().text();
+    session.connection->setDesktopSize(200, 120, 1.0, 1.0);
+    ASSERT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 30))
+        << peer.logText() << programLog().text();
+    session.connection->continueWithInit();
+    ASSERT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+    EXPECT_EQ(1u, peerLines("video-start display=1 width=200 height=120")) << peer.logText();
+
+    dropConnection();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->desktopSizeRequests.load() == 2; }, 30))
+        << peer.logText() << programLog().text();
+    EXPECT_EQ(VLRemoteConnectionVLP::stateWaitDesktopSize, session.connection->state());
+    EXPECT_EQ(1u, peerLines("video-start ")) << peer.logText();
+    session.connection->setDesktopSize(160, 100, 1.0, 1.0);
+    EXPECT_TRUE(waitUntil([&] { return peerLines("video-start display=1 width=160 height=100") == 1; }, 20))
+        << peer.logText();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30))
+        << peer.logText() << programLog().text();
+    EXPECT_EQ(2u, peerLines("video-start ")) << peer.logText();
+    EXPECT_EQ(2, session.recorder->desktopSizeRequests.load());
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+}
+
 // A display's scale asked for while the session reconnects waits for the reconnection's end:
 // the new connection's video starts at the old size, then again at the scaled one.
 TEST_F(VUNEReconnectTest, AScaleAskedForDuringAReconnectionIsAppliedWhenItEnds) {
