@@ -4,6 +4,8 @@
 #include "core/KLog.h"
 #include "core/KThread.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -116,12 +118,12 @@ uint64_t KStreamingBuffer::readBuffered(void* buffer, uint64_t capacity) {
     const uint64_t n = m_ring.read(buffer, capacity);
     const double now = KDate::timeIntervalSinceReferenceDate();
     if (now - m_lastStatusTime > kStatusInterval) {
-        const int32_t bytesPerSecond =
-            m_readTimeSinceStatus == 0
-                ? 0
-                : static_cast<int32_t>(static_cast<double>(m_bytesSinceStatus) / m_readTimeSinceStatus);
+        // Reads of a full ring take almost no time: the rate can pass what an int holds.
+        const double kilobytesPerSecond =
+            m_readTimeSinceStatus == 0 ? 0 : static_cast<double>(m_bytesSinceStatus) / m_readTimeSinceStatus / 1024;
+        const auto shown = static_cast<int32_t>(std::clamp(kilobytesPerSecond, 0.0, double(INT32_MAX)));
         logMessage(kModule, nullptr, 3, "Buffer status diff %d, %d Kb/sec", static_cast<int32_t>(m_ring.length()),
-                   bytesPerSecond / 1024);
+                   shown);
         m_readTimeSinceStatus = 0;
         m_bytesSinceStatus = 0;
         m_lastStatusTime = now;
