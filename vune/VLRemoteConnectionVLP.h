@@ -296,8 +296,10 @@ private:
     // With the mutex held (let go while the modules start): the main and further displays'
     // video start again at their sizes for the current scales.
     void restartScaledVideo();
-    // Starts the main display's video for the target, with the connection's mutex let go.
-    void startMainVideo(VLPVideoClient* video, RFBFramebuffer* frameBuffer, const VideoTarget& target);
+    // Starts the main display's video for the target, with the connection's mutex let go, and tells
+    // `input` (when given) the display.
+    void startMainVideo(VLPVideoClient* video, RFBFramebuffer* frameBuffer, const VideoTarget& target,
+                        VLPInputClient* input = nullptr);
     // The size a further display's video is asked for, with the mutex held.
     KIntSize furtherVideoSize(const FurtherDisplay& display);
     // Playback, with the mutex held (let go while the module starts): a further display on a

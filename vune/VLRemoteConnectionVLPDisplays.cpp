@@ -130,13 +130,17 @@ bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
 }
 
 void VLRemoteConnectionVLP::startMainVideo(VLPVideoClient* video, RFBFramebuffer* frameBuffer,
-                                           const VideoTarget& target) {
+                                           const VideoTarget& target, VLPInputClient* input) {
+    // The input channel is told the display: here when it has started, else when it starts.
+    const int64_t tell = input ? displayToTell(input, nullptr, target.displayID) : -1;
     logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
     // What a later change of the stream's format measures its scale against.
     m_mainDesktopWidth = target.logical.width;
     m_mainDesktopHeight = target.logical.height;
     video->startVideo(frameBuffer, target.displayID, target.index, target.physical.width, target.physical.height,
                       KIntRect{0, 0, target.logical.width, target.logical.height}, target.quality);
+    if (input && tell >= 0)
+        input->sendSetDisplay(uint32_t(tell));
 }
 
 double VLRemoteConnectionVLP::streamScale(int64_t streamWidth, int64_t areaWidth) {
@@ -345,11 +349,7 @@ void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer
         }
         input = m_input;
     }
-    // The input channel is told the display: here when it has started, else when it starts.
-    const int64_t tell = displayToTell(input.get(), nullptr, target.displayID);
-    startMainVideo(module, frameBuffer, target);
-    if (input && tell >= 0)
-        input->sendSetDisplay(uint32_t(tell));
+    startMainVideo(module, frameBuffer, target, input.get());
 }
 
 int64_t VLRemoteConnectionVLP::displayToTell(VLPInputClient* input, VLPInputClient* started, int64_t shown) {
@@ -517,10 +517,7 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
             modeVideo->setDisplayMode(change.first, change.second);
     if (!video)
         return;
-    const int64_t tell = displayToTell(input.get(), nullptr, target.displayID);
-    startMainVideo(video.get(), frameBuffer.get(), target);
-    if (input && tell >= 0)
-        input->sendSetDisplay(uint32_t(tell));
+    startMainVideo(video.get(), frameBuffer.get(), target, input.get());
 }
 
 // ---- Further displays.
@@ -848,8 +845,5 @@ void VLRemoteConnectionVLP::setDesktopSize(int64_t width, int64_t height, double
             return;
         input = m_input;
     }
-    const int64_t tell = displayToTell(input.get(), nullptr, target.displayID);
-    startMainVideo(video.get(), frameBuffer.get(), target);
-    if (input && tell >= 0)
-        input->sendSetDisplay(uint32_t(tell));
+    startMainVideo(video.get(), frameBuffer.get(), target, input.get());
 }
