@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -43,6 +44,32 @@ int run(const std::string& command) { return std::system(command.c_str()); }
 
 std::string failurePath(const std::string& what) {
     return "/tmp/velmora-viewer-" + std::to_string(getpid()) + "-" + what + ".ppm";
+}
+
+// How many lines of the file at `path` hold `text` (0 when there is no such file).
+size_t countLinesHolding(const std::string& path, const std::string& text) {
+    std::ifstream file(path);
+    size_t count = 0;
+    for (std::string line; std::getline(file, line);)
+        if (line.find(text) != std::string::npos)
+            count++;
+    return count;
+}
+
+// Until the file at `path` holds more than `before` lines with `text` (true), `seconds` at most.
+bool waitForMoreLines(const std::string& path, const std::string& text, size_t before, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (countLinesHolding(path, text) <= before) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 // A picture of one colour above row (height + 1) / 2 and another from there on, as the scripted
@@ -135,22 +162,18 @@ protected:
     }
 
     // Until the viewer shows the screen of the xrdp session (90 s at most), the Return key
-    // pressed every two seconds for the certificate question (or `keys` typed every six): the
-    // session's display found in xrdp's session log, both screens grabbed and compared within
+    // pressed every two seconds for the certificate question unless `answerCertificate` is false:
+    // the session's display found in xrdp's session log, both screens grabbed and compared within
     // `tolerance` a channel. The count of differing pixels (-1: the remote picture is nowhere on
     // the screen); the last grabs in `local` and `remote`, written to files when they differ.
     int64_t showsRemoteScreen(ProgramRun* program, int width, int tolerance, std::string* display, Picture* local,
-                              Picture* remote, std::string* why, const std::string& keys = std::string()) {
+                              Picture* remote, std::string* why, bool answerCertificate = true) {
         int64_t differing = -1;
         int x = 0, y = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         for (int round = 0; std::chrono::steady_clock::now() < deadline && program->running(); round++) {
-            if (round % (keys.empty() ? 4 : 12) == 0) {
-                if (keys.empty())
-                    pressReturn();
-                else
-                    run(keys);
-            }
+            if (answerCertificate && round % 4 == 0)
+                pressReturn();
             if (display->empty())
                 *display = sessionDisplay(xrdpPeer());
             if (!display->empty() && grabSessionDisplay(*display, remote, why) && remote->width == width &&
@@ -306,14 +329,40 @@ TEST_P(RDPViewerXrdpFileDepth, TheViewerShowsTheSessionAtTheFilesDepth) {
         accepted = program.waitForOutput("init dialog: certificate accepted", 2);
     }
     ASSERT_TRUE(accepted) << "the certificate question was not answered\n" << program.output().substr(0, 20000);
-    ASSERT_TRUE(program.waitForOutput("creating viewer.", 30)) << program.output().substr(0, 20000);
+    // The password is typed once the viewer has the keyboard: keys typed before reach the
+    // certificate question or no window at all, and a password cut short fails the login, after
+    // which xrdp shows its error and takes no other try on that connection.
+    ASSERT_TRUE(program.waitForOutput("viewer activated.", 60)) << "the viewer did not get the keyboard\n"
+                                                                << program.output().substr(0, 20000);
+    const std::string xrdpLog = peer.runDirectory + "/logs/xrdp-tls.log";
+    const size_t tries = countLinesHolding(xrdpLog, "connecting to sesman");
+    const size_t logins = countLinesHolding(xrdpLog, "login successful for user");
+    const size_t refusals = countLinesHolding(xrdpLog, "login failed for user");
     const std::string keys = "DISPLAY=" + m_xvfb.display() + " xdotool key --repeat 24 BackSpace type --delay 20 '" +
                              peer.value("PEER_PASSWORD") + "' >/dev/null 2>&1 && DISPLAY=" + m_xvfb.display() +
                              " xdotool key Return >/dev/null 2>&1";
+    // xrdp asks sesman as soon as the login screen takes the Return key: a try it did not see is
+    // typed again, the BackSpace keys emptying the password field first.
+    bool tried = false;
+    for (int i = 0; i < 3 && !tried && program.running(); i++) {
+        ASSERT_EQ(run(keys), 0);
+        tried = waitForMoreLines(xrdpLog, "connecting to sesman", tries, 20);
+    }
+    ASSERT_TRUE(tried) << "xrdp's login screen took no login\n"
+                       << fileText(xrdpLog) << program.output().substr(0, 20000);
+    // sesman answers when it has checked the password and started the session's X server.
+    const auto answerDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (countLinesHolding(xrdpLog, "login successful for user") == logins &&
+           countLinesHolding(xrdpLog, "login failed for user") == refusals &&
+           std::chrono::steady_clock::now() < answerDeadline && program.running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(countLinesHolding(xrdpLog, "login failed for user"), refusals)
+        << "xrdp refused the password typed into its login screen\n"
+        << fileText(xrdpLog) << program.output().substr(0, 20000);
     std::string remoteDisplay;
     Picture local, remote;
     const int64_t differing =
-        showsRemoteScreen(&program, width, tolerance, &remoteDisplay, &local, &remote, &why, keys);
+        showsRemoteScreen(&program, width, tolerance, &remoteDisplay, &local, &remote, &why, false);
     ASSERT_FALSE(remoteDisplay.empty()) << "xrdp opened no session\n" << program.output().substr(0, 20000);
     EXPECT_EQ(differing, 0) << "the viewer does not show the remote screen at " << depth << " bits (-1: nowhere); "
                             << why;
