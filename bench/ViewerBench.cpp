@@ -967,32 +967,37 @@ BENCHMARK(BM_StartUp)
 // The floor of the program's start-up: ViewerBenchStartFloor, a Qt program with one window of the
 // viewer's kind that draws the server's colour in its first frame, timed the same way, with Qt
 // alone or (webengine 1) also linking Qt WebEngine as the program does; Mesa's shader cache off or
-// on as for the program's rows.
+// on as for the program's rows; the window cleared to the colour or (picture 1) showing a desktop
+// of that colour held in memory through a texture and one shader program.
 void BM_StartUpFloor(benchmark::State& state) {
     Stage& stage = *gStage;
     if (!stage.failure.empty()) {
         state.SkipWithError(stage.failure.c_str());
         return;
     }
-    const bool webEngine = state.range(0) != 0, shaderCache = state.range(1) != 0;
+    const bool webEngine = state.range(0) != 0, shaderCache = state.range(1) != 0, picture = state.range(2) != 0;
     const std::string home =
         stage.server.folder + "/home-floor" + (webEngine ? "-webengine" : "") + (shaderCache ? "-cached" : "");
     std::system(("mkdir -p -m 700 '" + home + "/runtime'").c_str());
     const std::vector<std::string> environment = programEnvironment(stage.viewerDisplayName, home, shaderCache);
     const auto start = [&] {
-        return startAndMeasure(stage.viewerDisplayName,
-                               {webEngine ? VELMORA_START_FLOOR_WEBENGINE_DEFAULT : VELMORA_START_FLOOR_DEFAULT},
-                               environment);
+        std::vector<std::string> command = {webEngine ? VELMORA_START_FLOOR_WEBENGINE_DEFAULT
+                                                      : VELMORA_START_FLOOR_DEFAULT};
+        if (picture)
+            command.emplace_back("--picture");
+        return startAndMeasure(stage.viewerDisplayName, command, environment);
     };
     start();
     reportStartUps(state, start);
 }
 BENCHMARK(BM_StartUpFloor)
-    ->ArgNames({"webengine", "shader_cache"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"webengine", "shader_cache", "picture"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -27,17 +27,32 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const int kDesktopWidth = 1920, kDesktopHeight = 1080;
 
-// Clears itself to the colour on every expose, with a context of its own.
+// With --picture the floor shows a picture as a viewer does rather than clearing: the desktop's
+// pixels held in memory (1920 x 1080, four bytes a pixel, the colour), uploaded once to a texture
+// of that size and drawn from the window's top-left corner one to one with one textured quad and
+// one shader program. That adds what any program showing a picture through GL holds beyond an
+// empty window: the picture, its texture and the compiled program.
+const char* const kVertexShader = "attribute vec2 a_position;varying vec2 v_coordinate;uniform vec2 u_scale;"
+                                  "void main(){v_coordinate=vec2(a_position.x,1.0-a_position.y)*u_scale;"
+                                  "gl_Position=vec4(a_position*2.0-1.0,0.0,1.0);}";
+const char* const kFragmentShader = "uniform sampler2D u_picture;varying vec2 v_coordinate;"
+                                    "void main(){gl_FragColor=texture2D(u_picture,v_coordinate);}";
+
+// Clears itself to the colour on every expose, or draws the picture, with a context of its own.
 class SolidGLWindow : public QWindow {
 public:
-    SolidGLWindow() { setSurfaceType(QWindow::OpenGLSurface); }
+    explicit SolidGLWindow(bool picture) : m_picture(picture) { setSurfaceType(QWindow::OpenGLSurface); }
 
 protected:
     void exposeEvent(QExposeEvent*) override {
@@ -53,14 +68,59 @@ protected:
             return;
         QOpenGLFunctions* gl = m_context->functions();
         const qreal ratio = devicePixelRatio();
-        gl->glViewport(0, 0, int(width() * ratio), int(height() * ratio));
+        const int viewWidth = int(width() * ratio), viewHeight = int(height() * ratio);
+        gl->glViewport(0, 0, viewWidth, viewHeight);
         gl->glClearColor(0x20 / 255.0f, 0xC0 / 255.0f, 0x40 / 255.0f, 1.0f);
         gl->glClear(GL_COLOR_BUFFER_BIT);
+        if (m_picture)
+            drawPicture(gl, viewWidth, viewHeight);
         m_context->swapBuffers(this);
     }
 
 private:
+    void drawPicture(QOpenGLFunctions* gl, int viewWidth, int viewHeight) {
+        if (m_program == 0) {
+            m_pixels.assign(size_t(kDesktopWidth) * kDesktopHeight, 0xFF40C020u);
+            gl->glGenTextures(1, &m_texture);
+            gl->glBindTexture(GL_TEXTURE_2D, m_texture);
+            gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kDesktopWidth, kDesktopHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             m_pixels.data());
+            m_program = gl->glCreateProgram();
+            for (const auto& [kind, text] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, kVertexShader},
+                                             std::pair<GLenum, const char*>{GL_FRAGMENT_SHADER, kFragmentShader}}) {
+                const GLuint shader = gl->glCreateShader(kind);
+                const char* source = text;
+                gl->glShaderSource(shader, 1, &source, nullptr);
+                gl->glCompileShader(shader);
+                gl->glAttachShader(m_program, shader);
+                gl->glDeleteShader(shader);
+            }
+            gl->glBindAttribLocation(m_program, 0, "a_position");
+            gl->glLinkProgram(m_program);
+        }
+        // The part of the picture the window covers, one picture pixel a window pixel.
+        const float scale[2] = {float(viewWidth) / kDesktopWidth, float(viewHeight) / kDesktopHeight};
+        const float quad[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+        gl->glUseProgram(m_program);
+        gl->glUniform2fv(gl->glGetUniformLocation(m_program, "u_scale"), 1, scale);
+        gl->glUniform1i(gl->glGetUniformLocation(m_program, "u_picture"), 0);
+        gl->glActiveTexture(GL_TEXTURE0);
+        gl->glBindTexture(GL_TEXTURE_2D, m_texture);
+        gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
+        gl->glEnableVertexAttribArray(0);
+        gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        gl->glDisableVertexAttribArray(0);
+    }
+
+    const bool m_picture;
     std::unique_ptr<QOpenGLContext> m_context;
+    std::vector<uint32_t> m_pixels;
+    GLuint m_texture = 0;
+    GLuint m_program = 0;
 };
 
 }  // namespace
@@ -80,10 +140,13 @@ int main(int argc, char** argv) {
 #endif
     QApplication application(argc, argv);
 
+    bool picture = false;
+    for (int i = 1; i < argc; ++i)
+        picture = picture || std::strcmp(argv[i], "--picture") == 0;
     QWidget frame;
     auto* layout = new QVBoxLayout(&frame);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* session = new SolidGLWindow;
+    auto* session = new SolidGLWindow(picture);
     QWidget* container = QWidget::createWindowContainer(session, &frame);
     layout->addWidget(container);
     QSize size(kDesktopWidth, kDesktopHeight);

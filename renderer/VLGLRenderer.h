@@ -320,6 +320,7 @@ private:
     void performPointHandlers(const std::vector<KSmartPtr<PointHandler>>& handlers, KIntPoint at);
     void reportZoom(float scale);
     void fitZoom(const KRect& bounds, uint32_t flags);
+    static KPoint topLeftPivot(VLGLScrollRenderer* tree, const KRect& box, float scale);
     void layoutForFlags(const KRect& rect, uint32_t flags);
     void dispatchMouse(KGLMouseEvent* event);
     void dispatchGesture(KGLEvent* event);
@@ -367,6 +368,8 @@ private:
     bool m_observeMode = true;
     int32_t m_scaleMode = VLGLScaleModeZoom;
     float m_contentScale = 1.0f;
+    // A zoom asked for before the scene was set up: the view's first layout starts at it (0: none).
+    double m_zoomBeforeSetup = 0;
     KRect m_viewRect{0, 0, 0, 0};
     // Two-finger pans: what has been handed out, the step in remote pixels, where it began.
     KPoint m_panAccumulator{0, 0};

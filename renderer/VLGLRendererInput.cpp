@@ -396,6 +396,10 @@ void VLGLRenderer::fitZoom(const KRect& bounds, uint32_t flags) {
         mode == VLGLScaleModeActualSize
             ? 1.0f
             : float(std::min(bounds.height / double(desktop.height), bounds.width / double(desktop.width)));
+    // A view laid out for the first time starts fitted, or at the zoom asked for before the scene
+    // was set up (the one asked for then had no scene to go to).
+    const double asked = tree->fitScale == 0 ? m_zoomBeforeSetup : 0;
+    m_zoomBeforeSetup = 0;
     // Measured against the fit the zoom was at, so that a fitted view stays fitted when the view
     // changes size.
     const bool reset = (flags & 0x4000) != 0 || ((flags & 0x2000) != 0 && tree->isAtFitScale());
@@ -410,8 +414,13 @@ void VLGLRenderer::fitZoom(const KRect& bounds, uint32_t flags) {
         if (!tree->maxZoomLockedNonatomic)
             maximum = 2 * density > fit ? 2 * density : minimum;
         tree->setZoomLimitsNonatomic(minimum, maximum);
-        if (reset || mode != VLGLScaleModeZoom)
+        if (asked > 0 && mode == VLGLScaleModeZoom) {
+            const float s = std::clamp(float(asked / double(m_contentScale)), minimum, maximum);
+            tree->resetZoomScale(s);
+            tree->setPivotNonatomic(topLeftPivot(tree, bounds, s));
+        } else if (reset || mode != VLGLScaleModeZoom) {
             tree->resetZoomScale(fit);
+        }
     }
     if (!tree->hasRunningEntryForKey(KGLKeyFrame) && tree->scaleChangedNonatomic) {
         if (tree->reportsZoomNonatomic) {
@@ -497,21 +506,29 @@ void VLGLRenderer::zoomAtPoint(KPoint scenePoint, float factor) {
     reportZoom(scale);
 }
 
+// The pivot that puts the desktop's top-left corner at the view's at the scale, as far as the
+// desktop reaches.
+KPoint VLGLRenderer::topLeftPivot(VLGLScrollRenderer* tree, const KRect& box, float s) {
+    const KRect content = tree->contentRect();
+    KPoint pivot{content.x + box.width / (2 * double(s)), content.y + content.height - box.height / (2 * double(s))};
+    tree->adjustedCenter(pivot.x, false, content.x, content.width, box.width, s);
+    tree->adjustedCenter(pivot.y, false, content.y, content.height, box.height, s);
+    return pivot;
+}
+
 void VLGLRenderer::setZoomScale(double scale) {
-    if (!m_scrollRenderer)
+    if (!m_scrollRenderer) {
+        m_zoomBeforeSetup = scale > 0 ? scale : 0;
         return;
+    }
+    m_zoomBeforeSetup = 0;
     if (!(scale > 0)) {
         m_scrollRenderer->requestLayout(0x4001);
         return;
     }
     VLGLScrollRenderer* tree = m_scrollRenderer;
     const float s = std::clamp(float(scale / double(m_contentScale)), tree->valueForKey36(), tree->valueForKey37());
-    // The desktop's top-left corner at the view's, as far as the desktop reaches.
-    const KRect box = tree->frame();
-    const KRect content = tree->contentRect();
-    KPoint pivot{content.x + box.width / (2 * double(s)), content.y + content.height - box.height / (2 * double(s))};
-    tree->adjustedCenter(pivot.x, false, content.x, content.width, box.width, s);
-    tree->adjustedCenter(pivot.y, false, content.y, content.height, box.height, s);
+    const KPoint pivot = topLeftPivot(tree, tree->frame(), s);
     tree->clearZoomAnchor();
     tree->setPivot(pivot);
     kglQueueValue(tree, KNumber::numberWithFloat(s), KGLKeyZoomScale);

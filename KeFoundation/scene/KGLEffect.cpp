@@ -154,6 +154,20 @@ bool KGLEffect::prepareProgram(KGLStateManager* manager) {
     return m_program->isLinked();
 }
 
+void KGLEffect::prepareOnFirstUse(KGLStateManager* manager) {
+    if (m_program || m_manager || !manager)
+        return;
+    // Registered now, so that a lost context forgets the kept manager as it forgets programs.
+    m_manager = manager;
+    manager->registerEffect(this);
+}
+
+KGLProgram* KGLEffect::program() {
+    if (!m_program && m_manager)
+        build(m_manager);
+    return m_program.get();
+}
+
 void KGLEffect::loadUniformLocations() {
     forgetLocations();
     if (!m_program)
@@ -173,6 +187,9 @@ void KGLEffect::dropProgram() {
 }
 
 KResult KGLEffect::reload() {
+    // A program left to its first use is made from the code of that time: nothing to reload.
+    if (!m_program && m_manager && m_code && m_code->isValid())
+        return 0;
     if (!m_code || !m_code->isValid() || !m_program || !m_program->stateManager())
         return KResultFail;
     const std::string vertex = KGLEffectTypedSourceCode::assembleSource(m_code->vertexSource, m_code->definitions);
@@ -208,8 +225,8 @@ KSmartPtr<KGLEffect> KGLEffect::effectWithAdditionalDefines(const KGLEffectDefin
 }
 
 void KGLEffect::use() {
-    if (m_program)
-        m_program->use();
+    if (KGLProgram* made = program())
+        made->use();
 }
 
 void KGLEffect::unuse() {

@@ -101,7 +101,14 @@ public:
     // Makes and compiles the program through the manager on first use; true when it linked.
     bool prepareProgram(KGLStateManager* manager);
     bool loadIfNeeded(KGLStateManager* manager) { return prepareProgram(manager); }
-    KGLProgram* program() const { return m_program.get(); }
+    // Keeps the manager and leaves the compile to the first call of program(), which comes when
+    // something draws with the effect: an effect set on an object that never draws costs no
+    // compile (on a software rasteriser each program costs megabytes of compiler state and code).
+    void prepareOnFirstUse(KGLStateManager* manager);
+    // The program, made now through the kept manager when its compile was left to first use.
+    KGLProgram* program();
+    // The program if it has been made, without making it.
+    KGLProgram* builtProgram() const { return m_program.get(); }
     // Forgets the program (the context that held it is gone) and leaves the manager's list; the
     // next prepare makes a new one.
     void dropProgram();

@@ -43,7 +43,7 @@ void KGLShadedObject::keepEffect(KSmartPtr<KGLEffect>& slot, KGLEffect* effect) 
     slot = effect;
     if (effect) {
         KGLRenderManager* manager = renderManager();
-        effect->prepareProgram(manager ? manager->stateManager() : nullptr);
+        effect->prepareOnFirstUse(manager ? manager->stateManager() : nullptr);
     }
 }
 

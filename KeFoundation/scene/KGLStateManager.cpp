@@ -223,7 +223,7 @@ void KGLStateManager::releaseAllObjects() {
     for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
         object->deleteResources();
     for (KGLEffect* effect : std::vector<KGLEffect*>(m_effects))
-        if (KGLProgram* program = effect->program())
+        if (KGLProgram* program = effect->builtProgram())
             program->deleteResources();
     for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))
         frameBuffer->deleteResources();

@@ -23,7 +23,9 @@
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KColor.h"
+#include "scene/KGLEffect.h"
 #include "scene/KGLEvent.h"
+#include "scene/KGLShaderCreator.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -277,6 +279,57 @@ TEST(VLGLRendererWindow, OneToOneTilesAreCopiedPixelForPixelWithinTheViewAndTheC
         EXPECT_EQ(wrongInside, 0);
         EXPECT_EQ(drawnOutside, 0);
     }
+}
+
+// A zoom asked for before the scene is set up (the viewer asks as it opens the window, before the
+// first frame makes the scene) is the zoom of the first frame drawn: a desktop larger than the
+// window shows its top-left corner one to one from the start, not fitted for a frame first. Shown
+// one to one, the picture is copied to the window: no effect has compiled a program.
+TEST(VLGLRendererWindow, AZoomAskedForBeforeSetUpIsTheFirstFramesZoom) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GLContextKind::EGL, 320, 240);
+    ASSERT_EQ(surface.failure(), "");
+    KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
+    renderer->setObserveMode(false);
+    renderer->setZoomScale(1.0);
+    renderer->setupWithContext(surface.context());
+    renderer->setViewGeometry(1, 1, 1, KRect{0, 0, 320, 240});
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(640, 480);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 640, 480});
+    renderer->setDesktopRect(KIntRect{0, 0, 640, 480});
+    renderer->addLayer(layer);
+    std::vector<uint32_t> topLeft(size_t(320 * 240));
+    {
+        const std::vector<uint32_t> all = frameBufferPixels(frameBuffer);
+        for (int64_t y = 0; y < 240; ++y)
+            for (int64_t x = 0; x < 320; ++x)
+                topLeft[size_t(y * 320 + x)] = all[size_t(y * 640 + x)];
+    }
+    // Every frame until the picture is shown leaves the window black or shows the corner.
+    const std::vector<uint32_t> black(size_t(320 * 240), rgba(0, 0, 0));
+    bool shown = false;
+    for (int frame = 0; frame < 20 && !shown; ++frame) {
+        renderer->renderManager()->setNeedsDisplay(true);
+        if (!renderer->renderFrame())
+            continue;
+        surface.context()->swapBuffers();
+        glFinish();
+        shown = compareGrab(surface, topLeft, 320, 240).empty();
+        if (!shown) {
+            ASSERT_EQ(compareGrab(surface, black, 320, 240), "") << "frame " << frame << " shows neither";
+        }
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_FLOAT_EQ(renderer->zoomScale(), 1.0f);
+    KGLShaderRepo* repository = renderer->renderManager()->shaderRepository();
+    ASSERT_NE(repository, nullptr);
+    for (int32_t type = 0; type < 32; ++type) {
+        if (KSmartPtr<KGLEffect> effect = repository->effectForType(type)) {
+            EXPECT_EQ(effect->builtProgram(), nullptr) << "effect " << type;
+        }
+    }
+    renderer->cleanup();
 }
 
 // A writer changes the frame buffer while the renderer uploads it: once the writer stops, the
