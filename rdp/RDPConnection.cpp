@@ -1007,6 +1007,10 @@ KResult RDPConnection::runLoop() {
         m_mutex.lock();
         didWork = worked;
         if (checked < 0) {
+            // The connection's own error (the server closed it, a read failed, ...) is the
+            // session's, code and words.
+            result = instance->lastError();
+            m_errorDescription = instance->errorText();
             logMessage(kModule, this, 2, "Failed to check fd %d ret", int(result));
             if (result == 0)
                 result = KResultRFBConnectError;

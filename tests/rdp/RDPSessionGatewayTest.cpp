@@ -262,7 +262,7 @@ TEST_P(RDPSessionGatewayRPC, TheSessionOpensThroughRPCOverHTTPAndClosesTheTunnel
         << errorOf(session.rdp) << "\n"
         << front.logText() << front.diagnostics() << "\n"
         << log.text();
-    EXPECT_GT(session.rdp->paintCount(), 0) << errorOf(session.rdp) << "\n" << front.logText();
+    EXPECT_GT(session.rdp->paintCount(), 0) << errorOf(session.rdp) << "\n" << front.logText() << log.text();
     EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning);
     KSmartPtr<KDictionary> info = session.rdp->connectionInfo();
     ASSERT_TRUE(info);

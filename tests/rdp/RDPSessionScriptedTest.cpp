@@ -1,8 +1,8 @@
 // Sessions against the tests' scripted RDP server, for what xrdp cannot be made to do: an
-// auto-reconnect cookie and a dropped TCP connection, a logon the server refuses while the
-// session reconnects, a logon error, and a server that shows another certificate than the one
-// accepted before; the server's heartbeats, logged and nothing else; a pause that stops reading
-// the server until the session resumes.
+// auto-reconnect cookie and a dropped TCP connection, the error of a connection dropped in the
+// active session, a logon the server refuses while the session reconnects, a logon error, and a
+// server that shows another certificate than the one accepted before; the server's heartbeats,
+// logged and nothing else; a pause that stops reading the server until the session resumes.
 #include "LogRecorder.h"
 #include "RDPScriptedServer.h"
 #include "RDPTestSupport.h"
@@ -119,6 +119,26 @@ TEST(RDPSessionScripted, ARefusedLogonEndsTheReconnectionAtOnce) {
     EXPECT_EQ(auth.back(), KResultRFBAuthFailed);
     EXPECT_TRUE(session.observer->finishedList().empty());
     EXPECT_EQ(textOf(kQueryClass<KString>(session.rdp->lastError())), resultDescription(KResultRFBAuthFailed));
+    endSession(session);
+}
+
+// A server that drops the connection of an active session ends it with the connection's own
+// error, which the owner reads as the session's last error, not with a code and no words.
+TEST(RDPSessionScripted, AConnectionDroppedInTheActiveSessionEndsWithItsError) {
+    RDPScriptedServer server;
+    START_OR_SKIP(server, R"([{"step": "accept"}, {"step": "bitmap", "width": 16, "height": 16},
+                              {"step": "wait", "seconds": 1}, {"step": "drop"}])");
+    Session session;
+    startSession(session, entryFor(server.port()).get(), 0);
+    ASSERT_TRUE(session.rdp);
+    ASSERT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 30)) << logOf(server);
+    EXPECT_GT(session.rdp->paintCount(), 0) << logOf(server);
+    const std::vector<int32_t> finished = session.observer->finishedList();
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_LT(finished[0], 0);
+    const std::string error = errorOf(session.rdp);
+    EXPECT_NE(error, "(null)");
+    EXPECT_NE(error.find("server"), std::string::npos) << error;
     endSession(session);
 }
 
