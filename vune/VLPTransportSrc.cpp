@@ -485,6 +485,9 @@ KResult VLPTransportSrc::handleTransportPacket(Lock& lock, const VLPPacket& pack
         if (info->handler) {
             lock.unlock();
             info->handler->channelDataReceived(packet.channel, packet.payload, packet.length);
+            // The info may hold the last reference to a handler closed meanwhile, whose end takes
+            // the handler's own lock: let go of it before the transport's lock is taken again.
+            info = nullptr;
             lock.lock();
         }
         return KResultOK;
