@@ -18,6 +18,7 @@ RFBTileWriter::RFBTileWriter(RFBDecoder* decoder, int64_t x, int64_t y, int64_t 
       m_bitmap(nullptr),
       m_rows(nullptr),
       m_rowBytes(0),
+      m_size{0, 0},
       m_bytesPerPixel(decoder->bytesPerPixel()),
       m_locked(false) {}
 
@@ -34,6 +35,7 @@ bool RFBTileWriter::lock() {
     m_bitmap = m_decoder->bitmapTakingWirePixels();
     m_rows = m_bitmap ? m_bitmap->rowPointer(0) : nullptr;
     m_rowBytes = m_bitmap ? m_bitmap->bytesPerRow() : 0;
+    m_size = m_bitmap ? m_bitmap->size() : KIntSize{0, 0};
     return true;
 }
 
@@ -51,6 +53,12 @@ void RFBTileWriter::fill(uint32_t pixel, int64_t x, int64_t y, int64_t width, in
         m_decoder->fillPixel(pixel, x, y, width, height);
         return;
     }
+    // A sub-rectangle may reach past its tile and its rectangle: what lies outside the
+    // framebuffer is not painted.
+    width = std::min(x + width, m_size.width) - x;
+    height = std::min(y + height, m_size.height) - y;
+    if (x < 0 || y < 0 || width <= 0 || height <= 0)
+        return;
     uint8_t* row = m_rows + y * m_rowBytes + x * m_bytesPerPixel;
     for (int64_t j = 0; j < height; ++j, row += m_rowBytes) {
         if (m_bytesPerPixel == 4)
@@ -167,8 +175,6 @@ KResult RFBDecoderHextile::decodeTile(RFBDecoder* d, RFBTileInput& input, uint8_
         }
         const int64_t sx = record[0] >> 4, sy = record[0] & 15;
         const int64_t sw = (record[1] >> 4) + 1, sh = (record[1] & 15) + 1;
-        if (sx + sw > width || sy + sh > height)
-            return KResultFBInvalidMessage;
         input.fill(foreground, x + sx, y + sy, sw, sh);
         r = d->chargeWork(uint64_t(sw * sh));
         if (r < 0)

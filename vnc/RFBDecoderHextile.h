@@ -5,6 +5,7 @@
 #pragma once
 
 #include "RFBDecoder.h"
+#include "core/KIntSize.h"
 
 #include <algorithm>
 
@@ -40,6 +41,7 @@ private:
     KBitmap* m_bitmap;
     uint8_t* m_rows;
     int64_t m_rowBytes;
+    KIntSize m_size;
     int64_t m_bytesPerPixel;
     bool m_locked;
 };

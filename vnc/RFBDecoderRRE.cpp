@@ -1,6 +1,9 @@
 #include "RFBDecoderRRE.h"
 
+#include "connection/RFBFramebuffer.h"
 #include "streams/KByteReader.h"
+
+#include <algorithm>
 
 KResult RFBDecoderRRE::decode8(int64_t x, int64_t y, int64_t width, int64_t height) {
     return decodeSubrectangles(this, 2, x, y, width, height);
@@ -43,25 +46,23 @@ KResult RFBDecoderRRE::decodeSubrectangles(RFBDecoder* decoder, int64_t coordina
     auto coordinate = [&in, coordinateBytes](uint64_t at) -> int64_t {
         return coordinateBytes == 2 ? int64_t(in.u16beAt(at)) : int64_t(in.u8At(at));
     };
-    for (uint64_t i = 0; i < count; ++i) {
-        const uint64_t c = i * recordSize + uint64_t(bpp);
-        const int64_t sx = coordinate(c), sy = coordinate(c + coordinateBytes);
-        const int64_t sw = coordinate(c + 2 * coordinateBytes), sh = coordinate(c + 3 * coordinateBytes);
-        if (sx + sw > width || sy + sh > height)
-            return KResultFBInvalidMessage;
-    }
     decoder->fillPixel(background, x, y, width, height);
     // The work grows with the count times the area, not with the bytes: it is charged by the
     // pixels painted, so a few hundred kilobytes cannot keep the session painting for minutes.
     r = decoder->chargeWork(uint64_t(width * height));
     if (r < 0)
         return r;
+    // A sub-rectangle may reach outside its rectangle: its fill is clipped to the framebuffer, and
+    // only what is painted is charged.
+    const KIntSize screen = decoder->framebuffer() ? decoder->framebuffer()->size() : KIntSize{0, 0};
     for (uint64_t i = 0; i < count; ++i) {
         const uint64_t c = i * recordSize + uint64_t(bpp);
+        const int64_t sx = x + coordinate(c), sy = y + coordinate(c + coordinateBytes);
         const int64_t sw = coordinate(c + 2 * coordinateBytes), sh = coordinate(c + 3 * coordinateBytes);
-        decoder->fillPixel(decoder->pixelValue(records + i * recordSize), x + coordinate(c),
-                           y + coordinate(c + coordinateBytes), sw, sh);
-        r = decoder->chargeWork(uint64_t(sw * sh) + 1);
+        decoder->fillPixel(decoder->pixelValue(records + i * recordSize), sx, sy, sw, sh);
+        const int64_t paintedWidth = std::max<int64_t>(0, std::min(sx + sw, screen.width) - sx);
+        const int64_t paintedHeight = std::max<int64_t>(0, std::min(sy + sh, screen.height) - sy);
+        r = decoder->chargeWork(uint64_t(paintedWidth * paintedHeight) + 1);
         if (r < 0)
             return r;
     }

@@ -65,9 +65,6 @@ TEST(RFBDecoderRRE, HostileCountsAndSubrectanglesFailWithoutWriting) {
     } cases[] = {
         {"count near 2^32 (the record block would wrap in 32 bits)", 0x40000000, 2, 0, 0, 1, 1},
         {"count far beyond the data", 0xFFFFFFFF, 1, 0, 0, 1, 1},
-        {"RRE subrectangle past the right edge", 1, 2, 6, 0, 5, 1},
-        {"CoRRE subrectangle of 255 x 255 at 250, 250", 1, 1, 250, 250, 255, 255},
-        {"RRE subrectangle past the bottom", 1, 2, 0, 9, 1, 2},
     };
     for (const Case& c : cases) {
         Screen screen(f.framebufferFormat, 40, 40);
@@ -87,6 +84,107 @@ TEST(RFBDecoderRRE, HostileCountsAndSubrectanglesFailWithoutWriting) {
         const KResult r = decoder->decode(f.pixelFormat, 20, 20, 10, 10);
         EXPECT_LT(r, 0) << c.what;
         EXPECT_TRUE(untouched(screen)) << c.what;
+    }
+}
+
+// Where each pixel of a screen should be after a rectangle with one sub-rectangle: the
+// sub-rectangle's colour where it lies inside the framebuffer, the background in the rest of the
+// rectangle, and nothing written anywhere else.
+::testing::AssertionResult paintedClipped(const Screen& screen, KIntRect rectangle, KIntRect subrectangle,
+                                          uint32_t backgroundWord, uint32_t foregroundWord) {
+    const KIntSize size = screen.framebuffer->size();
+    auto inside = [](KIntRect r, int64_t x, int64_t y) {
+        return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+    };
+    for (int64_t y = 0; y < size.height; ++y)
+        for (int64_t x = 0; x < size.width; ++x) {
+            const uint32_t expected = inside(subrectangle, x, y) ? foregroundWord
+                                      : inside(rectangle, x, y)  ? backgroundWord
+                                                                 : screen.sentinelWord();
+            if (screen.word(x, y) != expected)
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << "," << y << ") is " << screen.word(x, y) << ", not " << expected;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(RFBDecoderRRE, SubrectanglesReachingOutsideTheirRectangleAreClippedToTheFramebuffer) {
+    Format f = format32();
+    struct Case {
+        const char* what;
+        int coordinateBytes;
+        int64_t screen;
+        KIntRect rectangle;
+        uint32_t sx, sy, sw, sh;
+    } cases[] = {
+        {"RRE past the rectangle's right edge", 2, 40, {20, 20, 10, 10}, 6, 0, 5, 1},
+        {"RRE past the rectangle's bottom", 2, 40, {20, 20, 10, 10}, 0, 9, 1, 2},
+        {"RRE past the framebuffer's corner", 2, 40, {20, 20, 10, 10}, 5, 5, 60000, 60000},
+        {"CoRRE of 255 x 255 at 250, 250 in a small rectangle", 1, 300, {0, 0, 10, 10}, 250, 250, 255, 255},
+        {"CoRRE wholly outside the framebuffer", 1, 40, {20, 20, 10, 10}, 200, 200, 10, 10},
+    };
+    for (const Case& c : cases) {
+        Screen screen(f.framebufferFormat, c.screen, c.screen);
+        Bytes wire;
+        appendU32(wire, 1);
+        appendPixel(wire, f, 0x00FF00);
+        appendPixel(wire, f, 0x0000FF);
+        const uint32_t coords[4] = {c.sx, c.sy, c.sw, c.sh};
+        for (uint32_t v : coords)
+            c.coordinateBytes == 2 ? appendU16(wire, v) : appendU8(wire, v);
+        KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+        KSmartPtr<RFBDecoder> decoder;
+        if (c.coordinateBytes == 2)
+            decoder = attached<RFBDecoderRRE>(screen, source);
+        else
+            decoder = attached<RFBDecoderCoRRE>(screen, source);
+        const KIntRect& r = c.rectangle;
+        ASSERT_EQ(0, decoder->decode(f.pixelFormat, r.x, r.y, r.width, r.height)) << c.what;
+        EXPECT_EQ(wire.size(), bytesConsumed(source)) << c.what;
+        // The colours as the framebuffer holds them, from a screen painted by plain fills.
+        Screen reference(f.framebufferFormat, 2, 1);
+        Bytes background, foreground;
+        appendPixel(background, f, 0x00FF00);
+        appendPixel(foreground, f, 0x0000FF);
+        const uint32_t backgroundWord = decoder->pixelValue(background.data());
+        const uint32_t foregroundWord = decoder->pixelValue(foreground.data());
+        reference.framebuffer->fillRectWithPixel(backgroundWord, 0, 0, 1, 1);
+        reference.framebuffer->fillRectWithPixel(foregroundWord, 1, 0, 1, 1);
+        const KIntRect sub{r.x + int64_t(c.sx), r.y + int64_t(c.sy), int64_t(c.sw), int64_t(c.sh)};
+        EXPECT_TRUE(paintedClipped(screen, r, sub, reference.word(0, 0), reference.word(1, 0))) << c.what;
+    }
+}
+
+TEST(RFBDecoderHextile, SubrectanglesReachingOutsideTheirTileAreClippedToTheFramebuffer) {
+    Format f = format16();
+    struct Case {
+        const char* what;
+        KIntRect rectangle;
+        uint8_t xy, wh;
+        KIntRect painted;
+    } cases[] = {
+        // A 16 x 16 rectangle at 8, 8 on a 32 x 32 screen: the sub-rectangle reaches past the
+        // tile into the framebuffer beside it.
+        {"past the right of a full tile", {8, 8, 16, 16}, 0xF0, 0x10, {23, 8, 2, 1}},
+        {"past the bottom of a short tile", {8, 8, 16, 5}, 0x04, 0x01, {8, 12, 1, 2}},
+        {"past the right of a narrow tile", {8, 8, 3, 16}, 0x20, 0x10, {10, 8, 2, 1}},
+        // At the framebuffer's corner: only what lies inside it is painted.
+        {"past the framebuffer's corner", {24, 24, 8, 8}, 0x44, 0xFF, {28, 28, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        Screen screen(f.framebufferFormat, 32, 32);
+        Bytes wire = {8 | 4 | 2};
+        appendPixel(wire, f, 0x1111);
+        appendPixel(wire, f, 0xFFFF);
+        appendU8(wire, 1);
+        appendU8(wire, c.xy);
+        appendU8(wire, c.wh);
+        KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+        const KIntRect& r = c.rectangle;
+        ASSERT_EQ(0, attached<RFBDecoderHextile>(screen, source)->decode(f.pixelFormat, r.x, r.y, r.width, r.height))
+            << c.what;
+        EXPECT_EQ(wire.size(), bytesConsumed(source)) << c.what;
+        EXPECT_TRUE(paintedClipped(screen, r, c.painted, 0x1111, 0xFFFF)) << c.what;
     }
 }
 
@@ -153,36 +251,6 @@ TEST(RFBDecoderHextile, TwentyFourBitsReadOneBytePerPixelValue) {
     KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
     ASSERT_EQ(0, attached<RFBDecoderHextile>(screen, source)->decode(bpp24, 0, 0, 16, 16));
     EXPECT_EQ(2u, bytesConsumed(source));
-}
-
-TEST(RFBDecoderHextile, SubrectanglesOutsideTheirTileFailWithoutWriting) {
-    Format f = format16();
-    struct Case {
-        const char* what;
-        int64_t w, h;
-        uint8_t xy, wh;
-    } cases[] = {
-        {"past the right of a full tile", 16, 16, 0xF0, 0x10},
-        {"past the bottom of a short tile", 16, 5, 0x04, 0x01},
-        {"past the right of a narrow tile", 3, 16, 0x20, 0x10},
-    };
-    for (const Case& c : cases) {
-        Screen screen(f.framebufferFormat, 32, 32);
-        Bytes wire = {8 | 4};
-        appendPixel(wire, f, 0xFFFF);
-        appendU8(wire, 1);
-        appendU8(wire, c.xy);
-        appendU8(wire, c.wh);
-        KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
-        EXPECT_EQ(KResultFBInvalidMessage,
-                  attached<RFBDecoderHextile>(screen, source)->decode(f.pixelFormat, 8, 8, c.w, c.h))
-            << c.what;
-        for (int64_t y = 0; y < 32; ++y)
-            for (int64_t x = 0; x < 32; ++x)
-                if (screen.word(x, y) == 0xFFFF)
-                    ADD_FAILURE() << c.what << ": foreground written at " << x << "," << y;
-        EXPECT_TRUE(untouchedOutside(screen, 8, 8, c.w, c.h)) << c.what;
-    }
 }
 
 TEST(RFBDecoderHextile, TruncatedTilesAndRectanglesPastTheEdgeFail) {
