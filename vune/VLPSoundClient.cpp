@@ -118,6 +118,8 @@ double VLPSoundClient::jitter() {
     return double(m_targetDelay) / 1000000.0;
 }
 
+KSmartPtr<KString> VLPSoundClient::encoderName() { return nullptr; }
+
 KSmartPtr<KString> VLPSoundClient::decoderName() {
     Lock lock(m_moduleMutex);
     return m_audioDecoder ? m_audioDecoder->name() : nullptr;

@@ -48,6 +48,8 @@ public:
     std::pair<int64_t, int64_t> lastSampleTimes();
     // The delay target in seconds.
     double jitter();
+    // The server's encoder: the channel never names it, so there is none.
+    KSmartPtr<KString> encoderName();
     KSmartPtr<KString> decoderName();
     // The formats the client chose from the server's, in its order.
     std::vector<KSmartPtr<KMediaType>> clientFormats();

@@ -1294,6 +1294,43 @@ KSmartPtr<KObject> VLRemoteConnectionVLP::lastError() {
     return m_lastError;
 }
 
+namespace {
+
+// One display's video statistics: its module's figures and the size its frame buffer receives.
+KSmartPtr<KMutableDictionary> videoStatistics(VLPVideoClient* video, RFBFramebuffer* frameBuffer) {
+    KSmartPtr<KMutableDictionary> display = KMutableDictionary::dictionary();
+    if (KSmartPtr<KString> decoder = video->decoderName())
+        display->setObjectForKey(decoder, KSTR("kRemoteConnectionVLPVideoDecoderName"));
+    display->setObjectForKey(KNumber::numberWithDouble(video->framesPerSecond()), KSTR("kRemoteConnectionVLPVideoFPS"));
+    const VLPVideoClient::StreamStatistics figures = video->streamStatistics();
+    // The delays arrive in microseconds and are shown in milliseconds.
+    const auto milliseconds = [&](int64_t microseconds, const char* key) {
+        display->setObjectForKey(KNumber::numberWithLongLong(microseconds / 1000), KSTR(key));
+    };
+    milliseconds(figures.captureDelay, "kRemoteConnectionVLPVideoCaptureDelay");
+    milliseconds(figures.encodingDelay, "kRemoteConnectionVLPVideoEncodingDelay");
+    milliseconds(figures.bufferDelay, "kRemoteConnectionVLPVideoBufferDelay");
+    milliseconds(figures.decodingDelay, "kRemoteConnectionVLPVideoDecodingDelay");
+    if (figures.hasQuality)
+        display->setObjectForKey(KNumber::numberWithDouble(figures.quality), KSTR("kRemoteConnectionVLPVideoQuality"));
+    if (figures.hasRate)
+        display->setObjectForKey(KNumber::numberWithLongLong(figures.rate), KSTR("kRemoteConnectionVLPVideoRate"));
+    if (figures.encoderName)
+        display->setObjectForKey(figures.encoderName, KSTR("kRemoteConnectionVLPVideoEncoderName"));
+    display->setObjectForKey(KNumber::numberWithLongLong(figures.encoderFrameDelay),
+                             KSTR("kRemoteConnectionVLPVideoEncoderFrameDelay"));
+    if (figures.inputName)
+        display->setObjectForKey(figures.inputName, KSTR("kRemoteConnectionVLPVideoInName"));
+    if (figures.debugInfo)
+        display->setObjectForKey(figures.debugInfo, KSTR("kRemoteConnectionVLPVideoEncoderDebugInfo"));
+    const KIntSize size = frameBuffer ? frameBuffer->size() : KIntSize{0, 0};
+    display->setObjectForKey(KNumber::numberWithLongLong(size.width), KSTR("kRemoteConnectionPhysWidth"));
+    display->setObjectForKey(KNumber::numberWithLongLong(size.height), KSTR("kRemoteConnectionPhysHeight"));
+    return display;
+}
+
+}  // namespace
+
 KSmartPtr<KDictionary> VLRemoteConnectionVLP::connectionInfo() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_state <= stateWaitFirstFrame)
@@ -1314,44 +1351,22 @@ KSmartPtr<KDictionary> VLRemoteConnectionVLP::connectionInfo() {
     if (transport)
         info->setObjectForKey(transport, KSTR("kRemoteConnectionTransport"));
     KSmartPtr<VLPClientAsyncImpl> client = m_client;
-    KSmartPtr<VLPVideoClient> video = m_mainVideo;
+    // The displays with a video module, in order: the main display, then the further displays.
+    std::vector<std::pair<KSmartPtr<VLPVideoClient>, KSmartPtr<RFBFramebuffer>>> displays;
+    displays.emplace_back(m_mainVideo, m_mainFrameBuffer);
+    for (const std::shared_ptr<FurtherDisplay>& further : m_furtherDisplays)
+        displays.emplace_back(further->video, further->frameBuffer);
     KSmartPtr<VLPSoundClient> sound = m_sound;
     // The modules' and the client's locks come before this connection's.
     m_mutex.unlock();
     if (client)
         info->setObjectForKey(KNumber::numberWithLongLong(client->roundTripTime()), KSTR("kRemoteConnectionVLPRTT"));
-    if (video) {
-        KSmartPtr<KMutableDictionary> display = KMutableDictionary::dictionary();
-        if (KSmartPtr<KString> decoder = video->decoderName())
-            display->setObjectForKey(decoder, KSTR("kRemoteConnectionVLPVideoDecoderName"));
-        display->setObjectForKey(KNumber::numberWithDouble(video->framesPerSecond()),
-                                 KSTR("kRemoteConnectionVLPVideoFPS"));
-        const VLPVideoClient::StreamStatistics figures = video->streamStatistics();
-        // The delays arrive in microseconds and are shown in milliseconds.
-        const auto milliseconds = [&](int64_t microseconds, const char* key) {
-            display->setObjectForKey(KNumber::numberWithLongLong(microseconds / 1000), KSTR(key));
-        };
-        milliseconds(figures.captureDelay, "kRemoteConnectionVLPVideoCaptureDelay");
-        milliseconds(figures.encodingDelay, "kRemoteConnectionVLPVideoEncodingDelay");
-        milliseconds(figures.bufferDelay, "kRemoteConnectionVLPVideoBufferDelay");
-        milliseconds(figures.decodingDelay, "kRemoteConnectionVLPVideoDecodingDelay");
-        if (figures.hasQuality)
-            display->setObjectForKey(KNumber::numberWithDouble(figures.quality),
-                                     KSTR("kRemoteConnectionVLPVideoQuality"));
-        if (figures.hasRate)
-            display->setObjectForKey(KNumber::numberWithLongLong(figures.rate), KSTR("kRemoteConnectionVLPVideoRate"));
-        if (figures.encoderName)
-            display->setObjectForKey(figures.encoderName, KSTR("kRemoteConnectionVLPVideoEncoderName"));
-        display->setObjectForKey(KNumber::numberWithLongLong(figures.encoderFrameDelay),
-                                 KSTR("kRemoteConnectionVLPVideoEncoderFrameDelay"));
-        if (figures.inputName)
-            display->setObjectForKey(figures.inputName, KSTR("kRemoteConnectionVLPVideoInName"));
-        if (figures.debugInfo)
-            display->setObjectForKey(figures.debugInfo, KSTR("kRemoteConnectionVLPVideoEncoderDebugInfo"));
-        const KIntSize size = m_mainFrameBuffer->size();
-        display->setObjectForKey(KNumber::numberWithLongLong(size.width), KSTR("kRemoteConnectionPhysWidth"));
-        display->setObjectForKey(KNumber::numberWithLongLong(size.height), KSTR("kRemoteConnectionPhysHeight"));
-        info->setObjectForKey(display, KSTR("kRemoteConnectionVLPVideoDisplay0"));
+    // Keys name the main display and nine further displays; a tenth further display has none.
+    for (size_t i = 0; i < displays.size() && i < 10; ++i) {
+        if (!displays[i].first)
+            continue;
+        KSmartPtr<KString> key = KString::stringWithUTF8Format("kRemoteConnectionVLPVideoDisplay%d", int(i));
+        info->setObjectForKey(videoStatistics(displays[i].first, displays[i].second), key);
     }
     if (sound) {
         const std::pair<int64_t, int64_t> times = sound->lastSampleTimes();
@@ -1359,6 +1374,8 @@ KSmartPtr<KDictionary> VLRemoteConnectionVLP::connectionInfo() {
                               KSTR("kRemoteConnectionVLPAudioEncodingDelay"));
         info->setObjectForKey(KNumber::numberWithLongLong(times.second / 1000),
                               KSTR("kRemoteConnectionVLPAudioBufferedTime"));
+        if (KSmartPtr<KString> encoder = sound->encoderName())
+            info->setObjectForKey(encoder, KSTR("kRemoteConnectionVLPAudioEncoderName"));
         if (KSmartPtr<KString> decoder = sound->decoderName())
             info->setObjectForKey(decoder, KSTR("kRemoteConnectionVLPAudioDecoderName"));
         info->setObjectForKey(KNumber::numberWithDouble(sound->jitter()), KSTR("kRemoteConnectionVLPAudioJitter"));

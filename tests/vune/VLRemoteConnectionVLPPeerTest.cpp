@@ -892,6 +892,18 @@ TEST_F(VUNEPeerTest, AllDisplaysShownOpenAVideoChannelForEachFurtherDisplay) {
             EXPECT_EQ(differ, 0);
             EXPECT_GT(lit, 64 * 40 / 4);
         }
+        // The statistics hold the further display's video beside the main one's, and no third.
+        KSmartPtr<KDictionary> statistics = session.connection->connectionInfo();
+        ASSERT_TRUE(statistics);
+        for (const char* key : {"kRemoteConnectionVLPVideoDisplay0", "kRemoteConnectionVLPVideoDisplay1"}) {
+            KDictionary* display =
+                kQueryClass<KDictionary>(statistics->objectForKey(KString::stringWithUTF8String(key)).get());
+            ASSERT_TRUE(display) << key;
+            EXPECT_EQ(64, display->numberForKey(KSTR("kRemoteConnectionPhysWidth"))->longLongValue()) << key;
+            EXPECT_EQ(40, display->numberForKey(KSTR("kRemoteConnectionPhysHeight"))->longLongValue()) << key;
+            EXPECT_TRUE(display->numberForKey(KSTR("kRemoteConnectionVLPVideoFPS"))) << key;
+        }
+        EXPECT_FALSE(statistics->objectForKey(KSTR("kRemoteConnectionVLPVideoDisplay2")));
         EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
         endSession(session);
         EXPECT_TRUE(session.connection->furtherDisplayIDs().empty());
