@@ -250,6 +250,7 @@ private:
         int64_t quality = 0;
     };
     // The main video module's display information (on its worker, the module's lock held).
+    static KResult displayInfoProblem(const VLPVideoClient::DisplayInfo& info);
     void onDisplayInfo(VLPVideoClient* module, RFBFramebuffer* frameBuffer, const VLPVideoClient::DisplayInfo& info);
     // With the mutex held: the display list, the displays' mode ids and a valid active display
     // into the entry; the display the main video shows, in the size to ask of the server (fewer

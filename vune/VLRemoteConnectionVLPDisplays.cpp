@@ -12,6 +12,7 @@
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "entries/RFBSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -302,6 +303,34 @@ void VLRemoteConnectionVLP::restartScaledVideo() {
     m_mutex.lock();
 }
 
+namespace {
+
+// Whether a rectangle can be a frame buffer: the bounds of the VNC client's, which a texture and
+// the memory of a frame buffer can hold.
+bool showable(const KIntRect& rect) {
+    return rect.width <= RFBSettings::kDefaultMaximumFramebufferSide &&
+           rect.height <= RFBSettings::kDefaultMaximumFramebufferSide &&
+           rect.width * rect.height <= RFBSettings::kDefaultMaximumFramebufferPixels;
+}
+
+}  // namespace
+
+// Display information without a size, or with a display larger than a frame buffer can be, ends
+// the session with a code of its own.
+KResult VLRemoteConnectionVLP::displayInfoProblem(const VLPVideoClient::DisplayInfo& info) {
+    if (info.physicalRect.width <= 0 || info.physicalRect.height <= 0)
+        return KResultVLPBadDisplayInfo;
+    KArray* displays = info.displays.get();
+    if (!displays || displays->count() == 0)
+        return showable(info.physicalRect) ? KResultOK : KResultVLPDisplayTooLarge;
+    for (uint64_t i = 0; i < displays->count(); ++i) {
+        VLDisplayInfo* display = kQueryClass<VLDisplayInfo>(displays->objectPointerAtIndex(i));
+        if (display && !showable(display->physicalRect()))
+            return KResultVLPDisplayTooLarge;
+    }
+    return KResultOK;
+}
+
 void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer* frameBuffer,
                                           const VLPVideoClient::DisplayInfo& info) {
     const KIntRect& physical = info.physicalRect;
@@ -309,8 +338,16 @@ void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer
     logMessage(kModule, this, 3, "Got display info phys %d:%d %d:%d log %d:%d %d:%d hasCustom %d", int(physical.x),
                int(physical.y), int(physical.width), int(physical.height), int(logical.x), int(logical.y),
                int(logical.width), int(logical.height), int(info.hasCustom));
-    if (physical.width <= 0 || physical.height <= 0) {
+    const KResult invalid = displayInfoProblem(info);
+    if (invalid < 0) {
         logMessage(kModule, this, 3, "bad display info, failing");
+        // Ended by the connection's thread, as a failed video is.
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_stopped || m_errorReported || m_pendingError || module != m_mainVideo.get())
+            return;
+        m_pendingError = true;
+        m_pendingErrorCode = invalid;
+        m_condition->broadcast();
         return;
     }
     VideoTarget target;

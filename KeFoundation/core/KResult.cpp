@@ -317,12 +317,16 @@ const char* resultDescription(KResult code) {
         return "VLPClient: the session has no key to encrypt its stream";
     case KResultVLPBadDHParameters:
         return "VLPClient: the server's key exchange parameters are not safe";
+    case KResultVLPDisplayTooLarge:
+        return "VLPClient: the server announced a display larger than can be shown";
     case KResultVLPUnexpectedMessage:
         return "VLPClient: the server sent an unexpected message";
     case KResultVLPBrokenMessage:
         return "VLPClient: the server sent a malformed message";
     case KResultVLPRemoteUserNoResponse:
         return "VLPClient: the user at the remote computer did not respond";
+    case KResultVLPBadDisplayInfo:
+        return "VLPClient: the server's display information has no size";
     case KResultVLPNoUserLoggedOn:
         return "VLPClient: no user is logged on at the remote computer";
     case KResultVLPConsoleLocked:

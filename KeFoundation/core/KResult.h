@@ -185,6 +185,7 @@ typedef int32_t KResult;
     X(KResultVLPFrameTooLarge, -4001)   /* a frame or packet above the session's limit */                              \
     X(KResultVLPNoSessionKey, -4002)    /* authenticated without a key for the stream encryption */                    \
     X(KResultVLPBadDHParameters, -4003) /* the server's Diffie-Hellman group or public value is unsafe */              \
+    X(KResultVLPDisplayTooLarge, -4004) /* a display or picture larger than can be allocated and shown */              \
     X(KResultVLPUnexpectedMessage, -10103)                                                                             \
     X(KResultVLPBrokenMessage, -10104)                                                                                 \
     X(KResultVLPRemoteUserNoResponse, -10109)                                                                          \
@@ -198,6 +199,7 @@ typedef int32_t KResult;
     X(KResultVLPNewSessionFailed, -10132)                                                                              \
     X(KResultVLPSessionExpired, -10134)                                                                                \
     X(KResultVLPSessionLimit, -10138)                                                                                  \
+    X(KResultVLPBadDisplayInfo, -10139)                                                                                \
     X(KResultVLPForcedReconnect, -10141)                                                                               \
     X(KResultVLPNoLogonServers, -10142)                                                                                \
     X(KResultVLPBadPlaybackFile, -10143)                                                                               \

@@ -162,6 +162,7 @@ const ErrorRow kErrors[] = {
     {-3209, "Your password has expired.", "[RDP] msrdp error", Detail::kPlain},
     {-3210, "The credentials are right, but the password must be changed. Contact your system administrator.",
      "[Common] Error description - auth fail (RDP password must change)", Detail::kPlain},
+    {-4004, "The remote computer announced a screen too large to show.", "VLP display too large", Detail::kPlain},
     {-10001, "The Torvane Cloud computer ID is incorrect.", "[GS] wrong computer id", Detail::kPlain},
     {-10002, "The computer is turned off or is not connected to the Internet.", "[GS] target machine offline",
      Detail::kPlain},
@@ -218,6 +219,8 @@ const ErrorRow kErrors[] = {
      Detail::kPlain},
     {-10138, "The sessions limit was reached. There is an existing session on the remote computer.",
      "[common] Session limit reached", Detail::kPlain},
+    {-10139, "The remote computer sent display information without a size.", "VLP display info without size",
+     Detail::kPlain},
     {-10142,
      "Currently, there are no available logon servers to check the user authentication.\nIf the computer is in a "
      "domain, check the availability of the domain controller.",

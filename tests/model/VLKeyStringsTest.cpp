@@ -183,5 +183,7 @@ TEST(VLKeyStringsTest, SentencesAreUniquePerCode) {
         EXPECT_LT(code, 0);
         EXPECT_FALSE(message(code).empty()) << code;
     }
-    EXPECT_EQ(144u, seen.size());
+    // The table's rows, and two of the VUNE client's own: display information without a size and a
+    // display too large to show.
+    EXPECT_EQ(146u, seen.size());
 }

@@ -707,6 +707,45 @@ TEST_F(VUNEPeerTest, TheConnectionInformationShowsTheVideoFiguresOfTheLastFrame)
     endSession(session);
 }
 
+// Display information that no frame buffer can show ends the session with its own code, before
+// any video is asked for: a screen without a size, and screens past what can be allocated.
+TEST_F(VUNEPeerTest, DisplayInformationWithoutASizeOrTooLargeEndsTheSessionWithItsCode) {
+    struct Case {
+        const char* size;
+        int displays;
+        KResult expected;
+    } cases[] = {
+        {"0x44", 1, KResultVLPBadDisplayInfo},
+        {"68x0", 1, KResultVLPBadDisplayInfo},
+        {"1073741824x1073741824", 1, KResultVLPDisplayTooLarge},
+        {"20000x100", 1, KResultVLPDisplayTooLarge},
+        {"16384x16385", 2, KResultVLPDisplayTooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        VUNEPeer hostile;
+        VUNEPeer::Options hostileOptions = options;
+        hostileOptions.videoSize = c.size;
+        hostileOptions.videoDisplays = c.displays;
+        if (!hostile.start(hostileOptions)) {
+            SKIP_OR_FAIL_IN_CI() << hostile.failure();
+            return;
+        }
+        KSmartPtr<VLPSettings> entry = vuneEntry(hostile.port());
+        entry->setIntForKey(6, KSTR("vlp.authType"));
+        setText(entry.get(), "vlp.username", options.user.c_str());
+        setText(entry.get(), "vlp.password", options.password.c_str());
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20))
+            << hostile.logText();
+        EXPECT_EQ(session.recorder->get(session.recorder->errors), std::vector<int32_t>{c.expected});
+        EXPECT_TRUE(hostile.lines("video-start").empty()) << hostile.logText();
+        EXPECT_EQ(0u, session.connection->framesShown());
+        endSession(session);
+    }
+}
+
 // A desktop of two displays: the entry gets the display list the viewer offers (all displays in
 // one view, one window each, then both displays with their modes and sizes) and each display's
 // current mode; an active display the desktop lacks becomes "all displays", which shows the main
