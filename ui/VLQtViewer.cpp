@@ -566,6 +566,9 @@ void VLQtViewer::rendererAdded(
 void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     if (!renderer || m_closing)
         return;
+    // A file-transfer session shows its file manager, not the remote screen.
+    if (m_serverConnection && (m_serverConnection->options() & VLRemoteConnectionOptionFileTransferOnly))
+        return;
     for (VLQtViewerFrame* frame : m_frames)
         if (frame->session()->renderer() == renderer)
             return;
@@ -594,6 +597,10 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     if (!m_remoteApp)
         frame->show();
     applyZoom(m_zoomScale);
+    // The new window is the one the user works with: typed keys go to the session at once, also
+    // on a display without a window manager.
+    if (!m_remoteApp)
+        frame->takeKeyboardFocus();
 }
 
 namespace {
