@@ -232,6 +232,10 @@ void VLQtViewerWindow::setUpContext() {
     }
     m_context->makeCurrent();
     m_renderer->setupWithContext(m_context);
+    // A view larger than the desktop (full screen, a maximised window) may still show it at a
+    // fixed zoom below the fit: the least zoom is one remote pixel per view pixel, not the fit.
+    if (VLGLScrollRenderer* tree = m_renderer->scrollRenderer())
+        tree->setMinZoomCappedAtOne(true);
     setFixedZoom(m_fixedZoom);
     applyGeometry();
     m_wake = std::make_shared<VLQtViewerFrameWake>(this);

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -34,10 +35,12 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // After the tests' headers: Xlib's macros clash with their names.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -101,6 +104,85 @@ struct ServerKeys {
         return false;
     }
 };
+
+// One X screen's pixels as 0x00RRGGBB; empty when it cannot be read.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+Picture grabRoot(const std::string& name) {
+    Picture picture;
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display)
+        return picture;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, DefaultRootWindow(display), &attributes)) {
+        if (XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(attributes.width),
+                                      unsigned(attributes.height), AllPlanes, ZPixmap)) {
+            picture.width = attributes.width;
+            picture.height = attributes.height;
+            picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
+            for (int y = 0; y < picture.height; y++)
+                for (int x = 0; x < picture.width; x++)
+                    picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)] =
+                        uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return picture;
+}
+
+// Whether the remote picture lies somewhere on the local screen at 100 %: nearly every sampled
+// pixel close to its remote one (the session's encoding may be lossy, the pointer covers a few).
+bool showsAtActualSize(const Picture& local, const Picture& remote) {
+    if (local.pixels.empty() || remote.pixels.empty())
+        return false;
+    auto close = [](uint32_t a, uint32_t b) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 40)
+                return false;
+        return true;
+    };
+    std::vector<std::pair<int, int>> samples;
+    for (int y = 3; y < remote.height; y += 7)
+        for (int x = 2; x < remote.width; x += 5)
+            samples.emplace_back(x, y);
+    const size_t allowed = samples.size() / 50;
+    for (int oy = 0; oy + remote.height <= local.height; oy++)
+        for (int ox = 0; ox + remote.width <= local.width; ox++) {
+            size_t wrong = 0;
+            for (size_t i = 0; i < samples.size() && wrong <= allowed; ++i)
+                if (!close(local.at(ox + samples[i].first, oy + samples[i].second),
+                           remote.at(samples[i].first, samples[i].second)))
+                    ++wrong;
+            if (wrong <= allowed)
+                return true;
+        }
+    return false;
+}
+
+// Asks the window manager to make a window full screen (_NET_WM_STATE_FULLSCREEN), as its own
+// full-screen command does.
+void askFullScreen(const std::string& name, unsigned long window) {
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display)
+        return;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(window);
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;  // add
+    event.xclient.data.l[1] = long(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    event.xclient.data.l[3] = 1;  // a normal application
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
 
 // The TigerVNC server of this test alone, with a VNC password, started again exactly where it
 // listened before (the dead server's connections may still hold the port).
@@ -428,4 +510,43 @@ TEST_F(ViewerProgramTest, AFileTransferSessionOpensNoViewerWindow) {
     std::this_thread::sleep_for(std::chrono::seconds(2));
     for (const std::string& name : programWindows())
         EXPECT_EQ(name.rfind("File Transfer - ", 0), 0u) << "another window beside the file manager: " << name;
+}
+
+// In full screen the zoom chosen holds: at 100 % (the new window's zoom) the remote desktop,
+// smaller than the screen, is shown pixel for pixel, not fitted to the screen.
+TEST_F(ViewerProgramTest, InFullScreenTheChosenZoomHolds) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    OwnServer server;
+    if (!server.start(0))
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+    if (!startScreen("1280x1024x24"))
+        return;
+    startProgram(vncAddress(server));
+    ASSERT_TRUE(waitFor([&] { return count(kSessionShown) == 1 || !m_program->running(); }, 60) && m_program->running())
+        << tail();
+    std::vector<unsigned long> viewers;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            viewers = windowsTitled("127.0.0.1");
+            return !viewers.empty();
+        },
+        20));
+    const Picture remote = grabRoot(server.value("TIGERVNC_VNCAUTH_DISPLAY"));
+    ASSERT_FALSE(remote.pixels.empty());
+    ASSERT_TRUE(waitFor([&] { return showsAtActualSize(grabRoot(m_xvfb.display()), remote); }, 20))
+        << "the window does not show the desktop at 100 %";
+    askFullScreen(m_xvfb.display(), viewers.front());
+    // Full screen: the window covers the screen.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const std::string state = shell("DISPLAY='" + m_xvfb.display() + "' xprop -id " +
+                                            std::to_string(viewers.front()) + " _NET_WM_STATE 2>/dev/null");
+            return state.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+        },
+        10));
+    // Time for the view to take the screen's size and lay out again.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(waitFor([&] { return showsAtActualSize(grabRoot(m_xvfb.display()), remote); }, 10))
+        << "in full screen the desktop is no longer shown at 100 %";
 }
