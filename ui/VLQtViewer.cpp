@@ -232,6 +232,10 @@ void VLQtViewerWindow::setUpContext() {
     }
     m_context->makeCurrent();
     m_renderer->setupWithContext(m_context);
+    // A view larger than the desktop (full screen, a maximised window) may still show it at a
+    // fixed zoom below the fit: the least zoom is one remote pixel per view pixel, not the fit.
+    if (VLGLScrollRenderer* tree = m_renderer->scrollRenderer())
+        tree->setMinZoomCappedAtOne(true);
     setFixedZoom(m_fixedZoom);
     applyGeometry();
     m_wake = std::make_shared<VLQtViewerFrameWake>(this);
@@ -566,6 +570,9 @@ void VLQtViewer::rendererAdded(
 void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     if (!renderer || m_closing)
         return;
+    // A file-transfer session shows its file manager, not the remote screen.
+    if (m_serverConnection && (m_serverConnection->options() & VLRemoteConnectionOptionFileTransferOnly))
+        return;
     for (VLQtViewerFrame* frame : m_frames)
         if (frame->session()->renderer() == renderer)
             return;
@@ -594,6 +601,10 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     if (!m_remoteApp)
         frame->show();
     applyZoom(m_zoomScale);
+    // The new window is the one the user works with: typed keys go to the session at once, also
+    // on a display without a window manager.
+    if (!m_remoteApp)
+        frame->takeKeyboardFocus();
 }
 
 namespace {

@@ -7,9 +7,11 @@
 #include "core/KString.h"
 #include "system/KLocalize.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,8 +22,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -39,7 +44,47 @@ std::pair<std::string, int> splitKey(const std::string& key) {
 
 }  // namespace
 
+// Qt forgets nothing of a top-level window that another client destroys: the widget stays
+// "visible" with no window on the screen. The X server's destroy notice for a frame's window
+// is the frame's close.
+class VLQtViewerFrameDestroyWatch : public QAbstractNativeEventFilter {
+public:
+    static VLQtViewerFrameDestroyWatch& shared() {
+        static VLQtViewerFrameDestroyWatch* watch = [] {
+            auto* made = new VLQtViewerFrameDestroyWatch();
+            if (QCoreApplication* application = QCoreApplication::instance())
+                application->installNativeEventFilter(made);
+            return made;
+        }();
+        return *watch;
+    }
+    void add(VLQtViewerFrame* frame) { m_frames.push_back(frame); }
+    void remove(VLQtViewerFrame* frame) {
+        m_frames.erase(std::remove(m_frames.begin(), m_frames.end(), frame), m_frames.end());
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override {
+        if (eventType != "xcb_generic_event_t" || !message)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        // A copy: the frame's answer may end other frames of the viewer.
+        const std::vector<VLQtViewerFrame*> frames = m_frames;
+        for (VLQtViewerFrame* frame : frames)
+            if (std::find(m_frames.begin(), m_frames.end(), frame) != m_frames.end() && frame->internalWinId() != 0 &&
+                destroyed->window == xcb_window_t(frame->internalWinId()))
+                frame->windowDestroyedFromOutside();
+        return false;
+    }
+
+private:
+    std::vector<VLQtViewerFrame*> m_frames;
+};
+
 VLQtViewerFrame::VLQtViewerFrame(VLQtViewer* viewer, VLQtViewerWindow* session) : m_viewer(viewer), m_session(session) {
+    VLQtViewerFrameDestroyWatch::shared().add(this);
     setObjectName(QStringLiteral("viewerFrame"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_container = QWidget::createWindowContainer(session, this);
@@ -120,7 +165,18 @@ VLQtViewerFrame::VLQtViewerFrame(VLQtViewer* viewer, VLQtViewerWindow* session) 
     QObject::connect(m_noticeTimer, &QTimer::timeout, m_notice, &QLabel::clear);
 }
 
-VLQtViewerFrame::~VLQtViewerFrame() = default;
+VLQtViewerFrame::~VLQtViewerFrame() { VLQtViewerFrameDestroyWatch::shared().remove(this); }
+
+void VLQtViewerFrame::windowDestroyedFromOutside() {
+    if (m_viewer)
+        QTimer::singleShot(0, this, [viewer = KSmartPtr<VLQtViewer>(m_viewer)] { viewer->windowClosedByUser(); });
+}
+
+void VLQtViewerFrame::takeKeyboardFocus() {
+    raise();
+    activateWindow();
+    returnFocusToSession();
+}
 
 QAction* VLQtViewerFrame::addKeyAction(QWidget* owner, const QString& title, const std::string& key, bool checkable) {
     auto* action = new QAction(title, owner);
@@ -179,6 +235,45 @@ void VLQtViewerFrame::setContentSize(QSize size) {
         return;
     resize(size.width(), size.height() + m_toolbar->sizeHint().height());
     correctContentSize();
+    if (isVisible())
+        fitIntoScreen();
+}
+
+void VLQtViewerFrame::fitIntoScreen() {
+    if (!isVisible() || isFullScreen() || isMaximized() || isMinimized())
+        return;
+    QScreen* screen =
+        windowHandle() && windowHandle()->screen() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    QRect outer = frameGeometry();
+    if (outer.width() > free.width() || outer.height() > free.height()) {
+        const QSize decoration = outer.size() - geometry().size();
+        const QSize bounded = size().boundedTo(free.size() - decoration);
+        // The session area loses what the frame loses.
+        if (m_wantedContentSize.isValid())
+            m_wantedContentSize -= size() - bounded;
+        resize(bounded);
+        outer = QRect(outer.topLeft(), bounded + decoration);
+    }
+    QPoint place = outer.topLeft();
+    if (outer.right() > free.right())
+        place.setX(free.right() - outer.width() + 1);
+    if (outer.bottom() > free.bottom())
+        place.setY(free.bottom() - outer.height() + 1);
+    place.setX(std::max(place.x(), free.left()));
+    place.setY(std::max(place.y(), free.top()));
+    if (place != outer.topLeft())
+        move(place);
+}
+
+void VLQtViewerFrame::showEvent(QShowEvent* event) {
+    AppMainWnd::showEvent(event);
+    // The window manager frames the window a moment after it maps it; until then the frame's
+    // size is the window's own.
+    for (int delay : {0, 100, 400})
+        QTimer::singleShot(delay, this, [this] { fitIntoScreen(); });
 }
 
 // Layouts and window managers may give the frame another height than asked: the difference is

@@ -53,8 +53,14 @@ public:
     // A live session is work in progress: quitting asks first.
     bool wantsToCancelTermination() override;
 
+    // The keyboard goes to the session's window: the frame becomes the active window (the
+    // window manager's, or the X server's input focus without one) and the session area takes
+    // the focus.
+    void takeKeyboardFocus();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Keys that reach the frame itself (the window manager gave the keyboard to the frame, not to
     // the session's window inside it) are the session's.
@@ -62,9 +68,17 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // The frame's X window was destroyed by someone else (a tool, a window manager): the viewer
+    // closes as when the window is closed.
+    void windowDestroyedFromOutside();
+    friend class VLQtViewerFrameDestroyWatch;
     QAction* addKeyAction(QWidget* owner, const QString& title, const std::string& key, bool checkable);
     QMenu* addMenuButton(const QString& title, const char* objectName);
     void correctContentSize();
+    // The frame with its window manager's decoration within the screen's free area: smaller
+    // when it is larger, moved when it runs off an edge. The decoration is known only once the
+    // window is on the screen.
+    void fitIntoScreen();
     void returnFocusToSession();
 
     VLQtViewer* m_viewer;

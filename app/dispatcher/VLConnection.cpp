@@ -21,9 +21,9 @@ VLConnection::~VLConnection() {
     logMessage(kModule, this, 3, "dtor.");
     if (m_serverConnection)
         m_serverConnection->drop();
+    if (m_serverConnection)
+        m_serverConnection->detachViewer();
     if (m_viewer) {
-        if (m_serverConnection)
-            m_serverConnection->detachViewer();
         m_viewer->closeWindows();
         m_viewer = nullptr;
     }

@@ -132,6 +132,7 @@ VLServerConnection::~VLServerConnection() {
     logMessage(kModule, this, 3, "destructor.");
     KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
     drop();
+    detachViewer();
 }
 
 int32_t VLServerConnection::optionsFor(bool observe, bool fileTransferOnly) {
@@ -399,7 +400,7 @@ KSmartPtr<KString> VLServerConnection::playbackSpeedName() {
 // ---- Viewer side.
 
 void VLServerConnection::attachViewer(VLViewerWithActions* viewer) {
-    if (m_viewer == viewer)
+    if (m_viewer.get() == viewer)
         return;
     detachViewer();
     m_viewer = viewer;
@@ -410,8 +411,10 @@ void VLServerConnection::attachViewer(VLViewerWithActions* viewer) {
 void VLServerConnection::detachViewer() {
     if (!m_viewer)
         return;
-    m_viewer->removeFailureObserversWithTarget(this);
+    // Held until its observers are gone: the last reference may be this one.
+    KSmartPtr<VLViewerWithActions> viewer = m_viewer;
     m_viewer = nullptr;
+    viewer->removeFailureObserversWithTarget(this);
 }
 
 void VLServerConnection::setFocused(bool focused) {

@@ -81,7 +81,9 @@ public:
     // The init args establish hands to the class factory.
     KSmartPtr<VLRemoteConnectionInitArgs> makeInitArgs();
 
-    // ---- Viewer side.
+    // ---- Viewer side. The attached viewer is retained until it is detached or another one is
+    // attached: a reconnect replaces the viewer of the last session while that one may still be
+    // held here.
     void attachViewer(VLViewerWithActions* viewer);
     void detachViewer();
     void setFocused(bool focused);
@@ -304,7 +306,7 @@ private:
     // The last certificate question came from the RDP interface.
     bool m_rdpCertificatePending = false;
     KSmartPtr<KObject> m_connectionInfo;
-    VLViewerWithActions* m_viewer = nullptr;
+    KSmartPtr<VLViewerWithActions> m_viewer;
     bool m_hasFocus = false;
     // The last pointer event that went out.
     uint8_t m_lastPointerButtons = 0;

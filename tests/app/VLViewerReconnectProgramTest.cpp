@@ -1,0 +1,552 @@
+// The program as a user meets it when a session's server goes away: `velmora` opened on a server
+// under an X server of the test's own with openbox; the server is really stopped, the init dialog
+// shows the error with its Reconnect button, the server starts again on the same port, and the
+// button is pressed with xdotool, as a user would (the dialog's default button, from the
+// keyboard). The session must come back every time, and the program must live on. The viewer
+// window closed from outside (the window manager's close, and the X window destroyed) ends its
+// session as its own close button does, and the same address opened again afterwards gives a new
+// session with a window.
+#include "AppTestEnvironment.h"
+#include "ProgramRun.h"
+#include "TestPaths.h"
+
+#include "../KeFoundation/PeerRun.h"
+#include "../KeFoundation/TemporaryDirectory.h"
+#include "../support/TestSkips.h"
+#include "../support/VNCSessionPeers.h"
+#include "../support/VUNEPeer.h"
+#include "../support/WindowManager.h"
+#include "../support/XvfbServer.h"
+#include "../vnc/VNCPeers.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// After the tests' headers: Xlib's macros clash with their names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace {
+
+std::string shell(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+bool waitFor(const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return done();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// A window of the server's own X display that holds its keyboard focus and records the keys
+// pressed in it.
+struct ServerKeys {
+    Display* display = nullptr;
+    Window window = 0;
+    explicit ServerKeys(const std::string& name) : display(XOpenDisplay(name.c_str())) {
+        if (!display)
+            return;
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
+        XSelectInput(display, window, KeyPressMask);
+        XMapRaised(display, window);
+        XSync(display, False);
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+    }
+    ~ServerKeys() {
+        if (display)
+            XCloseDisplay(display);
+    }
+    ServerKeys(const ServerKeys&) = delete;
+    ServerKeys& operator=(const ServerKeys&) = delete;
+    bool pressed(KeySym wanted) {
+        while (display && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == KeyPress && XLookupKeysym(&event.xkey, 0) == wanted)
+                return true;
+        }
+        return false;
+    }
+};
+
+// One X screen's pixels as 0x00RRGGBB; empty when it cannot be read.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+Picture grabRoot(const std::string& name) {
+    Picture picture;
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display)
+        return picture;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, DefaultRootWindow(display), &attributes)) {
+        if (XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(attributes.width),
+                                      unsigned(attributes.height), AllPlanes, ZPixmap)) {
+            picture.width = attributes.width;
+            picture.height = attributes.height;
+            picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
+            for (int y = 0; y < picture.height; y++)
+                for (int x = 0; x < picture.width; x++)
+                    picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)] =
+                        uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return picture;
+}
+
+// Whether the remote picture lies somewhere on the local screen at 100 %: nearly every sampled
+// pixel close to its remote one (the session's encoding may be lossy, the pointer covers a few).
+bool showsAtActualSize(const Picture& local, const Picture& remote) {
+    if (local.pixels.empty() || remote.pixels.empty())
+        return false;
+    auto close = [](uint32_t a, uint32_t b) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 40)
+                return false;
+        return true;
+    };
+    std::vector<std::pair<int, int>> samples;
+    for (int y = 3; y < remote.height; y += 7)
+        for (int x = 2; x < remote.width; x += 5)
+            samples.emplace_back(x, y);
+    const size_t allowed = samples.size() / 50;
+    for (int oy = 0; oy + remote.height <= local.height; oy++)
+        for (int ox = 0; ox + remote.width <= local.width; ox++) {
+            size_t wrong = 0;
+            for (size_t i = 0; i < samples.size() && wrong <= allowed; ++i)
+                if (!close(local.at(ox + samples[i].first, oy + samples[i].second),
+                           remote.at(samples[i].first, samples[i].second)))
+                    ++wrong;
+            if (wrong <= allowed)
+                return true;
+        }
+    return false;
+}
+
+// Asks the window manager to make a window full screen (_NET_WM_STATE_FULLSCREEN), as its own
+// full-screen command does.
+void askFullScreen(const std::string& name, unsigned long window) {
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display)
+        return;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(window);
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1;  // add
+    event.xclient.data.l[1] = long(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    event.xclient.data.l[3] = 1;  // a normal application
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// The TigerVNC server of this test alone, with a VNC password, started again exactly where it
+// listened before (the dead server's connections may still hold the port).
+struct OwnServer : OwnVNCPeers {
+    OwnServer() : OwnVNCPeers("viewerreconnectprogram") {}
+    // The geometry of the remote desktop, "WxH"; the peers' default when empty.
+    std::string geometry;
+    bool start(int port) {
+        if (port > 0)
+            setenv("TIGERVNC_PORT", std::to_string(port).c_str(), 1);
+        if (!geometry.empty())
+            setenv("PEERS_GEOMETRY", geometry.c_str(), 1);
+        const bool started = startTigerVNC(*this, "vncauth", std::to_string(peerPortBase() + 7));
+        unsetenv("TIGERVNC_PORT");
+        unsetenv("PEERS_GEOMETRY");
+        return started && this->port("TIGERVNC_VNCAUTH_PORT") > 0;
+    }
+    // Stopped for good: the process is killed and waited for until its port is free.
+    bool stop() {
+        long pid = 0;
+        std::ifstream(runDirectory + "/pids/tigervnc-vncauth.pid") >> pid;
+        if (pid <= 0 || ::kill(pid_t(pid), SIGKILL) != 0)
+            return false;
+        return waitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 10);
+    }
+};
+
+class ViewerProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.valid());
+        ASSERT_EQ(mkdir(m_folder.path("home").c_str(), 0700), 0);
+        ASSERT_EQ(mkdir(m_folder.path("run").c_str(), 0700), 0);
+    }
+
+    // The test's X server, with openbox unless told otherwise; false (with the failure
+    // reported) without them.
+    bool startScreen(const char* geometry = "1280x1024x24", bool manager = true) {
+        std::string why;
+        if (!m_xvfb.start(&why, geometry) || (manager && !m_manager.start(m_xvfb.display(), &why))) {
+            ADD_FAILURE() << why;
+            return false;
+        }
+        return true;
+    }
+
+    std::vector<std::string> environment() const {
+        std::vector<std::string> entries = {"PATH=/usr/bin:/bin",
+                                            "HOME=" + m_folder.path("home"),
+                                            "XDG_RUNTIME_DIR=" + m_folder.path("run"),
+                                            "XDG_CONFIG_HOME=" + m_folder.path("home") + "/.config",
+                                            "XDG_DATA_HOME=" + m_folder.path("home") + "/.local/share",
+                                            "LANG=C",
+                                            "DISPLAY=" + m_xvfb.display()};
+        for (const char* name :
+             {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LIBGL_ALWAYS_SOFTWARE"})
+            if (const char* value = getenv(name))
+                entries.push_back(std::string(name) + "=" + value);
+        return entries;
+    }
+
+    std::string vncAddress(OwnServer& server) const {
+        // The peers' test password, not a secret of anyone's.
+        return "vnc://127.0.0.1:" + std::to_string(server.port("TIGERVNC_VNCAUTH_PORT")) +
+               "?vncPassword=" + server.value("VNC_PASSWORD");
+    }
+
+    // The program, its output in the test's folder.
+    void startProgram(const std::string& address) {
+        m_program = std::make_unique<ProgramRun>(testpaths::velmoraExecutable(),
+                                                 std::vector<std::string>{"--klog:stderr=debug", address},
+                                                 environment(), m_folder.path("velmora.log"));
+    }
+
+    std::string xdotool(const std::string& arguments) const {
+        return shell("DISPLAY='" + m_xvfb.display() + "' xdotool " + arguments + " 2>/dev/null");
+    }
+
+    // The visible windows titled exactly `title`.
+    std::vector<unsigned long> windowsTitled(const std::string& title) const {
+        std::vector<unsigned long> windows;
+        std::istringstream found(xdotool("search --onlyvisible --name ."));
+        for (unsigned long window = 0; found >> window;) {
+            std::string name = xdotool("getwindowname " + std::to_string(window));
+            while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+                name.pop_back();
+            if (name == title)
+                windows.push_back(window);
+        }
+        return windows;
+    }
+
+    size_t count(const std::string& text) const { return m_program ? occurrences(m_program->output(), text) : 0; }
+    std::string tail() const {
+        const std::string text = m_program ? m_program->output() : std::string();
+        return text.size() > 6000 ? text.substr(text.size() - 6000) : text;
+    }
+
+    // Presses the init dialog's Reconnect: its window activated, the Return key on it.
+    bool pressReconnect(const std::string& title) {
+        const std::vector<unsigned long> dialogs = windowsTitled(title);
+        if (dialogs.empty())
+            return false;
+        const std::string window = std::to_string(dialogs.front());
+        xdotool("windowactivate --sync " + window);
+        xdotool("key --window " + window + " --clearmodifiers Return");
+        return true;
+    }
+
+    TemporaryDirectory m_folder;
+    XvfbServer m_xvfb;
+    WindowManager m_manager;
+    std::unique_ptr<ProgramRun> m_program;
+};
+
+// The first frame buffer of a session arrived, as the dispatcher logs it.
+const char* const kSessionShown = "fetched framebuffer.";
+// A session that failed, as the dispatcher logs it.
+const char* const kSessionFailed = "} error ";
+
+}  // namespace
+
+TEST_F(ViewerProgramTest, ReconnectAfterTheVNCServerCameBackBringsTheSessionBackEveryTime) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    OwnServer server;
+    if (!server.start(0))
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+    if (!startScreen())
+        return;
+    const int port = server.port("TIGERVNC_VNCAUTH_PORT");
+    // The peers' test password, not a secret of anyone's.
+    startProgram(vncAddress(server));
+    ASSERT_TRUE(waitFor([&] { return count(kSessionShown) == 1 || !m_program->running(); }, 60) && m_program->running())
+        << tail();
+    const int rounds = 20;
+    for (int round = 1; round <= rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(server.stop());
+        ASSERT_TRUE(waitFor([&] { return count(kSessionFailed) == size_t(round); }, 30)) << tail();
+        ASSERT_TRUE(server.start(port)) << "see " << server.runDirectory << "/start.log";
+        // The dialog with the error (the viewer's window is gone), titled with the entry's name.
+        ASSERT_TRUE(waitFor([&] { return !windowsTitled("127.0.0.1").empty(); }, 20)) << tail();
+        ASSERT_TRUE(pressReconnect("127.0.0.1"));
+        ASSERT_TRUE(waitFor([&] { return count(kSessionShown) == size_t(round) + 1 || !m_program->running(); }, 60))
+            << tail();
+        ASSERT_TRUE(m_program->running()) << "the program ended with " << m_program->wait(0) << "\n" << tail();
+    }
+    // The last session shows its window, and the program still answers.
+    EXPECT_TRUE(waitFor([&] { return !windowsTitled("127.0.0.1").empty(); }, 20));
+    EXPECT_TRUE(m_program->running());
+}
+
+// Closing the viewer's window from outside ends the session as its own close does: through the
+// window manager (its close key), and by destroying the X window (`xdotool windowclose`). The
+// program runs with its main window; each session is opened by a second start with the address,
+// which hands it to the first, and the same address opened again after the close gives a new
+// session with a window.
+TEST_F(ViewerProgramTest, AViewerWindowClosedFromOutsideEndsItsSession) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    OwnServer server;
+    if (!server.start(0))
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+    if (!startScreen())
+        return;
+    struct Row {
+        const char* how;
+        std::string command;  // xdotool's arguments, WINDOW standing for the viewer's window
+    };
+    const std::vector<Row> rows = {
+        {"the window manager's close", "windowactivate --sync WINDOW key --clearmodifiers alt+F4"},
+        {"the X window destroyed", "windowclose WINDOW"},
+    };
+    m_program =
+        std::make_unique<ProgramRun>(testpaths::velmoraExecutable(), std::vector<std::string>{"--klog:stderr=debug"},
+                                     environment(), m_folder.path("velmora.log"));
+    ASSERT_TRUE(m_program->waitForOutput("event loop running.", 60)) << tail();
+    auto open = [&](size_t sessions) {
+        ProgramRun second(testpaths::velmoraExecutable(), {vncAddress(server)}, environment(),
+                          m_folder.path("second.log"));
+        EXPECT_EQ(second.wait(30), 0) << second.output();
+        return waitFor([&] { return count(kSessionShown) == sessions || !m_program->running(); }, 60) &&
+               m_program->running() && waitFor([&] { return !windowsTitled("127.0.0.1").empty(); }, 20);
+    };
+    size_t sessions = 1;
+    ASSERT_TRUE(open(sessions)) << tail();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        const std::vector<unsigned long> viewers = windowsTitled("127.0.0.1");
+        ASSERT_EQ(viewers.size(), 1u);
+        const size_t dropped = count("0 connections now active");
+        std::string command = row.command;
+        command.replace(command.find("WINDOW"), 6, std::to_string(viewers.front()));
+        xdotool(command);
+        EXPECT_TRUE(waitFor([&] { return count("0 connections now active") > dropped; }, 20))
+            << "the session was not ended\n"
+            << tail();
+        EXPECT_TRUE(waitFor([&] { return windowsTitled("127.0.0.1").empty(); }, 10));
+        ASSERT_TRUE(m_program->running()) << tail();
+        // Opened again: a new session, with its window.
+        ASSERT_TRUE(open(++sessions)) << tail();
+    }
+}
+
+// A new viewer window has the keyboard: on a display without a window manager a key typed at
+// once, with no click first, reaches the remote computer's focused window.
+TEST_F(ViewerProgramTest, ANewViewerWindowTakesTheKeyboardWithoutAWindowManager) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    OwnServer server;
+    if (!server.start(0))
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+    if (!startScreen("1280x1024x24", false))
+        return;
+    ServerKeys keys(server.value("TIGERVNC_VNCAUTH_DISPLAY"));
+    ASSERT_NE(keys.window, 0u);
+    startProgram(vncAddress(server));
+    ASSERT_TRUE(waitFor([&] { return count(kSessionShown) == 1 || !m_program->running(); }, 60) && m_program->running())
+        << tail();
+    ASSERT_TRUE(waitFor([&] { return !windowsTitled("127.0.0.1").empty(); }, 20)) << tail();
+    // Typed to whichever window has the X server's focus, as the keyboard does.
+    bool arrived = false;
+    for (int attempt = 0; attempt < 5 && !arrived; ++attempt) {
+        xdotool("key q");
+        arrived = waitFor([&] { return keys.pressed(XK_q); }, 3);
+    }
+    EXPECT_TRUE(arrived) << "the key did not reach the server\n" << tail();
+}
+
+// A remote desktop larger than the screen: the new window with its window manager's frame lies
+// within the screen.
+TEST_F(ViewerProgramTest, ANewViewerWindowFitsASmallerScreen) {
+    for (const char* tool : {"/usr/bin/xdotool", "/usr/bin/xprop", "/usr/bin/xwininfo"})
+        if (access(tool, X_OK) != 0)
+            SKIP_OR_FAIL_IN_CI() << tool << " is missing";
+    OwnServer server;
+    server.geometry = "1000x800";
+    if (!server.start(0))
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+    const int screenWidth = 1024, screenHeight = 700;
+    if (!startScreen("1024x700x24"))
+        return;
+    startProgram(vncAddress(server));
+    ASSERT_TRUE(waitFor([&] { return count(kSessionShown) == 1 || !m_program->running(); }, 60) && m_program->running())
+        << tail();
+    std::string placed = "no window";
+    const bool fits = waitFor(
+        [&] {
+            const std::vector<unsigned long> viewers = windowsTitled("127.0.0.1");
+            if (viewers.empty())
+                return false;
+            const std::string id = std::to_string(viewers.front());
+            // xwininfo's absolute place: xdotool's counts the window manager's frame twice.
+            int x = -1, y = -1, width = 0, height = 0;
+            std::istringstream info(shell("DISPLAY='" + m_xvfb.display() + "' xwininfo -id " + id + " 2>/dev/null"));
+            for (std::string line; std::getline(info, line);) {
+                const size_t colon = line.find(':');
+                if (colon == std::string::npos)
+                    continue;
+                const std::string name = line.substr(0, colon);
+                const int value = std::atoi(line.c_str() + colon + 1);
+                if (name.find("Absolute upper-left X") != std::string::npos)
+                    x = value;
+                else if (name.find("Absolute upper-left Y") != std::string::npos)
+                    y = value;
+                else if (name.find("  Width") == 0)
+                    width = value;
+                else if (name.find("  Height") == 0)
+                    height = value;
+            }
+            // left, right, top, bottom
+            int left = 0, right = 0, top = 0, bottom = 0;
+            const std::string extents =
+                shell("DISPLAY='" + m_xvfb.display() + "' xprop -id " + id + " _NET_FRAME_EXTENTS 2>/dev/null");
+            const size_t equals = extents.find('=');
+            if (equals == std::string::npos ||
+                std::sscanf(extents.c_str() + equals + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom) != 4)
+                return false;
+            placed = std::to_string(width) + "x" + std::to_string(height) + " at " + std::to_string(x) + "," +
+                     std::to_string(y) + ", frame " + std::to_string(left) + "," + std::to_string(right) + "," +
+                     std::to_string(top) + "," + std::to_string(bottom);
+            return width > 0 && x - left >= 0 && y - top >= 0 && x + width + right <= screenWidth &&
+                   y + height + bottom <= screenHeight;
+        },
+        20);
+    EXPECT_TRUE(fits) << "the window runs off the " << screenWidth << "x" << screenHeight << " screen: " << placed;
+}
+
+// A file-transfer session shows its file manager and no viewer window beside it.
+TEST_F(ViewerProgramTest, AFileTransferSessionOpensNoViewerWindow) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    ASSERT_EQ(mkdir(m_folder.path("served").c_str(), 0700), 0);
+    std::ofstream(m_folder.path("served") + "/served.txt") << "from the server";
+    VUNEPeer peer;
+    VUNEPeer::Options options;
+    options.fileRoot = m_folder.path("served");
+    if (!peer.start(options))
+        SKIP_OR_FAIL_IN_CI() << peer.failure();
+    if (!startScreen())
+        return;
+    // The peer's test password, not a secret of anyone's.
+    startProgram("ft://127.0.0.1:" + std::to_string(peer.port()) + "?username=" + options.user +
+                 "&password=" + options.password);
+    auto programWindows = [&] {
+        std::vector<std::string> names;
+        std::istringstream found(xdotool("search --onlyvisible --name ."));
+        for (unsigned long window = 0; found >> window;) {
+            std::string name = xdotool("getwindowname " + std::to_string(window));
+            while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+                name.pop_back();
+            names.push_back(name);
+        }
+        return names;
+    };
+    auto fileManagerShown = [&] {
+        for (const std::string& name : programWindows())
+            if (name.rfind("File Transfer - ", 0) == 0)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitFor(fileManagerShown, 60)) << tail();
+    // Time for a window that would come with the session's renderer.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    for (const std::string& name : programWindows())
+        EXPECT_EQ(name.rfind("File Transfer - ", 0), 0u) << "another window beside the file manager: " << name;
+}
+
+// In full screen the zoom chosen holds: at 100 % (the new window's zoom) the remote desktop,
+// smaller than the screen, is shown pixel for pixel, not fitted to the screen.
+TEST_F(ViewerProgramTest, InFullScreenTheChosenZoomHolds) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    OwnServer server;
+    if (!server.start(0))
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+    if (!startScreen("1280x1024x24"))
+        return;
+    startProgram(vncAddress(server));
+    ASSERT_TRUE(waitFor([&] { return count(kSessionShown) == 1 || !m_program->running(); }, 60) && m_program->running())
+        << tail();
+    std::vector<unsigned long> viewers;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            viewers = windowsTitled("127.0.0.1");
+            return !viewers.empty();
+        },
+        20));
+    const Picture remote = grabRoot(server.value("TIGERVNC_VNCAUTH_DISPLAY"));
+    ASSERT_FALSE(remote.pixels.empty());
+    ASSERT_TRUE(waitFor([&] { return showsAtActualSize(grabRoot(m_xvfb.display()), remote); }, 20))
+        << "the window does not show the desktop at 100 %";
+    askFullScreen(m_xvfb.display(), viewers.front());
+    // Full screen: the window covers the screen.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const std::string state = shell("DISPLAY='" + m_xvfb.display() + "' xprop -id " +
+                                            std::to_string(viewers.front()) + " _NET_WM_STATE 2>/dev/null");
+            return state.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+        },
+        10));
+    // Time for the view to take the screen's size and lay out again.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(waitFor([&] { return showsAtActualSize(grabRoot(m_xvfb.display()), remote); }, 10))
+        << "in full screen the desktop is no longer shown at 100 %";
+}
