@@ -19,6 +19,7 @@
 #include "dispatcher/VLServerConnection.h"
 #include "entries/RDGServerSettings.h"
 #include "entries/RFBServerSettings.h"
+#include "entries/SSHServerSettings.h"
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
 #include "entries/VLPClientAuthCredentials.h"
@@ -703,12 +704,22 @@ void VLConnectionDispatcher::connectionEstablished(VLServerConnection* connectio
 
 void VLConnectionDispatcher::saveGatewayCredentials(VLServerConnection* connection) {
     logMessage(kModule, this, 3, "saving gateway credentials.");
-    // Only a gateway the entry took from the stored ones is stored again: one the entry carries
-    // itself is kept with the entry.
+    // Only a tunnel server or gateway the entry took from the stored ones is stored again: one
+    // the entry carries itself is kept with the entry.
+    SSHServerSettings* tunnel = connection->sshServerIsStored() ? connection->sshServer() : nullptr;
     RDGServerSettings* gateway = connection->rdGatewayIsStored() ? connection->rdGateway() : nullptr;
     KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
     KSmartPtr<VLServerStorage> storage = list ? list->storage() : nullptr;
-    if (!gateway || !storage)
+    if (!storage)
+        return;
+    if (tunnel) {
+        const KResult stored = storage->storeSSHServer(tunnel);
+        if (kFailed(stored))
+            logMessage(kModule, this, 1, "storing the SSH server failed: %s (%d).", resultDescription(stored), stored);
+        else
+            list->sshServerObservers.notifyAll(list.get());
+    }
+    if (!gateway)
         return;
     const KResult stored = storage->storeRDGateway(gateway);
     if (kFailed(stored)) {
