@@ -26,6 +26,7 @@
 #include "entries/VLPSettings.h"
 #include "entries/VLServerInfoConnection.h"
 #include "entries/VLSettingsFromURL.h"
+#include "forms/VLKeyStrings.h"
 #include "net/KProxyInfo.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
@@ -637,14 +638,14 @@ void VLConnectionDispatcher::connectionError(VLServerConnection* connection, int
     }
     stateChanged(connection);
     if (VLInitDialogController* controller = record->initDialogController()) {
-        KSmartPtr<KString> text = KString::stringWithUTF8Format("%s (%d)", resultDescription(code), int(code));
-        // What the session knows beyond the code (the server's own message, the certificate
-        // check's reason), cut and with its control characters escaped: it comes from outside.
+        // What the session knows beyond the code (the server's own message), cut and with its
+        // control characters escaped: it comes from outside. The sentence of the code decides
+        // whether it is shown.
         KSmartPtr<KObject> error = connection->connection() ? connection->connection()->lastError() : nullptr;
         KSmartPtr<KString> reason = error ? error->description() : nullptr;
-        if (reason && reason->length() > 0)
-            text = KString::stringWithUTF8Format("%s (%d): %s", resultDescription(code), int(code),
-                                                 logSafeText(reason.get()).c_str());
+        KSmartPtr<KString> detail =
+            reason && reason->length() > 0 ? KString::stringWithUTF8String(logSafeText(reason.get()).c_str()) : nullptr;
+        KSmartPtr<KString> text = VLKeyStrings::localizedErrorMessage(code, detail);
         const bool reconnect =
             code != KResultGSConnectTokenExpired && code != KResultGSAgentTooOld && !connection->isPlayback();
         controller->showError(text, reconnect);
