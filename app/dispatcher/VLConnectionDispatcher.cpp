@@ -19,12 +19,14 @@
 #include "dispatcher/VLServerConnection.h"
 #include "entries/RDGServerSettings.h"
 #include "entries/RFBServerSettings.h"
+#include "entries/SSHServerSettings.h"
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
 #include "entries/VLPClientAuthCredentials.h"
 #include "entries/VLPSettings.h"
 #include "entries/VLServerInfoConnection.h"
 #include "entries/VLSettingsFromURL.h"
+#include "forms/VLKeyStrings.h"
 #include "net/KProxyInfo.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
@@ -636,14 +638,14 @@ void VLConnectionDispatcher::connectionError(VLServerConnection* connection, int
     }
     stateChanged(connection);
     if (VLInitDialogController* controller = record->initDialogController()) {
-        KSmartPtr<KString> text = KString::stringWithUTF8Format("%s (%d)", resultDescription(code), int(code));
-        // What the session knows beyond the code (the server's own message, the certificate
-        // check's reason), cut and with its control characters escaped: it comes from outside.
+        // What the session knows beyond the code (the server's own message), cut and with its
+        // control characters escaped: it comes from outside. The sentence of the code decides
+        // whether it is shown.
         KSmartPtr<KObject> error = connection->connection() ? connection->connection()->lastError() : nullptr;
         KSmartPtr<KString> reason = error ? error->description() : nullptr;
-        if (reason && reason->length() > 0)
-            text = KString::stringWithUTF8Format("%s (%d): %s", resultDescription(code), int(code),
-                                                 logSafeText(reason.get()).c_str());
+        KSmartPtr<KString> detail =
+            reason && reason->length() > 0 ? KString::stringWithUTF8String(logSafeText(reason.get()).c_str()) : nullptr;
+        KSmartPtr<KString> text = VLKeyStrings::localizedErrorMessage(code, detail);
         const bool reconnect =
             code != KResultGSConnectTokenExpired && code != KResultGSAgentTooOld && !connection->isPlayback();
         controller->showError(text, reconnect);
@@ -703,12 +705,22 @@ void VLConnectionDispatcher::connectionEstablished(VLServerConnection* connectio
 
 void VLConnectionDispatcher::saveGatewayCredentials(VLServerConnection* connection) {
     logMessage(kModule, this, 3, "saving gateway credentials.");
-    // Only a gateway the entry took from the stored ones is stored again: one the entry carries
-    // itself is kept with the entry.
+    // Only a tunnel server or gateway the entry took from the stored ones is stored again: one
+    // the entry carries itself is kept with the entry.
+    SSHServerSettings* tunnel = connection->sshServerIsStored() ? connection->sshServer() : nullptr;
     RDGServerSettings* gateway = connection->rdGatewayIsStored() ? connection->rdGateway() : nullptr;
     KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
     KSmartPtr<VLServerStorage> storage = list ? list->storage() : nullptr;
-    if (!gateway || !storage)
+    if (!storage)
+        return;
+    if (tunnel) {
+        const KResult stored = storage->storeSSHServer(tunnel);
+        if (kFailed(stored))
+            logMessage(kModule, this, 1, "storing the SSH server failed: %s (%d).", resultDescription(stored), stored);
+        else
+            list->sshServerObservers.notifyAll(list.get());
+    }
+    if (!gateway)
         return;
     const KResult stored = storage->storeRDGateway(gateway);
     if (kFailed(stored)) {

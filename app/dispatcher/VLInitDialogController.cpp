@@ -9,6 +9,7 @@
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLQtInitDialog.h"
 #include "entries/RFBServerSettings.h"
+#include "forms/VLKeyStrings.h"
 #include "system/KLocalize.h"
 
 #include <string>
@@ -73,10 +74,7 @@ void VLInitDialogController::showError(KString* text, bool allowReconnect) {
 }
 
 void VLInitDialogController::showAuthError(int32_t code, KString* text) {
-    QString message = qText(text);
-    if (message.isEmpty())
-        message = QString::fromUtf8(resultDescription(code));
-    m_dialog->showAuthError(message);
+    m_dialog->showAuthError(qText(VLKeyStrings::localizedErrorMessage(code, text)));
 }
 
 void VLInitDialogController::requestSecurityType(KArray* types) { m_dialog->requestSecurityType(types); }

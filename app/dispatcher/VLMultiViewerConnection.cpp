@@ -109,6 +109,17 @@ void VLMultiViewerConnection::establish() {
     m_connection = nullptr;
     m_vncConnection = nullptr;
     m_sshConnector = nullptr;
+    // A tunnel server the entry names but that is not stored: the tile does not go to the
+    // target directly, around the tunnel.
+    KSmartPtr<KString> tunnelUID = m_settings ? m_settings->sshTunnelUID() : nullptr;
+    if (tunnelUID && !args->sshTunnelServer) {
+        logMessage(kModule, nullptr, 1, "{%p} the SSH tunnel server %K is not stored.", static_cast<void*>(this),
+                   tunnelUID.get());
+        m_cancelled = true;
+        if (m_delegate)
+            m_delegate->connectionError(this, KResultSSHFailed, nullptr);
+        return;
+    }
     m_connection = VLRemoteConnection::connectionWithInitArgs(args);
     if (!m_connection) {
         // No protocol takes the entry: the tile fails like a connection that could not start.

@@ -22,13 +22,12 @@
 #include "entries/RFBSettings.h"
 #include "entries/VLPProtocol.h"
 #include "entries/VLPSettings.h"
+#include "forms/VLKeyStrings.h"
 #include "imaging/KBitmap.h"
 #include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLDispatcher.h"
 #include "system/KLocalize.h"
-
-#include <cstring>
 
 namespace {
 
@@ -267,12 +266,7 @@ KSmartPtr<KString> VLMultiViewerController::errorText(int32_t code, KString* des
         cleaned->replaceOccurrencesOfString(KSTR("\r"), KSTR(""), 0);
         cleaned->replaceOccurrencesOfString(KSTR("\n"), KSTR(" "), 0);
     }
-    if (cleaned && cleaned->length() > 0)
-        return KSmartPtr<KString>(cleaned.get());
-    const char* known = resultDescription(code);
-    if (known && *known && strcmp(known, "Unknown") != 0)
-        return KString::stringWithUTF8Format("%s (%d)", klocalize(known, kStatusContext)->UTF8String(), int(code));
-    return KString::stringWithFormat(klocalize("Unknown error (%d)", kStatusContext).get(), int(code));
+    return VLKeyStrings::localizedErrorMessage(code, cleaned && cleaned->length() > 0 ? cleaned.get() : nullptr);
 }
 
 void VLMultiViewerController::reconnect(int32_t index, bool clearCommonCredential) {

@@ -29,6 +29,7 @@
 #include "entries/RDPSettings.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/RFBSettings.h"
+#include "entries/SSHServerSettings.h"
 #include "entries/VLGlobalPolicy.h"
 #include "imaging/KBitmap.h"
 #include "keyboard/VLKeyMapper.h"
@@ -186,13 +187,38 @@ KSmartPtr<VLRemoteConnectionInitArgs> VLServerConnection::makeInitArgs() {
     return args;
 }
 
+KSmartPtr<SSHServerSettings> VLServerConnection::storedTunnelServer(KString* uid) {
+    KSmartPtr<VLServerList> list = uid ? VLServerList::sharedServerList() : nullptr;
+    KSmartPtr<VLServerStorage> storage = list ? list->storage() : nullptr;
+    return storage ? storage->sshServerWithUID(uid, true) : nullptr;
+}
+
 void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTransferOnly) {
     logMessage(kModule, this, 3, "******** ESTABLISH ********");
     logMessage(kModule, this, 3, "shouldCurtain: %d, FTOnly: %d.", int(shouldCurtain), int(fileTransferOnly));
     m_state = kVLServerConnectionEstablishing;
     m_options = optionsFor(observe, fileTransferOnly);
     m_observeMode = observe;
-    m_sshServer = m_settings ? m_settings->embeddedSSHServerSettings() : nullptr;
+    // The SSH tunnel: the stored tunnel server the entry names, else the one the entry carries
+    // itself. A named server that is not stored ends the connection here: going to the target
+    // directly would bypass the tunnel the user set up.
+    KSmartPtr<KString> tunnelUID = m_settings ? m_settings->sshTunnelUID() : nullptr;
+    if (tunnelUID) {
+        m_sshServer = storedTunnelServer(tunnelUID);
+        m_sshServerIsStored = m_sshServer != nullptr;
+        if (!m_sshServer) {
+            logMessage(kModule, this, 1, "the SSH tunnel server %K is not stored.", tunnelUID.get());
+            if (m_connection)
+                drop();
+            m_state = kVLServerConnectionFailed;
+            if (m_delegate)
+                m_delegate->connectionError(this, KResultSSHFailed);
+            return;
+        }
+    } else {
+        m_sshServer = m_settings ? m_settings->embeddedSSHServerSettings() : nullptr;
+        m_sshServerIsStored = false;
+    }
     // The RD Gateway: the stored one the entry names, else the one the entry carries itself.
     KSmartPtr<KString> gatewayUID = m_settings ? m_settings->stringForKey(KSTR("rdpTsg.UID")) : nullptr;
     if (gatewayUID) {

@@ -199,6 +199,12 @@ public:
     RDGServerSettings* rdGateway() const { return m_rdGateway.get(); }
     // The RD Gateway is a copy of a stored one (not the entry's own).
     bool rdGatewayIsStored() const { return m_rdGatewayIsStored; }
+    // The SSH tunnel server the last establish found for the entry, or null.
+    SSHServerSettings* sshServer() const { return m_sshServer.get(); }
+    // The SSH tunnel server is a copy of a stored one (not the entry's own).
+    bool sshServerIsStored() const { return m_sshServerIsStored; }
+    // A copy of the stored SSH tunnel server with this uid, or null when none is stored.
+    static KSmartPtr<SSHServerSettings> storedTunnelServer(KString* uid);
     VLViewerWithActions* viewer() const { return m_viewer; }
     // The connection-information object of the current protocol connection, or null.
     KObject* connectionInfo() const { return m_connectionInfo.get(); }
@@ -291,6 +297,7 @@ private:
     KSmartPtr<RFBServerSettings> m_settings;
     KSmartPtr<VLRemoteConnection> m_connection;
     KSmartPtr<SSHServerSettings> m_sshServer;
+    bool m_sshServerIsStored = false;
     // The SSH tunnel stage of the protocol connection's connector, null without a tunnel.
     KSmartPtr<VLConnectorSSH> m_sshConnector;
     KSmartPtr<RDGServerSettings> m_rdGateway;

@@ -10,7 +10,6 @@
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "core/KURL.h"
-#include "shell/VLWebPages.h"
 #include "system/KCommandLine.h"
 
 #include <atomic>
@@ -20,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -29,6 +29,7 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,13 +43,24 @@ namespace {
 const char* const kModule = "KCrashReporterLinux";
 const char* const kUploadPath = "/misc/epic-fail";
 const char* const kHostVariable = "VELMORA_CRASH_REPORT_HOST";
+const char* const kFolderVariable = "VELMORA_CRASH_REPORT_DIR";
 const int kFatalSignals[] = {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGTRAP};
 
 std::mutex gHostMutex;
-std::string gHost = kVLWebHost;
-// "VELMORA_CRASH_REPORT_HOST=<host>", made when the host is set, so that the handler hands the
-// setting to the reporter without formatting anything.
+// Empty until a setting names the upload host: without one no report leaves the machine.
+std::string gHost;
+std::string gFolder;
+// "VELMORA_CRASH_REPORT_HOST=<host>" and "VELMORA_CRASH_REPORT_DIR=<folder>", made when the host
+// or the folder is set, so that the handler hands the settings to the reporter without
+// formatting anything.
 char gHostEntry[1200];
+char gFolderEntry[1200];
+
+// The variable an environment entry sets is this one.
+bool entryIsVariable(const char* entry, const char* variable) {
+    const size_t length = strlen(variable);
+    return strncmp(entry, variable, length) == 0 && entry[length] == '=';
+}
 
 // Set once a handler has started: a second fatal signal (a fault in the handler, or another thread
 // crashing meanwhile) must not start a second reporter.
@@ -196,7 +208,7 @@ void copyLogLines(int file) {
     char* arguments[] = {path, crashArgument, signalText, parentText, fileText, nullptr};
 
     // The environment: LD_LIBRARY_PATH alone when it is set, else the whole one; the upload host
-    // goes with either.
+    // and the reports' folder go with either.
     static char* environment[1024];
     size_t count = 0;
     const bool restricted = getenv("LD_LIBRARY_PATH") != nullptr;
@@ -211,12 +223,14 @@ void copyLogLines(int file) {
         libraryEntry[sizeof(prefix) - 1 + valueLength] = 0;
         environment[count++] = libraryEntry;
     } else {
-        for (char** each = environ; each && *each && count + 2 < sizeof(environment) / sizeof(environment[0]); ++each)
-            if (strncmp(*each, kHostVariable, strlen(kHostVariable)) != 0 || (*each)[strlen(kHostVariable)] != '=')
+        for (char** each = environ; each && *each && count + 3 < sizeof(environment) / sizeof(environment[0]); ++each)
+            if (!entryIsVariable(*each, kHostVariable) && !entryIsVariable(*each, kFolderVariable))
                 environment[count++] = *each;
     }
     if (gHostEntry[0])
         environment[count++] = gHostEntry;
+    if (gFolderEntry[0])
+        environment[count++] = gFolderEntry;
     environment[count] = nullptr;
     execve(path, arguments, environment);
     _exit(1);
@@ -700,22 +714,86 @@ std::string redactSecrets(const std::string& text) {
 }
 
 void setCrashReportHost(KString* host) {
-    const std::string text = host ? host->UTF8String() : "";
+    const char* bytes = host ? host->UTF8String() : nullptr;
+    std::string text = bytes ? bytes : "";
+    while (!text.empty() && (text.back() == '/' || isspace(static_cast<unsigned char>(text.back()))))
+        text.pop_back();
+    while (!text.empty() && isspace(static_cast<unsigned char>(text.front())))
+        text.erase(0, 1);
     std::lock_guard<std::mutex> lock(gHostMutex);
-    gHost = text.empty() ? std::string(kVLWebHost) : text;
-    while (!gHost.empty() && gHost.back() == '/')
-        gHost.pop_back();
-    snprintf(gHostEntry, sizeof(gHostEntry), "%s=%s", kHostVariable, gHost.c_str());
+    // Too long for the reporter's environment entry: taken as not set rather than cut to another.
+    gHost = text.size() + strlen(kHostVariable) + 2 > sizeof(gHostEntry) ? std::string() : text;
+    gHostEntry[0] = 0;
+    if (!gHost.empty())
+        snprintf(gHostEntry, sizeof(gHostEntry), "%s=%s", kHostVariable, gHost.c_str());
 }
 
 KSmartPtr<KString> crashReportHost() {
     std::lock_guard<std::mutex> lock(gHostMutex);
-    return KString::stringWithStdString(gHost, KStringEncodingUTF8);
+    return gHost.empty() ? nullptr : KString::stringWithStdString(gHost, KStringEncodingUTF8);
 }
 
 KSmartPtr<KString> crashReportURL() {
     std::lock_guard<std::mutex> lock(gHostMutex);
-    return KString::stringWithStdString(gHost + kUploadPath, KStringEncodingUTF8);
+    return gHost.empty() ? nullptr : KString::stringWithStdString(gHost + kUploadPath, KStringEncodingUTF8);
+}
+
+void setCrashReportFolder(KString* folder) {
+    const char* bytes = folder ? folder->UTF8String() : nullptr;
+    const std::string text = bytes ? bytes : "";
+    std::lock_guard<std::mutex> lock(gHostMutex);
+    gFolder = text.size() + strlen(kFolderVariable) + 2 > sizeof(gFolderEntry) ? std::string() : text;
+    gFolderEntry[0] = 0;
+    if (!gFolder.empty())
+        snprintf(gFolderEntry, sizeof(gFolderEntry), "%s=%s", kFolderVariable, gFolder.c_str());
+}
+
+KSmartPtr<KString> crashReportFolder() {
+    std::lock_guard<std::mutex> lock(gHostMutex);
+    return gFolder.empty() ? nullptr : KString::stringWithStdString(gFolder, KStringEncodingUTF8);
+}
+
+KSmartPtr<KString> keepCrashReport(KString* report, pid_t crashed) {
+    KSmartPtr<KString> folder = crashReportFolder();
+    const char* text = report ? report->UTF8String() : nullptr;
+    const std::string bytes = text ? text : "";
+    if (!folder) {
+        // Nowhere to keep it: the crashed program's standard error has it at least.
+        writeStandardError(bytes.c_str());
+        return nullptr;
+    }
+    // The folder and the parents it lacks, for this user alone: the report holds the log's tail.
+    const std::string path = folder->UTF8String();
+    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+        ::mkdir(path.substr(0, at).c_str(), 0700);
+    ::mkdir(path.c_str(), 0700);
+    const time_t now = time(nullptr);
+    struct tm parts = {};
+    gmtime_r(&now, &parts);
+    char stamp[32];
+    strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &parts);
+    const std::string file = path + "/crash-" + stamp + "-" + std::to_string(crashed) + ".txt";
+    const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        logMessage(kModule, nullptr, 1, "Crash report not kept: %s: %s.", file.c_str(), strerror(errno));
+        writeStandardError(bytes.c_str());
+        return nullptr;
+    }
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t wrote = ::write(out, bytes.data() + written, bytes.size() - written);
+        if (wrote <= 0 && errno != EINTR)
+            break;
+        if (wrote > 0)
+            written += size_t(wrote);
+    }
+    ::close(out);
+    if (written < bytes.size()) {
+        logMessage(kModule, nullptr, 1, "Crash report not kept whole: %s.", file.c_str());
+        return nullptr;
+    }
+    logMessage(kModule, nullptr, 2, "Crash report kept: %s.", file.c_str());
+    return KString::stringWithStdString(file, KStringEncodingUTF8);
 }
 
 void installCrashHandler(int signal) {
@@ -729,7 +807,12 @@ void installCrashHandler(int signal) {
 KSmartPtr<KString> backtraceProcess(pid_t pid) { return textOf(backtraceProcessText(pid)); }
 
 void sendCrashReport(KString* report) {
-    KSmartPtr<KURL> url = KURL::URLWithString(crashReportURL());
+    KSmartPtr<KString> address = crashReportURL();
+    if (!address) {
+        logMessage(kModule, nullptr, 2, "Crash report not sent: no upload address is set.");
+        return;
+    }
+    KSmartPtr<KURL> url = KURL::URLWithString(address);
     KSmartPtr<KMutableHTTPRequest> request = url ? KMutableHTTPRequest::requestWithURL(url) : nullptr;
     if (!request) {
         logMessage(kModule, nullptr, 1, "Crash report not sent: the upload address is not a URL.");
@@ -754,6 +837,8 @@ bool crashReportMain(KCommandLine* commandLine, const char* identifier, const ch
     if (!reporter) {
         if (const char* host = getenv(kHostVariable))
             setCrashReportHost(KString::stringWithUTF8String(host));
+        if (const char* folder = getenv(kFolderVariable))
+            setCrashReportFolder(KString::stringWithUTF8String(folder));
         for (int signal : kFatalSignals)
             installCrashHandler(signal);
         return true;
@@ -765,6 +850,8 @@ bool crashReportMain(KCommandLine* commandLine, const char* identifier, const ch
         ::signal(signal, SIG_DFL);
     if (const char* host = getenv(kHostVariable))
         setCrashReportHost(KString::stringWithUTF8String(host));
+    if (const char* folder = getenv(kFolderVariable))
+        setCrashReportFolder(KString::stringWithUTF8String(folder));
 
     const int signalNumber = atoi(stringArgument(arguments, 1).c_str());
     const auto crashed = static_cast<pid_t>(atoi(stringArgument(arguments, 2).c_str()));
@@ -779,6 +866,8 @@ bool crashReportMain(KCommandLine* commandLine, const char* identifier, const ch
     if (arguments->count() > 3)
         appendLog(report, crashed, atoi(stringArgument(arguments, 3).c_str()));
     report += backtraceProcessText(crashed);
-    sendCrashReport(textOf(report));
+    KSmartPtr<KString> text = textOf(report);
+    keepCrashReport(text, crashed);
+    sendCrashReport(text);
     return false;
 }

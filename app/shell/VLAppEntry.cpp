@@ -317,6 +317,10 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
     if (KSmartPtr<KString> host = KAppSettings::stringForKey(KAppSettings::defaultSettings().get(),
                                                              KString::constantString("crashReportHost")))
         setCrashReportHost(host.get());
+    // The reporter keeps every report there, sent or not.
+    if (dataFolder && !getenv("VELMORA_CRASH_REPORT_DIR"))
+        setCrashReportFolder(
+            dataFolder->stringByAppendingPathComponent(KString::constantString("crash-reports").get()).get());
 
     // The scheme goes to the web engine before any Qt application exists; later it is ignored.
     registerWebEngineScheme(kVLWebScheme);

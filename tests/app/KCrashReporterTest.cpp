@@ -2,9 +2,10 @@
 // thread or in a worker, four threads running); its reporter posts the report to the test's own
 // HTTP listener on 127.0.0.1, and the crashed process ends with status 1. The reporter alone
 // ends with status 255, a fault in the reporter starts no second one, and the log tail leaves
-// without its secrets.
+// without its secrets. Every report is kept as a file; none is sent without an upload address.
 #include "Sanitizers.h"
 #include "TestPaths.h"
+#include "core/KString.h"
 #include "shell/KCrashReporterLinux.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,16 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -244,6 +250,84 @@ TEST(KCrashReporter, TheReporterAloneEndsWith255AndAFaultInItStartsNoOther) {
     EXPECT_EQ(waitForExit(probe, 60), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(listener.requests().size(), 2u);
+}
+
+// The report files of a folder, with their texts and modes.
+struct KeptReport {
+    std::string name;
+    std::string text;
+    mode_t mode;
+};
+std::vector<KeptReport> keptReports(const std::string& folder) {
+    std::vector<KeptReport> found;
+    if (DIR* listing = opendir(folder.c_str())) {
+        while (dirent* each = readdir(listing)) {
+            const std::string name = each->d_name;
+            if (name == "." || name == "..")
+                continue;
+            struct stat info = {};
+            stat((folder + "/" + name).c_str(), &info);
+            std::ifstream in(folder + "/" + name);
+            found.push_back({name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                             info.st_mode & 0777});
+        }
+        closedir(listing);
+    }
+    return found;
+}
+
+TEST(KCrashReporter, AReportIsKeptOnDiskAndSentOnlyToAnUploadAddressTheSettingsName) {
+#if VELMORA_ASAN || VELMORA_TSAN
+    GTEST_SKIP() << "the crash reporter is not run under a sanitizer";
+#endif
+    char pattern[] = "/tmp/velmora-crashes-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string base = pattern;
+    struct Row {
+        const char* name;
+        bool withHost;
+    };
+    for (const Row& row : {Row{"no upload address", false}, Row{"an upload address", true}}) {
+        SCOPED_TRACE(row.name);
+        UploadListener listener;
+        // A folder that is not there yet: the reporter makes it.
+        const std::string folder = base + (row.withHost ? "/sent/reports" : "/kept/reports");
+        std::vector<std::string> environment = {"VELMORA_CRASH_REPORT_DIR=" + folder};
+        if (row.withHost)
+            environment.push_back("VELMORA_CRASH_REPORT_HOST=" + listener.host());
+        const pid_t probe = startProbe({"segv", "main"}, environment);
+        ASSERT_GT(probe, 0);
+        EXPECT_EQ(waitForExit(probe, 60), 1);
+        const std::vector<KeptReport> kept = keptReports(folder);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].name.rfind("crash-", 0), 0u) << kept[0].name;
+        EXPECT_EQ(kept[0].mode, mode_t(0600));
+        EXPECT_NE(kept[0].text.find("Signal:     " + std::to_string(SIGSEGV) + "\n\n"), std::string::npos);
+        EXPECT_NE(kept[0].text.find("  crashprobeFaultSegv"), std::string::npos) << kept[0].text;
+        for (const char* secret : kSecrets)
+            EXPECT_EQ(kept[0].text.find(secret), std::string::npos) << secret;
+        const std::vector<std::string> requests = listener.requests();
+        ASSERT_EQ(requests.size(), row.withHost ? 1u : 0u);
+        if (row.withHost) {
+            // What was sent is what was kept.
+            EXPECT_NE(requests[0].find(kept[0].text.substr(0, kept[0].text.find("======"))), std::string::npos);
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(base, ignored);
+}
+
+TEST(KCrashReporter, NoUploadAddressIsThereUntilOneIsSet) {
+    setCrashReportHost(nullptr);
+    EXPECT_FALSE(crashReportHost());
+    EXPECT_FALSE(crashReportURL());
+    setCrashReportHost(KSTR("  "));
+    EXPECT_FALSE(crashReportURL());
+    setCrashReportHost(KSTR("http://127.0.0.1:9/"));
+    ASSERT_TRUE(crashReportURL());
+    EXPECT_STREQ(crashReportURL()->UTF8String(), "http://127.0.0.1:9/misc/epic-fail");
+    setCrashReportHost(KSTR(""));
+    EXPECT_FALSE(crashReportHost());
 }
 
 TEST(KCrashReporter, RedactsQueriesTokensAndPasswordsOfALogText) {

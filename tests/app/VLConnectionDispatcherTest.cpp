@@ -353,9 +353,11 @@ TEST(InitDialogCertificate, EveryFieldIsShownAsTextNotMarkup) {
     EXPECT_FALSE(html.contains(QStringLiteral("Self signed root certificate.")));
 }
 
-// The user reads the code's own text, and what the session knows beyond it (the server's failure
-// message, the certificate check's reason) cut to 200 bytes with its control characters escaped.
-TEST_F(DispatcherStateTest, TheUserReadsTheCodesTextAndTheReasonCutAndEscaped) {
+// The user reads the sentence of the code, not the code's programmer text; a code whose
+// sentence takes the session's own words (the server's failure message, the certificate check's
+// reason) shows them cut to 200 bytes with their control characters escaped, and the others
+// leave them out.
+TEST_F(DispatcherStateTest, TheUserReadsTheCodesSentenceAndTheReasonCutAndEscaped) {
     struct Row {
         const char* name;
         int32_t code;
@@ -369,23 +371,21 @@ TEST_F(DispatcherStateTest, TheUserReadsTheCodesTextAndTheReasonCutAndEscaped) {
         return text;
     }();
     const Row rows[] = {
-        {"no reason", -2052, "",
-         "RFBClient: the server does not offer a security type this connection can use (-2052)"},
-        {"the server's own words", -2006, "Closed by the user at the console",
-         "RFBClient: the user at the remote computer closed the connection (-2006): Closed by the user at the console"},
+        {"no reason", -2052, "", "Wrong security type"},
+        {"a sentence that takes no reason", -2006, "Closed by the user at the console",
+         "The connection was closed by the remote user."},
+        {"refused", -104, "", "Connection refused"},
+        {"unresolved", -1500, "", "The hostname cannot be resolved."},
         {"certificate refused", -1, "the server's certificate is not trusted: self-signed certificate",
-         "Fail (-1): the server's certificate is not trusted: self-signed certificate"},
-        {"newlines and escape sequences", -2008,
+         "the server's certificate is not trusted: self-signed certificate"},
+        {"the server's own words", -2050, "Bad login", "Bad login"},
+        {"newlines and escape sequences", -2050,
          "one\nTWO\r\x1b[2J\x1b]0;title\x07 \"q\" \\ \xc2\x9b"
          "31m\x7f",
-         "RFBClient: the server's screen is larger than this connection allows (-2008): "
          "one\\nTWO\\r\\e[2J\\e]0;title\\x07 \\\"q\\\" \\\\ \\xC2\\x9B31m\\x7F"},
-        {"far past 200 bytes", -2006, std::string(5000, 'A') + "\nhidden",
-         "RFBClient: the user at the remote computer closed the connection (-2006): " + std::string(200, 'A') +
-             "...[5007 bytes]"},
-        {"cut between characters, not inside one", -2006, accents,
-         "RFBClient: the user at the remote computer closed the connection (-2006): " + accents.substr(0, 199) +
-             "...[301 bytes]"},
+        {"far past 200 bytes", -2050, std::string(5000, 'A') + "\nhidden", std::string(200, 'A') + "...[5007 bytes]"},
+        {"cut between characters, not inside one", -2050, accents, accents.substr(0, 199) + "...[301 bytes]"},
+        {"a code without a sentence names its number", -2008, "too large", "Unknown error -2008"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -404,11 +404,52 @@ TEST_F(DispatcherStateTest, TheUserReadsTheCodesTextAndTheReasonCutAndEscaped) {
         ASSERT_NE(block, nullptr);
         const std::string shown = block->text().toStdString();
         EXPECT_EQ(shown, row.shown);
-        EXPECT_EQ(shown.find("Unknown"), std::string::npos);
+        EXPECT_EQ(shown.find("RFBClient"), std::string::npos);
         EXPECT_EQ(shown.find_first_of("\n\r\x1b\x07"), std::string::npos);
         record = nullptr;
         server = nullptr;
         heldFake = nullptr;
+        m_dispatcher->terminate();
+        settle();
+        EXPECT_TRUE(pumpUntil([] { return FakeConnection::liveCount() == 0; }));
+    }
+}
+
+// A failed login shows under "Authentication failed" the sentence of its code: the server's own
+// words only where the sentence takes them, the number only where the code has no sentence.
+TEST_F(DispatcherStateTest, AFailedLoginShowsTheSentenceOfItsCode) {
+    struct Row {
+        int32_t code;
+        const char* reason;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {-2050, "", "Authentication failed. Check the validity of the credentials."},
+        {-2050, "Wrong password for ann", "Wrong password for ann"},
+        {-2051, "ignored words", "Too many connections"},
+        {-2062, "", "Authentication failed. Check if the common credentials are valid."},
+        {-2108, "", "SSH authentication failed."},
+        {-2059, "", "Unknown error -2059"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry("login"), 0);
+        ASSERT_TRUE(record);
+        KSmartPtr<VLServerConnection> server = record->serverConnection();
+        KSmartPtr<FakeConnection> fake(fakeOf(server));
+        ASSERT_TRUE(fake);
+        fake->setLastError(row.reason);
+        fake->fireAuth(row.code);
+        ASSERT_TRUE(pumpUntil([&] {
+            return record->initDialogController() && record->initDialogController()->formName() == "authError";
+        }));
+        QLabel* block = record->initDialogController()->qtDialog()->dialog()->findChild<QLabel*>(
+            QStringLiteral("initDialogErrorText"));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->text().toStdString(), row.shown);
+        record = nullptr;
+        server = nullptr;
+        fake = nullptr;
         m_dispatcher->terminate();
         settle();
         EXPECT_TRUE(pumpUntil([] { return FakeConnection::liveCount() == 0; }));

@@ -105,7 +105,7 @@ TEST_F(MultiViewerTest, EveryTileEventShowsItsTextSpinnerErrorMarkAndState) {
         {"failed",
          [&] {
              fake->setLastError("The server\r\nwent away");
-             fake->fireError(-10);
+             fake->fireError(-1);
          },
          "The server went away", false, true, 2},
     };
@@ -136,11 +136,10 @@ TEST_F(MultiViewerTest, ASizeChangeWaitsForANewPictureAndAnUnknownErrorStillSays
     ASSERT_TRUE(waitFor([&] { return front->tiles[0].waitingForPicture == 1; }));
     EXPECT_EQ(front->tiles[0].status, "Connecting...");
 
-    // Without the server's words the tile names the code.
-    EXPECT_EQ(std::string(VLMultiViewerController::errorText(-10, nullptr)->UTF8String()),
-              std::string(resultDescription(-10)) + " (-10)");
+    // A code without a sentence of its own still names the code.
+    EXPECT_EQ(std::string(VLMultiViewerController::errorText(-10, nullptr)->UTF8String()), "Unknown error -10");
     EXPECT_EQ(std::string(VLMultiViewerController::errorText(-987654, KSTR(""))->UTF8String()),
-              "Unknown error (-987654)");
+              "Unknown error -987654");
 }
 
 TEST_F(MultiViewerTest, TheToolbarOffersWhatTheSelectedTileCanDo) {
