@@ -34,6 +34,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -140,6 +141,10 @@ VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings
     buildSSHTunnelsPane();
     buildRDGatewaysPane();
     buildNetworkPane();
+    // Every tab title shows at once: the tab bar's whole width is the tab widget's least width,
+    // and so the dialog's, instead of scroll arrows over the titles.
+    m_tabWidget->setUsesScrollButtons(false);
+    m_tabWidget->tabBar()->setElideMode(Qt::ElideNone);
     mainLayout->insertWidget(0, m_tabWidget);
     KNotificationCenter::defaultCenter()->addObserver(
         kSelector(m_callbackListener.get(), &VLAppSettingsDialogCallbackListener::tunnelListChanged),
@@ -152,7 +157,21 @@ VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings
             kSelector(m_callbackListener.get(), &VLAppSettingsDialogCallbackListener::keychainStateChanged),
             key("KCloudKeychainStateChangedNotification").get(), nullptr);
     equalizeListPaneHeights();
+    fitToTabs();
     m_tabWidget->tabBar()->installEventFilter(this);
+}
+
+void VLAppSettingsDialog::fitToTabs() {
+    QTabBar* bar = m_tabWidget->tabBar();
+    bar->ensurePolished();
+    // The bar's size hint lays every tab out at its full size, side by side.
+    const int tabs = bar->sizeHint().width();
+    // The tab widget's frame on either side, and the dialog's own margins.
+    const int frame = 2 * m_tabWidget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_tabWidget);
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int width = tabs + frame + margins.left() + margins.right() + 8;
+    if (width > minimumWidth())
+        setMinimumWidth(width);
 }
 
 VLAppSettingsDialog::~VLAppSettingsDialog() {

@@ -196,6 +196,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The least width at which every tab's title shows whole.
+    void fitToTabs();
     struct ListTab {
         QWidget* page = nullptr;
         QWidget* listColumn = nullptr;

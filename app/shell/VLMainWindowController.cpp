@@ -12,6 +12,7 @@ KSmartPtr<KString> VLMainWindowController::currentScannerUID() { return nullptr;
 
 void VLMainWindowController::duplicateServer(RFBServerSettings*) {}
 void VLMainWindowController::connectionHistoryUpdated() {}
+void VLMainWindowController::connectionStateChanged(KString*) {}
 void VLMainWindowController::windowOpened(VLWindowMenuItem*) {}
 void VLMainWindowController::windowClosed(VLWindowMenuItem*) {}
 void VLMainWindowController::editServer(VLCommonSettings*) {}

@@ -52,6 +52,8 @@ public:
     virtual void makeNewConnection(RFBServerSettings* settings);
     // The connection history changed; this platform's window shows nothing of it.
     virtual void connectionHistoryUpdated();
+    // The live connection of the computer with that UID changed its state.
+    virtual void connectionStateChanged(KString* serverUID);
     // A window for the Window menu's list came or went.
     virtual void windowOpened(VLWindowMenuItem* window);
     virtual void windowClosed(VLWindowMenuItem* window);

@@ -29,9 +29,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +223,34 @@ void storeStartingValues(PreferencesFixture& f) {
     KAppSettings::setInt64ForKey(f.settings.get(), 15, key("viewerAutocloseTimeout").get());
     f.settings->setObjectForKey(key("standard").get(), key("appcastChannel").get());
     f.settings->synchronize();
+}
+
+TEST_F(PreferencesFixture, EveryTabTitleShowsWithoutScrollArrows) {
+    // A font wider than the default, as a user's desktop may choose.
+    const QFont before = QApplication::font();
+    for (int size : {0, 14}) {
+        if (size > 0) {
+            QFont larger = before;
+            larger.setPointSize(size);
+            QApplication::setFont(larger);
+        }
+        VLAppSettingsDialog dialog(nullptr, settings.get());
+        dialog.show();
+        ASSERT_TRUE(pumpUntil([&] { return dialog.isVisible(); }));
+        pumpUntil([] { return false; }, 50);
+        QTabBar* bar = dialog.tabWidget()->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab = bar->tabRect(i);
+            EXPECT_TRUE(bar->rect().contains(tab)) << "size " << size << ": " << bar->tabText(i).toStdString();
+            EXPECT_LE(bar->mapTo(&dialog, tab.topRight()).x(), dialog.width()) << bar->tabText(i).toStdString();
+            EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)))
+                << "the title is not cut: " << bar->tabText(i).toStdString();
+        }
+        for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+            EXPECT_FALSE(arrow->isVisible()) << "size " << size << ": a scroll arrow shows";
+        EXPECT_GE(dialog.width(), 550);
+    }
+    QApplication::setFont(before);
 }
 
 TEST_F(PreferencesFixture, OKStoresEveryControlInItsSettingAndCancelStoresNone) {

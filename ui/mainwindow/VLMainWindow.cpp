@@ -7,12 +7,15 @@
 #include "core/KArray.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
+#include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLServerAction.h"
+#include "entries/RFBServerSettings.h"
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
 #include "keyboard/VLWindowServerInfo.h"
 #include "mainwindow/VLLocalStorageImport.h"
 #include "mainwindow/VLMainWindowControllerQt.h"
+#include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListView.h"
 #include "mainwindow/VLServerPageController.h"
 #include "mainwindow/VLSidebarViewController.h"
@@ -383,6 +386,8 @@ void VLMainWindow::buildLayout() {
     connect(m_serverPage, &VLServerPageController::webViewCreated, this, &VLMainWindow::actionWebViewCreatedSlot);
     connect(m_serverPage, &VLServerPageController::selectionChangedSignal, this,
             &VLMainWindow::serverListSelectionChangedSlot);
+    connect(m_serverPage, &VLServerPageController::connectionStateChangedSignal, this,
+            &VLMainWindow::connectionStateChanged);
     connect(m_serverPage, &VLServerPageController::scannerSelectionRequested, this, [this](KString* uid, bool focus) {
         KSmartPtr<KString> kept = uid;
         selectScannerWithUID(kept.get());
@@ -523,6 +528,7 @@ void VLMainWindow::applyAppSettings(bool force) {
         sortType = 0;
     }
 
+    const bool tableModeSwitched = mode != m_appliedListMode && (mode == 0 || m_appliedListMode == 0);
     if (all || mode != m_appliedListMode) {
         if (m_serverPage)
             m_serverPage->setViewMode(mode >= 0 && mode <= 2 ? mode : 1);
@@ -532,7 +538,7 @@ void VLMainWindow::applyAppSettings(bool force) {
         m_appliedListMode = mode;
     }
     if (all || username != m_appliedUsernameColumn || os != m_appliedOSColumn ||
-        protocols != m_appliedProtocolsColumn || sortType != m_appliedSortType) {
+        protocols != m_appliedProtocolsColumn || sortType != m_appliedSortType || tableModeSwitched) {
         actionNamed(QStringLiteral("usernameColumn"))->setChecked(username);
         actionNamed(QStringLiteral("osColumn"))->setChecked(os);
         actionNamed(QStringLiteral("protocolsColumn"))->setChecked(protocols);
@@ -547,6 +553,9 @@ void VLMainWindow::applyAppSettings(bool force) {
         if (m_serverListView)
             m_serverListView->setSortType(sortKey, sortType > 4 && mode == 0);
         actionNamed(QString::fromLatin1(sorts[sortKey]))->setChecked(true);
+        // The header's arrow follows a sort chosen in the menu.
+        if (m_serverPage)
+            m_serverPage->restoreSortOrder();
         m_appliedUsernameColumn = username;
         m_appliedOSColumn = os;
         m_appliedProtocolsColumn = protocols;
@@ -621,6 +630,34 @@ void VLMainWindow::updateActionMenu() {
             item->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_E));
         connect(item, &QAction::triggered, this, &VLMainWindow::actionMenuAction);
         m_actionsMenu->addAction(item);
+    }
+    // Ends the live connections of the selected computers, those being made included.
+    KSmartPtr<KArray> selected = selectedServerUIDs();
+    bool live = false;
+    for (uint64_t i = 0; selected && i < selected->count() && !live; ++i)
+        live = m_serverPage->model()->connectionStateOfServer(
+                   kQueryClass<KString>(selected->objectPointerAtIndex(i))) != 0;
+    if (!live)
+        return;
+    m_actionsMenu->addSeparator();
+    QAction* disconnect = new QAction(klocalizeQString("Disconnect", kComment), m_actionsMenu);
+    disconnect->setObjectName(QStringLiteral("disconnect"));
+    connect(disconnect, &QAction::triggered, this, &VLMainWindow::disconnectSelectedSlot);
+    m_actionsMenu->addAction(disconnect);
+}
+
+void VLMainWindow::disconnectSelectedSlot() {
+    auto* dispatcher = kQueryClass<VLConnectionDispatcher>(VLDispatcher::sharedDispatcher());
+    KSmartPtr<KArray> selected = selectedServerUIDs();
+    for (uint64_t i = 0; dispatcher && selected && i < selected->count(); ++i) {
+        KString* uid = kQueryClass<KString>(selected->objectPointerAtIndex(i));
+        if (m_serverPage->model()->connectionStateOfServer(uid) == 0)
+            continue;
+        KSmartPtr<VLCommonSettings> server = m_serverPage->model()->serverForUID(uid);
+        if (auto* entry = kQueryClass<RFBServerSettings>(server.get())) {
+            logAction(kModule, this, "disconnect [%K].", uid);
+            dispatcher->disconnectFromServer(entry);
+        }
     }
 }
 
@@ -797,10 +834,16 @@ void VLMainWindow::serverListUpdatedStoredScannerList() {
         return;
     }
     m_serverPage->setScannerUID(m_currentScannerUID.get());
+    m_serverPage->restoreSelection();
 }
 
-void VLMainWindow::serverListUpdatedScannerView(KString* scannerUID) {
-    m_serverPage->scannerViewUpdated(scannerUID);
+void VLMainWindow::serverListUpdatedScannerView(VLNetScannerView* section) {
+    KSmartPtr<VLNetScanner> scanner = section ? section->scanner() : nullptr;
+    if (!scanner)
+        return;
+    // The group's count in the sidebar follows its section as the list does.
+    m_sidebar->scannerViewUpdated(section);
+    m_serverPage->scannerViewUpdated(scanner->uid().get());
     updateActionMenu();
 }
 

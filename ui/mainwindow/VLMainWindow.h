@@ -24,6 +24,7 @@ class VLServerPageController;
 class VLSidebarViewController;
 class VLSplitter;
 class VLNetScanner;
+class VLNetScannerView;
 class VLWindowMenuItem;
 class VLCloudPageWebViewWindow;
 class VLChatCloudDelegate;
@@ -49,6 +50,8 @@ public:
     // changed since the last call.
     void applyAppSettings(bool force);
     void connectionStateChanged(KString* serverUID);
+    // Ends the live connections of the selected computers (the Actions menu's "Disconnect").
+    void disconnectSelectedSlot();
     // The sidebar's selection; the server page's rows.
     void selectScannerWithUID(KString* scannerUID);
     void selectServerWithUID(KString* serverUID);
@@ -104,7 +107,7 @@ public Q_SLOTS:
     // Adds the group to each computer's groups (a cloud computer's groups included).
     void moveServers(KArray* serverUIDs, KString* toCategoryUID);
     void serverListUpdatedStoredScannerList();
-    void serverListUpdatedScannerView(KString* scannerUID);
+    void serverListUpdatedScannerView(VLNetScannerView* section);
     void windowMenuAboutToShowSlot();
     void bringAllToFrontSlot();
     void actionWebViewCreatedSlot(VLCloudPageWebViewWindow* window);

@@ -225,9 +225,8 @@ void VLMainWindowControllerQt::sectionsRebuilt(VLServerListView*) {
 }
 
 void VLMainWindowControllerQt::sectionRefreshed(VLServerListView*, VLNetScannerView* section) {
-    KSmartPtr<VLNetScanner> scanner = section ? section->scanner() : nullptr;
-    if (m_live && m_mainWindow && scanner)
-        m_mainWindow->serverListUpdatedScannerView(scanner->uid().get());
+    if (m_live && m_mainWindow && section)
+        m_mainWindow->serverListUpdatedScannerView(section);
 }
 
 void VLMainWindowControllerQt::cloudListChanged(VLServerList*, bool) {

@@ -70,7 +70,7 @@ public:
 
     // Forwarding to the window; nothing once destroyed or before the window exists.
     void applyAppSettings();
-    void connectionStateChanged(KString* serverUID);
+    void connectionStateChanged(KString* serverUID) override;
 
     // The sidebar's selection, and the scanner it names (all computers when it names none).
     KSmartPtr<KString> currentScannerUID() override;

@@ -368,6 +368,23 @@ int32_t VLServerListModel::dispatcherConnectionState(KString* uid) const {
     return dispatcher ? dispatcher->connectionStateForServer(uid) : 0;
 }
 
+int VLServerListModel::connectionStateOfServer(KString* uid) const {
+    return uid ? cellConnectionState(dispatcherConnectionState(uid)) : 0;
+}
+
+QStringList VLServerListModel::cellsWithChangedConnectionState() const {
+    QStringList changed;
+    for (const QVariantMap& cell : m_cells) {
+        const QString uid = cell.value(kVLServerListCellDataUID).toString();
+        if (uid.isEmpty())
+            continue;
+        const int now = cellConnectionState(dispatcherConnectionState(kstringOf(uid).get()));
+        if (now != cell.value(kVLServerListCellDataConnectionState).toInt() && !changed.contains(uid))
+            changed.append(uid);
+    }
+    return changed;
+}
+
 QString VLServerListModel::connectionStatusText(int state, bool online) {
     switch (state) {
     case 1:

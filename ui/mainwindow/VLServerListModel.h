@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <cstdint>
@@ -118,6 +119,11 @@ public:
     // ---- Cells.
     QVariantMap cellDataForServer(VLCommonSettings* server);
     static QString connectionStatusText(int state, bool online);
+    // The UIDs of the cells whose connection state is no longer the dispatcher's.
+    QStringList cellsWithChangedConnectionState() const;
+    // The live connection's state of a computer as its cell shows it: 0 none, 1 establishing,
+    // 2 active, 3 error.
+    int connectionStateOfServer(KString* uid) const;
     // The text cut at whole characters (never inside a surrogate pair) so that it and "..."
     // fit the width.
     static QString elidedText(const QString& text, int width, const QFont& font);

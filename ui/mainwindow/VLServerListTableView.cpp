@@ -407,6 +407,19 @@ void VLServerListTableView::selectServer(KString* uid) {
     selectServers(uids);
 }
 
+void VLServerListTableView::reapplySelection() {
+    QItemSelectionModel* selection = selectionModel();
+    if (!selection)
+        return;
+    if (selection->hasSelection()) {
+        selection->clearSelection();
+        return;
+    }
+    // A reset empties the view's selection without a word: the model hears of the empty one
+    // all the same.
+    Q_EMIT selection->selectionChanged(QItemSelection(), QItemSelection());
+}
+
 void VLServerListTableView::restoreSelection() {
     logMessage(kModule, this, 3, "restoring selection.");
     VLServerListModel* listModel = serverListModel();

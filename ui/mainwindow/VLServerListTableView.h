@@ -43,6 +43,8 @@ public:
     void selectServers(KArray* uids);
     void selectServer(KString* uid);
     void restoreSelection();
+    // Clears the selection; the model drops its marks even when the view had none left.
+    void reapplySelection();
     // Stores the table's column widths (table mode only).
     void saveColumnWidths();
     void restoreColumnWidths();

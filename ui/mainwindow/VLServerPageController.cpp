@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -91,6 +92,12 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
             &VLServerPageController::performDefaultAction);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &VLServerPageController::tableSelectionChanged);
+    // The rows follow the connections' states while the page shows: a connection being made,
+    // running or failed shows in its row's status within a quarter of a second.
+    m_connectionStateTimer = new QTimer(this);
+    m_connectionStateTimer->setInterval(250);
+    connect(m_connectionStateTimer, &QTimer::timeout, this, &VLServerPageController::checkConnectionStates);
+    m_connectionStateTimer->start();
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &VLServerPageController::tableSelectionChanged, Qt::UniqueConnection);
@@ -116,13 +123,27 @@ VLServerPageController::~VLServerPageController() {
 }
 
 void VLServerPageController::setScannerUID(KString* scannerUID) {
+    logMessage(kModule, this, 3, "setting scanner with uid [%K].", scannerUID);
+    if (!scannerUID || (m_currentScannerUID && scannerUID->isEqual(m_currentScannerUID.get()))) {
+        // The same scanner again: its rows are brought up to date and keep their selection, the
+        // one the actions work on.
+        if (scannerUID) {
+            m_model->updateModel();
+            m_table->restoreSelection();
+        }
+        updateCurrentPage();
+        return;
+    }
     VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
-    KSmartPtr<VLNetScanner> scanner = list && scannerUID ? list->scannerWithUID(scannerUID) : nullptr;
-    const bool changed = !(scannerUID && m_currentScannerUID && scannerUID->isEqual(m_currentScannerUID.get()));
+    KSmartPtr<VLNetScanner> scanner = list ? list->scannerWithUID(scannerUID) : nullptr;
     m_currentScannerUID = scannerUID;
     m_model->selectScanner(scanner.get());
     m_model->updateModel();
-    if (changed && scanner && m_serverListView) {
+    // Another scanner starts without a selection, in the table as in the model.
+    if (m_table->selectionModel() && m_model->rowCount() > 0)
+        m_table->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
+    m_table->reapplySelection();
+    if (scanner && m_serverListView) {
         // The filter shows the search string the list view keeps for this scanner.
         KSmartPtr<VLNetScannerView> section = m_serverListView->scannerViewForScanner(scanner.get());
         KSmartPtr<KString> search = section ? section->searchString() : nullptr;
@@ -232,11 +253,26 @@ void VLServerPageController::scannerViewUpdated(KString* scannerUID) {
     KSmartPtr<KString> current = m_model->currentScannerUID();
     if (current && scannerUID && current->isEqual(scannerUID)) {
         m_model->updateModel();
+        // The reset emptied the table's selection: it comes back from the model's saved one, so
+        // that the row still shown selected is the one the actions and the keys work on.
+        m_table->restoreSelection();
         updateCurrentPage();
     }
 }
 
 void VLServerPageController::updateServer(KString* serverUID) { m_model->updateServer(serverUID); }
+
+void VLServerPageController::checkConnectionStates() {
+    if (!m_table->isVisible())
+        return;
+    for (const QString& uid : m_model->cellsWithChangedConnectionState()) {
+        KSmartPtr<KString> serverUID = kStringFromQString(uid);
+        if (receivers(SIGNAL(connectionStateChangedSignal(KString*))) > 0)
+            Q_EMIT connectionStateChangedSignal(serverUID.get());
+        else
+            m_model->updateServer(serverUID.get());
+    }
+}
 
 KSmartPtr<KMutableArray> VLServerPageController::selectedServerUIDs() const {
     return m_model->selectedServerUIDArray();
@@ -280,10 +316,27 @@ void VLServerPageController::focusSearchField() {
 void VLServerPageController::focusTable() { m_table->setFocus(Qt::OtherFocusReason); }
 
 void VLServerPageController::setViewMode(int mode) {
+    m_table->setRestoreSelectionOnResize(false);
+    const bool table = mode == VLServerListModel::TableMode;
+    m_table->horizontalHeader()->setVisible(table);
+    m_table->setSelectionBehavior(table ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    // The header sorts and shows its arrow in table mode only. Turning sorting on sorts by the
+    // header's current indicator: that is the table's own doing, not the user's choice.
+    m_model->setSorting(true);
+    m_table->setSortingEnabled(table);
+    m_model->setSorting(false);
+    m_table->setRestoreSelectionOnResize(true);
     m_model->setViewMode(mode);
     m_table->setViewMode(mode, true);
-    m_table->horizontalHeader()->setVisible(mode == 0);
+    m_table->restoreSelection();
 }
+
+void VLServerPageController::restoreSortOrder() {
+    if (m_table->viewMode() == VLServerListModel::TableMode)
+        m_table->restoreSortOrder();
+}
+
+void VLServerPageController::restoreSelection() { m_table->restoreSelection(); }
 
 void VLServerPageController::searchTextChanged(const QString& text) {
     if (m_searchGuard)
@@ -293,6 +346,7 @@ void VLServerPageController::searchTextChanged(const QString& text) {
     if (m_serverListView && !isSpecialUID(m_currentScannerUID.get())) {
         m_serverListView->setSearchString(kStringFromQString(text).get());
         m_model->updateModel();
+        m_table->restoreSelection();
         updateCurrentPage();
     }
     m_searchGuard = false;

@@ -20,6 +20,7 @@ class QStackedWidget;
 class VLInfoPageCloud;
 class VLInfoPageQC;
 class VLInfoPageScanner;
+class QTimer;
 class QWidget;
 class VLActionPaneController;
 class VLServerListModel;
@@ -64,6 +65,10 @@ public:
     void focusSearchField();
     void focusTable();
     void setViewMode(int mode);
+    // The table's header shows the stored sort again (table mode only).
+    void restoreSortOrder();
+    // The table selects again what the model saved as the selection.
+    void restoreSelection();
     // Performs the action at that index of the selection's actions.
     void contextMenuActionSlot(unsigned int index);
     // The selection's first action (a double click, Enter).
@@ -87,6 +92,8 @@ Q_SIGNALS:
     // The filter has nothing to filter on this page: the window is asked to show that scanner
     // (All computers) and, when the flag is set, to focus the filter again.
     void scannerSelectionRequested(KString* scannerUID, bool focusSearchField);
+    // The live connection of a shown computer is in another state than its row shows.
+    void connectionStateChangedSignal(KString* serverUID);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,6 +106,7 @@ private:
     void tableSelectionChanged();
     void actionsModelUpdated();
     void updateActionPaneVisibility();
+    void checkConnectionStates();
     void updateCurrentPage();
     // The texts of an empty section: false when the list should show.
     bool fillScannerPage(VLNetScanner* scanner, KArray* servers);
@@ -117,6 +125,7 @@ private:
     KSmartPtr<KString> m_currentScannerUID;
     VLServerListTableView* m_table;
     VLServerListModel* m_model;
+    QTimer* m_connectionStateTimer;
     VLMainWindowController* m_controller = nullptr;
     // The open hub windows by "machine UID||action"; each deletes itself when closed.
     QHash<QString, QPointer<VLCloudPageWebViewWindow>> m_webViews;

@@ -453,3 +453,36 @@ TEST_F(VLServerListModelTest, DispatcherStatesDriveTheSpinner) {
     EXPECT_EQ(model->data(model->index(0, VLServerListModel::StatusColumn)).toString(), QStringLiteral("Establishing"));
     EXPECT_EQ(model->data(model->index(2, VLServerListModel::StatusColumn)).toString(), QStringLiteral("Error"));
 }
+
+TEST_F(VLServerListModelTest, TheStatusColumnFollowsAConnectionThroughItsStates) {
+    storeComputers(3);
+    listView->rebuildSections();
+    auto* states = new StatesModel(listView.get());
+    model.reset(states);
+    model->setViewMode(VLServerListModel::TableMode);
+    model->selectScanner(list->allServersScanner());
+    const QString uid = model->cellAt(1).value(kVLServerListCellDataUID).toString();
+    const KSmartPtr<KString> kuid = str(uid.toUtf8().constData());
+    EXPECT_TRUE(model->cellsWithChangedConnectionState().isEmpty());
+    EXPECT_EQ(model->data(model->index(1, VLServerListModel::StatusColumn)).toString(), QStringLiteral("--"));
+    // A connection made, running, failed and gone: each change is seen once, then shows.
+    const struct {
+        int32_t dispatcher;
+        const char* status;
+    } steps[] = {{1, "Establishing"}, {7, "Establishing"}, {12, "Active"}, {9, "Error"}, {0, "--"}};
+    int32_t previous = 0;
+    for (const auto& step : steps) {
+        states->states.insert(uid, step.dispatcher);
+        const bool changes = model->connectionStateOfServer(kuid.get()) !=
+                             model->cellAt(1).value(kVLServerListCellDataConnectionState).toInt();
+        EXPECT_EQ(changes ? QStringList{uid} : QStringList{}, model->cellsWithChangedConnectionState())
+            << previous << " to " << step.dispatcher;
+        model->updateServer(kuid.get());
+        EXPECT_TRUE(model->cellsWithChangedConnectionState().isEmpty()) << step.dispatcher;
+        EXPECT_EQ(model->data(model->index(1, VLServerListModel::StatusColumn)).toString(),
+                  QString::fromLatin1(step.status))
+            << step.dispatcher;
+        previous = step.dispatcher;
+    }
+    EXPECT_EQ(model->data(model->index(0, VLServerListModel::StatusColumn)).toString(), QStringLiteral("--"));
+}

@@ -1,0 +1,195 @@
+// The selection, the action pane and the sidebar's counts agree after every change of the list:
+// an edit saved in the entry editor, a delete, an import.
+#include "MainWindowTestSupport.h"
+
+#include "../TestServerList.h"
+
+#include "mainwindow/VLActionPaneController.h"
+#include "mainwindow/VLActionPaneModel.h"
+#include "mainwindow/VLGroupListModel.h"
+#include "mainwindow/VLGroupListViewController.h"
+#include "mainwindow/VLServerListModel.h"
+#include "mainwindow/VLServerListTableView.h"
+#include "mainwindow/VLSidebarViewController.h"
+
+#include <QItemSelectionModel>
+#include <QTest>
+
+namespace {
+
+// Over the shared server list, where the server actions find the selected entries.
+class VLMainWindowSelection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerMainWindowClasses();
+#if VELMORA_TSAN
+        VLServerPageController::setCloudPageAllowed(false);
+#endif
+        list = uitest::startedSharedServerList(folder.kpath("data"));
+        ASSERT_NE(nullptr, list);
+        settings = KAppSettings::defaultSettings();
+        KSmartPtr<VLNetScanner> group = VLNetScannerStored::create(nullptr, kstr("Selection office").get(), list.get());
+        list->addScanners(KArray::arrayWithObject(group.get()).get());
+        list->saveGroups();
+        office = stdText(group->uid().get());
+        for (const char* name : {"Sel Alpha", "Sel Bravo", "Sel Charlie", "Sel Delta"})
+            uids.push_back(save(name, "10.2.0.1", office));
+        uids.push_back(save("Sel Echo", "10.2.0.5", ""));
+        settings->setIntForKey(0, kstr("mac.serverListMode").get());
+        settings->setIntForKey(0, kstr("mac.serversSortType").get());
+        settings->removeObjectForKey(kstr("lastServerUids").get());
+        settings->removeObjectForKey(kstr("lastScannerUID").get());
+        controller = kNew<TestMainWindowController>(list.get());
+        c = controller.get();
+        c->activate();
+        window = c->mainWindow();
+        ASSERT_NE(nullptr, window);
+        page = window->serverPage();
+        window->selectScannerWithUID(list->allServersScanner()->uid().get());
+        page->searchField()->setText(QStringLiteral("Sel "));
+        ASSERT_TRUE(pumpUntil([&] { return page->model()->rowCount() == 5; }));
+    }
+    void TearDown() override {
+        if (controller)
+            controller->destroy();
+        controller = nullptr;
+        KSmartPtr<KMutableArray> saved = KMutableArray::array();
+        for (const std::string& uid : uids)
+            saved->addObject(kstr(uid.c_str()).get());
+        if (list) {
+            list->removeServersWithUIDs(saved.get());
+            if (KSmartPtr<VLNetScanner> group = list->scannerWithUID(kstr(office.c_str()).get()))
+                list->removeScanner(group.get());
+        }
+        settings->removeObjectForKey(kstr("lastServerUids").get());
+        settings->removeObjectForKey(kstr("lastScannerUID").get());
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    std::string save(const char* name, const char* address, const std::string& group, bool announce = false) {
+        KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+            kstr("connectionTypeVNC").get(), kstr(name).get(), kstr(address).get(), list->keychain().get());
+        entry->generateServerUid();
+        if (!group.empty())
+            entry->setCategories(KArray::arrayWithObject(kstr(group.c_str()).get()).get());
+        KSmartPtr<KMutableSet> changed = list->saveServerSettings(entry.get());
+        if (announce)
+            list->notifyScannersChanged(changed.get(), true);
+        return stdText(entry->serverUid().get());
+    }
+
+    int rowOf(const std::string& uid) { return page->model()->indexForServerUID(kstr(uid.c_str()).get()).row(); }
+    void clickRow(int row) {
+        VLServerListTableView* table = page->tableView();
+        const QRect cell = table->visualRect(page->model()->index(row, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    }
+    // The UIDs of the rows the table shows selected.
+    std::vector<std::string> tableSelection() {
+        std::vector<std::string> selected;
+        for (const QModelIndex& index : page->tableView()->selectionModel()->selectedRows(1))
+            selected.push_back(page->model()->data(index.siblingAtColumn(1), 0).isValid() ? uidAtRow(index.row())
+                                                                                          : std::string());
+        return selected;
+    }
+    std::string uidAtRow(int row) {
+        for (const std::string& uid : uids)
+            if (rowOf(uid) == row)
+                return uid;
+        return "";
+    }
+    // The header the action pane shows (its first row), "" without one.
+    std::string paneHeader() {
+        VLActionPaneModel* pane = page->actionPane()->model();
+        if (pane->rowCount() == 0)
+            return "";
+        return pane->data(pane->index(0, 0)).toMap().value(QStringLiteral("text")).toString().toStdString();
+    }
+    std::string paneMessage() { return stdText(page->actionPane()->model()->emptyMessage()); }
+    int sidebarCount(const std::string& scannerUID) {
+        VLGroupListModel* groups = window->sidebar()->groupListPage()->model();
+        const QModelIndex index = groups->indexForUID(kstr(scannerUID.c_str()).get());
+        return index.data(kVLGroupListRowRole).toMap().value(kVLGroupListKeyServerCount).toInt();
+    }
+
+    TemporaryDirectory folder;
+    KSmartPtr<VLServerList> list;
+    KSmartPtr<KAppSettings> settings;
+    KSmartPtr<TestMainWindowController> controller;
+    std::string office;
+    std::vector<std::string> uids;
+    TestMainWindowController* c = nullptr;
+    VLMainWindow* window = nullptr;
+    VLServerPageController* page = nullptr;
+};
+
+TEST_F(VLMainWindowSelection, AfterASavedEditTheRowStaysSelectedAndItsActionsWork) {
+    window->resize(1000, 500);
+    window->show();
+    clickRow(rowOf(uids[1]));
+    ASSERT_EQ(std::vector<std::string>{uids[1]}, tableSelection());
+    ASSERT_EQ("Sel Bravo", paneHeader());
+
+    int edits = 0;
+    c->editor = [&](VLCommonSettings* entry, bool) {
+        ++edits;
+        entry->setName(kstr(("Sel Bravo " + std::to_string(edits)).c_str()).get());
+        return true;
+    };
+    // Ctrl+E as the menu hands it on.
+    c->editSelectedServer();
+    ASSERT_EQ(1, edits);
+    EXPECT_TRUE(pumpUntil([&] { return paneHeader() == "Sel Bravo 1"; })) << paneHeader();
+    EXPECT_EQ(std::vector<std::string>{uids[1]}, tableSelection()) << "the table shows the edited row selected";
+    EXPECT_EQ(1, page->model()->selectedServerCount());
+    EXPECT_GT(page->actionPane()->model()->rowCount(), 1) << "the pane lists the row's actions";
+
+    // A second edit of the same row needs no other click first.
+    c->editSelectedServer();
+    EXPECT_EQ(2, edits);
+    EXPECT_TRUE(pumpUntil([&] { return paneHeader() == "Sel Bravo 2"; })) << paneHeader();
+    // A click on the selected row keeps it and its actions.
+    clickRow(rowOf(uids[1]));
+    EXPECT_EQ(std::vector<std::string>{uids[1]}, tableSelection());
+    EXPECT_EQ("Sel Bravo 2", paneHeader());
+    // So does a filter that still shows it.
+    page->searchField()->setText(QStringLiteral("Sel Bravo"));
+    EXPECT_TRUE(pumpUntil([&] { return page->model()->rowCount() == 1; }));
+    EXPECT_EQ(std::vector<std::string>{uids[1]}, tableSelection());
+    EXPECT_EQ("Sel Bravo 2", paneHeader());
+    page->searchField()->setText(QStringLiteral("Sel "));
+}
+
+TEST_F(VLMainWindowSelection, DeletesAndImportsChangeTheSidebarCountsAtOnce) {
+    const std::string all = stdText(list->allServersScanner()->uid().get());
+    const int allBefore = sidebarCount(all);
+    ASSERT_GE(allBefore, 5);
+    ASSERT_EQ(4, sidebarCount(office));
+
+    window->show();
+    clickRow(rowOf(uids[0]));
+    ASSERT_EQ(std::vector<std::string>{uids[0]}, tableSelection());
+    c->answer = 0;
+    page->tableView()->setFocus();
+    QTest::keyClick(page->tableView(), Qt::Key_Delete);
+    ASSERT_EQ(nullptr, list->storedServerWithUID(kstr(uids[0].c_str()).get()));
+    EXPECT_TRUE(pumpUntil([&] { return page->model()->rowCount() == 4; }));
+    EXPECT_TRUE(pumpUntil([&] { return sidebarCount(all) == allBefore - 1 && sidebarCount(office) == 3; }))
+        << sidebarCount(all) << " " << sidebarCount(office);
+    // The deleted row's actions are gone with it.
+    EXPECT_EQ(0, page->model()->selectedServerCount());
+    EXPECT_TRUE(tableSelection().empty());
+    EXPECT_EQ("No selection", paneMessage());
+    EXPECT_EQ(0, page->actionPane()->model()->rowCount());
+
+    // An imported file's entry is saved and announced as the import does.
+    uids.push_back(save("Sel Foxtrot", "10.2.0.6", office, true));
+    EXPECT_TRUE(pumpUntil([&] { return sidebarCount(all) == allBefore && sidebarCount(office) == 4; }))
+        << sidebarCount(all) << " " << sidebarCount(office);
+    EXPECT_TRUE(pumpUntil([&] { return page->model()->rowCount() == 5; }));
+}
+
+}  // namespace
