@@ -17,6 +17,7 @@
 #include "core/KOutputStream.h"
 #include "core/KThread.h"
 #include "entries/RDGServerSettings.h"
+#include "forms/VLKeyStrings.h"
 #include "net/KSocket.h"
 
 #include <algorithm>
@@ -729,19 +730,45 @@ void RDPConnection::threadMain() {
         }
         if (m_cancelled)
             break;
-        if (m_connector) {
-            if (m_instance)
-                m_instance->abort();
-            m_connector->cancel();
-            m_connector = nullptr;
-        }
         m_reconnect.attemptStarted();
-        m_connector = VLRemoteConnector::connectorWithSettings(m_settings, m_sshTunnelServer, m_hosts, m_options);
-        if (m_connector)
-            m_connector->setReconnecting(m_reconnecting);
+        renewConnector();
     }
     releaseSession();
     m_finished = true;
+}
+
+void RDPConnection::renewConnector() {
+    if (m_connector) {
+        if (m_instance)
+            m_instance->abort();
+        m_connector->cancel();
+        m_connector = nullptr;
+    }
+    m_connector = VLRemoteConnector::connectorWithSettings(m_settings, m_sshTunnelServer, m_hosts, m_options);
+    if (m_connector)
+        m_connector->setReconnecting(m_reconnecting);
+}
+
+bool RDPConnection::takeSecurityRetry(rdpInstance* instance) {
+    if (m_cancelled || !instance)
+        return false;
+    switch (instance->securityRetry()) {
+    case rdpInstance::kRetryStandardSecurity:
+        if (m_standardSecurityOnly)
+            return false;
+        logMessage(kModule, this, 2, "the server allows standard RDP security alone: connecting again with it");
+        m_standardSecurityOnly = true;
+        return true;
+    case rdpInstance::kRetryBareNtlm:
+        if (m_bareNtlm)
+            return false;
+        logMessage(kModule, this, 2, "connecting again with NTLM messages outside SPNEGO");
+        m_bareNtlm = true;
+        return true;
+    case rdpInstance::kRetryNone:
+        break;
+    }
+    return false;
 }
 
 void RDPConnection::releaseSession() {
@@ -893,7 +920,8 @@ KResult RDPConnection::connectInstance(rdpInstance* instance, VLRemoteConnector*
 KResult RDPConnection::reportAuthenticationFailure() {
     const KResult code = m_commonCredential ? KResultRFBCommonCredentialFailed : KResultRFBAuthFailed;
     m_authenticationFailed = true;
-    m_errorDescription = KString::stringWithUTF8String(resultDescription(code));
+    // The sentence the owner shows for the code, not the code's name.
+    m_errorDescription = VLKeyStrings::localizedErrorMessage(code, nullptr);
     performSelectorsWithObjectAndCode(authObservers, this, code);
     return KResultCancelled;
 }
@@ -906,6 +934,22 @@ KResult RDPConnection::runSession() {
     m_mutex.unlock();
     KResult result = connectInstance(instance.get(), connector.get(), 30.0);
     m_mutex.lock();
+    // A server that refused the way it was asked may take another on a new connection: standard
+    // security, then NTLM without SPNEGO, each tried once.
+    while (result < 0 && takeSecurityRetry(instance.get())) {
+        m_mutex.unlock();
+        instance->disconnect(false);
+        m_mutex.lock();
+        renewConnector();
+        prepareSession();
+        instance = m_instance;
+        connector = m_connector;
+        if (!connector || m_cancelled)
+            return m_cancelled ? KResultCancelled : KResultFail;
+        m_mutex.unlock();
+        result = connectInstance(instance.get(), connector.get(), 30.0);
+        m_mutex.lock();
+    }
     if (result < 0) {
         if (result == kConnectResultSeeErrorCode || result == KResultFail)
             result = resultForConnectError(instance->connectErrorCode());
@@ -1150,6 +1194,11 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
         return false;
     rdpSettings* core = instance->settings();
     RDPSettingsMapping::applyCoreSettings(entry, m_commonCredential.get(), uint32_t(m_options), size, core);
+    if (m_standardSecurityOnly) {
+        core->tlsSecurity = false;
+        core->nlaSecurity = false;
+    }
+    core->nlaBareNtlm = m_bareNtlm;
     if (m_gatewaySettings && !applyGatewaySettings(core))
         return false;
     core->osMajorType = kOSMajorTypeUnix;

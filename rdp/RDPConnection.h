@@ -280,6 +280,12 @@ private:
     KResult runSession();
     // Tells the owner that the credentials were refused; the attempt then ends without a retry.
     KResult reportAuthenticationFailure();
+    // After a failed connect: whether the server said how a new connection could succeed (standard
+    // security alone, NTLM without SPNEGO) and that way has not been tried yet; it is then kept
+    // for every later attempt of this connection.
+    bool takeSecurityRetry(rdpInstance* instance);
+    // A fresh connector for the next attempt; the last one is let go.
+    void renewConnector();
     KResult runLoop();
     KResult processEvents();
     void applyPendingLiveSettings();
@@ -380,6 +386,10 @@ private:
     bool m_authenticationFailed;
     // The server refused the logon of this attempt (a logon notice).
     bool m_logonRefused;
+    // Learnt from the server's answers: ask for standard RDP security alone; send the NTLM
+    // messages of network level authentication without SPNEGO.
+    bool m_standardSecurityOnly = false;
+    bool m_bareNtlm = false;
     bool m_finished;
     RDPReconnectPolicy m_reconnect;
     std::function<void(RDPConnection*, double)> m_reconnectWaiter;

@@ -259,7 +259,7 @@ RDPCredSSP::Step RDPCredSSP::start(std::vector<uint8_t>* out) {
     m_ntlm->negotiate(&negotiate);
     TSRequest request;
     request.version = m_clientVersion;
-    request.negoTokens.push_back(rdpspnego::encodeInit(negotiate));
+    request.negoTokens.push_back(m_bareNtlm ? negotiate : rdpspnego::encodeInit(negotiate));
     *out = request.encode();
     m_state = kAwaitChallenge;
     return kSend;
@@ -283,33 +283,50 @@ RDPCredSSP::Step RDPCredSSP::process(const uint8_t* in, size_t length, std::vect
 RDPCredSSP::Step RDPCredSSP::onChallenge(const TSRequest& request, std::vector<uint8_t>* out) {
     m_version = request.version < m_clientVersion ? request.version : m_clientVersion;
     if (request.negoTokens.size() != 1)
-        return fail("The server's answer carries no single SPNEGO token");
-    rdpspnego::NegTokenResp resp;
-    std::string reason;
-    if (!resp.decode(request.negoTokens[0].data(), request.negoTokens[0].size(), &reason))
-        return fail(reason);
-    if (resp.negState == rdpspnego::kReject)
-        return fail("The server rejected NTLM authentication");
-    if (resp.negState != rdpspnego::kAcceptIncomplete || !resp.hasResponseToken)
-        return fail("The server's SPNEGO answer holds no NTLM challenge");
-    if (resp.hasSupportedMech && !resp.supportedMechIsNtlm)
-        return fail("The server chose a mechanism other than NTLM");
+        return fail(m_bareNtlm ? "The server's answer carries no single NTLM challenge"
+                               : "The server's answer carries no single SPNEGO token");
+    const std::vector<uint8_t>& token = request.negoTokens[0];
+    // The token may hold the NTLM message itself rather than SPNEGO's answer around it.
+    static const uint8_t kNtlmSignature[8] = {'N', 'T', 'L', 'M', 'S', 'S', 'P', 0};
+    if (token.size() >= sizeof kNtlmSignature && std::memcmp(token.data(), kNtlmSignature, sizeof kNtlmSignature) == 0)
+        m_bareNtlm = true;
+    else if (m_bareNtlm)
+        return fail("The server's answer holds no NTLM challenge");
+    std::vector<uint8_t> challenge;
+    if (m_bareNtlm) {
+        challenge = token;
+    } else {
+        rdpspnego::NegTokenResp resp;
+        std::string reason;
+        if (!resp.decode(token.data(), token.size(), &reason))
+            return fail(reason);
+        if (resp.negState == rdpspnego::kReject)
+            return fail("The server rejected NTLM authentication");
+        if (resp.negState != rdpspnego::kAcceptIncomplete || !resp.hasResponseToken)
+            return fail("The server's SPNEGO answer holds no NTLM challenge");
+        if (resp.hasSupportedMech && !resp.supportedMechIsNtlm)
+            return fail("The server chose a mechanism other than NTLM");
+        challenge = std::move(resp.responseToken);
+    }
     std::vector<uint8_t> authenticate;
-    if (!m_ntlm->authenticate(resp.responseToken.data(), resp.responseToken.size(), &authenticate))
+    if (!m_ntlm->authenticate(challenge.data(), challenge.size(), &authenticate))
         return fail(m_ntlm->error);
-
-    rdpspnego::NegTokenResp answer;
-    answer.hasResponseToken = true;
-    answer.responseToken = authenticate;
-    answer.hasMechListMIC = true;
-    answer.mechListMIC.assign(16, 0);
-    std::vector<uint8_t> types = rdpspnego::mechTypes();
-    if (!m_ntlm->sealing().signKeepingKeyState(types.data(), types.size(), answer.mechListMIC.data()))
-        return fail("Signing the mechanism list failed");
 
     TSRequest next;
     next.version = m_clientVersion;
-    next.negoTokens.push_back(answer.encode());
+    if (m_bareNtlm) {
+        next.negoTokens.push_back(authenticate);
+    } else {
+        rdpspnego::NegTokenResp answer;
+        answer.hasResponseToken = true;
+        answer.responseToken = authenticate;
+        answer.hasMechListMIC = true;
+        answer.mechListMIC.assign(16, 0);
+        std::vector<uint8_t> types = rdpspnego::mechTypes();
+        if (!m_ntlm->sealing().signKeepingKeyState(types.data(), types.size(), answer.mechListMIC.data()))
+            return fail("Signing the mechanism list failed");
+        next.negoTokens.push_back(answer.encode());
+    }
     bool sealed;
     if (m_version >= 5) {
         uint8_t hash[32];
@@ -328,7 +345,7 @@ RDPCredSSP::Step RDPCredSSP::onChallenge(const TSRequest& request, std::vector<u
 
 RDPCredSSP::Step RDPCredSSP::onPubKeyAuth(const TSRequest& request, std::vector<uint8_t>* out) {
     // The server may close its SPNEGO side here, with its own mechListMIC.
-    if (!request.negoTokens.empty()) {
+    if (!request.negoTokens.empty() && !m_bareNtlm) {
         rdpspnego::NegTokenResp resp;
         std::string reason;
         if (request.negoTokens.size() != 1 ||

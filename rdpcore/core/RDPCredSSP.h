@@ -69,6 +69,12 @@ public:
     Step start(std::vector<uint8_t>* out);
     Step process(const uint8_t* in, size_t length, std::vector<uint8_t>* out);
 
+    // The NTLM messages travel in the TS Requests as they are, without SPNEGO around them (some
+    // servers take only that form). Set before start(); a server that answers the SPNEGO form
+    // with a bare NTLM challenge switches the exchange to this form by itself.
+    void setBareNtlm(bool bare) { m_bareNtlm = bare; }
+    bool bareNtlm() const { return m_bareNtlm; }
+
     // The version the client offers (2 to 6; 6 unless changed before start()).
     void setVersion(uint32_t version) { m_clientVersion = version; }
     // The version both sides speak, known after the server's first answer.
@@ -96,6 +102,7 @@ private:
     std::unique_ptr<rdpntlm::Client> m_ntlm;
     std::vector<uint8_t> m_nonce;
     bool m_fixedNonce = false;
+    bool m_bareNtlm = false;
     uint32_t m_clientVersion = 6;
     uint32_t m_version = 0;
     State m_state = kInitial;

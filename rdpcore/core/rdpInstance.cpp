@@ -46,6 +46,8 @@ const char kModule[] = "RDPCore";
 
 // The largest TS Request the authentication accepts from the server.
 constexpr size_t kMaxTSRequest = 65536;
+// RDP_NEG_FAILURE's code of a server that allows standard RDP security alone.
+constexpr uint32_t kRDPNegFailureSSLNotAllowedByServer = 0x02;
 // The Early User Authorization Result of an extended hybrid connection.
 enum : uint32_t { kAuthorizationSuccess = 0x00000000, kAuthorizationAccessDenied = 0x00000005 };
 
@@ -79,6 +81,7 @@ public:
     bool hasContext = false;
     KResult lastError = 0;
     int32_t connectError = 0;
+    rdpInstance::SecurityRetry securityRetry = rdpInstance::kRetryNone;
     std::string errorText;
     uint32_t errorInfo = 0;
     std::vector<std::function<void(rdpInstance*, uint32_t, uint32_t)>> logonErrorCallbacks;
@@ -371,6 +374,11 @@ KResult rdpInstance::Impl::negotiate(double deadline) {
     if (confirm.kind == rdpX224ConnectionConfirm::kFailure) {
         logMessage(kModule, nullptr, 2, "the server refused the security negotiation (failure code %u)",
                    unsigned(confirm.failureCode));
+        // A server of standard security alone refuses every request for TLS or CredSSP: the client
+        // may ask again on a new connection for standard security.
+        if (confirm.failureCode == kRDPNegFailureSSLNotAllowedByServer && settings.rdpSecurity &&
+            requested != kRDPProtocolRDP)
+            securityRetry = rdpInstance::kRetryStandardSecurity;
         return fail(KResultRDPNegotiationFailed, rdpNegotiationFailureText(confirm.failureCode));
     }
     const uint32_t selected = confirm.kind == rdpX224ConnectionConfirm::kResponse ? confirm.selectedProtocol : 0;
@@ -480,6 +488,7 @@ KResult rdpInstance::Impl::authenticateNLA(double deadline, bool earlyAuthorizat
     const std::vector<uint8_t> certificateDer(derBytes, derBytes + der->length());
 
     RDPCredSSP credssp(settings.username, settings.domain, settings.password, publicKey, certificateDer);
+    credssp.setBareNtlm(settings.nlaBareNtlm);
     std::vector<uint8_t> out;
     std::vector<uint8_t> in;
     RDPCredSSP::Step step = credssp.start(&out);
@@ -492,6 +501,15 @@ KResult rdpInstance::Impl::authenticateNLA(double deadline, bool earlyAuthorizat
         if ((read == KResultEndOfStream || read == KResultConnectionReset) && sent >= 2)
             // A server that refuses the NTLM response may just close the connection.
             return logonRefused("the server closed the connection after the NTLM response");
+        if ((read == KResultEndOfStream || read == KResultConnectionReset) && !credssp.bareNtlm()) {
+            // The tokens may hold SPNEGO's messages or NTLM's alone; a server that takes only
+            // NTLM's drops the connection at the first SPNEGO token.
+            logMessage(kModule, nullptr, 2,
+                       "network level authentication: the server closed the connection at the first SPNEGO token");
+            securityRetry = rdpInstance::kRetryBareNtlm;
+            return fail(KResultRDPSecurityFailed,
+                        "The server ended network level authentication at its first message.");
+        }
         if (read == KResultRDPProtocolError)
             return protocolError("the server's answer in network level authentication is not a TS Request");
         if (read != KResultOK)
@@ -500,6 +518,14 @@ KResult rdpInstance::Impl::authenticateNLA(double deadline, bool earlyAuthorizat
         OPENSSL_cleanse(in.data(), in.size());
     }
     if (step == RDPCredSSP::kRefused) {
+        // An error for the first SPNEGO token is no refused logon: no credentials were sent yet.
+        if (sent == 1 && !credssp.bareNtlm()) {
+            logMessage(kModule, nullptr, 2, "network level authentication: the first SPNEGO token was refused: %s",
+                       credssp.error.c_str());
+            securityRetry = rdpInstance::kRetryBareNtlm;
+            return fail(KResultRDPSecurityFailed,
+                        "Network level authentication with the server failed: " + credssp.error + ".");
+        }
         if (credssp.serverErrorCode != 0)
             return logonRefused(credssp.error);
         logMessage(kModule, nullptr, 2, "network level authentication failed: %s", credssp.error.c_str());
@@ -1265,6 +1291,8 @@ void rdpInstance::setLastErrorFromCode(KResult code) {
 }
 
 int32_t rdpInstance::connectErrorCode() { return m_impl->connectError; }
+
+rdpInstance::SecurityRetry rdpInstance::securityRetry() { return m_impl->securityRetry; }
 
 KSmartPtr<KString> rdpInstance::errorText() {
     if (m_impl->errorText.empty())

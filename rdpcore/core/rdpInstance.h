@@ -145,6 +145,18 @@ public:
     KResult lastError();
     void setLastErrorFromCode(KResult code);
     int32_t connectErrorCode();
+    // What a failed connect() says a new connection to the same server could do differently.
+    enum SecurityRetry {
+        kRetryNone,
+        // The server allows only standard RDP security, which the settings allow too, and was
+        // asked for TLS or network level authentication: it takes a request for standard
+        // security alone.
+        kRetryStandardSecurity,
+        // The server dropped network level authentication at its first NTLM message in SPNEGO:
+        // it may take the bare NTLM messages (settings nlaBareNtlm).
+        kRetryBareNtlm,
+    };
+    SecurityRetry securityRetry();
     // The server's last Set Error Info code (0: none).
     uint32_t serverErrorInfo();
     // Update PDUs received (fast-path output PDUs and slow-path update PDUs), for diagnostics.

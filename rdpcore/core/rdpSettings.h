@@ -49,6 +49,8 @@ struct rdpSettings {
     bool tlsSecurity = true;
     bool rdpSecurity = true;
     bool negotiateSecurityLayer = true;
+    // Network level authentication sends the NTLM messages without SPNEGO around them.
+    bool nlaBareNtlm = false;
     uint32_t desktopWidth = 1024;
     uint32_t desktopHeight = 768;
     uint32_t desktopScaleFactor = 100;

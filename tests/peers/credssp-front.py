@@ -3,7 +3,7 @@
 
   credssp-front.py --dir RUN --user NAME --password-file FILE --target-port PORT
                    [--domain NAME] [--credssp-version 2|3|6] [--hybrid-ex] [--swap-key]
-                   [--port-from N] [--target-host 127.0.0.1]
+                   [--nego-tokens either|spnego|ntlm] [--port-from N] [--target-host 127.0.0.1]
 
 Listens on 127.0.0.1 (first free port from --port-from on; written to RUN/port once it
 listens). For each client: reads the X.224 Connection Request, answers PROTOCOL_HYBRID (or
@@ -19,9 +19,14 @@ rest of the session both ways, in plain bytes between the two TLS connections.
   as a man in the middle with a certificate of its own would; the client must refuse.
 --hybrid-ex: the Early User Authorization Result follows CredSSP; with --deny-authorization
   it is ACCESS_DENIED although the credentials are right.
+--nego-tokens: the form of the NTLM messages in the TS Requests' tokens the front takes: SPNEGO's
+  NegTokenInit and NegTokenResp around them, the bare NTLM messages, or either (the default); it
+  answers in the client's form and closes the connection at a first token of another form, as a
+  server that takes only the other one does.
 
 The password is read from a file so that it is in no command line. RUN/log gets one line a
-step (never a secret): connect, x224-request, selected, tls, ntlm-negotiate, ntlm-authenticate
+step (never a secret): connect, x224-request, selected, tls, ntlm-negotiate, nego-tokens
+form=spnego|ntlm, ntlm-authenticate
 user=.. result=ok|wrong-password|wrong-user, mic=ok|bad, channel-bindings=ok|bad (the
 tls-server-end-point bindings of the front's certificate), binding=ok|mismatch, credentials
 user=.. match=yes|no, authorization, target, relay-end, error what=...
@@ -466,22 +471,37 @@ class Front:
         ours = self.args.credssp_version
         first = parse_ts_request(self.read_ts_request(tls))
         version = min(ours, first.get("version", 0))
-        negotiate = None
+        negotiate, form = None, None
         for token in first["tokens"]:
-            negotiate = find_octets(token, lambda c: c.startswith(b"NTLMSSP\0\x01"))
+            if token.startswith(b"NTLMSSP\0\x01"):
+                negotiate, form = token, "ntlm"
+            else:
+                negotiate, form = find_octets(token, lambda c: c.startswith(b"NTLMSSP\0\x01")), "spnego"
         if negotiate is None:
             self.log("error what=no%20NTLM%20NEGOTIATE")
+            return False
+        # The tokens hold SPNEGO's messages or NTLM's alone (MS-CSSP NegoData); the front takes
+        # what --nego-tokens allows and drops the connection at any other form.
+        self.log("nego-tokens form=%s" % form)
+        if self.args.nego_tokens not in ("either", form):
+            self.log("error what=%s%%20tokens%%20refused" % form)
             return False
         self.log("ntlm-negotiate client-version=%d version=%d" % (first.get("version", 0), version))
         server_challenge = os.urandom(8)
         challenge = challenge_message(server_challenge)
-        resp = der(0xA1, der(0x30, der(0xA0, der(0x0A, b"\x01")) + der(0xA1, der(0x06, NTLM_OID)) +
-                             der(0xA2, der(0x04, challenge))))
+        if form == "ntlm":
+            resp = challenge
+        else:
+            resp = der(0xA1, der(0x30, der(0xA0, der(0x0A, b"\x01")) + der(0xA1, der(0x06, NTLM_OID)) +
+                                 der(0xA2, der(0x04, challenge))))
         tls.sendall(ts_request(ours, nego_token=resp))
 
         second = parse_ts_request(self.read_ts_request(tls))
         token = second["tokens"][0] if second["tokens"] else b""
-        auth = find_octets(token, lambda c: c.startswith(b"NTLMSSP\0\x03"))
+        if form == "ntlm":
+            auth = token if token.startswith(b"NTLMSSP\0\x03") else None
+        else:
+            auth = find_octets(token, lambda c: c.startswith(b"NTLMSSP\0\x03"))
         if auth is None or len(auth) < 88:
             self.log("error what=no%20NTLM%20AUTHENTICATE")
             return False
@@ -524,7 +544,7 @@ class Front:
         if not bindings_ok:
             return False
         sealing = Sealing(session_key, as_server=True)
-        list_mic = find_mech_list_mic(token)
+        list_mic = find_mech_list_mic(token) if form == "spnego" else None
         if list_mic is not None and not sealing.verify_keeping_state(MECH_TYPES, list_mic):
             self.log("error what=mechListMIC%20mismatch")
             return False
@@ -643,6 +663,7 @@ def main():
     parser.add_argument("--hybrid-ex", action="store_true")
     parser.add_argument("--swap-key", action="store_true")
     parser.add_argument("--deny-authorization", action="store_true")
+    parser.add_argument("--nego-tokens", default="either", choices=("either", "spnego", "ntlm"))
     parser.add_argument("--port-from", type=int, default=26100)
     parser.add_argument("--target-host", default="127.0.0.1")
     parser.add_argument("--target-port", type=int, required=True)

@@ -163,7 +163,8 @@ TEST(RDPReconnect, AuthenticationFailureEndsTheReconnectionAtOnce) {
     EXPECT_EQ(run.connection->attempts.load(), 2);
     EXPECT_EQ(run.observer->authList(), (std::vector<int32_t>{KResultRFBAuthFailed}));
     EXPECT_TRUE(run.observer->finishedList().empty());
-    EXPECT_EQ(textOf(kQueryClass<KString>(run.connection->lastError())), resultDescription(KResultRFBAuthFailed));
+    EXPECT_EQ(textOf(kQueryClass<KString>(run.connection->lastError())),
+              "Authentication failed. Check the validity of the credentials.");
 }
 
 TEST(RDPReconnect, ConnectErrorsAndLogonNotices) {

@@ -120,7 +120,7 @@ TEST(RDPSessionNLA, AWrongPasswordEndsWithTheAuthenticationFailureAndNoRetry) {
         ASSERT_TRUE(session.rdp);
         ASSERT_TRUE(waitUntil([&] { return !session.observer->authList().empty(); }, 30)) << front.logText();
         EXPECT_EQ(session.observer->authList(), (std::vector<int32_t>{KResultRFBAuthFailed}));
-        EXPECT_EQ(errorOf(session.rdp), resultDescription(KResultRFBAuthFailed));
+        EXPECT_EQ(errorOf(session.rdp), "Authentication failed. Check the validity of the credentials.");
         EXPECT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 10));
         EXPECT_EQ(session.observer->reconnectStarts.load(), 0);
         EXPECT_EQ(front.lines("ntlm-authenticate user=" + options.user + " result=wrong-password").size(), 1u);
@@ -249,6 +249,39 @@ TEST(RDPSessionNLA, AServerThatRequiresItRefusesAClientWithItTurnedOff) {
     EXPECT_NE(log.text().find("refused the security negotiation (failure code 5)"), std::string::npos) << log.text();
     EXPECT_EQ(front.lines("selected failure=HYBRID_REQUIRED_BY_SERVER").size(), 1u) << front.logText();
     rdp->cancel();
+}
+
+// The tokens of the TS Requests may carry the NTLM messages alone: a front that takes only those
+// drops the connection at the first SPNEGO token, and the client connects again with the bare
+// messages, which log on; a front that takes SPNEGO is never asked the bare way.
+TEST(RDPSessionNLA, AServerThatTakesOnlyBareNtlmMessagesIsLoggedOnTo) {
+    SKIP_WITHOUT_XRDP_PEER();
+    struct Case {
+        const char* negoTokens;
+        size_t spnego, bare;
+    };
+    for (const Case& c : {Case{"ntlm", 1, 1}, Case{"spnego", 1, 0}}) {
+        SCOPED_TRACE(c.negoTokens);
+        CredSSPFront front;
+        CredSSPFront::Options options;
+        options.negoTokens = c.negoTokens;
+        if (!startFront(front, options))
+            SKIP_OR_FAIL_IN_CI() << front.failure();
+        Session session = startSession(front.port(), options.user, options.password);
+        ASSERT_TRUE(session.rdp);
+        ASSERT_TRUE(waitUntil([&] { return !session.observer->authList().empty() || session.rdp->isFinished(); }, 40))
+            << front.logText();
+        EXPECT_EQ(session.observer->authList(), (std::vector<int32_t>{KResultOK})) << errorOf(session.rdp) << "\n"
+                                                                                   << front.logText();
+        EXPECT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0; }, 20)) << "no paint arrived";
+        EXPECT_EQ(front.lines("nego-tokens form=spnego").size(), c.spnego) << front.logText();
+        EXPECT_EQ(front.lines("nego-tokens form=ntlm").size(), c.bare) << front.logText();
+        EXPECT_EQ(front.lines("mic=ok").size(), 1u) << front.logText();
+        EXPECT_EQ(front.lines("credentials user=" + options.user + " match=yes").size(), 1u) << front.logText();
+        // The certificate was accepted once, for both connections.
+        EXPECT_EQ(session.observer->certificateChanged.size(), 1u);
+        endSession(session);
+    }
 }
 
 // The early user authorization result of an extended hybrid connection can refuse a user whose

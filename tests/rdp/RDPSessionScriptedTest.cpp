@@ -118,7 +118,8 @@ TEST(RDPSessionScripted, ARefusedLogonEndsTheReconnectionAtOnce) {
     ASSERT_FALSE(auth.empty());
     EXPECT_EQ(auth.back(), KResultRFBAuthFailed);
     EXPECT_TRUE(session.observer->finishedList().empty());
-    EXPECT_EQ(textOf(kQueryClass<KString>(session.rdp->lastError())), resultDescription(KResultRFBAuthFailed));
+    EXPECT_EQ(textOf(kQueryClass<KString>(session.rdp->lastError())),
+              "Authentication failed. Check the validity of the credentials.");
     endSession(session);
 }
 

@@ -29,6 +29,8 @@ public:
         bool hybridEx = false;
         bool swapKey = false;
         bool denyAuthorization = false;  // with hybridEx: the authorization result is ACCESS_DENIED
+        // The form of the NTLM messages the front takes: "either", "spnego" or "ntlm" (bare).
+        std::string negoTokens = "either";
         int targetPort = 0;
     };
 
@@ -66,6 +68,8 @@ public:
             words.push_back("--swap-key");
         if (options.denyAuthorization)
             words.push_back("--deny-authorization");
+        words.push_back("--nego-tokens");
+        words.push_back(options.negoTokens);
         return launchOnAnyPort(words, timeout);
     }
 };

@@ -273,6 +273,10 @@ public:
 
     std::string failure;
     Bytes user16, domain16, password16;
+    // The NTLM messages travel bare in the tokens (no SPNEGO); `answerBare` alone: the server
+    // takes SPNEGO but answers with a bare challenge.
+    bool bare = false;
+    bool answerBare = false;
 
     Bytes process(const Bytes& in) {
         TSRequest request;
@@ -300,11 +304,17 @@ private:
     Bytes onNegotiate(const TSRequest& request) {
         rdpspnego::NegTokenInit init;
         std::string error;
-        if (request.negoTokens.size() != 1 ||
-            !init.decode(request.negoTokens[0].data(), request.negoTokens[0].size(), &error) || !init.offersNtlm)
-            return refuse("init: " + error);
-        m_negotiate = init.mechToken;
-        m_mechTypes = init.mechTypesDer;
+        if (bare) {
+            if (request.negoTokens.size() != 1)
+                return refuse("no token");
+            m_negotiate = request.negoTokens[0];
+        } else {
+            if (request.negoTokens.size() != 1 ||
+                !init.decode(request.negoTokens[0].data(), request.negoTokens[0].size(), &error) || !init.offersNtlm)
+                return refuse("init: " + error);
+            m_negotiate = init.mechToken;
+            m_mechTypes = init.mechTypesDer;
+        }
         if (m_negotiate.size() < 16 || get32(m_negotiate, 8) != 1)
             return refuse("negotiate");
         RAND_bytes(m_serverChallenge, 8);
@@ -336,6 +346,13 @@ private:
         m.insert(m.end(), name.begin(), name.end());
         m.insert(m.end(), info.begin(), info.end());
         m_challenge = m;
+        if (bare || answerBare) {
+            TSRequest r;
+            r.version = m_version;
+            r.negoTokens.push_back(m);
+            m_step = 1;
+            return r.encode();
+        }
         rdpspnego::NegTokenResp resp;
         resp.negState = rdpspnego::kAcceptIncomplete;
         resp.hasSupportedMech = true;
@@ -351,9 +368,16 @@ private:
     Bytes onAuthenticate(const TSRequest& request) {
         rdpspnego::NegTokenResp resp;
         std::string error;
-        if (request.negoTokens.size() != 1 ||
-            !resp.decode(request.negoTokens[0].data(), request.negoTokens[0].size(), &error) || !resp.hasResponseToken)
+        const bool bareAnswer = bare || answerBare;
+        if (bareAnswer) {
+            if (request.negoTokens.size() != 1)
+                return refuse("authenticate token");
+            resp.responseToken = request.negoTokens[0];
+        } else if (request.negoTokens.size() != 1 ||
+                   !resp.decode(request.negoTokens[0].data(), request.negoTokens[0].size(), &error) ||
+                   !resp.hasResponseToken) {
             return refuse("authenticate token: " + error);
+        }
         const Bytes& auth = resp.responseToken;
         Bytes lm, nt, domain, user, encryptedKey;
         if (auth.size() < 88 || get32(auth, 8) != 3 || !fieldOf(auth, 12, &lm) || !fieldOf(auth, 20, &nt) ||
@@ -398,8 +422,9 @@ private:
         if (!bindingsOk)
             return refuse("channel bindings");
         m_sealing.init(exported, false, true);
-        if (!resp.hasMechListMIC || resp.mechListMIC.size() != 16 ||
-            !m_sealing.verifyKeepingKeyState(m_mechTypes.data(), m_mechTypes.size(), resp.mechListMIC.data()))
+        if (!bareAnswer &&
+            (!resp.hasMechListMIC || resp.mechListMIC.size() != 16 ||
+             !m_sealing.verifyKeepingKeyState(m_mechTypes.data(), m_mechTypes.size(), resp.mechListMIC.data())))
             return refuse("mechListMIC");
 
         Bytes binding;
@@ -426,7 +451,7 @@ private:
         }
         rdpspnego::NegTokenResp done;
         done.negState = rdpspnego::kAcceptCompleted;
-        if (m_tamper != kNoMechListMic) {
+        if (m_tamper != kNoMechListMic && !bareAnswer) {
             done.hasMechListMIC = true;
             done.mechListMIC.assign(16, 0);
             m_sealing.signKeepingKeyState(m_mechTypes.data(), m_mechTypes.size(), done.mechListMIC.data());
@@ -435,7 +460,8 @@ private:
         }
         TSRequest r;
         r.version = m_version;
-        r.negoTokens.push_back(done.encode());
+        if (!bareAnswer)
+            r.negoTokens.push_back(done.encode());
         m_sealing.seal(answer.data(), answer.size(), &r.pubKeyAuth);
         m_step = 2;
         return r.encode();
@@ -503,6 +529,41 @@ TEST(RDPCredSSP, FullExchangeForEveryVersion) {
         EXPECT_EQ(server.user16, u16("alice"));
         EXPECT_EQ(server.domain16, u16("TEST"));
         EXPECT_EQ(server.password16, u16("Secret-1"));
+    }
+}
+
+// The tokens may carry the NTLM messages without SPNEGO: a client set to send them so logs on to a
+// server that takes only those, and a SPNEGO client whose server answers with a bare challenge
+// goes on in the server's form. A bare server refuses the SPNEGO token.
+TEST(RDPCredSSP, BareNtlmMessagesInTheTokens) {
+    struct Case {
+        const char* name;
+        bool clientBare, serverBare, serverAnswersBare;
+        RDPCredSSP::Step step;
+    };
+    const Case cases[] = {
+        {"bare both ways", true, true, false, RDPCredSSP::kDone},
+        {"SPNEGO answered bare", false, false, true, RDPCredSSP::kDone},
+        {"SPNEGO to a bare server", false, true, false, RDPCredSSP::kRefused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (uint32_t version : {6u, 3u}) {
+            const Certificate& cert = certificateA();
+            TestServer server("Secret-1", cert, version);
+            server.bare = c.serverBare;
+            server.answerBare = c.serverAnswersBare;
+            RDPCredSSP client("alice", "TEST", "Secret-1", cert.publicKey, cert.der);
+            client.setBareNtlm(c.clientBare);
+            Outcome o = run(&client, &server);
+            EXPECT_EQ(o.step, c.step) << o.error << " / " << o.serverFailure;
+            if (c.step != RDPCredSSP::kDone)
+                continue;
+            EXPECT_TRUE(client.bareNtlm());
+            EXPECT_EQ(server.failure, "");
+            EXPECT_EQ(server.user16, u16("alice"));
+            EXPECT_EQ(server.password16, u16("Secret-1"));
+        }
     }
 }
 

@@ -190,6 +190,8 @@ TEST(RDPXrdpTest, SecurityTheServerDoesNotOfferIsAClearError) {
         client.instance->settings()->rdpSecurity = c.rdp;
         EXPECT_EQ(client.connect(peer.port(c.portKey)), -12000);
         EXPECT_EQ(client.instance->lastError(), c.error) << client.error();
+        // Standard security was not allowed, or is what the server refused: nothing to ask again.
+        EXPECT_EQ(client.instance->securityRetry(), rdpInstance::kRetryNone);
         KSmartPtr<KString> text = client.instance->errorText();
         ASSERT_TRUE(text);
         EXPECT_NE(std::string(text->UTF8String()).find("server"), std::string::npos) << text->UTF8String();
