@@ -46,7 +46,8 @@ send START_FRAME, the PDU and END_FRAME for their "frame":
                                               the metablock's region rectangles. With "phase": N
                                               the picture is phase_pixel(x, y, N) of the
                                               surface's x, y instead, so that pictures of other
-                                              phases or places differ where they should
+                                              phases or places differ where they should;
+                                              "profile": "main" codes them in the main profile
 
   {"step": "gfx-wire", "id": 7, "frame": 10, "surface": 1, "codec": 8, "format": 32,
    "rect": [0, 0, 16, 16], "hex": "..."}      WIRE_TO_SURFACE_1 carrying the test's own bitmap data
@@ -99,18 +100,19 @@ def phase_pixel(x, y, phase):
     return 10 + x + 35 * phase, 20 + 2 * y, 230 - (x + y) // 2 - 30 * phase
 
 
-def h264_pictures(width, height, count, full_range_709=False, pixel=avc_pixel):
+def h264_pictures(width, height, count, full_range_709=False, pixel=avc_pixel, profile="baseline"):
     """count H.264 access units (Annex B) of pixel(x, y), each an IDR with its SPS and PPS; in
-    studio-range BT.601 unless full_range_709."""
+    studio-range BT.601 unless full_range_709; "main" streams use CABAC, as screen servers'
+    encoders do (the fastest preset alone would make them baseline)."""
     raw = bytes(c for _ in range(count) for y in range(height) for x in range(width) for c in pixel(x, y))
     colours = ["-pix_fmt", "yuv420p"]
     if full_range_709:
         colours = ["-vf", "scale=out_color_matrix=bt709:out_range=full", "-pix_fmt", "yuvj420p"]
     stream = subprocess.run(
         ["ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "rgb24",
-         "-s", "%dx%d" % (width, height), "-r", "30", "-i", "-", "-c:v", "libx264", "-profile:v", "baseline",
+         "-s", "%dx%d" % (width, height), "-r", "30", "-i", "-", "-c:v", "libx264", "-profile:v", profile,
          "-preset", "ultrafast", "-tune", "zerolatency", "-qp", "8"] + colours +
-        ["-x264-params", "keyint=1:repeat-headers=1", "-f", "h264", "-"],
+        ["-x264-params", "keyint=1:repeat-headers=1" + (":cabac=1" if profile != "baseline" else ""), "-f", "h264", "-"],
         input=raw, stdout=subprocess.PIPE, check=True, timeout=60).stdout
     # Split before every SPS (NAL type 7): one access unit each.
     starts = []
@@ -217,7 +219,8 @@ class GfxPeer:
             phase = int(step["phase"])
             pixel = lambda x, y: phase_pixel(left + x, top + y, phase)  # noqa: E731
         regions = step.get("regions")
-        for picture in h264_pictures(right - left, bottom - top, int(step.get("frames", 1)), True, pixel):
+        for picture in h264_pictures(right - left, bottom - top, int(step.get("frames", 1)), True, pixel,
+                                     step.get("profile", "baseline")):
             data = metablock((left, top, right, bottom), regions) + picture
             body = struct.pack("<HHBHHHHI", int(step.get("surface", 1)), 11, 0x20, left, top, right, bottom,
                                len(data))

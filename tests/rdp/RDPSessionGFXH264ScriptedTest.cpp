@@ -1,8 +1,9 @@
 // AVC420 frames against the tests' scripted server (tests/peers/rdp_gfx_peer.py): every frame's
 // picture covers its command's destination rectangle, and only the metablock's region rectangles
 // of it are shown. Large and small regions, pictures at the surface's corner and away from it,
-// several regions in one frame and regions that reach past the destination: the surface ends
-// showing each change where it was made and nothing of a frame outside its regions.
+// several regions in one frame and regions that reach past the destination, in the baseline
+// and (the last two frames) the main profile: the surface ends showing each change where it was
+// made and nothing of a frame outside its regions.
 #include "RDPScriptedServer.h"
 #include "RDPTestSupport.h"
 #include "TestSkips.h"
@@ -102,9 +103,9 @@ TEST(RDPSessionGFXH264Scripted, EveryRegionOfEveryAVC420FrameIsShownWhereItWasMa
          "regions": [[8, 8, 120, 40]]},
         {"step": "gfx-avc420", "id": 7, "surface": 1, "frame": 3, "rect": [40, 56, 72, 72], "phase": 2},
         {"step": "gfx-avc420", "id": 7, "surface": 1, "frame": 4, "rect": [80, 48, 128, 96], "phase": 3,
-         "regions": [[84, 50, 92, 58], [100, 70, 126, 94]]},
+         "profile": "main", "regions": [[84, 50, 92, 58], [100, 70, 126, 94]]},
         {"step": "gfx-avc420", "id": 7, "surface": 1, "frame": 5, "rect": [0, 48, 32, 96], "phase": 1,
-         "regions": [[0, 40, 16, 64], [3, 67, 13, 77]]},
+         "profile": "main", "regions": [[0, 40, 16, 64], [3, 67, 13, 77]]},
         {"step": "wait-for", "prefix": "gfx-frame-ack", "count": 5, "timeout": 30},
         {"step": "wait-for", "prefix": "never", "timeout": 60},
         {"step": "close"}])";
