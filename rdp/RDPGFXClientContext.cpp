@@ -431,14 +431,26 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
             }
         }
         const RDPGFXH264Stream& stream = cmd->h264->streams[0];
-        std::vector<RECTANGLE_16> rects;
+        // The decoded picture covers the destination rectangle, its first pixel at the
+        // rectangle's corner; the region rectangles are in surface coordinates and say which
+        // parts of it are shown. Each is cut to the destination and converted from the
+        // picture at its place there.
+        std::vector<RECTANGLE_16> rects;      // in the surface
+        std::vector<RECTANGLE_16> inPicture;  // the same, from the destination's corner
         for (const RDPGFXRect16& r : stream.regionRects) {
-            if (!fits(*s, r.left, r.top, r.right, r.bottom))
-                return kDynVCInternalError;
-            rects.push_back(RECTANGLE_16{r.left, r.top, r.right, r.bottom});
+            const uint32_t left = std::max<uint32_t>(r.left, cmd->left);
+            const uint32_t top = std::max<uint32_t>(r.top, cmd->top);
+            const uint32_t right = std::min<uint32_t>(r.right, cmd->right);
+            const uint32_t bottom = std::min<uint32_t>(r.bottom, cmd->bottom);
+            if (left >= right || top >= bottom)
+                continue;
+            rects.push_back(RECTANGLE_16{uint16_t(left), uint16_t(top), uint16_t(right), uint16_t(bottom)});
+            inPicture.push_back(RECTANGLE_16{uint16_t(left - cmd->left), uint16_t(top - cmd->top),
+                                             uint16_t(right - cmd->left), uint16_t(bottom - cmd->top)});
         }
-        const int rc = avc420_decompress(s->h264, stream.data, stream.length, dst, FORMAT_XRGB32, s->scanline, s->width,
-                                         s->height, rects.data(), uint32_t(rects.size()));
+        uint8_t* corner = dst + size_t(cmd->top) * s->scanline + size_t(cmd->left) * 4;
+        const int rc = avc420_decompress(s->h264, stream.data, stream.length, corner, FORMAT_XRGB32, s->scanline,
+                                         cmd->width, cmd->height, inPicture.data(), uint32_t(inPicture.size()));
         if (rc < 0) {
             logMessage(kModule, this, 3, "avc420_decompress failure: %d, ignoring update.", rc);
             return 0;

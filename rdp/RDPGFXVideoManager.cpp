@@ -99,8 +99,6 @@ int32_t RDPGFXVideoManager::decodeOnce(const uint8_t* data, uint32_t length, int
         if (result != KResultOK)
             return int32_t(result);
     }
-    if (auxiliary)
-        return 0;
     if (!samples || samples->count() == 0)
         return typeChanged ? 0 : -1;
     int32_t result = 0;
@@ -108,6 +106,11 @@ int32_t RDPGFXVideoManager::decodeOnce(const uint8_t* data, uint32_t length, int
         KSmartPtr<KMediaSample> sample = kQueryClass<KMediaSample>(samples->objectAtIndex(i));
         result = sample ? int32_t(m_decoder->pushSample(sample.get())) : -1;
     }
+    // What the decoder has ready now belongs to this picture: a main one is kept for the caller,
+    // an auxiliary one is only a reference for the pictures after it.
+    while (KSmartPtr<KMediaSample> picture = m_decoder->pullSample())
+        if (!auxiliary)
+            m_ready.push_back(picture);
     return result;
 }
 
@@ -132,6 +135,11 @@ int32_t RDPGFXVideoManager::decodeAnnexB(const uint8_t* data, uint32_t length, i
 }
 
 KSmartPtr<KMediaSample> RDPGFXVideoManager::nextDecodedSample() {
+    if (!m_ready.empty()) {
+        KSmartPtr<KMediaSample> picture = m_ready.front();
+        m_ready.pop_front();
+        return picture;
+    }
     return m_decoder ? m_decoder->pullSample() : nullptr;
 }
 

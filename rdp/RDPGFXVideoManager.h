@@ -1,8 +1,9 @@
 // The video decoding of a graphics-pipeline surface's AVC444 streams: the Annex B bitstreams go
 // to one of the registered video decoders (hardware ones through their own interfaces, openh264
 // in software), and decoded pictures come back as media samples for a video layer or a
-// RemoteApp window. Only the main 4:2:0 picture is decoded; the auxiliary stream is followed for
-// its parameter sets and never reaches the decoder.
+// RemoteApp window. Only the main 4:2:0 picture is shown. The auxiliary stream is one stream
+// with the main one (its pictures are the references of the main pictures after them), so it is
+// decoded too, and its pictures are dropped as they come out.
 //
 // The decoder is chosen on first use: a ready hardware decoder when hardware is wanted, a
 // software one otherwise, with the first other usable decoder as the fallback. A decoder that
@@ -16,6 +17,7 @@
 #include "core/KObject.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class KAnnexB2AVCCConverter;
@@ -29,10 +31,10 @@ class MRDPGFXAnnexBDecoder : public MObject {
 public:
     // 0 when a decoder is in use afterwards (nothing changes when one already is), -1 otherwise.
     virtual int32_t selectDecoder(bool wantHardware) = 0;
-    // 0 on success, negative on failure; auxiliary data is converted, never decoded.
+    // 0 on success, negative on failure; auxiliary data is decoded, its pictures never given out.
     virtual int32_t decodeAnnexB(const uint8_t* data, uint32_t length, int32_t width, int32_t height,
                                  bool auxiliary) = 0;
-    // The next decoded picture, or null.
+    // The next decoded main picture, or null.
     virtual KSmartPtr<KMediaSample> nextDecodedSample() = 0;
     // Asks the decoder to follow a reset of its surface: 0 when it did or has nothing to do.
     virtual int32_t forwardControl(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) = 0;
@@ -70,4 +72,6 @@ private:
     bool m_selectionEnabled = true;
     bool m_wantHardware = false;
     KSmartPtr<KAnnexB2AVCCConverter> m_converter;
+    // Main pictures taken from the decoder before an auxiliary picture could take their place.
+    std::deque<KSmartPtr<KMediaSample>> m_ready;
 };

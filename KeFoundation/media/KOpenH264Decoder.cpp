@@ -192,15 +192,31 @@ KResult KOpenH264Decoder::pushSample(KMediaSample* sample) {
         logMessage(kModule, nullptr, 3, "decode fail %d", int(state));
         return KResultOK;
     }
-    if (info.iBufferStatus != 1)
-        return KResultOK;
+    if (info.iBufferStatus == 1)
+        takePicture(planes, info, sample);
+    // A stream whose profile allows reordering leaves its newest picture in the decoder's
+    // reordering buffer, where it would wait for the next unit: the newest picture is the one
+    // the remote screen shows now, so it is taken out too and wins.
+    int remaining = 0;
+    while (m_decoder->GetOption(DECODER_OPTION_NUM_OF_FRAMES_REMAINING_IN_BUFFER, &remaining) == 0 && remaining > 0) {
+        unsigned char* held[3] = {nullptr, nullptr, nullptr};
+        SBufferInfo heldInfo;
+        memset(&heldInfo, 0, sizeof(heldInfo));
+        m_decoder->FlushFrame(held, &heldInfo);
+        if (heldInfo.iBufferStatus != 1)
+            break;
+        takePicture(held, heldInfo, sample);
+    }
+    return KResultOK;
+}
+
+void KOpenH264Decoder::takePicture(unsigned char* const planes[3], const TagBufferInfo& info, KMediaSample* sample) {
     const SSysMEMBuffer& picture = info.UsrData.sSystemBuffer;
     const uint8_t* const yuv[3] = {planes[0], planes[1], planes[2]};
     if (!yuv[0] || !yuv[1] || !yuv[2] || picture.iWidth <= 0 || picture.iHeight <= 0 ||
         picture.iStride[0] < picture.iWidth || picture.iStride[1] < (picture.iWidth + 1) / 2)
-        return KResultOK;
+        return;
     buildPicture(yuv, picture.iWidth, picture.iHeight, picture.iStride[0], picture.iStride[1], sample);
-    return KResultOK;
 }
 
 // Every plane is laid out from the decoded picture's own size and strides, never from the input

@@ -11,6 +11,7 @@
 #include <vector>
 
 class ISVCDecoder;
+struct TagBufferInfo;
 
 K_CLASS_STATICS(KOpenH264Decoder);
 
@@ -50,6 +51,8 @@ private:
     bool annexBFromLengthPrefixed(KMediaSampleBuffer* buffer, const uint8_t** bytes, uint64_t* length);
     void buildPicture(const uint8_t* const planes[3], int32_t w, int32_t h, int32_t sY, int32_t sC,
                       KMediaSample* input);
+    // Makes the decoded picture of `info` the pending one (a picture of no size is left alone).
+    void takePicture(unsigned char* const planes[3], const TagBufferInfo& info, KMediaSample* input);
 
     int32_t m_outputFormat;
     KSmartPtr<KMediaType> m_outputType;

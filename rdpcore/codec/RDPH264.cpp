@@ -124,10 +124,24 @@ int openh264Decompress(H264_CONTEXT* c, const uint8_t* data, uint32_t size, uint
         // A picture the decoder held back comes out on a call without data.
         std::memset(&info, 0, sizeof(info));
         state = r->decoder->DecodeFrame2(nullptr, 0, planes, &info);
-        if (info.iBufferStatus != 1) {
-            logMessage(kModule, nullptr, 3, "DecodeFrame2 iBufferStatus: %d", info.iBufferStatus);
-            return 0;
-        }
+    }
+    // Streams of the profiles above baseline may leave the newest picture in the library's
+    // reordering buffer (the picture before it, or none, having come out): the newest one is
+    // what the server shows now.
+    int remaining = 0;
+    while (r->decoder->GetOption(DECODER_OPTION_NUM_OF_FRAMES_REMAINING_IN_BUFFER, &remaining) == 0 && remaining > 0) {
+        uint8_t* held[3] = {nullptr, nullptr, nullptr};
+        SBufferInfo heldInfo;
+        std::memset(&heldInfo, 0, sizeof(heldInfo));
+        r->decoder->FlushFrame(held, &heldInfo);
+        if (heldInfo.iBufferStatus != 1)
+            break;
+        std::memcpy(planes, held, sizeof(held));
+        info = heldInfo;
+    }
+    if (info.iBufferStatus != 1) {
+        logMessage(kModule, nullptr, 3, "DecodeFrame2 iBufferStatus: %d", info.iBufferStatus);
+        return 0;
     }
     c->yuvStrides[plane][0] = static_cast<uint32_t>(info.UsrData.sSystemBuffer.iStride[0]);
     c->yuvStrides[plane][1] = c->yuvStrides[plane][2] = static_cast<uint32_t>(info.UsrData.sSystemBuffer.iStride[1]);

@@ -40,7 +40,14 @@ send START_FRAME, the PDU and END_FRAME for their "frame":
   {"step": "gfx-avc420", "id": 7, "frame": 9, "surface": 1, "rect": [0, 0, 64, 64], "frames": 1}
                                               the same pictures as AVC420 (codec 11), coded in
                                               full-range BT.709 (the colours MS-RDPEGFX gives
-                                              AVC420)
+                                              AVC420); the picture covers "rect" (its size), and
+                                              "regions": [[left, top, right, bottom], ...] (in
+                                              the surface; default the rectangle itself) are
+                                              the metablock's region rectangles. With "phase": N
+                                              the picture is phase_pixel(x, y, N) of the
+                                              surface's x, y instead, so that pictures of other
+                                              phases or places differ where they should;
+                                              "profile": "main" codes them in the main profile
 
   {"step": "gfx-wire", "id": 7, "frame": 10, "surface": 1, "codec": 8, "format": 32,
    "rect": [0, 0, 16, 16], "hex": "..."}      WIRE_TO_SURFACE_1 carrying the test's own bitmap data
@@ -87,18 +94,25 @@ def avc_pixel(x, y):
     return (x * 3 + 20) & 0xFF, (y * 3 + 40) & 0xFF, ((x + y) + 60) & 0xFF
 
 
-def h264_pictures(width, height, count, full_range_709=False):
-    """count H.264 access units (Annex B) of avc_pixel, each an IDR with its SPS and PPS; in
-    studio-range BT.601 unless full_range_709."""
-    raw = bytes(c for _ in range(count) for y in range(height) for x in range(width) for c in avc_pixel(x, y))
+def phase_pixel(x, y, phase):
+    """The picture of a phased gfx-avc420 at the surface's x, y (below 128 x 96 every phase up to
+    3 stays in range): smooth, with red and blue moving apart from one phase to the next."""
+    return 10 + x + 35 * phase, 20 + 2 * y, 230 - (x + y) // 2 - 30 * phase
+
+
+def h264_pictures(width, height, count, full_range_709=False, pixel=avc_pixel, profile="baseline"):
+    """count H.264 access units (Annex B) of pixel(x, y), each an IDR with its SPS and PPS; in
+    studio-range BT.601 unless full_range_709; "main" streams use CABAC, as screen servers'
+    encoders do (the fastest preset alone would make them baseline)."""
+    raw = bytes(c for _ in range(count) for y in range(height) for x in range(width) for c in pixel(x, y))
     colours = ["-pix_fmt", "yuv420p"]
     if full_range_709:
         colours = ["-vf", "scale=out_color_matrix=bt709:out_range=full", "-pix_fmt", "yuvj420p"]
     stream = subprocess.run(
         ["ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "rgb24",
-         "-s", "%dx%d" % (width, height), "-r", "30", "-i", "-", "-c:v", "libx264", "-profile:v", "baseline",
+         "-s", "%dx%d" % (width, height), "-r", "30", "-i", "-", "-c:v", "libx264", "-profile:v", profile,
          "-preset", "ultrafast", "-tune", "zerolatency", "-qp", "8"] + colours +
-        ["-x264-params", "keyint=1:repeat-headers=1", "-f", "h264", "-"],
+        ["-x264-params", "keyint=1:repeat-headers=1" + (":cabac=1" if profile != "baseline" else ""), "-f", "h264", "-"],
         input=raw, stdout=subprocess.PIPE, check=True, timeout=60).stdout
     # Split before every SPS (NAL type 7): one access unit each.
     starts = []
@@ -112,9 +126,11 @@ def h264_pictures(width, height, count, full_range_709=False):
     return [stream[starts[i]:starts[i + 1]] for i in range(len(starts) - 1)]
 
 
-def metablock(rect):
-    left, top, right, bottom = rect
-    return struct.pack("<IHHHHBB", 1, left, top, right, bottom, 22, 100)
+def metablock(rect, regions=None):
+    """A metablock of the region rectangles (default the one rectangle), each at qp 22, quality 100."""
+    regions = regions if regions is not None else [rect]
+    return struct.pack("<I", len(regions)) + b"".join(
+        struct.pack("<HHHH", *[int(v) for v in r]) for r in regions) + struct.pack("<BB", 22, 100) * len(regions)
 
 
 def planar_raw(width, height):
@@ -198,8 +214,14 @@ class GfxPeer:
     def step_gfx_avc420(self, step):
         left, top, right, bottom = [int(v) for v in step.get("rect", [0, 0, 64, 64])]
         frame = int(step.get("frame", 1))
-        for picture in h264_pictures(right - left, bottom - top, int(step.get("frames", 1)), True):
-            data = metablock((left, top, right, bottom)) + picture
+        pixel = avc_pixel
+        if "phase" in step:
+            phase = int(step["phase"])
+            pixel = lambda x, y: phase_pixel(left + x, top + y, phase)  # noqa: E731
+        regions = step.get("regions")
+        for picture in h264_pictures(right - left, bottom - top, int(step.get("frames", 1)), True, pixel,
+                                     step.get("profile", "baseline")):
+            data = metablock((left, top, right, bottom), regions) + picture
             body = struct.pack("<HHBHHHHI", int(step.get("surface", 1)), 11, 0x20, left, top, right, bottom,
                                len(data))
             self.send(step, start_frame(frame) + pdu(1, body + data) + end_frame(frame))

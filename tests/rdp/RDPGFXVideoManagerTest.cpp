@@ -65,9 +65,34 @@ public:
     bool fails() override { return !g_failingWorks; }
 };
 
+// While g_realSoftware is set, the software decoders made decode for real through openh264
+// (and still log their pushes).
+bool g_realSoftware = false;
+
 class FakeSoftwareDecoder : public KInherits<FakeDecoderBase, FakeSoftwareDecoder_statics::typeNameVal> {
 public:
+    FakeSoftwareDecoder() {
+        if (g_realSoftware)
+            m_real = kNew<KOpenH264Decoder>();
+    }
     const char* fakeName() override { return "software"; }
+    bool needsGapFlag() override { return m_real ? m_real->needsGapFlag() : false; }
+    KResult setInputType(KMediaType* type) override {
+        FakeDecoderBase::setInputType(type);
+        return m_real ? m_real->setInputType(type) : KResultOK;
+    }
+    KResult pushSample(KMediaSample* sample) override {
+        FakeDecoderBase::pushSample(sample);
+        return m_real ? m_real->pushSample(sample) : KResultOK;
+    }
+    KSmartPtr<KMediaSample> pullSample() override { return m_real ? m_real->pullSample() : nullptr; }
+    KResult setOutputType(KMediaType* type) override {
+        const KResult accepted = FakeDecoderBase::setOutputType(type);
+        return accepted == KResultOK && m_real ? m_real->setOutputType(type) : accepted;
+    }
+
+private:
+    KSmartPtr<KOpenH264Decoder> m_real;
 };
 
 const char* nameOf(RDPGFXVideoManager* video) {
@@ -95,7 +120,9 @@ protected:
         g_calls.clear();
         g_hardwareReady = false;
         g_failingWorks = false;
+        g_realSoftware = false;
     }
+    void TearDown() override { g_realSoftware = false; }
 };
 
 // An IDR picture with its parameter sets, as the pipeline's bitstreams carry them.
@@ -164,7 +191,7 @@ TEST_F(RDPGFXVideoManagerTest, OnlyTheFirstPictureMovesOnToTheNextDecoder) {
     EXPECT_STREQ(nameOf(late.get()), "failing");
 }
 
-TEST_F(RDPGFXVideoManagerTest, AuxiliaryPicturesAndBadArgumentsReachNoDecoder) {
+TEST_F(RDPGFXVideoManagerTest, BadArgumentsReachNoDecoderAndAuxiliaryPicturesDo) {
     if (picture().empty())
         SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is needed";
     const auto* data = reinterpret_cast<const uint8_t*>(picture().data());
@@ -186,13 +213,59 @@ TEST_F(RDPGFXVideoManagerTest, AuxiliaryPicturesAndBadArgumentsReachNoDecoder) {
     for (const Case& c : refused)
         EXPECT_EQ(video->decodeAnnexB(c.data, c.length, c.width, c.height, false), c.result) << c.what;
     EXPECT_TRUE(g_calls.empty());
-    // The auxiliary stream's parameter sets are followed; its pictures are never decoded.
+    // The auxiliary stream is decoded as the main one is: its parameter sets, then its pictures
+    // (two of them; the failing decoder replaced by the next one on this first call).
     EXPECT_EQ(video->decodeAnnexB(data, length, 64, 64, true), 0);
-    ASSERT_EQ(g_calls.size(), 1u);
-    EXPECT_EQ(g_calls[0], "failing input");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"failing input", "failing push", "software input", "software push",
+                                                 "software push"}));
     // No decoder at all: -1.
     KSmartPtr<RDPGFXVideoManager> none = RDPGFXVideoManager::create();
     EXPECT_EQ(none->decodeAnnexB(data, length, 64, 64, false), -1);
     EXPECT_FALSE(none->nextDecodedSample());
     EXPECT_EQ(none->forwardControl(0, 0, 0, 64, 64), -1);
+}
+
+// Main and auxiliary pictures are one stream: each picture is the reference of the next one,
+// whichever of the two it is. Every main picture comes out decoded exactly (ffmpeg's own
+// decoding), and no auxiliary one comes out at all.
+TEST_F(RDPGFXVideoManagerTest, MainPicturesAfterAuxiliaryOnesDecodeAndOnlyTheyComeOut) {
+    h264test::StreamDirectory dir;
+    const std::string path = dir.file("shared.h264");
+    if (!h264test::haveFFmpeg() || !h264test::makeStream(path, 64, 64, 8, "baseline"))
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is needed";
+    const std::vector<std::string> units = h264test::splitAccessUnits(h264test::readFile(path));
+    const std::string oracle = h264test::oracleDecode(path, dir.file("shared.yuv"));
+    ASSERT_EQ(units.size(), 8u);
+    ASSERT_EQ(oracle.size(), size_t(8) * 64 * 64 * 3 / 2);
+    g_realSoftware = true;
+    KSmartPtr<RDPGFXVideoManager> video = RDPGFXVideoManager::create();
+    ASSERT_EQ(video->selectDecoder(false), 0);
+    for (size_t n = 0; n < units.size(); ++n) {
+        SCOPED_TRACE(n);
+        const bool auxiliary = n % 2 == 1;
+        ASSERT_EQ(video->decodeAnnexB(reinterpret_cast<const uint8_t*>(units[n].data()), uint32_t(units[n].size()), 64,
+                                      64, auxiliary),
+                  0);
+        KSmartPtr<KMediaSample> picture = video->nextDecodedSample();
+        EXPECT_FALSE(video->nextDecodedSample());
+        if (auxiliary) {
+            EXPECT_FALSE(picture);
+            continue;
+        }
+        ASSERT_TRUE(picture);
+        KMediaType* type = picture->type();
+        ASSERT_TRUE(type);
+        ASSERT_EQ(type->intForKey(kKMediaTypeWidth), 64);
+        ASSERT_EQ(type->intForKey(kKMediaTypeHeight), 64);
+        const auto* bytes = static_cast<const uint8_t*>(picture->buffer()->bytes());
+        const int64_t offset = type->intForKey(kKMediaTypeYOffset);
+        const int64_t pitch = type->intForKey(kKMediaTypeYPitch);
+        ASSERT_LE(uint64_t(offset + 63 * pitch + 64), picture->buffer()->length());
+        int64_t differing = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                differing += bytes[offset + y * pitch + x] != uint8_t(oracle[n * 64 * 64 * 3 / 2 + size_t(y) * 64 + x]);
+        EXPECT_EQ(differing, 0) << "luma samples differ from the stream's picture";
+    }
+    EXPECT_STREQ(nameOf(video.get()), "software");
 }

@@ -310,7 +310,7 @@ double psnrAgainstPeer(KMediaSample* sample, int w, int h) {
 
 // AVC444 and AVC444v2 frames with both layout codes that carry a main picture: each decoded main
 // picture reaches the session's video layer (put into the renderer in place of the frame
-// buffer's) at the surface's size, close to the peer's picture; an auxiliary-only frame decodes
+// buffer's) at the surface's size, close to the peer's picture; an auxiliary-only frame shows
 // nothing and is still acknowledged.
 TEST(RDPSessionGFXScripted, AVC444PicturesReachTheVideoLayer) {
     KSmartPtr<KClassFactory> factory = KClassFactory::shared();

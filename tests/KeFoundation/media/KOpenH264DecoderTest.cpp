@@ -233,6 +233,39 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"Baseline1920x1080AnnexB", "baseline", 1920, 1080, 2, Form::AnnexB, kKMediaTypeYV12}),
     [](const ::testing::TestParamInfo<DecodeCase>& param) { return std::string(param.param.name); });
 
+// A remote screen's stream has no later unit to push a picture out: each unit's own picture
+// comes out right after its push, also in the profiles above baseline, whose pictures the
+// library holds back for reordering (it held back one, and so showed every change one unit late).
+TEST(KOpenH264DecoderTest, eachUnitsPictureComesOutAfterItsOwnPush) {
+    if (!haveFFmpeg())
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is missing";
+    // The fastest preset alone would give baseline streams in every profile.
+    const struct {
+        const char* profile;
+        const char* features;
+    } streams[] = {{"baseline", ""}, {"main", ":cabac=1"}, {"high", ":cabac=1:8x8dct=1"}};
+    for (const auto& stream : streams) {
+        SCOPED_TRACE(stream.profile);
+        StreamDirectory dir;
+        ASSERT_TRUE(makeStream(dir.file("in.h264"), 96, 64, 5, stream.profile, stream.features));
+        const std::string oracle = oracleDecode(dir.file("in.h264"), dir.file("out.yuv"));
+        const size_t frameSize = 96 * 64 * 3 / 2;
+        ASSERT_EQ(oracle.size(), 5 * frameSize);
+        KSmartPtr<KOpenH264Decoder> decoder = kNew<KOpenH264Decoder>();
+        ASSERT_EQ(decoder->setInputType(inputType(kKMediaTypeH264, 96, 64)), KResultOK);
+        const std::vector<std::string> units = splitAccessUnits(readFile(dir.file("in.h264")));
+        ASSERT_EQ(units.size(), 5u);
+        for (size_t n = 0; n < units.size(); n++) {
+            ASSERT_EQ(decoder->pushSample(sampleOf(units[n])), KResultOK);
+            KSmartPtr<KMediaSample> picture = decoder->pullSample();
+            ASSERT_TRUE(picture) << "no picture after unit " << n;
+            const std::string want = oracle.substr(n * frameSize, frameSize);
+            const std::string got = planarPicture(picture);
+            EXPECT_TRUE(got == want) << "unit " << n << " differs first at byte " << firstDifference(got, want);
+        }
+    }
+}
+
 // The announced size is only a hint: a stream that changes size mid-way (and is larger than
 // announced) gets every picture laid out from its decoded size.
 TEST(KOpenH264DecoderTest, sizeChangeMidStreamFollowsTheDecodedSize) {

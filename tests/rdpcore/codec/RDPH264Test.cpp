@@ -93,6 +93,31 @@ TEST(RDPH264Test, AVC420PicturesMatchTheOracle) {
     }
 }
 
+// Main-profile pictures (CABAC; the library may hold the newest one back for reordering) are
+// drawn with their own unit, never one unit late: the last change a server sends shows too.
+TEST(RDPH264Test, AVC420PicturesOfReorderingProfilesAreDrawnWithTheirOwnUnit) {
+    if (!h264test::haveFFmpeg())
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is missing";
+    Streams s;
+    const std::string stream = s.dir.file("main.h264");
+    ASSERT_TRUE(h264test::makeStream(stream, kW, kH, 5, "main", ":cabac=1"));
+    s.units = h264test::splitAccessUnits(h264test::readFile(stream));
+    s.oracle = h264test::oracleDecode(stream, s.dir.file("main.yuv"));
+    ASSERT_EQ(s.units.size(), 5u);
+    ASSERT_EQ(s.oracle.size(), size_t(5) * kW * kH * 3 / 2);
+    Context c = newContext();
+    ASSERT_NE(c, nullptr);
+    const RECTANGLE_16 all{0, 0, kW, kH};
+    for (size_t n = 0; n < s.units.size(); ++n) {
+        SCOPED_TRACE(n);
+        std::vector<uint8_t> surface(size_t(kW) * kH * 4, 0);
+        ASSERT_EQ(avc420_decompress(c.get(), bytes(s.units[n]), uint32_t(s.units[n].size()), surface.data(), 0, kW * 4,
+                                    kW, kH, &all, 1),
+                  1);
+        EXPECT_EQ(psnr(surface, oracleBgrx(s, int(n))), std::numeric_limits<double>::infinity());
+    }
+}
+
 TEST(RDPH264Test, AVC420RectanglesAreCheckedAndOnlyTheyAreDrawn) {
     if (!h264test::haveFFmpeg())
         SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is missing";
