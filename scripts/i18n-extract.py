@@ -245,17 +245,31 @@ def note_text(arg, consts):
 
 
 def find_wrappers(toks):
+    """Helpers that pass their text on to klocalize, directly or through another helper of the
+    file, until no new one turns up."""
+    found = {}
+    while True:
+        more = find_wrappers_once(toks, dict(CALLS, **{k: (v[0], v[1]) for k, v in found.items()}))
+        new = {k: v for k, v in more.items() if k not in found}
+        if not new:
+            return found
+        found.update(new)
+
+
+def find_wrappers_once(toks, calls):
     """Small helpers of a file that pass their text (and note) on to klocalize, such as
     `KSmartPtr<KString> tr(const char* text, const char* note) { return klocalize(text, note); }`
     or `auto label = [](const char* text) { return klocalizeQString(text, kNote); };`:
     name -> (index of the text parameter, index of the note parameter or None, fixed note arg)."""
     wrappers = {}
     for i, t in enumerate(toks):
-        if t.kind != "id" or t.text not in CALLS or i + 1 >= len(toks) or toks[i + 1].text != "(":
+        if t.kind != "id" or t.text not in calls or i + 1 >= len(toks) or toks[i + 1].text != "(":
             continue
         args, _ = split_args(toks, i + 1)
-        if len(args) < 1 or len(args[0]) != 1 or args[0][0].kind != "id":
+        text_at, note_at = calls[t.text]
+        if text_at >= len(args) or len(args[text_at]) != 1 or args[text_at][0].kind != "id":
             continue
+        args = [args[text_at], args[note_at] if note_at is not None and note_at < len(args) else []]
         # Walk back to the enclosing function's parameter list: "name(params) {" or "[...](params) {".
         j = i - 1
         depth = 0
@@ -295,7 +309,7 @@ def find_wrappers(toks):
             name = toks[k - 1].text
         else:
             continue
-        if name in CALLS:
+        if name in CALLS or name == t.text:
             continue
         text_index = names.index(args[0][0].text)
         note_arg = args[1] if len(args) > 1 else []
@@ -659,6 +673,14 @@ class Collector:
                     note = note_text(field(row, note_field), consts)
                     for text in texts:
                         self.add(text, note, rel, t.line)
+        if {"LocalizedLabel", "selectFormItem", "localizedArray"} & {x.text for x in toks} or any(
+                toks[k].text == "using" and toks[k + 1].text == "Label" for k in range(len(toks) - 1)):
+            # {"text", "note"}: the labels of choices; a note has words, a list of two keys has not.
+            for k in range(1, len(toks) - 4):
+                if (toks[k].text == "{" and toks[k + 1].kind == "str" and toks[k + 2].text == ","
+                        and toks[k + 3].kind == "str" and toks[k + 4].text == "}"
+                        and toks[k - 1].text in ("{", ",", "(") and " " in toks[k + 3].text):
+                    self.add(toks[k + 1].text, toks[k + 3].text, rel, toks[k].line)
         for path, function, note in RETURNED_TEXTS:
             if path != rel:
                 continue

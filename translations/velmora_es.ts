@@ -205,6 +205,18 @@
         <translation>0,00 MB de 0,00 MB - 0,00 KB/s, 0 minutos restantes</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="93"/>
+        <source>0.5 A</source>
+        <extracomment>linea usb charge 0.5 A</extracomment>
+        <translation>0,5 A</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="94"/>
+        <source>1 A</source>
+        <extracomment>linea usb charge 1.0 A</extracomment>
+        <translation>1 A</translation>
+    </message>
+    <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="51"/>
         <location filename="../ui/VLQtViewerFrame.cpp" line="60"/>
         <source>100%</source>
@@ -258,6 +270,7 @@
     </message>
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="160"/>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="73"/>
         <source>16 bits</source>
         <extracomment>VL settings bpp 16</extracomment>
         <translation>16 bits</translation>
@@ -286,6 +299,18 @@
         <translation>1x</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="95"/>
+        <source>2.1 A</source>
+        <extracomment>linea usb charge 2.1 A</extracomment>
+        <translation>2,1 A</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="96"/>
+        <source>2.4 A</source>
+        <extracomment>linea usb charge 2.4 A</extracomment>
+        <translation>2,4 A</translation>
+    </message>
+    <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="53"/>
         <source>200%</source>
         <translation>200 %</translation>
@@ -312,6 +337,7 @@
     </message>
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="160"/>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="74"/>
         <source>32 bits</source>
         <extracomment>VL settings bpp 32</extracomment>
         <translation>32 bits</translation>
@@ -371,6 +397,12 @@
         <source>5900</source>
         <extracomment>VL settings VNC port placeholder | Netscanner RFB port placeholder</extracomment>
         <translation>5900</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="72"/>
+        <source>8 bits</source>
+        <extracomment>VL settings bpp 8</extracomment>
+        <translation>8 bits</translation>
     </message>
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="46"/>
@@ -437,6 +469,7 @@
     </message>
     <message>
         <location filename="../model/entries/VLPSettings.cpp" line="260"/>
+        <location filename="../model/entries/VLPSettings.cpp" line="262"/>
         <location filename="../model/forms/VLDesktopModel.cpp" line="203"/>
         <location filename="../model/forms/VLMobileModel.cpp" line="141"/>
         <source>Access code</source>
@@ -522,6 +555,12 @@
         <translation>Todos los equipos</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="35"/>
+        <source>All data (slower)</source>
+        <extracomment>Apple encrypt mode all data</extracomment>
+        <translation>Todos los datos (más lento)</translation>
+    </message>
+    <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="74"/>
         <source>All files</source>
         <extracomment>RDP disk redirection all disks</extracomment>
@@ -584,9 +623,10 @@
         <translation>Pedir la contraseña maestra para mostrar la barra de herramientas</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="58"/>
         <location filename="../model/entries/VLPSettings.cpp" line="260"/>
         <source>Ask if needed</source>
-        <extracomment>VLP auth ask if needed</extracomment>
+        <extracomment>VL settings security ask on connect | VLP auth ask if needed</extracomment>
         <translation>Preguntar si es necesario</translation>
     </message>
     <message>
@@ -620,10 +660,10 @@
     <message>
         <location filename="../app/shell/VLAppSettingsDialogLists.cpp" line="254"/>
         <location filename="../model/entries/SSHServerSettings.cpp" line="420"/>
-        <location filename="../ui/VLMVAuthDialogController.cpp" line="185"/>
-        <location filename="../ui/VLMVAuthDialogController.cpp" line="254"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="77"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="88"/>
         <source>Authentication</source>
-        <extracomment>[Qt] App Settings Dialog - label | SSH Server Auth section | [qt] Init Dialog - label</extracomment>
+        <extracomment>[Qt] App Settings Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | [qt] Init Dialog - label</extracomment>
         <translation>Autenticación</translation>
     </message>
     <message>
@@ -659,10 +699,10 @@
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="51"/>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="57"/>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="44"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="75"/>
-        <location filename="../model/forms/VLKeyStringsTitles.cpp" line="195"/>
         <source>Auto</source>
-        <extracomment>Auto scale | RDP perf profile auto | VL settings droid keyboard type autodetect | VL RDP performance auto</extracomment>
+        <extracomment>Auto scale | RDP perf profile auto | VL settings host os - auto | VL settings droid keyboard type autodetect | VL RDP performance auto</extracomment>
         <translation>Automático</translation>
     </message>
     <message>
@@ -723,6 +763,18 @@
         <source>Barcode scan</source>
         <extracomment>[Kiosk] linea barcode scan mode</extracomment>
         <translation>Lectura de códigos de barras</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="120"/>
+        <source>Basic computer parameters</source>
+        <extracomment>VL settings connection section hint</extracomment>
+        <translation>Parámetros básicos del equipo</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="64"/>
+        <source>Basic connection settings</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Ajustes básicos de conexión</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="95"/>
@@ -828,7 +880,7 @@
         <location filename="../app/shell/VLAppSettingsDialogLists.cpp" line="320"/>
         <source>Bypass for local IP addresses</source>
         <extracomment>[Qt] App Settings Dialog - checkbox</extracomment>
-        <translation>Omitir para direcciones IP locales</translation>
+        <translation>Omitir para IP locales</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="219"/>
@@ -1125,6 +1177,12 @@
         <translation>Compresión</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="119"/>
+        <source>Computer</source>
+        <extracomment>VL settings connection section header</extracomment>
+        <translation>Equipo</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLFormProvider.cpp" line="188"/>
         <location filename="../ui/mainwindow/VLInfoPageQC.cpp" line="124"/>
         <source>Computer ID</source>
@@ -1245,6 +1303,12 @@
         <source>Connecting...</source>
         <extracomment>[qt] Init Dialog - label | [Desktop] MultiViewer - item status string | Cloud state | Cloud state description</extracomment>
         <translation>Conectando…</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="63"/>
+        <source>Connection</source>
+        <extracomment>VL settings connection section header</extracomment>
+        <translation>Conexión</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp" line="175"/>
@@ -1752,6 +1816,12 @@ Si el equipo pertenece a un dominio, compruebe la disponibilidad del controlador
         <translation>Ancho del escritorio</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="80"/>
+        <source>Diagnostic</source>
+        <extracomment>magtek diagnostic</extracomment>
+        <translation>Diagnóstico</translation>
+    </message>
+    <message>
         <location filename="../vune/VLFXStatsTask.cpp" line="32"/>
         <source>Directory stats</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
@@ -2064,7 +2134,7 @@ Consulte</translation>
         <location filename="../app/shell/VLAppSettingsDialogSync.cpp" line="177"/>
         <source>Enable synchronizing credentials between your devices</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
-        <translation>Activar la sincronización de credenciales entre sus dispositivos</translation>
+        <translation>Sincronizar credenciales entre dispositivos</translation>
     </message>
     <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp" line="490"/>
@@ -2344,6 +2414,17 @@ Consulte</translation>
         <translation>Estableciendo</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="433"/>
+        <source>Establishing SSH tunnel</source>
+        <translation>Estableciendo el túnel SSH</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="38"/>
+        <source>European (ISO)</source>
+        <extracomment>VL settings keyb type ISO</extracomment>
+        <translation>Europeo (ISO)</translation>
+    </message>
+    <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp" line="443"/>
         <source>Events</source>
         <extracomment>[qt] File Transfer - tab label</extracomment>
@@ -2465,6 +2546,11 @@ Consulte</translation>
         <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp" line="521"/>
         <source>Failed to remove the computers because one of the selected computers is connected.</source>
         <translation>No se pudieron quitar los equipos porque uno de los equipos seleccionados está conectado.</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="429"/>
+        <source>Failed to select a session</source>
+        <translation>No se pudo seleccionar una sesión</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp" line="241"/>
@@ -2870,6 +2956,12 @@ otepad.exe</translation>
         <translation>GS: machineuid incorrecto</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="92"/>
+        <source>Gateway</source>
+        <extracomment>Gateway connection section header</extracomment>
+        <translation>Puerta de enlace</translation>
+    </message>
+    <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp" line="255"/>
         <source>Gateway:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
@@ -3068,6 +3160,17 @@ otepad.exe</translation>
         <source>IP address</source>
         <extracomment>Network address scanner IP address</extracomment>
         <translation>Dirección IP</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp" line="505"/>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp" line="531"/>
+        <source>If you delete these computers, your %K account will be removed from their Trusted users lists. You will not be able to connect to the computers remotely without an access code.</source>
+        <translation>Si elimina estos equipos, su cuenta de %K se quitará de sus listas de usuarios de confianza. No podrá conectarse a los equipos de forma remota sin un código de acceso.</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp" line="531"/>
+        <source>If you delete this computer, your %K account will be removed from its Trusted users list. You will not be able to connect to the computer remotely without an access code.</source>
+        <translation>Si elimina este equipo, su cuenta de %K se quitará de su lista de usuarios de confianza. No podrá conectarse al equipo de forma remota sin un código de acceso.</translation>
     </message>
     <message>
         <location filename="../ui/mainwindow/VLInfoPageScanner.cpp" line="142"/>
@@ -3433,6 +3536,12 @@ otepad.exe</translation>
         <translation>Me gusta %K en Facebook</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="47"/>
+        <source>Linux</source>
+        <extracomment>VL settings host os - linux</extracomment>
+        <translation>Linux</translation>
+    </message>
+    <message>
         <location filename="../ui/mainwindow/VLMainWindow.cpp" line="199"/>
         <source>List</source>
         <extracomment>[Qt] Main Window - menu item</extracomment>
@@ -3580,6 +3689,12 @@ otepad.exe</translation>
         <translation>Calidad baja</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="61"/>
+        <source>MS logon (UltraVNC only)</source>
+        <extracomment>VL settings security ultra</extracomment>
+        <translation>Inicio de sesión de MS (solo UltraVNC)</translation>
+    </message>
+    <message>
         <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp" line="100"/>
         <source>Mac - Screen Sharing</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
@@ -3682,6 +3797,12 @@ otepad.exe</translation>
         <translation>Asignación de teclas modificadoras</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="87"/>
+        <source>Motion detect</source>
+        <extracomment>linea barcode single scan</extracomment>
+        <translation>Detección de movimiento</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="230"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>Mouse sensitivity</source>
@@ -3693,6 +3814,18 @@ otepad.exe</translation>
         <source>Move mouse on connect</source>
         <extracomment>[Qt] Multiviewer settings dialog - checkbox</extracomment>
         <translation>Mover el ratón al conectar</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="86"/>
+        <source>Multi scan</source>
+        <extracomment>linea barcode single scan</extracomment>
+        <translation>Lectura múltiple</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="89"/>
+        <source>Multi scan, no duplicates</source>
+        <extracomment>linea barcode no duplicates</extracomment>
+        <translation>Lectura múltiple sin duplicados</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp" line="314"/>
@@ -3895,9 +4028,9 @@ otepad.exe</translation>
         <location filename="../app/shell/VLAppSettingsDialog.cpp" line="714"/>
         <location filename="../app/shell/VLAppSettingsDialogSync.cpp" line="295"/>
         <location filename="../app/shell/VLPlatformHelperLinux.cpp" line="87"/>
-        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp" line="571"/>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="114"/>
         <source>No</source>
-        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button</extracomment>
+        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button | Not using agent</extracomment>
         <translation>No</translation>
     </message>
     <message>
@@ -3917,6 +4050,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/entries/VLPSettings.cpp" line="260"/>
+        <location filename="../model/entries/VLPSettings.cpp" line="261"/>
         <source>No authentication</source>
         <extracomment>VLP auth no auth</extracomment>
         <translation>Sin autenticación</translation>
@@ -3982,6 +4116,12 @@ otepad.exe</translation>
         <translation>Sin permiso</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="59"/>
+        <source>No security</source>
+        <extracomment>VL settings security none</extracomment>
+        <translation>Sin seguridad</translation>
+    </message>
+    <message>
         <location filename="../ui/mainwindow/VLServerListModel.cpp" line="892"/>
         <source>No selection</source>
         <extracomment>[qt] Actions panel - label; no selected servers</extracomment>
@@ -4028,6 +4168,12 @@ otepad.exe</translation>
         <source>None</source>
         <extracomment>[qt] Modifier Mappings Dialog - combo box item | RDP sound no redirection | RDP disk redirection none | [Qt] Server Settings - file path selector</extracomment>
         <translation>Ninguna</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="80"/>
+        <source>Normal</source>
+        <extracomment>magtek raw</extracomment>
+        <translation>Normal</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="103"/>
@@ -4141,7 +4287,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLAppSettingsDialog.cpp" line="419"/>
         <source>Offer to save credentials by default</source>
         <extracomment>[qt] App Settings Dialog - checkbox</extracomment>
-        <translation>Ofrecer guardar las credenciales de forma predeterminada</translation>
+        <translation>Ofrecer guardar las credenciales por defecto</translation>
     </message>
     <message>
         <location filename="../app/chat/VLChatDialog.cpp" line="219"/>
@@ -4337,6 +4483,12 @@ otepad.exe</translation>
         <translation>Contraseña:</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="34"/>
+        <source>Passwords &amp; key presses</source>
+        <extracomment>Apple encrypt mode passwords and key presses</extracomment>
+        <translation>Contraseñas y pulsaciones</translation>
+    </message>
+    <message>
         <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp" line="39"/>
         <source>Passwords do not match.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
@@ -4349,10 +4501,12 @@ otepad.exe</translation>
         <translation>Pegue, suelte o importe la clave privada.</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="102"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="145"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="194"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>Performance</source>
-        <extracomment>VL RDP performance</extracomment>
+        <extracomment>VL RDP performance section header | RDP section perf | VL RDP performance</extracomment>
         <translation>Rendimiento</translation>
     </message>
     <message>
@@ -4709,10 +4863,12 @@ otepad.exe</translation>
         <translation>Puertas de enlace RD</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="87"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="139"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="19"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>RDP</source>
-        <extracomment>VL settings RDP connection type</extracomment>
+        <extracomment>RDP connection section header | VNC connection section header | VL settings RDP connection type</extracomment>
         <translation>RDP</translation>
     </message>
     <message>
@@ -4729,6 +4885,18 @@ otepad.exe</translation>
         <source>RDP TLS connection error. Check if the credentials are valid.</source>
         <extracomment>[Desktop] MultiViewer - item status string | [RDP] RDP connection error code</extracomment>
         <translation>Error de conexión TLS de RDP. Compruebe que las credenciales son válidas.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="141"/>
+        <source>RDP authentication</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Autenticación RDP</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="89"/>
+        <source>RDP authentication parameters</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Parámetros de autenticación RDP</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="132"/>
@@ -5168,6 +5336,11 @@ otepad.exe</translation>
         <translation>Recibiendo el portapapeles…</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="341"/>
+        <source>Receiving screen</source>
+        <translation>Recibiendo la pantalla</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp" line="667"/>
         <source>Receiving screen...</source>
         <extracomment>[Desktop] Init Dialog - label</extracomment>
@@ -5206,6 +5379,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="283"/>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="375"/>
         <location filename="../ui/VLQtViewerReconnect.cpp" line="107"/>
         <source>Reconnecting...</source>
         <extracomment>[Desktop] MultiViewer - item status string | [qt] Viewer - reconnect screen</extracomment>
@@ -5308,6 +5482,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/entries/VLPSettings.cpp" line="260"/>
+        <location filename="../model/entries/VLPSettings.cpp" line="263"/>
         <source>Remote workload credentials</source>
         <extracomment>VLP auth system logon</extracomment>
         <translation>Credenciales del equipo remoto</translation>
@@ -5860,6 +6035,12 @@ otepad.exe</translation>
         <translation>Seleccionar todo</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="93"/>
+        <source>Select either SSH tunnel or RD gateway</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Seleccione túnel SSH o puerta de enlace RD</translation>
+    </message>
+    <message>
         <location filename="../vune/VLFileContractLinux.cpp" line="162"/>
         <source>Select file save destination</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
@@ -6060,12 +6241,19 @@ otepad.exe</translation>
         <translation>Establecer la contraseña maestra</translation>
     </message>
     <message>
-        <location filename="../model/serverlist/VLNetScannerLocal.cpp" line="441"/>
-        <location filename="../ui/VLMVRendererView.cpp" line="404"/>
-        <location filename="../ui/VLMVSettingsDialog.cpp" line="64"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="82"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="100"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="136"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="143"/>
         <source>Settings</source>
-        <extracomment>Scanner settings section header | [Qt] Multiviewer Toolbar - settings pulldown | [Qt] Multiviewer settings dialog - title</extracomment>
+        <extracomment>VL settings VNC settings section | RDP section settings | VL settings VLP params section | Scanner settings section header | [Qt] Multiviewer Toolbar - settings pulldown | [Qt] Multiviewer settings dialog - title</extracomment>
         <translation>Ajustes</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="178"/>
+        <source>Settings which affect the performance of your RDP connection</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Ajustes que afectan al rendimiento de la conexión RDP</translation>
     </message>
     <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp" line="452"/>
@@ -6224,6 +6412,18 @@ otepad.exe</translation>
         <source>Sign in</source>
         <extracomment>[qt] Main Window - label</extracomment>
         <translation>Iniciar sesión</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="85"/>
+        <source>Single scan</source>
+        <extracomment>linea barcode single scan</extracomment>
+        <translation>Lectura única</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="88"/>
+        <source>Single scan release</source>
+        <extracomment>linea barcode single scan release</extracomment>
+        <translation>Lectura única al soltar</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXModel.cpp" line="199"/>
@@ -6446,6 +6646,13 @@ otepad.exe</translation>
         <source>Starting...</source>
         <extracomment>FT Window - session status</extracomment>
         <translation>Iniciando…</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="104"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="148"/>
+        <source>Startup</source>
+        <extracomment>VL RDP startup section header</extracomment>
+        <translation>Inicio</translation>
     </message>
     <message>
         <location filename="../model/forms/VLMobileModel.cpp" line="132"/>
@@ -7433,6 +7640,12 @@ otepad.exe</translation>
         <translation>Error de URL</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="38"/>
+        <source>US (ANSI)</source>
+        <extracomment>VL settings keyb type ANSI</extracomment>
+        <translation>EE. UU. (ANSI)</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="253"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>USB Lightning charge current</source>
@@ -7459,6 +7672,12 @@ otepad.exe</translation>
         <source>Unicode</source>
         <extracomment>VL settings Mac/Win keyboard mode unicode | VLP keyboard mode</extracomment>
         <translation>Unicode</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="63"/>
+        <source>Unix Login (VeNCrypt)</source>
+        <extracomment>VL vencrypt auth</extracomment>
+        <translation>Inicio de sesión Unix (VeNCrypt)</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp" line="362"/>
@@ -7595,7 +7814,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLAppSettingsDialogSync.cpp" line="124"/>
         <source>Upload VNC/RDP session information to %K</source>
         <extracomment>[Qt] App Settings - switch; upload to Velmora Hub</extracomment>
-        <translation>Enviar la información de las sesiones VNC/RDP a %K</translation>
+        <translation>Enviar sesiones VNC/RDP a %K</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="246"/>
@@ -7657,7 +7876,7 @@ otepad.exe</translation>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>Use the same credentials</source>
         <extracomment>[Qt] App Settings Dialog - checkbox | TSG use same credentials</extracomment>
-        <translation>Usar las mismas credenciales</translation>
+        <translation>Mismas credenciales</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp" line="134"/>
@@ -7828,17 +8047,26 @@ otepad.exe</translation>
         <translation>VLPClient: demasiados intentos fallidos; vuelva a intentarlo más tarde</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="76"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="131"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="18"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>VNC</source>
-        <extracomment>VL settings VNC connection type</extracomment>
+        <extracomment>VNC connection section header | VL settings VNC connection type</extracomment>
         <translation>VNC</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="78"/>
+        <source>VNC authentication scheme</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Esquema de autenticación VNC</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="60"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="52"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>VNC password</source>
-        <extracomment>VL settings vnc password</extracomment>
+        <extracomment>VL settings security vnc password | VL settings vnc password</extracomment>
         <translation>Contraseña VNC</translation>
     </message>
     <message>
@@ -7862,11 +8090,24 @@ otepad.exe</translation>
         <translation>Ajustes de VNC</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="133"/>
+        <source>VNC/Screen Sharing authentication scheme</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Esquema de autenticación VNC/Compartir pantalla</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="197"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="21"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>VUNE</source>
-        <extracomment>VL settings VUNE connection type</extracomment>
+        <extracomment>VUNE connection section header | VL settings VUNE connection type</extracomment>
         <translation>VUNE</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="199"/>
+        <source>VUNE authentication scheme</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Esquema de autenticación VUNE</translation>
     </message>
     <message>
         <location filename="../model/connection/VLRemoteConnectionInfo.cpp" line="310"/>
@@ -7972,6 +8213,22 @@ otepad.exe</translation>
         <translation>¡ATENCIÓN!</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="437"/>
+        <source>Waiting for SSH key passphrase</source>
+        <translation>Esperando la frase de contraseña de la clave SSH</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="450"/>
+        <source>Waiting for SSH password</source>
+        <translation>Esperando la contraseña SSH</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="389"/>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="461"/>
+        <source>Waiting for authentication</source>
+        <translation>Esperando la autenticación</translation>
+    </message>
+    <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp" line="199"/>
         <location filename="../ui/mainwindow/VLInfoPageCloud.cpp" line="218"/>
         <location filename="../ui/mainwindow/VLSidebarViewController.cpp" line="64"/>
@@ -7985,6 +8242,13 @@ otepad.exe</translation>
         <source>Waiting for remote user...</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>Esperando al usuario remoto…</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="407"/>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="413"/>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="479"/>
+        <source>Waiting for session selection</source>
+        <translation>Esperando la selección de sesión</translation>
     </message>
     <message>
         <location filename="../ui/VLMVSettingsDialog.cpp" line="127"/>
@@ -8054,6 +8318,12 @@ otepad.exe</translation>
         <source>Window</source>
         <extracomment>[Qt] Main Window - menu item</extracomment>
         <translation>Ventana</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="46"/>
+        <source>Windows</source>
+        <extracomment>VL settings host os - windows</extracomment>
+        <translation>Windows</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="70"/>
@@ -8165,9 +8435,9 @@ otepad.exe</translation>
         <location filename="../app/shell/VLAppSettingsDialog.cpp" line="713"/>
         <location filename="../app/shell/VLAppSettingsDialogSync.cpp" line="294"/>
         <location filename="../app/shell/VLPlatformHelperLinux.cpp" line="86"/>
-        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp" line="571"/>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="114"/>
         <source>Yes</source>
-        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button</extracomment>
+        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button | Using agent in Cloud</extracomment>
         <translation>Sí</translation>
     </message>
     <message>
@@ -8459,11 +8729,23 @@ otepad.exe</translation>
         <translation>local</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="45"/>
+        <source>macOS</source>
+        <extracomment>VL settings host os - macOS</extracomment>
+        <translation>macOS</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="68"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>macOS login</source>
         <extracomment>VL settings apple username placeholder</extracomment>
         <translation>inicio de sesión de macOS</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="62"/>
+        <source>macOS login (Apple only)</source>
+        <extracomment>VL settings security apple DH</extracomment>
+        <translation>Inicio de sesión de macOS (solo Apple)</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="69"/>

@@ -205,6 +205,18 @@
         <translation>0,00 Mo sur 0,00 Mo – 0,00 Ko/s, 0 minute restante</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="93"/>
+        <source>0.5 A</source>
+        <extracomment>linea usb charge 0.5 A</extracomment>
+        <translation>0,5 A</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="94"/>
+        <source>1 A</source>
+        <extracomment>linea usb charge 1.0 A</extracomment>
+        <translation>1 A</translation>
+    </message>
+    <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="51"/>
         <location filename="../ui/VLQtViewerFrame.cpp" line="60"/>
         <source>100%</source>
@@ -258,6 +270,7 @@
     </message>
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="160"/>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="73"/>
         <source>16 bits</source>
         <extracomment>VL settings bpp 16</extracomment>
         <translation>16 bits</translation>
@@ -286,6 +299,18 @@
         <translation>1x</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="95"/>
+        <source>2.1 A</source>
+        <extracomment>linea usb charge 2.1 A</extracomment>
+        <translation>2,1 A</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="96"/>
+        <source>2.4 A</source>
+        <extracomment>linea usb charge 2.4 A</extracomment>
+        <translation>2,4 A</translation>
+    </message>
+    <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="53"/>
         <source>200%</source>
         <translation>200 %</translation>
@@ -312,6 +337,7 @@
     </message>
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="160"/>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="74"/>
         <source>32 bits</source>
         <extracomment>VL settings bpp 32</extracomment>
         <translation>32 bits</translation>
@@ -371,6 +397,12 @@
         <source>5900</source>
         <extracomment>VL settings VNC port placeholder | Netscanner RFB port placeholder</extracomment>
         <translation>5900</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="72"/>
+        <source>8 bits</source>
+        <extracomment>VL settings bpp 8</extracomment>
+        <translation>8 bits</translation>
     </message>
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="46"/>
@@ -437,6 +469,7 @@
     </message>
     <message>
         <location filename="../model/entries/VLPSettings.cpp" line="260"/>
+        <location filename="../model/entries/VLPSettings.cpp" line="262"/>
         <location filename="../model/forms/VLDesktopModel.cpp" line="203"/>
         <location filename="../model/forms/VLMobileModel.cpp" line="141"/>
         <source>Access code</source>
@@ -522,6 +555,12 @@
         <translation>Tous les ordinateurs</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="35"/>
+        <source>All data (slower)</source>
+        <extracomment>Apple encrypt mode all data</extracomment>
+        <translation>Toutes les données (plus lent)</translation>
+    </message>
+    <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="74"/>
         <source>All files</source>
         <extracomment>RDP disk redirection all disks</extracomment>
@@ -584,9 +623,10 @@
         <translation>Demander le mot de passe principal pour afficher la barre d’outils</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="58"/>
         <location filename="../model/entries/VLPSettings.cpp" line="260"/>
         <source>Ask if needed</source>
-        <extracomment>VLP auth ask if needed</extracomment>
+        <extracomment>VL settings security ask on connect | VLP auth ask if needed</extracomment>
         <translation>Demander si nécessaire</translation>
     </message>
     <message>
@@ -620,10 +660,10 @@
     <message>
         <location filename="../app/shell/VLAppSettingsDialogLists.cpp" line="254"/>
         <location filename="../model/entries/SSHServerSettings.cpp" line="420"/>
-        <location filename="../ui/VLMVAuthDialogController.cpp" line="185"/>
-        <location filename="../ui/VLMVAuthDialogController.cpp" line="254"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="77"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="88"/>
         <source>Authentication</source>
-        <extracomment>[Qt] App Settings Dialog - label | SSH Server Auth section | [qt] Init Dialog - label</extracomment>
+        <extracomment>[Qt] App Settings Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | [qt] Init Dialog - label</extracomment>
         <translation>Authentification</translation>
     </message>
     <message>
@@ -659,10 +699,10 @@
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="51"/>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="57"/>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="44"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="75"/>
-        <location filename="../model/forms/VLKeyStringsTitles.cpp" line="195"/>
         <source>Auto</source>
-        <extracomment>Auto scale | RDP perf profile auto | VL settings droid keyboard type autodetect | VL RDP performance auto</extracomment>
+        <extracomment>Auto scale | RDP perf profile auto | VL settings host os - auto | VL settings droid keyboard type autodetect | VL RDP performance auto</extracomment>
         <translation>Auto</translation>
     </message>
     <message>
@@ -723,6 +763,18 @@
         <source>Barcode scan</source>
         <extracomment>[Kiosk] linea barcode scan mode</extracomment>
         <translation>Lecture de code-barres</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="120"/>
+        <source>Basic computer parameters</source>
+        <extracomment>VL settings connection section hint</extracomment>
+        <translation>Paramètres de base de l’ordinateur</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="64"/>
+        <source>Basic connection settings</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Paramètres de connexion de base</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="95"/>
@@ -828,7 +880,7 @@
         <location filename="../app/shell/VLAppSettingsDialogLists.cpp" line="320"/>
         <source>Bypass for local IP addresses</source>
         <extracomment>[Qt] App Settings Dialog - checkbox</extracomment>
-        <translation>Ignorer pour les adresses IP locales</translation>
+        <translation>Sauf IP locales</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="219"/>
@@ -1125,6 +1177,12 @@
         <translation>Compression</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="119"/>
+        <source>Computer</source>
+        <extracomment>VL settings connection section header</extracomment>
+        <translation>Ordinateur</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLFormProvider.cpp" line="188"/>
         <location filename="../ui/mainwindow/VLInfoPageQC.cpp" line="124"/>
         <source>Computer ID</source>
@@ -1245,6 +1303,12 @@
         <source>Connecting...</source>
         <extracomment>[qt] Init Dialog - label | [Desktop] MultiViewer - item status string | Cloud state | Cloud state description</extracomment>
         <translation>Connexion…</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="63"/>
+        <source>Connection</source>
+        <extracomment>VL settings connection section header</extracomment>
+        <translation>Connexion</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp" line="175"/>
@@ -1752,6 +1816,12 @@ Si l’ordinateur appartient à un domaine, vérifiez que le contrôleur de doma
         <translation>Largeur du bureau</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="80"/>
+        <source>Diagnostic</source>
+        <extracomment>magtek diagnostic</extracomment>
+        <translation>Diagnostic</translation>
+    </message>
+    <message>
         <location filename="../vune/VLFXStatsTask.cpp" line="32"/>
         <source>Directory stats</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
@@ -2064,7 +2134,7 @@ Voir</translation>
         <location filename="../app/shell/VLAppSettingsDialogSync.cpp" line="177"/>
         <source>Enable synchronizing credentials between your devices</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
-        <translation>Activer la synchronisation des identifiants entre vos appareils</translation>
+        <translation>Synchroniser les identifiants entre appareils</translation>
     </message>
     <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp" line="490"/>
@@ -2344,6 +2414,17 @@ Voir</translation>
         <translation>Établissement</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="433"/>
+        <source>Establishing SSH tunnel</source>
+        <translation>Établissement du tunnel SSH</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="38"/>
+        <source>European (ISO)</source>
+        <extracomment>VL settings keyb type ISO</extracomment>
+        <translation>Européen (ISO)</translation>
+    </message>
+    <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp" line="443"/>
         <source>Events</source>
         <extracomment>[qt] File Transfer - tab label</extracomment>
@@ -2465,6 +2546,11 @@ Voir</translation>
         <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp" line="521"/>
         <source>Failed to remove the computers because one of the selected computers is connected.</source>
         <translation>Impossible de supprimer les ordinateurs, car l’un des ordinateurs sélectionnés est connecté.</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="429"/>
+        <source>Failed to select a session</source>
+        <translation>Impossible de choisir une session</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp" line="241"/>
@@ -2870,6 +2956,12 @@ otepad.exe</translation>
         <translation>GS : machineuid erroné</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="92"/>
+        <source>Gateway</source>
+        <extracomment>Gateway connection section header</extracomment>
+        <translation>Passerelle</translation>
+    </message>
+    <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp" line="255"/>
         <source>Gateway:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
@@ -3068,6 +3160,17 @@ otepad.exe</translation>
         <source>IP address</source>
         <extracomment>Network address scanner IP address</extracomment>
         <translation>Adresse IP</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp" line="505"/>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp" line="531"/>
+        <source>If you delete these computers, your %K account will be removed from their Trusted users lists. You will not be able to connect to the computers remotely without an access code.</source>
+        <translation>Si vous supprimez ces ordinateurs, votre compte %K sera retiré de leurs listes d’utilisateurs de confiance. Vous ne pourrez plus vous y connecter à distance sans code d’accès.</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp" line="531"/>
+        <source>If you delete this computer, your %K account will be removed from its Trusted users list. You will not be able to connect to the computer remotely without an access code.</source>
+        <translation>Si vous supprimez cet ordinateur, votre compte %K sera retiré de sa liste d’utilisateurs de confiance. Vous ne pourrez plus vous y connecter à distance sans code d’accès.</translation>
     </message>
     <message>
         <location filename="../ui/mainwindow/VLInfoPageScanner.cpp" line="142"/>
@@ -3433,6 +3536,12 @@ otepad.exe</translation>
         <translation>Aimer %K sur Facebook</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="47"/>
+        <source>Linux</source>
+        <extracomment>VL settings host os - linux</extracomment>
+        <translation>Linux</translation>
+    </message>
+    <message>
         <location filename="../ui/mainwindow/VLMainWindow.cpp" line="199"/>
         <source>List</source>
         <extracomment>[Qt] Main Window - menu item</extracomment>
@@ -3580,6 +3689,12 @@ otepad.exe</translation>
         <translation>Basse qualité</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="61"/>
+        <source>MS logon (UltraVNC only)</source>
+        <extracomment>VL settings security ultra</extracomment>
+        <translation>Ouverture de session MS (UltraVNC seulement)</translation>
+    </message>
+    <message>
         <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp" line="100"/>
         <source>Mac - Screen Sharing</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
@@ -3682,6 +3797,12 @@ otepad.exe</translation>
         <translation>Correspondance des touches de modification</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="87"/>
+        <source>Motion detect</source>
+        <extracomment>linea barcode single scan</extracomment>
+        <translation>Détection de mouvement</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="230"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>Mouse sensitivity</source>
@@ -3693,6 +3814,18 @@ otepad.exe</translation>
         <source>Move mouse on connect</source>
         <extracomment>[Qt] Multiviewer settings dialog - checkbox</extracomment>
         <translation>Déplacer la souris à la connexion</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="86"/>
+        <source>Multi scan</source>
+        <extracomment>linea barcode single scan</extracomment>
+        <translation>Lecture multiple</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="89"/>
+        <source>Multi scan, no duplicates</source>
+        <extracomment>linea barcode no duplicates</extracomment>
+        <translation>Lecture multiple sans doublons</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp" line="314"/>
@@ -3895,9 +4028,9 @@ otepad.exe</translation>
         <location filename="../app/shell/VLAppSettingsDialog.cpp" line="714"/>
         <location filename="../app/shell/VLAppSettingsDialogSync.cpp" line="295"/>
         <location filename="../app/shell/VLPlatformHelperLinux.cpp" line="87"/>
-        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp" line="571"/>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="114"/>
         <source>No</source>
-        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button</extracomment>
+        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button | Not using agent</extracomment>
         <translation>Non</translation>
     </message>
     <message>
@@ -3917,6 +4050,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/entries/VLPSettings.cpp" line="260"/>
+        <location filename="../model/entries/VLPSettings.cpp" line="261"/>
         <source>No authentication</source>
         <extracomment>VLP auth no auth</extracomment>
         <translation>Aucune authentification</translation>
@@ -3982,6 +4116,12 @@ otepad.exe</translation>
         <translation>Autorisation refusée</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="59"/>
+        <source>No security</source>
+        <extracomment>VL settings security none</extracomment>
+        <translation>Aucune sécurité</translation>
+    </message>
+    <message>
         <location filename="../ui/mainwindow/VLServerListModel.cpp" line="892"/>
         <source>No selection</source>
         <extracomment>[qt] Actions panel - label; no selected servers</extracomment>
@@ -4028,6 +4168,12 @@ otepad.exe</translation>
         <source>None</source>
         <extracomment>[qt] Modifier Mappings Dialog - combo box item | RDP sound no redirection | RDP disk redirection none | [Qt] Server Settings - file path selector</extracomment>
         <translation>Aucune</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="80"/>
+        <source>Normal</source>
+        <extracomment>magtek raw</extracomment>
+        <translation>Normal</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="103"/>
@@ -4337,6 +4483,12 @@ otepad.exe</translation>
         <translation>Mot de passe :</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="34"/>
+        <source>Passwords &amp; key presses</source>
+        <extracomment>Apple encrypt mode passwords and key presses</extracomment>
+        <translation>Mots de passe et frappes</translation>
+    </message>
+    <message>
         <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp" line="39"/>
         <source>Passwords do not match.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
@@ -4349,10 +4501,12 @@ otepad.exe</translation>
         <translation>Collez, déposez ou importez la clé privée.</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="102"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="145"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="194"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>Performance</source>
-        <extracomment>VL RDP performance</extracomment>
+        <extracomment>VL RDP performance section header | RDP section perf | VL RDP performance</extracomment>
         <translation>Performances</translation>
     </message>
     <message>
@@ -4709,10 +4863,12 @@ otepad.exe</translation>
         <translation>Passerelles RD</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="87"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="139"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="19"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>RDP</source>
-        <extracomment>VL settings RDP connection type</extracomment>
+        <extracomment>RDP connection section header | VNC connection section header | VL settings RDP connection type</extracomment>
         <translation>RDP</translation>
     </message>
     <message>
@@ -4729,6 +4885,18 @@ otepad.exe</translation>
         <source>RDP TLS connection error. Check if the credentials are valid.</source>
         <extracomment>[Desktop] MultiViewer - item status string | [RDP] RDP connection error code</extracomment>
         <translation>Erreur de connexion TLS RDP. Vérifiez que les identifiants sont valides.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="141"/>
+        <source>RDP authentication</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Authentification RDP</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="89"/>
+        <source>RDP authentication parameters</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Paramètres d’authentification RDP</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="132"/>
@@ -5168,6 +5336,11 @@ otepad.exe</translation>
         <translation>Réception du presse-papiers…</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="341"/>
+        <source>Receiving screen</source>
+        <translation>Réception de l’écran</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp" line="667"/>
         <source>Receiving screen...</source>
         <extracomment>[Desktop] Init Dialog - label</extracomment>
@@ -5206,6 +5379,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="283"/>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="375"/>
         <location filename="../ui/VLQtViewerReconnect.cpp" line="107"/>
         <source>Reconnecting...</source>
         <extracomment>[Desktop] MultiViewer - item status string | [qt] Viewer - reconnect screen</extracomment>
@@ -5308,6 +5482,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/entries/VLPSettings.cpp" line="260"/>
+        <location filename="../model/entries/VLPSettings.cpp" line="263"/>
         <source>Remote workload credentials</source>
         <extracomment>VLP auth system logon</extracomment>
         <translation>Identifiants du poste distant</translation>
@@ -5860,6 +6035,12 @@ otepad.exe</translation>
         <translation>Tout sélectionner</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="93"/>
+        <source>Select either SSH tunnel or RD gateway</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Choisissez un tunnel SSH ou une passerelle RD</translation>
+    </message>
+    <message>
         <location filename="../vune/VLFileContractLinux.cpp" line="162"/>
         <source>Select file save destination</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
@@ -6060,12 +6241,19 @@ otepad.exe</translation>
         <translation>Définir le mot de passe principal</translation>
     </message>
     <message>
-        <location filename="../model/serverlist/VLNetScannerLocal.cpp" line="441"/>
-        <location filename="../ui/VLMVRendererView.cpp" line="404"/>
-        <location filename="../ui/VLMVSettingsDialog.cpp" line="64"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="82"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="100"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="136"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="143"/>
         <source>Settings</source>
-        <extracomment>Scanner settings section header | [Qt] Multiviewer Toolbar - settings pulldown | [Qt] Multiviewer settings dialog - title</extracomment>
+        <extracomment>VL settings VNC settings section | RDP section settings | VL settings VLP params section | Scanner settings section header | [Qt] Multiviewer Toolbar - settings pulldown | [Qt] Multiviewer settings dialog - title</extracomment>
         <translation>Paramètres</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="178"/>
+        <source>Settings which affect the performance of your RDP connection</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Paramètres qui influent sur les performances de la connexion RDP</translation>
     </message>
     <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp" line="452"/>
@@ -6224,6 +6412,18 @@ otepad.exe</translation>
         <source>Sign in</source>
         <extracomment>[qt] Main Window - label</extracomment>
         <translation>Se connecter</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="85"/>
+        <source>Single scan</source>
+        <extracomment>linea barcode single scan</extracomment>
+        <translation>Lecture unique</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="88"/>
+        <source>Single scan release</source>
+        <extracomment>linea barcode single scan release</extracomment>
+        <translation>Lecture unique au relâchement</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXModel.cpp" line="199"/>
@@ -6407,7 +6607,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLAppSettingsDialog.cpp" line="331"/>
         <source>Start %K at system startup</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
-        <translation>Démarrer %K au démarrage du système</translation>
+        <translation>Lancer %K au démarrage</translation>
     </message>
     <message>
         <location filename="../vune/VLPClipboardClient.cpp" line="624"/>
@@ -6446,6 +6646,13 @@ otepad.exe</translation>
         <source>Starting...</source>
         <extracomment>FT Window - session status</extracomment>
         <translation>Démarrage…</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="104"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="148"/>
+        <source>Startup</source>
+        <extracomment>VL RDP startup section header</extracomment>
+        <translation>Démarrage</translation>
     </message>
     <message>
         <location filename="../model/forms/VLMobileModel.cpp" line="132"/>
@@ -7433,6 +7640,12 @@ otepad.exe</translation>
         <translation>Erreur d’URL</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="38"/>
+        <source>US (ANSI)</source>
+        <extracomment>VL settings keyb type ANSI</extracomment>
+        <translation>États-Unis (ANSI)</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="253"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>USB Lightning charge current</source>
@@ -7459,6 +7672,12 @@ otepad.exe</translation>
         <source>Unicode</source>
         <extracomment>VL settings Mac/Win keyboard mode unicode | VLP keyboard mode</extracomment>
         <translation>Unicode</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="63"/>
+        <source>Unix Login (VeNCrypt)</source>
+        <extracomment>VL vencrypt auth</extracomment>
+        <translation>Identifiant Unix (VeNCrypt)</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp" line="362"/>
@@ -7595,7 +7814,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLAppSettingsDialogSync.cpp" line="124"/>
         <source>Upload VNC/RDP session information to %K</source>
         <extracomment>[Qt] App Settings - switch; upload to Velmora Hub</extracomment>
-        <translation>Envoyer les informations des sessions VNC/RDP à %K</translation>
+        <translation>Sessions VNC/RDP vers %K</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="246"/>
@@ -7657,7 +7876,7 @@ otepad.exe</translation>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>Use the same credentials</source>
         <extracomment>[Qt] App Settings Dialog - checkbox | TSG use same credentials</extracomment>
-        <translation>Utiliser les mêmes identifiants</translation>
+        <translation>Mêmes identifiants</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp" line="134"/>
@@ -7828,17 +8047,26 @@ otepad.exe</translation>
         <translation>VLPClient : trop de tentatives erronées ; réessayez plus tard</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="76"/>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="131"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="18"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>VNC</source>
-        <extracomment>VL settings VNC connection type</extracomment>
+        <extracomment>VNC connection section header | VL settings VNC connection type</extracomment>
         <translation>VNC</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="78"/>
+        <source>VNC authentication scheme</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Méthode d’authentification VNC</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="60"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="52"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>VNC password</source>
-        <extracomment>VL settings vnc password</extracomment>
+        <extracomment>VL settings security vnc password | VL settings vnc password</extracomment>
         <translation>Mot de passe VNC</translation>
     </message>
     <message>
@@ -7862,11 +8090,24 @@ otepad.exe</translation>
         <translation>Paramètres VNC</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="133"/>
+        <source>VNC/Screen Sharing authentication scheme</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Méthode d’authentification VNC/Partage d’écran</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="197"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="21"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>VUNE</source>
-        <extracomment>VL settings VUNE connection type</extracomment>
+        <extracomment>VUNE connection section header | VL settings VUNE connection type</extracomment>
         <translation>VUNE</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLDesktopModel.cpp" line="199"/>
+        <source>VUNE authentication scheme</source>
+        <extracomment>VL settings auth section hint</extracomment>
+        <translation>Méthode d’authentification VUNE</translation>
     </message>
     <message>
         <location filename="../model/connection/VLRemoteConnectionInfo.cpp" line="310"/>
@@ -7972,6 +8213,22 @@ otepad.exe</translation>
         <translation>ATTENTION !</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="437"/>
+        <source>Waiting for SSH key passphrase</source>
+        <translation>En attente de la phrase secrète de la clé SSH</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="450"/>
+        <source>Waiting for SSH password</source>
+        <translation>En attente du mot de passe SSH</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="389"/>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="461"/>
+        <source>Waiting for authentication</source>
+        <translation>En attente de l’authentification</translation>
+    </message>
+    <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp" line="199"/>
         <location filename="../ui/mainwindow/VLInfoPageCloud.cpp" line="218"/>
         <location filename="../ui/mainwindow/VLSidebarViewController.cpp" line="64"/>
@@ -7985,6 +8242,13 @@ otepad.exe</translation>
         <source>Waiting for remote user...</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>En attente de l’utilisateur distant…</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="407"/>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="413"/>
+        <location filename="../app/dispatcher/VLMultiViewerController.cpp" line="479"/>
+        <source>Waiting for session selection</source>
+        <translation>En attente du choix de session</translation>
     </message>
     <message>
         <location filename="../ui/VLMVSettingsDialog.cpp" line="127"/>
@@ -8054,6 +8318,12 @@ otepad.exe</translation>
         <source>Window</source>
         <extracomment>[Qt] Main Window - menu item</extracomment>
         <translation>Fenêtre</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="46"/>
+        <source>Windows</source>
+        <extracomment>VL settings host os - windows</extracomment>
+        <translation>Windows</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="70"/>
@@ -8165,9 +8435,9 @@ otepad.exe</translation>
         <location filename="../app/shell/VLAppSettingsDialog.cpp" line="713"/>
         <location filename="../app/shell/VLAppSettingsDialogSync.cpp" line="294"/>
         <location filename="../app/shell/VLPlatformHelperLinux.cpp" line="86"/>
-        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp" line="571"/>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="114"/>
         <source>Yes</source>
-        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button</extracomment>
+        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button | Using agent in Cloud</extracomment>
         <translation>Oui</translation>
     </message>
     <message>
@@ -8459,11 +8729,23 @@ otepad.exe</translation>
         <translation>local</translation>
     </message>
     <message>
+        <location filename="../model/entries/RFBServerSettingsForm.cpp" line="45"/>
+        <source>macOS</source>
+        <extracomment>VL settings host os - macOS</extracomment>
+        <translation>macOS</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="68"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="284"/>
         <source>macOS login</source>
         <extracomment>VL settings apple username placeholder</extracomment>
         <translation>identifiant macOS</translation>
+    </message>
+    <message>
+        <location filename="../model/entries/RFBSettingsForm.cpp" line="62"/>
+        <source>macOS login (Apple only)</source>
+        <extracomment>VL settings security apple DH</extracomment>
+        <translation>Identifiant macOS (Apple seulement)</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="69"/>
