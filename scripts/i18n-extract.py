@@ -747,6 +747,9 @@ def write_ts(path, language, messages, old):
         if notes:
             out.append("        <extracomment>%s</extracomment>" % xml_text(" | ".join(notes)))
         text, finished = old.get(source, ("", False))
+        if source not in old:
+            # A changed text starts from the translation of the text it replaced, unfinished.
+            text = similar_translation(source, old, messages)
         if finished:
             out.append("        <translation>%s</translation>" % xml_text(text))
         else:
@@ -754,6 +757,20 @@ def write_ts(path, language, messages, old):
         out.append("    </message>")
     out += ["</context>", "</TS>", ""]
     return "\n".join(out)
+
+
+def similar_translation(source, old, messages):
+    """The translation of the text that `source` most likely replaced: a translated text the code
+    no longer has, close to it; "" when there is none."""
+    import difflib
+    best, best_ratio = "", 0.8
+    for candidate, (text, finished) in old.items():
+        if candidate in messages or not finished:
+            continue
+        ratio = difflib.SequenceMatcher(None, candidate, source).ratio()
+        if ratio > best_ratio:
+            best, best_ratio = text, ratio
+    return best
 
 
 PLACEHOLDER = re.compile(r"%(?:\d+|[-+ #0]*\d*(?:\.\d+)?(?:ll|l|h|z)?[KdiusfxX@p]|%)")
@@ -854,6 +871,14 @@ void f(bool on) {
         run()
         if read_ts(ts).get("Open %1") != ("%1 öffnen", True):
             failures.append("an update lost a translation")
+        with open(os.path.join(root, "app", "T.cpp")) as f:
+            changed = f.read().replace('"Set master password"', '"Set the master password"')
+        with open(os.path.join(root, "app", "T.cpp"), "w") as f:
+            f.write(changed)
+        run()
+        if read_ts(ts).get("Set the master password") != ("Master-Passwort festlegen", False):
+            failures.append("a changed text did not start from its old translation: %r"
+                            % (read_ts(ts).get("Set the master password"),))
     for line in failures:
         print("i18n-extract self-test: " + line, file=sys.stderr)
     print("i18n-extract self-test: %s" % ("FAILED" if failures else "passed"))

@@ -221,7 +221,7 @@
         <location filename="../ui/VLQtViewerFrame.cpp" line="60"/>
         <source>100%</source>
         <extracomment>[qt] Viewer - toolbar</extracomment>
-        <translation>100 %</translation>
+        <translation>100%</translation>
     </message>
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="44"/>
@@ -241,7 +241,7 @@
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="52"/>
         <source>125%</source>
-        <translation>125 %</translation>
+        <translation>125%</translation>
     </message>
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="40"/>
@@ -266,7 +266,7 @@
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="52"/>
         <source>150%</source>
-        <translation>150 %</translation>
+        <translation>150%</translation>
     </message>
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="160"/>
@@ -285,7 +285,7 @@
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="53"/>
         <source>175%</source>
-        <translation>175 %</translation>
+        <translation>175%</translation>
     </message>
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="37"/>
@@ -313,7 +313,7 @@
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="53"/>
         <source>200%</source>
-        <translation>200 %</translation>
+        <translation>200%</translation>
     </message>
     <message>
         <location filename="../model/entries/RDPSettingsForm.cpp" line="36"/>

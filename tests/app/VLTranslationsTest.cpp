@@ -10,6 +10,7 @@
 #include "forms/VLKeyStrings.h"
 #include "settings_editor/VLSettingsEditorSheet.h"
 #include "settings_editor/VLSettingsEditorView.h"
+#include "settings_editor/VLTreeView.h"
 #include "shell/VLAPISettingsEditor.h"
 #include "shell/VLAboutDialog.h"
 #include "shell/VLAppSettingsDialog.h"
@@ -26,11 +27,13 @@
 #include "TestPaths.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -296,13 +299,13 @@ TEST_F(TranslationsFixture, PreferencesAndTheirEditorsSpeakEachLanguage) {
     }
 }
 
-// A new connection's editor, every section of a VNC and of an RDP entry, in each language.
+// A new connection's editor, every section of a VNC, an RDP and a VUNE entry, in each language.
 TEST_F(TranslationsFixture, TheNewConnectionEditorSpeaksEachLanguage) {
     for (const LanguageCase& row : kLanguages) {
         SCOPED_TRACE(row.code);
         Language language(row.code);
         ASSERT_TRUE(language.loaded());
-        for (const char* type : {"connectionTypeVNC", "connectionTypeRDP"}) {
+        for (const char* type : {"connectionTypeVNC", "connectionTypeRDP", "connectionTypeVLP"}) {
             KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
                 KString::stringWithUTF8String(type).get(), nullptr, nullptr, nullptr);
             entry->generateServerUid();
@@ -310,6 +313,29 @@ TEST_F(TranslationsFixture, TheNewConnectionEditorSpeaksEachLanguage) {
             sheet.editorView()->reloadSections();
             EXPECT_EQ(sheet.cancelButton()->text(), QString::fromUtf8(row.cancel));
             checkWindow(&sheet, language, row.code, type);
+            // Every section's page in turn, as a click in the section list shows it.
+            sheet.show();
+            VLTreeView* tree = sheet.editorView()->treeView();
+            QAbstractItemModel* model = tree->model();
+            std::vector<QPersistentModelIndex> sections;
+            std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
+                for (int i = 0; i < model->rowCount(parent); ++i) {
+                    sections.emplace_back(model->index(i, 0, parent));
+                    collect(model->index(i, 0, parent));
+                }
+            };
+            collect(QModelIndex());
+            EXPECT_GT(sections.size(), 2u) << type;
+            for (size_t i = 0; i < sections.size(); ++i) {
+                const QModelIndex index = sections[i];
+                if (!index.isValid() || !(model->flags(index) & Qt::ItemIsSelectable))
+                    continue;
+                tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+                pumpFor(30);
+                const std::string name = std::string(type) + "-" + std::to_string(i);
+                checkWindow(&sheet, language, row.code, name.c_str());
+                sheet.show();
+            }
         }
         EXPECT_TRUE(language.missing().empty()) << row.code << ": texts without a translation: "
                                                 << QStringList(language.missing().begin(), language.missing().end())
