@@ -552,7 +552,7 @@
         <location filename="../model/serverlist/VLServerList.cpp" line="420"/>
         <source>All computers</source>
         <extracomment>All computers scanner</extracomment>
-        <translation>Tous les ordinateurs</translation>
+        <translation>Tous</translation>
     </message>
     <message>
         <location filename="../model/entries/RFBSettingsForm.cpp" line="35"/>

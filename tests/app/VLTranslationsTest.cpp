@@ -465,6 +465,7 @@ TEST(TranslationsProgram, TheLanguageIsLANGsAndFallsBackToTheLanguageThenToEngli
         EXPECT_NE(window, 0u) << "no window \"" << row.title << "\"\n" << program.output();
         if (window) {
             if (const char* shots = getenv("VELMORA_I18N_SHOTS")) {
+                pumpFor(1500);  // until the window has drawn itself
                 QDir().mkpath(QString::fromUtf8(shots));
                 QGuiApplication::primaryScreen()->grabWindow(window).save(QString::fromUtf8(shots) + "/" + row.lang +
                                                                           "-main-window.png");
