@@ -5389,7 +5389,7 @@ otepad.exe</translation>
         <location filename="../app/dispatcher/VLServerConnectionRecording.cpp" line="103"/>
         <source>Record</source>
         <extracomment>[Desktop] Recording save panel - default filename</extracomment>
-        <translation>Aufnehmen</translation>
+        <translation>Aufzeichnung</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="204"/>
@@ -6232,7 +6232,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLAppSettingsDialogLists.cpp" line="464"/>
         <source>Set</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
-        <translation>Festlegen</translation>
+        <translation>Festgelegt</translation>
     </message>
     <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp" line="430"/>
@@ -6767,7 +6767,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLAppSettingsDialogSync.cpp" line="66"/>
         <source>Sync</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
-        <translation>Abgleichen</translation>
+        <translation>Abgleich</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewerFrame.cpp" line="77"/>

@@ -4213,7 +4213,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLKeyMapEditor.cpp" line="56"/>
         <source>Not set</source>
         <extracomment>[Qt] App Settings Dialog - label | [qt] Keymap editor - label</extracomment>
-        <translation>Non défini</translation>
+        <translation>Non définie</translation>
     </message>
     <message>
         <location filename="../model/forms/VLDesktopModel.cpp" line="166"/>
@@ -5389,7 +5389,7 @@ otepad.exe</translation>
         <location filename="../app/dispatcher/VLServerConnectionRecording.cpp" line="103"/>
         <source>Record</source>
         <extracomment>[Desktop] Recording save panel - default filename</extracomment>
-        <translation>Enregistrer</translation>
+        <translation>Enregistrement</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp" line="204"/>
@@ -6232,7 +6232,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLAppSettingsDialogLists.cpp" line="464"/>
         <source>Set</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
-        <translation>Définir</translation>
+        <translation>Définie</translation>
     </message>
     <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp" line="430"/>
@@ -6767,7 +6767,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLAppSettingsDialogSync.cpp" line="66"/>
         <source>Sync</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
-        <translation>Synchroniser</translation>
+        <translation>Synchronisation</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewerFrame.cpp" line="77"/>

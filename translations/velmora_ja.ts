@@ -6232,7 +6232,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLAppSettingsDialogLists.cpp" line="464"/>
         <source>Set</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
-        <translation>設定</translation>
+        <translation>設定済み</translation>
     </message>
     <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp" line="430"/>
