@@ -741,8 +741,9 @@ def write_ts(path, language, messages, old):
         entry = messages[source]
         notes = [n for n in entry["notes"] if n]
         out.append("    <message>")
-        for file, line in sorted(set(entry["locations"]))[:4]:
-            out.append('        <location filename="../%s" line="%d"/>' % (file, line))
+        # Files only: a line number would make every edit above a call a change of the sources.
+        for file in sorted({file for file, _ in entry["locations"]})[:4]:
+            out.append('        <location filename="../%s"/>' % file)
         out.append("        <source>%s</source>" % xml_text(source))
         if notes:
             out.append("        <extracomment>%s</extracomment>" % xml_text(" | ".join(notes)))
