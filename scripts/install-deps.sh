@@ -37,6 +37,8 @@ packages=(
   curl  # the HTTP control interface's tests drive it with curl and python3
   libasound2-dev libopus-dev libasound2-plugins pulseaudio pulseaudio-utils opus-tools sox ffmpeg
   fonts-dejavu-core  # the scene graph's text labels and their tests draw with the system's fonts
+  qttools5-dev-tools  # lrelease compiles the interface's translations (translations/)
+  fonts-ipafont-gothic  # the Japanese interface and its on-screen tests
   # The software H.264 decoder; ffmpeg makes the test streams and is the decoding oracle, numpy
   # the oracle of the geometry functions.
   libopenh264-dev ffmpeg python3-numpy libva-dev

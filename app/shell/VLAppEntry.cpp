@@ -27,13 +27,13 @@
 #include "system/KCommandLine.h"
 #include "system/KDLL.h"
 #include "system/KFileManager.h"
+#include "system/KLocale.h"
 #include "system/KLocalize.h"
 #include "system/KQtRunLoop.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLocale>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
@@ -377,11 +377,23 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
     QCoreApplication::instance()->installEventFilter(&lastWindowWatcher);
     setApplicationWindowIcons();
 
+    // The language is the one of the program's locale ($LANG), not Qt's idea of the system locale,
+    // which prefers LC_ALL and LC_MESSAGES: an extended name first where the locale gives one, else
+    // (or when that has no translation) the language code.
     QTranslator* translator = new QTranslator();
-    const QString language = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
-    const bool loaded = translator->load(QStringLiteral(":/translations/") + language);
+    KSmartPtr<KLocale> locale = KLocale::currentLocale();
+    KSmartPtr<KString> extended = locale ? locale->getExtendedLanguageName() : nullptr;
+    KSmartPtr<KString> code = locale ? locale->languageCode() : nullptr;
+    const char* extendedName = extended ? extended->UTF8String() : "(null)";
+    const char* codeName = code ? code->UTF8String() : "(null)";
+    bool loaded = false;
+    if (extended && extended->length() > 0)
+        loaded = translator->load(QStringLiteral(":/translations/") + QString::fromUtf8(extendedName));
+    if (!loaded && code && code->length() > 0)
+        loaded = translator->load(QStringLiteral(":/translations/") + QString::fromUtf8(codeName));
     if (debugLogging()) {
-        printTimeStamped(("Locale is " + language.toStdString()).c_str());
+        printTimeStamped((std::string("extended locale is ") + extendedName).c_str());
+        printTimeStamped((std::string("Locale is ") + codeName).c_str());
         printTimeStamped(("translation load result " + std::to_string(loaded ? 1 : 0)).c_str());
     }
     if (loaded)
