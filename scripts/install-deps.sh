@@ -34,6 +34,7 @@ packages=(
   libxfixes-dev  # the RDP on-screen test reads the local and the remote pointer images
   # The OpenGL back end and its tests: Mesa's EGL, GLES and GLX development files and drivers.
   libgl-dev libgles-dev libglx-dev libegl-mesa0 libgl1-mesa-dri mesa-utils
+  libxcb-shm0-dev  # damage reaches the window through shared memory (MIT-SHM) where EGL offers no partial swap
   curl  # the HTTP control interface's tests drive it with curl and python3
   libasound2-dev libopus-dev libasound2-plugins pulseaudio pulseaudio-utils opus-tools sox ffmpeg
   fonts-dejavu-core  # the scene graph's text labels and their tests draw with the system's fonts

@@ -1,8 +1,11 @@
 #include "gl/KGLOpenGLEGLContext.h"
 
 #include "gl/KGLOpenGLCalls.h"
+#include "gl/KGLX11DamagePresenter.h"
 
 #include "core/KDebug.h"
+
+#include <X11/Xlib-xcb.h>
 
 namespace {
 
@@ -77,11 +80,17 @@ int32_t KGLOpenGLEGLContext::createContext() {
         return fail("Can not create egl surface. %d");
     m_hasFramebufferTexture2D = eglGetProcAddress("glFramebufferTexture2D") != nullptr;
     m_hasCreateShader = eglGetProcAddress("glCreateShader") != nullptr;
+    // Mesa's EGL swaps through the display's own X connection: the puts go the same way.
+    m_damagePresenter =
+        std::make_unique<KGLX11DamagePresenter>(XGetXCBConnection(m_nativeDisplay), uint32_t(m_nativeWindow));
+    if (!m_damagePresenter->usable())
+        m_damagePresenter.reset();
     return 0;
 }
 
 void KGLOpenGLEGLContext::releaseContext() {
     doneCurrent();
+    m_damagePresenter.reset();
     if (m_display != EGL_NO_DISPLAY) {
         if (m_surface != EGL_NO_SURFACE)
             eglDestroySurface(m_display, m_surface);
@@ -125,5 +134,16 @@ int32_t KGLOpenGLEGLContext::swapBuffers() {
             debugPrint("(render) Can not swap buffers. %d", int(eglGetError()));
         return KResultFail;
     }
+    return 0;
+}
+
+int32_t KGLOpenGLEGLContext::presentRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!isValid() || !m_damagePresenter || eglGetCurrentContext() != m_context)
+        return swapBuffers();
+    EGLint surfaceWidth = 0, surfaceHeight = 0;
+    if (!eglQuerySurface(m_display, m_surface, EGL_WIDTH, &surfaceWidth) ||
+        !eglQuerySurface(m_display, m_surface, EGL_HEIGHT, &surfaceHeight) ||
+        !m_damagePresenter->present(x, y, width, height, surfaceWidth, surfaceHeight))
+        return swapBuffers();
     return 0;
 }

@@ -7,7 +7,10 @@
 #include <EGL/egl.h>
 #include <X11/Xlib.h>
 
+#include <memory>
 #include <vector>
+
+class KGLX11DamagePresenter;
 
 K_CLASS_STATICS(KGLOpenGLEGLContext);
 
@@ -17,9 +20,15 @@ public:
     KGLOpenGLEGLContext();
     KGLOpenGLEGLContext(Display* nativeDisplay, Window nativeWindow, const KGLDisplayParameters& info);
     ~KGLOpenGLEGLContext() override;
+    KGLOpenGLEGLContext(const KGLOpenGLEGLContext&) = delete;
+    KGLOpenGLEGLContext& operator=(const KGLOpenGLEGLContext&) = delete;
 
     void releaseContext() override;
     int32_t swapBuffers() override;
+    // The part is read back and put into the window (KGLX11DamagePresenter) where its visual allows.
+    int32_t presentRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    bool presentsPartially() override { return isValid() && m_damagePresenter != nullptr; }
+    const KGLX11DamagePresenter* damagePresenter() const { return m_damagePresenter.get(); }
     bool makeCurrent() override;
     void doneCurrent() override;
     bool isValid() override;
@@ -37,4 +46,5 @@ private:
     EGLContext m_context = EGL_NO_CONTEXT;
     EGLSurface m_surface = EGL_NO_SURFACE;
     std::vector<EGLDisplay> m_displaysToTerminate;
+    std::unique_ptr<KGLX11DamagePresenter> m_damagePresenter;
 };

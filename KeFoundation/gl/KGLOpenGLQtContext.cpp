@@ -1,6 +1,7 @@
 #include "gl/KGLOpenGLQtContext.h"
 
 #include "gl/KGLOpenGLCalls.h"
+#include "gl/KGLX11DamagePresenter.h"
 
 #include "core/KDebug.h"
 #include "core/KString.h"
@@ -8,10 +9,14 @@
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QWindow>
+#include <QX11Info>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 // Xlib's macros last.
+#include <EGL/egl.h>
 #include <GL/glx.h>
 
 namespace {
@@ -94,11 +99,26 @@ int32_t KGLOpenGLQtContext::createContext() {
     // what the window shows.
     if (m_qtContext->defaultFramebufferObject() == 0)
         m_copySubBuffer = currentCopySubBuffer();
+    if (!m_copySubBuffer && m_qtContext->defaultFramebufferObject() == 0)
+        makeDamagePresenter();
     return m_bindFramebuffer ? KResultOK : KResultFail;
+}
+
+// Only for a window drawn by an EGL context on Qt's X connection (the one EGL swaps through, so
+// that swaps and puts reach the server in order).
+void KGLOpenGLQtContext::makeDamagePresenter() {
+    m_damagePresenter.reset();
+    if (!m_window || eglGetCurrentContext() == EGL_NO_CONTEXT || !QX11Info::isPlatformX11() || !QX11Info::connection())
+        return;
+    m_damagePresenter = std::make_unique<KGLX11DamagePresenter>(QX11Info::connection(), uint32_t(m_window->winId()));
+    m_presenterWindow = m_window->winId();
+    if (!m_damagePresenter->usable())
+        m_damagePresenter.reset();
 }
 
 void KGLOpenGLQtContext::releaseContext() {
     doneCurrent();
+    m_damagePresenter.reset();
     m_qtContext.reset();
     m_bindFramebuffer = nullptr;
     m_copySubBuffer = nullptr;
@@ -136,6 +156,8 @@ int32_t KGLOpenGLQtContext::swapBuffers() {
 }
 
 int32_t KGLOpenGLQtContext::presentRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (m_damagePresenter)
+        return presentDamage(x, y, width, height);
     if (!m_copySubBuffer || !m_qtContext || !m_window || QOpenGLContext::currentContext() != m_qtContext.get())
         return swapBuffers();
     if (!m_window->isExposed())
@@ -144,10 +166,37 @@ int32_t KGLOpenGLQtContext::presentRect(int32_t x, int32_t y, int32_t width, int
     const GLXDrawable drawable = glXGetCurrentDrawable();
     if (!display || !drawable)
         return swapBuffers();
-    if (width <= 0 || height <= 0)
+    // Mesa copies nothing of a part that reaches past the drawable: it is cut to the window first.
+    const qreal ratio = m_window->devicePixelRatio();
+    const int64_t left = std::max<int64_t>(x, 0), bottom = std::max<int64_t>(y, 0);
+    const int64_t right = std::min<int64_t>(int64_t(x) + width, int64_t(std::lround(m_window->width() * ratio)));
+    const int64_t top = std::min<int64_t>(int64_t(y) + height, int64_t(std::lround(m_window->height() * ratio)));
+    if (right <= left || top <= bottom)
         return 0;
     // The copy flushes the context first; the X request leaves at once.
-    m_copySubBuffer(display, drawable, x, y, width, height);
+    m_copySubBuffer(display, drawable, int(left), int(bottom), int(right - left), int(top - bottom));
     XFlush(display);
+    return 0;
+}
+
+int32_t KGLOpenGLQtContext::presentDamage(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!m_qtContext || !m_window || QOpenGLContext::currentContext() != m_qtContext.get())
+        return swapBuffers();
+    if (!m_window->isExposed())
+        return 0;
+    // A window made again (a new native window under the same QWindow) gets a presenter of its own.
+    if (m_window->winId() != m_presenterWindow) {
+        makeDamagePresenter();
+        if (!m_damagePresenter)
+            return swapBuffers();
+    }
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    EGLint surfaceWidth = 0, surfaceHeight = 0;
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE ||
+        !eglQuerySurface(display, surface, EGL_WIDTH, &surfaceWidth) ||
+        !eglQuerySurface(display, surface, EGL_HEIGHT, &surfaceHeight) ||
+        !m_damagePresenter->present(x, y, width, height, surfaceWidth, surfaceHeight))
+        return swapBuffers();
     return 0;
 }

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class KGLX11DamagePresenter;
+
 class QOpenGLContext;
 class QWindow;
 
@@ -16,12 +18,17 @@ class KGLOpenGLQtContext : public KInherits<KGLLinuxContext, KGLOpenGLQtContext_
 public:
     KGLOpenGLQtContext(QWindow* window, int64_t nativeHandle, const KGLDisplayParameters& info);
     ~KGLOpenGLQtContext() override;
+    KGLOpenGLQtContext(const KGLOpenGLQtContext&) = delete;
+    KGLOpenGLQtContext& operator=(const KGLOpenGLQtContext&) = delete;
 
     void releaseContext() override;
     int32_t swapBuffers() override;
-    // On GLX with GLX_MESA_copy_sub_buffer: the part is copied to the window.
+    // On GLX with GLX_MESA_copy_sub_buffer the part is copied to the window; on EGL over X11 it is
+    // read back and put into the window (KGLX11DamagePresenter).
     int32_t presentRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
-    bool presentsPartially() override { return isValid() && m_copySubBuffer != nullptr; }
+    bool presentsPartially() override { return isValid() && (m_copySubBuffer != nullptr || m_damagePresenter); }
+    // The presenter of an EGL window, for tests and benchmarks; null elsewhere.
+    const KGLX11DamagePresenter* damagePresenter() const { return m_damagePresenter.get(); }
     bool makeCurrent() override;
     void doneCurrent() override;
     bool isValid() override;
@@ -34,6 +41,8 @@ public:
 
 private:
     int32_t createContext();
+    void makeDamagePresenter();
+    int32_t presentDamage(int32_t x, int32_t y, int32_t width, int32_t height);
 
     QWindow* m_window;
     int64_t m_nativeHandle;
@@ -42,4 +51,7 @@ private:
     // glXCopySubBufferMESA (display, drawable, x, y, width, height), when the GLX of the window's
     // context offers it.
     void (*m_copySubBuffer)(void* display, unsigned long drawable, int x, int y, int width, int height) = nullptr;
+    // Where the window's context is an EGL one on X11 (Qt's xcb_egl), which swaps whole only.
+    std::unique_ptr<KGLX11DamagePresenter> m_damagePresenter;
+    unsigned long long m_presenterWindow = 0;
 };

@@ -133,6 +133,10 @@ GLTestSurface::~GLTestSurface() {
     }
 }
 
+_XDisplay* GLTestSurface::nativeDisplay() const { return m_native->display; }
+
+unsigned long GLTestSurface::nativeWindow() const { return m_native->window; }
+
 void GLTestSurface::destroyWindow() {
     if (m_kind == GLContextKind::Qt || !m_native->window)
         return;

@@ -32,6 +32,10 @@ public:
     KGLLinuxContext* context() const { return m_context.get(); }
     int width() const { return m_width; }
     int height() const { return m_height; }
+    // The test's own X connection and the window (for EGL and GLX the connection the context
+    // draws through).
+    struct _XDisplay* nativeDisplay() const;
+    unsigned long nativeWindow() const;
     // Destroys the window under the context (what a lost surface looks like).
     void destroyWindow();
     // The window's pixels as the X server holds them, RGBA, top row first (after swapBuffers).

@@ -1,0 +1,66 @@
+// Puts parts of the window frame buffer of the current EGL context onto its X window, leaving the
+// back buffer as it is. Where EGL has no partial swap (Mesa's software rasteriser on X11 puts the
+// whole back buffer with every eglSwapBuffers), a frame that changed a little costs a little: the
+// changed rows are read back with glReadPixels and reach the server through a shared-memory segment
+// where the server offers MIT-SHM (an X request of a few bytes), else inside the put request itself.
+// For windows whose pixels are 32 bits of blue, green and red bytes (24- and 32-bit TrueColor
+// visuals of an LSB-first server); `usable` is false for any other.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct xcb_connection_t;
+
+class KGLX11DamagePresenter {
+public:
+    // The connection must outlive the presenter; the window is the one the context draws into.
+    // Without `sharedMemory` every put carries its pixels (what a server on another machine gets).
+    KGLX11DamagePresenter(xcb_connection_t* connection, uint32_t window, bool sharedMemory = true);
+    ~KGLX11DamagePresenter();
+    KGLX11DamagePresenter(const KGLX11DamagePresenter&) = delete;
+    KGLX11DamagePresenter& operator=(const KGLX11DamagePresenter&) = delete;
+
+    bool usable() const { return m_usable; }
+    // Whether the server reads the pixels from shared memory (decided at the first present).
+    bool usesSharedMemory() const { return m_shmState == ShmState::Attached; }
+    // Puts the part (x, y, width, height) of the current context's frame buffer, window pixels
+    // with the origin at the bottom left, cut to the surface of `surfaceWidth` x `surfaceHeight`,
+    // at the same place in the window. False when nothing could be put (the caller then swaps).
+    bool present(int32_t x, int32_t y, int32_t width, int32_t height, int32_t surfaceWidth, int32_t surfaceHeight);
+    // Pixel bytes sent inside put requests so far (not those read from shared memory).
+    uint64_t bytesSentInline() const { return m_bytesSentInline; }
+    // Puts so far, and how many of them through shared memory.
+    uint64_t putCount() const { return m_putCount; }
+    uint64_t sharedPutCount() const { return m_sharedPutCount; }
+
+private:
+    enum class ShmState { Unknown, Attached, Unavailable };
+
+    bool readRows(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* top);
+    bool ensureSegment(size_t bytes);
+    void releaseSegment();
+    void waitForServer();
+
+    xcb_connection_t* m_connection;
+    uint32_t m_window;
+    uint32_t m_gc = 0;
+    uint8_t m_depth = 0;
+    bool m_usable = false;
+    ShmState m_shmState = ShmState::Unknown;
+    uint32_t m_segment = 0;
+    int m_shmId = -1;
+    uint8_t* m_shmAddress = nullptr;
+    size_t m_shmSize = 0;
+    // A request sent after the last shared put: its reply says the server has read the segment.
+    bool m_putPending = false;
+    unsigned int m_pendingSequence = 0;
+    bool m_formatKnown = false;
+    bool m_blueFirst = false;
+    bool m_packInvert = false;
+    std::vector<uint8_t> m_rows;
+    uint64_t m_bytesSentInline = 0;
+    uint64_t m_putCount = 0;
+    uint64_t m_sharedPutCount = 0;
+};

@@ -1,0 +1,158 @@
+// Partial presents: a part of the back buffer reaches the window alone, at its place, and the back
+// buffer stays as it was drawn; EGL windows get there through KGLX11DamagePresenter, with and
+// without shared memory.
+#include "GLTestDisplay.h"
+
+#include "gl/KGLOpenGLCalls.h"
+#include "gl/KGLOpenGLEGLContext.h"
+#include "gl/KGLOpenGLQtContext.h"
+#include "gl/KGLX11DamagePresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib-xcb.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 96;
+constexpr int kHeight = 64;
+
+// A picture whose every cell (12 x 8 pixels) has its own colour, so that a part put at a wrong
+// place, upside down or in the wrong byte order shows; `seed` tells two pictures apart.
+uint32_t cellColour(int column, int row, int seed) {
+    return rgba(uint8_t(column * 29 + seed * 71), uint8_t(row * 31 + seed * 17), uint8_t(200 - column * 7 - row * 5));
+}
+
+// Cells counted from the window's top row, as the grabs have them.
+void drawCells(int seed) {
+    glEnable(GL_SCISSOR_TEST);
+    for (int row = 0; row < kHeight / 8; ++row)
+        for (int column = 0; column < kWidth / 12; ++column) {
+            const uint32_t colour = cellColour(column, row, seed);
+            glScissor(column * 12, kHeight - 8 * (row + 1), 12, 8);
+            glClearColor(float(colour & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
+                         float((colour >> 16) & 0xFF) / 255.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    glDisable(GL_SCISSOR_TEST);
+    glFinish();
+}
+
+std::vector<uint32_t> cells(int seed) {
+    std::vector<uint32_t> pixels(size_t(kWidth * kHeight));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            pixels[size_t(y * kWidth + x)] = cellColour(x / 12, y / 8, seed);
+    return pixels;
+}
+
+struct Part {
+    const char* name;
+    int32_t x, y, width, height;  // window pixels, origin at the bottom left
+};
+
+const Part kParts[] = {
+    {"inside", 13, 9, 30, 21},           {"top rows", 0, kHeight - 3, kWidth, 3},
+    {"bottom row", 0, 0, kWidth, 1},     {"one column", 50, 0, 1, kHeight},
+    {"past the corner", 80, 50, 40, 40}, {"from below the origin", -10, -10, 20, 20},
+    {"whole", 0, 0, kWidth, kHeight},    {"empty", 5, 5, 0, 10},
+    {"outside", kWidth + 5, 0, 10, 10},
+};
+
+// The window after the old picture was shown whole and the new one was put in the part.
+std::vector<uint32_t> expectedWindow(const Part& part) {
+    std::vector<uint32_t> pixels = cells(1);
+    const std::vector<uint32_t> fresh = cells(2);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int up = kHeight - 1 - y;
+            if (x >= part.x && x < part.x + part.width && up >= part.y && up < part.y + part.height)
+                pixels[size_t(y * kWidth + x)] = fresh[size_t(y * kWidth + x)];
+        }
+    return pixels;
+}
+
+// For each part: the old picture shown whole, the new one drawn whole, then only the part put.
+void checkParts(GLTestSurface& surface, const std::function<bool(const Part&)>& present) {
+    for (const Part& part : kParts) {
+        SCOPED_TRACE(part.name);
+        drawCells(1);
+        ASSERT_EQ(surface.context()->swapBuffers(), 0);
+        drawCells(2);
+        ASSERT_TRUE(present(part));
+        std::vector<uint32_t> window;
+        ASSERT_TRUE(surface.grabWindow(&window));
+        EXPECT_EQ(firstDifference(window, expectedWindow(part), kWidth), "");
+        // The back buffer holds the new picture whole, for the next frame to draw over.
+        EXPECT_EQ(firstDifference(readFrameBuffer(kWidth, kHeight), cells(2), kWidth, 0xFF000000u), "");
+    }
+}
+
+class KGLPartialPresentKinds : public ::testing::TestWithParam<GLContextKind> {};
+
+TEST_P(KGLPartialPresentKinds, APresentedPartReachesTheWindowAloneAndTheBackBufferStays) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GetParam(), kWidth, kHeight);
+    ASSERT_EQ(surface.failure(), "");
+    ASSERT_TRUE(surface.context()->presentsPartially());
+    checkParts(surface, [&](const Part& part) {
+        return surface.context()->presentRect(part.x, part.y, part.width, part.height) == 0;
+    });
+}
+
+// GLX windows through GLX_MESA_copy_sub_buffer (Qt's GLX integration in these tests), EGL ones
+// through the presenter.
+INSTANTIATE_TEST_SUITE_P(EachKind, KGLPartialPresentKinds, ::testing::Values(GLContextKind::EGL, GLContextKind::Qt),
+                         contextKindTestName);
+
+TEST(KGLX11DamagePresenter, PutsThePartThroughSharedMemoryOrInsideTheRequest) {
+    REQUIRE_DISPLAY();
+    for (const bool sharedMemory : {true, false}) {
+        SCOPED_TRACE(sharedMemory ? "shared memory" : "inside the request");
+        GLTestSurface surface(GLContextKind::EGL, kWidth, kHeight);
+        ASSERT_EQ(surface.failure(), "");
+        KGLX11DamagePresenter presenter(XGetXCBConnection(surface.nativeDisplay()), uint32_t(surface.nativeWindow()),
+                                        sharedMemory);
+        ASSERT_TRUE(presenter.usable());
+        checkParts(surface, [&](const Part& part) {
+            return presenter.present(part.x, part.y, part.width, part.height, kWidth, kHeight);
+        });
+        // Xvfb offers MIT-SHM: the pixels then never travel in the requests; otherwise exactly the
+        // parts' pixels do.
+        EXPECT_EQ(presenter.usesSharedMemory(), sharedMemory);
+        uint64_t partBytes = 0;
+        for (const Part& part : kParts) {
+            const int64_t width = std::min(part.x + part.width, kWidth) - std::max(part.x, 0);
+            const int64_t height = std::min(part.y + part.height, kHeight) - std::max(part.y, 0);
+            if (width > 0 && height > 0)
+                partBytes += uint64_t(width * height * 4);
+        }
+        EXPECT_EQ(presenter.bytesSentInline(), sharedMemory ? 0 : partBytes);
+        EXPECT_EQ(presenter.sharedPutCount(), sharedMemory ? presenter.putCount() : 0);
+    }
+}
+
+// A window whose pixels are not 32-bit blue, green, red (a 16-bit visual) gets no presenter: the
+// context swaps whole.
+TEST(KGLX11DamagePresenter, AWindowOfAnotherPixelLayoutIsNotUsable) {
+    REQUIRE_DISPLAY();
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    // A pixmap is a drawable without a visual: neither is what the presenter can put into.
+    const Pixmap pixmap = XCreatePixmap(display, DefaultRootWindow(display), 8, 8, 8);
+    XSync(display, False);
+    {
+        KGLX11DamagePresenter presenter(XGetXCBConnection(display), uint32_t(pixmap));
+        EXPECT_FALSE(presenter.usable());
+        EXPECT_FALSE(presenter.present(0, 0, 4, 4, 8, 8));
+    }
+    KGLX11DamagePresenter none(nullptr, 0);
+    EXPECT_FALSE(none.usable());
+    XFreePixmap(display, pixmap);
+    XCloseDisplay(display);
+}
+
+}  // namespace
