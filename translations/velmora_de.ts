@@ -1486,7 +1486,7 @@ Sie müssen dieses Passwort auf jedem Gerät eingeben, mit dem die Anmeldedaten 
         <location filename="../app/shell/VLPlatformHelper.cpp"/>
         <source>Ctrl</source>
         <extracomment>[qt] Shortcuts - modifier</extracomment>
-        <translation>Strg</translation>
+        <translation>Ctrl</translation>
     </message>
     <message>
         <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
@@ -3321,7 +3321,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
         <source>Left %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
-        <translation>Links %1:</translation>
+        <translation>%1 links:</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
@@ -5412,7 +5412,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
         <source>Right %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
-        <translation>Rechts %1:</translation>
+        <translation>%1 rechts:</translation>
     </message>
     <message>
         <location filename="../vune/VLFXTask.cpp"/>
@@ -5979,7 +5979,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLPlatformHelper.cpp"/>
         <source>Shift</source>
         <extracomment>[qt] Shortcuts - modifier</extracomment>
-        <translation>Umschalt</translation>
+        <translation>Shift</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>

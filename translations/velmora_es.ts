@@ -3321,7 +3321,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
         <source>Left %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
-        <translation>%1 izquierda:</translation>
+        <translation>%1 izq.:</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
@@ -5412,7 +5412,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
         <source>Right %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
-        <translation>%1 derecha:</translation>
+        <translation>%1 der.:</translation>
     </message>
     <message>
         <location filename="../vune/VLFXTask.cpp"/>
@@ -5979,7 +5979,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLPlatformHelper.cpp"/>
         <source>Shift</source>
         <extracomment>[qt] Shortcuts - modifier</extracomment>
-        <translation>Mayús</translation>
+        <translation>Shift</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>

@@ -5979,7 +5979,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLPlatformHelper.cpp"/>
         <source>Shift</source>
         <extracomment>[qt] Shortcuts - modifier</extracomment>
-        <translation>Maj</translation>
+        <translation>Shift</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>

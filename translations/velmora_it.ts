@@ -3321,7 +3321,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
         <source>Left %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
-        <translation>%1 sinistro:</translation>
+        <translation>%1 sx:</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
@@ -5412,7 +5412,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
         <source>Right %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
-        <translation>%1 destro:</translation>
+        <translation>%1 dx:</translation>
     </message>
     <message>
         <location filename="../vune/VLFXTask.cpp"/>
@@ -5979,7 +5979,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLPlatformHelper.cpp"/>
         <source>Shift</source>
         <extracomment>[qt] Shortcuts - modifier</extracomment>
-        <translation>Maiusc</translation>
+        <translation>Shift</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
