@@ -29,6 +29,7 @@
 #include "AppTestEnvironment.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
+#include "TestSkips.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -36,6 +37,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -369,6 +371,13 @@ TEST_F(TranslationsFixture, TheNewConnectionEditorSpeaksEachLanguage) {
                                                        .join(QStringLiteral(" | "))
                                                        .toStdString();
     }
+}
+
+// The Japanese interface has a font to draw it with (scripts/install-deps.sh installs one).
+TEST(TranslationsFonts, AJapaneseFontIsInstalled) {
+    ASSERT_TRUE(testApplication());
+    if (QFontDatabase().families(QFontDatabase::Japanese).isEmpty())
+        SKIP_OR_FAIL_IN_CI() << "no font with Japanese glyphs (Debian's fonts-ipafont-gothic)";
 }
 
 // The sentence of a failed connection in each language, the code of an unknown result after it.
