@@ -249,11 +249,16 @@ def find_wrappers(toks):
     file, until no new one turns up."""
     found = {}
     while True:
-        more = find_wrappers_once(toks, dict(CALLS, **{k: (v[0], v[1]) for k, v in found.items()}))
-        new = {k: v for k, v in more.items() if k not in found}
+        calls = {k: [(t, n, [], False)] for k, (t, n) in CALLS.items()}
+        for k, entries in found.items():
+            calls.setdefault(k, []).extend(entries)
+        more = find_wrappers_once(toks, calls)
+        new = {k: [e for e in v if e not in found.get(k, [])] for k, v in more.items()}
+        new = {k: v for k, v in new.items() if v}
         if not new:
             return found
-        found.update(new)
+        for k, v in new.items():
+            found.setdefault(k, []).extend(v)
 
 
 def find_wrappers_once(toks, calls):
@@ -265,11 +270,13 @@ def find_wrappers_once(toks, calls):
     for i, t in enumerate(toks):
         if t.kind != "id" or t.text not in calls or i + 1 >= len(toks) or toks[i + 1].text != "(":
             continue
-        args, _ = split_args(toks, i + 1)
-        text_at, note_at = calls[t.text]
-        if text_at >= len(args) or len(args[text_at]) != 1 or args[text_at][0].kind != "id":
+        all_args, _ = split_args(toks, i + 1)
+        for text_at, note_at, _, _ in calls[t.text]:
+            if text_at < len(all_args) and len(all_args[text_at]) == 1 and all_args[text_at][0].kind == "id":
+                break
+        else:
             continue
-        args = [args[text_at], args[note_at] if note_at is not None and note_at < len(args) else []]
+        args = [all_args[text_at], all_args[note_at] if note_at is not None and note_at < len(all_args) else []]
         # Walk back to the enclosing function's parameter list: "name(params) {" or "[...](params) {".
         j = i - 1
         depth = 0
@@ -316,7 +323,10 @@ def find_wrappers_once(toks, calls):
         note_index = None
         if len(note_arg) == 1 and note_arg[0].kind == "id" and note_arg[0].text in names:
             note_index = names.index(note_arg[0].text)
-        wrappers[name] = (text_index, note_index, note_arg)
+        method = toks[k - 2].text == "::" if k >= 2 else False
+        entry = (text_index, note_index, note_arg, method)
+        if entry not in wrappers.setdefault(name, []):
+            wrappers[name].append(entry)
     return wrappers
 
 
@@ -452,6 +462,7 @@ def struct_members(toks):
 class Collector:
     def __init__(self, root):
         self.root = root
+        self.methods = {}
         self.messages = {}  # source text -> {"notes": [..], "locations": [(file, line)]}
         self.unresolved = []
 
@@ -470,12 +481,23 @@ class Collector:
                 for n in names:
                     if n.endswith((".cpp", ".h")):
                         files.append(os.path.join(base, n))
+        # Methods that pass a text on (VLFormProvider::addPlainHeader ...) are called from other
+        # files too.
+        self.methods = {}
+        sources = {}
+        for path in sorted(files):
+            with open(path, encoding="utf-8", errors="replace") as f:
+                sources[path] = f.read()
+            if "klocalize" in sources[path]:
+                for name, entries in find_wrappers(tokenize(sources[path])).items():
+                    for entry in entries:
+                        if entry[3] and entry not in self.methods.get(name, []):
+                            self.methods.setdefault(name, []).append(entry)
         for path in sorted(files):
             rel = os.path.relpath(path, self.root)
-            with open(path, encoding="utf-8", errors="replace") as f:
-                source = f.read()
+            source = sources[path]
             if "klocalize" not in source and rel not in {t[0] for t in TABLES + RETURNED_TEXTS} \
-                    and not any(name + "(" in source for name in ARGUMENT_TABLES):
+                    and not any(name + "(" in source for name in list(ARGUMENT_TABLES) + list(self.methods)):
                 continue
             self.scan_file(rel, tokenize(source))
 
@@ -625,30 +647,35 @@ class Collector:
 
     def scan_file(self, rel, toks):
         consts = string_constants(toks)
-        wrappers = find_wrappers(toks)
+        wrappers = {k: list(v) for k, v in self.methods.items()}
+        for k, v in find_wrappers(toks).items():
+            wrappers.setdefault(k, []).extend(e for e in v if e not in wrappers.get(k, []))
         for i, t in enumerate(toks):
             if t.kind != "id" or i + 1 >= len(toks) or toks[i + 1].text != "(":
                 continue
             if i > 0 and toks[i - 1].text in ("::", ".", "->") and t.text not in CALLS:
                 continue
             if t.text in CALLS:
-                text_i, note_i = CALLS[t.text]
-                fixed = None
+                uses = [(CALLS[t.text][0], CALLS[t.text][1], None)]
             elif t.text in wrappers:
-                text_i, note_i, fixed = wrappers[t.text]
+                if any(e[1] is None and e[0] == 0 for e in wrappers[t.text]) and toks[i - 1].text in (".", "->") \
+                        and not any(e[3] for e in wrappers[t.text]):
+                    continue  # a free helper's name called on an object is another function
+                uses = [(e[0], e[1], e[2]) for e in wrappers[t.text]]
             else:
                 continue
             args, _ = split_args(toks, i + 1)
-            text_arg = strip_parens(args[text_i]) if text_i < len(args) else []
-            note_arg = args[note_i] if note_i is not None and note_i < len(args) else (fixed or [])
-            pairs = self.resolve(toks, i, text_arg, note_arg, consts)
-            if pairs is None:
-                if t.text in CALLS and not (len(text_arg) == 1 and text_arg[0].kind == "id"
-                                            and self.is_parameter(toks, i, text_arg[0].text)):
-                    self.unresolved.append((rel, t.line, " ".join(x.text for x in text_arg)))
-                continue
-            for text, note in pairs:
-                self.add(text, note, rel, t.line)
+            for text_i, note_i, fixed in uses:
+                text_arg = strip_parens(args[text_i]) if text_i < len(args) else []
+                note_arg = args[note_i] if note_i is not None and note_i < len(args) else (fixed or [])
+                pairs = self.resolve(toks, i, text_arg, note_arg, consts)
+                if pairs is None:
+                    if t.text in CALLS and not (len(text_arg) == 1 and text_arg[0].kind == "id"
+                                                and self.is_parameter(toks, i, text_arg[0].text)):
+                        self.unresolved.append((rel, t.line, " ".join(x.text for x in text_arg)))
+                    continue
+                for text, note in pairs:
+                    self.add(text, note, rel, t.line)
         for i, t in enumerate(toks):
             if t.kind != "id" or t.text not in ARGUMENT_TABLES or toks[i + 1].text != "(":
                 continue

@@ -529,6 +529,13 @@
         <translation>Dirección:</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
+        <location filename="../model/forms/VLTVModel.cpp"/>
+        <source>Advanced</source>
+        <extracomment>[Mobile] Server settings - section name | VL RDP advanced section header</extracomment>
+        <translation>Avanzado</translation>
+    </message>
+    <message>
         <location filename="../model/serverlist/VLServerList.cpp"/>
         <source>All computers</source>
         <extracomment>All computers scanner</extracomment>
@@ -614,6 +621,13 @@
         <translation>Solicitando el portapapeles remoto…</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
+        <location filename="../model/forms/VLTVModel.cpp"/>
+        <source>Audio</source>
+        <extracomment>VL RDP audio section header</extracomment>
+        <translation>Audio</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
         <source>Audio playback</source>
         <extracomment>VL RDP redirect sound</extracomment>
@@ -633,12 +647,12 @@
         <translation>Autenticando…</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
-        <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>Authentication</source>
-        <extracomment>[Qt] App Settings Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | [qt] Init Dialog - label</extracomment>
+        <extracomment>[qt] Init Dialog - label | [Qt] App Settings Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | VL settings section RDP auth | [Mobile] Server settings - section name</extracomment>
         <translation>Autenticación</translation>
     </message>
     <message>
@@ -756,6 +770,12 @@
         <source>Black &amp; white</source>
         <extracomment>VL settings apple quality level lowest</extracomment>
         <translation>Blanco y negro</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
+        <source>Bluetooth mouse</source>
+        <extracomment>[iOS] Swiftpoint mouse settings section header</extracomment>
+        <translation>Ratón Bluetooth</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScanner.cpp"/>
@@ -895,6 +915,12 @@
         <source>Category</source>
         <extracomment>VL settings category</extracomment>
         <translation>Categoría</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <source>Certificate</source>
+        <extracomment>[qt] Init Dialog - windows title</extracomment>
+        <translation>Certificado</translation>
     </message>
     <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
@@ -1247,8 +1273,11 @@
     </message>
     <message>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
+        <location filename="../model/forms/VLKioskModel.cpp"/>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
+        <location filename="../model/forms/VLTVModel.cpp"/>
         <source>Connection</source>
-        <extracomment>VL settings connection section header</extracomment>
+        <extracomment>VL settings connection section header | VL settings groups section | VLP section settings</extracomment>
         <translation>Conexión</translation>
     </message>
     <message>
@@ -1669,9 +1698,11 @@ Si el equipo pertenece a un dominio, compruebe la disponibilidad del controlador
         <translation>Eliminando elementos (%llu):</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
+        <location filename="../model/forms/VLTVModel.cpp"/>
         <location filename="../vune/VLFXController.cpp"/>
         <source>Desktop</source>
-        <extracomment>[Desktop] FT - share name</extracomment>
+        <extracomment>RDP section settings | [Desktop] FT - share name</extracomment>
         <translation>Escritorio</translation>
     </message>
     <message>
@@ -3181,9 +3212,10 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
         <source>Keyboard</source>
-        <extracomment>[qt] App Settings Dialog - label | [qt] Viewer - toolbar</extracomment>
+        <extracomment>[qt] App Settings Dialog - label | RDP section keyboard | [Droid] keyboard section header | [qt] Viewer - toolbar</extracomment>
         <translation>Teclado</translation>
     </message>
     <message>
@@ -3236,6 +3268,12 @@ otepad.exe</translation>
         <translation>Modo quiosco</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKioskModel.cpp"/>
+        <source>Kiosk settings</source>
+        <extracomment>Kiosk section settings</extracomment>
+        <translation>Ajustes del quiosco</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
         <source>Korean</source>
         <extracomment>Korean keyboard layout</extracomment>
@@ -3283,7 +3321,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
         <source>Left %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
-        <translation>%1 izquierda:</translation>
+        <translation>%1 izq.:</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
@@ -4216,6 +4254,8 @@ otepad.exe</translation>
     <message>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
+        <location filename="../model/forms/VLTVModel.cpp"/>
         <source>Performance</source>
         <extracomment>VL RDP performance section header | RDP section perf | VL RDP performance</extracomment>
         <translation>Rendimiento</translation>
@@ -4536,10 +4576,28 @@ otepad.exe</translation>
         <translation>RDP</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <source>RDP Authentication</source>
+        <extracomment>[qt] Init Dialog - label</extracomment>
+        <translation>Autenticación RDP</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <source>RDP Certificate</source>
+        <extracomment>[qt] Init Dialog - windows title</extracomment>
+        <translation>Certificado RDP</translation>
+    </message>
+    <message>
         <location filename="../model/connection/VLRemoteConnectionInfo.cpp"/>
         <source>RDP EGFX: %K</source>
         <extracomment>Connection Info - fmt string</extracomment>
         <translation>RDP EGFX: %K</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <source>RDP Gateway Authentication</source>
+        <extracomment>[qt] Init Dialog - label</extracomment>
+        <translation>Autenticación de la puerta de enlace RD</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
@@ -4567,9 +4625,10 @@ otepad.exe</translation>
         <translation>Puerto RDP</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKioskModel.cpp"/>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <source>RDP settings</source>
-        <extracomment>[iOS] rdp settings item in settings</extracomment>
+        <extracomment>VL settings section RDP settings | [iOS] rdp settings item in settings</extracomment>
         <translation>Ajustes de RDP</translation>
     </message>
     <message>
@@ -5353,7 +5412,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
         <source>Right %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
-        <translation>%1 derecha:</translation>
+        <translation>%1 der.:</translation>
     </message>
     <message>
         <location filename="../vune/VLFXTask.cpp"/>
@@ -5387,6 +5446,7 @@ otepad.exe</translation>
         <translation>Clave privada SSH</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>SSH authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
@@ -5436,8 +5496,9 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../model/forms/VLKioskModel.cpp"/>
         <source>SSH tunnel</source>
-        <extracomment>SSH tunnel</extracomment>
+        <extracomment>SSH tunnel | SSH section</extracomment>
         <translation>Túnel SSH</translation>
     </message>
     <message>
@@ -5853,11 +5914,11 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../model/serverlist/VLNetScannerLocal.cpp"/>
         <location filename="../ui/VLMVRendererView.cpp"/>
-        <location filename="../ui/VLMVSettingsDialog.cpp"/>
         <source>Settings</source>
-        <extracomment>VL settings VNC settings section | RDP section settings | VL settings VLP params section | Scanner settings section header | [Qt] Multiviewer Toolbar - settings pulldown | [Qt] Multiviewer settings dialog - title</extracomment>
+        <extracomment>VL settings VNC settings section | RDP section settings | VL settings VLP params section | [Mobile] Server settings - section name | [mobile] RDP section settings | Scanner settings section header | [Qt] Multiviewer Toolbar - settings pulldown | [Qt] Multiviewer settings dialog - title</extracomment>
         <translation>Ajustes</translation>
     </message>
     <message>
@@ -5918,7 +5979,7 @@ otepad.exe</translation>
         <location filename="../app/shell/VLPlatformHelper.cpp"/>
         <source>Shift</source>
         <extracomment>[qt] Shortcuts - modifier</extracomment>
-        <translation>Mayús</translation>
+        <translation>Shift</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
@@ -7480,8 +7541,9 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLMobileModel.cpp"/>
+        <location filename="../model/forms/VLTVModel.cpp"/>
         <source>VNC settings</source>
-        <extracomment>[iOS] vnc settings item in settings</extracomment>
+        <extracomment>VL settings VNC settings section | [iOS] vnc settings item in settings</extracomment>
         <translation>Ajustes de VNC</translation>
     </message>
     <message>
@@ -7560,9 +7622,10 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
         <source>Viewer</source>
-        <extracomment>[qt] App Settings Dialog - label | [qt] Viewer - toolbar</extracomment>
+        <extracomment>[qt] App Settings Dialog - label | [iOS] Viewer settings section header | [qt] Viewer - toolbar</extracomment>
         <translation>Visor</translation>
     </message>
     <message>

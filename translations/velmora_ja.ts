@@ -529,6 +529,13 @@
         <translation>アドレス:</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
+        <location filename="../model/forms/VLTVModel.cpp"/>
+        <source>Advanced</source>
+        <extracomment>[Mobile] Server settings - section name | VL RDP advanced section header</extracomment>
+        <translation>詳細</translation>
+    </message>
+    <message>
         <location filename="../model/serverlist/VLServerList.cpp"/>
         <source>All computers</source>
         <extracomment>All computers scanner</extracomment>
@@ -614,6 +621,13 @@
         <translation>リモートのクリップボードを要求しています…</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
+        <location filename="../model/forms/VLTVModel.cpp"/>
+        <source>Audio</source>
+        <extracomment>VL RDP audio section header</extracomment>
+        <translation>オーディオ</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
         <source>Audio playback</source>
         <extracomment>VL RDP redirect sound</extracomment>
@@ -633,12 +647,12 @@
         <translation>認証しています…</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
-        <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>Authentication</source>
-        <extracomment>[Qt] App Settings Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | [qt] Init Dialog - label</extracomment>
+        <extracomment>[qt] Init Dialog - label | [Qt] App Settings Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | VL settings section RDP auth | [Mobile] Server settings - section name</extracomment>
         <translation>認証</translation>
     </message>
     <message>
@@ -756,6 +770,12 @@
         <source>Black &amp; white</source>
         <extracomment>VL settings apple quality level lowest</extracomment>
         <translation>白黒</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
+        <source>Bluetooth mouse</source>
+        <extracomment>[iOS] Swiftpoint mouse settings section header</extracomment>
+        <translation>Bluetooth マウス</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScanner.cpp"/>
@@ -895,6 +915,12 @@
         <source>Category</source>
         <extracomment>VL settings category</extracomment>
         <translation>カテゴリー</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <source>Certificate</source>
+        <extracomment>[qt] Init Dialog - windows title</extracomment>
+        <translation>証明書</translation>
     </message>
     <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
@@ -1247,8 +1273,11 @@
     </message>
     <message>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
+        <location filename="../model/forms/VLKioskModel.cpp"/>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
+        <location filename="../model/forms/VLTVModel.cpp"/>
         <source>Connection</source>
-        <extracomment>VL settings connection section header</extracomment>
+        <extracomment>VL settings connection section header | VL settings groups section | VLP section settings</extracomment>
         <translation>接続</translation>
     </message>
     <message>
@@ -1669,9 +1698,11 @@ If the computer is in a domain, check the availability of the domain controller.
         <translation>%llu 項目を削除しています:</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
+        <location filename="../model/forms/VLTVModel.cpp"/>
         <location filename="../vune/VLFXController.cpp"/>
         <source>Desktop</source>
-        <extracomment>[Desktop] FT - share name</extracomment>
+        <extracomment>RDP section settings | [Desktop] FT - share name</extracomment>
         <translation>デスクトップ</translation>
     </message>
     <message>
@@ -3181,9 +3212,10 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
         <source>Keyboard</source>
-        <extracomment>[qt] App Settings Dialog - label | [qt] Viewer - toolbar</extracomment>
+        <extracomment>[qt] App Settings Dialog - label | RDP section keyboard | [Droid] keyboard section header | [qt] Viewer - toolbar</extracomment>
         <translation>キーボード</translation>
     </message>
     <message>
@@ -3234,6 +3266,12 @@ otepad.exe</translation>
         <source>Kiosk mode</source>
         <extracomment>[Kiosk] linea kiosk mode</extracomment>
         <translation>キオスクモード</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKioskModel.cpp"/>
+        <source>Kiosk settings</source>
+        <extracomment>Kiosk section settings</extracomment>
+        <translation>キオスクの設定</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
@@ -4216,6 +4254,8 @@ otepad.exe</translation>
     <message>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
+        <location filename="../model/forms/VLTVModel.cpp"/>
         <source>Performance</source>
         <extracomment>VL RDP performance section header | RDP section perf | VL RDP performance</extracomment>
         <translation>パフォーマンス</translation>
@@ -4536,10 +4576,28 @@ otepad.exe</translation>
         <translation>RDP</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <source>RDP Authentication</source>
+        <extracomment>[qt] Init Dialog - label</extracomment>
+        <translation>RDP 認証</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <source>RDP Certificate</source>
+        <extracomment>[qt] Init Dialog - windows title</extracomment>
+        <translation>RDP 証明書</translation>
+    </message>
+    <message>
         <location filename="../model/connection/VLRemoteConnectionInfo.cpp"/>
         <source>RDP EGFX: %K</source>
         <extracomment>Connection Info - fmt string</extracomment>
         <translation>RDP EGFX: %K</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <source>RDP Gateway Authentication</source>
+        <extracomment>[qt] Init Dialog - label</extracomment>
+        <translation>RD ゲートウェイの認証</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
@@ -4567,9 +4625,10 @@ otepad.exe</translation>
         <translation>RDP ポート</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKioskModel.cpp"/>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <source>RDP settings</source>
-        <extracomment>[iOS] rdp settings item in settings</extracomment>
+        <extracomment>VL settings section RDP settings | [iOS] rdp settings item in settings</extracomment>
         <translation>RDP の設定</translation>
     </message>
     <message>
@@ -5387,6 +5446,7 @@ otepad.exe</translation>
         <translation>SSH 秘密鍵</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>SSH authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
@@ -5436,8 +5496,9 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../model/forms/VLKioskModel.cpp"/>
         <source>SSH tunnel</source>
-        <extracomment>SSH tunnel</extracomment>
+        <extracomment>SSH tunnel | SSH section</extracomment>
         <translation>SSH トンネル</translation>
     </message>
     <message>
@@ -5853,11 +5914,11 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../model/serverlist/VLNetScannerLocal.cpp"/>
         <location filename="../ui/VLMVRendererView.cpp"/>
-        <location filename="../ui/VLMVSettingsDialog.cpp"/>
         <source>Settings</source>
-        <extracomment>VL settings VNC settings section | RDP section settings | VL settings VLP params section | Scanner settings section header | [Qt] Multiviewer Toolbar - settings pulldown | [Qt] Multiviewer settings dialog - title</extracomment>
+        <extracomment>VL settings VNC settings section | RDP section settings | VL settings VLP params section | [Mobile] Server settings - section name | [mobile] RDP section settings | Scanner settings section header | [Qt] Multiviewer Toolbar - settings pulldown | [Qt] Multiviewer settings dialog - title</extracomment>
         <translation>設定</translation>
     </message>
     <message>
@@ -7480,8 +7541,9 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLMobileModel.cpp"/>
+        <location filename="../model/forms/VLTVModel.cpp"/>
         <source>VNC settings</source>
-        <extracomment>[iOS] vnc settings item in settings</extracomment>
+        <extracomment>VL settings VNC settings section | [iOS] vnc settings item in settings</extracomment>
         <translation>VNC の設定</translation>
     </message>
     <message>
@@ -7560,9 +7622,10 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
         <source>Viewer</source>
-        <extracomment>[qt] App Settings Dialog - label | [qt] Viewer - toolbar</extracomment>
+        <extracomment>[qt] App Settings Dialog - label | [iOS] Viewer settings section header | [qt] Viewer - toolbar</extracomment>
         <translation>ビューアー</translation>
     </message>
     <message>

@@ -5,6 +5,7 @@
 // English text of the catalog reaches them untranslated, no text asks a catalog for a translation
 // it lacks, and no label of the dialogs is cut off.
 #include "application/KAppSettingsGeneric.h"
+#include "core/KNumber.h"
 #include "core/KString.h"
 #include "entries/RFBServerSettings.h"
 #include "forms/VLKeyStrings.h"
@@ -15,8 +16,11 @@
 #include "shell/VLAboutDialog.h"
 #include "shell/VLAppSettingsDialog.h"
 #include "shell/VLCloudKeychainPasswordDialogs.h"
+#include "shell/VLGSEditor.h"
+#include "shell/VLKeyMapEditor.h"
 #include "shell/VLMasterPasswordEditor.h"
 #include "shell/VLMasterPasswordRequester.h"
+#include "shell/VLModifierMappingsDialog.h"
 #include "shell/VLProxyEditor.h"
 #include "shell/VLSSHKeyDialog.h"
 #include "system/KLocalize.h"
@@ -25,17 +29,21 @@
 #include "AppTestEnvironment.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
+#include "TestSkips.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -189,9 +197,15 @@ std::vector<std::string> cutOff(QWidget* top) {
             label->sizeHint().width() > label->width())
             found.push_back("label \"" + label->text().toStdString() + "\" needs " +
                             std::to_string(label->sizeHint().width()) + " of " + std::to_string(label->width()));
-        if (button && !button->text().isEmpty() && button->sizeHint().width() > button->width())
-            found.push_back("button \"" + button->text().toStdString() + "\" needs " +
-                            std::to_string(button->sizeHint().width()) + " of " + std::to_string(button->width()));
+        // A check box or radio button needs its mark beside the text; a push button's size hint has
+        // a floor of its own, so that its text alone is measured.
+        const bool marked = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
+        const int needs = !button  ? 0
+                          : marked ? button->sizeHint().width()
+                                   : button->fontMetrics().horizontalAdvance(button->text()) + 6;
+        if (button && !button->text().isEmpty() && needs > button->width())
+            found.push_back("button \"" + button->text().toStdString() + "\" needs " + std::to_string(needs) + " of " +
+                            std::to_string(button->width()));
     }
     return found;
 }
@@ -292,6 +306,21 @@ TEST_F(TranslationsFixture, PreferencesAndTheirEditorsSpeakEachLanguage) {
             VLAboutDialog about(nullptr);
             checkWindow(&about, language, row.code, "about");
         }
+        {
+            VLGSEditor editor(nullptr);
+            checkWindow(&editor, language, row.code, "gateway");
+        }
+        {
+            VLKeyMapEditor editor(nullptr, nullptr);
+            checkWindow(&editor, language, row.code, "key-map");
+        }
+        for (bool mac : {false, true}) {
+            KSmartPtr<KMutableDictionary> input = KMutableDictionary::mutableDictionary();
+            input->setObjectForKey(KNumber::numberWithBool(mac).get(),
+                                   KString::stringWithUTF8String("kModifierMappingKeyIsMacServer").get());
+            VLModifierMappingsDialog dialog(input.get(), nullptr);
+            checkWindow(&dialog, language, row.code, mac ? "modifiers-mac" : "modifiers");
+        }
         EXPECT_TRUE(language.missing().empty()) << row.code << ": texts without a translation: "
                                                 << QStringList(language.missing().begin(), language.missing().end())
                                                        .join(QStringLiteral(" | "))
@@ -342,6 +371,13 @@ TEST_F(TranslationsFixture, TheNewConnectionEditorSpeaksEachLanguage) {
                                                        .join(QStringLiteral(" | "))
                                                        .toStdString();
     }
+}
+
+// The Japanese interface has a font to draw it with (scripts/install-deps.sh installs one).
+TEST(TranslationsFonts, AJapaneseFontIsInstalled) {
+    ASSERT_TRUE(testApplication());
+    if (QFontDatabase().families(QFontDatabase::Japanese).isEmpty())
+        SKIP_OR_FAIL_IN_CI() << "no font with Japanese glyphs (Debian's fonts-ipafont-gothic)";
 }
 
 // The sentence of a failed connection in each language, the code of an unknown result after it.
