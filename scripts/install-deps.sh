@@ -20,6 +20,7 @@ packages=(
   # The servers and tools of the peer scripts in tests/peers (each script checks for its own).
   tigervnc-standalone-server tigervnc-tools x11vnc xvfb
   tigervnc-viewer  # run only as the viewer bench's baseline
+  xterm  # the viewer bench's full-screen terminal on the server (fed by perl)
   xrdp xorgxrdp x11-apps util-linux
   strace  # the authentication tests record the process's system calls to show no secret leaves it
   fuse3  # xrdp's channel server mounts the redirected drives through FUSE (fusermount)
