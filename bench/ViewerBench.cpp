@@ -11,6 +11,9 @@
 //   scrolling text) at a rate it holds; the viewer's CPU time (this process, less the threads of
 //   the benchmark) per frame its window showed, its proportional memory (PSS), the server's frame
 //   rate and CPU time; the same for TigerVNC's viewer in its own process.
+// - The full-screen session users meet: the program started as a user starts it and TigerVNC's
+//   viewer, each its own process, in interleaved rounds over a full-screen terminal, a moving
+//   picture and an idle screen: CPU, the bytes received and the bytes written to the X server.
 // - Start-up and an idle session: the program (opening a stored entry with that pixel format and
 //   encoding), a floor program of the same toolkit and window kind, and TigerVNC's viewer, each
 //   its own process (see below).
