@@ -11,6 +11,9 @@
 //   scrolling text) at a rate it holds; the viewer's CPU time (this process, less the threads of
 //   the benchmark) per frame its window showed, its proportional memory (PSS), the server's frame
 //   rate and CPU time; the same for TigerVNC's viewer in its own process.
+// - The full-screen session users meet: the program started as a user starts it and TigerVNC's
+//   viewer, each its own process, in interleaved rounds over a full-screen terminal, a moving
+//   picture and an idle screen: CPU, the bytes received and the bytes written to the X server.
 // - Start-up and an idle session: the program (opening a stored entry with that pixel format and
 //   encoding), a floor program of the same toolkit and window kind, and TigerVNC's viewer, each
 //   its own process (see below).
@@ -159,8 +162,10 @@ private:
 class ServerAnimation {
 public:
     static const int kLeft = 100, kTop = 100, kLine = 18;
-    ServerAnimation(const std::string& name, bool text, int width, int height, int rate)
-        : m_text(text), m_width(width), m_height(height), m_rate(rate) {
+    // kind 0: a moving picture; 1: scrolling text; 2: one line of text written a frame, the lines
+    // going down the area (a small change).
+    ServerAnimation(const std::string& name, int kind, int width, int height, int rate)
+        : m_kind(kind), m_text(kind != 0), m_width(width), m_height(height), m_rate(rate) {
         m_display = XOpenDisplay(name.c_str());
         if (!m_display)
             return;
@@ -173,7 +178,7 @@ public:
                           CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
         XMapRaised(m_display, m_window);
         m_gc = XCreateGC(m_display, m_window, 0, nullptr);
-        if (!text) {
+        if (!m_text) {
             m_pixmap = XCreatePixmap(m_display, m_window, unsigned(width) * 2, unsigned(height),
                                      unsigned(DefaultDepth(m_display, screen)));
             std::vector<uint32_t> pixels(size_t(width) * 2 * size_t(height));
@@ -260,10 +265,13 @@ private:
             XCopyArea(m_display, m_pixmap, m_window, m_gc, (frame * 24) % m_width, 0, unsigned(m_width),
                       unsigned(m_height), 0, 0);
         } else {
-            XCopyArea(m_display, m_window, m_window, m_gc, 0, kLine, unsigned(m_width), unsigned(m_height - kLine), 0,
-                      0);
+            // The line written: the bottom one after a scroll, or the next one down.
+            const int lineTop = m_kind == 2 ? kLine + (frame * kLine) % (m_height - 2 * kLine) : m_height - kLine;
+            if (m_kind != 2)
+                XCopyArea(m_display, m_window, m_window, m_gc, 0, kLine, unsigned(m_width), unsigned(m_height - kLine),
+                          0, 0);
             XSetForeground(m_display, m_gc, 0xFFFFFF);
-            XFillRectangle(m_display, m_window, m_gc, 0, m_height - kLine, unsigned(m_width), kLine);
+            XFillRectangle(m_display, m_window, m_gc, 0, lineTop, unsigned(m_width), kLine);
             XSetForeground(m_display, m_gc, 0x202020);
             std::vector<XRectangle> glyphs;
             uint32_t noise = uint32_t(frame) * 2654435761u;
@@ -271,7 +279,7 @@ private:
                 noise = noise * 1103515245u + 12345u;
                 if ((noise >> 16) % 7 == 0)
                     continue;  // a space
-                glyphs.push_back(XRectangle{short(column), short(m_height - kLine + 3), 7, 12});
+                glyphs.push_back(XRectangle{short(column), short(lineTop + 3), 7, 12});
             }
             XFillRectangles(m_display, m_window, m_gc, glyphs.data(), int(glyphs.size()));
         }
@@ -279,6 +287,7 @@ private:
         XFillRectangle(m_display, m_window, m_gc, 0, 0, 16, 16);
     }
 
+    int m_kind;
     bool m_text;
     int m_width, m_height, m_rate;
     Display* m_display = nullptr;
@@ -494,6 +503,16 @@ void BM_KeyPressToScreenTigerVNC(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyPressToScreenTigerVNC)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
+// A number after `field` at the start of a line of /proc/PID/FILE; 0 when there is none.
+double procField(pid_t pid, const char* file, const char* field) {
+    std::ifstream input("/proc/" + std::to_string(pid) + "/" + file);
+    const size_t length = std::strlen(field);
+    for (std::string line; std::getline(input, line);)
+        if (line.compare(0, length, field) == 0)
+            return std::atof(line.c_str() + length);
+    return 0;
+}
+
 // Kilobytes of proportional set size of this process.
 double pssKilobytes() {
     std::ifstream rollup("/proc/self/smaps_rollup");
@@ -520,6 +539,8 @@ const double kLiveSeconds = 10;
 
 struct LiveRun {
     double viewerCPU = 0, serverCPU = 0, seconds = 0;
+    // Bytes the viewer wrote (its X connection's requests nearly all of them).
+    double written = 0;
     int played = 0, late = 0, shown = 0;
 };
 
@@ -530,11 +551,12 @@ void reportLive(benchmark::State& state, const LiveRun& run) {
     state.counters["viewer_cpu_pct"] = run.viewerCPU / run.seconds * 100;
     state.counters["viewer_cpu_ms_per_frame"] = run.shown > 0 ? run.viewerCPU * 1000 / run.shown : 0;
     state.counters["server_cpu_pct"] = run.serverCPU / run.seconds * 100;
+    state.counters["viewer_written_KiB_per_frame"] = run.shown > 0 ? run.written / 1024 / run.shown : 0;
 }
 
 std::unique_ptr<ServerAnimation> makeAnimation(benchmark::State& state, Stage& stage) {
     auto animation =
-        std::make_unique<ServerAnimation>(stage.server.values["TIGERVNC_NONE_DISPLAY"], state.range(0) != 0,
+        std::make_unique<ServerAnimation>(stage.server.values["TIGERVNC_NONE_DISPLAY"], int(state.range(0)),
                                           int(state.range(1)), int(state.range(2)), int(state.range(3)));
     if (animation->ready())
         animation->drawFirst();
@@ -577,6 +599,7 @@ void BM_LiveSession(benchmark::State& state) {
         const double serverBefore = stage.server.cpuSeconds();
         const double started = now();
         const uint64_t askedBefore = window->framesAsked(), partialBefore = window->partialPresents();
+        const double writtenBefore = procField(::getpid(), "io", "wchar:");
         animation->start();
         pump(int(kLiveSeconds * 1000));
         animation->stop();
@@ -585,6 +608,7 @@ void BM_LiveSession(benchmark::State& state) {
         counter.stop();
         run.seconds = now() - started;
         run.viewerCPU = processCPUSeconds() - viewerBefore - animation->cpuSeconds() - counter.cpuSeconds();
+        run.written = procField(::getpid(), "io", "wchar:") - writtenBefore;
         run.serverCPU = stage.server.cpuSeconds() - serverBefore;
         run.played = animation->frames();
         run.late = animation->late();
@@ -642,6 +666,7 @@ void BM_LiveSessionTigerVNC(benchmark::State& state) {
         LiveRun run;
         FrameCounter counter(stage.viewerDisplayName, 0);
         const double viewerBefore = viewerbench::processCPUSeconds(viewer);
+        const double writtenBefore = procField(viewer, "io", "wchar:");
         const double serverBefore = stage.server.cpuSeconds();
         const double started = now();
         animation->start();
@@ -651,6 +676,7 @@ void BM_LiveSessionTigerVNC(benchmark::State& state) {
         counter.stop();
         run.seconds = now() - started;
         run.viewerCPU = viewerbench::processCPUSeconds(viewer) - viewerBefore;
+        run.written = procField(viewer, "io", "wchar:") - writtenBefore;
         run.serverCPU = stage.server.cpuSeconds() - serverBefore;
         run.played = animation->frames();
         run.late = animation->late();
@@ -661,12 +687,14 @@ void BM_LiveSessionTigerVNC(benchmark::State& state) {
 }
 
 // The moving picture on a 640 x 360 area at 25 frames a second and on most of the screen at 4
-// (what the server holds under load), and scrolling text on a terminal-sized area at 25.
+// (what the server holds under load), scrolling text on a terminal-sized area at 25, and one line
+// of text written a frame there at 25 (a small change each frame).
 void liveSessionArguments(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgNames({"text", "width", "height", "fps"})
         ->Args({0, 640, 360, 25})
         ->Args({0, kWidth - 200, kHeight - 200, 4})
-        ->Args({1, 1200, 900, 25});
+        ->Args({1, 1200, 900, 25})
+        ->Args({2, 1200, 900, 25});
 }
 BENCHMARK(BM_LiveSession)->Apply(liveSessionArguments)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_LiveSessionTigerVNC)->Apply(liveSessionArguments)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
@@ -712,15 +740,6 @@ private:
 };
 
 // One field ("Pss:", "Threads:") of a /proc file of that process, as a number; 0 without it.
-double procField(pid_t pid, const char* file, const char* field) {
-    std::ifstream input("/proc/" + std::to_string(pid) + "/" + file);
-    const size_t length = std::strlen(field);
-    for (std::string line; std::getline(input, line);)
-        if (line.compare(0, length, field) == 0)
-            return std::atof(line.c_str() + length);
-    return 0;
-}
-
 struct StartUp {
     double mappedMs = 0, sessionMappedMs = 0, firstFrameMs = 0, pssMiB = 0, privateMiB = 0, anonymousMiB = 0,
            threads = 0;
@@ -1081,6 +1100,248 @@ void BM_IdleSessionTigerVNC(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleSessionTigerVNC)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 
+// ---- The full-screen session users meet: the program started as a user starts it (`velmora
+// vnc://127.0.0.1:PORT`, its defaults) or on the stored entry that asks for 32 bits a pixel and
+// ZRLE first, and TigerVNC's viewer at its defaults or asked for the same, each a process of its
+// own on the viewer's display, in interleaved rounds against the same server, whose screen shows a
+// full-screen terminal (xterm) scrolling at 300 lines a second, a moving picture on a fifth of the
+// screen at 30 frames a second, or nothing changing. For each viewer, medians over the rounds: its
+// share of one core; the bytes it received a second (what the server's TCP connection to it sent);
+// the bytes it wrote a second and per frame the server drew (/proc's wchar: the
+// requests of its X connection are nearly all of it); and the ratio of the two viewers' CPU.
+// Arguments: scene (0 terminal, 1 moving picture, 2 idle), encoding (0 defaults, 1 32 bits a pixel
+// and ZRLE), other_build (1: the program VIEWERBENCH_OTHER_PROGRAM names in place of this one).
+
+const double kFullScreenSeconds = 8;
+
+// A process on the server's display while it lives.
+class ServerProcess {
+public:
+    ServerProcess(const std::string& display, std::vector<std::string> command) {
+        std::string variable = "DISPLAY=" + display;
+        std::vector<char*> argv, envp = {&variable[0]};
+        std::string path = std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+        envp.push_back(&path[0]);
+        envp.push_back(nullptr);
+        for (std::string& each : command)
+            argv.push_back(&each[0]);
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~ServerProcess() {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGTERM);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+    bool running() const { return m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// A full-screen xterm (6 x 13 pixel cells, 320 x 83 of them) fed 300 lines a second, each as
+// wide as the screen, at a rate held against the clock.
+std::unique_ptr<ServerProcess> startScrollingTerminal(const std::string& display) {
+    const char* feeder = "use Time::HiRes qw(time sleep); $| = 1; my $due = time; my $n = 0;"
+                         "while (1) { $n++; print sprintf('%08d ', $n), join(' ', map { substr('lorem ipsum dolor "
+                         "sit amet consectetur', ($n * 7 + $_ * 3) % 24, 9) } 1 .. 31), \"\\n\";"
+                         "$due += 1 / 300; my $left = $due - time; sleep($left) if $left > 0; }";
+    return std::make_unique<ServerProcess>(display, std::vector<std::string>{"xterm", "-fn", "fixed", "-geometry",
+                                                                             "320x83+0+0", "-b", "0", "-bw", "0", "+sb",
+                                                                             "-e", "perl", "-e", feeder});
+}
+
+// Bytes the server sent so far on its established connections from `port` (their TCP
+// bytes_acked, as ss reads them): with one viewer connected, what that viewer received.
+double serverBytesSent(int port) {
+    const std::string command = "ss -tinH state established '( sport = :" + std::to_string(port) + " )' 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return 0;
+    double bytes = 0;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe))
+        if (const char* at = std::strstr(line, "bytes_acked:"))
+            bytes += std::atof(at + std::strlen("bytes_acked:"));
+    ::pclose(pipe);
+    return bytes;
+}
+
+struct FullScreenRun {
+    double cpuShare = 0, readPerSecond = 0, writtenPerSecond = 0, writtenPerFrame = 0;
+    bool ok = false;
+};
+
+// Starts the viewer (a full command line), waits for its window to show the server's still
+// colour, then starts the scene, measures it over kFullScreenSeconds and ends both.
+FullScreenRun runFullScreen(Stage& stage, std::vector<std::string> command, std::vector<std::string> environment,
+                            int scene) {
+    FullScreenRun result;
+    std::vector<char*> argv, envp;
+    for (std::string& each : command)
+        argv.push_back(&each[0]);
+    argv.push_back(nullptr);
+    for (std::string& each : environment)
+        envp.push_back(&each[0]);
+    envp.push_back(nullptr);
+    Display* display = XOpenDisplay(stage.viewerDisplayName.c_str());
+    if (!display)
+        return result;
+    std::unique_ptr<SolidScreen> still = std::make_unique<SolidScreen>(stage.server.display());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    // The session is up once the middle of the viewer's screen shows the server's colour, in as
+    // many colours as the viewer chose (TigerVNC's, left to choose, may start with 256).
+    const auto nearEnough = [](long pixel) {
+        if (pixel < 0)
+            return false;
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((pixel >> shift) & 0xFF) - int((kStartColour >> shift) & 0xFF)) > 48)
+                return false;
+        return true;
+    };
+    bool shown = false;
+    for (const double until = now() + 30; spawned && !shown && now() < until;) {
+        shown = nearEnough(pixelAt(display, 0, kWidth / 2, kHeight / 2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XCloseDisplay(display);
+    if (shown) {
+        still.reset();
+        std::unique_ptr<ServerProcess> terminal;
+        std::unique_ptr<ServerAnimation> picture;
+        if (scene == 0)
+            terminal = startScrollingTerminal(stage.server.display());
+        if (scene == 1) {
+            // A fifth of the screen's area, of the screen's shape.
+            picture = std::make_unique<ServerAnimation>(stage.server.display(), 0, 858, 483, 30);
+            if (picture->ready())
+                picture->drawFirst();
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const double cpuBefore = viewerbench::processCPUSeconds(pid), started = now();
+        const double readBefore = serverBytesSent(stage.server.port()), writtenBefore = procField(pid, "io", "wchar:");
+        if (picture && picture->ready())
+            picture->start();
+        std::this_thread::sleep_for(std::chrono::duration<double>(kFullScreenSeconds));
+        if (picture)
+            picture->stop();
+        const double seconds = now() - started, cpu = viewerbench::processCPUSeconds(pid) - cpuBefore;
+        const double read = serverBytesSent(stage.server.port()) - readBefore,
+                     written = procField(pid, "io", "wchar:") - writtenBefore;
+        result.ok = cpuBefore >= 0 && (scene != 0 || (terminal && terminal->running())) &&
+                    (scene != 1 || (picture && picture->ready()));
+        result.cpuShare = cpu / seconds;
+        result.readPerSecond = read / seconds;
+        result.writtenPerSecond = written / seconds;
+        // Per frame the server drew: the picture's frames; the terminal's 300 lines a second are
+        // counted as 30 frames a second, the rate a terminal's jump scroll shows them at about.
+        const double frames = scene == 1 && picture ? double(picture->frames()) : scene == 0 ? seconds * 30 : 0;
+        result.writtenPerFrame = frames > 0 ? written / frames : 0;
+    }
+    if (pid > 0) {
+        ::kill(pid, SIGTERM);
+        for (int tries = 0; tries < 100 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    return result;
+}
+
+void BM_FullScreenSession(benchmark::State& state) {
+    Stage& stage = *gStage;
+    if (!stage.failure.empty()) {
+        state.SkipWithError(stage.failure.c_str());
+        return;
+    }
+    const int scene = int(state.range(0));
+    const bool asked = state.range(1) != 0;
+    std::string program = VELMORA_PROGRAM_DEFAULT;
+    if (state.range(2) != 0) {
+        const char* other = std::getenv("VIEWERBENCH_OTHER_PROGRAM");
+        if (!other || !other[0]) {
+            state.SkipWithError("VIEWERBENCH_OTHER_PROGRAM names no other build of the program");
+            return;
+        }
+        program = other;
+    }
+    const std::string home = stage.server.folder + "/home-fullscreen" + (asked ? "-zrle" : "");
+    const std::string tigerHome = stage.server.folder + "/home-fullscreen-tigervnc";
+    std::system(("mkdir -p -m 700 '" + home + "/runtime' '" + tigerHome + "/runtime'").c_str());
+    const std::string url =
+        asked ? storedBenchURL(home, stage.server.port()) : "vnc://127.0.0.1:" + std::to_string(stage.server.port());
+    if (url.empty()) {
+        state.SkipWithError("the benchmark's entry could not be stored in the program's home");
+        return;
+    }
+    const std::vector<std::string> environment = programEnvironment(stage.viewerDisplayName, home, true);
+    std::vector<std::string> tiger = {"xtigervncviewer", "-RemoteResize=0"};
+    if (asked)
+        tiger.insert(tiger.end(), {"-AutoSelect=0", "-FullColor=1", "-PreferredEncoding", "ZRLE"});
+    tiger.push_back("127.0.0.1::" + stage.server.values["TIGERVNC_NONE_PORT"]);
+    std::vector<double> cpu[2], read[2], written[2], perFrame[2];
+    for (auto _ : state) {
+        // Ours first in odd rounds, TigerVNC's first in even ones.
+        const int round = int(cpu[0].size());
+        for (int turn = 0; turn < 2; ++turn) {
+            const int which = (turn + round) % 2;
+            const FullScreenRun run =
+                which == 0
+                    ? runFullScreen(stage, {program, url}, environment, scene)
+                    : runFullScreen(stage, tiger, programEnvironment(stage.viewerDisplayName, tigerHome, false), scene);
+            if (!run.ok) {
+                state.SkipWithError(which == 0 ? "the program showed no session or the scene did not start"
+                                               : "TigerVNC's viewer showed no session or the scene did not start");
+                return;
+            }
+            cpu[which].push_back(run.cpuShare);
+            read[which].push_back(run.readPerSecond);
+            written[which].push_back(run.writtenPerSecond);
+            perFrame[which].push_back(run.writtenPerFrame);
+        }
+    }
+    const char* names[2] = {"velmora", "tigervnc"};
+    for (int which = 0; which < 2; ++which) {
+        const std::string name = names[which];
+        state.counters[name + "_cpu_core"] = percentile(cpu[which], 0.5);
+        state.counters[name + "_received_MiB_s"] = percentile(read[which], 0.5) / (1024 * 1024);
+        state.counters[name + "_written_MiB_s"] = percentile(written[which], 0.5) / (1024 * 1024);
+        if (scene != 2)
+            state.counters[name + "_written_KiB_frame"] = percentile(perFrame[which], 0.5) / 1024;
+    }
+    const double baseline = percentile(cpu[1], 0.5);
+    state.counters["cpu_ratio"] = baseline > 0 ? percentile(cpu[0], 0.5) / baseline : 0;
+}
+BENCHMARK(BM_FullScreenSession)
+    ->ArgNames({"scene", "encoding", "other_build"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({2, 0, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1098,6 +1359,13 @@ int main(int argc, char** argv) {
     gStage = &stage;
     if (!startViewerDisplay("ViewerBench", stage.viewerDisplay, stage.viewerDisplayName))
         return 1;
+    // Qt's GL integration as the program chooses it (EGL on Mesa), so that frames reach the
+    // window the way they reach a user's.
+    if (const char* integration = std::getenv("QT_XCB_GL_INTEGRATION"); !integration || !integration[0]) {
+        const VLEGLProbe probe = probeEGLIntegration();
+        if (probe.status == 0 && !probe.vendorIsNVIDIA && probe.canMakeContext)
+            setenv("QT_XCB_GL_INTEGRATION", "xcb_egl", 1);
+    }
     KSmartPtr<VLQApplication> application = makeViewerApplication("ViewerBench");
     if (!stage.server.start(kGeometry))
         stage.failure = "TigerVNC did not start, see " + stage.server.folder + "/start.log";

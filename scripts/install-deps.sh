@@ -20,6 +20,7 @@ packages=(
   # The servers and tools of the peer scripts in tests/peers (each script checks for its own).
   tigervnc-standalone-server tigervnc-tools x11vnc xvfb
   tigervnc-viewer  # run only as the viewer bench's baseline
+  xterm  # the viewer bench's full-screen terminal on the server (fed by perl)
   xrdp xorgxrdp x11-apps util-linux
   freerdp2-shadow-x11 winpr-utils  # a second RDP server (TLS, NLA against a SAM file, standard security)
   xterm  # the RDP session tests type text into a terminal on the shadow server's screen
