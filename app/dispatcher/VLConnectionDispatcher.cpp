@@ -1067,6 +1067,9 @@ void VLConnectionDispatcher::initDialogSSHPasswordReady(VLInitDialogController* 
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
+    // A stored tunnel server keeps what was typed once the session is live.
+    if (storeAuth)
+        record->setFlags(record->flags() | kVLConnectionFlagSaveGatewayCredentials);
     controller->showAuthenticating();
     record->serverConnection()->answerSSHPassword(password, storeAuth);
 }
@@ -1077,6 +1080,9 @@ void VLConnectionDispatcher::initDialogSSHKeyPassphraseReady(VLInitDialogControl
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
+    // A stored tunnel server keeps what was typed once the session is live.
+    if (storeAuth)
+        record->setFlags(record->flags() | kVLConnectionFlagSaveGatewayCredentials);
     controller->showAuthenticating();
     record->serverConnection()->answerSSHPassphrase(passphrase, storeAuth);
 }

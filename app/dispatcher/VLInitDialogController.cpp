@@ -70,6 +70,7 @@ void VLInitDialogController::showProgress(KString* text) { m_dialog->showProgres
 void VLInitDialogController::setProgress(int32_t percent) { m_dialog->setProgress(percent); }
 
 void VLInitDialogController::showError(KString* text, bool allowReconnect) {
+    logMessage(kModule, this, 3, "showing error: %s", text && text->UTF8String() ? text->UTF8String() : "(null)");
     m_dialog->showError(qText(text), allowReconnect);
 }
 

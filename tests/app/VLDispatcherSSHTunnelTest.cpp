@@ -26,6 +26,7 @@
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -359,4 +360,37 @@ TEST_F(DispatcherSSHTunnelTest, ATunnelThatCannotBeSetUpFailsTheConnectionWithIt
         settle();
     }
     run("rm -f '" + strangerKey + "' '" + strangerKey + ".pub'");
+}
+
+// A stored tunnel server without a password: the one typed with the save switch on is stored
+// with the server once the session is live, and the next connection asks nothing.
+TEST_F(DispatcherSSHTunnelTest, APasswordTypedForAStoredTunnelServerIsKeptWhenAskedTo) {
+    if (!sshPeer().ready)
+        SKIP_OR_FAIL_IN_CI() << sshPeer().skipReason;
+    if (!tunnelPeers().ready)
+        SKIP_OR_FAIL_IN_CI() << tunnelPeers().skipReason;
+    ASSERT_TRUE(startServerList());
+    KSmartPtr<SSHServerSettings> server =
+        storeTunnelServer(0, [](SSHServerSettings* stored) { stored->setTunnelPassword(nullptr); });
+    KSmartPtr<RFBSettings> entry = vncSessionEntry("asks once", tunnelPeers().port("TIGERVNC_NONE_PORT"));
+    entry->setValueForKey(server->uid(), KSTR("ssh.tunnelUID"));
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
+    ASSERT_TRUE(waitForForm(record, "sshPassword")) << record->initDialogController()->formName();
+    QCheckBox* save = dialogOf(record)->findChild<QCheckBox*>(QStringLiteral("requesterSave"));
+    ASSERT_NE(save, nullptr);
+    save->setChecked(true);
+    answer(record, sshPeer().value("SSH_PASSWORD"));
+    ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << record->serverConnection()->state();
+    KSmartPtr<SSHServerSettings> kept = m_storage->sshServerWithUID(server->uid(), true);
+    ASSERT_TRUE(kept);
+    KSmartPtr<KString> password = kept->tunnelPassword();
+    EXPECT_EQ(std::string(password ? password->UTF8String() : "(none)"), sshPeer().value("SSH_PASSWORD"));
+    m_dispatcher->connectionViewerClosed(record->serverConnection(), nullptr);
+    record = nullptr;
+    settle();
+
+    record = m_dispatcher->openConnection(entry, 0);
+    ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched))
+        << record->serverConnection()->state() << " " << record->initDialogController()->formName();
+    m_dispatcher->connectionViewerClosed(record->serverConnection(), nullptr);
 }

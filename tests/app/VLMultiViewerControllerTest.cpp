@@ -571,3 +571,15 @@ TEST_F(MultiViewerRequestTest, RemovingATileTakesItsRequestsAndRenumbersTheOther
 }
 
 }  // namespace
+
+// A tile whose entry names an SSH tunnel server that is not stored fails with that reason and
+// makes no connection: it never goes to the computer around the tunnel.
+TEST_F(MultiViewerTest, ATileWhoseTunnelServerIsNotStoredFailsWithoutConnecting) {
+    KSmartPtr<RFBServerSettings> entry = entryOfType("connectionTypeVNC", "Tunnelled");
+    entry->setValueForKey(KSTR("not-a-stored-tunnel"), KSTR("ssh.tunnelUID"));
+    RecordingMultiViewerFront* front = open({entry.get()});
+    ASSERT_TRUE(waitFor([&] { return front->tiles.size() == 1 && front->tiles[0].error; }));
+    EXPECT_EQ(front->tiles[0].status, "SSH failed.");
+    EXPECT_EQ(fakeOfTile(tile(0)), nullptr);
+    EXPECT_EQ(FakeConnection::liveCount(), 0);
+}
