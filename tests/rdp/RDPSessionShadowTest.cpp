@@ -14,11 +14,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace rdptest;
 using namespace xrdpscreen;
@@ -141,6 +143,10 @@ TEST_P(RDPSessionShadow, ShowsTheServersScreenExactlyAndFollowsItsChanges) {
     }
     ASSERT_EQ(count, 0) << "the frame buffer differs from the server's screen (-1: another size, " << shown.width << "x"
                         << shown.height << ")";
+    // The server shows the known picture, of many colours: the match is not one of two plain screens.
+    std::vector<uint32_t> colours = expected.pixels;
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GE(std::unique(colours.begin(), colours.end()) - colours.begin(), 8) << "a plain picture on the server";
 
     // Until the server's screen differs from `before` (bounded), then until the frame buffer
     // shows it, both grabbed afresh each round: the seconds from the change to the match, or -1.
