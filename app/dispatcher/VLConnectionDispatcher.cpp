@@ -694,6 +694,7 @@ void VLConnectionDispatcher::connectionEstablished(VLServerConnection* connectio
         return;
     if (record->flags() & kVLConnectionFlagSaveGatewayCredentials)
         saveGatewayCredentials(connection);
+    keepAcceptedCertificates(connection);
     logMessage(kModule, this, 3, "closing initDialog.");
     if (VLInitDialogController* controller = record->initDialogController())
         controller->closeDialog();
@@ -728,6 +729,32 @@ void VLConnectionDispatcher::saveGatewayCredentials(VLServerConnection* connecti
         return;
     }
     list->rdGatewayObservers.notifyAll(list.get());
+}
+
+void VLConnectionDispatcher::keepAcceptedCertificates(VLServerConnection* connection) {
+    RFBServerSettings* entry = connection->settings();
+    KSmartPtr<RFBServerSettings> live = connection->currentSettings();
+    if (!entry || !live || live.get() == entry)
+        return;
+    KSmartPtr<KDictionary> accepted = live->dictionaryForKey(KSTR("rdp.certStore"));
+    if (!accepted)
+        return;
+    // The record's copy, for its next attempt (the init dialog's Reconnect).
+    entry->setValueForKey(accepted, KSTR("rdp.certStore"));
+    if (entry->boolForKey(KSTR("settings.doNotSaveSettings")))
+        return;
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    KSmartPtr<VLCommonSettings> found = list ? list->storedServerWithUID(entry->serverUid()) : nullptr;
+    RFBServerSettings* stored = kQueryClass<RFBServerSettings>(found.get());
+    if (!stored)
+        return;
+    KSmartPtr<KDictionary> known = stored->dictionaryForKey(KSTR("rdp.certStore"));
+    if (known && known->isEqual(accepted.get()))
+        return;
+    logMessage(kModule, this, 3, "keeping the server certificates the session accepted with the entry.");
+    stored->setValueForKey(accepted, KSTR("rdp.certStore"));
+    KSmartPtr<KMutableSet> changed = list->saveServerSettings(stored);
+    list->notifyScannersChanged(changed, true);
 }
 
 void VLConnectionDispatcher::connectionFileManagerReady(VLServerConnection* connection) {

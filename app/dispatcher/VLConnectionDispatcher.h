@@ -169,6 +169,9 @@ public:
     void initDialogCertificateAccepted(VLInitDialogController* controller);
     // The RD Gateway the user asked to remember, stored once the session is live.
     void saveGatewayCredentials(VLServerConnection* connection);
+    // The server certificates the session accepted (in its own copy of the entry) go into the
+    // record's copy and into the list's stored entry, which is saved.
+    void keepAcceptedCertificates(VLServerConnection* connection);
     void initDialogRDPAuth(VLInitDialogController* controller, KString* username, KString* password, KString* domain,
                            bool storeAuth);
     void initDialogRDPGatewayAuth(VLInitDialogController* controller, KString* username, KString* password,

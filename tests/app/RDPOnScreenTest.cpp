@@ -5,12 +5,16 @@
 // bits and within the depth's limits at 16; after the remote screen changes (a plain root window,
 // a picture shown, a window with text opened, that window moved) the viewer follows within a
 // second; the local pointer over the viewer moves the remote one to the same place, and the
-// remote pointer's image (a cursor of the cursor font) becomes the local pointer's.
+// remote pointer's image (a cursor of the cursor font) becomes the local pointer's. Against
+// FreeRDP's shadow server with network level authentication the program logs on (the server
+// takes the NTLM messages without SPNEGO), shows the server's screen pixel for pixel and follows
+// a changed picture within a second.
 #include "AppTestEnvironment.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
+#include "../support/ShadowPeer.h"
 #include "../support/TestSkips.h"
 #include "../support/WindowManager.h"
 #include "../support/XrdpPeer.h"
@@ -428,6 +432,103 @@ TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, RDPOnScreenTest, ::testing::Values(32, 16),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return std::to_string(param.param) + "bpp";
+                         });
+
+// The program against FreeRDP's shadow server: the user's name and password in the URL, the
+// certificate accepted with the keyboard, the server's screen (its Xvfb, read directly) on the
+// viewer's screen, then a changed picture there followed within a second.
+class RDPShadowOnScreenTest : public RDPOnScreenTest {};
+
+TEST_P(RDPShadowOnScreenTest, TheViewerLogsOnWithNetworkLevelAuthenticationAndShowsTheScreen) {
+    const int depth = GetParam();
+    SKIP_WITHOUT_SHADOW_PEER();
+    const ShadowPeer& peer = shadowPeer();
+    for (const char* tool : {"/usr/bin/xdotool", "/usr/bin/display", "/usr/bin/convert"})
+        if (access(tool, X_OK) != 0)
+            SKIP_OR_FAIL_IN_CI() << tool << " is missing";
+    std::string why;
+    ASSERT_TRUE(m_xvfb.start(&why, "1280x1024x24")) << why;
+    ASSERT_TRUE(m_manager.start(m_xvfb.display(), &why)) << why;
+    m_local = XOpenDisplay(m_xvfb.display().c_str());
+    ASSERT_NE(m_local, nullptr);
+    XWarpPointer(m_local, None, DefaultRootWindow(m_local), 0, 0, 0, 0, 1279, 1023);
+    XFlush(m_local);
+    m_remote = XOpenDisplay(peer.display().c_str());
+    ASSERT_NE(m_remote, nullptr) << "cannot open the shadow server's display " << peer.display();
+
+    const std::string url = "rdp://127.0.0.1:" + std::to_string(peer.port("SHADOW_NLA_PORT")) +
+                            "?rdpUsername=" + peer.value("PEER_USER") + "&rdpPassword=" + peer.value("PEER_PASSWORD") +
+                            "&rdpDesktopWidth=" + std::to_string(kWidth) +
+                            "&rdpDesktopHeight=" + std::to_string(kHeight) + "&bpp=" + std::to_string(depth);
+    ProgramRun program(testpaths::velmoraExecutable(), {"--klog:stderr=debug", url}, environment(m_xvfb.display()),
+                       m_folder.path("velmora.log"));
+    const std::string keys = "DISPLAY=" + m_xvfb.display() + " xdotool key Return >/dev/null 2>&1";
+    Picture local, remote;
+    int64_t differing = -1;
+    int x = 0, y = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    for (int round = 0; std::chrono::steady_clock::now() < deadline && program.running(); round++) {
+        if (round % 4 == 0)
+            run(keys);
+        if (grabRoot(m_remote, &remote) && grabRoot(m_local, &local)) {
+            differing = differingPixels(local, remote, depth, &x, &y);
+            if (differing == 0)
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    // The server's picture has many colours: a match is not one of two plain screens.
+    std::vector<uint32_t> colours = remote.pixels;
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GE(std::unique(colours.begin(), colours.end()) - colours.begin(), 8) << "a plain remote picture";
+    if (differing != 0) {
+        writePicture(local, failurePath("shadow-viewer", depth));
+        writePicture(remote, failurePath("shadow-remote", depth));
+        std::ofstream(failurePath("shadow-log", depth) + ".txt") << program.output();
+    }
+    ASSERT_GE(differing, 0) << "the server's picture is nowhere on the viewer's screen\n"
+                            << program.output().substr(0, 20000);
+    EXPECT_EQ(differing, 0) << "pixels differ from the server's screen, viewer at " << x << "," << y;
+    EXPECT_NE(program.output().find("connecting again with NTLM messages outside SPNEGO"), std::string::npos);
+
+#if VELMORA_TSAN
+    const double limit = 10.0;
+#else
+    const double limit = 1.0;
+#endif
+    const std::string negated = m_folder.path("negated.ppm");
+    ASSERT_EQ(run("convert '" + peer.value("SHADOW_PATTERN") + "' -negate '" + negated + "'"), 0);
+    const Picture before = remote;
+    run("DISPLAY=" + peer.display() + " display -window root '" + negated + "' >/dev/null 2>&1");
+    const auto asked = std::chrono::steady_clock::now();
+    while (grabRoot(m_remote, &remote) && remote.pixels == before.pixels &&
+           std::chrono::steady_clock::now() - asked < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto changed = std::chrono::steady_clock::now();
+    double followed = -1;
+    while (std::chrono::steady_clock::now() - changed < std::chrono::seconds(5)) {
+        int fx = 0, fy = 0;
+        if (grabRoot(m_remote, &remote) && grabRoot(m_local, &local) &&
+            differingPixels(local, remote, depth, &fx, &fy) == 0) {
+            followed = std::chrono::duration<double>(std::chrono::steady_clock::now() - changed).count();
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    run("DISPLAY=" + peer.display() + " display -window root '" + peer.value("SHADOW_PATTERN") + "' >/dev/null 2>&1");
+    if (followed < 0) {
+        writePicture(local, failurePath("shadow-changed-viewer", depth));
+        writePicture(remote, failurePath("shadow-changed-remote", depth));
+        std::ofstream(failurePath("shadow-log", depth) + ".txt") << program.output();
+    }
+    EXPECT_GE(followed, 0) << "the viewer did not follow the server's changed picture";
+    EXPECT_LE(followed, limit);
+    std::printf("the viewer followed the shadow server's changed picture in %.3f s\n", followed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shadow, RDPShadowOnScreenTest, ::testing::Values(32),
                          [](const ::testing::TestParamInfo<int>& param) {
                              return std::to_string(param.param) + "bpp";
                          });

@@ -3,17 +3,27 @@
 // the self-signed certificate accepted in the init dialog; a key and a click sent through the
 // entry's session reach the remote X session (its xev log); closing the viewer ends each
 // session cleanly. An entry filled in through the settings editor's fields connects the same way.
+// The certificate accepted once is not asked about again; a changed one is. Against FreeRDP's
+// shadow server with network level authentication, the right password reaches the live state and
+// a wrong one shows the authentication failure's own sentence in the init dialog.
 #include "DispatcherTestSupport.h"
 
+#include "../support/ShadowPeer.h"
 #include "../support/TestSkips.h"
 #include "../support/XrdpPeer.h"
 #include "../ui/settings_editor/SettingsEditorDriver.h"
+#include "AppTestDoubles.h"
 #include "RDPConnection.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
 #include "dispatcher/VLQtInitDialog.h"
 #include "entries/RDPSettings.h"
+#include "serverlist/VLServerList.h"
 #include "settings_editor/VLSettingsEditorSheet.h"
+#include "shell/VLPlatformHelper.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -38,7 +48,9 @@ protected:
 
     // Answers the init dialog's questions until the session is live: the certificate is
     // accepted, the peer's credentials typed in if asked. Counts the questions of each kind.
-    bool answerUntilLive(VLConnection* record, int* certificateQuestions, int* credentialQuestions) {
+    // A question about a certificate other than the remembered one counts in `changedQuestions`.
+    bool answerUntilLive(VLConnection* record, int* certificateQuestions, int* credentialQuestions,
+                         int* changedQuestions = nullptr) {
         const XrdpPeer& peer = xrdpPeer();
         return pumpUntil(
             [&] {
@@ -46,6 +58,11 @@ protected:
                     return true;
                 if (formShown(record, "rdpCertificate")) {
                     ++*certificateQuestions;
+                    press(record, "initDialogAction");
+                } else if (formShown(record, "rdpCertificateChanged")) {
+                    ++*certificateQuestions;
+                    if (changedQuestions)
+                        ++*changedQuestions;
                     press(record, "initDialogAction");
                 } else if (formShown(record, "rdpPassword")) {
                     ++*credentialQuestions;
@@ -187,4 +204,118 @@ TEST_F(RDPXrdpSessionTest, AnEntryMadeInTheSettingsEditorConnects) {
     record = nullptr;
     entry = nullptr;
     settle();
+}
+
+// The session works on a copy of its entry: the certificate accepted in the init dialog goes
+// back into the list's stored entry, so that the next connection with it asks nothing; a
+// certificate other than the remembered one is asked about again, and the new one is remembered.
+TEST_F(RDPXrdpSessionTest, AnAcceptedCertificateIsRememberedAndAChangedOneIsAskedAgain) {
+    SKIP_WITHOUT_XRDP_PEER();
+    const XrdpPeer& peer = xrdpPeer();
+    const int port = peer.port("XRDP_TLS_PORT");
+    // The shared server list in the (private) home, with the entry among its stored ones.
+    KSmartPtr<VLPlatformHelper> helper = sharedHelperWithFolders();
+    ASSERT_TRUE(helper);
+    m_dispatcher->start();
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    ASSERT_TRUE(list && list->isStarted());
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeRDP"), KSTR("xrdp"), KSTR("127.0.0.1"), nullptr);
+    ASSERT_TRUE(kQueryClass<RDPSettings>(entry));
+    entry->setIntForKey(port, KSTR("rdp.port"));
+    entry->setValueForKey(KString::stringWithUTF8String(peer.value("PEER_USER").c_str()), KSTR("rdp.username"));
+    entry->setValueForKey(KString::stringWithUTF8String(peer.value("PEER_PASSWORD").c_str()), KSTR("rdp.password"));
+    addStoredServer(entry);
+    struct Unstore {
+        VLServerList* list;
+        RFBServerSettings* entry;
+        ~Unstore() {
+            list->removeServerWithUID(entry->serverUid());
+            clearServerEntries();
+        }
+    } unstore{list.get(), entry.get()};
+    const KSmartPtr<KString> key = KString::stringWithUTF8String(("127.0.0.1:" + std::to_string(port)).c_str());
+    auto remembered = [&]() -> KSmartPtr<KData> {
+        KSmartPtr<KDictionary> store = entry->dictionaryForKey(KSTR("rdp.certStore"));
+        KObject* value = store ? store->objectForKey(key.get()) : nullptr;
+        return KSmartPtr<KData>(value ? kQueryClass<KData>(value) : nullptr);
+    };
+    int changedQuestions = 0;
+    auto connectOnce = [&](const char* what) -> int {
+        SCOPED_TRACE(what);
+        m_dispatcher->openConnection(entry, 0);
+        KSmartPtr<VLConnection> record = onlyRecord();
+        EXPECT_TRUE(record);
+        if (!record)
+            return -1;
+        int certificateQuestions = 0, credentialQuestions = 0;
+        EXPECT_TRUE(answerUntilLive(record, &certificateQuestions, &credentialQuestions, &changedQuestions))
+            << "state " << record->serverConnection()->state() << ", form "
+            << record->initDialogController()->formName();
+        EXPECT_EQ(credentialQuestions, 0);
+        closeAndCheckEnded(record);
+        record = nullptr;
+        settle();
+        return certificateQuestions;
+    };
+    EXPECT_EQ(connectOnce("first"), 1);
+    KSmartPtr<KData> accepted = remembered();
+    ASSERT_TRUE(accepted) << "the accepted certificate is not in the entry";
+    EXPECT_EQ(accepted->length(), 20u);
+    EXPECT_EQ(connectOnce("second"), 0);
+    EXPECT_EQ(changedQuestions, 0);
+
+    // Another certificate was accepted before for this server and port.
+    KSmartPtr<KMutableDictionary> other = KMutableDictionary::dictionary();
+    const std::string zeros(20, '\0');
+    other->setObjectForKey(KData::dataWithBytes(zeros.data(), zeros.size()), key.get());
+    entry->setValueForKey(other, KSTR("rdp.certStore"));
+    EXPECT_EQ(connectOnce("changed"), 1);
+    EXPECT_EQ(changedQuestions, 1) << "the question did not say that the certificate changed";
+    KSmartPtr<KData> now = remembered();
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(now->isEqual(accepted.get())) << "the newly accepted certificate is not the one remembered";
+}
+
+// FreeRDP's shadow server takes the NTLM messages without SPNEGO: the right password logs on,
+// a wrong one is told apart from it and from every other failure by its own sentence.
+TEST_F(RDPXrdpSessionTest, AShadowServerWithNetworkLevelAuthenticationTellsAWrongPasswordApart) {
+    SKIP_WITHOUT_SHADOW_PEER();
+    const ShadowPeer& peer = shadowPeer();
+    for (const bool right : {true, false}) {
+        SCOPED_TRACE(right ? "right password" : "wrong password");
+        KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+            KSTR("connectionTypeRDP"), KSTR("shadow"), KSTR("127.0.0.1"), nullptr);
+        entry->setIntForKey(peer.port("SHADOW_NLA_PORT"), KSTR("rdp.port"));
+        entry->setValueForKey(KString::stringWithUTF8String(peer.value("PEER_USER").c_str()), KSTR("rdp.username"));
+        const std::string password = (right ? "" : "not-") + peer.value("PEER_PASSWORD");
+        entry->setValueForKey(KString::stringWithUTF8String(password.c_str()), KSTR("rdp.password"));
+        m_dispatcher->openConnection(entry, 0);
+        KSmartPtr<VLConnection> record = onlyRecord();
+        ASSERT_TRUE(record);
+        if (right) {
+            int certificateQuestions = 0, credentialQuestions = 0;
+            ASSERT_TRUE(answerUntilLive(record, &certificateQuestions, &credentialQuestions))
+                << "state " << record->serverConnection()->state() << ", form "
+                << record->initDialogController()->formName();
+            EXPECT_EQ(certificateQuestions, 1);
+            closeAndCheckEnded(record);
+        } else {
+            ASSERT_TRUE(pumpUntil(
+                [&] {
+                    if (formShown(record, "rdpCertificate"))
+                        press(record, "initDialogAction");
+                    return formShown(record, "authError");
+                },
+                kSessionWait))
+                << "form " << record->initDialogController()->formName();
+            QLabel* text = dialogOf(record)->findChild<QLabel*>(QStringLiteral("initDialogErrorText"));
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text().toStdString(), "Authentication failed. Check the validity of the credentials.");
+            press(record, "initDialogDismiss");
+            EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+        }
+        record = nullptr;
+        settle();
+    }
 }

@@ -62,7 +62,8 @@ else
     # abstract socket is free, which in a network namespace of its own is always 0, while the
     # file sockets and lock files in /tmp are the machine's. Each number from 300 up that no X
     # server shows is tried under the machine's lock of the tests' X servers (held by Xvfb, which
-    # inherits it, for its life).
+    # inherits it, for its life). -noreset: a server that resets when its last client leaves
+    # would lose the picture display(1) put on its root window.
     disp=""
     for n in $(seq 300 999); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
@@ -72,7 +73,7 @@ else
             continue
         fi
         rm -f "$dfile"
-        Xvfb ":$n" -displayfd 3 -screen 0 "${W}x${H}x24" -nolisten tcp \
+        Xvfb ":$n" -displayfd 3 -screen 0 "${W}x${H}x24" -nolisten tcp -noreset \
             3>"$dfile" >"$RUN/logs/xvfb-shadow.log" 2>&1 </dev/null &
         record_pid xvfb-shadow $!
         exec 9>&-

@@ -10,15 +10,19 @@
 #include "ShadowPeer.h"
 #include "XrdpScreen.h"
 
+#include "core/KLogger.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace rdptest;
 using namespace xrdpscreen;
@@ -103,8 +107,12 @@ TEST_P(RDPSessionShadow, ShowsTheServersScreenExactlyAndFollowsItsChanges) {
         if (access(tool, X_OK) != 0)
             SKIP_OR_FAIL_IN_CI() << tool << " is missing";
     const ShadowCase& c = GetParam();
-    LogRecorder& log = programLog();
-    const size_t logStart = log.text().size();
+    // A recorder of this test's own: an earlier test may have let the shared logger go.
+    KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
+    KLogger::sharedLogger()->addOutput(log);
+    struct Release {
+        ~Release() { KLogger::release(); }
+    } release;
     KSmartPtr<RDPSettings> entry = shadowEntry(peer, c.portKey, peer.value("PEER_PASSWORD"));
     if (c.flag)
         entry->setBoolForKey(true, KString::stringWithUTF8String(c.flag));
@@ -141,6 +149,10 @@ TEST_P(RDPSessionShadow, ShowsTheServersScreenExactlyAndFollowsItsChanges) {
     }
     ASSERT_EQ(count, 0) << "the frame buffer differs from the server's screen (-1: another size, " << shown.width << "x"
                         << shown.height << ")";
+    // The server shows the known picture, of many colours: the match is not one of two plain screens.
+    std::vector<uint32_t> colours = expected.pixels;
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GE(std::unique(colours.begin(), colours.end()) - colours.begin(), 8) << "a plain picture on the server";
 
     // Until the server's screen differs from `before` (bounded), then until the frame buffer
     // shows it, both grabbed afresh each round: the seconds from the change to the match, or -1.
@@ -202,7 +214,7 @@ TEST_P(RDPSessionShadow, ShowsTheServersScreenExactlyAndFollowsItsChanges) {
     std::printf("the session followed the typed text in %.3f s (%s)\n", followed, c.name);
     EXPECT_EQ(rdp->state(), RDPConnection::stateRunning) << errorOf(rdp);
     // The pipeline's channel was opened and answered only where the entry asked for it.
-    const bool pipeline = log.text().find("RecvCapsConfirmPdu", logStart) != std::string::npos;
+    const bool pipeline = log->text().find("RecvCapsConfirmPdu") != std::string::npos;
     EXPECT_EQ(pipeline, c.flag && std::string(c.flag) == "rdp.enableEGFX");
 }
 
@@ -214,7 +226,11 @@ INSTANTIATE_TEST_SUITE_P(Shadow, RDPSessionShadow, ::testing::ValuesIn(kCases),
 TEST(RDPSessionShadowNLA, TheRightPasswordLogsOnWithBareNtlmMessages) {
     SKIP_WITHOUT_SHADOW_PEER();
     const ShadowPeer& peer = shadowPeer();
-    LogRecorder& log = programLog();
+    KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
+    KLogger::sharedLogger()->addOutput(log);
+    struct Release {
+        ~Release() { KLogger::release(); }
+    } release;
     KSmartPtr<RDPSettings> entry = shadowEntry(peer, "SHADOW_NLA_PORT", peer.value("PEER_PASSWORD"));
     ObservedSession session;
     ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
@@ -223,7 +239,7 @@ TEST(RDPSessionShadowNLA, TheRightPasswordLogsOnWithBareNtlmMessages) {
         << errorOf(session.rdp);
     EXPECT_EQ(session.observer->authList(), (std::vector<int32_t>{KResultOK})) << errorOf(session.rdp);
     EXPECT_GT(session.rdp->paintCount(), 0);
-    EXPECT_NE(log.text().find("connecting again with NTLM messages outside SPNEGO"), std::string::npos) << log.text();
+    EXPECT_NE(log->text().find("connecting again with NTLM messages outside SPNEGO"), std::string::npos) << log->text();
     // One question for the certificate, though the client connected twice.
     EXPECT_EQ(session.observer->certificateChanged.size(), 1u);
 }
