@@ -964,6 +964,9 @@ void VLQtViewer::windowActivated(bool active) {
         connection->delegate()->connectionFocused(connection);
     } else if (!active && connection->hasFocus()) {
         logMessage(kModule, this, 3, "viewer deactivated.");
+        // No release of a key held now comes to this window any more.
+        if (m_keyboard)
+            m_keyboard->releaseHeldKeys();
         if (connection->connection())
             connection->connection()->releaseAllModifiers();
         connection->delegate()->connectionUnfocused(connection);
