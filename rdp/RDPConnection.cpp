@@ -304,6 +304,18 @@ void RDPConnection::queueEvents(RDPEventList& events) {
         m_waker->signal();
 }
 
+std::vector<uint32_t> RDPConnection::heldShiftKeysyms() {
+    std::vector<uint32_t> held;
+    const uint64_t count = m_pressedModifierKeysyms ? m_pressedModifierKeysyms->count() : 0;
+    for (uint64_t i = 0; i < count; i++) {
+        KNumber* number = kQueryClass<KNumber>(m_pressedModifierKeysyms->objectPointerAtIndex(i));
+        const uint32_t keysym = number ? uint32_t(number->intValue()) : 0;
+        if (keysym == 0xFFE1 || keysym == 0xFFE2)
+            held.push_back(keysym);
+    }
+    return held;
+}
+
 KResult RDPConnection::sendKeyEvent(uint32_t keysym, bool down, uint16_t, uint16_t) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (const KResult allowed = inputAllowed(); allowed < 0)
@@ -333,8 +345,10 @@ KResult RDPConnection::sendKeyEventWithText(uint32_t keysym, KString* text, bool
     if (RDPInputTranslator::sendsKeyAsText(m_instance->settings()->serverSupportsUnicodeInput, unicodeMode,
                                            modifierKeysDown(), isTextKeysymExcluded(keysym),
                                            text && text->length() > 0)) {
+        RDPEventList typed;
+        typed.push_back(kNew<RDPUnicodeEvent>(text->characterAtIndex(0), down));
         RDPEventList events;
-        events.push_back(kNew<RDPUnicodeEvent>(text->characterAtIndex(0), down));
+        RDPInputTranslator::withShiftReleased(heldShiftKeysyms(), typed, &events);
         queueEvents(events);
         return KResultOK;
     }
@@ -365,8 +379,10 @@ KResult RDPConnection::sendString(KString* text, KString* layout, bool modifiers
     std::vector<uint16_t> units;
     for (uint64_t i = 0; i < text->length(); i++)
         units.push_back(text->characterAtIndex(i));
+    RDPEventList typed;
+    RDPInputTranslator::textEvents(units.data(), units.size(), &typed);
     RDPEventList events;
-    RDPInputTranslator::textEvents(units.data(), units.size(), &events);
+    RDPInputTranslator::withShiftReleased(heldShiftKeysyms(), typed, &events);
     queueEvents(events);
     return KResultOK;
 }

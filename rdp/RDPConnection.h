@@ -292,6 +292,8 @@ private:
     RDPDesktopSize desktopSizeAndScale();
     KResult inputAllowed();
     void queueEvents(RDPEventList& events);
+    // The Shift keys the user holds on the server.
+    std::vector<uint32_t> heldShiftKeysyms();
     void logonError(uint32_t data, uint32_t type);
     void releaseSession();
     bool haveSavedCookie() const;

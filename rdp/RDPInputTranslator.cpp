@@ -84,6 +84,15 @@ void RDPInputTranslator::textEvents(const uint16_t* units, size_t count, RDPEven
     }
 }
 
+void RDPInputTranslator::withShiftReleased(const std::vector<uint32_t>& heldShiftKeysyms, const RDPEventList& text,
+                                           RDPEventList* out) {
+    for (uint32_t keysym : heldShiftKeysyms)
+        keyEvents(keysym, false, out);
+    out->insert(out->end(), text.begin(), text.end());
+    for (uint32_t keysym : heldShiftKeysyms)
+        keyEvents(keysym, true, out);
+}
+
 bool RDPInputTranslator::sendsKeyAsText(bool serverUnicode, bool unicodeMode, bool modifiersDown, bool excludedKey,
                                         bool hasText) {
     return serverUnicode && unicodeMode && !modifiersDown && !excludedKey && hasText;

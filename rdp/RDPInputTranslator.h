@@ -53,4 +53,9 @@ public:
     static bool typesStringAsKeys(bool serverUnicode, bool unicodeMode, bool modifiersDown, bool modifiersApply);
     // A press and a release of every UTF-16 unit of the text, in order.
     static void textEvents(const uint16_t* units, size_t count, RDPEventList* out);
+    // Unicode events with the Shift keys held on the server (keysyms) let go around them: a
+    // server that types a character with a key of its own keyboard (xrdp) would otherwise type
+    // it shifted, "<" as ">". The Shift keys go down again after the text.
+    static void withShiftReleased(const std::vector<uint32_t>& heldShiftKeysyms, const RDPEventList& text,
+                                  RDPEventList* out);
 };

@@ -975,6 +975,9 @@ void VLQtViewer::windowActivated(bool active) {
         connection->delegate()->connectionFocused(connection);
     } else if (!active && connection->hasFocus()) {
         logMessage(kModule, this, 3, "viewer deactivated.");
+        // No release of a key held now comes to this window any more.
+        if (m_keyboard)
+            m_keyboard->releaseHeldKeys();
         if (connection->connection())
             connection->connection()->releaseAllModifiers();
         connection->delegate()->connectionUnfocused(connection);
@@ -1063,12 +1066,11 @@ void VLQtViewer::sendButton(int64_t x, int64_t y, int32_t button, bool pressed, 
 void VLQtViewer::sendWheel(int64_t x, int64_t y, double delta) {
     if (!controlledConnection() || delta == 0)
         return;
-    // Buttons 4 and 5 are one notch up and down.
-    const uint8_t wheel = delta > 0 ? 8 : 16;
-    for (int notch = 0; notch < std::max(1, int(std::abs(delta))); ++notch) {
-        m_serverConnection->sendPointerEvent(uint8_t(m_buttonMask | wheel), x, y, false, false);
-        m_serverConnection->sendPointerEvent(m_buttonMask, x, y, false, false);
-    }
+    // Each notch is a wheel event of its own, a tenth of a notch's 120 eighths of a degree: the
+    // protocol makes of it what its servers take (buttons 4 and 5, a wheel rotation, a wheel message).
+    const float step = delta > 0 ? 10.0f : -10.0f;
+    for (int notch = 0; notch < std::max(1, int(std::abs(delta))); ++notch)
+        m_serverConnection->sendScrollEvent(x, y, false, 0.0f, step);
 }
 
 MVLTabletEvents* VLQtViewer::tabletConnection() {

@@ -16,7 +16,23 @@ void VLQtViewerKeyboard::keyEvent(QKeyEvent* event, bool pressed) {
     const QByteArray text = event->text().toUtf8();
     // Control characters are no text to type: such a key goes as its keysym.
     const bool printable = !text.isEmpty() && !event->text().at(0).isNull() && event->text().at(0).isPrint();
-    key(event->nativeVirtualKey(), pressed, printable ? text.constData() : nullptr);
+    uint32_t keysym = event->nativeVirtualKey();
+    // The release is the key's, not what it would type now: Shift let go before the letter
+    // makes "_" come up as "-".
+    if (const uint32_t code = event->nativeScanCode()) {
+        if (pressed) {
+            m_keysymOfKeyCode[code] = keysym;
+        } else if (auto found = m_keysymOfKeyCode.find(code); found != m_keysymOfKeyCode.end()) {
+            keysym = found->second;
+            m_keysymOfKeyCode.erase(found);
+        }
+    }
+    key(keysym, pressed, printable ? text.constData() : nullptr);
+}
+
+void VLQtViewerKeyboard::releaseHeldKeys() {
+    m_keysymOfKeyCode.clear();
+    releaseAllKeys();
 }
 
 void VLQtViewerKeyboard::key(uint32_t keysym, bool pressed, const char* text) {

@@ -1,7 +1,9 @@
 // The keyboard of one viewer: the keys its windows take pass the key state tracker, which sends
 // modifiers as modifier changes and every other key as its keysym or, in the smart keyboard mode
 // with no command modifier held, a printable key as its text. Everything goes to the viewer's
-// own session, through its input gate. Main thread only.
+// own session, through its input gate. A key's release names the keysym of its press (the
+// modifiers may have changed in between), and every key still down is let go when the window
+// loses the keyboard. Main thread only.
 #pragma once
 
 #include "core/KObject.h"
@@ -9,6 +11,7 @@
 #include "keyboard/VLKeyStateTracker.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 class QKeyEvent;
 class VLQtViewer;
@@ -27,6 +30,8 @@ public:
     // On X a key event's native virtual key is its keysym; its text is what it types.
     void keyEvent(QKeyEvent* event, bool pressed);
     void key(uint32_t keysym, bool pressed, const char* text);
+    // The window lost the keyboard: every key still down is released on the session.
+    void releaseHeldKeys();
 
     void capsLockChanged(bool pressed) override;
     bool isModifierLocalOnly(KString* modifierName) override;
@@ -40,4 +45,6 @@ private:
     VLQtViewer* m_viewer;
     // The key being handled: a session that takes no text gets it as its keysym instead.
     uint32_t m_keysym = 0;
+    // The keysym each key (by its key code) went down as.
+    std::unordered_map<uint32_t, uint32_t> m_keysymOfKeyCode;
 };

@@ -541,7 +541,8 @@ bool VLServerConnection::handleShortcutKey(uint16_t keysym) {
     return true;
 }
 
-void VLServerConnection::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move, bool force) {
+// The viewer's events are no moves of the connection's own: they go with the move flag clear.
+void VLServerConnection::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool, bool force) {
     if (m_state != kVLServerConnectionFramebufferFetched)
         return;
     if (!force && (isObserving() || !m_hasFocus))
@@ -550,7 +551,7 @@ void VLServerConnection::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y,
         return;
     m_lastPointerButtons = buttons;
     if (m_connection)
-        m_connection->sendPointerEvent(buttons, x, y, move);
+        m_connection->sendPointerEvent(buttons, x, y, false);
     m_lastPointerX = x;
     m_lastPointerY = y;
 }

@@ -107,14 +107,41 @@ void VLKeyStateTracker::handleKey(uint32_t keysym, bool pressed, const char* tex
     if (pressed) {
         if (localHeld)
             return;
-        if (updatePressedKey(keysym, true, flags))
-            dispatchKey(keysym, true, flags, text);
-    } else if (updatePressedKey(keysym, false, flags)) {
-        dispatchKey(keysym, false, flags, text);
+        if (updatePressedKey(keysym, true, flags)) {
+            const bool asKeysym = dispatchKey(keysym, true, flags, text);
+            // The entry is the last one: the press appended it.
+            if (!m_pressedKeys.empty() && m_pressedKeys.back().keysym == keysym)
+                m_pressedKeys.back().sentAsKeysym = asKeysym;
+        }
+        return;
+    }
+    PressedKey removed{};
+    if (updatePressedKey(keysym, false, flags, &removed))
+        dispatchKey(keysym, false, flags, text, removed.sentAsKeysym);
+}
+
+void VLKeyStateTracker::releaseAllKeys() {
+    // Taken first: the dispatch below may come back with keys of its own.
+    std::vector<PressedKey> held;
+    held.swap(m_pressedKeys);
+    for (auto key = held.rbegin(); key != held.rend(); ++key) {
+        if (key->keysym == kCapsLock) {
+            capsLockChanged(false);
+            continue;
+        }
+        KSmartPtr<MVLKeyboardDispatcher> dispatcher = keyboardDispatcher();
+        if (!dispatcher)
+            return;
+        if (key->flags & (kLocalOnlyModifier | kModifierKey)) {
+            if (const char* name = modifierNameForKeysym(key->keysym))
+                dispatcher->modifierChanged(KString::constantString(name), false);
+        } else if (key->sentAsKeysym) {
+            dispatcher->forwardKeysym(key->keysym, 0, 0, false);
+        }
     }
 }
 
-bool VLKeyStateTracker::updatePressedKey(uint32_t keysym, bool pressed, uint32_t flags) {
+bool VLKeyStateTracker::updatePressedKey(uint32_t keysym, bool pressed, uint32_t flags, PressedKey* removed) {
     auto found = std::find_if(m_pressedKeys.begin(), m_pressedKeys.end(),
                               [keysym](const PressedKey& key) { return key.keysym == keysym; });
     if (found != m_pressedKeys.end()) {
@@ -122,36 +149,43 @@ bool VLKeyStateTracker::updatePressedKey(uint32_t keysym, bool pressed, uint32_t
             found->flags |= flags;
             return false;
         }
+        if (removed)
+            *removed = *found;
         m_pressedKeys.erase(found);
         return true;
     }
     if (!pressed)
         return false;
-    m_pressedKeys.push_back(PressedKey{keysym, flags, 0});
+    m_pressedKeys.push_back(PressedKey{keysym, flags, 0, false});
     return true;
 }
 
-void VLKeyStateTracker::dispatchKey(uint32_t keysym, bool pressed, uint32_t flags, const char* text) {
+bool VLKeyStateTracker::dispatchKey(uint32_t keysym, bool pressed, uint32_t flags, const char* text,
+                                    bool pressSentAsKeysym) {
     if (keysym == kCapsLock) {
         capsLockChanged(pressed);
-        return;
+        return false;
     }
     KSmartPtr<MVLKeyboardDispatcher> dispatcher = keyboardDispatcher();
     if (!dispatcher)
-        return;
+        return false;
     if (flags & (kLocalOnlyModifier | kModifierKey)) {
         if (const char* name = modifierNameForKeysym(keysym))
             dispatcher->modifierChanged(KString::constantString(name), pressed);
-        return;
+        return false;
     }
-    if ((flags & kKeysymKey) || dispatcher->isFocusedConnectionKeyboardRaw() || isCommandModifierHeld()) {
+    // A key pressed as its keysym is released as its keysym, also when the modifier that made
+    // it one came up first (Ctrl let go before the c): else it stays down on the remote side.
+    if ((flags & kKeysymKey) || pressSentAsKeysym || dispatcher->isFocusedConnectionKeyboardRaw() ||
+        isCommandModifierHeld()) {
         dispatcher->forwardKeysym(keysym, 0, 0, pressed);
-        return;
+        return true;
     }
     if (pressed && text) {
         if (KSmartPtr<KString> string = KString::stringWithUTF8String(text))
             dispatcher->forwardUnicodeString(string);
     }
+    return false;
 }
 
 bool VLKeyStateTracker::isLocalModifierHeld() const {

@@ -2,7 +2,9 @@
 // translation turn each key event into a keysym, a pressed flag and the text it types, and the
 // tracker decides what the dispatcher gets: a modifier change, a keysym, a string or a Caps
 // Lock change. It drops repeated presses, releases of keys it never saw go down, and every
-// press made while a modifier that stays local is held. Main thread only; no lock.
+// press made while a modifier that stays local is held. A key whose press went as its keysym
+// is released as its keysym, whatever came up before it, and releaseAllKeys lets go of every
+// key still down when the keyboard leaves the window. Main thread only; no lock.
 #pragma once
 
 #include "core/KObject.h"
@@ -25,6 +27,8 @@ public:
         uint32_t keysym;
         uint32_t flags;
         uint32_t reserved;
+        // The press went out as the keysym (not as text): the release must follow it.
+        bool sentAsKeysym;
     };
 
     VLKeyStateTracker();
@@ -37,6 +41,9 @@ public:
 
     // Text is UTF-8, or null when the key types nothing.
     void handleKey(uint32_t keysym, bool pressed, const char* text);
+    // Every key still down is released as it was pressed (the last pressed first) and
+    // forgotten: the window lost the keyboard, and no release of these keys will come to it.
+    void releaseAllKeys();
 
     // The dispatcher the tracker talks to; null (the default) asks the class factory each time.
     void setKeyboardDispatcher(MVLKeyboardDispatcher* dispatcher);
@@ -52,8 +59,10 @@ protected:
     bool isModifierLocalOnly(const char* modifierName);
 
 private:
-    bool updatePressedKey(uint32_t keysym, bool pressed, uint32_t flags);
-    void dispatchKey(uint32_t keysym, bool pressed, uint32_t flags, const char* text);
+    // On a release that removed an entry, `removed` receives it.
+    bool updatePressedKey(uint32_t keysym, bool pressed, uint32_t flags, PressedKey* removed = nullptr);
+    // Whether the key went out as its keysym.
+    bool dispatchKey(uint32_t keysym, bool pressed, uint32_t flags, const char* text, bool pressSentAsKeysym = false);
     bool isLocalModifierHeld() const;
     bool isCommandModifierHeld() const;
 

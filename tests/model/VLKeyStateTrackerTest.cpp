@@ -63,6 +63,24 @@ TEST(VLKeyStateTrackerTest, WhatTheDispatcherReceives) {
         {"a letter pressed before Ctrl and released under it",
          {{'a', true, "a"}, {kControlL, true, nullptr}, {'a', false, nullptr}},
          {"text a", "mod modifier_ctrl down", "key 0061 up"}},
+        // Ctrl let go before the letter (xdotool key ctrl+c does that): the letter went down
+        // as a keysym and must come up as one, or it stays down on the server.
+        {"a shortcut's letter released after its modifier still goes up",
+         {{kControlL, true, nullptr}, {'c', true, "c"}, {kControlL, false, nullptr}, {'c', false, nullptr}},
+         {"mod modifier_ctrl down", "key 0063 down", "mod modifier_ctrl up", "key 0063 up"}},
+        {"each of several shortcuts in a row comes up, whatever order the keys come up in",
+         {{kControlL, true, nullptr},
+          {'a', true, "a"},
+          {kControlL, false, nullptr},
+          {'a', false, nullptr},
+          {kAltL, true, nullptr},
+          {'x', true, "x"},
+          {'x', false, nullptr},
+          {kAltL, false, nullptr},
+          {'a', true, "a"},
+          {'a', false, nullptr}},
+         {"mod modifier_ctrl down", "key 0061 down", "mod modifier_ctrl up", "key 0061 up", "mod modifier_alt down",
+          "key 0078 down", "key 0078 up", "mod modifier_alt up", "text a"}},
         {"Shift is no command modifier: the capital goes as text",
          {{kShiftL, true, nullptr}, {'A', true, "A"}, {'A', false, nullptr}, {kShiftL, false, nullptr}},
          {"mod modifier_shift down", "text A", "mod modifier_shift up"}},
@@ -137,6 +155,50 @@ TEST(VLKeyStateTrackerTest, ThePressedListKeepsOrderAndFlags) {
     tracker.handleKey(0xFF09, false, nullptr);
     EXPECT_EQ(3u, tracker.pressedKeys().size());
     EXPECT_EQ('q', tracker.pressedKeys()[1].keysym);
+}
+
+// The window loses the keyboard with keys down: each is let go as it went down, the last first,
+// and the list is empty; their later releases send nothing, and the keys go down again.
+TEST(VLKeyStateTrackerTest, ReleasingAllKeysLetsGoOfEachAsItWentDown) {
+    struct Row {
+        const char* name;
+        bool raw;
+        std::vector<Event> held;
+        std::vector<std::string> released;
+    } rows[] = {
+        {"smart: a shortcut's letter and the modifiers come up, text keys send nothing",
+         false,
+         {{kShiftL, true, nullptr},
+          {'b', true, "B"},
+          {kControlL, true, nullptr},
+          {'c', true, "c"},
+          {0xFF09, true, nullptr}},
+         {"key ff09 up", "key 0063 up", "mod modifier_ctrl up", "mod modifier_shift up"}},
+        {"raw: every key comes up",
+         true,
+         {{'a', true, "a"}, {kAltL, true, nullptr}, {'z', true, "z"}, {kCapsLock, true, nullptr}},
+         {"capsLockChanged up", "key 007a up", "mod modifier_alt up", "key 0061 up"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KSmartPtr<RecordingKeyboardDispatcher> dispatcher = kNew<RecordingKeyboardDispatcher>();
+        dispatcher->raw = row.raw;
+        Tracker tracker;
+        tracker.calls = &dispatcher->calls;
+        tracker.setKeyboardDispatcher(dispatcher);
+        for (const Event& event : row.held)
+            tracker.handleKey(event.keysym, event.pressed, event.text);
+        dispatcher->calls.clear();
+        tracker.releaseAllKeys();
+        EXPECT_EQ(row.released, dispatcher->calls);
+        EXPECT_TRUE(tracker.pressedKeys().empty());
+        dispatcher->calls.clear();
+        for (const Event& event : row.held)
+            tracker.handleKey(event.keysym, false, nullptr);
+        EXPECT_TRUE(dispatcher->calls.empty()) << dispatcher->calls.size() << " late releases sent";
+        tracker.handleKey(row.held.front().keysym, true, row.held.front().text);
+        EXPECT_EQ(1u, dispatcher->calls.size()) << "the first key does not go down again";
+    }
 }
 
 TEST(VLKeyStateTrackerTest, ClassificationTables) {

@@ -198,3 +198,38 @@ TEST(RDPInputTranslator, UnicodePathOrKeyPath) {
         EXPECT_EQ(unicode->down, expected[i].second);
     }
 }
+
+// Text typed while the user holds Shift: the held Shift keys come up before the unicode events
+// and go down again after them, so that a server typing the character with a key of its own does
+// not shift it ("<" is not ">"); with no Shift held the text goes alone.
+TEST(RDPInputTranslator, HeldShiftKeysAreLetGoAroundText) {
+    struct Row {
+        const char* name;
+        std::vector<uint32_t> held;
+        // The scancode events before and after the text.
+        std::vector<std::pair<uint32_t, bool>> before, after;
+    } rows[] = {
+        {"no Shift held", {}, {}, {}},
+        {"the left Shift", {0xFFE1}, {{0x2A, false}}, {{0x2A, true}}},
+        {"both Shift keys", {0xFFE1, 0xFFE2}, {{0x2A, false}, {0x36, false}}, {{0x2A, true}, {0x36, true}}},
+    };
+    const uint16_t units[] = {0x3C};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RDPEventList text;
+        RDPInputTranslator::textEvents(units, 1, &text);
+        RDPEventList events;
+        RDPInputTranslator::withShiftReleased(row.held, text, &events);
+        ASSERT_EQ(events.size(), row.before.size() + 2 + row.after.size());
+        const RDPEventList before(events.begin(), events.begin() + long(row.before.size()));
+        const RDPEventList after(events.end() - long(row.after.size()), events.end());
+        EXPECT_EQ(keys(before), row.before);
+        EXPECT_EQ(keys(after), row.after);
+        for (size_t i = row.before.size(); i < row.before.size() + 2; i++) {
+            RDPUnicodeEvent* unicode = kQueryClass<RDPUnicodeEvent>(events[i]);
+            ASSERT_TRUE(unicode);
+            EXPECT_EQ(unicode->code, 0x3C);
+            EXPECT_EQ(unicode->down, i == row.before.size());
+        }
+    }
+}
