@@ -1,6 +1,6 @@
-// The layers a graphics-pipeline session of the tests draws into: the layer factory, put ahead
-// of the program's, hands the session a video layer that keeps every picture it is given (one
-// layer for every test of the binary), and frame-buffer layers over the session's canvas.
+// The layers a graphics-pipeline session of the tests draws into, shared by the test files of
+// the binary: the layer factory, registered once, hands every session the one video layer, which
+// keeps each picture it is given, and frame-buffer layers over the session's canvas.
 #pragma once
 
 #include "connection/MVLPFrameBufferLayer.h"
