@@ -111,6 +111,9 @@ int32_t RDPGFXVideoManager::decodeOnce(const uint8_t* data, uint32_t length, int
     while (KSmartPtr<KMediaSample> picture = m_decoder->pullSample())
         if (!auxiliary)
             m_ready.push_back(picture);
+    // A caller that does not take its pictures keeps only the newest few.
+    while (m_ready.size() > kReadyPictures)
+        m_ready.pop_front();
     return result;
 }
 

@@ -73,5 +73,6 @@ private:
     bool m_wantHardware = false;
     KSmartPtr<KAnnexB2AVCCConverter> m_converter;
     // Main pictures taken from the decoder before an auxiliary picture could take their place.
+    static constexpr size_t kReadyPictures = 8;
     std::deque<KSmartPtr<KMediaSample>> m_ready;
 };

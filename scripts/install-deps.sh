@@ -25,6 +25,7 @@ packages=(
   freerdp2-shadow-x11 winpr-utils  # a second RDP server (TLS, NLA against a SAM file, standard security)
   xterm  # the RDP session tests type text into a terminal on the shadow server's screen
   freerdp2-x11  # run only as the RDP bench's baseline
+  xterm  # the H.264 session test types into a terminal on the shadow server's screen
   strace  # the authentication tests record the process's system calls to show no secret leaves it
   fuse3  # xrdp's channel server mounts the redirected drives through FUSE (fusermount)
   tinyproxy microsocks dante-server

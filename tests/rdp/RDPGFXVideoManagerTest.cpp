@@ -269,3 +269,35 @@ TEST_F(RDPGFXVideoManagerTest, MainPicturesAfterAuxiliaryOnesDecodeAndOnlyTheyCo
     }
     EXPECT_STREQ(nameOf(video.get()), "software");
 }
+
+// Pictures nobody takes do not pile up: the newest eight wait, the last one the newest.
+TEST_F(RDPGFXVideoManagerTest, UntakenPicturesKeepOnlyTheNewest) {
+    h264test::StreamDirectory dir;
+    const std::string path = dir.file("many.h264");
+    if (!h264test::haveFFmpeg() || !h264test::makeStream(path, 64, 64, 12, "baseline"))
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is needed";
+    const std::vector<std::string> units = h264test::splitAccessUnits(h264test::readFile(path));
+    const std::string oracle = h264test::oracleDecode(path, dir.file("many.yuv"));
+    ASSERT_EQ(units.size(), 12u);
+    ASSERT_EQ(oracle.size(), size_t(12) * 64 * 64 * 3 / 2);
+    g_realSoftware = true;
+    KSmartPtr<RDPGFXVideoManager> video = RDPGFXVideoManager::create();
+    ASSERT_EQ(video->selectDecoder(false), 0);
+    for (const std::string& unit : units)
+        ASSERT_EQ(
+            video->decodeAnnexB(reinterpret_cast<const uint8_t*>(unit.data()), uint32_t(unit.size()), 64, 64, false),
+            0);
+    std::vector<KSmartPtr<KMediaSample>> pictures;
+    while (KSmartPtr<KMediaSample> picture = video->nextDecodedSample())
+        pictures.push_back(picture);
+    ASSERT_EQ(pictures.size(), 8u);
+    KMediaType* type = pictures.back()->type();
+    const auto* bytes = static_cast<const uint8_t*>(pictures.back()->buffer()->bytes());
+    const int64_t offset = type->intForKey(kKMediaTypeYOffset);
+    const int64_t pitch = type->intForKey(kKMediaTypeYPitch);
+    int64_t differing = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            differing += bytes[offset + y * pitch + x] != uint8_t(oracle[11 * 64 * 64 * 3 / 2 + size_t(y) * 64 + x]);
+    EXPECT_EQ(differing, 0) << "the last picture waiting is not the newest";
+}

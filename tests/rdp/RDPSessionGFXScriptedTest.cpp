@@ -5,6 +5,7 @@
 // session's video layer.
 #include "../rdpcore/codec/ClearTestEncoder.h"
 #include "../rdpcore/codec/ProgressiveTestEncoder.h"
+#include "GFXTestLayers.h"
 #include "RDPRemoteFX.h"
 #include "RDPRemoteFXEncoder.h"
 #include "RDPScriptedServer.h"
@@ -30,6 +31,7 @@
 #include <vector>
 
 using namespace rdptest;
+using namespace gfxtest;
 
 namespace {
 
@@ -207,61 +209,6 @@ TEST(RDPSessionGFXScripted, SurfacesAreDrawnIntoTheFrameBuffer) {
 
 namespace {
 
-K_CLASS_STATICS(GFXTestFrameBufferLayer);
-K_CLASS_STATICS(GFXTestVideoLayer);
-K_CLASS_STATICS(GFXTestLayerFactory);
-
-class GFXTestFrameBufferLayer
-    : public KInheritsImplements1<VLPLayer, MVLPFrameBufferLayer, GFXTestFrameBufferLayer_statics::typeNameVal> {
-public:
-    explicit GFXTestFrameBufferLayer(RFBFramebuffer* canvas) : m_canvas(canvas) {}
-    KIntRect frame() override { return m_frame; }
-    void setFrame(KIntRect frame) override { m_frame = frame; }
-    KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_canvas; }
-
-private:
-    KSmartPtr<RFBFramebuffer> m_canvas;
-    KIntRect m_frame{0, 0, 0, 0};
-};
-
-// Keeps every picture the session hands over, with the frame it was given.
-class GFXTestVideoLayer
-    : public KInheritsImplements1<VLPLayer, MVLPVideoLayer, GFXTestVideoLayer_statics::typeNameVal> {
-public:
-    KIntRect frame() override { return m_frame; }
-    void setFrame(KIntRect frame) override { m_frame = frame; }
-    int32_t pushVideoSample(KObject* sample, KIntRect frame) override {
-        std::lock_guard<std::mutex> lock(mutex);
-        samples.emplace_back(kQueryClass<KMediaSample>(sample));
-        frames.push_back(frame);
-        return 0;
-    }
-    std::mutex mutex;
-    std::vector<KSmartPtr<KMediaSample>> samples;
-    std::vector<KIntRect> frames;
-
-private:
-    KIntRect m_frame{0, 0, 0, 0};
-};
-
-KSmartPtr<GFXTestVideoLayer>& videoLayer() {
-    static KSmartPtr<GFXTestVideoLayer> layer = kNew<GFXTestVideoLayer>();
-    return layer;
-}
-
-class GFXTestLayerFactory
-    : public KInheritsImplements1<KObject, MVLPLayerFactory, GFXTestLayerFactory_statics::typeNameVal> {
-public:
-    KSmartPtr<VLPLayer> layerWithFramebuffer(RFBFramebuffer* frameBuffer) override {
-        return kNew<GFXTestFrameBufferLayer>(frameBuffer);
-    }
-    KSmartPtr<VLPLayer> sharedLayerWithFrameBufferLayer(VLPLayer*) override { return nullptr; }
-    KSmartPtr<VLPLayer> videoAlphaLayerWithFramebuffer(RFBFramebuffer* frameBuffer) override {
-        return kNew<GFXTestFrameBufferLayer>(frameBuffer);
-    }
-    KSmartPtr<VLPLayer> videoLayer() override { return ::videoLayer(); }
-};
-
 // The peer's AVC picture (rdp_gfx_peer.py, avc_pixel).
 void avcPixel(int x, int y, int rgb[3]) {
     rgb[0] = (x * 3 + 20) & 0xFF;
@@ -313,11 +260,7 @@ double psnrAgainstPeer(KMediaSample* sample, int w, int h) {
 // buffer's) at the surface's size, close to the peer's picture; an auxiliary-only frame shows
 // nothing and is still acknowledged.
 TEST(RDPSessionGFXScripted, AVC444PicturesReachTheVideoLayer) {
-    KSmartPtr<KClassFactory> factory = KClassFactory::shared();
-    if (factory->indexOfName(true, GFXTestLayerFactory_statics::typeNameVal) == KNotFound)
-        factory->registerCreatorForInterface(GFXTestLayerFactory_statics::typeNameVal,
-                                             MVLPLayerFactory_statics::typeNameVal, kCreateObject<GFXTestLayerFactory>,
-                                             0);
+    registerTestLayers();
     RDPScriptedServer server;
     if (!server.start(R"([{"step": "accept", "width": 1024, "height": 768},
                           {"step": "bitmap", "width": 16, "height": 16},
