@@ -341,7 +341,8 @@ TEST(RFBDecoderZlibHex, CompressedBodiesAreReadOnlyWithinTheirBytes) {
         {"subrectangles without colour use the foreground", {0x34, 0x12, 0xCD, 0xAB, 1, 0x11, 0x00}, 2 | 4 | 8, 0},
         {"the count promises more records than were inflated", {0x34, 0x12, 5, 0x00, 0x00}, 2 | 8, -1001},
         {"the background runs past the inflated bytes", {0x34}, 2, -1001},
-        {"a subrectangle outside the tile", {0x34, 0x12, 1, 0xF0, 0x10}, 2 | 8, -1001},
+        // From the tile's last column two pixels wide: the one inside the framebuffer is painted.
+        {"a subrectangle past the framebuffer's edge is clipped", {0x34, 0x12, 1, 0xF0, 0x10}, 2 | 8, 0},
     };
     for (const Case& c : cases) {
         Screen screen(f.framebufferFormat, 32, 32);
@@ -355,9 +356,12 @@ TEST(RFBDecoderZlibHex, CompressedBodiesAreReadOnlyWithinTheirBytes) {
         decoder->setSourceAndLayer(source, screen.layer);
         EXPECT_EQ(c.want, decoder->decode(f.pixelFormat, 16, 16, 16, 16)) << c.what;
         EXPECT_TRUE(untouchedOutside(screen, 16, 16, 16, 16)) << c.what;
-        if (c.want == 0) {
+        if (c.want == 0 && (c.sub & 4)) {
             EXPECT_EQ(0xABCDu, screen.word(17, 17)) << c.what;
             EXPECT_EQ(0x1234u, screen.word(18, 18)) << c.what;
+        } else if (c.want == 0) {
+            EXPECT_EQ(0u, screen.word(31, 16)) << c.what;
+            EXPECT_EQ(0x1234u, screen.word(30, 16)) << c.what;
         }
     }
 }
