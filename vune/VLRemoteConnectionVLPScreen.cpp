@@ -40,6 +40,7 @@ KSmartPtr<KBitmap> arrowBitmap(bool macOS, int tipX, int tipY) {
         macOS ? std::vector<ArrowPoint>{{0, 0}, {0, 30}, {7, 23}, {12, 34}, {17, 32}, {12, 21}, {21, 21}}
               : std::vector<ArrowPoint>{{0, 0}, {0, 32}, {8, 25}, {13, 36}, {18, 34}, {13, 23}, {23, 23}};
     std::vector<ArrowPoint> polygon;
+    polygon.reserve(shape.size());
     for (const ArrowPoint& point : shape)
         polygon.push_back({point.x + tipX, point.y + tipY});
     const uint8_t fill = macOS ? 0x00 : 0xFF;
