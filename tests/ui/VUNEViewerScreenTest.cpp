@@ -1,6 +1,8 @@
 // A shown viewer over a VUNE session with the tests' own VUNE server (tests/peers/vune-peer.py) on
 // 127.0.0.1: the server's pointer shape is the pointer over the session, a resized window makes
-// the server's desktop that size, and the lock and unlock actions lock and unlock its screen.
+// the server's desktop that size, and the lock and unlock actions lock and unlock its screen; and
+// the program itself, whose window resized from outside resizes the server's desktop.
+#include "ProgramRun.h"
 #include "UITestEnvironment.h"
 #include "VUNEViewerFixture.h"
 #include "ViewerTestSupport.h"
@@ -19,8 +21,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +115,75 @@ TEST_F(VUNEViewerScreen, TheLockAndUnlockActionsLockAndUnlockTheServersScreen) {
     m_viewer->performAction(KSTR("screenUnlock").get(), nullptr, false);
     EXPECT_TRUE(pumpUntil([&] { return !m_peer.lines("video-lock locked=0").empty(); }, 20000)) << m_peer.logText();
     EXPECT_TRUE(pumpUntil([&] { return !m_connection->isScreenLocked(); }, 20000));
+}
+
+// The size of the last screen-size request in a server's log, or 0 x 0.
+std::pair<int, int> lastScreenSizeOf(const VUNEPeer& peer) {
+    const std::vector<std::string> lines = peer.lines("video-screen-size");
+    int width = 0, height = 0;
+    if (!lines.empty())
+        std::sscanf(lines.back().c_str(), "video-screen-size width=%d height=%d", &width, &height);
+    return {width, height};
+}
+
+// The program's visible windows titled with the server's address.
+std::vector<unsigned long> programWindows() {
+    std::vector<unsigned long> windows;
+    std::istringstream found(shellOutput("DISPLAY='" + testDisplay() +
+                                         "' xdotool search --onlyvisible --name '^127\\.0\\.0\\.1' 2>/dev/null"));
+    for (unsigned long window = 0; found >> window;) {
+        const std::string pid = shellOutput("DISPLAY='" + testDisplay() + "' xdotool getwindowpid " +
+                                            std::to_string(window) + " 2>/dev/null");
+        if (std::atol(pid.c_str()) != long(::getpid()))
+            windows.push_back(window);
+    }
+    return windows;
+}
+
+// The program's window made larger from outside (as the window manager does for the user): the
+// server is asked for a desktop of the window's new size and streams its screen at it.
+TEST(VUNEProgramScreen, AWindowResizedFromOutsideResizesTheServersDesktop) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
+    VUNEPeer peer;
+    VUNEPeer::Options options;
+    options.videoSize = "160x100";
+    options.videoEvents = "resizeable";
+    if (!peer.start(options))
+        SKIP_OR_FAIL_IN_CI() << peer.failure();
+    ProgramRun program;
+    // The peer's test password, not a secret of anyone's.
+    ASSERT_TRUE(program.start("vune://127.0.0.1:" + std::to_string(peer.port()) + "?username=" + options.user +
+                              "&password=" + options.password));
+    ASSERT_TRUE(pumpUntil([&] { return lastScreenSizeOf(peer).first > 0; }, 60000))
+        << peer.logText() << readWhole(program.folder + "/program.log");
+    const std::pair<int, int> first = lastScreenSizeOf(peer);
+    std::vector<unsigned long> windows;
+    ASSERT_TRUE(pumpUntil([&] { return !(windows = programWindows()).empty(); }, 20000));
+    const int width = first.first + 200, height = first.second + 150;
+    ASSERT_EQ(std::system(("DISPLAY='" + testDisplay() + "' xdotool windowsize " + std::to_string(windows.front()) +
+                           " " + std::to_string(width) + " " + std::to_string(height))
+                              .c_str()),
+              0);
+    // The session area takes the width the window gained and the height less the window's bars.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            const std::pair<int, int> asked = lastScreenSizeOf(peer);
+            return asked.first > first.first + 100 && asked.first <= width && asked.second > first.second + 50 &&
+                   asked.second <= height;
+        },
+        30000))
+        << "the window is " << width << "x" << height << "\n"
+        << peer.logText() << readWhole(program.folder + "/program.log");
+    const std::pair<int, int> asked = lastScreenSizeOf(peer);
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return !peer.lines("video-start display=1 width=" + std::to_string(asked.first) +
+                               " height=" + std::to_string(asked.second))
+                        .empty();
+        },
+        30000))
+        << peer.logText();
 }
 
 }  // namespace
