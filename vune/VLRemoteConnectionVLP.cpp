@@ -205,6 +205,8 @@ void VLRemoteConnectionVLP::removeAllObservers() {
     m_clipboardReceivingObservers.removeAllObservers();
     m_clipboardReceivedObservers.removeAllObservers();
     m_playbackEndedObservers.removeAllObservers();
+    m_screenLockObservers.removeAllObservers();
+    m_printerJobObservers.removeAllObservers();
     VLRemoteConnection::removeAllObservers();
 }
 
@@ -894,10 +896,13 @@ void VLRemoteConnectionVLP::onClientStarted() {
     m_lastActivity = monotonicTimeMicroseconds();
     setState(stateClientStarted);
     KSmartPtr<KString> os = m_client->serverOSName();
-    if (KString::stringsEqual(os, KSTR("macOS")))
+    if (KString::stringsEqual(os, KSTR("macOS"))) {
         m_vlpSettings->setHostOS(KSTR("macosx"));
-    else if (KString::stringsEqual(os, KSTR("windows")))
+        installDefaultCursor(true);
+    } else if (KString::stringsEqual(os, KSTR("windows"))) {
         m_vlpSettings->setHostOS(KSTR("windows"));
+        installDefaultCursor(false);
+    }
     const std::vector<int64_t> features = m_client->serverFeatures();
     m_serverFeatureHasZero = std::find(features.begin(), features.end(), 0) != features.end();
     if (KSmartPtr<KData> token = m_client->authData())
@@ -955,6 +960,20 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
     video->mediaTypeObservers.push_back([frameBuffer, self](VLPVideoClient* module, KMediaType* type) {
         self->onVideoFormatChanged(module, frameBuffer.get(), type);
         module->resumeWorker();
+    });
+    video->cursorImageObservers.push_back(
+        [self](VLPVideoClient* module, KBitmap* image, int64_t hotSpotX, int64_t hotSpotY, double scale) {
+            self->onCursorImage(module, image, hotSpotX, hotSpotY, scale);
+        });
+    video->cursorLocationObservers.push_back(
+        [self](VLPVideoClient* module, double x, double y) { self->onCursorLocation(module, x, y); });
+    video->cursorVisibilityObservers.push_back(
+        [self](VLPVideoClient* module, bool visible) { self->onCursorVisibility(module, visible); });
+    VLPVideoClient* reporter = video.get();
+    video->stateChangeObservers.push_back(
+        [self, reporter](bool resizeable) { self->onViewResizeable(reporter, resizeable); });
+    video->lockScreenStatusObservers.push_back([self](VLPVideoClient* module, bool locked, bool available) {
+        self->onLockScreenStatus(module, locked, available);
     });
     video->newFrameObservers.push_back([self](VLPVideoClient* module) {
         ++self->m_framesShown;
@@ -1036,6 +1055,8 @@ void VLRemoteConnectionVLP::onMainFrame() {
     // The frame buffer's lock is not taken under this connection's (viewers take it first).
     m_mainFrameBuffer->setComplete(true);
     KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!m_stopped)
+        applyPendingScreenLock();
     if (!m_stopped && m_reconnecting && m_state == stateWaitFirstFrame) {
         finishReconnect();
         showMainLayer();
@@ -1111,6 +1132,16 @@ KResult VLRemoteConnectionVLP::continueWithInit() {
     } else if (m_state == stateValidating) {
         logMessage(kModule, this, 3, "continueWithInit after the first frame");
         setState(statePlaying);
+        // The view's size the viewer asked for meanwhile.
+        const KIntSize size = m_pendingViewSize;
+        KSmartPtr<VLPVideoClient> video = m_mainVideo;
+        m_pendingViewSize = KIntSize{0, 0};
+        if (video && size.width > 0 && size.height > 0) {
+            logMessage(kModule, this, 3, "setSize %d:%d", int(size.width), int(size.height));
+            m_mutex.unlock();
+            video->setScreenSize(size.width, size.height);
+            m_mutex.lock();
+        }
     }
     return KResultOK;
 }

@@ -29,9 +29,12 @@
 #include "connection/MVLDesktopSize.h"
 #include "connection/MVLFileManagerConnection.h"
 #include "connection/MVLPlaybackControl.h"
+#include "connection/MVLPrinting.h"
 #include "connection/MVLRecordingControl.h"
 #include "connection/MVLRemoteConnectionVLP.h"
+#include "connection/MVLScreenLocking.h"
 #include "connection/MVLTabletEvents.h"
+#include "connection/MVLViewResize.h"
 #include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnection.h"
 #include "core/KCondition.h"
@@ -52,7 +55,8 @@ K_CLASS_STATICS(VLRemoteConnectionVLP);
 class VLRemoteConnectionVLP
     : public KInheritsImplementsN<VLRemoteConnection, VLRemoteConnectionVLP_statics::typeNameVal,
                                   MVLRemoteConnectionVLP, MVLFileManagerConnection, MVLClipboardOperations,
-                                  MVLRecordingControl, MVLPlaybackControl, MVLTabletEvents, MVLDesktopSize> {
+                                  MVLViewResize, MVLDesktopSize, MVLScreenLocking, MVLPrinting, MVLRecordingControl,
+                                  MVLPlaybackControl, MVLTabletEvents> {
 public:
     enum : int32_t {
         stateCreated = 0,
@@ -138,6 +142,26 @@ public:
     VLFullscreenSizeObserverList& fullscreenSizeRequestObservers() override { return m_fullscreenSizeRequestObservers; }
     VLDesktopSizeObserverList& workAreaRequestObservers() override { return m_workAreaRequestObservers; }
     VLDesktopSizeObserverList& monitorLayoutRequestObservers() override { return m_monitorLayoutRequestObservers; }
+
+    // MVLViewResize: a server that says its view is resizeable takes the viewer's size as its
+    // desktop's while the session plays; a proposed size is only logged.
+    bool isViewResizeSupported() override;
+    void proposeViewSize(int64_t width, int64_t height) override;
+    void setViewSize(int64_t width, int64_t height) override;
+
+    // MVLScreenLocking: a server whose video channel lists the lock feature locks and unlocks its
+    // screen on request. A request before the video channel exists waits for the main display's
+    // next first frame and goes out then if the server has said meanwhile that it takes one.
+    // isScreenLockStateKnown: no request is waiting for the server's answer.
+    bool isScreenLockingSupported() override;
+    bool isScreenLockStateKnown() override;
+    bool isScreenLockChangeAvailable() { return isScreenLockStateKnown(); }
+    KResult setScreenLocked(bool locked, KString* message) override;
+    bool isScreenLocked() override;
+    VLScreenLockObserverList& screenLockObservers() override { return m_screenLockObservers; }
+
+    // MVLPrinting: no printer channel is opened, so the list is never performed.
+    VLPrinterJobObserverList& printerJobObservers() override { return m_printerJobObservers; }
 
     // MVLClipboardOperations: the session's clipboard channel. Operations answer -1 until the
     // channel is open; promises go out only with the entry's automatic sync on (else 0).
@@ -335,6 +359,18 @@ private:
     void finishRecording();
     // A frame of the main display arrived (on the video worker, whose lock comes first).
     void onMainFrame();
+    // The main video module's pointer, view and lock reports (on its worker, its lock held).
+    void onCursorImage(VLPVideoClient* module, KBitmap* image, int64_t hotSpotX, int64_t hotSpotY, double scale);
+    void onCursorLocation(VLPVideoClient* module, double x, double y);
+    void onCursorVisibility(VLPVideoClient* module, bool visible);
+    void onViewResizeable(VLPVideoClient* module, bool resizeable);
+    void onLockScreenStatus(VLPVideoClient* module, bool locked, bool available);
+    // With the mutex held: the server OS's arrow as the pointer until the server sends its own,
+    // without telling the observers.
+    void installDefaultCursor(bool macOS);
+    // On the main display's first frame, with the mutex held: a lock request made before the
+    // video channel existed is sent when the server has said it takes one.
+    void applyPendingScreenLock();
     // On the main video module's worker, for each new stream: a stream narrower than the desktop
     // the video was asked for (scaled down by the server) gives the frame buffer the ratio as its
     // scale and is stretched over the display's area; a stream as wide or wider gives 1 and is
@@ -489,4 +525,16 @@ private:
     int64_t m_playedVideoChannel = -1;
     int64_t m_playedSoundChannel = -1;
     VLPlaybackEndedObserverList m_playbackEndedObservers;
+    VLScreenLockObserverList m_screenLockObservers{m_mutex};
+    VLPrinterJobObserverList m_printerJobObservers{m_mutex};
+    // The main video module's last word on taking the viewer's size.
+    bool m_viewResizeable = false;
+    // The view's size asked for before the session played, sent once it does (0 x 0: none).
+    KIntSize m_pendingViewSize{0, 0};
+    // The server takes a lock or unlock request now; a request waits for the video channel; the
+    // lock state (the wanted one while a request waits), and the text of the last request.
+    bool m_lockChangeAvailable = true;
+    bool m_lockRequestPending = false;
+    bool m_locked = false;
+    KSmartPtr<KString> m_lockMessage;
 };

@@ -52,6 +52,16 @@ pong, ack bytes=.., channel-open channel=.. name=.., close code=.., eof, error w
 --video-fills: a KVS screen is also painted in one colour each time RUN/video-fill appears (six
   hex digits), logged with the send's monotonic time ("video-fill colour=RRGGBB sent=..").
 
+--video-events LIST: comma-separated reports of the video channel after each stream's first KVS
+  frame. "cursor": a 16x16 pointer shape (hot spot 2,3; RUN/video-cursor.rgba its pixels, RGBA,
+  row by row; cached in slot 0, then chosen again from the cache), the pointer at 10.5,7.25 and
+  shown; "resizeable": the view is resizeable, and a screen-size request makes the screen that
+  size (new display information, then the client's new start of video); "lock": the lock state
+  (unlocked, available) before each stream's first frame, and each lock request answered with
+  the state asked for. Lock and
+  screen-size requests are logged with or without it: video-lock locked=.. message=.. channel=..,
+  video-screen-size width=.. height=.. channel=...
+
 --kudp-bridge PATH: also listen on KUDP (RUN/kudp-port), through tests/tools/vunekudpbridge.cpp,
   which hands each KUDP connection to this script over loopback TCP ("kudp" in the log).
 --bridge-listen: take bridged KUDP sessions on the loopback port in RUN/bridge-port, from a
@@ -488,7 +498,8 @@ class Session:
                                                                      self.opts.video_displays,
                                                                      self.opts.video_hidpi,
                                                                      self.opts.video_honour_size,
-                                                                     self.opts.video_custom)
+                                                                     self.opts.video_custom,
+                                                                     self.opts.video_events)
             elif t == 52:
                 channel, _ = read_zv(body, 0)
                 log(self.run, "channel-close channel=%d" % channel)
@@ -629,6 +640,7 @@ def main():
     p.add_argument("--video-hidpi", action="store_true")  # the displays have two pixels to the point
     p.add_argument("--video-honour-size", action="store_true")  # the stream has the asked size
     p.add_argument("--video-custom", default="")  # WxH: hasCustom, and the desktop made at that size
+    p.add_argument("--video-events", default="")  # cursor,resizeable,lock: the channel's reports
     p.add_argument("--clipboard-max", type=int, default=0)
     p.add_argument("--sound-codec", default="pcm")  # pcm or opus: the tone's samples  # the clipboard's "maxSize", 0 for none
     p.add_argument("--kudp-bridge", default="")  # also serve KUDP clients through this bridge

@@ -10,7 +10,8 @@ the peer means it (width x height RGB bytes, row by row), and RUN/video-dct.txt:
 pixels are DCT-coded (lossy: "column row" per line). Log lines: video-hello version=..,
 video-client-info codecs=.. options=.. channel=.., video-start display=.. width=.. height=.. channel=..,
 video-frame n=.., video-display-mode display=.. mode=.. channel=..,
-video-ack timestamp=...
+video-ack timestamp=..., video-lock locked=.. message=.. channel=..,
+video-screen-size width=.. height=.. channel=.., video-events sent=.. channel=...
 """
 
 import math
@@ -49,6 +50,10 @@ def rec_int(field, v):
 
 def rec_double(field, v):
     return _key(field, 2) + struct.pack("<d", v)
+
+
+def rec_float(field, v):
+    return _key(field, 1) + struct.pack("<f", v)
 
 
 # Lengths, like every integer of the record, are written shifted left by one.
@@ -469,8 +474,10 @@ def write_atomically(path, data):
 class VideoChannel:
     latest = None  # the channel that started video last, of any connection
     def __init__(self, session, channel, run, log, width, height, media_format=414, codec="kvs", fills=False,
-                 displays=1, hidpi=False, honour_size=False, custom=""):
+                 displays=1, hidpi=False, honour_size=False, custom="", events=""):
         self.session = session
+        # The reports after each stream's first frame: "cursor", "resizeable", "lock".
+        self.events = set(e for e in events.split(",") if e)
         # A server that makes its desktop at the viewer's size (hasCustom): its streams have the
         # size of the desktop it made, "WxH".
         self.custom = tuple(int(v) for v in custom.split("x")) if custom else None
@@ -517,80 +524,145 @@ class VideoChannel:
             codecs = ",".join(str(v) for _, v in fields.get(1, []))
             options = ",".join(str(v) for _, v in fields.get(6, []))
             self.log(self.run, "video-client-info codecs=%s options=%s channel=%d" % (codecs, options, self.channel))
-            w, h = self.screen
-            displays = b""
-            for n in range(self.displays):
-                # Side by side, display n + 1 at n screen widths; the second of each display's
-                # two modes is half its size; odd displays are in mode 1, even ones in mode 2.
-                rect = rec_int(0, n * w) + rec_int(1, 0) + rec_int(2, w) + rec_int(3, h)
-                points = (rec_int(0, n * w // 2) + rec_int(1, 0) + rec_int(2, w // 2) + rec_int(3, h // 2)
-                          if self.hidpi else rect)
-                modes = b""
-                for mode_id, (mw, mh) in ((1, (w, h)), (2, (w // 2, h // 2))):
-                    size = rec_int(0, mw) + rec_int(1, mh)
-                    modes += rec_nested(4, rec_int(0, mode_id) + rec_nested(1, size) + rec_nested(2, size) +
-                                        rec_double(3, 1.0) + rec_double(4, 60.0))
-                    if self.displays == 1:
-                        break
-                displays += rec_nested(4, rec_int(0, n + 1) + rec_nested(1, rect) + rec_nested(2, points) +
-                                       rec_int(3, 1 + n % 2 if self.displays > 1 else 1) + modes)
-            desktop = rec_int(0, 0) + rec_int(1, 0) + rec_int(2, w * self.displays) + rec_int(3, h)
-            desktop_points = (rec_int(0, 0) + rec_int(1, 0) + rec_int(2, w * self.displays // 2) + rec_int(3, h // 2)
-                              if self.hidpi else desktop)
-            self.send(rec_int(0, 3) + rec_int(1, 1) + rec_nested(2, desktop) + rec_nested(3, desktop_points) +
-                      displays + rec_int(5, 1 if self.custom else 0) + rec_int(6, 0))
+            self.send_display_info()
         elif mtype == 4:
-            display = fields[1][0][1]
-            self.display = display
-            size = parse_record(fields[3][0][1])
-            self.log(self.run, "video-start display=%d width=%d height=%d channel=%d" %
-                     (display, size[0][0][1], size[1][0][1], self.channel))
-            self.log(self.run, "video-quality level=%d channel=%d" % (fields.get(4, [(0, -1)])[0][1], self.channel))
-            offered = [v for _, v in fields.get(5, [])]
-            if self.honour_size and size[0][0][1] > 0 and size[1][0][1] > 0:
-                self.width, self.height = size[0][0][1], size[1][0][1]
-            if self.custom:
-                self.width, self.height = self.custom
-            attributes = rec_int(1, self.width) + rec_int(2, self.height)
-            if self.codec == "h264" and 2 in offered:
-                media = rec_int(0, 2) + rec_int(1, 400) + rec_nested(2, attributes)
-                self.send(rec_int(0, 6) + rec_int(1, 0) + rec_nested(2, media))
-                self.log(self.run, "video-media format=400")
-                self.send_h264_picture(1)
-                threading.Thread(target=self.second_h264_picture, daemon=True).start()
-                return
-            media = rec_int(0, 2) + rec_int(1, self.media_format) + rec_nested(2, attributes)
-            self.send(rec_int(0, 6) + rec_int(1, 0) + rec_nested(2, media))
-            if self.media_format != 414:
-                # Another stream (raw YUV, for one): the client must refuse it.
-                self.log(self.run, "video-media format=%d" % self.media_format)
-                return
-            frame, pic = first_frame(self.width, self.height)
-            with open(os.path.join(self.run, "video-expected.rgb.tmp"), "wb") as f:
-                f.write(b"".join(bytes(p) for p in pic.pixels))
-            with open(os.path.join(self.run, "video-dct.txt"), "w") as f:
-                f.write("".join("%d %d\n" % t for t in pic.dct_tiles))
-            os.rename(os.path.join(self.run, "video-expected.rgb.tmp"), os.path.join(self.run, "video-expected.rgb"))
-            write_atomically(os.path.join(self.run, "video-expected-d%d.rgb" % self.display),
-                             b"".join(bytes(p) for p in pic.pixels))
-            sample = rec_int(0, 8) + rec_double(1, 1.5) + rec_bytes(3, frame)
-            self.frames += 1
-            self.send(rec_int(0, 7) + rec_int(1, self.frames) + rec_int(2, 0) + rec_nested(3, sample) + rec_int(4, 1))
-            self.log(self.run, "video-frame n=%d" % self.frames)
-            VideoChannel.latest = self
-            threading.Thread(target=self.second_kvs_frame, daemon=True).start()
-            if self.fills:
-                threading.Thread(target=self.fill_on_request, daemon=True).start()
+            self.start_video(fields)
         elif mtype == 8:
             if self.codec == "h264":
                 self.log(self.run, "video-ack n=%d" % round(fields[1][0][1]))
             self.log(self.run, "video-ack timestamp=%g" % fields[1][0][1])
+        elif mtype == 12:
+            locked = fields.get(1, [(0, 0)])[0][1] & 0xFF
+            message = fields[2][0][1].decode("utf-8", "replace") if 2 in fields else ""
+            self.log(self.run, "video-lock locked=%d message=%s channel=%d" % (locked, message, self.channel))
+            if "lock" in self.events:
+                self.send_lock_status(locked, True)
+        elif mtype == 21:
+            width, height = fields.get(1, [(0, 0)])[0][1], fields.get(2, [(0, 0)])[0][1]
+            self.log(self.run, "video-screen-size width=%d height=%d channel=%d" % (width, height, self.channel))
+            if "resizeable" in self.events and width > 0 and height > 0:
+                # The screen takes the size: its displays change, and the client starts the video again.
+                self.screen = (width, height)
+                self.width, self.height = width, height
+                self.send_display_info()
         elif mtype == 30:
             self.log(self.run, "video-display-mode display=%d mode=%d channel=%d" % (
                 fields.get(1, [(0, -1)])[0][1] & 0xFFFFFFFF, fields.get(2, [(0, -1)])[0][1] & 0xFFFFFFFF,
                 self.channel))
         else:
             self.log(self.run, "video-message type=%d" % mtype)
+
+    def send_lock_status(self, locked, available):
+        self.send(rec_int(0, 13) + rec_int(1, 1 if locked else 0) + rec_int(2, 1 if available else 0))
+
+    # The pointer shape of "cursor": 16x16, a frame of one colour around a square of another, opaque
+    # except its last column.
+    CURSOR_SIZE = 16
+
+    @staticmethod
+    def cursor_pixels():
+        n = VideoChannel.CURSOR_SIZE
+        out = bytearray()
+        for y in range(n):
+            for x in range(n):
+                if x == n - 1:
+                    out += bytes((0, 0, 0, 0))
+                elif x < 3 or y < 3 or x > n - 5 or y > n - 4:
+                    out += bytes((250, 40, 20, 255))
+                else:
+                    out += bytes((20, 60, 240, 255))
+        return bytes(out)
+
+    def send_events(self):
+        sent = []
+        if "cursor" in self.events:
+            n = VideoChannel.CURSOR_SIZE
+            pixels = VideoChannel.cursor_pixels()
+            write_atomically(os.path.join(self.run, "video-cursor.rgba"), pixels)
+            bitmap = rec_int(0, n) + rec_int(1, n) + rec_int(2, 0) + rec_bytes(3, pixels)  # RGBA32
+            self.send(rec_int(0, 16) + rec_nested(1, bitmap) + rec_int(2, 2) + rec_int(3, 3) + rec_int(4, 0) +
+                      rec_double(5, 1.0))
+            self.send(rec_int(0, 17) + rec_int(1, 0))
+            self.send(rec_int(0, 15) + rec_float(1, 10.5) + rec_float(2, 7.25))
+            self.send(rec_int(0, 18) + rec_int(1, 1))
+            sent.append("cursor")
+        if "resizeable" in self.events:
+            self.send(rec_int(0, 20) + rec_int(1, 1))
+            sent.append("resizeable")
+        if sent:
+            self.log(self.run, "video-events sent=%s channel=%d" % (",".join(sent), self.channel))
+
+    def send_display_info(self):
+        w, h = self.screen
+        displays = b""
+        for n in range(self.displays):
+            # Side by side, display n + 1 at n screen widths; the second of each display's
+            # two modes is half its size; odd displays are in mode 1, even ones in mode 2.
+            rect = rec_int(0, n * w) + rec_int(1, 0) + rec_int(2, w) + rec_int(3, h)
+            points = (rec_int(0, n * w // 2) + rec_int(1, 0) + rec_int(2, w // 2) + rec_int(3, h // 2)
+                      if self.hidpi else rect)
+            modes = b""
+            for mode_id, (mw, mh) in ((1, (w, h)), (2, (w // 2, h // 2))):
+                size = rec_int(0, mw) + rec_int(1, mh)
+                modes += rec_nested(4, rec_int(0, mode_id) + rec_nested(1, size) + rec_nested(2, size) +
+                                    rec_double(3, 1.0) + rec_double(4, 60.0))
+                if self.displays == 1:
+                    break
+            displays += rec_nested(4, rec_int(0, n + 1) + rec_nested(1, rect) + rec_nested(2, points) +
+                                   rec_int(3, 1 + n % 2 if self.displays > 1 else 1) + modes)
+        desktop = rec_int(0, 0) + rec_int(1, 0) + rec_int(2, w * self.displays) + rec_int(3, h)
+        desktop_points = (rec_int(0, 0) + rec_int(1, 0) + rec_int(2, w * self.displays // 2) + rec_int(3, h // 2)
+                          if self.hidpi else desktop)
+        self.send(rec_int(0, 3) + rec_int(1, 1) + rec_nested(2, desktop) + rec_nested(3, desktop_points) +
+                  displays + rec_int(5, 1 if self.custom else 0) + rec_int(6, 0))
+
+    def start_video(self, fields):
+        display = fields[1][0][1]
+        self.display = display
+        size = parse_record(fields[3][0][1])
+        self.log(self.run, "video-start display=%d width=%d height=%d channel=%d" %
+                 (display, size[0][0][1], size[1][0][1], self.channel))
+        self.log(self.run, "video-quality level=%d channel=%d" % (fields.get(4, [(0, -1)])[0][1], self.channel))
+        offered = [v for _, v in fields.get(5, [])]
+        if self.honour_size and size[0][0][1] > 0 and size[1][0][1] > 0:
+            self.width, self.height = size[0][0][1], size[1][0][1]
+        if self.custom:
+            self.width, self.height = self.custom
+        attributes = rec_int(1, self.width) + rec_int(2, self.height)
+        if self.codec == "h264" and 2 in offered:
+            media = rec_int(0, 2) + rec_int(1, 400) + rec_nested(2, attributes)
+            self.send(rec_int(0, 6) + rec_int(1, 0) + rec_nested(2, media))
+            self.log(self.run, "video-media format=400")
+            self.send_h264_picture(1)
+            threading.Thread(target=self.second_h264_picture, daemon=True).start()
+            return
+        media = rec_int(0, 2) + rec_int(1, self.media_format) + rec_nested(2, attributes)
+        self.send(rec_int(0, 6) + rec_int(1, 0) + rec_nested(2, media))
+        if self.media_format != 414:
+            # Another stream (raw YUV, for one): the client must refuse it.
+            self.log(self.run, "video-media format=%d" % self.media_format)
+            return
+        if "lock" in self.events:
+            # The lock state comes before the stream's first frame.
+            self.send_lock_status(False, True)
+            self.log(self.run, "video-events sent=lock channel=%d" % self.channel)
+        frame, pic = first_frame(self.width, self.height)
+        with open(os.path.join(self.run, "video-expected.rgb.tmp"), "wb") as f:
+            f.write(b"".join(bytes(p) for p in pic.pixels))
+        with open(os.path.join(self.run, "video-dct.txt"), "w") as f:
+            f.write("".join("%d %d\n" % t for t in pic.dct_tiles))
+        os.rename(os.path.join(self.run, "video-expected.rgb.tmp"), os.path.join(self.run, "video-expected.rgb"))
+        write_atomically(os.path.join(self.run, "video-expected-d%d.rgb" % self.display),
+                         b"".join(bytes(p) for p in pic.pixels))
+        sample = rec_int(0, 8) + rec_double(1, 1.5) + rec_bytes(3, frame)
+        self.frames += 1
+        self.send(rec_int(0, 7) + rec_int(1, self.frames) + rec_int(2, 0) + rec_nested(3, sample) + rec_int(4, 1))
+        self.log(self.run, "video-frame n=%d" % self.frames)
+        VideoChannel.latest = self
+        self.send_events()
+        threading.Thread(target=self.second_kvs_frame, daemon=True).start()
+        if self.fills:
+            threading.Thread(target=self.fill_on_request, daemon=True).start()
 
     # The sender's figures of the second KVS frame: capture and encoding delays (microseconds),
     # quality, encoder, the encoder's frame delay, capture input, rate and a further value.

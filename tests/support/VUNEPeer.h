@@ -43,6 +43,7 @@ public:
         bool videoHonourSize = false;  // the stream has the size a start of video asks for
         std::string videoCustom;       // "WxH": hasCustom, every stream of that size
         bool videoFills = false;       // a KVS screen is painted in one colour on each request (fill())
+        std::string videoEvents;       // "cursor,resizeable,lock": the video channel's reports (the script's header)
         bool kudp = false;             // also listen on KUDP (kudpPort()), through the tests' bridge
         bool bridgeListen = false;     // take KUDP sessions that the test bridges itself (bridgePort())
         std::string streamKey;         // the stream cipher's key of a cloud path; Diffie-Hellman's when empty
@@ -142,6 +143,10 @@ public:
         }
         if (options.videoFills)
             words.push_back("--video-fills");
+        if (!options.videoEvents.empty()) {
+            words.push_back("--video-events");
+            words.push_back(options.videoEvents);
+        }
         if (options.videoDisplays != 1) {
             words.push_back("--video-displays");
             words.push_back(std::to_string(options.videoDisplays));
