@@ -1774,8 +1774,9 @@ Wenn der Computer zu einer Domäne gehört, prüfen Sie, ob der Domänencontroll
     </message>
     <message>
         <location filename="../model/forms/VLMobileModel.cpp"/>
+        <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
         <source>Disconnect</source>
-        <extracomment>Disconnect button</extracomment>
+        <extracomment>Disconnect button | [Qt] Main Window - menu item</extracomment>
         <translation>Trennen</translation>
     </message>
     <message>
@@ -6846,6 +6847,18 @@ otepad.exe</translation>
         <translation>Die entfernte Zwischenablage konnte nicht empfangen werden.</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer announced a screen too large to show.</source>
+        <extracomment>VLP display too large</extracomment>
+        <translation>Der entfernte Computer hat einen Bildschirm gemeldet, der zu groß zum Anzeigen ist.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent display information without a size.</source>
+        <extracomment>VLP display info without size</extracomment>
+        <translation>Der entfernte Computer hat Bildschirminformationen ohne Größe gesendet.</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
         <source>The server &apos;%K&apos; was not found.</source>
         <extracomment>[Common] Alert - text</extracomment>
@@ -7203,12 +7216,6 @@ otepad.exe</translation>
         <translation>Unbekannter Fehler</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLMultiViewerController.cpp"/>
-        <source>Unknown error (%d)</source>
-        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
-        <translation>Unbekannter Fehler (%d)</translation>
-    </message>
-    <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>Unknown server error. Please reconnect from the console.</source>
         <extracomment>[common] unknown server error</extracomment>
@@ -7449,6 +7456,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server announced a display larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: Der Server hat einen Bildschirm gemeldet, der zu groß zum Anzeigen ist</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the server offers no usable authentication type</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: der Server bietet keine nutzbare Authentifizierungsart</translation>
@@ -7470,6 +7483,12 @@ otepad.exe</translation>
         <source>VLPClient: the server sent an unexpected message</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: der Server hat eine unerwartete Nachricht gesendet</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server&apos;s display information has no size</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: Die Bildschirminformationen des Servers enthalten keine Größe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

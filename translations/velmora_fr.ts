@@ -1774,8 +1774,9 @@ Si l’ordinateur appartient à un domaine, vérifiez que le contrôleur de doma
     </message>
     <message>
         <location filename="../model/forms/VLMobileModel.cpp"/>
+        <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
         <source>Disconnect</source>
-        <extracomment>Disconnect button</extracomment>
+        <extracomment>Disconnect button | [Qt] Main Window - menu item</extracomment>
         <translation>Déconnecter</translation>
     </message>
     <message>
@@ -6846,6 +6847,18 @@ otepad.exe</translation>
         <translation>Impossible de recevoir le presse-papiers distant.</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer announced a screen too large to show.</source>
+        <extracomment>VLP display too large</extracomment>
+        <translation>L’ordinateur distant a annoncé un écran trop grand pour être affiché.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent display information without a size.</source>
+        <extracomment>VLP display info without size</extracomment>
+        <translation>L’ordinateur distant a envoyé des informations d’écran sans taille.</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
         <source>The server &apos;%K&apos; was not found.</source>
         <extracomment>[Common] Alert - text</extracomment>
@@ -7203,12 +7216,6 @@ otepad.exe</translation>
         <translation>Erreur inconnue</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLMultiViewerController.cpp"/>
-        <source>Unknown error (%d)</source>
-        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
-        <translation>Erreur inconnue (%d)</translation>
-    </message>
-    <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>Unknown server error. Please reconnect from the console.</source>
         <extracomment>[common] unknown server error</extracomment>
@@ -7449,6 +7456,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server announced a display larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient : le serveur a annoncé un écran trop grand pour être affiché</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the server offers no usable authentication type</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient : le serveur ne propose aucun type d’authentification utilisable</translation>
@@ -7470,6 +7483,12 @@ otepad.exe</translation>
         <source>VLPClient: the server sent an unexpected message</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient : le serveur a envoyé un message inattendu</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server&apos;s display information has no size</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient : les informations d’écran du serveur n&apos;ont pas de taille</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
