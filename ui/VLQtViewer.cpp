@@ -23,6 +23,7 @@
 #include "entries/RFBSettings.h"
 #include "keyboard/VLKeyMapper.h"
 
+#include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KDate.h"
 #include "core/KDictionary.h"
@@ -41,8 +42,10 @@
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QTabletEvent>
 #include <QTimer>
 #include <QWheelEvent>
@@ -236,6 +239,12 @@ void VLQtViewerWindow::setUpContext() {
     // fixed zoom below the fit: the least zoom is one remote pixel per view pixel, not the fit.
     if (VLGLScrollRenderer* tree = m_renderer->scrollRenderer())
         tree->setMinZoomCappedAtOne(true);
+    // Around the desktop the preferences' background: gray, or black when chosen.
+    const float shade = KAppSettings::boolForKey(KAppSettings::defaultSettings().get(), KSTR("viewer.blackBackground"))
+                            ? 0.0f
+                            : 128.0f / 255.0f;
+    const float background[4] = {shade, shade, shade, 1.0f};
+    m_renderer->setBackgroundColor(background);
     setFixedZoom(m_fixedZoom);
     applyGeometry();
     m_wake = std::make_shared<VLQtViewerFrameWake>(this);
@@ -912,7 +921,29 @@ void VLQtViewer::close() {
         connection->delegate()->connectionViewerClosed(connection, state);
 }
 
-void VLQtViewer::windowClosedByUser() { close(); }
+void VLQtViewer::windowClosedByUser() {
+    // The preferences may ask for the user's word first; a second close while asked is one.
+    if (m_askingToClose)
+        return;
+    if (KAppSettings::boolForKey(KAppSettings::defaultSettings().get(), KSTR("shouldConfirmViewerClose"))) {
+        KSmartPtr<KString> title = windowTitle();
+        const QString name = QString::fromUtf8(title ? KString::UTF8String(title) : "");
+        m_askingToClose = true;
+        // On the heap: a session that ends while it asks takes its frame, and the box with it.
+        QPointer<QMessageBox> box = new QMessageBox(
+            QMessageBox::Question, klocalizeQString("Close viewer", "[Qt] Viewer - close alert"),
+            klocalizeQString("Do you want to close the connection to %1?", "[Qt] Viewer - close alert").arg(name),
+            QMessageBox::Yes | QMessageBox::No, m_frames.empty() ? nullptr : m_frames.front());
+        box->setDefaultButton(QMessageBox::No);
+        const int answer = box->exec();
+        const bool confirmed = box && answer == QMessageBox::Yes;
+        delete box.data();
+        m_askingToClose = false;
+        if (!confirmed)
+            return;
+    }
+    close();
+}
 
 void VLQtViewer::releaseSession() {
     if (m_holder && m_rendererAddedHandler) {

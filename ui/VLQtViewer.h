@@ -272,6 +272,8 @@ private:
     KSmartPtr<VLQtViewerKeyboard> m_keyboard;
     bool m_viewOnly = false;
     bool m_closing = false;
+    // The close question of the preferences is up.
+    bool m_askingToClose = false;
     double m_zoomScale = 1.0;
     // The remote pointer's shape as a local pointer, once the session has given one.
     std::unique_ptr<QCursor> m_remoteCursor;

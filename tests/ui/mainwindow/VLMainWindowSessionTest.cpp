@@ -1,6 +1,7 @@
 // A double click on a computer of the main window's list opens a real session: TigerVNC's Xvnc
 // from the peer scripts on 127.0.0.1, reached through the shared dispatcher and server list the
-// way the program reaches them.
+// way the program reaches them; its row then shows the connection active, and the Actions menu's
+// Disconnect ends it.
 #include "MainWindowTestSupport.h"
 
 #include "../../support/TestSkips.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerPageController.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QTest>
 
@@ -77,6 +79,28 @@ TEST(VLMainWindowSession, ADoubleClickOnAComputerOpensItsSession) {
     EXPECT_TRUE(pumpUntil([&] { return dispatcher->hasConnectionForServer(entry->serverUid().get()); }, 10000));
     EXPECT_TRUE(pumpUntil([&] { return viewerShown(dispatcher.get(), entry->serverUid().get()); }, 60000))
         << "the session's window shows";
+
+    // The row's status follows the live connection, and the Actions menu ends it.
+    const auto status = [&] {
+        const QModelIndex index = page->model()->indexForServerUID(entry->serverUid().get());
+        return page->model()->data(index.siblingAtColumn(VLServerListModel::StatusColumn)).toString().toStdString();
+    };
+    EXPECT_TRUE(pumpUntil([&] { return status() == "Active"; }, 10000)) << status();
+    QAction* disconnect = nullptr;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            disconnect = window->findChild<QAction*>(QStringLiteral("disconnect"));
+            return disconnect && disconnect->isEnabled();
+        },
+        5000))
+        << "the Actions menu offers Disconnect";
+    if (disconnect) {
+        disconnect->trigger();
+        EXPECT_TRUE(pumpUntil([&] { return !dispatcher->hasConnectionForServer(entry->serverUid().get()); }, 10000))
+            << "Disconnect ends the connection";
+        EXPECT_TRUE(pumpUntil([&] { return status() == "--" || status() == "Online"; }, 10000)) << status();
+        EXPECT_EQ(nullptr, window->findChild<QAction*>(QStringLiteral("disconnect")));
+    }
 
     dispatcher->terminate();
     controller->destroy();
