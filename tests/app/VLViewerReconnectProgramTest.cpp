@@ -210,6 +210,11 @@ struct OwnServer : OwnVNCPeers {
     }
 };
 
+// The first frame buffer of a session arrived, as the dispatcher logs it.
+const char* const kSessionShown = "fetched framebuffer.";
+// A session that failed, as the dispatcher logs it.
+const char* const kSessionFailed = "} error ";
+
 class ViewerProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -292,16 +297,32 @@ protected:
         return true;
     }
 
+    // `rounds` times: the server stopped, the error seen, the server started again, Reconnect
+    // pressed in the dialog titled `title`, the session back with the program alive.
+    void reconnectRounds(int rounds, const std::string& title, const std::function<bool()>& stopServer,
+                         const std::function<bool()>& startServer) {
+        for (int round = 1; round <= rounds; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const size_t shown = count(kSessionShown);
+            const size_t failed = count(kSessionFailed);
+            ASSERT_TRUE(stopServer());
+            ASSERT_TRUE(waitFor([&] { return count(kSessionFailed) > failed; }, 30)) << tail();
+            ASSERT_TRUE(startServer());
+            // The dialog with the error (the viewer's window is gone), titled with the entry's name.
+            ASSERT_TRUE(waitFor([&] { return !windowsTitled(title).empty(); }, 20)) << tail();
+            ASSERT_TRUE(pressReconnect(title));
+            ASSERT_TRUE(waitFor([&] { return count(kSessionShown) > shown || !m_program->running(); }, 60)) << tail();
+            ASSERT_TRUE(m_program->running()) << "the program ended with " << m_program->wait(0) << "\n" << tail();
+        }
+        // The last session shows its window.
+        EXPECT_TRUE(waitFor([&] { return !windowsTitled(title).empty(); }, 20));
+    }
+
     TemporaryDirectory m_folder;
     XvfbServer m_xvfb;
     WindowManager m_manager;
     std::unique_ptr<ProgramRun> m_program;
 };
-
-// The first frame buffer of a session arrived, as the dispatcher logs it.
-const char* const kSessionShown = "fetched framebuffer.";
-// A session that failed, as the dispatcher logs it.
-const char* const kSessionFailed = "} error ";
 
 }  // namespace
 
@@ -318,22 +339,39 @@ TEST_F(ViewerProgramTest, ReconnectAfterTheVNCServerCameBackBringsTheSessionBack
     startProgram(vncAddress(server));
     ASSERT_TRUE(waitFor([&] { return count(kSessionShown) == 1 || !m_program->running(); }, 60) && m_program->running())
         << tail();
-    const int rounds = 20;
-    for (int round = 1; round <= rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        ASSERT_TRUE(server.stop());
-        ASSERT_TRUE(waitFor([&] { return count(kSessionFailed) == size_t(round); }, 30)) << tail();
-        ASSERT_TRUE(server.start(port)) << "see " << server.runDirectory << "/start.log";
-        // The dialog with the error (the viewer's window is gone), titled with the entry's name.
-        ASSERT_TRUE(waitFor([&] { return !windowsTitled("127.0.0.1").empty(); }, 20)) << tail();
-        ASSERT_TRUE(pressReconnect("127.0.0.1"));
-        ASSERT_TRUE(waitFor([&] { return count(kSessionShown) == size_t(round) + 1 || !m_program->running(); }, 60))
-            << tail();
-        ASSERT_TRUE(m_program->running()) << "the program ended with " << m_program->wait(0) << "\n" << tail();
-    }
-    // The last session shows its window, and the program still answers.
-    EXPECT_TRUE(waitFor([&] { return !windowsTitled("127.0.0.1").empty(); }, 20));
+    reconnectRounds(
+        20, "127.0.0.1", [&] { return server.stop(); }, [&] { return server.start(port); });
     EXPECT_TRUE(m_program->running());
+}
+
+// The same once against the tests' VUNE server, stopped and started again on its port.
+TEST_F(ViewerProgramTest, ReconnectAfterTheVUNEServerCameBackBringsTheSessionBack) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    auto peer = std::make_unique<VUNEPeer>();
+    VUNEPeer::Options options;
+    options.videoSize = "320x200";
+    if (!peer->start(options))
+        SKIP_OR_FAIL_IN_CI() << peer->failure();
+    if (!startScreen())
+        return;
+    const int port = peer->port();
+    // The peer's test password, not a secret of anyone's.
+    startProgram("vune://127.0.0.1:" + std::to_string(port) + "?username=" + options.user +
+                 "&password=" + options.password);
+    ASSERT_TRUE(waitFor([&] { return count(kSessionShown) == 1 || !m_program->running(); }, 60) && m_program->running())
+        << tail();
+    options.portFrom = port;
+    reconnectRounds(
+        1, "127.0.0.1",
+        [&] {
+            peer->stop();
+            return true;
+        },
+        [&] {
+            peer = std::make_unique<VUNEPeer>();
+            return peer->start(options) && peer->port() == port;
+        });
 }
 
 // Closing the viewer's window from outside ends the session as its own close does: through the
