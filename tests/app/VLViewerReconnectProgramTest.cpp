@@ -16,6 +16,7 @@
 #include "../support/VNCSessionPeers.h"
 #include "../support/VUNEPeer.h"
 #include "../support/WindowManager.h"
+#include "../support/XrdpPeer.h"
 #include "../support/XvfbServer.h"
 #include "../vnc/VNCPeers.h"
 
@@ -297,10 +298,23 @@ protected:
         return true;
     }
 
+    // Until `sessions` sessions showed their first frame buffer, or the program ended.
+    bool waitUntilShown(size_t sessions, bool answer) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(answer ? 90 : 60);
+        while (count(kSessionShown) < sessions && m_program->running() && std::chrono::steady_clock::now() < end) {
+            if (answer)
+                xdotool("key --clearmodifiers Return");
+            waitFor([&] { return count(kSessionShown) >= sessions; }, answer ? 2 : 60);
+        }
+        return count(kSessionShown) >= sessions;
+    }
+
     // `rounds` times: the server stopped, the error seen, the server started again, Reconnect
     // pressed in the dialog titled `title`, the session back with the program alive.
+    // With `answer`, the session's questions on the way (a certificate) are answered with the
+    // keyboard, as the dialog's default button takes it.
     void reconnectRounds(int rounds, const std::string& title, const std::function<bool()>& stopServer,
-                         const std::function<bool()>& startServer) {
+                         const std::function<bool()>& startServer, bool answer = false) {
         for (int round = 1; round <= rounds; ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
             const size_t shown = count(kSessionShown);
@@ -311,7 +325,7 @@ protected:
             // The dialog with the error (the viewer's window is gone), titled with the entry's name.
             ASSERT_TRUE(waitFor([&] { return !windowsTitled(title).empty(); }, 20)) << tail();
             ASSERT_TRUE(pressReconnect(title));
-            ASSERT_TRUE(waitFor([&] { return count(kSessionShown) > shown || !m_program->running(); }, 60)) << tail();
+            ASSERT_TRUE(waitUntilShown(shown + 1, answer)) << tail();
             ASSERT_TRUE(m_program->running()) << "the program ended with " << m_program->wait(0) << "\n" << tail();
         }
         // The last session shows its window.
@@ -372,6 +386,46 @@ TEST_F(ViewerProgramTest, ReconnectAfterTheVUNEServerCameBackBringsTheSessionBac
             peer = std::make_unique<VUNEPeer>();
             return peer->start(options) && peer->port() == port;
         });
+}
+
+// The same once against xrdp: its server killed with its connections' processes and started
+// again on its port; the certificate question of each connection is answered with the keyboard.
+TEST_F(ViewerProgramTest, ReconnectAfterXrdpCameBackBringsTheSessionBack) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    SKIP_WITHOUT_XRDP_PEER();
+    XrdpPeer& peer = xrdpPeer();
+    const int port = peer.port("XRDP_TLS_PORT");
+    ASSERT_GT(port, 0);
+    if (!startScreen())
+        return;
+    // The peer's test account, not a secret of anyone's.
+    startProgram("rdp://127.0.0.1:" + std::to_string(port) + "?rdpUsername=" + peer.value("PEER_USER") +
+                 "&rdpPassword=" + peer.value("PEER_PASSWORD") + "&rdpDesktopWidth=800&rdpDesktopHeight=600");
+    ASSERT_TRUE(waitUntilShown(1, true)) << tail();
+    const std::string run = peer.runDirectory;
+    // Killed, as a server that dies: the listener and the processes it forked for connections.
+    auto stop = [&] {
+        long pid = 0;
+        std::ifstream(run + "/pids/xrdp-tls.pid") >> pid;
+        if (pid <= 0)
+            return false;
+        std::istringstream children(shell("ps -o pid= --ppid " + std::to_string(pid)));
+        ::kill(pid_t(pid), SIGKILL);
+        for (long child = 0; children >> child;)
+            ::kill(pid_t(child), SIGKILL);
+        return waitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 10);
+    };
+    auto start = [&] {
+        const std::string command =
+            "XRDP_LAYERS=tls XRDP_PORT=" + std::to_string(port) + " XRDP_PORT_BASE=" + std::to_string(peerPortBase()) +
+            " XRDP_SESMAN_PORT_BASE=" + std::to_string(peerPortBase() + 12) + " timeout 180 " + peersScriptDirectory() +
+            "/start-rdp-xrdp.sh '" + run + "' >>'" + run + "/start.log' 2>&1";
+        const bool started = runPeerStart(command) == 0;
+        peer.readFrom(run);
+        return started && peer.PeerVariables::port("XRDP_TLS_PORT") == port;
+    };
+    reconnectRounds(1, "127.0.0.1", stop, start, true);
 }
 
 // Closing the viewer's window from outside ends the session as its own close does: through the
