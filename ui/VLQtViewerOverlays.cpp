@@ -18,7 +18,10 @@
 #include "imagingqt/KBitmapQt.h"
 #include "system/KLocalize.h"
 
+#include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 
@@ -40,6 +43,21 @@ KSmartPtr<KBitmap> viewerImage(const char* name) {
         logMessage(kModule, nullptr, 1, "the viewer picture [%s] is missing.", name);
         return nullptr;
     }
+    return KSmartPtr<KBitmap>(kNew<KBitmapQt>(image).get());
+}
+
+// A round knob, dark with a light rim so that it shows over any picture: its halves are the
+// bar's end caps and its middle row is stretched to the knob's length, along either bar.
+KSmartPtr<KBitmap> scrollKnobImage() {
+    const int size = 10;
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(255, 255, 255, 150), 1));
+    painter.setBrush(QColor(0, 0, 0, 150));
+    painter.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
+    painter.end();
     return KSmartPtr<KBitmap>(kNew<KBitmapQt>(image).get());
 }
 
@@ -76,6 +94,7 @@ VLQtViewerOverlays::VLQtViewerOverlays(VLQtViewer* viewer) : m_viewer(viewer) {
     m_cardButtonPushed = viewerImage("panel_copy_pushed");
     const double lockPaddings[4] = {20, 20, 20, 20};
     m_tooltipBackground = viewerImage("tooltip_bg");
+    m_scrollKnob = scrollKnobImage();
     m_lockStyle = noticeStyle(m_tooltipBackground, VLGLNotifierCenter, lockPaddings, nullptr);
     const double shortcutPaddings[4] = {20, 20, 10, 10};
     m_shortcutStyle = noticeStyle(viewerImage("shortcut_tooltip_bg"), VLGLNotifierTopCenter, shortcutPaddings,
@@ -111,6 +130,7 @@ void VLQtViewerOverlays::setUpRenderer(VLGLRenderer* renderer) {
     if (!renderer || !m_viewer)
         return;
     renderer->setRecordingIndicatorImage(m_recordingImage);
+    renderer->setScrollBarImage(m_scrollKnob);
     // The session's alerts (the clipboard's questions) lie on the tooltip picture.
     renderer->setAlertBackground(m_tooltipBackground);
     renderer->setInfoPanelImages(m_cardBackground, m_cardButtonNormal, m_cardButtonHovered, m_cardButtonPushed);

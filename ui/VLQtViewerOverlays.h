@@ -57,6 +57,8 @@ private:
     KSmartPtr<KBitmap> m_unlockImage;
     KSmartPtr<KBitmap> m_recordingImage;
     KSmartPtr<KBitmap> m_tooltipBackground;
+    // The knob of both overlay scroll bars, shown while a desktop larger than the view moves.
+    KSmartPtr<KBitmap> m_scrollKnob;
     KSmartPtr<KBitmap> m_cardBackground;
     KSmartPtr<KBitmap> m_cardButtonNormal;
     KSmartPtr<KBitmap> m_cardButtonHovered;

@@ -16,6 +16,7 @@
 #include "../support/VNCSessionPeers.h"
 #include "../support/VUNEPeer.h"
 #include "../support/WindowManager.h"
+#include "../support/XrdpPeer.h"
 #include "../support/XvfbServer.h"
 #include "../vnc/VNCPeers.h"
 
@@ -210,6 +211,11 @@ struct OwnServer : OwnVNCPeers {
     }
 };
 
+// The first frame buffer of a session arrived, as the dispatcher logs it.
+const char* const kSessionShown = "fetched framebuffer.";
+// A session that failed, as the dispatcher logs it.
+const char* const kSessionFailed = "} error ";
+
 class ViewerProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -292,16 +298,45 @@ protected:
         return true;
     }
 
+    // Until `sessions` sessions showed their first frame buffer, or the program ended.
+    bool waitUntilShown(size_t sessions, bool answer) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(answer ? 90 : 60);
+        while (count(kSessionShown) < sessions && m_program->running() && std::chrono::steady_clock::now() < end) {
+            if (answer)
+                xdotool("key --clearmodifiers Return");
+            waitFor([&] { return count(kSessionShown) >= sessions; }, answer ? 2 : 60);
+        }
+        return count(kSessionShown) >= sessions;
+    }
+
+    // `rounds` times: the server stopped, the error seen, the server started again, Reconnect
+    // pressed in the dialog titled `title`, the session back with the program alive.
+    // With `answer`, the session's questions on the way (a certificate) are answered with the
+    // keyboard, as the dialog's default button takes it.
+    void reconnectRounds(int rounds, const std::string& title, const std::function<bool()>& stopServer,
+                         const std::function<bool()>& startServer, bool answer = false) {
+        for (int round = 1; round <= rounds; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const size_t shown = count(kSessionShown);
+            const size_t failed = count(kSessionFailed);
+            ASSERT_TRUE(stopServer());
+            ASSERT_TRUE(waitFor([&] { return count(kSessionFailed) > failed; }, 30)) << tail();
+            ASSERT_TRUE(startServer());
+            // The dialog with the error (the viewer's window is gone), titled with the entry's name.
+            ASSERT_TRUE(waitFor([&] { return !windowsTitled(title).empty(); }, 20)) << tail();
+            ASSERT_TRUE(pressReconnect(title));
+            ASSERT_TRUE(waitUntilShown(shown + 1, answer)) << tail();
+            ASSERT_TRUE(m_program->running()) << "the program ended with " << m_program->wait(0) << "\n" << tail();
+        }
+        // The last session shows its window.
+        EXPECT_TRUE(waitFor([&] { return !windowsTitled(title).empty(); }, 20));
+    }
+
     TemporaryDirectory m_folder;
     XvfbServer m_xvfb;
     WindowManager m_manager;
     std::unique_ptr<ProgramRun> m_program;
 };
-
-// The first frame buffer of a session arrived, as the dispatcher logs it.
-const char* const kSessionShown = "fetched framebuffer.";
-// A session that failed, as the dispatcher logs it.
-const char* const kSessionFailed = "} error ";
 
 }  // namespace
 
@@ -318,22 +353,79 @@ TEST_F(ViewerProgramTest, ReconnectAfterTheVNCServerCameBackBringsTheSessionBack
     startProgram(vncAddress(server));
     ASSERT_TRUE(waitFor([&] { return count(kSessionShown) == 1 || !m_program->running(); }, 60) && m_program->running())
         << tail();
-    const int rounds = 20;
-    for (int round = 1; round <= rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        ASSERT_TRUE(server.stop());
-        ASSERT_TRUE(waitFor([&] { return count(kSessionFailed) == size_t(round); }, 30)) << tail();
-        ASSERT_TRUE(server.start(port)) << "see " << server.runDirectory << "/start.log";
-        // The dialog with the error (the viewer's window is gone), titled with the entry's name.
-        ASSERT_TRUE(waitFor([&] { return !windowsTitled("127.0.0.1").empty(); }, 20)) << tail();
-        ASSERT_TRUE(pressReconnect("127.0.0.1"));
-        ASSERT_TRUE(waitFor([&] { return count(kSessionShown) == size_t(round) + 1 || !m_program->running(); }, 60))
-            << tail();
-        ASSERT_TRUE(m_program->running()) << "the program ended with " << m_program->wait(0) << "\n" << tail();
-    }
-    // The last session shows its window, and the program still answers.
-    EXPECT_TRUE(waitFor([&] { return !windowsTitled("127.0.0.1").empty(); }, 20));
+    reconnectRounds(
+        20, "127.0.0.1", [&] { return server.stop(); }, [&] { return server.start(port); });
     EXPECT_TRUE(m_program->running());
+}
+
+// The same once against the tests' VUNE server, stopped and started again on its port.
+TEST_F(ViewerProgramTest, ReconnectAfterTheVUNEServerCameBackBringsTheSessionBack) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    auto peer = std::make_unique<VUNEPeer>();
+    VUNEPeer::Options options;
+    options.videoSize = "320x200";
+    if (!peer->start(options))
+        SKIP_OR_FAIL_IN_CI() << peer->failure();
+    if (!startScreen())
+        return;
+    const int port = peer->port();
+    // The peer's test password, not a secret of anyone's.
+    startProgram("vune://127.0.0.1:" + std::to_string(port) + "?username=" + options.user +
+                 "&password=" + options.password);
+    ASSERT_TRUE(waitFor([&] { return count(kSessionShown) == 1 || !m_program->running(); }, 60) && m_program->running())
+        << tail();
+    options.portFrom = port;
+    reconnectRounds(
+        1, "127.0.0.1",
+        [&] {
+            peer->stop();
+            return true;
+        },
+        [&] {
+            peer = std::make_unique<VUNEPeer>();
+            return peer->start(options) && peer->port() == port;
+        });
+}
+
+// The same once against xrdp: its server killed with its connections' processes and started
+// again on its port; the certificate question of each connection is answered with the keyboard.
+TEST_F(ViewerProgramTest, ReconnectAfterXrdpCameBackBringsTheSessionBack) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    SKIP_WITHOUT_XRDP_PEER();
+    XrdpPeer& peer = xrdpPeer();
+    const int port = peer.port("XRDP_TLS_PORT");
+    ASSERT_GT(port, 0);
+    if (!startScreen())
+        return;
+    // The peer's test account, not a secret of anyone's.
+    startProgram("rdp://127.0.0.1:" + std::to_string(port) + "?rdpUsername=" + peer.value("PEER_USER") +
+                 "&rdpPassword=" + peer.value("PEER_PASSWORD") + "&rdpDesktopWidth=800&rdpDesktopHeight=600");
+    ASSERT_TRUE(waitUntilShown(1, true)) << tail();
+    const std::string run = peer.runDirectory;
+    // Killed, as a server that dies: the listener and the processes it forked for connections.
+    auto stop = [&] {
+        long pid = 0;
+        std::ifstream(run + "/pids/xrdp-tls.pid") >> pid;
+        if (pid <= 0)
+            return false;
+        std::istringstream children(shell("ps -o pid= --ppid " + std::to_string(pid)));
+        ::kill(pid_t(pid), SIGKILL);
+        for (long child = 0; children >> child;)
+            ::kill(pid_t(child), SIGKILL);
+        return waitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 10);
+    };
+    auto start = [&] {
+        const std::string command =
+            "XRDP_LAYERS=tls XRDP_PORT=" + std::to_string(port) + " XRDP_PORT_BASE=" + std::to_string(peerPortBase()) +
+            " XRDP_SESMAN_PORT_BASE=" + std::to_string(peerPortBase() + 12) + " timeout 180 " + peersScriptDirectory() +
+            "/start-rdp-xrdp.sh '" + run + "' >>'" + run + "/start.log' 2>&1";
+        const bool started = runPeerStart(command) == 0;
+        peer.readFrom(run);
+        return started && peer.PeerVariables::port("XRDP_TLS_PORT") == port;
+    };
+    reconnectRounds(1, "127.0.0.1", stop, start, true);
 }
 
 // Closing the viewer's window from outside ends the session as its own close does: through the

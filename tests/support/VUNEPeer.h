@@ -47,6 +47,7 @@ public:
         bool kudp = false;             // also listen on KUDP (kudpPort()), through the tests' bridge
         bool bridgeListen = false;     // take KUDP sessions that the test bridges itself (bridgePort())
         std::string streamKey;         // the stream cipher's key of a cloud path; Diffie-Hellman's when empty
+        int portFrom = 0;              // the first port tried (a server started again where one was); any when 0
     };
 
     // The KUDP port of a peer started with `kudp`, else 0.
@@ -103,7 +104,7 @@ public:
                                           "--os",
                                           options.os,
                                           "--port-from",
-                                          "0"};
+                                          std::to_string(options.portFrom)};
         if (!options.streamKey.empty()) {
             const std::string keyFile = runDirectory() + "/stream-key";
             if (!PeerProcess::writeSecret(keyFile, options.streamKey))
@@ -169,6 +170,6 @@ public:
             words.push_back("--kudp-bridge");
             words.push_back(bridge);
         }
-        return launchOnAnyPort(words, timeout);
+        return options.portFrom > 0 ? launch(words, timeout) : launchOnAnyPort(words, timeout);
     }
 };

@@ -4,8 +4,9 @@
 // servers; exactly over a lossless encoding) and follows it, pointer, buttons and keys given with
 // xdotool reach the server, the clipboard goes both ways (xclip on each side), the zoom actions,
 // full screen and a screenshot show what the server shows, a scale larger than the window scrolls
-// to the rest of the desktop, the screenshot dialog opens in the pictures or home folder, and
-// closing the viewer ends the connection and leaves nothing in the class factory.
+// to the rest of the desktop with its overlay scroll bars showing, the screenshot dialog opens in
+// the pictures or home folder, and closing the viewer ends the connection and leaves nothing in
+// the class factory.
 // Before Xlib (through the viewer test support), whose macros break these headers.
 #include <QApplication>
 #include <QCursor>
@@ -24,9 +25,11 @@
 #include "../vnc/VNCPeers.h"
 
 #include "VLGLRenderer.h"
+#include "VLGLScrollRenderer.h"
 #include "VLQtViewer.h"
 #include "VLQtViewerFrame.h"
 #include "connection/VLRemoteConnection.h"
+#include "controls/KGLScrollBar.h"
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
@@ -794,6 +797,65 @@ TEST_P(VLQtViewerOnServer, AtTwiceTheSizeTheSessionScrollsToTheBottomRight) {
     // Back at 100% the session area is the server's screen again.
     trigger("zoomActual");
     EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
+}
+
+// At 150 % in a window smaller than the picture: both overlay scroll bars have their knob and
+// show while the view moves, and the pointer resting at the window's edges reaches the
+// desktop's bottom-right corner and then its top-left one again.
+TEST_P(VLQtViewerOnServer, AtOneAndAHalfTheSizeTheScrollBarsShowWhileTheViewMoves) {
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
+    ASSERT_TRUE(sessionAreaShowsServer()) << m_difference;
+    trigger("scaleSet:150");
+    EXPECT_TRUE(pumpUntil([&] { return std::abs(session()->renderer()->effectiveScale().x - 1.5) < 1e-6; }, 5000))
+        << session()->renderer()->effectiveScale().x;
+    frame()->setContentSize(QSize(600, 450));
+    ASSERT_TRUE(pumpUntil([&] { return frame()->contentSize() == QSize(600, 450); }, 5000))
+        << frame()->contentSize().width() << "x" << frame()->contentSize().height();
+    pumpUntil([] { return false; }, 500);
+    const QSize area = frame()->contentSize();
+    VLGLScrollRenderer* tree = session()->renderer()->scrollRenderer();
+    ASSERT_NE(tree, nullptr);
+    KGLScrollBar* across = tree->horizontalScrollBar();
+    KGLScrollBar* down = tree->verticalScrollBar();
+    ASSERT_NE(across, nullptr) << "no horizontal scroll bar";
+    ASSERT_NE(down, nullptr) << "no vertical scroll bar";
+    EXPECT_TRUE(across->texture() && down->texture());
+
+    activate();
+    const std::string window = std::to_string(session()->winId());
+    auto rest = [&](int x, int y) {
+        EXPECT_EQ(
+            std::system(
+                xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y)).c_str()),
+            0);
+    };
+    struct Corner {
+        const char* name;
+        int x, y;
+        bool bottomRight;
+    };
+    for (const Corner& corner :
+         {Corner{"bottom-right", area.width() - 3, area.height() - 3, true}, Corner{"top-left", 2, 2, false}}) {
+        SCOPED_TRACE(corner.name);
+        rest(area.width() / 2, area.height() / 2);
+        pumpUntil([] { return false; }, 300);
+        rest(corner.x, corner.y);
+        float seen = 0;
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                seen = std::max(seen, std::min(across->alpha(), down->alpha()));
+                const KRect placed = session()->renderer()->desktopRectInView();
+                return corner.bottomRight ? std::abs(placed.x + placed.width - area.width()) < 0.5 &&
+                                                std::abs(placed.y + placed.height - area.height()) < 0.5
+                                          : std::abs(placed.x) < 0.5 && std::abs(placed.y) < 0.5;
+            },
+            15000))
+            << session()->renderer()->desktopRectInView().x << "," << session()->renderer()->desktopRectInView().y;
+        EXPECT_GT(seen, 0.0f) << "the scroll bars did not show while the view moved";
+    }
+    EXPECT_DOUBLE_EQ(session()->renderer()->effectiveScale().x, 1.5);
+    trigger("zoomActual");
 }
 
 // A 4K desktop at 100% in a smaller window: the pointer resting at the window's bottom-right
