@@ -412,7 +412,9 @@ void VLGLRenderer::fitZoom(const KRect& bounds, uint32_t flags) {
         const float minimum = fit > 1.0f && tree->minZoomCappedAtOneNonatomic ? 1.0f : fit;
         float maximum = tree->maximumZoomScaleNonatomic();
         if (!tree->maxZoomLockedNonatomic)
-            maximum = 2 * density > fit ? 2 * density : minimum;
+            // At least the fit: with the least zoom capped at one pixel a pixel, a desktop smaller
+            // than the view can still be fitted.
+            maximum = 2 * density > fit ? 2 * density : fit;
         tree->setZoomLimitsNonatomic(minimum, maximum);
         if (asked > 0 && mode == VLGLScaleModeZoom) {
             const float s = std::clamp(float(asked / double(m_contentScale)), minimum, maximum);
