@@ -1036,6 +1036,12 @@
         <translation>Schließen</translation>
     </message>
     <message>
+        <location filename="../ui/VLQtViewer.cpp"/>
+        <source>Close viewer</source>
+        <extracomment>[Qt] Viewer - close alert</extracomment>
+        <translation>Viewer schließen</translation>
+    </message>
+    <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <source>Close when idle:</source>
         <extracomment>[qt] App Settings Dialog - label; close viewer after a period of inactivity</extracomment>
@@ -1866,6 +1872,12 @@ Siehe</translation>
         <source>Do you want an easy access to all your computers from anywhere? Create an account at &lt;a href=&quot;%1&quot;&gt;%2&lt;/a&gt; and sign in.</source>
         <extracomment>[qt] Splash - label, first line</extracomment>
         <translation>Möchten Sie von überall einfach auf alle Ihre Computer zugreifen? Erstellen Sie ein Konto unter &lt;a href=&quot;%1&quot;&gt;%2&lt;/a&gt; und melden Sie sich an.</translation>
+    </message>
+    <message>
+        <location filename="../ui/VLQtViewer.cpp"/>
+        <source>Do you want to close the connection to %1?</source>
+        <extracomment>[Qt] Viewer - close alert</extracomment>
+        <translation>Möchten Sie die Verbindung zu %1 schließen?</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>

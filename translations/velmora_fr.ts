@@ -1036,6 +1036,12 @@
         <translation>Fermer</translation>
     </message>
     <message>
+        <location filename="../ui/VLQtViewer.cpp"/>
+        <source>Close viewer</source>
+        <extracomment>[Qt] Viewer - close alert</extracomment>
+        <translation>Fermer la visionneuse</translation>
+    </message>
+    <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <source>Close when idle:</source>
         <extracomment>[qt] App Settings Dialog - label; close viewer after a period of inactivity</extracomment>
@@ -1866,6 +1872,12 @@ Voir</translation>
         <source>Do you want an easy access to all your computers from anywhere? Create an account at &lt;a href=&quot;%1&quot;&gt;%2&lt;/a&gt; and sign in.</source>
         <extracomment>[qt] Splash - label, first line</extracomment>
         <translation>Vous voulez accéder facilement à tous vos ordinateurs, où que vous soyez ? Créez un compte sur &lt;a href=&quot;%1&quot;&gt;%2&lt;/a&gt; et connectez-vous.</translation>
+    </message>
+    <message>
+        <location filename="../ui/VLQtViewer.cpp"/>
+        <source>Do you want to close the connection to %1?</source>
+        <extracomment>[Qt] Viewer - close alert</extracomment>
+        <translation>Voulez-vous fermer la connexion à %1 ?</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
