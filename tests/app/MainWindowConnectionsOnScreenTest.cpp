@@ -292,7 +292,8 @@ TEST_F(MainWindowConnectionsOnScreenTest, ANewConnectionFromTheREADMEAClosedPort
 
     // The VNC entry (the second row) takes the tunnel on its SSH tunnel page.
     click(mainWindow, 327, 143);
-    click(mainWindow, 610, 180);
+    // Edit with its shortcut: the action pane's place moves with the window's width.
+    xdotool("key ctrl+e");
     const std::string editor = window("^Edit connection$");
     ASSERT_FALSE(editor.empty()) << keepScreen("editor");
     click(editor, 61, 75);

@@ -19,6 +19,10 @@
 #include "../support/XrdpPeer.h"
 #include "../support/XvfbServer.h"
 #include "../vnc/VNCPeers.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+#include "serialization/KPropertyListWriter.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -256,8 +260,16 @@ protected:
                "?vncPassword=" + server.value("VNC_PASSWORD");
     }
 
-    // The program, its output in the test's folder.
+    // The program, its output in the test's folder. Its settings turn the automatic reconnection
+    // off (the defaults turn it on): the sessions come back by the Reconnect the user presses.
     void startProgram(const std::string& address) {
+        const std::string settings = m_folder.path("home") + "/.config/Torvane Vantor Quellink";
+        ASSERT_EQ(0, std::system(("mkdir -p '" + settings + "'").c_str()));
+        KSmartPtr<KMutableDictionary> values = KMutableDictionary::dictionary();
+        values->setObjectForKey(KNumber::numberWithBool(false), KSTR("enableAutoreconnect"));
+        ASSERT_EQ(KResultOK,
+                  KPropertyListWriter::writeToFile(
+                      values.get(), KString::stringWithUTF8String((settings + "/appsettings.plist").c_str())));
         m_program = std::make_unique<ProgramRun>(testpaths::velmoraExecutable(),
                                                  std::vector<std::string>{"--klog:stderr=debug", address},
                                                  environment(), m_folder.path("velmora.log"));
