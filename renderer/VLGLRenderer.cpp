@@ -390,42 +390,59 @@ void VLGLRenderer::setScaleMode(int32_t mode) {
     m_manager->setNeedsDisplay(true);
 }
 
+// Unites what each screen layer's sprite says; false when one cannot say.
+bool VLGLRenderer::predictDamage(std::vector<KIntRect>* region) {
+    region->clear();
+    bool known = true;
+    if (KSmartPtr<KArray> layers = m_holder->layers())
+        for (uint64_t i = 0; i < layers->count(); ++i)
+            if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
+                if (VLGLTiledSprite* sprite = layer->tiledSprite()) {
+                    std::vector<KIntRect> predicted;
+                    known = sprite->predictDamage(&predicted) && known;
+                    kglDamageAddAll(*region, predicted);
+                }
+    return known;
+}
+
+bool VLGLRenderer::takeDrawnDamage(std::vector<KIntRect>* region) {
+    region->clear();
+    bool known = true;
+    if (KSmartPtr<KArray> layers = m_holder->layers())
+        for (uint64_t i = 0; i < layers->count(); ++i)
+            if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
+                if (VLGLTiledSprite* sprite = layer->tiledSprite()) {
+                    std::vector<KIntRect> drawn;
+                    known = sprite->takeDrawnDamage(&drawn) && known;
+                    kglDamageAddAll(*region, drawn);
+                }
+    return known;
+}
+
+bool VLGLRenderer::renderPass(KGLOpenGLStateManager* gl, const KIntRect* clip) {
+    if (gl && clip)
+        gl->setFrameClip(int32_t(clip->x), int32_t(clip->y), int32_t(clip->width), int32_t(clip->height));
+    const bool drawn = m_manager->renderFrame() != 0;
+    if (gl && clip)
+        gl->clearFrameClip();
+    return drawn;
+}
+
 namespace {
 
-bool isEmptyRect(const KIntRect& rect) { return rect.width <= 0 || rect.height <= 0; }
+// Whether every rectangle of `inner` lies inside one of `outer`.
+bool coveredBy(const std::vector<KIntRect>& inner, const std::vector<KIntRect>& outer) {
+    for (const KIntRect& rect : inner) {
+        bool inside = false;
+        for (const KIntRect& clip : outer)
+            inside = inside || kglDamageContains(clip, rect);
+        if (!inside)
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
-
-// Unites what each screen layer's sprite says; false when one cannot say.
-bool VLGLRenderer::predictDamage(KIntRect* rect) {
-    *rect = KIntRect{0, 0, 0, 0};
-    bool known = true;
-    if (KSmartPtr<KArray> layers = m_holder->layers())
-        for (uint64_t i = 0; i < layers->count(); ++i)
-            if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
-                if (VLGLTiledSprite* sprite = layer->tiledSprite()) {
-                    KIntRect predicted{0, 0, 0, 0};
-                    known = sprite->predictDamage(&predicted) && known;
-                    if (!isEmptyRect(predicted))
-                        *rect = isEmptyRect(*rect) ? predicted : KIntRect::unionRect(*rect, predicted);
-                }
-    return known;
-}
-
-bool VLGLRenderer::takeDrawnDamage(KIntRect* rect) {
-    *rect = KIntRect{0, 0, 0, 0};
-    bool known = true;
-    if (KSmartPtr<KArray> layers = m_holder->layers())
-        for (uint64_t i = 0; i < layers->count(); ++i)
-            if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
-                if (VLGLTiledSprite* sprite = layer->tiledSprite()) {
-                    KIntRect drawnRect{0, 0, 0, 0};
-                    known = sprite->takeDrawnDamage(&drawnRect) && known;
-                    if (!isEmptyRect(drawnRect))
-                        *rect = isEmptyRect(*rect) ? drawnRect : KIntRect::unionRect(*rect, drawnRect);
-                }
-    return known;
-}
 
 bool VLGLRenderer::renderFrame() {
     if (!m_manager || !m_scrollRenderer)
@@ -464,19 +481,39 @@ bool VLGLRenderer::renderFrame() {
     const bool contentOnly = layersChanged && !othersAsked && !othersChanged;
     // Over a kept back buffer a frame of new content alone redraws only where it will land.
     auto* gl = kQueryClass<KGLOpenGLStateManager>(static_cast<MObject*>(state));
-    KIntRect clip{0, 0, 0, 0};
-    if (m_backBufferKept && contentOnly && gl && predictDamage(&clip) && clip.width > 0 && clip.height > 0)
-        gl->setFrameClip(int32_t(clip.x), int32_t(clip.y), int32_t(clip.width), int32_t(clip.height));
-    else
-        clip = KIntRect{0, 0, 0, 0};
-    bool drawn = m_manager->renderFrame() != 0;
-    if (gl)
-        gl->clearFrameClip();
+    std::vector<KIntRect> clips;
+    if (!(m_backBufferKept && contentOnly && gl && predictDamage(&clips)))
+        clips.clear();
+    const KIntRect bounds = kglDamageBounds(clips);
+    // Changes far apart are drawn each on its own (the pass costs its pixels, not the area between
+    // them); others within their bounds.
+    if (clips.size() > 1 && 2 * kglDamageTotalArea(clips) > kglDamageArea(bounds))
+        clips.assign(1, bounds);
+    bool drawn = false;
+    if (clips.empty()) {
+        drawn = renderPass(gl, nullptr);
+    } else {
+        for (size_t i = 0; i < clips.size(); ++i) {
+            if (i > 0)
+                m_manager->setNeedsDisplay(true);
+            drawn = renderPass(gl, &clips[i]) || drawn;
+        }
+    }
     // A frame that asks for another (an animation) changed more than the content.
     m_frameDamageKnown = takeDrawnDamage(&m_frameDamage) && drawn && contentOnly && !m_manager->needsDisplay();
-    if (clip.width > 0 && drawn &&
-        (!m_frameDamageKnown || (!isEmptyRect(m_frameDamage) && KIntRect::unionRect(clip, m_frameDamage) != clip))) {
-        // More changed than the clip let through: the frame again, whole.
+    if (!clips.empty() && drawn && m_frameDamageKnown && !coveredBy(m_frameDamage, clips)) {
+        // More changed than the clips let through (content arrived after they were taken): the
+        // frame again over them and what reached past them. The rest stands as drawn before.
+        const KIntRect wider = KIntRect::unionRect(bounds, kglDamageBounds(m_frameDamage));
+        m_manager->setNeedsDisplay(true);
+        drawn = renderPass(gl, &wider) || drawn;
+        std::vector<KIntRect> more;
+        m_frameDamageKnown = takeDrawnDamage(&more) && !m_manager->needsDisplay() && coveredBy(more, {wider});
+        kglDamageAddAll(m_frameDamage, more);
+        clips.assign(1, wider);
+    }
+    if (!clips.empty() && drawn && !m_frameDamageKnown) {
+        // What changed cannot be told: the frame again, whole.
         m_manager->setNeedsDisplay(true);
         drawn = m_manager->renderFrame() != 0 || drawn;
         takeDrawnDamage(&m_frameDamage);
@@ -485,7 +522,7 @@ bool VLGLRenderer::renderFrame() {
     if (drawn)
         ++m_framesDrawn;
     if (!m_frameDamageKnown)
-        m_frameDamage = KIntRect{0, 0, 0, 0};
+        m_frameDamage.clear();
     if (m_continuous) {
         m_manager->setNeedsDisplay(true);
         return true;

@@ -13,9 +13,11 @@
 #include "core/KPoint.h"
 #include "core/KRect.h"
 #include "core/KSelector.h"
+#include "scene/KGLDamageRegion.h"
 #include "scene/KGLRenderTree.h"
 
 class KGLButton;
+class KGLOpenGLStateManager;
 class KString;
 class VLGLReconnectScreen;
 class VLGLToolbar;
@@ -87,7 +89,12 @@ public:
     // swapped): a frame of new content alone then redraws only where that content lands.
     void setBackBufferKept(bool kept) { m_backBufferKept = kept; }
     bool frameDamage(KIntRect* rect) const {
-        *rect = m_frameDamage;
+        *rect = kglDamageBounds(m_frameDamage);
+        return m_frameDamageKnown;
+    }
+    // The same as the few rectangles it is made of (two changes far apart stay apart).
+    bool frameDamageRects(std::vector<KIntRect>* region) const {
+        *region = m_frameDamage;
         return m_frameDamageKnown;
     }
     void setContinuousRendering(bool continuous) { m_continuous = continuous; }
@@ -330,8 +337,10 @@ private:
     void placeCornerButton(const KRect& bounds);
     void resetGLState();
     // The screen layers' sprites' damage: predicted before a frame, and drawn in it.
-    bool predictDamage(KIntRect* rect);
-    bool takeDrawnDamage(KIntRect* rect);
+    bool predictDamage(std::vector<KIntRect>* region);
+    bool takeDrawnDamage(std::vector<KIntRect>* region);
+    // One pass of the render manager with its drawing cut to the rectangle (none: all of it).
+    bool renderPass(KGLOpenGLStateManager* gl, const KIntRect* clip);
     // Makes the four notifiers: the notifier and the recording indicator in the overlay parent,
     // the centre and top notifiers in the one drawn last.
     void setupNotifiers(KGLSceneObject* overlayParent, KGLSceneObject* topParent);
@@ -361,7 +370,7 @@ private:
     KIntPoint m_pendingHotSpot{0, 0};
     bool m_cursorFollowsInput = true;
     bool m_continuous = false;
-    KIntRect m_frameDamage{0, 0, 0, 0};
+    std::vector<KIntRect> m_frameDamage;
     bool m_frameDamageKnown = false;
     bool m_backBufferKept = false;
     bool m_resetGLState = true;

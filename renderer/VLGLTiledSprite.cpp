@@ -310,49 +310,76 @@ void VLGLTiledSprite::noteDrawnDamage(KGLStateManager* state, KGLRenderInfo* inf
     m_lastDrawing.mvp = mvp;
     std::memcpy(m_lastDrawing.viewport, viewport, sizeof viewport);
     m_lastDrawing.area = area;
-    const KIntRect uploaded = m_uploadedDamage;
+    std::vector<KIntRect> uploaded;
+    uploaded.swap(m_uploadedDamage);
     const bool whole = m_uploadedWhole;
-    m_uploadedDamage = KIntRect{0, 0, 0, 0};
     m_uploadedWhole = false;
     if (moved || whole) {
         m_drawnWhole = true;
         return;
     }
-    if (isEmpty(uploaded))
-        return;
-    KIntRect drawn;
-    if (!mapToWindow(uploaded, mvp, viewport, area, &drawn)) {
-        m_drawnWhole = true;
-        return;
+    for (const KIntRect& part : uploaded) {
+        KIntRect drawn;
+        if (!mapToWindow(part, mvp, viewport, area, &drawn)) {
+            m_drawnWhole = true;
+            return;
+        }
+        kglDamageAdd(m_drawnDamage, drawn);
     }
-    m_drawnDamage = unite(m_drawnDamage, drawn);
 }
 
-bool VLGLTiledSprite::predictDamage(KIntRect* rect) {
-    *rect = KIntRect{0, 0, 0, 0};
+std::vector<KIntRect> VLGLTiledSprite::changedRegion(const KIntRect& reported, const std::vector<KIntRect>& dirty,
+                                                     const KIntRect& dirtyBounds) const {
+    std::vector<KIntRect> region;
+    if (m_consumesDirtyRect) {
+        if (dirty.empty())
+            kglDamageAdd(region, dirtyBounds);
+        else
+            kglDamageAddAll(region, dirty);
+    }
+    // The connection reports the bounds of the frame buffer's rectangles: within them it adds
+    // nothing the rectangles do not hold.
+    const KIntRect bounds = kglDamageBounds(region);
+    if (!isEmpty(reported) && (isEmpty(bounds) || !kglDamageContains(bounds, reported)))
+        kglDamageAdd(region, reported);
+    return region;
+}
+
+bool VLGLTiledSprite::predictDamage(std::vector<KIntRect>* region) {
+    region->clear();
     if (!m_lastDrawing.valid || !m_frameBuffer)
         return false;
     KLocker<KRecursiveMutex> frameBufferLock(m_frameBuffer->mutex());
     KBitmap* bitmap = m_frameBuffer->bitmap();
     if (!m_frameBuffer->isComplete() || !bitmap || bitmap != m_bitmap.get() || grid().rebuildMark)
         return false;
-    KIntRect changed = changedRectNonatomic();
-    if (m_consumesDirtyRect)
-        changed = unite(changed, m_frameBuffer->dirtyRect());
+    const std::vector<KIntRect> changed =
+        m_consumesDirtyRect
+            ? changedRegion(changedRectNonatomic(), m_frameBuffer->dirtyRects(), m_frameBuffer->dirtyRect())
+            : changedRegion(changedRectNonatomic(), {}, KIntRect{0, 0, 0, 0});
     const KIntRect shown = shownRect(bitmap);
-    KIntRect cut = KIntRect::intersection(changed, shown);
-    if (isEmpty(cut))
-        return true;
-    cut.x -= shown.x;
-    cut.y -= shown.y;
-    return mapToWindow(unite(cut, m_uploadedDamage), m_lastDrawing.mvp, m_lastDrawing.viewport, m_lastDrawing.area,
-                       rect);
+    std::vector<KIntRect> parts = m_uploadedDamage;
+    for (const KIntRect& rect : changed) {
+        KIntRect cut = KIntRect::intersection(rect, shown);
+        if (isEmpty(cut))
+            continue;
+        cut.x -= shown.x;
+        cut.y -= shown.y;
+        kglDamageAdd(parts, cut);
+    }
+    for (const KIntRect& part : parts) {
+        KIntRect landed;
+        if (!mapToWindow(part, m_lastDrawing.mvp, m_lastDrawing.viewport, m_lastDrawing.area, &landed))
+            return false;
+        kglDamageAdd(*region, landed);
+    }
+    return true;
 }
 
-bool VLGLTiledSprite::takeDrawnDamage(KIntRect* rect) {
+bool VLGLTiledSprite::takeDrawnDamage(std::vector<KIntRect>* region) {
     const bool known = !m_drawnWhole;
-    *rect = m_drawnDamage;
-    m_drawnDamage = KIntRect{0, 0, 0, 0};
+    region->clear();
+    region->swap(m_drawnDamage);
     m_drawnWhole = false;
     return known;
 }
@@ -417,8 +444,10 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
     // What changed since the last upload, taken and emptied in one step under the frame buffer's
     // lock, so that a rectangle added meanwhile waits for the next frame instead of being lost.
     KIntRect dirty{0, 0, 0, 0};
+    std::vector<KIntRect> dirtyRects;
     if (m_consumesDirtyRect) {
         dirty = m_frameBuffer->dirtyRect();
+        dirtyRects = m_frameBuffer->dirtyRects();
         m_frameBuffer->clearDirtyRect();
     }
     KLocker<KRecursiveMutex> gridLock(grid().mutex());
@@ -467,22 +496,32 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
         return true;
     }
     // Both what the client reported and what the frame buffer collected.
-    KIntRect changed = m_changedRect;
+    const std::vector<KIntRect> changed = changedRegion(m_changedRect, dirtyRects, dirty);
     m_changedRect = KIntRect{0, 0, 0, 0};
-    if (isEmpty(changed))
-        changed = dirty;
-    else if (!isEmpty(dirty))
-        changed = KIntRect::unionRect(changed, dirty);
-    KIntRect cut = KIntRect::intersection(changed, shown);
-    if (isEmpty(cut))
+    std::vector<KIntRect> cuts;
+    for (const KIntRect& rect : changed) {
+        KIntRect cut = KIntRect::intersection(rect, shown);
+        if (isEmpty(cut))
+            continue;
+        // Into the tiled area's pixels.
+        cut.x -= shown.x;
+        cut.y -= shown.y;
+        kglDamageAdd(cuts, cut);
+    }
+    if (cuts.empty())
         return false;
-    // Into the tiled area's pixels.
-    cut.x -= shown.x;
-    cut.y -= shown.y;
-    m_uploadedDamage = unite(m_uploadedDamage, cut);
-    if (uploadChangedParts(bitmap, cut))
+    kglDamageAddAll(m_uploadedDamage, cuts);
+    m_lastUploaded.clear();
+    bool partsTaken = true;
+    for (const KIntRect& cut : cuts)
+        if (!uploadChangedParts(bitmap, cut)) {
+            partsTaken = false;
+            break;
+        }
+    m_partsUploadedLast = partsTaken;
+    if (partsTaken)
         return true;
-    addDirtyRectNonatomic(cut);
+    addDirtyRectNonatomic(kglDamageBounds(cuts));
     updateTiles();
     return true;
 }
@@ -510,7 +549,6 @@ bool VLGLTiledSprite::uploadChangedParts(KBitmap* bitmap, const KIntRect& change
                 return false;
         }
     m_partsUploadedLast = true;
-    m_lastUploaded.clear();
     bool refused = false;
     const int64_t bytesPerRow = bitmap->bytesPerRow(), bytesPerPixel = bitmap->bytesPerPixel();
     const KIntRect changedInBitmap{cut.x + m_sourceRect.x, cut.y + m_sourceRect.y, cut.width, cut.height};

@@ -9,6 +9,7 @@
 #include "connection/RFBFramebuffer.h"
 
 #include "controls/KGLTiledSprite2.h"
+#include "scene/KGLDamageRegion.h"
 
 #include <mutex>
 #include <vector>
@@ -70,15 +71,15 @@ public:
         return m_partsUploadedLast ? m_lastUploaded : grid().lastUploadedTiles();
     }
     // What the uploads drawn since the last call changed in the window: the window's pixels
-    // (origin at the bottom left) that the drawing of the uploaded parts covered, united; empty
-    // when nothing uploaded was drawn. False when the sprite cannot say (the tiles were rebuilt
-    // or uploaded whole, or drawn into another target or through a projection): the whole
-    // window may have changed then. Render thread.
-    bool takeDrawnDamage(KIntRect* rect);
+    // (origin at the bottom left) that the drawing of the uploaded parts covered, as a few
+    // rectangles (KGLDamageRegion.h); none when nothing uploaded was drawn. False when the sprite cannot say (the tiles
+    // were rebuilt or uploaded whole, or drawn into another target or through a projection): the whole window may have
+    // changed then. Render thread.
+    bool takeDrawnDamage(std::vector<KIntRect>* region);
     // Before a frame: where the content that arrived would be drawn if the sprite were drawn as
-    // the last time (window pixels, origin at the bottom left; empty when it lands nowhere);
+    // the last time (window pixels, origin at the bottom left; none when it lands nowhere);
     // false when the sprite cannot say. Render thread.
-    bool predictDamage(KIntRect* rect);
+    bool predictDamage(std::vector<KIntRect>* region);
 
 private:
     // Draws the tiles where they land one to one on whole view pixels, with exact corners; false
@@ -92,6 +93,10 @@ private:
     // only its changed part, straight from the bitmap's rows; false where a tile cannot take a
     // part (another back end, a bottom-up bitmap): whole tiles are uploaded then.
     bool uploadChangedParts(KBitmap* bitmap, const KIntRect& changed);
+    // What changed: the frame buffer's dirty rectangles (for a sprite that consumes them) and
+    // what the client reported, unless the latter only bounds the former.
+    std::vector<KIntRect> changedRegion(const KIntRect& reported, const std::vector<KIntRect>& dirty,
+                                        const KIntRect& dirtyBounds) const;
     // The matrix the tiles are drawn with, from tiled-area pixels (y up) to clip space.
     KMatrix tileMatrix(KGLRenderInfo* info, KIntSize area);
     // Carries the uploads not yet drawn into the drawn damage, in the viewport's pixels, and
@@ -115,9 +120,9 @@ private:
     std::vector<int64_t> m_lastUploaded;
     // Uploaded and not yet drawn (tiled-area pixels, y from the top), and drawn and not yet
     // taken (window pixels, y up); the flags stand for "all of it".
-    KIntRect m_uploadedDamage{0, 0, 0, 0};
+    std::vector<KIntRect> m_uploadedDamage;
     bool m_uploadedWhole = false;
-    KIntRect m_drawnDamage{0, 0, 0, 0};
+    std::vector<KIntRect> m_drawnDamage;
     bool m_drawnWhole = false;
     // How the sprite was last drawn into the window.
     struct Drawing {

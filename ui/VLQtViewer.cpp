@@ -365,10 +365,10 @@ bool VLQtViewerWindow::drawFrame() {
         return false;
     // The frame drawn may have started what the next one shows: the next tick looks.
     stayAwake();
-    KIntRect damage;
-    if (!whole && m_context->presentsPartially() && m_renderer->frameDamage(&damage)) {
+    std::vector<KIntRect> damage;
+    if (!whole && m_context->presentsPartially() && m_renderer->frameDamageRects(&damage)) {
         ++m_partialPresents;
-        m_context->presentRect(int32_t(damage.x), int32_t(damage.y), int32_t(damage.width), int32_t(damage.height));
+        m_context->presentRects(damage.data(), damage.size());
         m_backBufferKept = true;
         return true;
     }

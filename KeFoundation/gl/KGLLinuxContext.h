@@ -5,6 +5,7 @@
 
 #include "scene/KGLContext.h"
 
+#include "core/KIntRect.h"
 #include "core/KRecursiveMutex.h"
 #include "core/KResult.h"
 
@@ -33,6 +34,17 @@ public:
         (void)width;
         (void)height;
         return swapBuffers();
+    }
+    // The same for several parts at once (each at its place; the rest of the window stays); by
+    // default their bounds are presented.
+    virtual int32_t presentRects(const KIntRect* rects, size_t count) {
+        KIntRect bounds{0, 0, 0, 0};
+        for (size_t i = 0; i < count; ++i)
+            if (rects[i].width > 0 && rects[i].height > 0)
+                bounds = bounds.width > 0 ? KIntRect::unionRect(bounds, rects[i]) : rects[i];
+        if (bounds.width <= 0)
+            return count == 0 ? presentRect(0, 0, 0, 0) : 0;
+        return presentRect(int32_t(bounds.x), int32_t(bounds.y), int32_t(bounds.width), int32_t(bounds.height));
     }
     // Whether presentRect presents the part alone.
     virtual bool presentsPartially() { return false; }

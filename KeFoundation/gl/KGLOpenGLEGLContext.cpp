@@ -138,12 +138,17 @@ int32_t KGLOpenGLEGLContext::swapBuffers() {
 }
 
 int32_t KGLOpenGLEGLContext::presentRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const KIntRect part{x, y, width, height};
+    return presentRects(&part, 1);
+}
+
+int32_t KGLOpenGLEGLContext::presentRects(const KIntRect* rects, size_t count) {
     if (!isValid() || !m_damagePresenter || eglGetCurrentContext() != m_context)
         return swapBuffers();
     EGLint surfaceWidth = 0, surfaceHeight = 0;
     if (!eglQuerySurface(m_display, m_surface, EGL_WIDTH, &surfaceWidth) ||
         !eglQuerySurface(m_display, m_surface, EGL_HEIGHT, &surfaceHeight) ||
-        !m_damagePresenter->present(x, y, width, height, surfaceWidth, surfaceHeight))
+        !m_damagePresenter->presentParts(rects, count, surfaceWidth, surfaceHeight))
         return swapBuffers();
     return 0;
 }

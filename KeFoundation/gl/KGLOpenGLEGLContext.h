@@ -27,6 +27,7 @@ public:
     int32_t swapBuffers() override;
     // The part is read back and put into the window (KGLX11DamagePresenter) where its visual allows.
     int32_t presentRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    int32_t presentRects(const KIntRect* rects, size_t count) override;
     bool presentsPartially() override { return isValid() && m_damagePresenter != nullptr; }
     const KGLX11DamagePresenter* damagePresenter() const { return m_damagePresenter.get(); }
     bool makeCurrent() override;

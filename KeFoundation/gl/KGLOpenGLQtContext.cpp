@@ -155,9 +155,25 @@ int32_t KGLOpenGLQtContext::swapBuffers() {
     return 0;
 }
 
-int32_t KGLOpenGLQtContext::presentRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+int32_t KGLOpenGLQtContext::presentRects(const KIntRect* rects, size_t count) {
     if (m_damagePresenter)
-        return presentDamage(x, y, width, height);
+        return presentDamage(rects, count);
+    if (!m_copySubBuffer)
+        return KGLLinuxContext::presentRects(rects, count);
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t result =
+            presentRect(int32_t(rects[i].x), int32_t(rects[i].y), int32_t(rects[i].width), int32_t(rects[i].height));
+        if (result != 0 || !m_copySubBuffer)
+            return result;
+    }
+    return 0;
+}
+
+int32_t KGLOpenGLQtContext::presentRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (m_damagePresenter) {
+        const KIntRect part{x, y, width, height};
+        return presentDamage(&part, 1);
+    }
     if (!m_copySubBuffer || !m_qtContext || !m_window || QOpenGLContext::currentContext() != m_qtContext.get())
         return swapBuffers();
     if (!m_window->isExposed())
@@ -179,7 +195,7 @@ int32_t KGLOpenGLQtContext::presentRect(int32_t x, int32_t y, int32_t width, int
     return 0;
 }
 
-int32_t KGLOpenGLQtContext::presentDamage(int32_t x, int32_t y, int32_t width, int32_t height) {
+int32_t KGLOpenGLQtContext::presentDamage(const KIntRect* rects, size_t count) {
     if (!m_qtContext || !m_window || QOpenGLContext::currentContext() != m_qtContext.get())
         return swapBuffers();
     if (!m_window->isExposed())
@@ -196,7 +212,7 @@ int32_t KGLOpenGLQtContext::presentDamage(int32_t x, int32_t y, int32_t width, i
     if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE ||
         !eglQuerySurface(display, surface, EGL_WIDTH, &surfaceWidth) ||
         !eglQuerySurface(display, surface, EGL_HEIGHT, &surfaceHeight) ||
-        !m_damagePresenter->present(x, y, width, height, surfaceWidth, surfaceHeight))
+        !m_damagePresenter->presentParts(rects, count, surfaceWidth, surfaceHeight))
         return swapBuffers();
     return 0;
 }

@@ -26,6 +26,7 @@ public:
     // On GLX with GLX_MESA_copy_sub_buffer the part is copied to the window; on EGL over X11 it is
     // read back and put into the window (KGLX11DamagePresenter).
     int32_t presentRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    int32_t presentRects(const KIntRect* rects, size_t count) override;
     bool presentsPartially() override { return isValid() && (m_copySubBuffer != nullptr || m_damagePresenter); }
     // The presenter of an EGL window, for tests and benchmarks; null elsewhere.
     const KGLX11DamagePresenter* damagePresenter() const { return m_damagePresenter.get(); }
@@ -42,7 +43,7 @@ public:
 private:
     int32_t createContext();
     void makeDamagePresenter();
-    int32_t presentDamage(int32_t x, int32_t y, int32_t width, int32_t height);
+    int32_t presentDamage(const KIntRect* rects, size_t count);
 
     QWindow* m_window;
     int64_t m_nativeHandle;

@@ -231,49 +231,73 @@ bool KGLX11DamagePresenter::readRows(int32_t x, int32_t y, int32_t width, int32_
 
 bool KGLX11DamagePresenter::present(int32_t x, int32_t y, int32_t width, int32_t height, int32_t surfaceWidth,
                                     int32_t surfaceHeight) {
+    const KIntRect part{x, y, width, height};
+    return presentParts(&part, 1, surfaceWidth, surfaceHeight);
+}
+
+bool KGLX11DamagePresenter::presentParts(const KIntRect* parts, size_t count, int32_t surfaceWidth,
+                                         int32_t surfaceHeight) {
     if (!m_usable || xcb_connection_has_error(m_connection) || surfaceWidth <= 0 || surfaceHeight <= 0)
         return false;
-    const int64_t left = std::max<int64_t>(x, 0);
-    const int64_t bottom = std::max<int64_t>(y, 0);
-    const int64_t right = std::min<int64_t>(int64_t(x) + width, surfaceWidth);
-    const int64_t top = std::min<int64_t>(int64_t(y) + height, surfaceHeight);
-    if (right <= left || top <= bottom)
+    // Each part cut to the surface.
+    std::vector<KIntRect> cut;
+    size_t bytes = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int64_t left = std::max<int64_t>(parts[i].x, 0);
+        const int64_t bottom = std::max<int64_t>(parts[i].y, 0);
+        const int64_t right = std::min<int64_t>(parts[i].x + parts[i].width, surfaceWidth);
+        const int64_t top = std::min<int64_t>(parts[i].y + parts[i].height, surfaceHeight);
+        if (right <= left || top <= bottom)
+            continue;
+        cut.push_back(KIntRect{left, bottom, right - left, top - bottom});
+        bytes += size_t(right - left) * size_t(top - bottom) * 4;
+    }
+    if (cut.empty())
         return true;
-    const auto partX = int32_t(left), partY = int32_t(bottom);
-    const auto partWidth = int32_t(right - left), partHeight = int32_t(top - bottom);
-    // X counts rows from the top.
-    const auto windowY = int16_t(surfaceHeight - int32_t(top));
-    const size_t bytes = size_t(partWidth) * size_t(partHeight) * 4;
-    ++m_putCount;
+    m_putCount += cut.size();
     if (ensureSegment(std::max(bytes, size_t(surfaceWidth) * size_t(surfaceHeight) * 4))) {
-        // The last put may still be read from the segment.
+        // The last puts may still be read from the segment.
         waitForServer();
-        if (!readRows(partX, partY, partWidth, partHeight, m_shmAddress))
-            return false;
-        xcb_shm_put_image(m_connection, m_window, m_gc, uint16_t(partWidth), uint16_t(partHeight), 0, 0,
-                          uint16_t(partWidth), uint16_t(partHeight), int16_t(partX), windowY, m_depth,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, 0);
+        size_t offset = 0;
+        for (const KIntRect& part : cut) {
+            const auto partX = int32_t(part.x), partY = int32_t(part.y);
+            const auto partWidth = int32_t(part.width), partHeight = int32_t(part.height);
+            if (!readRows(partX, partY, partWidth, partHeight, m_shmAddress + offset))
+                return false;
+            // X counts rows from the top.
+            const auto windowY = int16_t(surfaceHeight - (partY + partHeight));
+            xcb_shm_put_image(m_connection, m_window, m_gc, uint16_t(partWidth), uint16_t(partHeight), 0, 0,
+                              uint16_t(partWidth), uint16_t(partHeight), int16_t(partX), windowY, m_depth,
+                              XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, uint32_t(offset));
+            offset += size_t(partWidth) * size_t(partHeight) * 4;
+            ++m_sharedPutCount;
+        }
         m_pendingSequence = xcb_get_input_focus(m_connection).sequence;
         m_putPending = true;
         xcb_flush(m_connection);
-        ++m_sharedPutCount;
         return true;
     }
-    std::vector<uint8_t> image(bytes);
-    if (!readRows(partX, partY, partWidth, partHeight, image.data()))
-        return false;
-    // Bands of rows that each fit in one request.
     const size_t requestBytes = size_t(xcb_get_maximum_request_length(m_connection)) * 4;
-    const size_t rowBytes = size_t(partWidth) * 4;
-    const int32_t bandRows =
-        int32_t(std::max<size_t>(1, std::min<size_t>(size_t(partHeight), (requestBytes - 64) / rowBytes)));
-    for (int32_t row = 0; row < partHeight; row += bandRows) {
-        const int32_t rows = std::min(bandRows, partHeight - row);
-        xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc, uint16_t(partWidth), uint16_t(rows),
-                      int16_t(partX), int16_t(windowY + row), 0, m_depth, uint32_t(rowBytes * size_t(rows)),
-                      image.data() + rowBytes * size_t(row));
+    std::vector<uint8_t> image;
+    for (const KIntRect& part : cut) {
+        const auto partX = int32_t(part.x), partY = int32_t(part.y);
+        const auto partWidth = int32_t(part.width), partHeight = int32_t(part.height);
+        const size_t rowBytes = size_t(partWidth) * 4;
+        image.resize(rowBytes * size_t(partHeight));
+        if (!readRows(partX, partY, partWidth, partHeight, image.data()))
+            return false;
+        const auto windowY = int16_t(surfaceHeight - (partY + partHeight));
+        // Bands of rows that each fit in one request.
+        const int32_t bandRows =
+            int32_t(std::max<size_t>(1, std::min<size_t>(size_t(partHeight), (requestBytes - 64) / rowBytes)));
+        for (int32_t row = 0; row < partHeight; row += bandRows) {
+            const int32_t rows = std::min(bandRows, partHeight - row);
+            xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc, uint16_t(partWidth), uint16_t(rows),
+                          int16_t(partX), int16_t(windowY + row), 0, m_depth, uint32_t(rowBytes * size_t(rows)),
+                          image.data() + rowBytes * size_t(row));
+        }
+        m_bytesSentInline += rowBytes * size_t(partHeight);
     }
     xcb_flush(m_connection);
-    m_bytesSentInline += bytes;
     return true;
 }

@@ -7,6 +7,8 @@
 // visuals of an LSB-first server); `usable` is false for any other.
 #pragma once
 
+#include "core/KIntRect.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -29,6 +31,9 @@ public:
     // with the origin at the bottom left, cut to the surface of `surfaceWidth` x `surfaceHeight`,
     // at the same place in the window. False when nothing could be put (the caller then swaps).
     bool present(int32_t x, int32_t y, int32_t width, int32_t height, int32_t surfaceWidth, int32_t surfaceHeight);
+    // The same for several parts of one frame: each is put at its place, in one round of requests
+    // (the parts lie one after the other in the shared segment).
+    bool presentParts(const KIntRect* parts, size_t count, int32_t surfaceWidth, int32_t surfaceHeight);
     // Pixel bytes sent inside put requests so far (not those read from shared memory).
     uint64_t bytesSentInline() const { return m_bytesSentInline; }
     // Puts so far, and how many of them through shared memory.

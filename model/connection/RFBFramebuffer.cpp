@@ -2,6 +2,7 @@
 
 #include "core/KLog.h"
 #include "imaging/KBitmap.h"
+#include "scene/KGLDamageRegion.h"
 
 namespace {
 
@@ -119,6 +120,8 @@ void RFBFramebuffer::addDirtyRect(KIntRect rect) {
     if (r.y + r.height > s.height)
         r.height = s.height - r.y;
     m_dirtyRect = r;
+    const KIntRect cut = KIntRect::intersection(rect, KIntRect{0, 0, s.width, s.height});
+    kglDamageAdd(m_dirtyRects, cut);
 }
 
 KIntRect RFBFramebuffer::dirtyRect() {
@@ -126,9 +129,15 @@ KIntRect RFBFramebuffer::dirtyRect() {
     return m_dirtyRect;
 }
 
+std::vector<KIntRect> RFBFramebuffer::dirtyRects() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return m_dirtyRects;
+}
+
 void RFBFramebuffer::clearDirtyRect() {
     KLocker<KRecursiveMutex> locker(m_mutex);
     m_dirtyRect = KIntRect{0, 0, 0, 0};
+    m_dirtyRects.clear();
 }
 
 KResult RFBFramebuffer::putPixels8(const void* data, int64_t x, int64_t y, int64_t width, int64_t height) {

@@ -18,6 +18,7 @@
 #include "imaging/KBitmapCanvas.h"
 
 #include <cstdint>
+#include <vector>
 
 K_CLASS_STATICS(RFBFramebuffer);
 
@@ -53,6 +54,9 @@ public:
     bool isComplete();
     void addDirtyRect(KIntRect rect);
     KIntRect dirtyRect();
+    // The same, as the few rectangles it was added as (united where they overlap or lie close),
+    // each cut to the bitmap.
+    std::vector<KIntRect> dirtyRects();
     void clearDirtyRect();
 
     // ---- Pixel writes; rows top-down, tightly packed unless a stride is given.
@@ -98,4 +102,5 @@ private:
     bool m_complete;
     int32_t m_fixedFormat;
     KIntRect m_dirtyRect;
+    std::vector<KIntRect> m_dirtyRects;
 };

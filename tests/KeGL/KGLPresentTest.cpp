@@ -135,6 +135,55 @@ TEST(KGLX11DamagePresenter, PutsThePartThroughSharedMemoryOrInsideTheRequest) {
     }
 }
 
+// Two small parts far apart (opposite corners) reach the window each alone: the window between
+// them keeps the old picture, and through the requests only the two parts' pixels travel, not
+// the area that bounds them.
+void checkTwoParts(GLTestSurface& surface, const std::function<bool(const KIntRect*, size_t)>& present) {
+    const KIntRect parts[2] = {{2, 3, 10, 6}, {kWidth - 15, kHeight - 9, 12, 7}};
+    drawCells(1);
+    ASSERT_EQ(surface.context()->swapBuffers(), 0);
+    drawCells(2);
+    ASSERT_TRUE(present(parts, 2));
+    std::vector<uint32_t> wanted = cells(1);
+    const std::vector<uint32_t> fresh = cells(2);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            for (const KIntRect& part : parts) {
+                const int up = kHeight - 1 - y;
+                if (x >= part.x && x < part.x + part.width && up >= part.y && up < part.y + part.height)
+                    wanted[size_t(y * kWidth + x)] = fresh[size_t(y * kWidth + x)];
+            }
+    std::vector<uint32_t> window;
+    ASSERT_TRUE(surface.grabWindow(&window));
+    EXPECT_EQ(firstDifference(window, wanted, kWidth), "");
+}
+
+TEST_P(KGLPartialPresentKinds, PartsFarApartReachTheWindowEachAlone) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GetParam(), kWidth, kHeight);
+    ASSERT_EQ(surface.failure(), "");
+    checkTwoParts(surface, [&](const KIntRect* parts, size_t count) {
+        return surface.context()->presentRects(parts, count) == 0;
+    });
+}
+
+TEST(KGLX11DamagePresenter, PartsFarApartCostTheirOwnPixelsNotTheAreaBetween) {
+    REQUIRE_DISPLAY();
+    for (const bool sharedMemory : {true, false}) {
+        SCOPED_TRACE(sharedMemory ? "shared memory" : "inside the request");
+        GLTestSurface surface(GLContextKind::EGL, kWidth, kHeight);
+        ASSERT_EQ(surface.failure(), "");
+        KGLX11DamagePresenter presenter(XGetXCBConnection(surface.nativeDisplay()), uint32_t(surface.nativeWindow()),
+                                        sharedMemory);
+        ASSERT_TRUE(presenter.usable());
+        checkTwoParts(surface, [&](const KIntRect* parts, size_t count) {
+            return presenter.presentParts(parts, count, kWidth, kHeight);
+        });
+        EXPECT_EQ(presenter.putCount(), 2u);
+        EXPECT_EQ(presenter.bytesSentInline(), sharedMemory ? 0u : uint64_t((10 * 6 + 12 * 7) * 4));
+    }
+}
+
 // A window whose pixels are not 32-bit blue, green, red (a 16-bit visual) gets no presenter: the
 // context swaps whole.
 TEST(KGLX11DamagePresenter, AWindowOfAnotherPixelLayoutIsNotUsable) {

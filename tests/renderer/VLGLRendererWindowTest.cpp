@@ -281,6 +281,66 @@ TEST(VLGLRendererWindow, OneToOneTilesAreCopiedPixelForPixelWithinTheViewAndTheC
     }
 }
 
+// Two small changes far apart (a marker in one corner, a line of text near the other) are drawn
+// and reported each alone over a kept back buffer: the window pixels between them are not drawn
+// again, and the frame's damage is the two rectangles (with their margins), not their bounds.
+TEST(VLGLRendererWindow, ChangesFarApartAreDrawnAndReportedEachAlone) {
+    REQUIRE_DISPLAY();
+    RendererTestWindow window(320, 240, kRendererActualSize | kRendererNotObserving);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(320, 240);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 320, 240});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 320, 240});
+    window.renderer->addLayer(layer);
+    ASSERT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 320, 240), "");
+    for (int i = 0; i < 50 && window.renderer->renderFrame(); ++i)
+        window.surface.context()->swapBuffers();
+
+    // Top rows 4..12 on the left, rows 200..216 on the right (y from the top).
+    const KIntRect changes[2] = {{4, 4, 16, 8}, {200, 200, 110, 16}};
+    for (const KIntRect& change : changes)
+        fill(frameBuffer, change.x, change.y, change.width, change.height, 9);
+    window.renderer->setBackBufferKept(true);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(window.renderer->renderFrame());
+    window.renderer->setBackBufferKept(false);
+    glFinish();
+    std::vector<KIntRect> damage;
+    ASSERT_TRUE(window.renderer->frameDamageRects(&damage));
+    ASSERT_EQ(damage.size(), 2u);
+    // Each change (window pixels, y up) lies inside the damage, which adds at most a few pixels
+    // of margin around each.
+    for (const KIntRect& change : changes) {
+        const KIntRect up{change.x, 240 - change.y - change.height, change.width, change.height};
+        bool covered = false;
+        for (const KIntRect& rect : damage)
+            covered = covered || kglDamageContains(rect, up);
+        EXPECT_TRUE(covered) << change.x << "," << change.y;
+    }
+    EXPECT_LE(kglDamageTotalArea(damage), (16 + 6) * (8 + 6) + (110 + 6) * (16 + 6));
+    const std::vector<uint32_t> back = readFrameBuffer(320, 240);
+    const std::vector<uint32_t> wanted = frameBufferPixels(frameBuffer);
+    const uint32_t magenta = rgba(255, 0, 255);
+    int wrongInside = 0, drawnOutside = 0;
+    for (int64_t y = 0; y < 240; ++y)
+        for (int64_t x = 0; x < 320; ++x) {
+            const int64_t up = 239 - y;
+            bool inDamage = false;
+            for (const KIntRect& rect : damage)
+                inDamage = inDamage || KIntRect::containsPoint(x, up, rect);
+            const uint32_t got = back[size_t(y * 320 + x)] | 0xFF000000u;
+            if (inDamage)
+                wrongInside += got != (wanted[size_t(y * 320 + x)] | 0xFF000000u);
+            else
+                drawnOutside += got != magenta;
+        }
+    EXPECT_EQ(wrongInside, 0);
+    EXPECT_EQ(drawnOutside, 0);
+}
+
 // A zoom asked for before the scene is set up (the viewer asks as it opens the window, before the
 // first frame makes the scene) is the zoom of the first frame drawn: a desktop larger than the
 // window shows its top-left corner one to one from the start, not fitted for a frame first. Shown

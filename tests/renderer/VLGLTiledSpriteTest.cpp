@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct SpriteStage {
@@ -47,8 +49,8 @@ TEST(VLGLTiledSprite, RebuildsOnFirstUseAndOnNewGeometryAndUploadsOnlyTouchedTil
     EXPECT_EQ(stage.sprite->tileCount(), 40u);
     EXPECT_EQ(stage.update(), -1) << "nothing changed";
 
-    // Two reported rectangles in one frame are united; the frame buffer's own dirty area joins
-    // them. (300, 20, 40, 10) alone is tile 33 (top row, column 1).
+    // Two reported rectangles in one frame are united; the frame buffer's own dirty area, far from
+    // them, is uploaded on its own. (300, 20, 40, 10) alone is tile 33 (top row, column 1).
     stage.sprite->addChangedRectNonatomic(KIntRect{300, 20, 40, 10});
     EXPECT_EQ(stage.update(), 0);
     EXPECT_EQ(stage.uploaded(), (std::vector<int64_t>{33}));
@@ -57,8 +59,11 @@ TEST(VLGLTiledSprite, RebuildsOnFirstUseAndOnNewGeometryAndUploadsOnlyTouchedTil
     stage.frameBuffer->addDirtyRect(KIntRect{1900, 1070, 5, 5});
     const uint64_t before = stage.sprite->tileUploadCount();
     EXPECT_EQ(stage.update(), 0);
-    // Columns 1 to 7, rows from the top 0 to 4: all but the left column.
-    EXPECT_EQ(stage.sprite->tileUploadCount() - before, 35u);
+    // Columns 1 and 2 of the top two rows, and the bottom right tile: not the tiles between.
+    EXPECT_EQ(stage.sprite->tileUploadCount() - before, 5u);
+    std::vector<int64_t> tiles = stage.uploaded();
+    std::sort(tiles.begin(), tiles.end());
+    EXPECT_EQ(tiles, (std::vector<int64_t>{7, 25, 26, 33, 34}));
     EXPECT_EQ(stage.sprite->changedRectNonatomic().width, 0);
     EXPECT_EQ(stage.frameBuffer->dirtyRect().width, 0) << "the frame buffer's area is taken";
 

@@ -1,0 +1,86 @@
+// What changed in a picture as a few rectangles: two small changes far apart stay two, so that
+// whoever draws or presents them pays for their pixels and not for the area between them.
+// Rectangles that overlap or lie close enough that one covering both costs little more are
+// united; past `kGLDamageMaxRects` the two whose union adds the least area are united.
+#pragma once
+
+#include "core/KIntRect.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr size_t kGLDamageMaxRects = 8;
+
+inline bool kglDamageIsEmpty(const KIntRect& rect) { return rect.width <= 0 || rect.height <= 0; }
+
+inline int64_t kglDamageArea(const KIntRect& rect) { return kglDamageIsEmpty(rect) ? 0 : rect.width * rect.height; }
+
+inline bool kglDamageContains(const KIntRect& outer, const KIntRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// The smallest rectangle around all of them; empty for none.
+inline KIntRect kglDamageBounds(const std::vector<KIntRect>& region) {
+    KIntRect bounds{0, 0, 0, 0};
+    for (const KIntRect& rect : region)
+        if (!kglDamageIsEmpty(rect))
+            bounds = kglDamageIsEmpty(bounds) ? rect : KIntRect::unionRect(bounds, rect);
+    return bounds;
+}
+
+inline int64_t kglDamageTotalArea(const std::vector<KIntRect>& region) {
+    int64_t total = 0;
+    for (const KIntRect& rect : region)
+        total += kglDamageArea(rect);
+    return total;
+}
+
+// Adds the rectangle, uniting it with those it overlaps or nearly touches.
+inline void kglDamageAdd(std::vector<KIntRect>& region, KIntRect rect) {
+    if (kglDamageIsEmpty(rect))
+        return;
+    // A union that adds at most this many pixels to the two is cheaper than a second rectangle
+    // (each costs a read back and a request of its own).
+    constexpr int64_t kSlack = 64 * 64;
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < region.size(); ++i) {
+            const KIntRect both = KIntRect::unionRect(region[i], rect);
+            if (kglDamageContains(region[i], rect))
+                return;
+            if (kglDamageArea(both) <= kglDamageArea(region[i]) + kglDamageArea(rect) + kSlack) {
+                rect = both;
+                region.erase(region.begin() + std::ptrdiff_t(i));
+                merged = true;
+                break;
+            }
+        }
+    }
+    region.push_back(rect);
+    while (region.size() > kGLDamageMaxRects) {
+        size_t bestA = 0, bestB = 1;
+        int64_t bestCost = -1;
+        for (size_t a = 0; a < region.size(); ++a)
+            for (size_t b = a + 1; b < region.size(); ++b) {
+                const int64_t cost = kglDamageArea(KIntRect::unionRect(region[a], region[b])) -
+                                     kglDamageArea(region[a]) - kglDamageArea(region[b]);
+                if (bestCost < 0 || cost < bestCost) {
+                    bestCost = cost;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        const KIntRect both = KIntRect::unionRect(region[bestA], region[bestB]);
+        region.erase(region.begin() + std::ptrdiff_t(bestB));
+        region.erase(region.begin() + std::ptrdiff_t(bestA));
+        kglDamageAdd(region, both);
+    }
+}
+
+inline void kglDamageAddAll(std::vector<KIntRect>& region, const std::vector<KIntRect>& more) {
+    for (const KIntRect& rect : more)
+        kglDamageAdd(region, rect);
+}
