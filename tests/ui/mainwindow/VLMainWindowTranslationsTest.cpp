@@ -73,8 +73,9 @@ TEST_F(VLMainWindowTranslations, TheWindowShowsEachLanguagesTextsAndMissesNone) 
             const QString translated = catalog.translate("klocalize", text);
             EXPECT_FALSE(translated.isEmpty()) << text << " has no translation";
             EXPECT_TRUE(shown.count(translated)) << text << " is not shown as " << translated.toStdString();
-            if (translated != QString::fromLatin1(text))
+            if (translated != QString::fromLatin1(text)) {
                 EXPECT_FALSE(shown.count(QString::fromLatin1(text))) << text << " is shown in English";
+            }
         }
         std::string lacking;
         for (const QString& text : missing.missing)
