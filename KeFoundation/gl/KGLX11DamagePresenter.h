@@ -55,7 +55,6 @@ private:
     bool m_usable = false;
     ShmState m_shmState = ShmState::Unknown;
     uint32_t m_segment = 0;
-    int m_shmId = -1;
     uint8_t* m_shmAddress = nullptr;
     size_t m_shmSize = 0;
     // A request sent after the last shared put: its reply says the server has read the segment.
