@@ -148,9 +148,8 @@ protected:
         std::vector<std::string> entries = {"PATH=/usr/bin:/bin", "HOME=" + m_folder.path("home"),
                                             "XDG_RUNTIME_DIR=" + m_folder.path("run"), "LANG=C",
                                             "DISPLAY=" + testDisplay()};
-        for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
-            if (const char* value = getenv(name))
-                entries.push_back(std::string(name) + "=" + value);
+        for (const std::string& entry : childSanitizerEnvironment())
+            entries.push_back(entry);
         return entries;
     }
     std::string settingsPath() const { return m_folder.path(kFolder) + "/appsettings.plist"; }

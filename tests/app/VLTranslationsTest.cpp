@@ -483,9 +483,8 @@ TEST(TranslationsProgram, TheLanguageIsLANGsAndFallsBackToTheLanguageThenToEngli
         std::vector<std::string> environment = {
             "PATH=/usr/bin:/bin",       "HOME=" + folder.path("home"),   "XDG_RUNTIME_DIR=" + folder.path("run"),
             "DISPLAY=" + testDisplay(), std::string("LANG=") + row.lang, row.other};
-        for (const char* name : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
-            if (const char* value = getenv(name))
-                environment.push_back(std::string(name) + "=" + value);
+        for (const std::string& entry : childSanitizerEnvironment())
+            environment.push_back(entry);
         ProgramRun program(testpaths::velmoraExecutable(), {"--klog:stderr=debug"}, environment,
                            folder.path("program.log"));
         ASSERT_TRUE(program.waitForOutput("event loop running.", 30)) << program.output();

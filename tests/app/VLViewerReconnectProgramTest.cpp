@@ -247,10 +247,10 @@ protected:
                                             "XDG_DATA_HOME=" + m_folder.path("home") + "/.local/share",
                                             "LANG=C",
                                             "DISPLAY=" + m_xvfb.display()};
-        for (const char* name :
-             {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LIBGL_ALWAYS_SOFTWARE"})
-            if (const char* value = getenv(name))
-                entries.push_back(std::string(name) + "=" + value);
+        for (const std::string& entry : childSanitizerEnvironment())
+            entries.push_back(entry);
+        if (const char* value = getenv("LIBGL_ALWAYS_SOFTWARE"))
+            entries.push_back(std::string("LIBGL_ALWAYS_SOFTWARE=") + value);
         return entries;
     }
 
