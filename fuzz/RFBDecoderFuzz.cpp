@@ -69,13 +69,19 @@ KSmartPtr<RFBDecoder> decoderFor(uint8_t choice, bool& writesOutside, bool& writ
     switch (choice % 15) {
     case 0:
         return kNew<RFBDecoderRaw>();
+    // The sub-rectangles of these may reach past their rectangle: they are clipped to the
+    // framebuffer, not to the rectangle and ASan still checks every write against the framebuffer.
     case 1:
+        writesOutside = true;
         return kNew<RFBDecoderRRE>();
     case 2:
+        writesOutside = true;
         return kNew<RFBDecoderCoRRE>();
     case 3:
+        writesOutside = true;
         return kNew<RFBDecoderHextile>();
     case 4:
+        writesOutside = true;
         return kNew<RFBDecoderZlibHex>();
     case 5:
         return kNew<RFBDecoderTight>();
