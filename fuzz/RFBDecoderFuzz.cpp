@@ -70,7 +70,7 @@ KSmartPtr<RFBDecoder> decoderFor(uint8_t choice, bool& writesOutside, bool& writ
     case 0:
         return kNew<RFBDecoderRaw>();
     // The sub-rectangles of these may reach past their rectangle: they are clipped to the
-    // framebuffer, not to the rectangle and ASan still checks every write against the framebuffer.
+    // framebuffer, not to the rectangle, and the address checker still checks every write.
     case 1:
         writesOutside = true;
         return kNew<RFBDecoderRRE>();
