@@ -156,7 +156,9 @@ protected:
     }
     // Waits until the panes are idle and their listings are shown, then selects the row.
     void select(bool isLocal, int row) {
-        pumpUntil([&] { return m_controller->isLocalIdle() && m_controller->isRemoteIdle(); });
+        // A listing still being read replaces the rows (and the current one) when it arrives: under
+        // the thread checker on a loaded machine that takes longer than a few seconds.
+        pumpUntil([&] { return m_controller->isLocalIdle() && m_controller->isRemoteIdle(); }, 30000);
         pumpUntil([] { return false; }, 150);
         VLFXTableView* table = m_window->table(isLocal);
         table->setFocus();
