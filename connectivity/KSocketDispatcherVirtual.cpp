@@ -9,6 +9,8 @@
 #include "core/KThread.h"
 #include "net/KSocketAddress.h"
 #include "net/KSocketEndpoint.h"
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
 #include "streams/KDestStreamingBuffer.h"
 
 #include <chrono>
@@ -19,15 +21,8 @@ namespace {
 const char kDispatcherModule[] = "KSocketDispatcherVirtual";
 const char kHandleModule[] = "KSocketHandleVirtual";
 const char kSocketModule[] = "KSocketVirtual";
+// A frame's header: its type, then the channel id and the payload's length, little-endian.
 const uint64_t kHeaderSize = 5;
-
-void putU16(uint8_t* at, uint16_t value) { std::memcpy(at, &value, 2); }
-
-uint16_t getU16(const uint8_t* at) {
-    uint16_t value;
-    std::memcpy(&value, at, 2);
-    return value;
-}
 
 std::chrono::steady_clock::time_point deadlineAfter(double seconds) {
     return std::chrono::steady_clock::now() + std::chrono::microseconds(int64_t(seconds * 1e6));
@@ -333,9 +328,10 @@ KResult KSocketDispatcherVirtual::sendFrameLocked(uint8_t type, uint16_t id, con
     if (m_failed)
         return KResultEndOfStream;
     uint8_t header[kHeaderSize];
-    header[0] = type;
-    putU16(header + 1, id);
-    putU16(header + 3, length);
+    KByteWriter fields(header);
+    fields.u8(type);
+    fields.u16le(id);
+    fields.u16le(length);
     KResult result = m_output->write(header, sizeof header);
     if (result == KResultOK && length > 0)
         result = m_output->write(payload, length);
@@ -384,7 +380,7 @@ KResult KSocketDispatcherVirtual::connectHandle(KSocketHandleVirtual* handle, ui
     handle->wireId = id;
     logMessage(kHandleModule, handle, 3, "bound handle %d", int(id));
     uint8_t payload[2];
-    putU16(payload, port);
+    KByteWriter(payload).u16le(port);
     sendFrameLocked(KVirtualFrameConnect, id, payload, sizeof payload);
     return KResultInProgress;
 }
@@ -471,7 +467,7 @@ KResult KSocketDispatcherVirtual::handleFrameLocked(uint8_t type, uint16_t id, c
             logMessage(kDispatcherModule, this, 3, "malformed connect %d, rejecting", int(id));
             return sendFrameLocked(KVirtualFrameReject, id, nullptr, 0);
         }
-        const uint16_t port = getU16(payload);
+        const uint16_t port = KByteReader(payload, length).u16le();
         if (idInUseLocked(id)) {
             logMessage(kDispatcherModule, this, 3, "connect with id %d in use, rejecting", int(id));
             return sendFrameLocked(KVirtualFrameReject, id, nullptr, 0);
@@ -576,9 +572,10 @@ void KSocketDispatcherVirtual::readerLoop() {
             failure = r;
             break;
         }
-        const uint8_t type = header[0];
-        const uint16_t id = getU16(header + 1);
-        const uint16_t length = getU16(header + 3);
+        KByteReader fields(header);
+        const uint8_t type = fields.u8();
+        const uint16_t id = fields.u16le();
+        const uint16_t length = fields.u16le();
         // Every frame's payload is read, also of a type this side does not know: the next frame
         // starts after it.
         m_payload.resize(length);

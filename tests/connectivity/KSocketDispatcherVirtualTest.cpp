@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -34,16 +33,14 @@ KSmartPtr<KSocketDispatcherVirtual> dispatcherOver(KSocket* socket) {
     return d;
 }
 
+// The wire's 16-bit fields are little-endian on every host.
+std::string le16(uint16_t value) { return {char(value & 0xff), char(value >> 8)}; }
+
 std::string frame(uint8_t type, uint16_t id, const std::string& payload = "") {
-    std::string out(5, '\0');
-    out[0] = char(type);
-    const uint16_t length = uint16_t(payload.size());
-    std::memcpy(&out[1], &id, 2);
-    std::memcpy(&out[3], &length, 2);
-    return out + payload;
+    return std::string(1, char(type)) + le16(id) + le16(uint16_t(payload.size())) + payload;
 }
 
-std::string portPayload(uint16_t value) { return std::string(reinterpret_cast<const char*>(&value), 2); }
+std::string portPayload(uint16_t value) { return le16(value); }
 
 // Everything a virtual socket gives until its end (or the time is up).
 std::string readAll(KSocket* socket, size_t expected, double seconds = 10) {
@@ -106,8 +103,7 @@ struct RawPeer {
         std::string head = tcp.receive(5, 5);
         if (head.size() != 5)
             return "";
-        uint16_t length;
-        std::memcpy(&length, &head[3], 2);
+        const uint16_t length = uint16_t(uint8_t(head[3]) | uint8_t(head[4]) << 8);
         return head + tcp.receive(length, 5);
     }
 };
@@ -225,7 +221,7 @@ TEST(KSocketDispatcherVirtual, UnknownFramesAreSkippedWholeAndErrorsStayWithThei
     // This side's own connects get fresh ids, never one a live connection uses.
     KSmartPtr<KSocketVirtual> out1 = peer.d->openSocket();
     ASSERT_EQ(out1->connect(port(8)), KResultInProgress);
-    EXPECT_EQ(peer.next(), frame(KVirtualFrameConnect, 1, portPayload(8)));
+    EXPECT_EQ(peer.next(), std::string("\x00\x01\x00\x02\x00\x08\x00", 7)) << "type, id, length, port: little-endian";
     peer.tcp.send(frame(KVirtualFrameAccept, 1));
     EXPECT_EQ(out1->pollConnectWithTimeout(5), KResultOK);
     EXPECT_TRUE(listener->pollReadWithTimeout(0) == KResultNoData) << "the listener is untouched";
