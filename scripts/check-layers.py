@@ -75,7 +75,9 @@ INCLUDE_ROOTS = ["KeFoundation", "KeModules", "model", "app", "vnc", "rdpcore/co
 # The protocol stacks: only the program's entry (main/) names them.
 PROTOCOLS = {"vnc", "RDPCore", "RDPGateway", "RDPCodec", "rdp", "connectivity", "vune"}
 # Library -> the libraries whose headers it may not include, even where it links them.
-DENY = {lib: PROTOCOLS for lib in ("app", "AppShell", "AppRequesters", "AppDispatcher", "AppChat", "ui", "UIMainWindow", "UIFileManager", "UIChat", "renderer")}
+# Every library of app/ and ui/, and the renderer: a new area of either is covered without an edit here.
+DENY = {lib: PROTOCOLS for folder, lib in FOLDERS.items()
+        if folder in ("app", "ui", "renderer") or folder.startswith(("app/", "ui/"))}
 
 SKIP = {"build", "tests", "bench", "fuzz", ".git", "scripts", "docs"}
 
@@ -264,6 +266,11 @@ def self_test():
         if named != expected or not all("may not name" in p for p in found):
             print("layers: self-test failed; the check reported:\n  " + "\n  ".join(found or ["nothing"]))
             return 1
+    uncovered = sorted(lib for folder, lib in FOLDERS.items()
+                       if folder.split("/")[0] in ("app", "ui") and lib not in DENY)
+    if uncovered:
+        print("layers: self-test failed; the deny rule leaves out " + ", ".join(uncovered))
+        return 1
     print("layers: self-test passed: app/ and ui/ may neither include a protocol stack's header nor name its classes")
     return 0
 
