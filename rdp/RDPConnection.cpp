@@ -30,7 +30,7 @@ namespace {
 const char kModule[] = "RDPConn";
 
 // The core's connect result that leaves the detail in its connect error code.
-const KResult kConnectResultSeeErrorCode = -12000;
+const KResult kConnectResultSeeErrorCode = kRDPConnectResultSeeErrorCode;
 
 bool textEquals(KString* text, const char* literal) { return KString::stringsEqual(text, KSTR(literal)); }
 

@@ -240,7 +240,7 @@ public:
     static KResult logonNoticeCode(int32_t message, uint32_t failure);
     // A notice that the server refused the logon.
     static bool isLogonRefused(KResult noticeCode);
-    // The result of a failed connect whose core result is -12000 or -1.
+    // The result of a failed connect whose core result is kRDPConnectResultSeeErrorCode or KResultFail.
     static KResult resultForConnectError(int32_t connectError);
 
 protected:

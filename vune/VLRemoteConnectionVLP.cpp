@@ -22,15 +22,15 @@
 namespace {
 const char kModule[] = "RemoteConnVLP";
 // The server ended the session on purpose: the session ends without an error.
-constexpr KResult kGracefulClose = -10128;
-constexpr KResult kGracefulCloseByServer = -10108;
+constexpr KResult kGracefulClose = KResultVLPGracefulClose;
+constexpr KResult kGracefulCloseByServer = KResultVLPGracefulCloseByServer;
 // The server's video decoder lost the session, and the code the viewer gets for it.
-constexpr KResult kVideoSessionInvalid = -10112;
-constexpr KResult kVideoSessionLost = -109;
+constexpr KResult kVideoSessionInvalid = KResultVLPVideoSessionInvalid;
+constexpr KResult kVideoSessionLost = KResultBrokenPipe;
 // The remote session changed under the connection: its channels are opened again.
-constexpr KResult kSessionChanged = -10118;
+constexpr KResult kSessionChanged = KResultVLPSessionChanged;
 // A reconnect marker of a played recording.
-constexpr KResult kReconnectMarker = -10126;
+constexpr KResult kReconnectMarker = KResultVLPReconnectMarker;
 // Failures after which a new connection cannot help: the agent failed to start, the remote user
 // ended the session, capturing the remote display failed, no (new) user session could be had,
 // nobody is logged on, and the remote user did not answer.

@@ -234,7 +234,17 @@ typedef int32_t KResult;
     X(KResultGSAgentNoService, -10100)    /* no text of its own */                                                     \
     X(KResultGSAgentNoVNCService, -10147) /* no text of its own */                                                     \
     /* The cloud connection cannot be established. */                                                                  \
-    X(KResultGSCloudConnectFailed, -14058) /* no text of its own */
+    X(KResultGSCloudConnectFailed, -14058) /* no text of its own */                                                    \
+    /* A cloud request refused because nobody is signed in. */                                                         \
+    X(KResultCloudNotLoggedIn, -30001) /* no text of its own */                                                        \
+    /* VUNE server answers that are no failure: the session ended on purpose (by the client's */                       \
+    /* request, by the server), the remote session changed under the connection, a played */                           \
+    /* recording's reconnect marker; and the server's video decoder lost the session. */                               \
+    X(KResultVLPGracefulClose, -10128)         /* no text of its own */                                                \
+    X(KResultVLPGracefulCloseByServer, -10108) /* no text of its own */                                                \
+    X(KResultVLPSessionChanged, -10118)        /* no text of its own */                                                \
+    X(KResultVLPReconnectMarker, -10126)       /* no text of its own */                                                \
+    X(KResultVLPVideoSessionInvalid, -10112)   /* no text of its own */
 
 enum KResultCode : KResult {
 #define K_RESULT_ENUMERATOR(name, value) name = value,

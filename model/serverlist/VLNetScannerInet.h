@@ -23,7 +23,7 @@ class VLServerInfo;
 class VLServerList;
 
 // A cloud request refused because no account is signed in.
-inline constexpr KResult kVLCloudNotLoggedIn = -30001;
+inline constexpr KResult kVLCloudNotLoggedIn = KResultCloudNotLoggedIn;
 
 K_CLASS_STATICS(VLNetScannerInet);
 

@@ -1173,7 +1173,7 @@ KResult rdpInstance::connect(VLRemoteConnector* connector, double timeoutSeconds
     auto connectFailure = [&d](int32_t code) {
         if (d.connectError == 0)
             d.connectError = code;
-        return KResult(-12000);
+        return kRDPConnectResultSeeErrorCode;
     };
     if (d.ops && !d.ops->preConnect(this)) {
         d.fail(KResultFail, "the client could not prepare the connection");

@@ -84,7 +84,12 @@ struct rdpContext {
     bool gdiHandlersBound = false;
 };
 
-// The core's connect error codes: the detail behind a connect result of -12000 or -1.
+// The connect result whose detail is the connect error code below; it shares its value with the
+// TLS negotiation failure, which is also what it most often stands for.
+inline constexpr KResult kRDPConnectResultSeeErrorCode = KResultTLSNegotiationFailed;
+
+// The core's connect error codes: the detail behind a connect result of
+// kRDPConnectResultSeeErrorCode or KResultFail.
 enum : int32_t {
     kRDPConnectErrorPreConnectFailed = 10001,
     kRDPConnectErrorConnectUndefined = 10002,
@@ -131,7 +136,7 @@ public:
     void appendLogonErrorCallback(std::function<void(rdpInstance*, uint32_t, uint32_t)> callback);
 
     // Runs the connection sequence over the connector's open streams until the session is active
-    // (post-connect returned). Negative on failure; -12000 and -1 leave the detail in
+    // (post-connect returned). Negative on failure; kRDPConnectResultSeeErrorCode and KResultFail leave the detail in
     // connectErrorCode(). Gives up after `timeoutSeconds`. Streams the caller opened to the
     // server itself (a relay through the computer's agent) take the connector's place.
     KResult connect(VLRemoteConnector* connector, double timeoutSeconds, KInputStream* relayInput = nullptr,
