@@ -91,6 +91,8 @@ public:
     uint64_t position() const { return m_position; }
     uint64_t length() const { return m_length; }
     uint64_t remaining() const { return m_length - m_position; }
+    // Where the next read starts, for a nested reader over the bytes ahead.
+    const uint8_t* current() const { return m_bytes + m_position; }
 
 private:
     // Written so that offset + size never overflows.

@@ -1,5 +1,6 @@
 #include "RDPClearCodec.h"
 #include "RDPColor.h"
+#include "streams/KByteReader.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,46 +9,20 @@ namespace {
 
 constexpr size_t kInitialTempSize = 1024 * 1024;
 
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    size_t remaining() const { return size_ - pos_; }
-    size_t position() const { return pos_; }
-    const uint8_t* current() const { return data_ + pos_; }
-    void skip(size_t n) { pos_ += n; }
-    uint8_t u8() { return data_[pos_++]; }
-    uint16_t u16() {
-        const uint16_t v = uint16_t(data_[pos_] | data_[pos_ + 1] << 8);
-        pos_ += 2;
-        return v;
-    }
-    uint32_t u32() {
-        const uint32_t v = uint32_t(data_[pos_]) | uint32_t(data_[pos_ + 1]) << 8 | uint32_t(data_[pos_ + 2]) << 16 |
-                           uint32_t(data_[pos_ + 3]) << 24;
-        pos_ += 4;
-        return v;
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
-
 // A run length factor: one byte, 0xFF announcing 16 bits, 0xFFFF announcing 32. 0 when the
 // byte is missing, -1 and -2 when an extension is cut short, else 1.
-int readRunLength(Reader& r, uint32_t* length) {
+int readRunLength(KByteReader& r, uint32_t* length) {
     if (r.remaining() < 1)
         return 0;
     uint32_t v = r.u8();
     if (v == 0xFF) {
         if (r.remaining() < 2)
             return -1;
-        v = r.u16();
+        v = r.u16le();
         if (v == 0xFFFF) {
             if (r.remaining() < 4)
                 return -2;
-            v = r.u32();
+            v = r.u32le();
         }
     }
     *length = v;
@@ -96,7 +71,7 @@ void copyTempToRect(const CLEAR_CONTEXT* c, const Target& t, uint32_t x, uint32_
         std::memcpy(t.row(y + j) + x, src + size_t(j) * width, size_t(width) * 4);
 }
 
-int decodeResidual(CLEAR_CONTEXT* c, Reader r, const Target& t, uint32_t width, uint32_t height) {
+int decodeResidual(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t width, uint32_t height) {
     const uint64_t total = uint64_t(width) * height;
     if (!growTemp(c, size_t(total) * 4))
         return -1014;
@@ -127,14 +102,14 @@ int decodeResidual(CLEAR_CONTEXT* c, Reader r, const Target& t, uint32_t width, 
     return 1;
 }
 
-int decodeBands(CLEAR_CONTEXT* c, Reader r, const Target& t, uint32_t width, uint32_t height) {
+int decodeBands(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t width, uint32_t height) {
     while (r.remaining() > 0) {
         if (r.remaining() < 11)
             return -1021;
-        const uint16_t xStart = r.u16();
-        const uint16_t xEnd = r.u16();
-        const uint16_t yStart = r.u16();
-        const uint16_t yEnd = r.u16();
+        const uint16_t xStart = r.u16le();
+        const uint16_t xEnd = r.u16le();
+        const uint16_t yStart = r.u16le();
+        const uint16_t yEnd = r.u16le();
         const uint8_t bb = r.u8();
         const uint8_t bg = r.u8();
         const uint8_t br = r.u8();
@@ -151,7 +126,7 @@ int decodeBands(CLEAR_CONTEXT* c, Reader r, const Target& t, uint32_t width, uin
         for (uint32_t i = 0; i <= uint32_t(xEnd) - xStart; ++i) {
             if (r.remaining() < 2)
                 return -1024;
-            const uint16_t header = r.u16();
+            const uint16_t header = r.u16le();
             const CLEAR_VBAR_ENTRY* bar = nullptr;
             if (header & 0x8000) {
                 bar = &c->VBarStorage[header & 0x7FFF];
@@ -214,7 +189,7 @@ int decodeBands(CLEAR_CONTEXT* c, Reader r, const Target& t, uint32_t width, uin
     return 1;
 }
 
-int decodeRlex(CLEAR_CONTEXT* c, Reader r, const Target& t, uint32_t width, uint32_t height) {
+int decodeRlex(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t width, uint32_t height) {
     if (r.remaining() < 1)
         return -1048;
     const uint32_t paletteCount = r.u8();
@@ -268,19 +243,19 @@ int decodeRlex(CLEAR_CONTEXT* c, Reader r, const Target& t, uint32_t width, uint
     return 1;
 }
 
-int decodeSubcodecs(CLEAR_CONTEXT* c, Reader r, const Target& t, uint32_t width, uint32_t height) {
+int decodeSubcodecs(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t width, uint32_t height) {
     while (r.remaining() > 0) {
         if (r.remaining() < 13)
             return -1040;
-        const uint16_t xStart = r.u16();
-        const uint16_t yStart = r.u16();
-        const uint16_t w = r.u16();
-        const uint16_t h = r.u16();
-        const uint32_t byteCount = r.u32();
+        const uint16_t xStart = r.u16le();
+        const uint16_t yStart = r.u16le();
+        const uint16_t w = r.u16le();
+        const uint16_t h = r.u16le();
+        const uint32_t byteCount = r.u32le();
         const uint8_t id = r.u8();
         if (r.remaining() < byteCount)
             return -1041;
-        Reader data(r.current(), byteCount);
+        KByteReader data(r.current(), byteCount);
         r.skip(byteCount);
         if (uint32_t(xStart) + w > width)
             return -1042;
@@ -387,7 +362,7 @@ int clear_decompress(CLEAR_CONTEXT* context, const uint8_t* src, uint32_t srcSiz
         return -1003;
     if (width > 0xFFFF || height > 0xFFFF)
         return -1004;
-    Reader r(src, srcSize);
+    KByteReader r(src, srcSize);
     const uint8_t glyphFlags = r.u8();
     const uint8_t seqNumber = r.u8();
     if (context->seqNumber != 0 && context->seqNumber != seqNumber)
@@ -409,7 +384,7 @@ int clear_decompress(CLEAR_CONTEXT* context, const uint8_t* src, uint32_t srcSiz
             return -1007;
         if (r.remaining() < 2)
             return -1008;
-        glyphIndex = r.u16();
+        glyphIndex = r.u16le();
         if (glyphIndex >= CLEARCODEC_GLYPH_CACHE_SIZE)
             return -1009;
         if (glyphFlags & CLEARCODEC_FLAG_GLYPH_HIT) {
@@ -425,13 +400,13 @@ int clear_decompress(CLEAR_CONTEXT* context, const uint8_t* src, uint32_t srcSiz
     }
     if (r.remaining() < 12)
         return -1012;
-    const uint32_t residualByteCount = r.u32();
-    const uint32_t bandsByteCount = r.u32();
-    const uint32_t subcodecByteCount = r.u32();
+    const uint32_t residualByteCount = r.u32le();
+    const uint32_t bandsByteCount = r.u32le();
+    const uint32_t subcodecByteCount = r.u32le();
     if (residualByteCount > 0) {
         if (residualByteCount > r.remaining())
             return -1013;
-        const int rc = decodeResidual(context, Reader(r.current(), residualByteCount), t, width, height);
+        const int rc = decodeResidual(context, KByteReader(r.current(), residualByteCount), t, width, height);
         if (rc != 1)
             return rc;
         r.skip(residualByteCount);
@@ -439,7 +414,7 @@ int clear_decompress(CLEAR_CONTEXT* context, const uint8_t* src, uint32_t srcSiz
     if (bandsByteCount > 0) {
         if (bandsByteCount > r.remaining())
             return -1020;
-        const int rc = decodeBands(context, Reader(r.current(), bandsByteCount), t, width, height);
+        const int rc = decodeBands(context, KByteReader(r.current(), bandsByteCount), t, width, height);
         if (rc != 1)
             return rc;
         r.skip(bandsByteCount);
@@ -447,7 +422,7 @@ int clear_decompress(CLEAR_CONTEXT* context, const uint8_t* src, uint32_t srcSiz
     if (subcodecByteCount > 0) {
         if (subcodecByteCount > r.remaining())
             return -1039;
-        const int rc = decodeSubcodecs(context, Reader(r.current(), subcodecByteCount), t, width, height);
+        const int rc = decodeSubcodecs(context, KByteReader(r.current(), subcodecByteCount), t, width, height);
         if (rc != 1)
             return rc;
         r.skip(subcodecByteCount);
@@ -469,10 +444,10 @@ int alpha_decompress(const uint8_t* src, uint32_t srcSize, uint8_t* alphaPlane, 
                      uint32_t width, uint32_t height, uint32_t dstStep, uint32_t dstFormat) {
     if (!src || !alphaPlane || format_bytes(dstFormat) != 4 || srcSize < 4)
         return -1;
-    Reader r(src, srcSize);
-    if (r.u16() != ALPHA_CODEC_SIGNATURE)
+    KByteReader r(src, srcSize);
+    if (r.u16le() != ALPHA_CODEC_SIGNATURE)
         return -1;
-    const uint16_t compressed = r.u16();
+    const uint16_t compressed = r.u16le();
     const size_t planeStep = dstStep / 4;
     uint8_t* origin = alphaPlane + size_t(top) * planeStep + left;
     if (compressed == 0) {

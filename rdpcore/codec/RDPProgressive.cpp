@@ -3,6 +3,7 @@
 #include "RDPColor.h"
 #include "RDPPrimitives.h"
 #include "RDPRemoteFX.h"
+#include "streams/KByteReader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,32 +22,6 @@ constexpr Band kBands[] = {{0, 1023, 7},   {1023, 1023, 8}, {2046, 961, 9}, {300
                            {3551, 256, 6}, {3807, 72, 1},   {3879, 72, 2},  {3951, 64, 3},  {4015, 81, 0}};
 constexpr size_t kLL3 = 4015;
 constexpr size_t kComponentOffsets[3] = {16, 8240, 16464};
-
-class Reader {
-public:
-    Reader(const uint8_t* d, size_t n) : d_(d), n_(n) {}
-    size_t remaining() const { return n_ - p_; }
-    size_t position() const { return p_; }
-    const uint8_t* current() const { return d_ + p_; }
-    void skip(size_t k) { p_ += k; }
-    uint8_t u8() { return d_[p_++]; }
-    uint16_t u16() {
-        const uint16_t v = uint16_t(d_[p_] | d_[p_ + 1] << 8);
-        p_ += 2;
-        return v;
-    }
-    uint32_t u32() {
-        const uint32_t v =
-            uint32_t(d_[p_]) | uint32_t(d_[p_ + 1]) << 8 | uint32_t(d_[p_ + 2]) << 16 | uint32_t(d_[p_ + 3]) << 24;
-        p_ += 4;
-        return v;
-    }
-
-private:
-    const uint8_t* d_;
-    size_t n_;
-    size_t p_ = 0;
-};
 
 // Most significant bit first; bits past the end read as 0 (the length checks catch them).
 class BitReader {
@@ -354,7 +329,7 @@ void freeSurface(PROGRESSIVE_SURFACE_CONTEXT* s) {
     delete s;
 }
 
-void readQuant(Reader& r, RFX_COMPONENT_CODEC_QUANT* q) {
+void readQuant(KByteReader& r, RFX_COMPONENT_CODEC_QUANT* q) {
     for (int i = 0; i < 5; ++i) {
         const uint8_t b = r.u8();
         q->v[2 * i] = b & 0x0F;
@@ -362,15 +337,15 @@ void readQuant(Reader& r, RFX_COMPONENT_CODEC_QUANT* q) {
     }
 }
 
-int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, Reader r,
+int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteReader r,
                std::vector<RFX_PROGRESSIVE_TILE*>& parsed) {
     while (r.remaining() >= 6) {
         const size_t start = r.position();
-        const uint16_t type = r.u16();
-        const uint32_t len = r.u32();
+        const uint16_t type = r.u16le();
+        const uint32_t len = r.u32le();
         if (len > r.remaining() + 6 || len < 6)
             return -1003;
-        Reader b(r.current() - 6, len);
+        KByteReader b(r.current() - 6, len);
         b.skip(6);
         r.skip(len - 6);
         const bool upgrade = type == PROGRESSIVE_WBT_TILE_UPGRADE;
@@ -381,7 +356,7 @@ int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, Reader 
         if (len < fixed)
             return upgrade ? -1032 : first ? -1027 : -1022;
         const uint8_t qY = b.u8(), qCb = b.u8(), qCr = b.u8();
-        const uint16_t xIdx = b.u16(), yIdx = b.u16();
+        const uint16_t xIdx = b.u16le(), yIdx = b.u16le();
         // Both indices inside the grid: a wrapped product could name a tile elsewhere.
         if (xIdx >= s->gridWidth || yIdx >= s->gridHeight)
             return -1;
@@ -398,7 +373,7 @@ int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, Reader 
             const uint8_t** datas[6] = {&t.ySrlData,  &t.yRawData,  &t.cbSrlData,
                                         &t.cbRawData, &t.crSrlData, &t.crRawData};
             for (auto* l : lens)
-                *l = b.u16();
+                *l = b.u16le();
             for (int i = 0; i < 6; ++i) {
                 if (*lens[i] > b.remaining())
                     return -1033 - i;
@@ -411,7 +386,7 @@ int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, Reader 
             uint16_t* lens[4] = {&t.yLen, &t.cbLen, &t.crLen, &t.tailLen};
             const uint8_t** datas[4] = {&t.yData, &t.cbData, &t.crData, &t.tailData};
             for (auto* l : lens)
-                *l = b.u16();
+                *l = b.u16le();
             for (int i = 0; i < 4; ++i) {
                 if (*lens[i] > b.remaining())
                     return (first ? -1028 : -1023) - i;
@@ -430,16 +405,16 @@ int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, Reader 
     return 1;
 }
 
-int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, Reader& b, uint32_t blockLen) {
+int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteReader& b, uint32_t blockLen) {
     if (blockLen < 18)
         return -1011;
     const uint8_t tileSize = b.u8();
-    const uint16_t numRects = b.u16();
+    const uint16_t numRects = b.u16le();
     const uint8_t numQuant = b.u8();
     const uint8_t numProgQuant = b.u8();
     b.u8();  // flags
-    const uint16_t numTiles = b.u16();
-    const uint32_t tileDataSize = b.u32();
+    const uint16_t numTiles = b.u16le();
+    const uint32_t tileDataSize = b.u32le();
     (void)numTiles;
     if (tileSize != 64)
         return -1012;
@@ -451,7 +426,7 @@ int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, Reader
         return -1015;
     ctx->rects.resize(numRects);
     for (PROGRESSIVE_RECT& rect : ctx->rects) {
-        rect.x = b.u16(), rect.y = b.u16(), rect.width = b.u16(), rect.height = b.u16();
+        rect.x = b.u16le(), rect.y = b.u16le(), rect.width = b.u16le(), rect.height = b.u16le();
         if (uint32_t(rect.x) + rect.width > s->width || uint32_t(rect.y) + rect.height > s->height)
             return -1015;
     }
@@ -486,7 +461,7 @@ int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, Reader
         yMax = std::max<uint32_t>(yMax, (uint32_t(rect.y) + rect.height + 63) >> 6);
     }
     std::vector<RFX_PROGRESSIVE_TILE*> parsed;
-    int rc = parseTiles(ctx, s, Reader(b.current(), tileDataSize), parsed);
+    int rc = parseTiles(ctx, s, KByteReader(b.current(), tileDataSize), parsed);
     b.skip(tileDataSize);
     if (rc != 1)
         return rc;
@@ -598,22 +573,22 @@ int progressive_decompress(PROGRESSIVE_CONTEXT* context, const uint8_t* src, uin
     }
     if (!s)
         return -1001;
-    Reader r(src, srcSize);
+    KByteReader r(src, srcSize);
     while (r.remaining() >= 6) {
-        const uint16_t type = r.u16();
-        const uint32_t len = r.u32();
+        const uint16_t type = r.u16le();
+        const uint32_t len = r.u32le();
         if (len < 6 || len - 6 > r.remaining())
             return -1003;
-        Reader b(r.current() - 6, len);
+        KByteReader b(r.current() - 6, len);
         b.skip(6);
         r.skip(len - 6);
         switch (type) {
         case PROGRESSIVE_WBT_SYNC:
             if (len != 12)
                 return -1004;
-            if (b.u32() != 0xCACCACCA)
+            if (b.u32le() != 0xCACCACCA)
                 return -1005;
-            if (b.u16() != 0x0100)
+            if (b.u16le() != 0x0100)
                 return -1006;
             break;
         case PROGRESSIVE_WBT_FRAME_BEGIN:
@@ -631,7 +606,7 @@ int progressive_decompress(PROGRESSIVE_CONTEXT* context, const uint8_t* src, uin
             if (len != 10)
                 return -1009;
             b.u8();
-            if (b.u16() != 64)
+            if (b.u16le() != 64)
                 return -1010;
             b.u8();
             break;
