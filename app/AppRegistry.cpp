@@ -8,7 +8,7 @@
 #include "dispatcher/VLViewerStandIn.h"
 #include "shell/KUpdater.h"
 #include "shell/VLActionsController.h"
-#include "shell/VLAppSettingsControllerStandIn.h"
+#include "shell/VLAppSettingsController.h"
 #include "shell/VLDispatcherStandIn.h"
 #include "shell/VLEventsHelperQt.h"
 #include "shell/VLFileTransferSupervisorStandIn.h"
@@ -25,17 +25,16 @@
 
 namespace {
 
-// The stand-ins of the dispatcher, the main window, the preferences, the server list and the
-// file transfers are registered for their interface at priority 1: the real classes take the
-// interface over by registering at priority 0, without these lines having to go.
+// The stand-ins of the dispatcher, the main window, the server list and the file transfers are
+// registered for their interface at priority 1: the real classes take the interface over by
+// registering at priority 0, without these lines having to go.
 const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLActionsController_statics::typeNameVal, nullptr, kCreateObject<VLActionsController>, 1},
     {VLDispatcherStandIn_statics::typeNameVal, VLDispatcher_statics::typeNameVal, kCreateObject<VLDispatcherStandIn>,
      1},
     {VLTheme_statics::typeNameVal, nullptr, kCreateObject<VLTheme>, 1},
     {VLChat_statics::typeNameVal, nullptr, kCreateObject<VLChat>, 1},
-    {VLAppSettingsControllerStandIn_statics::typeNameVal, VLAppSettingsController_statics::typeNameVal,
-     kCreateObject<VLAppSettingsControllerStandIn>, 1},
+    {VLAppSettingsController_statics::typeNameVal, nullptr, kCreateObject<VLAppSettingsController>, 1},
     {VLMainWindowControllerStandIn_statics::typeNameVal, VLMainWindowController_statics::typeNameVal,
      kCreateObject<VLMainWindowControllerStandIn>, 1},
     {VLMasterPasswordControllerStandIn_statics::typeNameVal, VLMasterPasswordController_statics::typeNameVal,

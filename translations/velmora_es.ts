@@ -173,9 +173,10 @@
         <translation>Llavero de %K:</translation>
     </message>
     <message>
+        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
         <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <source>%K preferences</source>
-        <extracomment>[Qt] App Settings - dialog title</extracomment>
+        <extracomment>[Qt] App Advanced Settings - dialog title | [Qt] App Settings - dialog title</extracomment>
         <translation>Preferencias de %K</translation>
     </message>
     <message>
@@ -884,7 +885,7 @@
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
         <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
         <source>Cancel</source>
         <extracomment>[qt] Init Dialog - button | [Qt] App Settings Dialog - message box button | [Qt] Confirmation button | [Qt] SSH Key Dialog - button | clipboard download dialog cancel button text - qt | [Qt] Cancel button in server settings</extracomment>
         <translation>Cancelar</translation>
@@ -958,6 +959,12 @@
         <source>Check fields:</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>Comprobar campos:</translation>
+    </message>
+    <message>
+        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
+        <source>Check for updates</source>
+        <extracomment>[Qt] App Advanced Settings - checkbox</extracomment>
+        <translation>Buscar actualizaciones</translation>
     </message>
     <message>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>

@@ -236,7 +236,7 @@ void VLActionsController::performAction(int32_t action) {
         if (!settings)
             return;
         KSmartPtr<VLEventsHelper> events = VLEventsHelper::sharedHelper();
-        if (events && events->isControlKeyPressed())
+        if (events && events->isAltKeyPressed())
             settings->showAdvancedPreferences();
         else
             settings->showPreferences();

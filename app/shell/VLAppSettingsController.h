@@ -1,22 +1,50 @@
-// The application-settings controller: the preferences dialogs and the setters that store a
-// setting, write the settings file and post "VLAppSettingsChanged".
+// The application-settings controller: the setters that store one setting, write the settings
+// file at once and post "VLAppSettingsChanged", the operations that open the preferences dialog
+// (on one of its list tabs if wanted) and the advanced settings dialog, and the observer that
+// turns a change made outside the program into "VLAppSettingsChanged". One instance, made by the
+// class factory at start-up; main thread.
 #pragma once
 
 #include "core/KObject.h"
+#include "core/MCancellable.h"
 
 #include <cstdint>
 
+class KNotification;
 class KString;
 
 K_CLASS_STATICS(VLAppSettingsController);
 
-class VLAppSettingsController : public KInherits<KObject, VLAppSettingsController_statics::typeNameVal> {
+class VLAppSettingsController
+    : public KInheritsImplements1<KObject, MCancellable, VLAppSettingsController_statics::typeNameVal> {
 public:
+    VLAppSettingsController();
+    ~VLAppSettingsController() override;
+
     // The class factory's shared instance, or null.
     static KSmartPtr<VLAppSettingsController> sharedController();
 
-    virtual void showPreferences() = 0;
-    virtual void showAdvancedPreferences() = 0;
-    virtual void setBoolSetting(KString* key, bool value) = 0;
-    virtual void setIntegerSetting(KString* key, int32_t value) = 0;
+    // Store, write the file and post, also when the value is the stored one.
+    virtual void setBoolSetting(KString* key, bool value);
+    virtual void setIntegerSetting(KString* key, int32_t value);
+
+    // Open the preferences dialog, or activate and raise the open one; the list forms make their
+    // tab current before they return.
+    virtual void showPreferences();
+    virtual void showSSHTunnelsPreferences();
+    virtual void showRDGatewaysPreferences();
+    virtual void showCredentialsPreferences();
+    // Opens the advanced settings dialog, or activates and raises the open one.
+    virtual void showAdvancedPreferences();
+
+    // Detaches the controller from the notification center.
+    void cancel() override;
+
+    // "VLAppSettingsChanged".
+    void appSettingsChanged(KNotification* notification);
+    // A settings store that changes outside the program: told again as "VLAppSettingsChanged".
+    void appSettingsChangedExternally(KNotification* notification);
+
+private:
+    void postSettingsChanged();
 };

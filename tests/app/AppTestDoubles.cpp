@@ -24,6 +24,8 @@ namespace {
 
 bool gViewerPresent = false;
 bool gControlPressed = false;
+bool gAltPressed = false;
+int gAppcastChannelApplications = 0;
 bool gScannerPresent = false;
 
 struct ServerEntries {
@@ -86,7 +88,12 @@ private:
 K_CLASS_STATICS(RecordingSettings);
 class RecordingSettings : public KInherits<VLAppSettingsController, RecordingSettings_statics::typeNameVal> {
 public:
+    // It records calls and observes nothing: the controllers the tests make observe alone.
+    RecordingSettings() { cancel(); }
     void showPreferences() override { record("settings.showPreferences"); }
+    void showSSHTunnelsPreferences() override { record("settings.showSSHTunnelsPreferences"); }
+    void showRDGatewaysPreferences() override { record("settings.showRDGatewaysPreferences"); }
+    void showCredentialsPreferences() override { record("settings.showCredentialsPreferences"); }
     void showAdvancedPreferences() override { record("settings.showAdvancedPreferences"); }
     void setBoolSetting(KString* key, bool value) override {
         KAppSettings::setBoolForKey(KAppSettings::defaultSettings().get(), value, key);
@@ -250,6 +257,11 @@ public:
     }
     void showAboutPanel() override { record("helper.showAboutPanel"); }
     void checkForUpdates() override { record("helper.checkForUpdates"); }
+    // Counted, not recorded: the preferences' OK applies the channel too.
+    void applyAppcastChannel() override {
+        ++gAppcastChannelApplications;
+        VLPlatformHelperLinux::applyAppcastChannel();
+    }
     // Alerts are recorded, not shown: a message box would wait for an answer.
     void showMessageBoxWithCompletion(MVLAlertCompletion* target, KString* title, KString* message, KString*, KString*,
                                       KString*, void* context, int32_t) override {
@@ -268,7 +280,7 @@ class RecordingEventsHelper : public KInherits<VLEventsHelper, RecordingEventsHe
 public:
     void enableGlobalInputLock() override { record("events.enableGlobalInputLock"); }
     void disableGlobalInputLock() override { record("events.disableGlobalInputLock"); }
-    bool isAltKeyPressed() override { return false; }
+    bool isAltKeyPressed() override { return gAltPressed; }
     bool isControlKeyPressed() override { return gControlPressed; }
     bool capsLockState() override { return false; }
 };
@@ -282,6 +294,8 @@ std::vector<std::string>& appCalls() {
 
 void setFocusedViewerPresent(bool present) { gViewerPresent = present; }
 void setControlKeyPressed(bool pressed) { gControlPressed = pressed; }
+void setAltKeyPressed(bool pressed) { gAltPressed = pressed; }
+int appcastChannelApplications() { return gAppcastChannelApplications; }
 void setCloudScannerPresent(bool present) { gScannerPresent = present; }
 
 void addStoredServer(VLCommonSettings* entry) { serverEntries().stored.emplace_back(entry); }

@@ -16,8 +16,11 @@ void registerAppTestDoubles();
 
 // Whether the dispatcher has a focused viewer that takes actions.
 void setFocusedViewerPresent(bool present);
-// What the events helper answers for the Control key.
+// What the events helper answers for the Control and the Alt key.
 void setControlKeyPressed(bool pressed);
+void setAltKeyPressed(bool pressed);
+// How often the platform helper applied the update channel.
+int appcastChannelApplications();
 // Whether the server list has a cloud scanner.
 void setCloudScannerPresent(bool present);
 

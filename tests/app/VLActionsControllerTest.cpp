@@ -33,6 +33,7 @@ protected:
         appCalls().clear();
         setFocusedViewerPresent(true);
         setControlKeyPressed(false);
+        setAltKeyPressed(false);
         setCloudScannerPresent(true);
     }
     void TearDown() override { setFocusedViewerPresent(false); }
@@ -139,10 +140,28 @@ TEST_F(ActionsControllerTest, ColumnTogglesFlipTheStoredValueWithoutRaisingTheWi
     }
 }
 
-TEST_F(ActionsControllerTest, ControlKeyChoosesTheAdvancedPreferences) {
-    setControlKeyPressed(true);
-    VLActionsController::sharedController()->performAction(103);
-    EXPECT_EQ(appCalls(), std::vector<std::string>{"settings.showAdvancedPreferences"});
+// Alt held chooses the advanced preferences; Control alone, or both left up, the preferences.
+TEST_F(ActionsControllerTest, AltKeyChoosesTheAdvancedPreferences) {
+    const struct {
+        bool alt;
+        bool control;
+        const char* call;
+    } cases[] = {
+        {true, false, "settings.showAdvancedPreferences"},
+        {true, true, "settings.showAdvancedPreferences"},
+        {false, true, "settings.showPreferences"},
+        {false, false, "settings.showPreferences"},
+    };
+    for (const auto& keys : cases) {
+        SCOPED_TRACE(std::string("alt ") + (keys.alt ? "down" : "up") + ", control " + (keys.control ? "down" : "up"));
+        appCalls().clear();
+        setAltKeyPressed(keys.alt);
+        setControlKeyPressed(keys.control);
+        VLActionsController::sharedController()->performAction(103);
+        EXPECT_EQ(appCalls(), std::vector<std::string>{keys.call});
+    }
+    setAltKeyPressed(false);
+    setControlKeyPressed(false);
 }
 
 TEST_F(ActionsControllerTest, WithoutFocusedViewerAViewerActionOnlyLogs) {

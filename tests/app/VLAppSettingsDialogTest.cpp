@@ -16,7 +16,7 @@
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "AppTestEnvironment.h"
 #include "KProxySettings.h"
-#include "shell/VLAppSettingsControllerStandIn.h"
+#include "shell/VLAppSettingsController.h"
 #include "shell/VLProxyEditor.h"
 
 #include <QApplication>
@@ -499,7 +499,7 @@ TEST_F(PreferencesFixture, TheNetworkTabOpensTheProxyEditorAndShowsItsChoice) {
 }
 
 TEST_F(PreferencesFixture, ThePreferencesCommandOpensOneWindow) {
-    KSmartPtr<VLAppSettingsControllerStandIn> controller = kNew<VLAppSettingsControllerStandIn>();
+    KSmartPtr<VLAppSettingsController> controller = kNew<VLAppSettingsController>();
     ASSERT_FALSE(VLAppSettingsDialog::sharedDialog());
     controller->showPreferences();
     VLAppSettingsDialog* first = VLAppSettingsDialog::sharedDialog();

@@ -699,8 +699,14 @@ void VLSettingsEditorView::applySelection(QComboBox* combo, int index, bool rebu
             logMessage(kModule, this, 3, "selection: None.");
         } else if (index == combo->count() - 1) {
             logMessage(kModule, this, 3, "selection: Edit.");
-            if (KSmartPtr<VLAppSettingsController> preferences = VLAppSettingsController::sharedController())
-                preferences->showPreferences();
+            if (KSmartPtr<VLAppSettingsController> preferences = VLAppSettingsController::sharedController()) {
+                if (equalsText(type, "sshServer"))
+                    preferences->showSSHTunnelsPreferences();
+                else if (equalsText(type, "rdGatewayUID"))
+                    preferences->showRDGatewaysPreferences();
+                else
+                    preferences->showCredentialsPreferences();
+            }
             rebuild();
             return;
         } else {
