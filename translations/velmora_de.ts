@@ -186,6 +186,12 @@
         <translation>%K-Aufzeichnung</translation>
     </message>
     <message>
+        <location filename="../ui/mainwindow/VLStorageDialogWindow.cpp"/>
+        <source>%K uses separate storage for each account. You can import computers and settings from the legacy storage by using the File &gt; Import legacy storage menu. If you want to import them now, click Import.</source>
+        <extracomment>[Desktop] Storage Dialog - label</extracomment>
+        <translation>%K verwendet für jedes Konto einen eigenen Speicher. Computer und Einstellungen aus dem alten Speicher können Sie über das Menü Datei &gt; Alten Speicher importieren übernehmen. Wenn Sie sie jetzt importieren möchten, klicken Sie auf Importieren.</translation>
+    </message>
+    <message>
         <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
         <location filename="../vune/VLFXSessionTask.cpp"/>
         <location filename="../vune/VLFXStatsTask.cpp"/>
@@ -1924,6 +1930,12 @@ Siehe</translation>
         <translation>Domäne:</translation>
     </message>
     <message>
+        <location filename="../ui/mainwindow/VLStorageDialogWindow.cpp"/>
+        <source>Don&apos;t show again</source>
+        <extracomment>[qt] Storage Dialog - checkbox</extracomment>
+        <translation>Nicht mehr anzeigen</translation>
+    </message>
+    <message>
         <location filename="../vune/VLFXSessionTask.cpp"/>
         <location filename="../vune/VLFXTask.cpp"/>
         <source>Done</source>
@@ -3034,6 +3046,12 @@ otepad.exe</translation>
         <source>Image</source>
         <extracomment>RDP RemoteFX mode image</extracomment>
         <translation>Bild</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow/VLStorageDialogWindow.cpp"/>
+        <source>Import</source>
+        <extracomment>[qt] Storage Dialog - button</extracomment>
+        <translation>Importieren</translation>
     </message>
     <message>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>

@@ -186,6 +186,12 @@
         <translation>Grabación de %K</translation>
     </message>
     <message>
+        <location filename="../ui/mainwindow/VLStorageDialogWindow.cpp"/>
+        <source>%K uses separate storage for each account. You can import computers and settings from the legacy storage by using the File &gt; Import legacy storage menu. If you want to import them now, click Import.</source>
+        <extracomment>[Desktop] Storage Dialog - label</extracomment>
+        <translation>%K usa un almacenamiento independiente para cada cuenta. Puede importar equipos y ajustes del almacenamiento antiguo con el menú Archivo &gt; Importar el almacenamiento antiguo. Si desea importarlos ahora, haga clic en Importar.</translation>
+    </message>
+    <message>
         <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
         <location filename="../vune/VLFXSessionTask.cpp"/>
         <location filename="../vune/VLFXStatsTask.cpp"/>
@@ -1924,6 +1930,12 @@ Consulte</translation>
         <translation>Dominio:</translation>
     </message>
     <message>
+        <location filename="../ui/mainwindow/VLStorageDialogWindow.cpp"/>
+        <source>Don&apos;t show again</source>
+        <extracomment>[qt] Storage Dialog - checkbox</extracomment>
+        <translation>No volver a mostrar</translation>
+    </message>
+    <message>
         <location filename="../vune/VLFXSessionTask.cpp"/>
         <location filename="../vune/VLFXTask.cpp"/>
         <source>Done</source>
@@ -3034,6 +3046,12 @@ otepad.exe</translation>
         <source>Image</source>
         <extracomment>RDP RemoteFX mode image</extracomment>
         <translation>Imagen</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow/VLStorageDialogWindow.cpp"/>
+        <source>Import</source>
+        <extracomment>[qt] Storage Dialog - button</extracomment>
+        <translation>Importar</translation>
     </message>
     <message>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>

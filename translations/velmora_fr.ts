@@ -186,6 +186,12 @@
         <translation>Enregistrement %K</translation>
     </message>
     <message>
+        <location filename="../ui/mainwindow/VLStorageDialogWindow.cpp"/>
+        <source>%K uses separate storage for each account. You can import computers and settings from the legacy storage by using the File &gt; Import legacy storage menu. If you want to import them now, click Import.</source>
+        <extracomment>[Desktop] Storage Dialog - label</extracomment>
+        <translation>%K utilise un stockage distinct pour chaque compte. Vous pouvez importer les ordinateurs et les réglages de l’ancien stockage avec le menu Fichier &gt; Importer l’ancien stockage. Pour les importer maintenant, cliquez sur Importer.</translation>
+    </message>
+    <message>
         <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
         <location filename="../vune/VLFXSessionTask.cpp"/>
         <location filename="../vune/VLFXStatsTask.cpp"/>
@@ -1924,6 +1930,12 @@ Voir</translation>
         <translation>Domaine :</translation>
     </message>
     <message>
+        <location filename="../ui/mainwindow/VLStorageDialogWindow.cpp"/>
+        <source>Don&apos;t show again</source>
+        <extracomment>[qt] Storage Dialog - checkbox</extracomment>
+        <translation>Ne plus afficher</translation>
+    </message>
+    <message>
         <location filename="../vune/VLFXSessionTask.cpp"/>
         <location filename="../vune/VLFXTask.cpp"/>
         <source>Done</source>
@@ -3034,6 +3046,12 @@ otepad.exe</translation>
         <source>Image</source>
         <extracomment>RDP RemoteFX mode image</extracomment>
         <translation>Image</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow/VLStorageDialogWindow.cpp"/>
+        <source>Import</source>
+        <extracomment>[qt] Storage Dialog - button</extracomment>
+        <translation>Importer</translation>
     </message>
     <message>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>

@@ -186,6 +186,12 @@
         <translation>Registrazione di %K</translation>
     </message>
     <message>
+        <location filename="../ui/mainwindow/VLStorageDialogWindow.cpp"/>
+        <source>%K uses separate storage for each account. You can import computers and settings from the legacy storage by using the File &gt; Import legacy storage menu. If you want to import them now, click Import.</source>
+        <extracomment>[Desktop] Storage Dialog - label</extracomment>
+        <translation>%K usa un archivio separato per ogni account. Puoi importare computer e impostazioni dall&apos;archivio precedente con il menu File &gt; Importa archivio precedente. Se vuoi importarli ora, fai clic su Importa.</translation>
+    </message>
+    <message>
         <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
         <location filename="../vune/VLFXSessionTask.cpp"/>
         <location filename="../vune/VLFXStatsTask.cpp"/>
@@ -1924,6 +1930,12 @@ Vedere</translation>
         <translation>Dominio:</translation>
     </message>
     <message>
+        <location filename="../ui/mainwindow/VLStorageDialogWindow.cpp"/>
+        <source>Don&apos;t show again</source>
+        <extracomment>[qt] Storage Dialog - checkbox</extracomment>
+        <translation>Non mostrare più</translation>
+    </message>
+    <message>
         <location filename="../vune/VLFXSessionTask.cpp"/>
         <location filename="../vune/VLFXTask.cpp"/>
         <source>Done</source>
@@ -3034,6 +3046,12 @@ otepad.exe</translation>
         <source>Image</source>
         <extracomment>RDP RemoteFX mode image</extracomment>
         <translation>Immagine</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow/VLStorageDialogWindow.cpp"/>
+        <source>Import</source>
+        <extracomment>[qt] Storage Dialog - button</extracomment>
+        <translation>Importa</translation>
     </message>
     <message>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>

@@ -186,6 +186,12 @@
         <translation>%K 録画</translation>
     </message>
     <message>
+        <location filename="../ui/mainwindow/VLStorageDialogWindow.cpp"/>
+        <source>%K uses separate storage for each account. You can import computers and settings from the legacy storage by using the File &gt; Import legacy storage menu. If you want to import them now, click Import.</source>
+        <extracomment>[Desktop] Storage Dialog - label</extracomment>
+        <translation>%K はアカウントごとに別々のストレージを使用します。以前のストレージのコンピュータと設定は、[ファイル] &gt; [以前のストレージをインポート] メニューでインポートできます。今すぐインポートするには、[インポート] をクリックしてください。</translation>
+    </message>
+    <message>
         <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
         <location filename="../vune/VLFXSessionTask.cpp"/>
         <location filename="../vune/VLFXStatsTask.cpp"/>
@@ -1924,6 +1930,12 @@ See</source>
         <translation>ドメイン:</translation>
     </message>
     <message>
+        <location filename="../ui/mainwindow/VLStorageDialogWindow.cpp"/>
+        <source>Don&apos;t show again</source>
+        <extracomment>[qt] Storage Dialog - checkbox</extracomment>
+        <translation>今後表示しない</translation>
+    </message>
+    <message>
         <location filename="../vune/VLFXSessionTask.cpp"/>
         <location filename="../vune/VLFXTask.cpp"/>
         <source>Done</source>
@@ -3034,6 +3046,12 @@ otepad.exe</translation>
         <source>Image</source>
         <extracomment>RDP RemoteFX mode image</extracomment>
         <translation>画像</translation>
+    </message>
+    <message>
+        <location filename="../ui/mainwindow/VLStorageDialogWindow.cpp"/>
+        <source>Import</source>
+        <extracomment>[qt] Storage Dialog - button</extracomment>
+        <translation>インポート</translation>
     </message>
     <message>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>

@@ -31,10 +31,12 @@
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
 #include "serverlist/VLServerStorageNames.h"
+#include "shell/KUpdater.h"
 #include "shell/VLEventsHelper.h"
 #include "shell/VLMainWindowController.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLProxyEditor.h"
+#include "shell/VLStorageDialogController.h"
 #include "shell/VLViewerWithActions.h"
 #include "shell/VLWebAPISwitch.h"
 #include "system/KCommandLine.h"
@@ -146,6 +148,7 @@ VLConnectionDispatcher::~VLConnectionDispatcher() {
         m_serverList->rdGatewayObservers.remove(this);
         m_serverList->credentialObservers.remove(this);
         m_serverList->storageErrorObservers.remove(this);
+        m_serverList->storageLoadedObservers.remove(this);
     }
     m_serverList = nullptr;
     m_pendingCommandLines = nullptr;
@@ -230,6 +233,34 @@ void VLConnectionDispatcher::start() {
         if (KSmartPtr<KMutableArray> given = line->arguments())
             arguments->addObjectsFromArray(given);
     handleArgumentList(arguments);
+    // The offer to import the local storage, unless the user switched it off.
+    KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
+    m_isObservingStorageLoad = false;
+    if (m_serverList) {
+        m_serverList->storageLoadedObservers.remove(this);
+        if (!(app && app->boolForKey(KSTR("doNotShowStorageImportDialog")))) {
+            m_serverList->storageLoadedObservers.add(this, &VLConnectionDispatcher::storageLoaded);
+            m_isObservingStorageLoad = true;
+        }
+    }
+}
+
+void VLConnectionDispatcher::storageLoaded(VLServerList* /*list*/, bool /*isAccountStorage*/) {
+    if (m_isStorageImportOffered)
+        return;
+    m_isStorageLoaded = true;
+    offerStorageImportIfReady();
+}
+
+void VLConnectionDispatcher::offerStorageImportIfReady() {
+    // The offer waits for the continued start: the master password (the keychain opens only with
+    // it) and the main window come first.
+    if (m_isStorageImportOffered || !m_isStorageLoaded || !isStartContinued())
+        return;
+    KSmartPtr<VLStorageDialogController> offer = VLStorageDialogController::sharedController();
+    m_isStorageImportOffered = offer && offer->offerStorageImport();
+    if (m_isStorageImportOffered && m_serverList)
+        m_serverList->storageLoadedObservers.remove(this);
 }
 
 void VLConnectionDispatcher::startWebAPI() {
@@ -247,6 +278,11 @@ void VLConnectionDispatcher::continueStart() {
     if (m_serverList)
         m_serverList->startScanners();
     processDelayedArguments();
+    // The list loaded its storage in its start, before the dispatcher listened: that load counts,
+    // so that an account's start offers the import too (over the main window made above).
+    if (m_isObservingStorageLoad && m_serverList && m_serverList->isStarted() && m_serverList->storage())
+        m_isStorageLoaded = true;
+    offerStorageImportIfReady();
 }
 
 void VLConnectionDispatcher::terminate() {
@@ -275,6 +311,14 @@ void VLConnectionDispatcher::terminate() {
         m_serverList->rdGatewayObservers.remove(this);
         m_serverList->credentialObservers.remove(this);
         m_serverList->storageErrorObservers.remove(this);
+        m_serverList->storageLoadedObservers.remove(this);
+    }
+    // No update check outlives the program's end.
+    if (KSmartPtr<KUpdater> updater = KUpdater::sharedUpdater())
+        updater->cancelAllOperations();
+    if (m_serverList) {
+        m_serverList->stop();
+        m_serverList = nullptr;
     }
 }
 

@@ -97,6 +97,10 @@ public:
     void tunnelListChanged(VLServerList* list);
     // The storage failed: the cloud storage is given up for the local folder, with an alert.
     void storageFailed(VLServerList* list, int32_t code, KString* text);
+    // The list loaded a storage (an account's after a sign-in): the offer to import the local
+    // storage is made once per run, when there is something to import.
+    void storageLoaded(VLServerList* list, bool isAccountStorage);
+    bool isStorageImportOffered() const { return m_isStorageImportOffered; }
 
     // ---- MVLServerActions: the control interface's actions, on the main thread.
     KResult performServerAction(KString* name, KDictionary* options) override;
@@ -206,10 +210,15 @@ private:
     void setUpServerList();
     void showAlert(KString* title, KString* text);
     void stateChanged(VLServerConnection* connection);
+    void offerStorageImportIfReady();
 
     KSmartPtr<KMutableArray> m_connections;
     VLConnection* m_focusedConnection = nullptr;
     bool m_isTerminating = false;
+    bool m_isStorageLoaded = false;
+    bool m_isStorageImportOffered = false;
+    // The start listens for the storage to load (the offer is not switched off).
+    bool m_isObservingStorageLoad = false;
     KSmartPtr<KMutableArray> m_pendingCommandLines;
     KSmartPtr<KMutableArray> m_multiViewerControllers;
     KSmartPtr<VLServerList> m_serverList;

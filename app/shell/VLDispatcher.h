@@ -41,6 +41,7 @@ public:
 protected:
     // continueStart's first step: the start got past the master password.
     void markStartContinued() { m_startContinued = true; }
+    bool isStartContinued() const { return m_startContinued; }
 
 private:
     bool m_startContinued = false;

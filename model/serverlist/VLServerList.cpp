@@ -150,6 +150,7 @@ void VLServerList::start() {
         m_cloudScanner->start();
     }
     configureGSConnection();
+    storageLoadedObservers.notifyAll(this, isAccountStorage());
 }
 
 void VLServerList::startScanners() {
@@ -196,6 +197,8 @@ void VLServerList::stop() {
         m_storage->stop();
         m_storage->removeObserversWithTarget(this);
     }
+    // A stopped list is set up and started again by the next start (a dispatcher's).
+    m_started = false;
     logMessage(kModule, this, 3, "stopped");
 }
 
@@ -1572,6 +1575,12 @@ void VLServerList::reloadStorage(bool enableSync) {
     sshServerObservers.notifyAll(this);
     rdGatewayObservers.notifyAll(this);
     credentialObservers.notifyAll(this);
+    storageLoadedObservers.notifyAll(this, isAccountStorage());
+}
+
+bool VLServerList::isAccountStorage() {
+    VLServerStorageNames* names = m_storage ? m_storage->names() : nullptr;
+    return names && names->cloudID();
 }
 
 void VLServerList::storageFileChanged(VLServerStorage*, KString* fileName) {

@@ -59,6 +59,7 @@ public:
     void startScanners();
     void stopScanners();
     // Stops the scanners and the storage and detaches from them; the objects stay until the end.
+    // Afterwards the list is no longer started: setUp and start make it run again.
     void stop();
     bool isStarted() const { return m_started; }
 
@@ -214,6 +215,8 @@ public:
     void connectStorage(KString* dataFolder, VLServerStorageNames* names);
     void disconnectStorage();
     void reloadStorage(bool enableSync);
+    // Whether the connected storage is a signed-in account's (its names carry a cloud ID).
+    bool isAccountStorage();
     void storageFileChanged(VLServerStorage* storage, KString* fileName);
     void storageFileRemoved(VLServerStorage* storage, KString* fileName);
     void storageStateChanged(VLServerStorage* storage, int32_t state);
@@ -271,6 +274,9 @@ public:
     KMulticastDelegate<VLServerList*> credentialObservers;
     KMulticastDelegate<VLServerList*, int32_t, KString*> storageErrorObservers;
     KMulticastDelegate<VLServerList*, bool> cloudListObservers;
+    // The list loaded a storage: at its start, and after a sign-in or sign-out switched it. The
+    // flag says whether it is an account's storage (signed in).
+    KMulticastDelegate<VLServerList*, bool> storageLoadedObservers;
 
 private:
     // Saves copies of the ordinary entries whose key holds the UID, without the key; the changed groups.

@@ -3,6 +3,7 @@
 #include "UIRegistry.h"
 #include "core/KClassFactory.h"
 #include "mainwindow/VLMainWindowControllerQt.h"
+#include "mainwindow/VLStorageDialogControllerQt.h"
 #include "mainwindow/VLTrayMenu.h"
 
 #include <initializer_list>
@@ -10,11 +11,13 @@
 namespace {
 
 // The main-window controller at priority 0, ahead of the shell's stand-in; the tray menu under its
-// own name.
+// own name; the storage import offer's controller for the dispatcher.
 const std::initializer_list<KClassRegistration> kMainWindowControllerRegistrations = {
     {VLMainWindowControllerQt_statics::typeNameVal, VLMainWindowController_statics::typeNameVal,
      kCreateObject<VLMainWindowControllerQt>, 0},
     {VLTrayMenuController_statics::typeNameVal, nullptr, kCreateObject<VLTrayMenuController>, 1},
+    {VLStorageDialogControllerQt_statics::typeNameVal, VLStorageDialogController_statics::typeNameVal,
+     kCreateObject<VLStorageDialogControllerQt>, 0},
 };
 
 }  // namespace
