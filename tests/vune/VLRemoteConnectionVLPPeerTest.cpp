@@ -746,6 +746,46 @@ TEST_F(VUNEPeerTest, DisplayInformationWithoutASizeOrTooLargeEndsTheSessionWithI
     }
 }
 
+// A hostile server's bytes end the session with a code that says what came: bytes of another
+// kind where the hello belongs, bytes that do not decipher where the encrypted stream begins, a
+// packet of negative length, and a picture larger than a frame buffer can be. None of them
+// leaves the user with a bare failure, and none is shown.
+TEST_F(VUNEPeerTest, AHostileServersBytesEndTheSessionWithACodeOfTheirOwn) {
+    struct Case {
+        const char* name;
+        const char* fault;
+        const char* picture;
+        KResult expected;
+    } cases[] = {
+        {"random bytes for the hello", "garbage", "", KResultVLPNotVUNEServer},
+        {"random bytes for the cipher", "garbage-encrypted", "", KResultVLPUndecipherable},
+        {"a packet of negative length", "negative-length", "", KResultVLPNegativeLength},
+        {"a picture of 100000x100000", "", "100000x100000", KResultVLPPictureTooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VUNEPeer hostile;
+        VUNEPeer::Options hostileOptions = options;
+        hostileOptions.fault = c.fault;
+        hostileOptions.videoPicture = c.picture;
+        if (!hostile.start(hostileOptions)) {
+            SKIP_OR_FAIL_IN_CI() << hostile.failure();
+            return;
+        }
+        KSmartPtr<VLPSettings> entry = vuneEntry(hostile.port());
+        entry->setIntForKey(6, KSTR("vlp.authType"));
+        setText(entry.get(), "vlp.username", options.user.c_str());
+        setText(entry.get(), "vlp.password", options.password.c_str());
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20))
+            << hostile.logText();
+        EXPECT_EQ(session.recorder->get(session.recorder->errors), std::vector<int32_t>{c.expected});
+        EXPECT_EQ(0u, session.connection->framesShown());
+        endSession(session);
+    }
+}
+
 // A desktop of two displays: the entry gets the display list the viewer offers (all displays in
 // one view, one window each, then both displays with their modes and sizes) and each display's
 // current mode; an active display the desktop lacks becomes "all displays", which shows the main
