@@ -85,11 +85,12 @@ every input message ("input-..." lines).
 After the hello a synchronous client may ask for relays to TCP ports instead
 (tests/peers/vune_relay.py: in place, separate, over virtual sockets).
 
---fault: garbage (random bytes instead of the server hello), truncated (half a hello, then the
+--fault: garbage (random bytes instead of the server hello, never with the header of a frame a
+  server sends first), truncated (half a hello, then the
   connection closes), stall (the hello never comes), huge-frame (a varint frame announcing
   1 GiB after the hello), bad-group (a DH prime of 512 bits), no-key (an authentication result
   without a DH exchange before it), garbage-encrypted (random bytes where the encrypted stream
-  begins, after the encryption reply), negative-length (a transport packet of length -5 after
+  begins, after the encryption reply, never deciphering into a frame a server sends first), negative-length (a transport packet of length -5 after
   the start), silent-after-hello (the hello, then nothing more while the connection is held),
   silent-video (the video channel's opening is confirmed, then the channel never answers). With
   drop among them (commas combine faults) the running
@@ -247,6 +248,45 @@ class CryptWriter:
             pad = (-len(record)) % 16
             out += self.enc.update(record + os.urandom(pad))
         return out
+
+
+# ---- Bytes of another kind, for the faults garbage and garbage-encrypted.
+
+# The frames a client takes first: the hello, or a ping or an error; the server information first
+# through the cipher.
+FIRST_TYPES = (1, 62, 101)
+FIRST_DECIPHERED_TYPES = (41, 62, 101)
+
+
+def garbage_hello():
+    """64 random bytes whose legacy frame header (the client reads nothing else first) is none of
+    the types a server may send first: as a server of another protocol answers, without the one
+    chance in 20000 of random bytes looking like a VUNE server's first frame."""
+    while True:
+        data = os.urandom(64)
+        if struct.unpack("<H", data[:2])[0] not in FIRST_TYPES:
+            return data
+
+
+def garbage_ciphertext(key, varint):
+    """256 random bytes where the encrypted stream begins, drawn again in the rare case that under
+    the session key their first record would begin with a frame a server may send first."""
+    while True:
+        data = os.urandom(256)
+        # The first block only opens the chain; the second holds the record's length and payload.
+        plain = Cipher(algorithms.AES(key[:16]), modes.CBC(data[:16])).decryptor().update(data[16:32])
+        payload = plain[2:]
+        try:
+            if varint:
+                r = read_zv(payload, 0)
+                t = read_zv(payload, r[1]) if r is not None and r[0] >= 1 else None
+                first = t[0] if t is not None else None
+            else:
+                first = struct.unpack("<H", payload[:2])[0]
+        except ValueError:
+            first = None
+        if first not in FIRST_DECIPHERED_TYPES:
+            return data
 
 
 # ---- One client.
@@ -415,7 +455,7 @@ class Session:
             time.sleep(30)
             return
         if fault == "garbage":
-            self.send_bytes(os.urandom(64))
+            self.send_bytes(garbage_hello())
             time.sleep(2)
             return
         if fault == "truncated":
@@ -452,7 +492,7 @@ class Session:
             self.to_bridge(1, 0, self.key)
         self.send(19, struct.pack("<iB", 0, 0))
         if fault == "garbage-encrypted":
-            self.send_bytes(os.urandom(256))
+            self.send_bytes(garbage_ciphertext(self.key, self.varint))
             time.sleep(2)
             return
         if not self.kudp:
