@@ -563,6 +563,7 @@ TEST(RDPSessionGFXScripted, ASurfaceTooLargeToShowEndsTheSessionWithItsCode) {
             SKIP_OR_FAIL_IN_CI() << server.failure();
             return;
         }
+        const long peakBefore = peakResidentKilobytes();
         ObservedSession session;
         ASSERT_NO_FATAL_FAILURE(startPipelineSession(&session, server));
         RDPConnection* rdp = session.rdp;
@@ -571,7 +572,7 @@ TEST(RDPSessionGFXScripted, ASurfaceTooLargeToShowEndsTheSessionWithItsCode) {
         const std::vector<int32_t> codes = session.observer->finishedList();
         ASSERT_FALSE(codes.empty());
         EXPECT_EQ(codes.back(), KResultRDPSurfaceTooLarge);
-        // Nothing near the surface's size was ever held.
-        EXPECT_LT(peakResidentKilobytes(), 1024L * 1024L);
+        // Nothing near the surface's size was ever held: the peak grew by less than 256 MiB.
+        EXPECT_LT(peakResidentKilobytes() - peakBefore, 256L * 1024L);
     }
 }
