@@ -18,6 +18,8 @@
 
 #include "connection/MVLPVideoLayer.h"
 #include "core/KLog.h"
+#include "core/KResult.h"
+#include "entries/RFBSettings.h"
 #include "media/KMediaSample.h"
 
 #include <algorithm>
@@ -309,6 +311,15 @@ uint32_t RDPGFXClientContext::ResetGraphics(const RDPGFXResetGraphicsPDU* pdu) {
 // ---- Surfaces.
 
 uint32_t RDPGFXClientContext::CreateSurface(const RDPGFXCreateSurfacePDU* pdu) {
+    // A surface past the bounds of a frame buffer could be neither allocated nor shown: the
+    // session ends with its own code (carried up the channel as the PDU's result).
+    if (pdu->width > RFBSettings::kDefaultMaximumFramebufferSide ||
+        pdu->height > RFBSettings::kDefaultMaximumFramebufferSide ||
+        int64_t(pdu->width) * pdu->height > RFBSettings::kDefaultMaximumFramebufferPixels) {
+        logMessage(kModule, this, 3, "surface %u of %ux%u too large, failing", unsigned(pdu->surfaceId),
+                   unsigned(pdu->width), unsigned(pdu->height));
+        return uint32_t(KResultRDPSurfaceTooLarge);
+    }
     auto* s = new RDPGFXSurface;
     s->surfaceId = pdu->surfaceId;
     if (!allocate(s, pdu->width, pdu->height, surfaceFormat(m_gdi.get()),

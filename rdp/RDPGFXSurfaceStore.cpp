@@ -3,6 +3,8 @@
 #include "RDPGFXPlugin.h"
 
 #include "core/KLog.h"
+#include "core/KResult.h"
+#include "entries/RFBSettings.h"
 
 #include <cstring>
 
@@ -25,6 +27,15 @@ RDPGFXStoredSurface* RDPGFXSurfaceStore::surface(uint16_t id) {
 }
 
 uint32_t RDPGFXSurfaceStore::CreateSurface(const RDPGFXCreateSurfacePDU* pdu) {
+    // A surface past the bounds of a frame buffer could be neither allocated nor shown: the
+    // session ends with its own code (carried up the channel as the PDU's result).
+    if (pdu->width > RFBSettings::kDefaultMaximumFramebufferSide ||
+        pdu->height > RFBSettings::kDefaultMaximumFramebufferSide ||
+        int64_t(pdu->width) * pdu->height > RFBSettings::kDefaultMaximumFramebufferPixels) {
+        logMessage(kModule, this, 3, "surface %u of %ux%u too large, failing", unsigned(pdu->surfaceId),
+                   unsigned(pdu->width), unsigned(pdu->height));
+        return uint32_t(KResultRDPSurfaceTooLarge);
+    }
     auto* made = new RDPGFXStoredSurface{pdu->surfaceId, pdu->width, pdu->height, pdu->pixelFormat, {}};
     made->pixels.assign(size_t(made->width) * made->height * 4, 0);
     if (m_plugin->setSurfaceData(pdu->surfaceId, made) != 0) {

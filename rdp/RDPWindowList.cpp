@@ -1,9 +1,12 @@
 #include "RDPWindowList.h"
 
 #include "RDPUnicode.h"
+#include "rdpInstance.h"
 #include "rdpUpdate.h"
 
 #include "core/KLog.h"
+#include "core/KResult.h"
+#include "entries/RFBSettings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,20 @@ const char kModule[] = "rail";
 
 std::vector<uint8_t> copyBytes(const uint8_t* data, size_t length) {
     return data && length ? std::vector<uint8_t>(data, data + length) : std::vector<uint8_t>();
+}
+
+// A size a local window can have: the bounds of a frame buffer, which its texture and memory hold.
+bool showable(uint32_t width, uint32_t height) {
+    return width <= RFBSettings::kDefaultMaximumFramebufferSide &&
+           height <= RFBSettings::kDefaultMaximumFramebufferSide &&
+           uint64_t(width) * height <= uint64_t(RFBSettings::kDefaultMaximumFramebufferPixels);
+}
+
+// Whether the order's window and client area sizes, where it carries them, can be shown.
+bool showableSizes(uint32_t flags, const WINDOW_STATE_ORDER& s) {
+    if ((flags & WINDOW_ORDER_FIELD_WND_SIZE) && !showable(s.windowWidth, s.windowHeight))
+        return false;
+    return !(flags & WINDOW_ORDER_FIELD_CLIENT_AREA_SIZE) || showable(s.clientAreaWidth, s.clientAreaHeight);
 }
 
 }  // namespace
@@ -152,10 +169,13 @@ void RDPWindow::applyState(uint32_t flags, const WINDOW_STATE_ORDER& s) {
 
 // ---- The window list.
 
-void RDPWindowList::windowCreate(const WINDOW_ORDER_INFO& info, const WINDOW_STATE_ORDER& state) {
-    if (m_windows.count(info.windowId)) {
-        windowUpdate(info, state);
-        return;
+bool RDPWindowList::windowCreate(const WINDOW_ORDER_INFO& info, const WINDOW_STATE_ORDER& state) {
+    if (m_windows.count(info.windowId))
+        return windowUpdate(info, state);
+    if (!showableSizes(info.fieldFlags, state)) {
+        logMessage(kModule, this, 3, "window %u of %ux%u too large, failing", unsigned(info.windowId),
+                   unsigned(state.windowWidth), unsigned(state.windowHeight));
+        return false;
     }
     KSmartPtr<RDPWindow> window = kNew<RDPWindow>(info.windowId);
     window->applyState(info.fieldFlags, state);
@@ -175,16 +195,22 @@ void RDPWindowList::windowCreate(const WINDOW_ORDER_INFO& info, const WINDOW_STA
             break;
         }
     }
+    return true;
 }
 
-void RDPWindowList::windowUpdate(const WINDOW_ORDER_INFO& info, const WINDOW_STATE_ORDER& state) {
+bool RDPWindowList::windowUpdate(const WINDOW_ORDER_INFO& info, const WINDOW_STATE_ORDER& state) {
     KSmartPtr<RDPWindow> window = windowWithId(info.windowId);
     if (!window)
-        return;
+        return true;
+    if (!showableSizes(info.fieldFlags, state)) {
+        logMessage(kModule, this, 3, "window %u resized to %ux%u, too large, failing", unsigned(info.windowId),
+                   unsigned(state.windowWidth), unsigned(state.windowHeight));
+        return false;
+    }
     window->applyState(info.fieldFlags, state);
     MrailDelegate* delegate = m_context->delegate;
     if (!delegate)
-        return;
+        return true;
     const uint32_t flags = info.fieldFlags;
     if (flags & WINDOW_ORDER_FIELD_SHOW)
         delegate->showWindow(window.get(), window->showState);
@@ -197,6 +223,7 @@ void RDPWindowList::windowUpdate(const WINDOW_ORDER_INFO& info, const WINDOW_STA
         delegate->windowRects(window.get());
     if (flags & WINDOW_ORDER_FIELD_VISIBILITY)
         delegate->windowVisibility(window.get());
+    return true;
 }
 
 void RDPWindowList::windowDelete(const WINDOW_ORDER_INFO& info) {
@@ -293,14 +320,23 @@ void attachIcon(rail_context* context, uint32_t windowId, uint32_t fieldFlags,
 
 void rail_register_window_callbacks(rail_context* c, rdpUpdate* update) {
     rdpWindowUpdate& w = update->window;
-    w.WindowCreate.append([c](rdpContext*, const WINDOW_ORDER_INFO* info, const WINDOW_STATE_ORDER* state) {
-        logMessage(kModule, c, 3, "rail_WindowCreate");
-        c->list->windowCreate(*info, *state);
-    });
-    w.WindowUpdate.append([c](rdpContext*, const WINDOW_ORDER_INFO* info, const WINDOW_STATE_ORDER* state) {
-        logMessage(kModule, c, 3, "rail_WindowUpdate");
-        c->list->windowUpdate(*info, *state);
-    });
+    // A window too large to show ends the session with its own code.
+    const auto tooLarge = [](rdpContext* context) {
+        if (context && context->instance)
+            context->instance->setLastErrorFromCode(KResultRDPWindowTooLarge);
+    };
+    w.WindowCreate.append(
+        [c, tooLarge](rdpContext* context, const WINDOW_ORDER_INFO* info, const WINDOW_STATE_ORDER* state) {
+            logMessage(kModule, c, 3, "rail_WindowCreate");
+            if (!c->list->windowCreate(*info, *state))
+                tooLarge(context);
+        });
+    w.WindowUpdate.append(
+        [c, tooLarge](rdpContext* context, const WINDOW_ORDER_INFO* info, const WINDOW_STATE_ORDER* state) {
+            logMessage(kModule, c, 3, "rail_WindowUpdate");
+            if (!c->list->windowUpdate(*info, *state))
+                tooLarge(context);
+        });
     w.WindowDelete.append([c](rdpContext*, const WINDOW_ORDER_INFO* info) {
         logMessage(kModule, c, 3, "rail_WindowDelete");
         c->list->windowDelete(*info);

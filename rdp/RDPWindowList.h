@@ -123,8 +123,10 @@ class RDPWindowList : public KInherits<KObject, RDPWindowList_statics::typeNameV
 public:
     explicit RDPWindowList(rail_context* context) : m_context(context) {}
 
-    void windowCreate(const WINDOW_ORDER_INFO& info, const WINDOW_STATE_ORDER& state);
-    void windowUpdate(const WINDOW_ORDER_INFO& info, const WINDOW_STATE_ORDER& state);
+    // False, with nothing taken, for a window or client area larger than can be shown: the session
+    // ends with KResultRDPWindowTooLarge.
+    bool windowCreate(const WINDOW_ORDER_INFO& info, const WINDOW_STATE_ORDER& state);
+    bool windowUpdate(const WINDOW_ORDER_INFO& info, const WINDOW_STATE_ORDER& state);
     void windowDelete(const WINDOW_ORDER_INFO& info);
 
     KSmartPtr<RDPWindow> windowWithId(uint32_t windowId) const;

@@ -4743,6 +4743,18 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RDP: the server announced a remote application window larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RDP: Der Server hat ein Fenster einer entfernten Anwendung gemeldet, das zu groß zum Anzeigen ist</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RDP: the server created a graphics surface larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RDP: Der Server hat eine Grafikfläche erstellt, die zu groß zum Anzeigen ist</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>RDP: the server ended the connection</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>RDP: der Server hat die Verbindung beendet</translation>
@@ -6741,6 +6753,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The encrypted data from the remote computer could not be deciphered.</source>
+        <extracomment>VLP undecipherable stream</extracomment>
+        <translation>Die verschlüsselten Daten des Remotecomputers konnten nicht entschlüsselt werden.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The file or directory already exists.</source>
         <extracomment>File exists nresult</extracomment>
         <translation>Die Datei oder der Ordner existiert bereits.</translation>
@@ -6888,6 +6906,36 @@ otepad.exe</translation>
         <source>The remote computer announced a screen too large to show.</source>
         <extracomment>VLP display too large</extracomment>
         <translation>Der entfernte Computer hat einen Bildschirm gemeldet, der zu groß zum Anzeigen ist.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer announced an application window too large to show.</source>
+        <extracomment>RDP RemoteApp window too large</extracomment>
+        <translation>Der Remotecomputer hat ein Anwendungsfenster gemeldet, das zu groß zum Anzeigen ist.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer created a graphics surface too large to show.</source>
+        <extracomment>RDP surface too large</extracomment>
+        <translation>Der Remotecomputer hat eine Grafikfläche erstellt, die zu groß zum Anzeigen ist.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer did not answer as a VUNE server.</source>
+        <extracomment>VLP not a VUNE server</extracomment>
+        <translation>Der Remotecomputer hat nicht wie ein VUNE-Server geantwortet.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent a picture too large to show.</source>
+        <extracomment>VLP picture too large</extracomment>
+        <translation>Der Remotecomputer hat ein Bild gesendet, das zu groß zum Anzeigen ist.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent data with a negative length.</source>
+        <extracomment>VLP negative length</extracomment>
+        <translation>Der Remotecomputer hat Daten mit einer negativen Länge gesendet.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -7499,6 +7547,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server did not answer with a VUNE hello</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: Der Server hat nicht mit einer VUNE-Begrüßung geantwortet</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the server offers no usable authentication type</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: der Server bietet keine nutzbare Authentifizierungsart</translation>
@@ -7511,9 +7565,21 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server sent a frame or packet with a negative length</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: Der Server hat einen Rahmen oder ein Paket mit negativer Länge gesendet</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the server sent a malformed message</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: der Server hat eine fehlerhafte Nachricht gesendet</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server sent a picture larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: Der Server hat ein Bild gesendet, das zu groß zum Anzeigen ist</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
@@ -7526,6 +7592,12 @@ otepad.exe</translation>
         <source>VLPClient: the server&apos;s display information has no size</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: Die Bildschirminformationen des Servers enthalten keine Größe</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server&apos;s encrypted stream does not decipher with the session key</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: Der verschlüsselte Datenstrom des Servers lässt sich mit dem Sitzungsschlüssel nicht entschlüsseln</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

@@ -4743,6 +4743,18 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RDP: the server announced a remote application window larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RDP: el servidor anunció una ventana de aplicación remota demasiado grande para mostrarla</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RDP: the server created a graphics surface larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RDP: el servidor creó una superficie gráfica demasiado grande para mostrarla</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>RDP: the server ended the connection</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>RDP: el servidor finalizó la conexión</translation>
@@ -6741,6 +6753,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The encrypted data from the remote computer could not be deciphered.</source>
+        <extracomment>VLP undecipherable stream</extracomment>
+        <translation>No se pudieron descifrar los datos cifrados del equipo remoto.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The file or directory already exists.</source>
         <extracomment>File exists nresult</extracomment>
         <translation>El archivo o la carpeta ya existe.</translation>
@@ -6888,6 +6906,36 @@ otepad.exe</translation>
         <source>The remote computer announced a screen too large to show.</source>
         <extracomment>VLP display too large</extracomment>
         <translation>El equipo remoto ha anunciado una pantalla demasiado grande para mostrarla.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer announced an application window too large to show.</source>
+        <extracomment>RDP RemoteApp window too large</extracomment>
+        <translation>El equipo remoto anunció una ventana de aplicación demasiado grande para mostrarla.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer created a graphics surface too large to show.</source>
+        <extracomment>RDP surface too large</extracomment>
+        <translation>El equipo remoto creó una superficie gráfica demasiado grande para mostrarla.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer did not answer as a VUNE server.</source>
+        <extracomment>VLP not a VUNE server</extracomment>
+        <translation>El equipo remoto no respondió como un servidor VUNE.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent a picture too large to show.</source>
+        <extracomment>VLP picture too large</extracomment>
+        <translation>El equipo remoto envió una imagen demasiado grande para mostrarla.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent data with a negative length.</source>
+        <extracomment>VLP negative length</extracomment>
+        <translation>El equipo remoto envió datos con una longitud negativa.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -7499,6 +7547,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server did not answer with a VUNE hello</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: el servidor no respondió con un saludo VUNE</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the server offers no usable authentication type</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: el servidor no ofrece ningún tipo de autenticación utilizable</translation>
@@ -7511,9 +7565,21 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server sent a frame or packet with a negative length</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: el servidor envió una trama o un paquete con una longitud negativa</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the server sent a malformed message</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: el servidor envió un mensaje mal formado</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server sent a picture larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: el servidor envió una imagen demasiado grande para mostrarla</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
@@ -7526,6 +7592,12 @@ otepad.exe</translation>
         <source>VLPClient: the server&apos;s display information has no size</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: la información de pantalla del servidor no tiene tamaño</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server&apos;s encrypted stream does not decipher with the session key</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: el flujo cifrado del servidor no se descifra con la clave de la sesión</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

@@ -4743,6 +4743,18 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RDP: the server announced a remote application window larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RDP : le serveur a annoncé une fenêtre d’application distante trop grande pour être affichée</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RDP: the server created a graphics surface larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RDP : le serveur a créé une surface graphique trop grande pour être affichée</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>RDP: the server ended the connection</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>RDP : le serveur a mis fin à la connexion</translation>
@@ -6741,6 +6753,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The encrypted data from the remote computer could not be deciphered.</source>
+        <extracomment>VLP undecipherable stream</extracomment>
+        <translation>Les données chiffrées de l’ordinateur distant n’ont pas pu être déchiffrées.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The file or directory already exists.</source>
         <extracomment>File exists nresult</extracomment>
         <translation>Le fichier ou le dossier existe déjà.</translation>
@@ -6888,6 +6906,36 @@ otepad.exe</translation>
         <source>The remote computer announced a screen too large to show.</source>
         <extracomment>VLP display too large</extracomment>
         <translation>L’ordinateur distant a annoncé un écran trop grand pour être affiché.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer announced an application window too large to show.</source>
+        <extracomment>RDP RemoteApp window too large</extracomment>
+        <translation>L’ordinateur distant a annoncé une fenêtre d’application trop grande pour être affichée.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer created a graphics surface too large to show.</source>
+        <extracomment>RDP surface too large</extracomment>
+        <translation>L’ordinateur distant a créé une surface graphique trop grande pour être affichée.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer did not answer as a VUNE server.</source>
+        <extracomment>VLP not a VUNE server</extracomment>
+        <translation>L’ordinateur distant n’a pas répondu comme un serveur VUNE.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent a picture too large to show.</source>
+        <extracomment>VLP picture too large</extracomment>
+        <translation>L’ordinateur distant a envoyé une image trop grande pour être affichée.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent data with a negative length.</source>
+        <extracomment>VLP negative length</extracomment>
+        <translation>L’ordinateur distant a envoyé des données de longueur négative.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -7499,6 +7547,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server did not answer with a VUNE hello</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient : le serveur n’a pas répondu par un message d’accueil VUNE</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the server offers no usable authentication type</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient : le serveur ne propose aucun type d’authentification utilisable</translation>
@@ -7511,9 +7565,21 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server sent a frame or packet with a negative length</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient : le serveur a envoyé une trame ou un paquet de longueur négative</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the server sent a malformed message</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient : le serveur a envoyé un message mal formé</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server sent a picture larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient : le serveur a envoyé une image trop grande pour être affichée</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
@@ -7526,6 +7592,12 @@ otepad.exe</translation>
         <source>VLPClient: the server&apos;s display information has no size</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient : les informations d’écran du serveur n&apos;ont pas de taille</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server&apos;s encrypted stream does not decipher with the session key</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient : le flux chiffré du serveur ne se déchiffre pas avec la clé de session</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

@@ -4743,6 +4743,18 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RDP: the server announced a remote application window larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RDP: il server ha annunciato una finestra di applicazione remota troppo grande per essere mostrata</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RDP: the server created a graphics surface larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RDP: il server ha creato una superficie grafica troppo grande per essere mostrata</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>RDP: the server ended the connection</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>RDP: il server ha terminato la connessione</translation>
@@ -6741,6 +6753,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The encrypted data from the remote computer could not be deciphered.</source>
+        <extracomment>VLP undecipherable stream</extracomment>
+        <translation>Non è stato possibile decifrare i dati cifrati del computer remoto.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The file or directory already exists.</source>
         <extracomment>File exists nresult</extracomment>
         <translation>Il file o la cartella esiste già.</translation>
@@ -6888,6 +6906,36 @@ otepad.exe</translation>
         <source>The remote computer announced a screen too large to show.</source>
         <extracomment>VLP display too large</extracomment>
         <translation>Il computer remoto ha annunciato uno schermo troppo grande da visualizzare.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer announced an application window too large to show.</source>
+        <extracomment>RDP RemoteApp window too large</extracomment>
+        <translation>Il computer remoto ha annunciato una finestra di applicazione troppo grande per essere mostrata.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer created a graphics surface too large to show.</source>
+        <extracomment>RDP surface too large</extracomment>
+        <translation>Il computer remoto ha creato una superficie grafica troppo grande per essere mostrata.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer did not answer as a VUNE server.</source>
+        <extracomment>VLP not a VUNE server</extracomment>
+        <translation>Il computer remoto non ha risposto come un server VUNE.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent a picture too large to show.</source>
+        <extracomment>VLP picture too large</extracomment>
+        <translation>Il computer remoto ha inviato un’immagine troppo grande per essere mostrata.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent data with a negative length.</source>
+        <extracomment>VLP negative length</extracomment>
+        <translation>Il computer remoto ha inviato dati con una lunghezza negativa.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -7499,6 +7547,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server did not answer with a VUNE hello</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: il server non ha risposto con un saluto VUNE</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the server offers no usable authentication type</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: il server non offre alcun tipo di autenticazione utilizzabile</translation>
@@ -7511,9 +7565,21 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server sent a frame or packet with a negative length</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: il server ha inviato un frame o un pacchetto con una lunghezza negativa</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the server sent a malformed message</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: il server ha inviato un messaggio malformato</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server sent a picture larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: il server ha inviato un’immagine troppo grande per essere mostrata</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
@@ -7526,6 +7592,12 @@ otepad.exe</translation>
         <source>VLPClient: the server&apos;s display information has no size</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: le informazioni sullo schermo del server non hanno dimensioni</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server&apos;s encrypted stream does not decipher with the session key</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: il flusso cifrato del server non si decifra con la chiave della sessione</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

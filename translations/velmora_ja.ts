@@ -4743,6 +4743,18 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RDP: the server announced a remote application window larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RDP: サーバーが表示できないほど大きなリモートアプリケーションのウィンドウを通知しました</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RDP: the server created a graphics surface larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RDP: サーバーが表示できないほど大きなグラフィックサーフェスを作成しました</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>RDP: the server ended the connection</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>RDP: サーバーが接続を終了しました</translation>
@@ -6741,6 +6753,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The encrypted data from the remote computer could not be deciphered.</source>
+        <extracomment>VLP undecipherable stream</extracomment>
+        <translation>リモートコンピューターからの暗号化されたデータを復号できませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The file or directory already exists.</source>
         <extracomment>File exists nresult</extracomment>
         <translation>ファイルまたはフォルダーは既に存在します。</translation>
@@ -6888,6 +6906,36 @@ otepad.exe</translation>
         <source>The remote computer announced a screen too large to show.</source>
         <extracomment>VLP display too large</extracomment>
         <translation>リモートコンピューターが表示できないほど大きな画面を通知しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer announced an application window too large to show.</source>
+        <extracomment>RDP RemoteApp window too large</extracomment>
+        <translation>リモートコンピューターが表示できないほど大きなアプリケーションウィンドウを通知しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer created a graphics surface too large to show.</source>
+        <extracomment>RDP surface too large</extracomment>
+        <translation>リモートコンピューターが表示できないほど大きなグラフィックサーフェスを作成しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer did not answer as a VUNE server.</source>
+        <extracomment>VLP not a VUNE server</extracomment>
+        <translation>リモートコンピューターは VUNE サーバーとして応答しませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent a picture too large to show.</source>
+        <extracomment>VLP picture too large</extracomment>
+        <translation>リモートコンピューターが表示できないほど大きな画像を送信しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent data with a negative length.</source>
+        <extracomment>VLP negative length</extracomment>
+        <translation>リモートコンピューターが負の長さのデータを送信しました。</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -7499,6 +7547,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server did not answer with a VUNE hello</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: サーバーが VUNE のハローで応答しませんでした</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the server offers no usable authentication type</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: サーバーが使用できる認証の種類を提供していません</translation>
@@ -7511,9 +7565,21 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server sent a frame or packet with a negative length</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: サーバーが負の長さのフレームまたはパケットを送信しました</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the server sent a malformed message</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: サーバーが不正なメッセージを送信しました</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server sent a picture larger than can be shown</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: サーバーが表示できないほど大きな画像を送信しました</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
@@ -7526,6 +7592,12 @@ otepad.exe</translation>
         <source>VLPClient: the server&apos;s display information has no size</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: サーバーの画面情報にサイズがありません</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the server&apos;s encrypted stream does not decipher with the session key</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: サーバーの暗号化されたストリームをセッションキーで復号できません</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

@@ -108,6 +108,9 @@ void VLPClientAsyncImpl::start(int32_t sessionKind, KString* configString, VLPTr
     m_source->addMessageListener(
         [self](uint32_t type, const uint8_t* body, uint64_t length) { self->handleMessage(type, body, length); });
     m_source->setInputStream(m_input.get());
+    // Anything but a hello (or a ping or an error, which every state takes) first is not a VUNE
+    // server speaking.
+    m_source->checkNextFrame({VLPMessageServerHello, VLPMessagePing, VLPMessageServerError}, KResultVLPNotVUNEServer);
     const std::string hello = vlpVersionString(kClientMajor, kClientMinor, kClientPatch);
     writeMessage(VLPMessageClientHello, std::vector<uint8_t>(hello.begin(), hello.end()));
     setState(stateWaitHello);
@@ -435,6 +438,9 @@ void VLPClientAsyncImpl::handleEncryptionReply(const uint8_t*, uint64_t length) 
     m_output = output;
     m_destination->setOutputStream(output.get());
     m_source->setInputStream(input.get());
+    // The cipher has no check of its own: bytes that do not decipher under the key become a
+    // frame that no server sends here.
+    m_source->checkNextFrame({VLPMessageServerInfo, VLPMessagePing, VLPMessageServerError}, KResultVLPUndecipherable);
     sendClientInfo();
 }
 

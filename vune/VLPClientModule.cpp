@@ -92,7 +92,7 @@ void VLPClientModule::channelDataReceived(uint64_t, const uint8_t* bytes, uint64
         if (r == KResultInsufficientData)
             break;
         if (r < 0 || size < 0 || uint64_t(size) > kVLPMaximumFrameLength) {
-            failure = r < 0 ? r : KResultVLPFrameTooLarge;
+            failure = r < 0 ? r : size < 0 ? KResultVLPNegativeLength : KResultVLPFrameTooLarge;
             break;
         }
         if (reader.remaining() < uint64_t(size))

@@ -81,6 +81,34 @@ bool VLPTransportSrc::usesVarintFraming() {
     return m_varintFraming;
 }
 
+void VLPTransportSrc::checkNextFrame(std::vector<uint32_t> types, KResult failure) {
+    Lock lock(m_mutex);
+    m_checkedTypes = std::move(types);
+    m_checkFailure = failure;
+}
+
+KResult VLPTransportSrc::checkedFault(KResult fault) {
+    if (m_checkFailure >= 0 || fault >= 0)
+        return fault;
+    const KResult failure = m_checkFailure;
+    m_checkFailure = KResultOK;
+    m_checkedTypes.clear();
+    return failure;
+}
+
+KResult VLPTransportSrc::checkFrameType(uint32_t type) {
+    if (m_checkFailure >= 0)
+        return KResultOK;
+    const bool allowed = std::find(m_checkedTypes.begin(), m_checkedTypes.end(), type) != m_checkedTypes.end();
+    const KResult failure = m_checkFailure;
+    m_checkFailure = KResultOK;
+    m_checkedTypes.clear();
+    if (allowed)
+        return KResultOK;
+    logMessage(kModule, this, 3, "frame of type %u where it cannot be, failing", unsigned(type));
+    return failure;
+}
+
 void VLPTransportSrc::addMessageListener(MessageListener listener) {
     Lock lock(m_mutex);
     m_listeners.push_back(std::move(listener));
@@ -221,6 +249,8 @@ KResult VLPTransportSrc::readMessageFrame(Lock& lock, double timeout) {
     input->setTimeout(timeout);
     KResult r = KResultOK;
     uint64_t bodyLength = 0;
+    // The type varint read ahead of the body, when a check needs the type first.
+    std::vector<uint8_t> typeBytes;
     if (varint) {
         for (;;) {
             lock.lock();
@@ -230,7 +260,10 @@ KResult VLPTransportSrc::readMessageFrame(Lock& lock, double timeout) {
             const uint64_t have = m_header.size();
             lock.unlock();
             if (decoded == KResultOK) {
-                if (total < 1) {
+                if (total < 0) {
+                    logMessage(kModule, this, 3, "frame of negative length %lld, failing", (long long)total);
+                    r = KResultVLPNegativeLength;
+                } else if (total < 1) {
                     logMessage(kModule, this, 3, "bad varint");
                     r = KResultFail;
                 } else if (uint64_t(total) > kVLPMaximumFrameLength) {
@@ -263,6 +296,30 @@ KResult VLPTransportSrc::readMessageFrame(Lock& lock, double timeout) {
                 lock.unlock();
             }
         }
+        lock.lock();
+        const bool checking = m_checkFailure < 0;
+        lock.unlock();
+        // A checked frame's type is read before its body: a peer that sends bytes of another
+        // kind is found out without waiting for a body that may never come.
+        while (r >= 0 && checking) {
+            VLPReader reader(typeBytes.data(), typeBytes.size());
+            int64_t type = 0;
+            const KResult decoded = reader.readVarint(&type);
+            if (decoded == KResultOK) {
+                lock.lock();
+                r = type < 0 || type > int64_t(UINT32_MAX) ? checkedFault(KResultFail) : checkFrameType(uint32_t(type));
+                lock.unlock();
+                break;
+            }
+            if (decoded == KResultFail || typeBytes.size() >= bodyLength) {
+                r = KResultFail;
+                break;
+            }
+            uint8_t byte = 0;
+            r = input->readFully(&byte, 1, nullptr);
+            if (r >= 0)
+                typeBytes.push_back(byte);
+        }
     } else {
         r = input->waitForData(timeout);
         if (isWaitEnd(r)) {
@@ -275,6 +332,7 @@ KResult VLPTransportSrc::readMessageFrame(Lock& lock, double timeout) {
             if (r >= 0) {
                 lock.lock();
                 m_header.assign(header, header + 4);
+                r = checkFrameType(uint32_t(header[0] | (header[1] << 8)));
                 lock.unlock();
                 bodyLength = uint64_t(header[2] | (header[3] << 8));
             }
@@ -283,15 +341,17 @@ KResult VLPTransportSrc::readMessageFrame(Lock& lock, double timeout) {
     std::vector<uint8_t> body;
     if (r >= 0) {
         body.resize(bodyLength);
-        if (bodyLength > 0)
-            r = input->readFully(body.data(), bodyLength, nullptr);
+        std::copy(typeBytes.begin(), typeBytes.end(), body.begin());
+        if (bodyLength > typeBytes.size())
+            r = input->readFully(body.data() + typeBytes.size(), bodyLength - typeBytes.size(), nullptr);
     }
     lock.lock();
     if (stopped())
         return KResultCancelled;
     if (r < 0) {
         m_header.clear();
-        return r;
+        // A checked frame that does not even frame is bytes of another kind as well.
+        return r == KResultFail || r == KResultVLPNegativeLength || r == KResultVLPFrameTooLarge ? checkedFault(r) : r;
     }
     uint32_t type = 0;
     const uint8_t* start = body.data();

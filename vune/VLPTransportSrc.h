@@ -78,6 +78,12 @@ public:
     void enableVarintFraming();
     void enableTransportPackets();
     bool usesVarintFraming();
+    // The next frame read straight from the stream must be of one of these types: one of another
+    // type, or one whose header does not decode, ends the read step with `failure` as soon as its
+    // header shows it, before its body is waited for. For the server's first answer, and the
+    // first frame through a newly switched cipher, where bytes of any other kind mean that the
+    // peer is not what it should be.
+    void checkNextFrame(std::vector<uint32_t> types, KResult failure);
 
     // One read step: 0 when something was delivered or nothing came within the timeout,
     // KResultCancelled once stopped, else the read's or the protocol's error.
@@ -118,6 +124,10 @@ private:
     typedef std::unique_lock<std::mutex> Lock;
 
     KResult readMessageFrame(Lock& lock, double timeout);
+    // With the mutex held: the checked frame's fault as the check's code, a frame type the check
+    // does not allow as that code too, and the check ended once a frame passed it.
+    KResult checkedFault(KResult fault);
+    KResult checkFrameType(uint32_t type);
     KResult readTransportPackets(Lock& lock, double timeout);
     KResult readSocketChannels(Lock& lock, double timeout);
     KResult appendAndParse(Lock& lock, const uint8_t* bytes, uint64_t length);
@@ -145,6 +155,9 @@ private:
     std::vector<uint8_t> m_messageBytes;
     // The bytes of a frame header read so far in the direct form.
     std::vector<uint8_t> m_header;
+    // checkNextFrame's types and code; no check while the code is 0.
+    std::vector<uint32_t> m_checkedTypes;
+    KResult m_checkFailure = KResultOK;
     uint64_t m_nextChannel;
     std::vector<KSmartPtr<VLPTransportChannelInfo>> m_handlers;
     bool m_acking;

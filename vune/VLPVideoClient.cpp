@@ -7,6 +7,7 @@
 #include "core/KData.h"
 #include "core/KLog.h"
 #include "core/KSelector.h"
+#include "entries/RFBSettings.h"
 #include "media/MH264DecoderParams.h"
 #include "media/MHardwareCodecParams.h"
 
@@ -269,6 +270,16 @@ void VLPVideoClient::workerMain() {
 KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& lock) {
     KSmartPtr<KMediaType> type = message->mediaType;
     logMessage(kModule, this, 3, "media type %d", int(type->format()));
+    const int64_t width = type->intForKey(kKMediaTypeWidth);
+    const int64_t height = type->intForKey(kKMediaTypeHeight);
+    // The bounds of a frame buffer, as for the displays: a picture past them could be neither
+    // allocated nor shown.
+    if (width > RFBSettings::kDefaultMaximumFramebufferSide || height > RFBSettings::kDefaultMaximumFramebufferSide ||
+        width * height > RFBSettings::kDefaultMaximumFramebufferPixels) {
+        logMessage(kModule, this, 3, "picture of %lldx%lld too large, failing", (long long)width, (long long)height);
+        reportError(KResultVLPPictureTooLarge, "The remote computer sent a picture too large to show.");
+        return KResultVLPPictureTooLarge;
+    }
     const uint64_t generation = m_resumeGeneration;
     for (const auto& observer : mediaTypeObservers)
         observer(this, type.get());

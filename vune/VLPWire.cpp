@@ -182,6 +182,8 @@ KResult vlpDecodeFrame(bool varintForm, const uint8_t* bytes, uint64_t length, V
     KResult result = r.readVarint(&total);
     if (result < 0)
         return result;
+    if (total < 0)
+        return KResultVLPNegativeLength;
     if (total < 1)
         return KResultFail;
     if (uint64_t(total) > kVLPMaximumFrameLength)
@@ -213,7 +215,9 @@ KResult vlpDecodePacket(const uint8_t* bytes, uint64_t length, VLPPacket* packet
         result = r.readVarint(&size);
     if (result < 0)
         return result;
-    if (size < 0 || channel < 0)
+    if (size < 0)
+        return KResultVLPNegativeLength;
+    if (channel < 0)
         return KResultFail;
     if (uint64_t(size) > kVLPMaximumFrameLength)
         return KResultVLPFrameTooLarge;

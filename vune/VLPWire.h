@@ -132,8 +132,8 @@ struct VLPFrame {
     uint64_t consumed;
 };
 // One frame from the front of the bytes: 0 with the frame, KResultInsufficientData when it is
-// not complete yet, KResultFail for a type varint that runs past its frame or a negative length,
-// KResultVLPFrameTooLarge for a length above the cap.
+// not complete yet, KResultVLPNegativeLength for a negative length, KResultFail for an empty frame or
+// a type varint that runs past its frame, KResultVLPFrameTooLarge for a length above the cap.
 KResult vlpDecodeFrame(bool varintForm, const uint8_t* bytes, uint64_t length, VLPFrame* frame);
 
 struct VLPPacket {

@@ -243,6 +243,10 @@ const char* resultDescription(KResult code) {
         return "RDP: the server reported an error";
     case KResultRDPUnsupportedRequest:
         return "RDP: the request is not supported by this connection";
+    case KResultRDPSurfaceTooLarge:
+        return "RDP: the server created a graphics surface larger than can be shown";
+    case KResultRDPWindowTooLarge:
+        return "RDP: the server announced a remote application window larger than can be shown";
     case KResultRDPDisconnectedByOtherConnection:
         return "Disconnected by another connection";
     case KResultRDPAdminDisconnectOwnSession:
@@ -319,6 +323,14 @@ const char* resultDescription(KResult code) {
         return "VLPClient: the server's key exchange parameters are not safe";
     case KResultVLPDisplayTooLarge:
         return "VLPClient: the server announced a display larger than can be shown";
+    case KResultVLPNegativeLength:
+        return "VLPClient: the server sent a frame or packet with a negative length";
+    case KResultVLPNotVUNEServer:
+        return "VLPClient: the server did not answer with a VUNE hello";
+    case KResultVLPUndecipherable:
+        return "VLPClient: the server's encrypted stream does not decipher with the session key";
+    case KResultVLPPictureTooLarge:
+        return "VLPClient: the server sent a picture larger than can be shown";
     case KResultVLPUnexpectedMessage:
         return "VLPClient: the server sent an unexpected message";
     case KResultVLPBrokenMessage:

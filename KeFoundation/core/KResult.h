@@ -151,6 +151,8 @@ typedef int32_t KResult;
     X(KResultRDPUnsupportedSecurity, -3313)                                                                            \
     X(KResultRDPServerError, -3314)                                                                                    \
     X(KResultRDPUnsupportedRequest, -3315)                                                                             \
+    X(KResultRDPSurfaceTooLarge, -3316) /* a graphics surface larger than can be allocated and shown */                \
+    X(KResultRDPWindowTooLarge, -3317)  /* a remote application window larger than can be shown */                     \
                                                                                                                        \
     /* -3000 ... -3999 are the RDP client's, -4000 ... -4999 the VUNE client's (besides the */                         \
     /* cloud gateway's codes below); their codes come with those clients. */                                           \
@@ -185,7 +187,11 @@ typedef int32_t KResult;
     X(KResultVLPFrameTooLarge, -4001)   /* a frame or packet above the session's limit */                              \
     X(KResultVLPNoSessionKey, -4002)    /* authenticated without a key for the stream encryption */                    \
     X(KResultVLPBadDHParameters, -4003) /* the server's Diffie-Hellman group or public value is unsafe */              \
-    X(KResultVLPDisplayTooLarge, -4004) /* a display or picture larger than can be allocated and shown */              \
+    X(KResultVLPDisplayTooLarge, -4004) /* a display larger than can be allocated and shown */                         \
+    X(KResultVLPNegativeLength, -4005)  /* a frame or packet whose length is negative */                               \
+    X(KResultVLPNotVUNEServer, -4006)   /* the server's first bytes are not a VUNE hello */                            \
+    X(KResultVLPUndecipherable, -4007)  /* the encrypted stream does not decipher into frames */                       \
+    X(KResultVLPPictureTooLarge, -4008) /* a video picture larger than can be allocated and shown */                   \
     X(KResultVLPUnexpectedMessage, -10103)                                                                             \
     X(KResultVLPBrokenMessage, -10104)                                                                                 \
     X(KResultVLPRemoteUserNoResponse, -10109)                                                                          \

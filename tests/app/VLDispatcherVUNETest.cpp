@@ -2,11 +2,13 @@
 // for the authentication type and credentials among those the server offers, then for one of its
 // remote sessions, and the answers reach the connection; a server that offers nothing usable is
 // an error without a reconnect choice. The session list the requester shows is built from the
-// server's dictionaries.
+// server's dictionaries. A server that falls silent keeps the dialog saying what is awaited, and
+// the dialog's Cancel or the viewer's close ends the wait at once.
 #include "DispatcherTestSupport.h"
 #include "TestSkips.h"
 #include "VUNEPeer.h"
 
+#include "VLRemoteConnectionVLP.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "dispatcher/VLQtInitDialog.h"
@@ -18,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <chrono>
 
 namespace {
 
@@ -174,4 +178,98 @@ TEST_F(DispatcherVUNETest, TheUserAuthenticatesAndChoosesARemoteSessionInTheInit
     m_dispatcher->terminate();
     settle();
     KLogger::release();
+}
+
+// A server that answers the hello and then says nothing more holds the session for as long as it
+// holds the socket: the dialog keeps saying that it connects, and its Cancel ends the session at
+// once, with no error shown.
+TEST_F(DispatcherVUNETest, CancelInTheConnectingDialogEndsTheWaitForASilentServer) {
+    VUNEPeer peer;
+    VUNEPeer::Options options;
+    options.fault = "silent-after-hello";
+    if (!peer.start(options))
+        SKIP_OR_FAIL_IN_CI() << peer.failure();
+    KSmartPtr<RFBServerSettings> made = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVLP"), KSTR("Vune"), KSTR("127.0.0.1"), nullptr);
+    KSmartPtr<VLPSettings> entry(kQueryClass<VLPSettings>(made));
+    ASSERT_TRUE(entry);
+    entry->setPort(peer.port());
+    entry->setValueForKey(KSTR("vlp.protocol.tcp"), KSTR("vlp.protocol"));
+    entry->setBoolForKey(false, KSTR("vlp.enableSound"));
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(pumpUntil([&] { return peer.waitForLine("silent", 0); }, kSessionWait)) << peer.logText();
+    const auto held = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    pumpUntil([&] { return std::chrono::steady_clock::now() > held; }, 5000);
+    ASSERT_TRUE(waitForForm(record, "progress")) << record->initDialogController()->formName();
+    QLabel* status = dialogOf(record)->findChild<QLabel*>(QStringLiteral("initDialogStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), QStringLiteral("Connecting..."));
+    KSmartPtr<VLRemoteConnection> connection = record->serverConnection()->connection();
+    VLRemoteConnectionVLP* vune = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection.get()));
+    ASSERT_NE(vune, nullptr);
+    EXPECT_FALSE(vune->isFinished());
+    QPushButton* cancel = dialogOf(record)->findChild<QPushButton*>(QStringLiteral("initDialogDismiss"));
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(cancel->isVisible());
+    const auto clicked = std::chrono::steady_clock::now();
+    cancel->click();
+    EXPECT_TRUE(pumpUntil([&] { return vune->isFinished(); }, 2000)) << "the session still waits for the server";
+    EXPECT_LT(std::chrono::steady_clock::now() - clicked, std::chrono::seconds(2));
+    EXPECT_FALSE(record->initDialogController()) << "the dialog stays after Cancel";
+    EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+    connection = nullptr;
+    record = nullptr;
+    m_dispatcher->terminate();
+    settle();
+}
+
+// A video channel the server never answers leaves the viewer waiting for the first picture, for as
+// long as the server holds the socket; closing the viewer window ends the session at once.
+TEST_F(DispatcherVUNETest, ClosingTheViewerEndsTheWaitForAVideoChannelNeverAnswered) {
+    VUNEPeer peer;
+    VUNEPeer::Options options;
+    options.fault = "silent-video";
+    if (!peer.start(options))
+        SKIP_OR_FAIL_IN_CI() << peer.failure();
+    KSmartPtr<RFBServerSettings> made = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVLP"), KSTR("Vune"), KSTR("127.0.0.1"), nullptr);
+    KSmartPtr<VLPSettings> entry(kQueryClass<VLPSettings>(made));
+    ASSERT_TRUE(entry);
+    entry->setPort(peer.port());
+    entry->setValueForKey(KSTR("vlp.protocol.tcp"), KSTR("vlp.protocol"));
+    entry->setBoolForKey(false, KSTR("vlp.enableSound"));
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    entry->setValueForKey(KString::stringWithUTF8String(options.user.c_str()), KSTR("vlp.username"));
+    entry->setValueForKey(KString::stringWithUTF8String(options.password.c_str()), KSTR("vlp.password"));
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(pumpUntil([&] { return peer.waitForLine("silent", 0); }, kSessionWait)) << peer.logText();
+    KSmartPtr<VLRemoteConnection> connection = record->serverConnection()->connection();
+    VLRemoteConnectionVLP* vune = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection.get()));
+    ASSERT_NE(vune, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return vune->state() == VLRemoteConnectionVLP::stateWaitFirstFrame; }, kSessionWait))
+        << vune->state();
+    const auto held = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    pumpUntil([&] { return std::chrono::steady_clock::now() > held; }, 5000);
+    EXPECT_EQ(vune->state(), VLRemoteConnectionVLP::stateWaitFirstFrame);
+    EXPECT_EQ(vune->framesShown(), 0u);
+    EXPECT_FALSE(vune->isFinished());
+    // The dialog says what is awaited.
+    ASSERT_TRUE(waitForForm(record, "progress")) << record->initDialogController()->formName();
+    QLabel* status = dialogOf(record)->findChild<QLabel*>(QStringLiteral("initDialogStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), QStringLiteral("Receiving screen..."));
+    // What the viewer window does when the user closes it.
+    VLServerConnection* server = record->serverConnection();
+    ASSERT_NE(server->delegate(), nullptr);
+    const auto closed = std::chrono::steady_clock::now();
+    server->delegate()->connectionViewerClosed(server, nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return vune->isFinished(); }, 2000)) << "the session still waits for the video";
+    EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(2));
+    EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+    connection = nullptr;
+    record = nullptr;
+    m_dispatcher->terminate();
+    settle();
 }

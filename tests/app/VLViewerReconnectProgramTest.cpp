@@ -5,7 +5,8 @@
 // keyboard). The session must come back every time, and the program must live on. The viewer
 // window closed from outside (the window manager's close, and the X window destroyed) ends its
 // session as its own close button does, and the same address opened again afterwards gives a new
-// session with a window.
+// session with a window. A VUNE server that falls silent is left at once by the dialog's Cancel or
+// the viewer's close.
 #include "AppTestEnvironment.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
@@ -344,6 +345,61 @@ protected:
         EXPECT_TRUE(waitFor([&] { return !windowsTitled(title).empty(); }, 20));
     }
 
+    // The program opened on the tests' VUNE server with `fault`; once the server is silent, `keys`
+    // go to the largest of the `windows` titled with the entry's name (the dialog, and the viewer
+    // once it waits for video), and the session must end within two seconds, without an error.
+    void leaveASilentVUNEServer(const char* fault, const char* keys, size_t windows) {
+        VUNEPeer peer;
+        VUNEPeer::Options options;
+        options.fault = fault;
+        // A viewer window larger than the dialog.
+        options.videoSize = "640x480";
+        if (!peer.start(options)) {
+            SKIP_OR_FAIL_IN_CI() << peer.failure();
+            return;
+        }
+        // The peer's test password, not a secret of anyone's.
+        startProgram("vune://127.0.0.1:" + std::to_string(peer.port()) + "?username=" + options.user +
+                     "&password=" + options.password);
+        ASSERT_TRUE(peer.waitForLine("silent", 60)) << peer.logText() << tail();
+        ASSERT_TRUE(waitFor([&] { return windowsTitled("127.0.0.1").size() == windows; }, 30)) << tail();
+        // Longer than any wait of the program's own: the session waits on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        EXPECT_EQ(count("0 connections now active"), 0u) << tail();
+        EXPECT_EQ(count(kSessionFailed), 0u) << tail();
+        const std::vector<unsigned long> titled = windowsTitled("127.0.0.1");
+        ASSERT_EQ(titled.size(), windows) << tail();
+        unsigned long chosen = 0;
+        long largest = -1;
+        for (unsigned long candidate : titled) {
+            const std::string geometry = xdotool("getwindowgeometry --shell " + std::to_string(candidate));
+            long width = 0;
+            long height = 0;
+            const size_t w = geometry.find("WIDTH=");
+            const size_t h = geometry.find("HEIGHT=");
+            if (w != std::string::npos)
+                std::sscanf(geometry.c_str() + w, "WIDTH=%ld", &width);
+            if (h != std::string::npos)
+                std::sscanf(geometry.c_str() + h, "HEIGHT=%ld", &height);
+            if (width * height > largest) {
+                largest = width * height;
+                chosen = candidate;
+            }
+        }
+        const std::string window = std::to_string(chosen);
+        xdotool("windowactivate --sync " + window);
+        const auto pressed = std::chrono::steady_clock::now();
+        xdotool("key --window " + window + " --clearmodifiers " + keys);
+        EXPECT_TRUE(waitFor([&] { return count("0 connections now active") > 0; }, 2)) << "the session waits on\n"
+                                                                                       << tail();
+        EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::seconds(3));
+        // Ended by what the keys meant: the dialog's Cancel, or the viewer window's close.
+        EXPECT_EQ(count(windows == 1 ? "init dialog: cancel." : "viewer window closed."), 1u) << tail();
+        EXPECT_TRUE(waitFor([&] { return windowsTitled("127.0.0.1").empty(); }, 10)) << tail();
+        EXPECT_EQ(count(kSessionFailed), 0u) << "an error was shown for the user's own leaving\n" << tail();
+        EXPECT_TRUE(m_program->running()) << tail();
+    }
+
     TemporaryDirectory m_folder;
     XvfbServer m_xvfb;
     WindowManager m_manager;
@@ -614,6 +670,26 @@ TEST_F(ViewerProgramTest, AFileTransferSessionOpensNoViewerWindow) {
     std::this_thread::sleep_for(std::chrono::seconds(2));
     for (const std::string& name : programWindows())
         EXPECT_EQ(name.rfind("File Transfer - ", 0), 0u) << "another window beside the file manager: " << name;
+}
+
+// A VUNE server that falls silent holds its session for as long as it holds the socket (the
+// handshake keeps no timer of its own); what the user does to leave ends the wait at once: the
+// connecting dialog's Cancel (Escape) while the server is silent after its hello, and the black
+// viewer window's close beside the dialog that says the screen is awaited.
+TEST_F(ViewerProgramTest, EscapeInTheConnectingDialogEndsTheWaitForAServerSilentAfterItsHello) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    if (!startScreen())
+        return;
+    leaveASilentVUNEServer("silent-after-hello", "Escape", 1);
+}
+
+TEST_F(ViewerProgramTest, ClosingTheBlackViewerEndsTheWaitForAVideoChannelNeverAnswered) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    if (!startScreen())
+        return;
+    leaveASilentVUNEServer("silent-video", "alt+F4", 2);
 }
 
 // In full screen the zoom chosen holds: at 100 % (the new window's zoom) the remote desktop,

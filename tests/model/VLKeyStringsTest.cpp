@@ -183,7 +183,9 @@ TEST(VLKeyStringsTest, SentencesAreUniquePerCode) {
         EXPECT_LT(code, 0);
         EXPECT_FALSE(message(code).empty()) << code;
     }
-    // The table's rows, and two of the VUNE client's own: display information without a size and a
-    // display too large to show.
-    EXPECT_EQ(146u, seen.size());
+    // The table's rows, the VUNE client's own (display information without a size, a display or a
+    // picture too large to show, a negative length, a server that is not a VUNE server, a stream
+    // that does not decipher) and the RDP client's surface and remote application window too large
+    // to show.
+    EXPECT_EQ(152u, seen.size());
 }

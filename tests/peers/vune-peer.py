@@ -49,6 +49,9 @@ pong, ack bytes=.., channel-open channel=.. name=.., close code=.., eof, error w
   RUN/video-expected.rgb), as a server that made its desktop so; the display information keeps
   --video-size.
 
+--video-picture WxH: every stream announces pictures of WxH (the media type) and sends no frame;
+  the display information keeps --video-size.
+
 --video-fills: a KVS screen is also painted in one colour each time RUN/video-fill appears (six
   hex digits), logged with the send's monotonic time ("video-fill colour=RRGGBB sent=..").
 
@@ -82,10 +85,15 @@ every input message ("input-..." lines).
 After the hello a synchronous client may ask for relays to TCP ports instead
 (tests/peers/vune_relay.py: in place, separate, over virtual sockets).
 
---fault: garbage (random bytes instead of the server hello), truncated (half a hello, then the
+--fault: garbage (random bytes instead of the server hello, never with the header of a frame a
+  server sends first), truncated (half a hello, then the
   connection closes), stall (the hello never comes), huge-frame (a varint frame announcing
   1 GiB after the hello), bad-group (a DH prime of 512 bits), no-key (an authentication result
-  without a DH exchange before it). With drop among them (commas combine faults) the running
+  without a DH exchange before it), garbage-encrypted (random bytes where the encrypted stream
+  begins, after the encryption reply, never deciphering into a frame a server sends first), negative-length (a transport packet of length -5 after
+  the start), silent-after-hello (the hello, then nothing more while the connection is held),
+  silent-video (the video channel's opening is confirmed, then the channel never answers). With
+  drop among them (commas combine faults) the running
   session's connection is closed once RUN/drop exists, and the server reports a changed remote
   session (its error -10118) once RUN/session-change exists.
 """
@@ -240,6 +248,45 @@ class CryptWriter:
             pad = (-len(record)) % 16
             out += self.enc.update(record + os.urandom(pad))
         return out
+
+
+# ---- Bytes of another kind, for the faults garbage and garbage-encrypted.
+
+# The frames a client takes first: the hello, or a ping or an error; the server information first
+# through the cipher.
+FIRST_TYPES = (1, 62, 101)
+FIRST_DECIPHERED_TYPES = (41, 62, 101)
+
+
+def garbage_hello():
+    """64 random bytes whose legacy frame header (the client reads nothing else first) is none of
+    the types a server may send first: as a server of another protocol answers, without the one
+    chance in 20000 of random bytes looking like a VUNE server's first frame."""
+    while True:
+        data = os.urandom(64)
+        if struct.unpack("<H", data[:2])[0] not in FIRST_TYPES:
+            return data
+
+
+def garbage_ciphertext(key, varint):
+    """256 random bytes where the encrypted stream begins, drawn again in the rare case that under
+    the session key their first record would begin with a frame a server may send first."""
+    while True:
+        data = os.urandom(256)
+        # The first block only opens the chain; the second holds the record's length and payload.
+        plain = Cipher(algorithms.AES(key[:16]), modes.CBC(data[:16])).decryptor().update(data[16:32])
+        payload = plain[2:]
+        try:
+            if varint:
+                r = read_zv(payload, 0)
+                t = read_zv(payload, r[1]) if r is not None and r[0] >= 1 else None
+                first = t[0] if t is not None else None
+            else:
+                first = struct.unpack("<H", payload[:2])[0]
+        except ValueError:
+            first = None
+        if first not in FIRST_DECIPHERED_TYPES:
+            return data
 
 
 # ---- One client.
@@ -408,7 +455,7 @@ class Session:
             time.sleep(30)
             return
         if fault == "garbage":
-            self.send_bytes(os.urandom(64))
+            self.send_bytes(garbage_hello())
             time.sleep(2)
             return
         if fault == "truncated":
@@ -416,6 +463,10 @@ class Session:
             return
         self.send(1, hello)
         self.varint = major > 1 or (major == 1 and minor > 2)
+        if fault == "silent-after-hello":
+            log(self.run, "silent")
+            time.sleep(60)
+            return
         if fault == "huge-frame":
             self.send_bytes(zv(1 << 30) + b"\x02")
             time.sleep(2)
@@ -440,6 +491,10 @@ class Session:
             # Before the reply: the client's next bytes are already encrypted.
             self.to_bridge(1, 0, self.key)
         self.send(19, struct.pack("<iB", 0, 0))
+        if fault == "garbage-encrypted":
+            self.send_bytes(garbage_ciphertext(self.key, self.varint))
+            time.sleep(2)
+            return
         if not self.kudp:
             self.serve_encrypted()
         body = self.expect(40)
@@ -471,6 +526,8 @@ class Session:
         self.send_bytes(packet(1, 0, zv(200000)))
         self.send(62)
         self.send(60, struct.pack("<i", 0) + zv(12345))
+        if fault == "negative-length":
+            self.send_bytes(b"\x00\x00" + zv(-5) + os.urandom(16))
         while True:
             t, body = self.recv_message()
             if t == 61:
@@ -489,7 +546,9 @@ class Session:
                     self.channels[channel] = vune_sound.SoundChannel(self, channel, self.run, log, self.opts.sound_codec)
                 if name == b"INPUT":
                     self.channels[channel] = vune_input.InputChannel(self, channel, self.run, log)
-                if name == b"VIDEO":
+                if name == b"VIDEO" and fault == "silent-video":
+                    log(self.run, "silent")
+                elif name == b"VIDEO":
                     w, h = (int(v) for v in self.opts.video_size.split("x"))
                     self.channels[channel] = vune_video.VideoChannel(self, channel, self.run, log, w, h,
                                                                      self.opts.video_format,
@@ -499,6 +558,7 @@ class Session:
                                                                      self.opts.video_hidpi,
                                                                      self.opts.video_honour_size,
                                                                      self.opts.video_custom,
+                                                                     self.opts.video_picture,
                                                                      self.opts.video_events)
             elif t == 52:
                 channel, _ = read_zv(body, 0)
@@ -640,6 +700,7 @@ def main():
     p.add_argument("--video-hidpi", action="store_true")  # the displays have two pixels to the point
     p.add_argument("--video-honour-size", action="store_true")  # the stream has the asked size
     p.add_argument("--video-custom", default="")  # WxH: hasCustom, and the desktop made at that size
+    p.add_argument("--video-picture", default="")  # WxH: the streams' announced picture size, no frames
     p.add_argument("--video-events", default="")  # cursor,resizeable,lock: the channel's reports
     p.add_argument("--clipboard-max", type=int, default=0)
     p.add_argument("--sound-codec", default="pcm")  # pcm or opus: the tone's samples  # the clipboard's "maxSize", 0 for none

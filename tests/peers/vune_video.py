@@ -474,13 +474,15 @@ def write_atomically(path, data):
 class VideoChannel:
     latest = None  # the channel that started video last, of any connection
     def __init__(self, session, channel, run, log, width, height, media_format=414, codec="kvs", fills=False,
-                 displays=1, hidpi=False, honour_size=False, custom="", events=""):
+                 displays=1, hidpi=False, honour_size=False, custom="", picture="", events=""):
         self.session = session
         # The reports after each stream's first frame: "cursor", "resizeable", "lock".
         self.events = set(e for e in events.split(",") if e)
         # A server that makes its desktop at the viewer's size (hasCustom): its streams have the
         # size of the desktop it made, "WxH".
         self.custom = tuple(int(v) for v in custom.split("x")) if custom else None
+        # The picture size every stream announces, without sending a frame ("WxH"; a hostile peer).
+        self.picture = tuple(int(v) for v in picture.split("x")) if picture else None
         # With honour_size the stream has the size a start of video asks for (as a server that
         # scales its screen down); the displays keep the screen's own size.
         self.honour_size = honour_size
@@ -628,6 +630,12 @@ class VideoChannel:
             self.width, self.height = size[0][0][1], size[1][0][1]
         if self.custom:
             self.width, self.height = self.custom
+        if self.picture:
+            attributes = rec_int(1, self.picture[0]) + rec_int(2, self.picture[1])
+            media = rec_int(0, 2) + rec_int(1, self.media_format) + rec_nested(2, attributes)
+            self.send(rec_int(0, 6) + rec_int(1, 0) + rec_nested(2, media))
+            self.log(self.run, "video-media picture=%dx%d" % self.picture)
+            return
         attributes = rec_int(1, self.width) + rec_int(2, self.height)
         if self.codec == "h264" and 2 in offered:
             media = rec_int(0, 2) + rec_int(1, 400) + rec_nested(2, attributes)

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 using namespace rdptest;
 using namespace gfxtest;
 
@@ -521,4 +523,56 @@ TEST(RDPSessionGFXScripted, AResetWithOtherMonitorsResizesTheDesktop) {
     EXPECT_EQ(blue, 0x0000FFu);
     rdp->cancel();
     EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20));
+}
+
+namespace {
+
+// The process's peak resident memory, in kilobytes.
+long peakResidentKilobytes() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+// A surface past what a frame buffer can hold ends the session with its own code before anything
+// is allocated for it: one too wide, and the largest the PDU can announce (16 GiB of pixels).
+TEST(RDPSessionGFXScripted, ASurfaceTooLargeToShowEndsTheSessionWithItsCode) {
+    struct Case {
+        int width;
+        int height;
+    } cases[] = {{20000, 100}, {65535, 65535}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        RDPScriptedServer server;
+        const std::string script = R"([{"step": "accept", "width": 1024, "height": 768},
+                          {"step": "bitmap", "width": 16, "height": 16},
+                          {"step": "dvc-caps", "version": 3},
+                          {"step": "wait-for", "prefix": "dvc-caps-response", "timeout": 20},
+                          {"step": "dvc-create", "id": 7, "name": "Microsoft::Windows::RDS::Graphics"},
+                          {"step": "wait-for", "prefix": "gfx-caps-advertise", "timeout": 20},
+                          {"step": "gfx-caps-confirm", "id": 7, "version": 524292},
+                          {"step": "gfx-reset", "id": 7, "width": 1024, "height": 768},
+                          {"step": "gfx-create-surface", "id": 7, "surface": 1, "width": )" +
+                                   std::to_string(c.width) + R"(, "height": )" + std::to_string(c.height) +
+                                   R"(},
+                          {"step": "wait", "seconds": 30},
+                          {"step": "close"}])";
+        if (!server.start(script)) {
+            SKIP_OR_FAIL_IN_CI() << server.failure();
+            return;
+        }
+        const long peakBefore = peakResidentKilobytes();
+        ObservedSession session;
+        ASSERT_NO_FATAL_FAILURE(startPipelineSession(&session, server));
+        RDPConnection* rdp = session.rdp;
+        SessionEnding ending{rdp};
+        ASSERT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20)) << logOf(server);
+        const std::vector<int32_t> codes = session.observer->finishedList();
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes.back(), KResultRDPSurfaceTooLarge);
+        // Nothing near the surface's size was ever held: the peak grew by less than 256 MiB.
+        EXPECT_LT(peakResidentKilobytes() - peakBefore, 256L * 1024L);
+    }
 }

@@ -179,3 +179,66 @@ TEST(RDPSessionRailScripted, AProgramTheServerRefusesEndsTheSession) {
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.back(), KResultRDPRemoteAppNotAllowed);
 }
+
+// A window announced larger than a frame buffer can be, at its creation or by a later update,
+// ends the session with its own code, and no local window of that size is made.
+TEST(RDPSessionRailScripted, AWindowTooLargeToShowEndsTheSessionWithItsCode) {
+    struct Case {
+        const char* name;
+        const char* orders;
+    } cases[] = {
+        {"created at 100000x100000",
+         R"({"step": "rail-window", "id": 5, "title": "Huge", "x": 0, "y": 0, "width": 100000, "height": 100000},)"},
+        {"resized to 20000x100",
+         R"({"step": "rail-window", "id": 5, "title": "Notes", "x": 0, "y": 0, "width": 300, "height": 200},
+            {"step": "rail-window", "id": 5, "new": false, "width": 20000, "height": 100},)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RDPScriptedServer server;
+        const std::string script = std::string(R"([{"step": "accept", "width": 1024, "height": 768},
+                          {"step": "rail-handshake", "build": 9600, "timeout": 20},
+                          {"step": "rail-exec-result", "result": 0},
+                          )") + c.orders +
+                                   R"(
+                          {"step": "wait", "seconds": 30},
+                          {"step": "close"}])";
+        if (!server.start(script)) {
+            SKIP_OR_FAIL_IN_CI() << server.failure();
+            return;
+        }
+        KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
+        setText(entry.get(), "rdp.username", "peer");
+        setText(entry.get(), "rdp.password", "secret");
+        entry->setBoolForKey(true, KSTR("rdp.remoteAppMode"));
+        setText(entry.get(), "rdp.remoteAppProgram", "||notes");
+        // The local windows' widths, filled on the connection's thread until it ends.
+        std::vector<int64_t> widths;
+        std::mutex widthsLock;
+        ObservedSession session;
+        session.connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry.get(), 0));
+        ASSERT_TRUE(session.connection);
+        session.rdp = kQueryClass<RDPConnection>(session.connection);
+        ASSERT_TRUE(session.rdp);
+        session.observer = kNew<RecordingObserver>();
+        session.observer->observe(session.rdp);
+        session.observer->observeCertificates(session.rdp);
+        session.observer->onCertificate = [](VLRemoteConnection* connection) {
+            rdpOf(connection)->setCertificateAccepted(true);
+        };
+        RDPConnection* rdp = session.rdp;
+        rdp->remoteApp()->windowCreatedObservers.append([&](VLWindow* w) {
+            std::lock_guard<std::mutex> lock(widthsLock);
+            widths.push_back(w->frame().width);
+        });
+        ASSERT_EQ(rdp->start(), KResultOK);
+        SessionEnding ending{rdp};
+        ASSERT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 30)) << logOf(server);
+        const std::vector<int32_t> codes = session.observer->finishedList();
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes.back(), KResultRDPWindowTooLarge);
+        std::lock_guard<std::mutex> lock(widthsLock);
+        for (int64_t width : widths)
+            EXPECT_LE(width, 300);
+    }
+}

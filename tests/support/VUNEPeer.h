@@ -42,6 +42,7 @@ public:
         bool videoHiDPI = false;       // the displays have two pixels to the point
         bool videoHonourSize = false;  // the stream has the size a start of video asks for
         std::string videoCustom;       // "WxH": hasCustom, every stream of that size
+        std::string videoPicture;      // "WxH": every stream announces pictures of that size and sends no frame
         bool videoFills = false;       // a KVS screen is painted in one colour on each request (fill())
         std::string videoEvents;       // "cursor,resizeable,lock": the video channel's reports (the script's header)
         bool kudp = false;             // also listen on KUDP (kudpPort()), through the tests' bridge
@@ -159,6 +160,10 @@ public:
         if (!options.videoCustom.empty()) {
             words.push_back("--video-custom");
             words.push_back(options.videoCustom);
+        }
+        if (!options.videoPicture.empty()) {
+            words.push_back("--video-picture");
+            words.push_back(options.videoPicture);
         }
         if (options.kudp) {
             // The bridge is a test tool of this build; VELMORA_VUNEKUDPBRIDGE names another one.

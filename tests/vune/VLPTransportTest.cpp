@@ -1,6 +1,7 @@
 // The transport over bytes: message frames cut across channel-0 packets, channel data for known
 // and unknown channels (and the byte count that includes both), unknown packet types, the cap on
-// what a peer may make the source hold, and the writer's chunks and rate samples.
+// what a peer may make the source hold, a checked frame judged by its header, and the writer's
+// chunks and rate samples.
 #include "VLPMultichannelWriter.h"
 #include "VLPTransportDest.h"
 #include "VLPTransportSrc.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -203,3 +205,85 @@ TEST(VLPMultichannelWriter, RateSamplesNeedAnIntervalAndSmoothAfterTheFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+K_CLASS_STATICS(HeldInput);
+
+// A peer's bytes, then nothing more while the connection is held: reads find no data and waits run
+// out of time.
+class HeldInput : public KInherits<KInputStream, HeldInput_statics::typeNameVal> {
+public:
+    explicit HeldInput(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+    KResult waitForData(double timeout) override {
+        if (m_at < m_bytes.size())
+            return KResultOK;
+        std::this_thread::sleep_for(std::chrono::milliseconds(int64_t(timeout * 1000)));
+        return KResultTimeout;
+    }
+    KResult read(void* buffer, uint64_t capacity, uint64_t* length) override {
+        const uint64_t n = std::min<uint64_t>(capacity, m_bytes.size() - m_at);
+        std::copy(m_bytes.begin() + int64_t(m_at), m_bytes.begin() + int64_t(m_at + n), static_cast<uint8_t*>(buffer));
+        m_at += n;
+        *length = n;
+        return n > 0 ? KResultOK : KResultNoData;
+    }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    uint64_t m_at = 0;
+};
+
+}  // namespace
+
+// A checked frame is judged by its header: one of another type, or one that does not frame, fails
+// the read step with the check's code at once, without waiting for a body the peer never sends;
+// a frame of an allowed type is delivered and ends the check.
+TEST(VLPTransportSrc, ACheckedFrameIsJudgedByItsHeaderBeforeItsBody) {
+    const std::vector<uint32_t> hello = {VLPMessageServerHello, VLPMessagePing, VLPMessageServerError};
+    struct Case {
+        const char* name;
+        bool varint;
+        bool checked;
+        std::vector<uint8_t> wire;
+        KResult expected;
+        std::vector<uint32_t> delivered;
+    } cases[] = {
+        // Type 0x4242 announcing 65535 bytes, none of which come.
+        {"another type, legacy", false, true, {0x42, 0x42, 0xFF, 0xFF}, KResultVLPNotVUNEServer, {}},
+        // L = 1000, type 7, and 999 bytes that never come.
+        {"another type, varint", true, true, {0xD0, 0x0F, 0x0E}, KResultVLPNotVUNEServer, {}},
+        {"a negative length, checked", true, true, {0x05}, KResultVLPNotVUNEServer, {}},
+        {"a negative length", true, false, {0x05}, KResultVLPNegativeLength, {}},
+        {"an empty frame, checked", true, true, {0x00}, KResultVLPNotVUNEServer, {}},
+        // A type varint that goes on past its frame of one byte.
+        {"a type past its frame, checked", true, true, {0x02, 0x80}, KResultVLPNotVUNEServer, {}},
+        // A ping (L = 1, type 62), then a frame of type 7 that the ended check lets through.
+        {"an allowed type, then any", true, true, {0x02, 0x7C, 0x02, 0x0E}, KResultOK, {62, 7}},
+        {"a hello, legacy", false, true, {0x01, 0x00, 0x01, 0x00, 0x2A}, KResultOK, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
+        if (c.varint)
+            source->enableVarintFraming();
+        std::vector<uint32_t> types;
+        source->addMessageListener([&](uint32_t type, const uint8_t*, uint64_t) { types.push_back(type); });
+        KSmartPtr<HeldInput> input = kNew<HeldInput>(c.wire);
+        source->setInputStream(input.get());
+        if (c.checked)
+            source->checkNextFrame(hello, KResultVLPNotVUNEServer);
+        const auto start = std::chrono::steady_clock::now();
+        KResult result = KResultOK;
+        const size_t steps = c.expected < 0 ? 1 : c.delivered.size();
+        for (size_t step = 0; step < steps && result >= 0; ++step)
+            result = source->readOnce(2.0);
+        EXPECT_EQ(result, c.expected);
+        if (c.expected < 0) {
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500))
+                << "the body was waited for";
+        }
+        EXPECT_EQ(types, c.delivered);
+        source->cancel();
+    }
+}

@@ -59,12 +59,14 @@ TEST(VLPWire, MalformedAndOversizedLengthsEndTheStream) {
         KResult expected;
     } cases[] = {
         {"eleven continuation bytes", std::vector<uint8_t>(11, 0xFF), false, KResultFail},
-        {"negative frame length", bytes({0x01, 0x00}), false, KResultFail},
-        {"type varint past its frame", bytes({0x01, 0x80, 0x00}), false, KResultFail},
+        {"negative frame length", bytes({0x01, 0x00}), false, KResultVLPNegativeLength},
+        {"empty frame", bytes({0x00}), false, KResultFail},
+        // A length of 1 (zv 02) whose type varint goes on past it.
+        {"type varint past its frame", bytes({0x02, 0x80, 0x00}), false, KResultFail},
         // zv(2^25) is above the cap of 16 MiB.
         {"frame above the cap", bytes({0x80, 0x80, 0x80, 0x20}), false, KResultVLPFrameTooLarge},
         {"packet above the cap", bytes({0x00, 0x00, 0x80, 0x80, 0x80, 0x20}), true, KResultVLPFrameTooLarge},
-        {"negative packet length", bytes({0x00, 0x00, 0x01}), true, KResultFail},
+        {"negative packet length", bytes({0x00, 0x00, 0x01}), true, KResultVLPNegativeLength},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,8 @@
 // Whole VUNE connections against the tests' own VUNE server over TCP on 127.0.0.1: a stored
 // password, a wrong one that is asked for again (and kept only when the user says so), a common
 // credential's access code, the choice among several remote sessions, re-authentication with
-// the session token of an earlier session, and a server that misbehaves. The states reach the
+// the session token of an earlier session, a server that misbehaves or sends hostile bytes, and
+// one that falls silent until the session is cancelled. The states reach the
 // base's observers, and no secret is in the program's log.
 #include "LogRecorder.h"
 #include "TestSkips.h"
@@ -503,6 +504,51 @@ TEST_F(VUNEPeerTest, AStalledServerDoesNotHoldTheConnectionPastCancel) {
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
 }
 
+// A server that goes silent holds the connection for as long as it holds the socket (the
+// handshake keeps no timer of its own), in the state of what the session waits for, until the
+// user cancels; the cancel ends it at once. Silent after its hello, the server leaves the
+// session connecting with the handshake waiting for the authentication types; with a video
+// channel that never answers, the session waits for its first frame.
+TEST_F(VUNEPeerTest, ASilentServerWaitsInTheStateOfWhatItAwaitsUntilCancelled) {
+    struct Case {
+        const char* fault;
+        int32_t state;
+        int32_t handshake;
+    } cases[] = {
+        {"silent-after-hello", VLRemoteConnectionVLP::stateConnecting, VLPClientAsyncImpl::stateWaitAuthTypes},
+        {"silent-video", VLRemoteConnectionVLP::stateWaitFirstFrame, VLPClientAsyncImpl::stateStarted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        VUNEPeer silent;
+        VUNEPeer::Options silentOptions = options;
+        silentOptions.fault = c.fault;
+        if (!silent.start(silentOptions)) {
+            SKIP_OR_FAIL_IN_CI() << silent.failure();
+            return;
+        }
+        KSmartPtr<VLPSettings> entry = vuneEntry(silent.port());
+        entry->setIntForKey(6, KSTR("vlp.authType"));
+        setText(entry.get(), "vlp.username", options.user.c_str());
+        setText(entry.get(), "vlp.password", options.password.c_str());
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(silent.waitForLine("silent", 20)) << silent.logText();
+        // Longer than any wait of the transport's own: nothing moves on, nothing fails.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        EXPECT_EQ(session.connection->state(), c.state);
+        KSmartPtr<VLPClientAsyncImpl> client = session.connection->client();
+        ASSERT_TRUE(client);
+        EXPECT_EQ(client->state(), c.handshake);
+        EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+        EXPECT_EQ(0u, session.connection->framesShown());
+        const auto before = std::chrono::steady_clock::now();
+        endSession(session);
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+        EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -741,6 +787,46 @@ TEST_F(VUNEPeerTest, DisplayInformationWithoutASizeOrTooLargeEndsTheSessionWithI
             << hostile.logText();
         EXPECT_EQ(session.recorder->get(session.recorder->errors), std::vector<int32_t>{c.expected});
         EXPECT_TRUE(hostile.lines("video-start").empty()) << hostile.logText();
+        EXPECT_EQ(0u, session.connection->framesShown());
+        endSession(session);
+    }
+}
+
+// A hostile server's bytes end the session with a code that says what came: bytes of another
+// kind where the hello belongs, bytes that do not decipher where the encrypted stream begins, a
+// packet of negative length, and a picture larger than a frame buffer can be. None of them
+// leaves the user with a bare failure, and none is shown.
+TEST_F(VUNEPeerTest, AHostileServersBytesEndTheSessionWithACodeOfTheirOwn) {
+    struct Case {
+        const char* name;
+        const char* fault;
+        const char* picture;
+        KResult expected;
+    } cases[] = {
+        {"random bytes for the hello", "garbage", "", KResultVLPNotVUNEServer},
+        {"random bytes for the cipher", "garbage-encrypted", "", KResultVLPUndecipherable},
+        {"a packet of negative length", "negative-length", "", KResultVLPNegativeLength},
+        {"a picture of 100000x100000", "", "100000x100000", KResultVLPPictureTooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VUNEPeer hostile;
+        VUNEPeer::Options hostileOptions = options;
+        hostileOptions.fault = c.fault;
+        hostileOptions.videoPicture = c.picture;
+        if (!hostile.start(hostileOptions)) {
+            SKIP_OR_FAIL_IN_CI() << hostile.failure();
+            return;
+        }
+        KSmartPtr<VLPSettings> entry = vuneEntry(hostile.port());
+        entry->setIntForKey(6, KSTR("vlp.authType"));
+        setText(entry.get(), "vlp.username", options.user.c_str());
+        setText(entry.get(), "vlp.password", options.password.c_str());
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20))
+            << hostile.logText();
+        EXPECT_EQ(session.recorder->get(session.recorder->errors), std::vector<int32_t>{c.expected});
         EXPECT_EQ(0u, session.connection->framesShown());
         endSession(session);
     }
