@@ -5620,6 +5620,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
+        <location filename="../ui/VLQtViewerScaleBar.cpp"/>
         <source>Scale</source>
         <extracomment>[qt] Viewer - toolbar</extracomment>
         <translation>Scala</translation>
