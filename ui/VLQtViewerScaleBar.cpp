@@ -126,7 +126,10 @@ void VLQtViewerScaleBar::setUpRenderer(VLGLRenderer* renderer, double scale) {
     toolbar->addSubObjectNonatomic(iconSprite(manager, m_smallIcon));
     toolbar->addSubObjectNonatomic(slider);
     toolbar->addSubObjectNonatomic(iconSprite(manager, m_largeIcon));
-    Entry entry{renderer, toolbar, slider};
+    Entry entry;
+    entry.renderer = renderer;
+    entry.toolbar = toolbar;
+    entry.slider = slider;
     entry.chosenTick = tickForScale(scale);
     m_entries.push_back(entry);
     renderer->setToolbar(toolbar);
@@ -164,28 +167,42 @@ VLQtViewerScaleBar::Entry* VLQtViewerScaleBar::entryOf(KGLSlider* slider) {
 }
 
 void VLQtViewerScaleBar::reveal(Entry& entry) {
-    const int shown = ++entry.shown;
+    ++entry.shown;
+    entry.lastUse = std::chrono::steady_clock::now();
     if (!entry.up) {
         entry.up = true;
         entry.toolbar->setVisible(true);
     }
-    entry.toolbar->show(kFadeInSeconds);
-    QTimer::singleShot(kShownMilliseconds, [bar = KSmartPtr<VLQtViewerScaleBar>(this), renderer = entry.renderer,
-                                            shown] { bar->fadeOut(renderer, shown); });
+    // Shown already, it is left as it is (showing again would lay the overlays out again).
+    if (!entry.toolbar->isShown())
+        entry.toolbar->show(kFadeInSeconds);
+    if (!entry.fadePlanned)
+        planFadeOut(entry, std::chrono::milliseconds(kShownMilliseconds));
 }
 
-void VLQtViewerScaleBar::fadeOut(VLGLRenderer* renderer, int shown) {
+void VLQtViewerScaleBar::planFadeOut(Entry& entry, std::chrono::milliseconds after) {
+    entry.fadePlanned = true;
+    QTimer::singleShot(int(after.count()), [bar = KSmartPtr<VLQtViewerScaleBar>(this), renderer = entry.renderer] {
+        bar->fadeOut(renderer);
+    });
+}
+
+void VLQtViewerScaleBar::fadeOut(VLGLRenderer* renderer) {
     Entry* entry = entryOf(renderer);
-    if (!entry || entry->shown != shown)
+    if (!entry)
         return;
-    // A knob held by the user keeps its toolbar.
-    if (entry->slider->isDraggingNonatomic()) {
-        reveal(*entry);
+    entry->fadePlanned = false;
+    const auto idle =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - entry->lastUse);
+    const std::chrono::milliseconds shown(kShownMilliseconds);
+    // Used since, or its knob held by the user: the toolbar stays.
+    if (idle < shown || entry->slider->isDraggingNonatomic()) {
+        planFadeOut(*entry, idle < shown ? shown - idle : shown);
         return;
     }
     entry->toolbar->hide(kFadeMilliseconds / 1000.0, 0);
     QTimer::singleShot(kFadeMilliseconds, [bar = KSmartPtr<VLQtViewerScaleBar>(this), renderer = entry->renderer,
-                                           shown] { bar->takeAway(renderer, shown); });
+                                           use = entry->shown] { bar->takeAway(renderer, use); });
 }
 
 // Faded out: the toolbar leaves the scene's input, so that clicks where it stood reach the

@@ -13,6 +13,7 @@
 
 #include "core/KObject.h"
 
+#include <chrono>
 #include <vector>
 
 class KBitmap;
@@ -62,17 +63,21 @@ private:
         KSmartPtr<VLGLRenderer> renderer;
         KSmartPtr<VLGLToolbar> toolbar;
         KSmartPtr<KGLTickedSlider> slider;
-        // Counts the showings: a fade-out planned for an earlier one does nothing.
+        // Counts the uses: a fade-out begun before the last one does not take the toolbar away.
         int shown = 0;
         bool up = false;
+        // The last use, and whether a fade-out is planned (one at a time).
+        std::chrono::steady_clock::time_point lastUse;
+        bool fadePlanned = false;
         // The tick of the zoom last chosen, here or elsewhere.
         int chosenTick = 0;
     };
     Entry* entryOf(VLGLRenderer* renderer);
     Entry* entryOf(KGLSlider* slider);
-    // Shown (again) now, faded out and taken away a while after.
+    // Shown (again) now, faded out and taken away a while after the last use.
     void reveal(Entry& entry);
-    void fadeOut(VLGLRenderer* renderer, int shown);
+    void planFadeOut(Entry& entry, std::chrono::milliseconds after);
+    void fadeOut(VLGLRenderer* renderer);
     void takeAway(VLGLRenderer* renderer, int shown);
 
     VLQtViewer* m_viewer;
