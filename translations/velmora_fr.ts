@@ -5657,6 +5657,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
+        <location filename="../ui/VLQtViewerScaleBar.cpp"/>
         <source>Scale</source>
         <extracomment>[qt] Viewer - toolbar</extracomment>
         <translation>Mise à l’échelle</translation>

@@ -10,6 +10,7 @@
 #include "VLQtViewerKeyboard.h"
 #include "VLQtViewerOverlays.h"
 #include "VLQtViewerReconnect.h"
+#include "VLQtViewerScaleBar.h"
 #include "connection/MVLScreenLocking.h"
 #include "connection/MVLTabletEvents.h"
 #include "connection/MVLViewResize.h"
@@ -408,8 +409,12 @@ void VLQtViewerWindow::resizeEvent(QResizeEvent*) {
 
 void VLQtViewerWindow::mouseMoveEvent(QMouseEvent* event) {
     stayAwake();
-    if (!m_rendererReleased)
-        m_renderer->pointerMoved(viewPoint(event->localPos()));
+    if (m_rendererReleased)
+        return;
+    const KPoint point = viewPoint(event->localPos());
+    if (VLQtViewerScaleBar* bar = m_viewer->scaleBar())
+        bar->pointerMoved(m_renderer, point.x, point.y, height());
+    m_renderer->pointerMoved(point);
 }
 
 void VLQtViewerWindow::mousePressEvent(QMouseEvent* event) {
@@ -540,6 +545,9 @@ void VLQtViewer::setServerConnection(VLServerConnection* connection) {
         m_overlays->stop();
     m_overlays = kNew<VLQtViewerOverlays>(this);
     m_overlays->watch(remote);
+    if (m_scaleBar)
+        m_scaleBar->stop();
+    m_scaleBar = kNew<VLQtViewerScaleBar>(this);
     // The server connection's figures count from the session's start and know its remote user;
     // a viewer of a session without them counts from its own start.
     m_connectionInfo = kQueryClass<VLRemoteConnectionInfo>(connection->connectionInfo());
@@ -805,6 +813,8 @@ void VLQtViewer::applyZoomToFrame(VLQtViewerFrame* frame) {
         frame->setContentSize(
             QSize(int(std::lround(double(desktop.width) * scale)), int(std::lround(double(desktop.height) * scale))));
     frame->refreshActions();
+    if (m_scaleBar)
+        m_scaleBar->zoomChanged(scale);
 }
 
 void VLQtViewer::sendNamedShortcut(const char* name) {
@@ -959,6 +969,8 @@ void VLQtViewer::releaseSession() {
         m_reconnect->stop();
     if (m_overlays)
         m_overlays->stop();
+    if (m_scaleBar)
+        m_scaleBar->stop();
     m_connectionInfoShown = false;
     m_remoteApp.reset();
     KSmartPtr<KArray> renderers = m_holder ? m_holder->renderers() : nullptr;
@@ -1232,6 +1244,8 @@ void VLQtViewer::windowReady(VLQtViewerWindow* window) {
     if (!m_overlays || m_closing)
         return;
     m_overlays->setUpRenderer(window->renderer());
+    if (m_scaleBar)
+        m_scaleBar->setUpRenderer(window->renderer(), m_zoomScale);
     if (m_connectionInfoShown)
         showConnectionInfo();
 }

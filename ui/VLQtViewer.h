@@ -38,6 +38,7 @@ class VLQtRemoteAppWindows;
 class VLGLRendererHolder;
 class VLQtViewer;
 class VLQtViewerOverlays;
+class VLQtViewerScaleBar;
 class VLQtViewerReconnect;
 class VLRemoteConnectionInfo;
 
@@ -175,6 +176,8 @@ public:
     // The zoom the windows show: 0 fits the desktop into the window, else view pixels per remote
     // pixel (1.0 at actual size).
     double zoomScale() const { return m_zoomScale; }
+    // The zoom slider over the windows' pictures (null before the session).
+    VLQtViewerScaleBar* scaleBar() const { return m_scaleBar.get(); }
     // What the viewer hands the dispatcher when it closes: the session area's size in points,
     // "contentWidth" and "contentHeight", the size the next session of the entry opens with.
     KSmartPtr<KDictionary> windowState();
@@ -260,6 +263,8 @@ private:
     KSmartPtr<VLQtViewerReconnect> m_reconnect;
     // The same for the overlays' notices and the card's button.
     KSmartPtr<VLQtViewerOverlays> m_overlays;
+    // The zoom slider over each window's picture.
+    KSmartPtr<VLQtViewerScaleBar> m_scaleBar;
     // The texts of the connection card.
     KSmartPtr<VLRemoteConnectionInfo> m_connectionInfo;
     std::unique_ptr<QTimer> m_statusTimer;

@@ -17,10 +17,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <xcb/xcb.h>
 
@@ -155,7 +157,13 @@ VLQtViewerFrame::VLQtViewerFrame(VLQtViewer* viewer, VLQtViewerWindow* session) 
     // A click on the toolbar or in a menu takes the keyboard from the session's window: once the
     // action is done, typed keys go to the session again.
     QObject::connect(m_toolbar, &QToolBar::actionTriggered, this, [this] { returnFocusToSession(); });
-    for (QMenu* menu : {scale, keyboard}) {
+    m_overflowMenu = new QMenu(this);
+    m_overflowMenu->setObjectName(QStringLiteral("viewerOverflowMenu"));
+    // The toolbar makes its chevron with it; a press on it is ours.
+    m_overflowButton = m_toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    if (m_overflowButton)
+        m_overflowButton->installEventFilter(this);
+    for (QMenu* menu : {scale, keyboard, m_overflowMenu}) {
         QObject::connect(menu, &QMenu::triggered, this, [this] { returnFocusToSession(); });
         QObject::connect(menu, &QMenu::aboutToHide, this, [this] { returnFocusToSession(); });
     }
@@ -202,8 +210,62 @@ QMenu* VLQtViewerFrame::addMenuButton(const QString& title, const char* objectNa
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
     button->setFocusPolicy(Qt::NoFocus);
-    m_toolbar->addWidget(button);
+    m_menuButtons[m_toolbar->addWidget(button)] = menu;
     return menu;
+}
+
+void VLQtViewerFrame::fillOverflowMenu() {
+    m_overflowMenu->clear();
+    bool separate = false;
+    for (QAction* action : m_toolbar->actions()) {
+        QWidget* widget = m_toolbar->widgetForAction(action);
+        // What the layout shows is on the toolbar; the spacer and the notice are no items.
+        if (!widget || !widget->isHidden())
+            continue;
+        if (action->isSeparator()) {
+            separate = !m_overflowMenu->isEmpty();
+            continue;
+        }
+        const auto menuButton = m_menuButtons.find(action);
+        if (menuButton == m_menuButtons.end() && qobject_cast<QWidgetAction*>(action))
+            continue;
+        if (separate)
+            m_overflowMenu->addSeparator();
+        separate = false;
+        if (menuButton != m_menuButtons.end())
+            m_overflowMenu->addMenu(menuButton->second);
+        else
+            m_overflowMenu->addAction(action);
+    }
+}
+
+void VLQtViewerFrame::showOverflowMenu() {
+    if (!m_overflowButton)
+        return;
+    fillOverflowMenu();
+    if (m_overflowMenu->isEmpty())
+        return;
+    QPoint place = m_overflowButton->mapToGlobal(QPoint(0, m_overflowButton->height()));
+    // Right-aligned under the chevron, which stands at the window's right edge.
+    place.setX(place.x() + m_overflowButton->width() - m_overflowMenu->sizeHint().width());
+    m_overflowMenu->popup(place);
+}
+
+bool VLQtViewerFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_overflowButton) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                showOverflowMenu();
+            return true;
+        case QEvent::MouseButtonRelease:
+            return true;
+        default:
+            break;
+        }
+    }
+    return AppMainWnd::eventFilter(watched, event);
 }
 
 QAction* VLQtViewerFrame::actionForKey(const std::string& key) const {

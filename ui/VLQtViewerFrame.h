@@ -17,6 +17,7 @@ class QLabel;
 class QMenu;
 class QTimer;
 class QToolBar;
+class QToolButton;
 class VLQtViewer;
 class VLQtViewerWindow;
 
@@ -33,6 +34,10 @@ public:
     // The toolbar's action of a viewer key ("zoomFit", "scaleSet:125", "keyboardModeSet:2",
     // "fullScreen" ...), or null.
     QAction* actionForKey(const std::string& key) const;
+    // The chevron at the toolbar's end, shown while the window is too narrow for every button, and
+    // the menu it opens: the items that do not fit, each the same action (or menu) as its button.
+    QToolButton* overflowButton() const { return m_overflowButton; }
+    QMenu* overflowMenu() const { return m_overflowMenu; }
 
     // The session area in points; a wish larger than the screen's free area is cut to it.
     QSize contentSize() const;
@@ -66,6 +71,9 @@ protected:
     // the session's window inside it) are the session's.
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // A press on the chevron opens the overflow menu (instead of the toolbar's own expansion, which
+    // would lie under the session's native window).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The frame's X window was destroyed by someone else (a tool, a window manager): the viewer
@@ -80,11 +88,19 @@ private:
     // window is on the screen.
     void fitIntoScreen();
     void returnFocusToSession();
+    // The toolbar's items that the last layout hid, in their order, with a separator wherever the
+    // toolbar has one between them.
+    void fillOverflowMenu();
+    void showOverflowMenu();
 
     VLQtViewer* m_viewer;
     VLQtViewerWindow* m_session;
     QWidget* m_container = nullptr;
     QToolBar* m_toolbar = nullptr;
+    QToolButton* m_overflowButton = nullptr;
+    QMenu* m_overflowMenu = nullptr;
+    // The toolbar's menu buttons (their widget actions) and the menus they open.
+    std::map<QAction*, QMenu*> m_menuButtons;
     QLabel* m_notice = nullptr;
     QTimer* m_noticeTimer = nullptr;
     std::map<std::string, QAction*> m_actions;
