@@ -22,6 +22,7 @@
 #include "entries/RFBServerSettings.h"
 #include "entries/RFBSettings.h"
 #include "keyboard/VLKeyMapper.h"
+#include "shell/VLMainWindowController.h"
 
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
@@ -501,6 +502,8 @@ bool VLQtViewerWindow::event(QEvent* event) {
 VLQtViewer::VLQtViewer() = default;
 
 VLQtViewer::~VLQtViewer() {
+    if (!m_frames.empty())
+        leaveWindowMenu();
     if (m_keyboard)
         m_keyboard->detach();
     releaseSession();
@@ -599,8 +602,8 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
                               : storedContentSize(m_serverConnection ? m_serverConnection->settings() : nullptr);
     auto* window = new VLQtViewerWindow(this, renderer, size);
     auto* frame = new VLQtViewerFrame(this, window);
-    KSmartPtr<KString> title = windowTitle();
-    frame->setWindowTitle(QString::fromUtf8(title ? KString::UTF8String(title) : "Velmora"));
+    const QString title = sessionTitle();
+    frame->setWindowTitle(title.isEmpty() ? QStringLiteral("Velmora") : title);
     m_frames.push_back(frame);
     frame->setContentSize(QSize(int(size.width), int(size.height)));
     if (m_remoteCursor)
@@ -699,9 +702,23 @@ void VLQtViewer::followViewSize(VLQtViewerWindow* window) {
     resize->setViewSize(width, height);
 }
 
-KSmartPtr<KString> VLQtViewer::windowTitle() {
+QString VLQtViewer::sessionTitle() const {
     RFBServerSettings* settings = m_serverConnection ? m_serverConnection->settings() : nullptr;
-    return settings ? settings->displayAddress() : nullptr;
+    KSmartPtr<KString> address = settings ? settings->displayAddress() : nullptr;
+    return address ? QString::fromUtf8(KString::UTF8String(address)) : QString();
+}
+
+QString VLQtViewer::windowTitle() {
+    if (!m_frames.empty())
+        return m_frames.front()->windowTitle();
+    if (m_closing || !m_serverConnection || (m_serverConnection->options() & VLRemoteConnectionOptionFileTransferOnly))
+        return QString();
+    return sessionTitle();
+}
+
+void VLQtViewer::leaveWindowMenu() {
+    if (KSmartPtr<VLMainWindowController> main = VLMainWindowController::sharedController())
+        main->viewerWindowClosed(this);
 }
 
 void VLQtViewer::performAction(KString* key, KObject* argument, bool) {
@@ -892,6 +909,10 @@ KSmartPtr<KDictionary> VLQtViewer::windowState() {
 }
 
 void VLQtViewer::closeWindows() {
+    // Whichever way the session ends (the user, Disconnect, the server, a failure), the Window
+    // menu keeps no entry for windows that are gone.
+    if (!m_frames.empty())
+        leaveWindowMenu();
     for (VLQtViewerFrame* frame : m_frames) {
         frame->session()->releaseRenderer();
         frame->detach();
@@ -926,8 +947,7 @@ void VLQtViewer::windowClosedByUser() {
     if (m_askingToClose)
         return;
     if (KAppSettings::boolForKey(KAppSettings::defaultSettings().get(), KSTR("shouldConfirmViewerClose"))) {
-        KSmartPtr<KString> title = windowTitle();
-        const QString name = QString::fromUtf8(title ? KString::UTF8String(title) : "");
+        const QString name = sessionTitle();
         m_askingToClose = true;
         // On the heap: a session that ends while it asks takes its frame, and the box with it.
         QPointer<QMessageBox> box = new QMessageBox(
