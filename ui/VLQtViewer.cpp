@@ -502,8 +502,7 @@ bool VLQtViewerWindow::event(QEvent* event) {
 VLQtViewer::VLQtViewer() = default;
 
 VLQtViewer::~VLQtViewer() {
-    if (!m_frames.empty())
-        leaveWindowMenu();
+    leaveWindowMenu();
     if (m_keyboard)
         m_keyboard->detach();
     releaseSession();
@@ -709,14 +708,22 @@ QString VLQtViewer::sessionTitle() const {
 }
 
 QString VLQtViewer::windowTitle() {
+    QString title;
     if (!m_frames.empty())
-        return m_frames.front()->windowTitle();
-    if (m_closing || !m_serverConnection || (m_serverConnection->options() & VLRemoteConnectionOptionFileTransferOnly))
-        return QString();
-    return sessionTitle();
+        title = m_frames.front()->windowTitle();
+    else if (!m_closing && m_serverConnection &&
+             !(m_serverConnection->options() & VLRemoteConnectionOptionFileTransferOnly))
+        title = sessionTitle();
+    // The menu lists a window by a title it was given: the viewer may be listed from now on.
+    if (!title.isEmpty())
+        m_mayBeListed = true;
+    return title;
 }
 
 void VLQtViewer::leaveWindowMenu() {
+    if (!m_mayBeListed)
+        return;
+    m_mayBeListed = false;
     if (KSmartPtr<VLMainWindowController> main = VLMainWindowController::sharedController())
         main->viewerWindowClosed(this);
 }
@@ -911,8 +918,7 @@ KSmartPtr<KDictionary> VLQtViewer::windowState() {
 void VLQtViewer::closeWindows() {
     // Whichever way the session ends (the user, Disconnect, the server, a failure), the Window
     // menu keeps no entry for windows that are gone.
-    if (!m_frames.empty())
-        leaveWindowMenu();
+    leaveWindowMenu();
     for (VLQtViewerFrame* frame : m_frames) {
         frame->session()->releaseRenderer();
         frame->detach();

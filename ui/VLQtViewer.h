@@ -229,7 +229,8 @@ public:
 private:
     // The computer's address, as the session's windows are titled.
     QString sessionTitle() const;
-    // The Window menu no longer lists the viewer: its windows go.
+    // The Window menu no longer lists the viewer: its windows go (nothing when the menu never
+    // read a title of it).
     void leaveWindowMenu();
     void rendererAdded(KSmartPtr<MVLPWindowedRenderer> renderer);
     void openWindowForRenderer(VLGLRenderer* renderer);
@@ -279,6 +280,8 @@ private:
     KSmartPtr<VLQtViewerKeyboard> m_keyboard;
     bool m_viewOnly = false;
     bool m_closing = false;
+    // The Window menu has read a title of the viewer, so it may list it.
+    bool m_mayBeListed = false;
     // The close question of the preferences is up.
     bool m_askingToClose = false;
     double m_zoomScale = 1.0;
