@@ -9,6 +9,7 @@
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "shell/VLMainWindowController.h"
 #include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
 
@@ -99,6 +100,7 @@ bool VLQtMultiViewer::activate(KDictionary* settings) {
         return false;
     }
     m_rendererView->setFocus(Qt::OtherFocusReason);
+    setListed(true);
     m_activated = true;
     m_rendererView->requestFrame(true);
     return true;
@@ -130,6 +132,7 @@ void VLQtMultiViewer::stop() {
 
 void VLQtMultiViewer::tearDown() {
     logMessage(kModule, this, 3, "set render status to stopped.");
+    setListed(false);
     stop();
     if (m_authDialogController) {
         m_authDialogController->deleteLater();
@@ -155,6 +158,7 @@ void VLQtMultiViewer::windowClosed() {
     KSmartPtr<VLQtMultiViewer> self(this);
     const bool wasActivated = m_activated;
     m_activated = false;
+    setListed(false);
     tearDown();
     if (wasActivated && m_delegate)
         m_delegate->viewerWantsToClose();
@@ -295,6 +299,21 @@ void VLQtMultiViewer::bringWindowToFront() {
 
 KSmartPtr<KString> VLQtMultiViewer::windowMenuTitle() {
     return KString::stringWithUTF8String(m_window ? m_window->windowTitle().toUtf8().constData() : "");
+}
+
+QString VLQtMultiViewer::windowTitle() { return m_window ? m_window->windowTitle() : QString(); }
+
+void VLQtMultiViewer::setListed(bool listed) {
+    if (listed == m_listed)
+        return;
+    m_listed = listed;
+    KSmartPtr<VLMainWindowController> main = VLMainWindowController::sharedController();
+    if (!main)
+        return;
+    if (listed)
+        main->viewerWindowOpened(this);
+    else
+        main->viewerWindowClosed(this);
 }
 
 // ---- The view's reports.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dispatcher/VLMultiViewerFront.h"
+#include "shell/VLWindowMenuItem.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -34,7 +35,8 @@ private:
     KSmartPtr<VLQtMultiViewer> m_front;
 };
 
-class VLQtMultiViewer : public KInherits<VLMultiViewerFront, VLQtMultiViewer_statics::typeNameVal> {
+class VLQtMultiViewer : public KInherits<VLMultiViewerFront, VLQtMultiViewer_statics::typeNameVal>,
+                        public VLWindowMenuItem {
 public:
     VLQtMultiViewer();
     ~VLQtMultiViewer() override;
@@ -63,9 +65,11 @@ public:
     void showVLPAuthTypeRequest(KDictionary* request) override;
     void showVLPSessionSelectRequest(KDictionary* request) override;
 
-    // ---- The main window's window list.
+    // ---- The main window's window list: listed from activation until the window closes.
     void bringWindowToFront();
     KSmartPtr<KString> windowMenuTitle();
+    void bringToFront() override { bringWindowToFront(); }
+    QString windowTitle() override;
 
     // ---- What the view reports.
     void rendererError(KString* text, bool silent);
@@ -123,6 +127,8 @@ public:
     VLMVSettingsDialog* settingsDialog() const;
 
 private:
+    // Tells the main window that the window opened or went, once each.
+    void setListed(bool listed);
     void updateWindowTitle();
     void tearDown();
     void deferOrShow(int32_t kind, KDictionary* request);
@@ -141,6 +147,7 @@ private:
     bool m_fullScreen = false;
     bool m_wasMaximized = false;
     bool m_activated = false;
+    bool m_listed = false;
     int32_t m_itemCount = 0;
     int32_t m_deferredKind = 0;
     KSmartPtr<KDictionary> m_deferredRequest;

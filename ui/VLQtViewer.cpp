@@ -23,6 +23,7 @@
 #include "entries/RFBServerSettings.h"
 #include "entries/RFBSettings.h"
 #include "keyboard/VLKeyMapper.h"
+#include "shell/VLMainWindowController.h"
 
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
@@ -506,6 +507,7 @@ bool VLQtViewerWindow::event(QEvent* event) {
 VLQtViewer::VLQtViewer() = default;
 
 VLQtViewer::~VLQtViewer() {
+    leaveWindowMenu();
     if (m_keyboard)
         m_keyboard->detach();
     releaseSession();
@@ -607,8 +609,8 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
                               : storedContentSize(m_serverConnection ? m_serverConnection->settings() : nullptr);
     auto* window = new VLQtViewerWindow(this, renderer, size);
     auto* frame = new VLQtViewerFrame(this, window);
-    KSmartPtr<KString> title = windowTitle();
-    frame->setWindowTitle(QString::fromUtf8(title ? KString::UTF8String(title) : "Velmora"));
+    const QString title = sessionTitle();
+    frame->setWindowTitle(title.isEmpty() ? QStringLiteral("Velmora") : title);
     m_frames.push_back(frame);
     frame->setContentSize(QSize(int(size.width), int(size.height)));
     if (m_remoteCursor)
@@ -707,9 +709,31 @@ void VLQtViewer::followViewSize(VLQtViewerWindow* window) {
     resize->setViewSize(width, height);
 }
 
-KSmartPtr<KString> VLQtViewer::windowTitle() {
+QString VLQtViewer::sessionTitle() const {
     RFBServerSettings* settings = m_serverConnection ? m_serverConnection->settings() : nullptr;
-    return settings ? settings->displayAddress() : nullptr;
+    KSmartPtr<KString> address = settings ? settings->displayAddress() : nullptr;
+    return address ? QString::fromUtf8(KString::UTF8String(address)) : QString();
+}
+
+QString VLQtViewer::windowTitle() {
+    QString title;
+    if (!m_frames.empty())
+        title = m_frames.front()->windowTitle();
+    else if (!m_closing && m_serverConnection &&
+             !(m_serverConnection->options() & VLRemoteConnectionOptionFileTransferOnly))
+        title = sessionTitle();
+    // The menu lists a window by a title it was given: the viewer may be listed from now on.
+    if (!title.isEmpty())
+        m_mayBeListed = true;
+    return title;
+}
+
+void VLQtViewer::leaveWindowMenu() {
+    if (!m_mayBeListed)
+        return;
+    m_mayBeListed = false;
+    if (KSmartPtr<VLMainWindowController> main = VLMainWindowController::sharedController())
+        main->viewerWindowClosed(this);
 }
 
 void VLQtViewer::performAction(KString* key, KObject* argument, bool) {
@@ -902,6 +926,9 @@ KSmartPtr<KDictionary> VLQtViewer::windowState() {
 }
 
 void VLQtViewer::closeWindows() {
+    // Whichever way the session ends (the user, Disconnect, the server, a failure), the Window
+    // menu keeps no entry for windows that are gone.
+    leaveWindowMenu();
     for (VLQtViewerFrame* frame : m_frames) {
         frame->session()->releaseRenderer();
         frame->detach();
@@ -936,8 +963,7 @@ void VLQtViewer::windowClosedByUser() {
     if (m_askingToClose)
         return;
     if (KAppSettings::boolForKey(KAppSettings::defaultSettings().get(), KSTR("shouldConfirmViewerClose"))) {
-        KSmartPtr<KString> title = windowTitle();
-        const QString name = QString::fromUtf8(title ? KString::UTF8String(title) : "");
+        const QString name = sessionTitle();
         m_askingToClose = true;
         // On the heap: a session that ends while it asks takes its frame, and the box with it.
         QPointer<QMessageBox> box = new QMessageBox(

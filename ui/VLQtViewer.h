@@ -9,6 +9,7 @@
 
 #include "connection/MVLPWindowedRenderer.h"
 #include "shell/VLViewerWithActions.h"
+#include "shell/VLWindowMenuItem.h"
 
 #include "core/KIntRect.h"
 #include "core/KIntSize.h"
@@ -131,7 +132,8 @@ private:
 
 K_CLASS_STATICS(VLQtViewer);
 
-class VLQtViewer : public KInherits<VLViewerWithActions, VLQtViewer_statics::typeNameVal> {
+// The main window's Window menu lists the viewer by its first window.
+class VLQtViewer : public KInherits<VLViewerWithActions, VLQtViewer_statics::typeNameVal>, public VLWindowMenuItem {
 public:
     VLQtViewer();
     ~VLQtViewer() override;
@@ -165,8 +167,9 @@ public:
     void initCursor(KBitmap* bitmap, int64_t width, int64_t height, int64_t hotspotX, int64_t hotspotY,
                     double scale) override;
 
-    // The window menu's view of the viewer.
-    KSmartPtr<KString> windowTitle();
+    // The title of the session's first window; before it opens, the title it gets (the computer's
+    // address). Empty for a session that shows no window of its own (a file transfer).
+    QString windowTitle() override;
     VLServerConnection* serverConnection() const { return m_serverConnection; }
     // The entry's kind of connection (its protocol's name), kept from the server connection.
     KString* connectionType() const { return m_connectionType.get(); }
@@ -227,6 +230,11 @@ public:
     void copyConnectionInfo();
 
 private:
+    // The computer's address, as the session's windows are titled.
+    QString sessionTitle() const;
+    // The Window menu no longer lists the viewer: its windows go (nothing when the menu never
+    // read a title of it).
+    void leaveWindowMenu();
     void rendererAdded(KSmartPtr<MVLPWindowedRenderer> renderer);
     void openWindowForRenderer(VLGLRenderer* renderer);
     void releaseSession();
@@ -277,6 +285,8 @@ private:
     KSmartPtr<VLQtViewerKeyboard> m_keyboard;
     bool m_viewOnly = false;
     bool m_closing = false;
+    // The Window menu has read a title of the viewer, so it may list it.
+    bool m_mayBeListed = false;
     // The close question of the preferences is up.
     bool m_askingToClose = false;
     double m_zoomScale = 1.0;

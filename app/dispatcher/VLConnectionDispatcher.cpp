@@ -746,6 +746,9 @@ void VLConnectionDispatcher::connectionEstablished(VLServerConnection* connectio
     // The protocol connection waits for this before it runs the session.
     connection->continueWithInit();
     stateChanged(connection);
+    // The Window menu lists the session's window.
+    if (KSmartPtr<VLMainWindowController> window = VLMainWindowController::sharedController())
+        window->viewerWindowOpened(record->viewer());
 }
 
 void VLConnectionDispatcher::saveGatewayCredentials(VLServerConnection* connection) {
@@ -839,6 +842,8 @@ void VLConnectionDispatcher::connectionViewerClosed(VLServerConnection* connecti
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (!record)
         return;
+    if (KSmartPtr<VLMainWindowController> window = VLMainWindowController::sharedController())
+        window->viewerWindowClosed(record->viewer());
     if (connection->state() != kVLServerConnectionFailed || m_isTerminating) {
         logMessage(kModule, this, 3, "dropping connection now.");
         dropConnection(record, windowState);

@@ -15,6 +15,8 @@ void VLMainWindowController::connectionHistoryUpdated() {}
 void VLMainWindowController::connectionStateChanged(KString*) {}
 void VLMainWindowController::windowOpened(VLWindowMenuItem*) {}
 void VLMainWindowController::windowClosed(VLWindowMenuItem*) {}
+void VLMainWindowController::viewerWindowOpened(KObject*) {}
+void VLMainWindowController::viewerWindowClosed(KObject*) {}
 void VLMainWindowController::editServer(VLCommonSettings*) {}
 void VLMainWindowController::removeServers(KArray*) {}
 void VLMainWindowController::removeFromGroup(KArray*) {}

@@ -57,4 +57,8 @@ public:
     // A window for the Window menu's list came or went.
     virtual void windowOpened(VLWindowMenuItem* window);
     virtual void windowClosed(VLWindowMenuItem* window);
+    // The same for a framework object that stands for its window: a session's viewer or the
+    // multi-viewer. Other objects, and null, are ignored.
+    virtual void viewerWindowOpened(KObject* window);
+    virtual void viewerWindowClosed(KObject* window);
 };

@@ -74,6 +74,8 @@ public:
         record("main.startHubAction " + text(machineUID) + " " + text(action));
     }
     void startChatWithServer(KString* machineUID) override { record("main.startChatWithServer " + text(machineUID)); }
+    void viewerWindowOpened(KObject* window) override { windowMenuCalls().push_back({true, window}); }
+    void viewerWindowClosed(KObject* window) override { windowMenuCalls().push_back({false, window}); }
 
 private:
     static std::string uidOf(VLCommonSettings* entry) { return text(entry ? entry->serverUid().get() : nullptr); }
@@ -289,6 +291,11 @@ public:
 
 std::vector<std::string>& appCalls() {
     static std::vector<std::string> calls;
+    return calls;
+}
+
+std::vector<WindowMenuCall>& windowMenuCalls() {
+    static std::vector<WindowMenuCall> calls;
     return calls;
 }
 

@@ -14,6 +14,14 @@ class VLCommonSettings;
 std::vector<std::string>& appCalls();
 void registerAppTestDoubles();
 
+// What the main window heard of windows for its Window menu, in order: a viewer or multi-viewer
+// object that opened (true) or closed (false).
+struct WindowMenuCall {
+    bool opened;
+    const KObject* window;
+};
+std::vector<WindowMenuCall>& windowMenuCalls();
+
 // Whether the dispatcher has a focused viewer that takes actions.
 void setFocusedViewerPresent(bool present);
 // What the events helper answers for the Control and the Alt key.

@@ -269,6 +269,48 @@ TEST_F(DispatcherStateTest, RecordsEndWhenTheDialogIsClosedOrTheViewerCloses) {
     EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
 }
 
+// The main window's Window menu lists a session's viewer once the session shows its screen, and
+// drops it when the viewer closes, whatever state the session is in.
+TEST_F(DispatcherStateTest, TheWindowMenuHearsOfAViewerWhenItsSessionShowsAndWhenItCloses) {
+    windowMenuCalls().clear();
+    KSmartPtr<VLConnection> live = m_dispatcher->openConnection(fakeEntry("one"), 0);
+    FakeConnection* liveFake = fakeOf(live->serverConnection());
+    liveFake->fireAuth(0);
+    settle();
+    ASSERT_TRUE(live->viewer());
+    EXPECT_TRUE(windowMenuCalls().empty()) << "nothing is shown before the first picture";
+    liveFake->fireFramebuffer();
+    settle();
+    ASSERT_TRUE(pumpUntil([&] { return live->serverConnection()->state() == kVLServerConnectionFramebufferFetched; }));
+    KSmartPtr<VLViewerWithActions> liveViewer(live->viewer());
+    ASSERT_EQ(windowMenuCalls().size(), 1u);
+    EXPECT_TRUE(windowMenuCalls()[0].opened);
+    EXPECT_EQ(windowMenuCalls()[0].window, liveViewer.get());
+
+    // A session that fails before its first picture was never listed.
+    KSmartPtr<VLConnection> failed = m_dispatcher->openConnection(fakeEntry("two"), 0);
+    FakeConnection* failedFake = fakeOf(failed->serverConnection());
+    failedFake->fireAuth(0);
+    settle();
+    KSmartPtr<VLViewerWithActions> failedViewer(failed->viewer());
+    failedFake->fireError(-5);
+    settle();
+    ASSERT_TRUE(pumpUntil([&] { return failed->serverConnection()->state() == kVLServerConnectionFailed; }));
+    EXPECT_EQ(windowMenuCalls().size(), 1u);
+
+    // Closed viewers are unlisted, whether their session was live or failed.
+    m_dispatcher->connectionViewerClosed(failed->serverConnection(), nullptr);
+    m_dispatcher->connectionViewerClosed(live->serverConnection(), nullptr);
+    ASSERT_EQ(windowMenuCalls().size(), 3u);
+    EXPECT_FALSE(windowMenuCalls()[1].opened);
+    EXPECT_EQ(windowMenuCalls()[1].window, failedViewer.get());
+    EXPECT_FALSE(windowMenuCalls()[2].opened);
+    EXPECT_EQ(windowMenuCalls()[2].window, liveViewer.get());
+    failed->initDialogController()->closeAction();
+    EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+    windowMenuCalls().clear();
+}
+
 TEST_F(DispatcherStateTest, FocusAndInputReachOnlyTheFocusedLiveSession) {
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
     KSmartPtr<FakeConnection> fake = fakeOf(record->serverConnection());

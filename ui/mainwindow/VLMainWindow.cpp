@@ -1,5 +1,8 @@
 #include "mainwindow/VLMainWindow.h"
 
+#include "VLQtMultiViewer.h"
+#include "VLQtViewer.h"
+
 #include "application/KAppSettings.h"
 #include "chat/VLChatCloudDelegate.h"
 #include "chat/VLChatWindowController.h"
@@ -883,6 +886,28 @@ void VLMainWindow::removeWindowMenuEntry(VLWindowMenuItem* item) {
     delete action;
     if (m_windowActions.isEmpty())
         m_windowListSeparator->setVisible(false);
+}
+
+namespace {
+
+VLWindowMenuItem* windowMenuItemOf(KObject* object) {
+    if (VLQtViewer* viewer = kQueryClass<VLQtViewer>(object))
+        return viewer;
+    if (VLQtMultiViewer* multiViewer = kQueryClass<VLQtMultiViewer>(object))
+        return multiViewer;
+    return nullptr;
+}
+
+}  // namespace
+
+void VLMainWindow::viewerWindowOpened(KObject* window) {
+    if (VLWindowMenuItem* item = windowMenuItemOf(window))
+        addWindowMenuEntry(item);
+}
+
+void VLMainWindow::viewerWindowClosed(KObject* window) {
+    if (VLWindowMenuItem* item = windowMenuItemOf(window))
+        removeWindowMenuEntry(item);
 }
 
 void VLMainWindow::startHubAction(KString* machineUID, KString* action) {

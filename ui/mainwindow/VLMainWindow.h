@@ -68,6 +68,9 @@ public:
     // The Window menu's list.
     bool addWindowMenuEntry(VLWindowMenuItem* item);
     void removeWindowMenuEntry(VLWindowMenuItem* item);
+    // A session's viewer or the multi-viewer stands for its window; other objects are ignored.
+    void viewerWindowOpened(KObject* window);
+    void viewerWindowClosed(KObject* window);
     // The cloud's page of an action for one machine, in a hub window the Window menu lists.
     void startHubAction(KString* machineUID, KString* action);
     int windowMenuEntryCount() const { return m_windowActions.size(); }

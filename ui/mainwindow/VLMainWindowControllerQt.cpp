@@ -269,6 +269,17 @@ void VLMainWindowControllerQt::windowClosed(VLWindowMenuItem* window) {
         m_mainWindow->removeWindowMenuEntry(window);
 }
 
+void VLMainWindowControllerQt::viewerWindowOpened(KObject* window) {
+    if (m_live && m_mainWindow)
+        m_mainWindow->viewerWindowOpened(window);
+}
+
+// Also once destroyed: a window that goes is never left listed.
+void VLMainWindowControllerQt::viewerWindowClosed(KObject* window) {
+    if (m_mainWindow)
+        m_mainWindow->viewerWindowClosed(window);
+}
+
 void VLMainWindowControllerQt::startHubAction(KString* machineUID, KString* action) {
     if (m_live && m_mainWindow)
         m_mainWindow->startHubAction(machineUID, action);

@@ -66,6 +66,8 @@ public:
     // Listed in the main window's Window menu while the main window exists.
     void windowOpened(VLWindowMenuItem* window) override;
     void windowClosed(VLWindowMenuItem* window) override;
+    void viewerWindowOpened(KObject* window) override;
+    void viewerWindowClosed(KObject* window) override;
     void removeSelectedScanner();
 
     // Forwarding to the window; nothing once destroyed or before the window exists.

@@ -2,6 +2,7 @@
 // removal questions with their connection checks, new entries and groups, and the sign-in tokens.
 #include "MainWindowTestSupport.h"
 
+#include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "mainwindow/VLCloudPagePolicy.h"
@@ -36,11 +37,15 @@ TEST(VLMainWindowControllerSizes, ClampsStoredSizesToTheMinimums) {
 
 TEST(VLMainWindowControllerRegistry, TheFactoryGivesTheMainWindowControllerNotTheStandIn) {
     registerMainWindowClasses();
-    KSmartPtr<VLMainWindowController> shared = VLMainWindowController::sharedController();
-    ASSERT_NE(nullptr, shared);
-    EXPECT_NE(nullptr, kQueryClass<VLMainWindowControllerQt>(shared.get()));
-    // The shared one leaves the notifications to the tests' own controllers.
-    shared->destroy();
+    // The factory's first choice for the name, as the program's shared controller is made. (This
+    // binary's shared one may be older: the sessions and multi-viewers of the tests before tell the
+    // main window of their windows, before these tests register the main window's classes.)
+    KSmartPtr<VLMainWindowController> made = kQueryClass<VLMainWindowController>(
+        KClassFactory::shared()->createInstance(true, VLMainWindowController_statics::typeNameVal, 0).get());
+    ASSERT_NE(nullptr, made);
+    EXPECT_NE(nullptr, kQueryClass<VLMainWindowControllerQt>(made.get()));
+    // It leaves the notifications to the tests' own controllers.
+    made->destroy();
 }
 
 using VLMainWindowControllerLife = MainWindowFixture;

@@ -4,6 +4,12 @@
 #include "MainWindowTestSupport.h"
 
 #include "Sanitizers.h"
+#include "VLQtMultiViewer.h"
+#include "VLQtViewer.h"
+#include "core/KClassFactory.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "dispatcher/MVLMultiViewerFrontDelegate.h"
 #include "entries/VLGlobalPolicy.h"
 #include "mainwindow/VLCloudPageWebViewWindow.h"
 #include "mainwindow/VLServerPageController.h"
@@ -203,6 +209,80 @@ TEST_F(VLMainWindowMenus, TheWindowListStaysParallelAndItsSeparatorFollowsIt) {
     EXPECT_TRUE(separator->isVisible());
     c->windowClosed(&first);
     EXPECT_EQ(before, window->windowMenu()->actions().size());
+}
+
+K_CLASS_STATICS(QuietMultiViewerController);
+// A multi-viewer's controller that takes every report and does nothing with it.
+class QuietMultiViewerController : public KInheritsImplements1<KObject, MVLMultiViewerFrontDelegate,
+                                                               QuietMultiViewerController_statics::typeNameVal> {
+public:
+    void itemSelectionChanged(int32_t) override {}
+    void itemObserve(int32_t) override {}
+    void itemControl(int32_t) override {}
+    void itemCurtain(int32_t) override {}
+    void itemRemove(int32_t) override {}
+    void itemDoubleClicked(int32_t) override {}
+    void itemScaleChanged(int32_t, float) override {}
+    void droppedServers(KArray*) override {}
+    void settingChanged(KString*, KNumber*) override {}
+    KDictionary* multiViewerSettings() override { return settings; }
+    void viewerWantsToClose() override {}
+    void sheetSkip() override {}
+    void sheetCancel() override {}
+    void sheetCancelAll() override {}
+    void securityDataReady(KDictionary*) override {}
+    void sessionSelected(KDictionary*) override {}
+    void sshKeyPassphraseReady(KDictionary*) override {}
+    void sshPasswordReady(KDictionary*) override {}
+    void vlpAuthDataReady(KDictionary*) override {}
+    void vlpSessionSelected(KDictionary*) override {}
+    KSmartPtr<KMutableDictionary> settings = kNew<KMutableDictionary>();
+};
+
+// The Window menu takes the multi-viewer and a session's viewer as the objects that stand for
+// their windows: the multi-viewer is listed by its window's title, which the menu follows, and
+// its entry brings the window back from the task bar. Other objects are not listed, nor is a
+// viewer without a window.
+TEST_F(VLMainWindowMenus, TheMultiViewerIsListedByItsWindowsTitleOtherObjectsAreNot) {
+    TestMainWindowController* c = makeController();
+    c->createMainWindow();
+    VLMainWindow* window = c->mainWindow();
+    const int before = window->windowMenuEntryCount();
+    KSmartPtr<VLQtViewer> idle = kNew<VLQtViewer>();
+    KSmartPtr<KString> address = kstr("127.0.0.1");
+    c->viewerWindowOpened(nullptr);
+    c->viewerWindowOpened(address.get());
+    c->viewerWindowOpened(idle.get());
+    EXPECT_EQ(before, window->windowMenuEntryCount());
+
+    KSmartPtr<QuietMultiViewerController> delegate = kNew<QuietMultiViewerController>();
+    KSmartPtr<VLQtMultiViewer> front = kQueryClass<VLQtMultiViewer>(
+        KClassFactory::shared()->createInstance(true, VLQtMultiViewer_statics::typeNameVal, 0).get());
+    ASSERT_NE(nullptr, front);
+    front->setDelegate(delegate.get());
+    delegate->settings->setObjectForKey(KNumber::numberWithInt(2), kstr("initialItemsCount").get());
+    ASSERT_TRUE(front->activate(delegate->settings.get()));
+    front->setItemCount(2, false);
+    c->viewerWindowOpened(front.get());
+    ASSERT_EQ(before + 1, window->windowMenuEntryCount());
+    QAction* entry = window->windowMenu()->actions().last();
+    EXPECT_EQ(front->window()->windowTitle(), entry->text());
+    EXPECT_TRUE(entry->text().endsWith(QStringLiteral("(2)"))) << entry->text().toStdString();
+    front->setItemCount(3, false);
+    Q_EMIT window->windowMenu()->aboutToShow();
+    EXPECT_TRUE(entry->text().endsWith(QStringLiteral("(3)"))) << entry->text().toStdString();
+    front->window()->showMinimized();
+    ASSERT_TRUE(pumpUntil([&] { return front->window()->isMinimized(); }));
+    entry->trigger();
+    EXPECT_TRUE(pumpUntil([&] { return !front->window()->isMinimized() && front->window()->isVisible(); }));
+    c->viewerWindowClosed(front.get());
+    EXPECT_EQ(before, window->windowMenuEntryCount());
+    front->stop();
+    front = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // A hub page opens once per machine and action, in a window the Window menu lists until it is

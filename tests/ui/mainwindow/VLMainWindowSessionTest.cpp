@@ -1,7 +1,7 @@
 // A double click on a computer of the main window's list opens a real session: TigerVNC's Xvnc
 // from the peer scripts on 127.0.0.1, reached through the shared dispatcher and server list the
-// way the program reaches them; its row then shows the connection active, and the Actions menu's
-// Disconnect ends it.
+// way the program reaches them; its row then shows the connection active, the Window menu lists
+// its viewer by the window's title, and the Actions menu's Disconnect ends it.
 #include "MainWindowTestSupport.h"
 
 #include "../../support/TestSkips.h"
@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -79,6 +80,25 @@ TEST(VLMainWindowSession, ADoubleClickOnAComputerOpensItsSession) {
     EXPECT_TRUE(pumpUntil([&] { return dispatcher->hasConnectionForServer(entry->serverUid().get()); }, 10000));
     EXPECT_TRUE(pumpUntil([&] { return viewerShown(dispatcher.get(), entry->serverUid().get()); }, 60000))
         << "the session's window shows";
+
+    // The Window menu lists the session's viewer by its window's title and follows a new title.
+    {
+        KSmartPtr<VLConnection> record = dispatcher->connectionForServerUid(entry->serverUid().get());
+        KSmartPtr<VLQtViewer> viewer = record ? kQueryClass<VLQtViewer>(record->viewer()) : nullptr;
+        ASSERT_NE(nullptr, viewer);
+        VLQtViewerFrame* frame = viewer->frames().front();
+        const int listed = window->windowMenuEntryCount();
+        controller->viewerWindowOpened(viewer.get());
+        ASSERT_EQ(listed + 1, window->windowMenuEntryCount());
+        QAction* item = window->windowMenu()->actions().last();
+        EXPECT_EQ(frame->windowTitle(), item->text());
+        EXPECT_FALSE(item->text().isEmpty());
+        frame->setWindowTitle(QStringLiteral("Xvnc, renamed"));
+        Q_EMIT window->windowMenu()->aboutToShow();
+        EXPECT_EQ(QStringLiteral("Xvnc, renamed"), item->text());
+        controller->viewerWindowClosed(viewer.get());
+        EXPECT_EQ(listed, window->windowMenuEntryCount());
+    }
 
     // The row's status follows the live connection, and the Actions menu ends it.
     const auto status = [&] {

@@ -124,7 +124,7 @@ TEST_F(VLViewerPreferences, ClosingAViewerAsksWhenThePreferenceSaysSo) {
     // On: the question comes, No keeps the session, Yes ends it.
     m_settings->setBoolForKey(true, key("shouldConfirmViewerClose").get());
     ASSERT_NO_FATAL_FAILURE(open());
-    const std::string title = m_viewer->windowTitle() ? m_viewer->windowTitle()->UTF8String() : "";
+    const std::string title = m_viewer->windowTitle().toStdString();
     for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
         // The question runs its own event loop: a timer inside it reads and answers it.
         std::string asked;
