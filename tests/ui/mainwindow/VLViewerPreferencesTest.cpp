@@ -1,9 +1,17 @@
 // The viewer preferences a user sets in the Preferences dialog, each by its key, seen in a real
 // viewer window on a TigerVNC Xvnc started on 127.0.0.1: the background around the desktop is gray
-// or black (a pixel read from the screen), and closing the window asks first when asked to.
+// or black (a pixel read from the screen), and closing the window asks first when asked to. The
+// table below gives the others, a row for each value: the mode a new session starts in (keys
+// typed with xdotool reach the server's window or not), the automatic clipboard sync (the
+// toolbar's switch, and a text copied on the server with xclip reaching the local clipboard or
+// not), the clipboard's progress notices, full screen on maximising, the connection suspended
+// while the window is minimised (a window drawn on the server reaching the session's picture or
+// not) and keys sent only while the pointer is over the window.
 // Before Xlib (through the viewer test support), whose macros break these headers.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -16,12 +24,23 @@
 #include "../../support/VNCSessionPeers.h"
 #include "../../vnc/VNCPeers.h"
 
+#include "VLGLFrameBufferLayer.h"
+#include "VLGLLayerHolder.h"
+#include "VLGLRenderer.h"
 #include "application/KAppSettings.h"
+#include "connection/RFBFramebuffer.h"
+#include "core/KArray.h"
 #include "core/KString.h"
+#include "dispatcher/VLServerConnection.h"
+#include "imaging/KBitmap.h"
+
+#include <X11/keysym.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,9 +74,15 @@ protected:
     }
     void TearDown() override {
         closeShownViewer(m_dispatcher, m_record, m_viewer);
-        for (const char* name : {"viewer.blackBackground", "shouldConfirmViewerClose"})
+        for (const char* name : kViewerKeys)
             m_settings->removeObjectForKey(key(name).get());
     }
+
+    // Every key these tests set, taken away after each.
+    static constexpr const char* kViewerKeys[] = {
+        "viewer.blackBackground", "shouldConfirmViewerClose",   "kVLSettingsKeyDefaultConnectionMode",
+        "isDefaultSyncClipboard", "isClipboardNotifierEnabled", "win.fullscreenByMaximization",
+        "pauseViewerOnHide",      "isViewerAutofocusEnabled"};
 
     void open() {
         ASSERT_NO_FATAL_FAILURE(openShownViewer(vncSessionEntry("prefs", m_port, true).get(), kSessionWait,
@@ -165,5 +190,275 @@ TEST_F(VLViewerPreferences, ClosingAViewerAsksWhenThePreferenceSaysSo) {
         }
     }
 }
+
+// ---- The table: a preference's key, a value as the Preferences dialog stores it, and what the
+// user meets in the viewer window with it.
+
+class VLViewerPreferenceRows;
+
+struct PreferenceRow {
+    const char* name;  // the test's name
+    const char* key;
+    const char* choice;  // as the Preferences' Viewer tab shows it
+    bool isInt;          // stored with setIntForKey, else as a bool
+    int value;
+    void (VLViewerPreferenceRows::*effect)(bool);
+    bool expected;  // the argument of the effect: whether it is met
+};
+
+void PrintTo(const PreferenceRow& row, std::ostream* out) { *out << row.key << " = " << row.value; }
+
+class VLViewerPreferenceRows : public VLViewerPreferences, public ::testing::WithParamInterface<PreferenceRow> {
+public:
+    // "When connected use:": observing, the toolbar's Observe is on and typed keys stay local.
+    void sessionObserves(bool observing) {
+        ServerKeyWindow keys(serverDisplay());
+        ASSERT_NE(keys.window, 0u);
+        QAction* observe = frame()->actionForKey("observeMode");
+        ASSERT_NE(observe, nullptr);
+        EXPECT_EQ(observing, observe->isChecked());
+        EXPECT_EQ(observing, server()->observeMode());
+        activate();
+        std::vector<unsigned long> seen;
+        EXPECT_EQ(0, std::system(xdotool("key q").c_str()));
+        EXPECT_EQ(!observing, keys.waitForPress(XK_q, observing ? 1500 : 10000, seen)) << seen.size() << " keys seen";
+    }
+
+    // "Clipboard: Automatically synchronize clipboard": the toolbar's Sync Clipboard shows it, and a
+    // text copied on the server comes to the local clipboard only with it.
+    void clipboardSyncs(bool syncing) {
+        requireXclip();
+        QAction* sync = frame()->actionForKey("clipboardAutosync");
+        ASSERT_NE(sync, nullptr);
+        EXPECT_EQ(syncing, sync->isChecked());
+        EXPECT_EQ(syncing, m_viewer->clipboardAutoSyncEnabled());
+        QGuiApplication::clipboard()->setText(QStringLiteral("local before"), QClipboard::Clipboard);
+        const std::string copied = "copied on the server " + std::to_string(::getpid()) + (syncing ? " on" : " off");
+        copyOnServer(copied);
+        const bool arrived =
+            pumpUntil([&] { return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString() == copied; },
+                      syncing ? 20000 : 3000);
+        EXPECT_EQ(syncing, arrived) << QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString();
+    }
+
+    // "Indicators: Clipboard transfer": sending the clipboard shows its progress, or nothing.
+    void clipboardProgressShown(bool shown) {
+        requireXclip();
+        const std::string sent = "sent to the server " + std::to_string(::getpid()) + (shown ? " shown" : " hidden");
+        QGuiApplication::clipboard()->setText(QString::fromStdString(sent), QClipboard::Clipboard);
+        QAction* send = frame()->actionForKey("clipboardSend");
+        ASSERT_NE(send, nullptr);
+        ASSERT_TRUE(send->isEnabled());
+        std::vector<std::string> notices;
+        const auto note = [&] {
+            const std::string text = frame()->notice().toStdString();
+            if (!text.empty() && (notices.empty() || notices.back() != text))
+                notices.push_back(text);
+        };
+        send->trigger();
+        std::string remote;
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                note();
+                remote = runPumping("DISPLAY='" + serverDisplay() + "' timeout 5 xclip -o -selection clipboard");
+                note();
+                return remote == sent;
+            },
+            20000))
+            << remote;
+        pumpUntil(
+            [&] {
+                note();
+                return false;
+            },
+            300);
+        std::string all;
+        for (const std::string& each : notices)
+            all += "[" + each + "]";
+        if (shown)
+            EXPECT_FALSE(notices.empty()) << "no notice of the transfer";
+        else
+            EXPECT_TRUE(notices.empty()) << all;
+    }
+
+    // "When maximized: Enable full screen mode": a maximised window goes full screen.
+    void maximisingGoesFullScreen(bool fullScreen) {
+        if (!hasWindowManager())
+            SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
+        frame()->showMaximized();
+        if (fullScreen) {
+            EXPECT_TRUE(pumpUntil([&] { return frame()->isFullScreen(); }, 10000)) << "not full screen";
+            QAction* action = frame()->actionForKey("fullScreen");
+            ASSERT_NE(action, nullptr);
+            EXPECT_TRUE(action->isChecked());
+            // Leaving full screen keeps it left.
+            action->trigger();
+            EXPECT_TRUE(pumpUntil([&] { return !frame()->isFullScreen(); }, 10000));
+            pumpUntil([] { return false; }, 500);
+            EXPECT_FALSE(frame()->isFullScreen());
+        } else {
+            EXPECT_TRUE(pumpUntil([&] { return frame()->isMaximized(); }, 10000)) << "not maximised";
+            pumpUntil([] { return false; }, 1000);
+            EXPECT_FALSE(frame()->isFullScreen());
+            frame()->showNormal();
+        }
+    }
+
+    // "When minimized: Suspend connection": while the window is minimised what changes on the
+    // server does not reach the session's picture; it comes once the window is back.
+    void minimisedSessionRests(bool resting) {
+        if (!hasWindowManager())
+            SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
+        ASSERT_TRUE(pumpUntil(
+            [&] { return server()->state() == kVLServerConnectionFramebufferFetched && pictureAt(100, 50) != 0; },
+            20000))
+            << "no picture";
+        // The window as the user has it once it opened: active, its own activation over (the window
+        // manager would bring a window minimised before that back).
+        activate();
+        pumpUntil([] { return false; }, 300);
+        frame()->showMinimized();
+        ASSERT_TRUE(pumpUntil([&] { return frame()->isMinimized(); }, 10000)) << "not minimised";
+        // A window of the server's own over that point of its screen: an update the session had
+        // asked for before it rested may still bring it.
+        ServerKeyWindow first(serverDisplay(), 0x3366CCu);
+        ASSERT_NE(first.window, 0u);
+        pumpUntil([] { return false; }, 1500);
+        const uint32_t before = pictureAt(100, 50);
+        // Then another one, in another colour, over it.
+        ServerKeyWindow second(serverDisplay(), 0xCC6633u);
+        ASSERT_NE(second.window, 0u);
+        const bool arrived = pumpUntil([&] { return pictureAt(100, 50) != before; }, resting ? 3000 : 15000);
+        EXPECT_EQ(!resting, arrived) << "while minimised";
+        EXPECT_TRUE(frame()->isMinimized()) << "the window came back by itself";
+        frame()->showNormal();
+        EXPECT_TRUE(pumpUntil([&] { return pictureAt(100, 50) != before; }, 15000)) << "after the window came back";
+    }
+
+    // "Send keyboard events: When the mouse is over the focused window": with the pointer beside
+    // the window a typed key stays local; over it, it goes.
+    void keysNeedThePointerOverTheWindow(bool needed) {
+        ServerKeyWindow keys(serverDisplay());
+        ASSERT_NE(keys.window, 0u);
+        activate();
+        const QRect outer = frame()->frameGeometry();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QPoint beside = outer.right() + 20 < screen.right() ? QPoint(screen.right() - 5, outer.center().y())
+                                                                  : QPoint(outer.center().x(), screen.bottom() - 5);
+        ASSERT_FALSE(outer.contains(beside)) << "no room beside the window";
+        EXPECT_EQ(0, std::system(xdotool("mousemove " + std::to_string(beside.x()) + " " + std::to_string(beside.y()) +
+                                         " key q")
+                                     .c_str()));
+        std::vector<unsigned long> seen;
+        EXPECT_EQ(!needed, keys.waitForPress(XK_q, needed ? 1500 : 10000, seen)) << "pointer beside the window";
+        const QPoint over = frame()->mapToGlobal(QPoint(frame()->width() / 2, frame()->height() / 2));
+        EXPECT_EQ(
+            0,
+            std::system(
+                xdotool("mousemove " + std::to_string(over.x()) + " " + std::to_string(over.y()) + " key w").c_str()));
+        EXPECT_TRUE(keys.waitForPress(XK_w, 10000, seen)) << "pointer over the window";
+    }
+
+protected:
+    // The way of the main window's Connect and of an address: through the dispatcher's wishes,
+    // which the preferences complete.
+    void openAsTheUserDoes() {
+        m_dispatcher = kNew<VLConnectionDispatcher>();
+        m_dispatcher->establishConnectionWithArguments(vncSessionEntry("prefs", m_port, true).get(), false, false,
+                                                       false);
+        ASSERT_EQ(1u, m_dispatcher->connections()->count());
+        m_record = kQueryClass<VLConnection>(m_dispatcher->connections()->objectAtIndex(0));
+        ASSERT_TRUE(m_record);
+        ASSERT_TRUE(pumpUntil([&] { return kQueryClass<VLQtViewer>(m_record->viewer()) != nullptr; }, kSessionWait));
+        m_viewer = kQueryClass<VLQtViewer>(m_record->viewer());
+        ASSERT_TRUE(pumpUntil([&] { return !m_viewer->frames().empty() && m_viewer->frames().front()->isVisible(); },
+                              kSessionWait));
+    }
+    std::string serverDisplay() const { return preferencePeers().value("TIGERVNC_NONE_DISPLAY"); }
+    VLServerConnection* server() const { return m_record->serverConnection(); }
+    static std::string xdotool(const std::string& arguments) {
+        return "DISPLAY='" + testDisplay() + "' timeout 10 xdotool " + arguments;
+    }
+    void activate() {
+        EXPECT_EQ(0, std::system(xdotool("windowactivate --sync " + std::to_string(frame()->winId())).c_str()));
+        EXPECT_TRUE(pumpUntil([&] { return server()->hasFocus(); }, 10000)) << "the session never got the focus";
+    }
+    static void requireXclip() {
+        if (std::system("command -v xclip >/dev/null 2>&1") != 0)
+            SKIP_OR_FAIL_IN_CI() << "xclip is missing";
+    }
+    void copyOnServer(const std::string& text) {
+        std::system(("printf '%s' '" + text + "' | DISPLAY='" + serverDisplay() +
+                     "' timeout 20 xclip -quiet -selection clipboard -i >/dev/null 2>&1 &")
+                        .c_str());
+    }
+    // A pixel of the session's own copy of the remote screen, as the connection last received it
+    // (0 before a picture).
+    uint32_t pictureAt(int x, int y) {
+        VLGLLayerHolder* holder = frame()->session()->renderer()->layerHolder();
+        KSmartPtr<KArray> layers = holder ? holder->layers() : nullptr;
+        for (uint64_t i = 0; layers && i < layers->count(); ++i) {
+            VLGLFrameBufferLayer* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i));
+            KSmartPtr<RFBFramebuffer> buffer = layer ? layer->frameBuffer() : nullptr;
+            if (!buffer)
+                continue;
+            buffer->lock();
+            KBitmap* bitmap = buffer->bitmap();
+            uint32_t pixel = 0;
+            if (bitmap && bitmap->pixels() && x < bitmap->size().width && y < bitmap->size().height &&
+                bitmap->bytesPerRow() >= 4 * bitmap->size().width)
+                std::memcpy(&pixel,
+                            static_cast<const uint8_t*>(bitmap->pixels()) + size_t(y) * size_t(bitmap->bytesPerRow()) +
+                                size_t(x) * 4,
+                            4);
+            buffer->unlock();
+            return pixel;
+        }
+        return 0;
+    }
+};
+
+TEST_P(VLViewerPreferenceRows, ShowsItsEffectInTheViewer) {
+    const PreferenceRow& row = GetParam();
+    SCOPED_TRACE(std::string(row.key) + " = " + row.choice);
+    if (row.isInt)
+        m_settings->setIntForKey(row.value, key(row.key).get());
+    else
+        m_settings->setBoolForKey(row.value != 0, key(row.key).get());
+    ASSERT_NO_FATAL_FAILURE(openAsTheUserDoes());
+    (this->*row.effect)(row.expected);
+}
+
+const PreferenceRow kPreferenceRows[] = {
+    {"ObserveMode", "kVLSettingsKeyDefaultConnectionMode", "Observe mode", true, 0,
+     &VLViewerPreferenceRows::sessionObserves, true},
+    {"ControlMode", "kVLSettingsKeyDefaultConnectionMode", "Control mode", true, 1,
+     &VLViewerPreferenceRows::sessionObserves, false},
+    {"ClipboardSyncOff", "isDefaultSyncClipboard", "Automatically synchronize clipboard: off", false, 0,
+     &VLViewerPreferenceRows::clipboardSyncs, false},
+    {"ClipboardSyncOn", "isDefaultSyncClipboard", "Automatically synchronize clipboard: on", false, 1,
+     &VLViewerPreferenceRows::clipboardSyncs, true},
+    {"ClipboardIndicatorOff", "isClipboardNotifierEnabled", "Clipboard transfer: off", false, 0,
+     &VLViewerPreferenceRows::clipboardProgressShown, false},
+    {"ClipboardIndicatorOn", "isClipboardNotifierEnabled", "Clipboard transfer: on", false, 1,
+     &VLViewerPreferenceRows::clipboardProgressShown, true},
+    {"MaximizedFullScreen", "win.fullscreenByMaximization", "Enable full screen mode", false, 1,
+     &VLViewerPreferenceRows::maximisingGoesFullScreen, true},
+    {"MaximizedNothing", "win.fullscreenByMaximization", "Do nothing", false, 0,
+     &VLViewerPreferenceRows::maximisingGoesFullScreen, false},
+    {"MinimizedSuspend", "pauseViewerOnHide", "Suspend connection", false, 1,
+     &VLViewerPreferenceRows::minimisedSessionRests, true},
+    {"MinimizedNothing", "pauseViewerOnHide", "Do nothing", false, 0, &VLViewerPreferenceRows::minimisedSessionRests,
+     false},
+    {"KeysWithThePointerOver", "isViewerAutofocusEnabled", "When the mouse is over the focused window", false, 1,
+     &VLViewerPreferenceRows::keysNeedThePointerOverTheWindow, true},
+    {"KeysWhenFocused", "isViewerAutofocusEnabled", "When the window is focused", false, 0,
+     &VLViewerPreferenceRows::keysNeedThePointerOverTheWindow, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Preferences, VLViewerPreferenceRows, ::testing::ValuesIn(kPreferenceRows),
+                         [](const ::testing::TestParamInfo<PreferenceRow>& row) {
+                             return std::string(row.param.name);
+                         });
 
 }  // namespace
