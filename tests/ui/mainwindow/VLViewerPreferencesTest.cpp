@@ -10,12 +10,15 @@
 // Before Xlib (through the viewer test support), whose macros break these headers.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
+#include "../ProgramRun.h"
 #include "../UITestEnvironment.h"
 #include "../ViewerTestSupport.h"
 
@@ -30,7 +33,11 @@
 #include "application/KAppSettings.h"
 #include "connection/RFBFramebuffer.h"
 #include "core/KArray.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
 #include "core/KString.h"
+#include "dispatcher/VLInitDialogController.h"
+#include "dispatcher/VLQtInitDialog.h"
 #include "dispatcher/VLServerConnection.h"
 #include "imaging/KBitmap.h"
 
@@ -39,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -49,7 +57,7 @@ namespace {
 struct PreferencePeers : VNCPeers {};
 
 void startPreferencePeers(PreferencePeers& peers) {
-    prepareVNCPeers(peers, "viewerprefpeers", peerPortBase() + 10, "none", "nopw", "");
+    prepareVNCPeers(peers, "viewerprefpeers", peerPortBase() + 10, "none vncauth", "nopw", "");
 }
 void stopPreferencePeers(PreferencePeers& peers) { stopVNCPeers(peers); }
 
@@ -82,7 +90,8 @@ protected:
     static constexpr const char* kViewerKeys[] = {
         "viewer.blackBackground", "shouldConfirmViewerClose",   "kVLSettingsKeyDefaultConnectionMode",
         "isDefaultSyncClipboard", "isClipboardNotifierEnabled", "win.fullscreenByMaximization",
-        "pauseViewerOnHide",      "isViewerAutofocusEnabled"};
+        "pauseViewerOnHide",      "isViewerAutofocusEnabled",   "kVLSettingsKeySaveCredentialsByDefault",
+        "viewerAutocloseTimeout"};
 
     void open() {
         ASSERT_NO_FATAL_FAILURE(openShownViewer(vncSessionEntry("prefs", m_port, true).get(), kSessionWait,
@@ -187,6 +196,87 @@ TEST_F(VLViewerPreferences, ClosingAViewerAsksWhenThePreferenceSaysSo) {
             EXPECT_FALSE(m_viewer->frames().empty());
         } else {
             EXPECT_TRUE(pumpUntil([&] { return m_dispatcher->connections()->count() == 0; }, 10000));
+        }
+    }
+}
+
+// "Security: Offer to save credentials by default": the password dialog's "Remember credentials"
+// starts checked or not as it says (a server that asks for a VNC password).
+TEST_F(VLViewerPreferences, ThePasswordDialogsSaveSwitchStartsAsThePreferenceSays) {
+    const int port = preferencePeers().port("TIGERVNC_VNCAUTH_PORT");
+    if (port <= 0)
+        SKIP_OR_FAIL_IN_CI() << "Xvnc with a VNC password did not start, see " << preferencePeers().runDirectory
+                             << "/start.log";
+    for (const bool saving : {true, false}) {
+        SCOPED_TRACE(saving ? "offered" : "not offered");
+        m_settings->setBoolForKey(saving, key("kVLSettingsKeySaveCredentialsByDefault").get());
+        m_dispatcher = kNew<VLConnectionDispatcher>();
+        m_record = m_dispatcher->openConnection(vncSessionEntry("prefs-password", port).get(), 0);
+        ASSERT_TRUE(m_record);
+        QCheckBox* save = nullptr;
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                VLInitDialogController* controller = m_record->initDialogController();
+                QDialog* dialog = controller && controller->qtDialog() ? controller->qtDialog()->dialog() : nullptr;
+                save = dialog && dialog->isVisible() && controller->formName() == "vncPassword"
+                           ? dialog->findChild<QCheckBox*>(QStringLiteral("requesterSave"))
+                           : nullptr;
+                return save != nullptr;
+            },
+            kSessionWait))
+            << "no password dialog with its save switch";
+        EXPECT_EQ(saving, save->isChecked());
+        closeShownViewer(m_dispatcher, m_record, m_viewer);
+    }
+}
+
+// "Close when idle: For 1 minute": a session left alone for a minute ends, its window with it.
+// ("Never", the value of every other test here, keeps them open.)
+TEST_F(VLViewerPreferences, ASessionLeftAloneClosesAfterTheChosenMinutes) {
+    m_settings->setInt64ForKey(1, key("viewerAutocloseTimeout").get());
+    ASSERT_NO_FATAL_FAILURE(open());
+    const auto opened = std::chrono::steady_clock::now();
+    const auto windowShown = [&] {
+        const std::vector<VLQtViewerFrame*> frames = m_viewer->frames();
+        return std::any_of(frames.begin(), frames.end(), [](VLQtViewerFrame* each) { return each->isVisible(); });
+    };
+    EXPECT_TRUE(pumpUntil([&] { return !windowShown() || m_dispatcher->connections()->count() == 0; }, 100000))
+        << "still open";
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - opened);
+    EXPECT_GE(seconds.count(), 55) << "closed before the minute was over";
+}
+
+// "General: Show computer list at startup": the program started without an address (as the
+// desktop starts it at login) shows its computer list, or only its tray icon.
+TEST(VLViewerPreferencesProgram, TheComputerListShowsAtStartOnlyWhenThePreferenceSaysSo) {
+    if (std::string(testpaths::velmoraExecutable()).empty())
+        SKIP_OR_FAIL_IN_CI() << "the program is not built";
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing";
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "not shown");
+        KSmartPtr<KMutableDictionary> values = KMutableDictionary::dictionary();
+        values->setObjectForKey(KNumber::numberWithBool(shown), key("isShowingServerListAtStart").get());
+        // The Preferences never let both go: without the list the tray icon stays.
+        values->setObjectForKey(KNumber::numberWithBool(!shown), key("isShowingIconInMenubar").get());
+        ProgramRun program;
+        ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, values.get()));
+        const auto listShown = [] {
+            return !shellOutput("DISPLAY='" + testDisplay() +
+                                "' xdotool search --onlyvisible --name ' - Computer list$' 2>/dev/null")
+                        .empty();
+        };
+        // The program has decided once it logs what it does at start without an address.
+        const std::string decided = std::string("showing main window at startup [") + (shown ? "1" : "0") + "]";
+        EXPECT_TRUE(pumpUntil(
+            [&] { return readWhole(program.folder + "/program.log").find(decided) != std::string::npos; }, 60000))
+            << readWhole(program.folder + "/program.log").substr(0, 2000);
+        if (shown) {
+            EXPECT_TRUE(pumpUntil(listShown, 30000)) << "no computer list";
+        } else {
+            EXPECT_FALSE(pumpUntil(listShown, 3000)) << "the computer list came anyway";
+            int status = 0;
+            EXPECT_EQ(0, ::waitpid(program.pid, &status, WNOHANG)) << "the program ended";
         }
     }
 }
