@@ -40,6 +40,7 @@
 #include "dispatcher/VLQtInitDialog.h"
 #include "dispatcher/VLServerConnection.h"
 #include "imaging/KBitmap.h"
+#include "keyboard/VLKeyMapper.h"
 
 #include <X11/keysym.h>
 
@@ -279,6 +280,29 @@ TEST(VLViewerPreferencesProgram, TheComputerListShowsAtStartOnlyWhenThePreferenc
             EXPECT_EQ(0, ::waitpid(program.pid, &status, WNOHANG)) << "the program ended";
         }
     }
+}
+
+// "Keyboard: Input mode" of the session's keyboard profile: a new session starts in it, and its
+// toolbar shows it.
+TEST_F(VLViewerPreferences, ANewSessionStartsInItsProfilesKeyboardMode) {
+    KSmartPtr<VLKeyMapper> mapper = VLKeyMapper::sharedInstance();
+    ASSERT_TRUE(mapper);
+    ASSERT_NO_FATAL_FAILURE(open());
+    KSmartPtr<KString> profile = m_record->serverConnection()->keyboardProfileName();
+    ASSERT_TRUE(profile);
+    closeShownViewer(m_dispatcher, m_record, m_viewer);
+    const int32_t before = mapper->modeForProfile(profile);
+    for (const int32_t mode : {1, 2, 0}) {
+        SCOPED_TRACE(mode);
+        mapper->setModeForProfile(profile, mode, true);
+        ASSERT_NO_FATAL_FAILURE(open());
+        EXPECT_EQ(mode, m_record->serverConnection()->keyboardMode());
+        QAction* shown = frame()->actionForKey("keyboardModeSet:" + std::to_string(mode));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(pumpUntil([&] { return shown->isChecked(); }, 5000));
+        closeShownViewer(m_dispatcher, m_record, m_viewer);
+    }
+    mapper->setModeForProfile(profile, before, true);
 }
 
 // ---- The table: a preference's key, a value as the Preferences dialog stores it, and what the
