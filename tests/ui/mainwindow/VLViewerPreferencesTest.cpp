@@ -6,7 +6,10 @@
 // toolbar's switch, and a text copied on the server with xclip reaching the local clipboard or
 // not), the clipboard's progress notices, full screen on maximising, the connection suspended
 // while the window is minimised (a window drawn on the server reaching the session's picture or
-// not) and keys sent only while the pointer is over the window.
+// not) and keys sent only while the pointer is over the window. Beside it: the password dialog's
+// save switch (a server with a VNC password), a session closed after a minute left alone, a new
+// session in its profile's keyboard mode, and the program started without an address showing its
+// computer list or not.
 // Before Xlib (through the viewer test support), whose macros break these headers.
 #include <QAction>
 #include <QApplication>
