@@ -998,6 +998,7 @@ void VLQtViewer::releaseSession() {
     if (m_scaleBar)
         m_scaleBar->stop();
     m_connectionInfoShown = false;
+    m_suspended = false;
     m_remoteApp.reset();
     KSmartPtr<KArray> renderers = m_holder ? m_holder->renderers() : nullptr;
     for (uint64_t i = 0; renderers && i < renderers->count(); ++i)
@@ -1033,6 +1034,26 @@ void VLQtViewer::bringToFront() {
 }
 
 uint64_t VLQtViewer::windowHandle() { return m_frames.empty() ? 0 : uint64_t(m_frames.front()->winId()); }
+
+// "When minimized: Suspend connection": the connection rests while every window of the session
+// is minimised, and goes on, with a whole new picture, when one comes back.
+void VLQtViewer::windowStateChanged() {
+    VLRemoteConnection* connection = m_serverConnection ? m_serverConnection->connection() : nullptr;
+    if (!connection || m_closing)
+        return;
+    const bool hidden = !m_frames.empty() && std::all_of(m_frames.begin(), m_frames.end(),
+                                                         [](VLQtViewerFrame* frame) { return frame->isMinimized(); });
+    if (hidden && !m_suspended && m_serverConnection->state() == kVLServerConnectionFramebufferFetched &&
+        KAppSettings::boolForKey(KAppSettings::defaultSettings().get(), KSTR("pauseViewerOnHide"))) {
+        logMessage(kModule, this, 3, "minimised: suspending the connection.");
+        m_suspended = true;
+        connection->pause();
+    } else if (!hidden && m_suspended) {
+        logMessage(kModule, this, 3, "restored: resuming the connection.");
+        m_suspended = false;
+        connection->resume();
+    }
+}
 
 // The dispatcher decides which session has the keyboard: it answers with focusChanged.
 void VLQtViewer::windowActivated(bool active) {
@@ -1200,9 +1221,31 @@ void VLQtViewer::sendTabletProximity(KGLTabletProximityEvent* event) {
 }
 
 void VLQtViewer::keyEvent(QKeyEvent* event, bool pressed) {
+    // "Send keyboard events: When the mouse is over the focused window": a key pressed while the
+    // pointer is elsewhere stays local, and so does its release.
+    const quint32 code = event->nativeScanCode();
+    if (pressed && KAppSettings::boolForKey(KAppSettings::defaultSettings().get(), KSTR("isViewerAutofocusEnabled")) &&
+        !pointerOverWindow()) {
+        if (std::find(m_keysKeptLocal.begin(), m_keysKeptLocal.end(), code) == m_keysKeptLocal.end())
+            m_keysKeptLocal.push_back(code);
+        return;
+    }
+    const auto kept = std::find(m_keysKeptLocal.begin(), m_keysKeptLocal.end(), code);
+    if (kept != m_keysKeptLocal.end()) {
+        m_keysKeptLocal.erase(kept);
+        if (!pressed)
+            return;
+    }
     if (!m_keyboard)
         m_keyboard = kNew<VLQtViewerKeyboard>(this);
     m_keyboard->keyEvent(event, pressed);
+}
+
+bool VLQtViewer::pointerOverWindow() const {
+    const QPoint pointer = QCursor::pos();
+    return std::any_of(m_frames.begin(), m_frames.end(), [&](VLQtViewerFrame* frame) {
+        return frame->isVisible() && frame->frameGeometry().contains(pointer);
+    });
 }
 
 void VLQtViewer::sendKey(uint32_t keysym, bool pressed) {
@@ -1229,25 +1272,35 @@ void VLQtViewer::notice(const char* text) {
         frame->showNotice(shown);
 }
 
-void VLQtViewer::connectionClipboardSending() { notice("Sending clipboard..."); }
+// The clipboard's progress, unless the preferences' "Clipboard transfer" indicator is off. Its
+// failures are shown either way.
+void VLQtViewer::clipboardNotice(const char* text) {
+    KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings();
+    KSmartPtr<KString> key = KSTR("isClipboardNotifierEnabled");
+    if (settings && settings->hasKey(key.get()) && !settings->boolForKey(key.get()))
+        return;
+    notice(text);
+}
+
+void VLQtViewer::connectionClipboardSending() { clipboardNotice("Sending clipboard..."); }
 
 void VLQtViewer::connectionClipboardSendingError(int32_t code) {
     logMessage(kModule, this, 1, "clipboard not sent: %d.", code);
     notice("The clipboard could not be sent.");
 }
 
-void VLQtViewer::connectionClipboardSent() { notice("Clipboard sent."); }
+void VLQtViewer::connectionClipboardSent() { clipboardNotice("Clipboard sent."); }
 
-void VLQtViewer::connectionClipboardRequested() { notice("Asking for the remote clipboard..."); }
+void VLQtViewer::connectionClipboardRequested() { clipboardNotice("Asking for the remote clipboard..."); }
 
-void VLQtViewer::connectionClipboardReceiving() { notice("Receiving clipboard..."); }
+void VLQtViewer::connectionClipboardReceiving() { clipboardNotice("Receiving clipboard..."); }
 
 void VLQtViewer::connectionClipboardReceivingError(int32_t code) {
     logMessage(kModule, this, 1, "clipboard not received: %d.", code);
     notice("The remote clipboard could not be received.");
 }
 
-void VLQtViewer::connectionClipboardReceived() { notice("Clipboard received."); }
+void VLQtViewer::connectionClipboardReceived() { clipboardNotice("Clipboard received."); }
 
 // Through each window's overlays; the toolbar's label only where a window has none yet.
 void VLQtViewer::shortcutNotice(KDictionary*, bool) {

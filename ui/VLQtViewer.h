@@ -212,6 +212,10 @@ public:
     void followViewSize(VLQtViewerWindow* window);
     // A window became the active one, or stopped being it.
     void windowActivated(bool active);
+    // A window was minimised, restored, maximised or put in full screen.
+    void windowStateChanged();
+    // Whether the session rests because its windows are minimised.
+    bool isSuspended() const { return m_suspended; }
     // A window's renderer has its GL context, and with it its overlays.
     void windowReady(VLQtViewerWindow* window);
 
@@ -249,6 +253,9 @@ private:
     void setKeyboardMode(KObject* argument);
     void scaleAction(KObject* argument);
     void notice(const char* text);
+    void clipboardNotice(const char* text);
+    // Whether the pointer is over one of the session's windows.
+    bool pointerOverWindow() const;
     void showConnectionInfo();
     void hideConnectionInfo();
     // Every second: the recording indicator with the recorded time while the session records,
@@ -289,6 +296,10 @@ private:
     bool m_mayBeListed = false;
     // The close question of the preferences is up.
     bool m_askingToClose = false;
+    bool m_suspended = false;
+    // The scan codes of keys pressed while the preferences kept them local: their releases stay
+    // local too.
+    std::vector<quint32> m_keysKeptLocal;
     double m_zoomScale = 1.0;
     // The remote pointer's shape as a local pointer, once the session has given one.
     std::unique_ptr<QCursor> m_remoteCursor;

@@ -3,6 +3,7 @@
 #include "VLQtViewer.h"
 #include "dispatcher/VLServerConnection.h"
 
+#include "application/KAppSettings.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "system/KLocalize.h"
@@ -445,9 +446,23 @@ void VLQtViewerFrame::keyReleaseEvent(QKeyEvent* event) {
 
 void VLQtViewerFrame::changeEvent(QEvent* event) {
     AppMainWnd::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
         if (QAction* action = actionForKey("fullScreen"))
             action->setChecked(isFullScreen());
+        // "When maximized: Enable full screen mode": a maximised window goes full screen, once
+        // the window manager's change is over; leaving full screen gives the size it had before.
+        if (isMaximized() && !isFullScreen() &&
+            KAppSettings::boolForKey(KAppSettings::defaultSettings().get(), KSTR("win.fullscreenByMaximization")))
+            QTimer::singleShot(0, this, [this, normal = m_wantedContentSize] {
+                if (!isMaximized() || isFullScreen())
+                    return;
+                setFullScreenMode(true);
+                if (normal.isValid())
+                    m_normalContentSize = normal;
+            });
+        if (m_viewer)
+            m_viewer->windowStateChanged();
+    }
     if (event->type() == QEvent::ActivationChange && m_viewer)
         m_viewer->windowActivated(isActiveWindow());
 }

@@ -1,6 +1,7 @@
 #include "dispatcher/VLQtInitDialog.h"
 
 #include "KSSLCertificate.h"
+#include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
@@ -31,6 +32,13 @@ namespace {
 const char* kModule = "InitDialog";
 
 QString qText(KString* text) { return text ? QString::fromUtf8(KString::UTF8String(text)) : QString(); }
+
+// The Security preferences' "Offer to save credentials by default": the requesters' save switch
+// starts as it says.
+bool savesByDefault() {
+    return KAppSettings::boolForKey(KAppSettings::defaultSettings().get(),
+                                    KString::constantString("kVLSettingsKeySaveCredentialsByDefault").get());
+}
 
 }  // namespace
 
@@ -257,7 +265,7 @@ void VLQtInitDialog::requestSecurityType(KArray* types) {
     if (types)
         input->setObjectForKey(types, KSTR("kRequesterAvailableTypes"));
     input->setObjectForKey(KNumber::trueNumber(), KSTR("kRequesterShowSaveCredentialsSwitch"));
-    input->setObjectForKey(KNumber::falseNumber(), KSTR("kRequesterSaveCredentialsSwitchState"));
+    input->setObjectForKey(KNumber::numberWithBool(savesByDefault()), KSTR("kRequesterSaveCredentialsSwitchState"));
     VLPasswordRequester* requester = new VLPasswordRequester(input);
     installContent(requester);
     m_requester = requester;
@@ -302,7 +310,7 @@ void VLQtInitDialog::requestVLPAuth(KArray* types) {
         input->setObjectForKey(m_rememberedUsername, KSTR("kRequesterOldUsername"));
     const bool showSave = !(m_settings && m_settings->boolForKey(KSTR("settings.doNotSaveSettings")));
     input->setObjectForKey(KNumber::numberWithBool(showSave), KSTR("kRequesterShowSaveCredentialsSwitch"));
-    input->setObjectForKey(KNumber::falseNumber(), KSTR("kRequesterSaveCredentialsSwitchState"));
+    input->setObjectForKey(KNumber::numberWithBool(savesByDefault()), KSTR("kRequesterSaveCredentialsSwitchState"));
     VLVLPPasswordRequester* requester = new VLVLPPasswordRequester(input);
     QObject::connect(requester, &VLPasswordRequesterForm::validateControls, this,
                      &VLQtInitDialog::validateConnectButton);
@@ -417,7 +425,7 @@ void VLQtInitDialog::requestSSHPassword(bool passphrase) {
                 "SSH authentication", "[qt] Init Dialog - label");
     KSmartPtr<KMutableDictionary> input = KMutableDictionary::dictionary();
     input->setObjectForKey(KNumber::numberWithBool(passphrase), KSTR("kRequesterSHHIsKeyPassphrase"));
-    input->setObjectForKey(KNumber::falseNumber(), KSTR("kRequesterSaveCredentialsSwitchState"));
+    input->setObjectForKey(KNumber::numberWithBool(savesByDefault()), KSTR("kRequesterSaveCredentialsSwitchState"));
     VLSSHPasswordRequester* requester = new VLSSHPasswordRequester(input);
     QObject::connect(requester, &VLSSHPasswordRequester::validated, this, &VLQtInitDialog::validateConnectButton);
     requester->validate();

@@ -65,6 +65,12 @@ bool appBool(const char* key) {
     return settings && settings->boolForKey(KSTR(key));
 }
 
+// A preference that the defaults give true: missing, it is true.
+bool appBoolDefaultingToTrue(const char* key) {
+    KSmartPtr<KAppSettings> settings = KAppSettings::sharedInstance();
+    return !settings || !settings->hasKey(KSTR(key)) || settings->boolForKey(KSTR(key));
+}
+
 int64_t appInt64(const char* key) {
     KSmartPtr<KAppSettings> settings = KAppSettings::sharedInstance();
     return settings ? settings->int64ForKey(KSTR(key)) : 0;
@@ -180,6 +186,14 @@ int32_t VLServerConnection::optionsFor(bool observe, bool fileTransferOnly) {
 KSmartPtr<VLRemoteConnectionInitArgs> VLServerConnection::makeInitArgs() {
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = m_settings;
+    // "Automatically synchronize clipboard" off: the session starts without automatic sync,
+    // whatever the entry says; the viewer's toolbar can still turn it on for the session. The
+    // connection works on a copy, so the stored entry keeps its own choice.
+    if (m_settings && !appBoolDefaultingToTrue("isDefaultSyncClipboard") && m_settings->isClipboardAutoSyncEnabled())
+        if (KSmartPtr<RFBServerSettings> copy = kQueryClass<RFBServerSettings>(m_settings->copy())) {
+            copy->setClipboardAutoSyncEnabled(false);
+            args->settings = copy;
+        }
     args->sshTunnelServer = m_sshServer;
     args->gatewaySettings = m_rdGateway;
     args->options = m_options;

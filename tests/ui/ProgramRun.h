@@ -1,9 +1,14 @@
-// The program itself on one address, as a first instance in a home of its own on the test
-// display, for the tests that run it whole; and the small helpers they share.
+// The program itself on one address (or on none, with settings of the test's own), as a first
+// instance in a home of its own on the test display, for the tests that run it whole; and the
+// small helpers they share.
 #pragma once
 
 #include "../support/TestPaths.h"
 #include "UITestEnvironment.h"
+
+#include "core/KDictionary.h"
+#include "core/KString.h"
+#include "serialization/KPropertyListWriter.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -47,7 +52,11 @@ struct ProgramRun {
     pid_t pid = -1;
     std::string folder;
 
-    bool start(const std::string& address) {
+    bool start(const std::string& address) { return startWith({address}, nullptr); }
+
+    // The program with these arguments (none: as the desktop starts it), its application settings
+    // file holding `settings` when given.
+    bool startWith(const std::vector<std::string>& arguments, KDictionary* settings) {
         char pattern[] = "/tmp/velmora-vuneviewer-XXXXXX";
         if (!::mkdtemp(pattern))
             return false;
@@ -55,6 +64,14 @@ struct ProgramRun {
         const std::string home = folder + "/home", runtime = folder + "/runtime";
         if (::mkdir(home.c_str(), 0700) != 0 || ::mkdir(runtime.c_str(), 0700) != 0)
             return false;
+        if (settings) {
+            const std::string config = home + "/.config/Torvane Vantor Quellink";
+            if (std::system(("mkdir -p '" + config + "'").c_str()) != 0 ||
+                KPropertyListWriter::writeToFile(
+                    settings, KString::stringWithUTF8String((config + "/appsettings.plist").c_str()).get()) !=
+                    KResultOK)
+                return false;
+        }
         std::vector<std::string> variables = {"DISPLAY=" + testDisplay(), "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime,
                                               "XDG_CONFIG_HOME=" + home + "/.config",
                                               "XDG_DATA_HOME=" + home + "/.local/share"};
@@ -69,8 +86,11 @@ struct ProgramRun {
             envp.push_back(&variable[0]);
         envp.push_back(nullptr);
         std::string program = testpaths::velmoraExecutable();
-        std::string argument = address;
-        std::vector<char*> argv = {&program[0], &argument[0], nullptr};
+        std::vector<std::string> words = arguments;
+        std::vector<char*> argv = {&program[0]};
+        for (std::string& word : words)
+            argv.push_back(&word[0]);
+        argv.push_back(nullptr);
         const std::string log = folder + "/program.log";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
