@@ -624,7 +624,6 @@
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
         <source>Asking for the remote clipboard...</source>
-        <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Demande du presse-papiers distant…</translation>
     </message>
     <message>
@@ -1018,13 +1017,11 @@
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
         <source>Clipboard received.</source>
-        <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Presse-papiers reçu.</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
         <source>Clipboard sent.</source>
-        <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Presse-papiers envoyé.</translation>
     </message>
     <message>
@@ -5101,7 +5098,6 @@ otepad.exe</translation>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
         <source>Receiving clipboard...</source>
-        <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Réception du presse-papiers…</translation>
     </message>
     <message>
@@ -5878,7 +5874,6 @@ otepad.exe</translation>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
         <source>Sending clipboard...</source>
-        <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Envoi du presse-papiers…</translation>
     </message>
     <message>

@@ -624,7 +624,6 @@
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
         <source>Asking for the remote clipboard...</source>
-        <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Richiesta degli appunti remoti…</translation>
     </message>
     <message>
@@ -1018,13 +1017,11 @@
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
         <source>Clipboard received.</source>
-        <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Appunti ricevuti.</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
         <source>Clipboard sent.</source>
-        <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Appunti inviati.</translation>
     </message>
     <message>
@@ -5101,7 +5098,6 @@ otepad.exe</translation>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
         <source>Receiving clipboard...</source>
-        <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Ricezione degli appunti…</translation>
     </message>
     <message>
@@ -5878,7 +5874,6 @@ otepad.exe</translation>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
         <source>Sending clipboard...</source>
-        <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Invio degli appunti…</translation>
     </message>
     <message>

@@ -624,7 +624,6 @@
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
         <source>Asking for the remote clipboard...</source>
-        <extracomment>[qt] Viewer - notice</extracomment>
         <translation>リモートのクリップボードを要求しています…</translation>
     </message>
     <message>
@@ -1018,13 +1017,11 @@
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
         <source>Clipboard received.</source>
-        <extracomment>[qt] Viewer - notice</extracomment>
         <translation>クリップボードを受信しました。</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
         <source>Clipboard sent.</source>
-        <extracomment>[qt] Viewer - notice</extracomment>
         <translation>クリップボードを送信しました。</translation>
     </message>
     <message>
@@ -5101,7 +5098,6 @@ otepad.exe</translation>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
         <source>Receiving clipboard...</source>
-        <extracomment>[qt] Viewer - notice</extracomment>
         <translation>クリップボードを受信しています…</translation>
     </message>
     <message>
@@ -5878,7 +5874,6 @@ otepad.exe</translation>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
         <source>Sending clipboard...</source>
-        <extracomment>[qt] Viewer - notice</extracomment>
         <translation>クリップボードを送信しています…</translation>
     </message>
     <message>
