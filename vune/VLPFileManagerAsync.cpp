@@ -361,7 +361,10 @@ KSmartPtr<VLPFileDirEntry> entryFromEnumerator(KFileManager* fileManager, KDirec
     auto entry = kNew<VLPFileDirEntry>();
     KSmartPtr<KString> fileType = enumerator->fileType();
     KSmartPtr<KDictionary> attributes = enumerator->fileAttributes();
-    entry->hidden = attributes && attributes->objectForKey(KSTR("kKFileManagerHidden"));
+    // The system marks no file hidden; on Linux a name that begins with a dot is, and the file
+    // manager's "Show hidden files" switch would otherwise have no effect on this side.
+    entry->hidden = (attributes && attributes->objectForKey(KSTR("kKFileManagerHidden"))) ||
+                    (name && KString::UTF8String(name)[0] == '.');
     if (KString::stringsEqual(fileType, KSTR(kKFileManagerFileTypeSymbolicLink))) {
         KSmartPtr<KString> destination;
         if (fileManager->destinationOfSymbolicLinkAtPath(directory->stringByAppendingPathComponent(name),

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,26 @@ TEST_F(VLPFileManagerAsyncTest, ReadsADirectoryInPortionsThenEnds) {
     EXPECT_EQ(run(m_manager->closeDir(handle), &Receiver::onResult).result, 0);
     EXPECT_EQ(run(m_manager->readDir(handle, 3), &Receiver::onReadDir).result, KResultBadDescriptor);
     EXPECT_EQ(run(m_manager->close(4711), &Receiver::onResult).result, KResultBadDescriptor);
+}
+
+TEST_F(VLPFileManagerAsyncTest, NamesBeginningWithADotAreListedAsHidden) {
+    writeFile(path(".profile"), "x");
+    writeFile(path("notes.txt"), "x");
+    writeFile(path("a.b"), "x");
+    ASSERT_EQ(::mkdir(path(".cache").c_str(), 0700), 0);
+    Completion opened = run(m_manager->openDir(str(m_root)), &Receiver::onOpenDir);
+    ASSERT_EQ(opened.result, 0);
+    Completion listed = run(m_manager->readDir(static_cast<int32_t>(opened.value), 10), &Receiver::onReadDir);
+    ASSERT_EQ(listed.result, 0);
+    std::map<std::string, bool> hidden;
+    for (uint64_t i = 0; i < listed.entries->count(); ++i) {
+        KSmartPtr<KObject> object = listed.entries->objectAtIndex(i);
+        auto* entry = kQueryClass<VLPFileDirEntry>(object);
+        hidden[KString::UTF8String(entry->name)] = entry->hidden;
+    }
+    EXPECT_EQ(hidden, (std::map<std::string, bool>{
+                          {".cache", true}, {".profile", true}, {"a.b", false}, {"notes.txt", false}}));
+    run(m_manager->closeDir(static_cast<int32_t>(opened.value)), &Receiver::onResult);
 }
 
 TEST_F(VLPFileManagerAsyncTest, ListsLinksWithTheirTargetsType) {
