@@ -616,6 +616,12 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
             RFBFramebuffer::carryThroughMove(m_uploadedDamage, inArea, area);
             m_uploadedMoves.push_back(inArea);
         }
+        // Moves that wait long to be drawn become damage: their destinations are drawn then.
+        if (m_uploadedMoves.size() > kMaxWaitingMoves) {
+            for (const RFBFramebufferMove& waiting : m_uploadedMoves)
+                kglDamageAdd(m_uploadedDamage, waiting.destination);
+            m_uploadedMoves.clear();
+        }
         kglDamageAddAll(m_uploadedDamage, cutToArea(paintedRegion(m_changedRect, painted, dirty)));
     } else {
         kglDamageAddAll(m_uploadedDamage, cuts);

@@ -143,6 +143,7 @@ private:
     bool m_drawnWhole = false;
     // Moves uploaded and not yet drawn (tiled-area pixels), and drawn and not yet taken (window
     // pixels), in order.
+    static constexpr size_t kMaxWaitingMoves = 64;
     bool m_movesInWindow = false;
     std::vector<RFBFramebufferMove> m_uploadedMoves;
     std::vector<KGLDamageMove> m_drawnMoves;
