@@ -33,6 +33,7 @@
 #include "scene/KGLLayer.h"
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLRenderManager.h"
+#include "scene/KGLSprite.h"
 #include "scene/KGLStateManager.h"
 #include "scene/KGLValues.h"
 #include "scene/KGLVertexRepo.h"
@@ -414,9 +415,73 @@ bool VLGLRenderer::takeDrawnDamage(std::vector<KIntRect>* region) {
                 if (VLGLTiledSprite* sprite = layer->tiledSprite()) {
                     std::vector<KIntRect> drawn;
                     known = sprite->takeDrawnDamage(&drawn) && known;
+                    // What waits to be presented moves with the moves that come after it.
+                    std::vector<KGLDamageMove> moves;
+                    sprite->takeDrawnMoves(&moves);
+                    const KIntRect view{0, 0, int64_t(m_viewRect.width * m_contentScale) + 1,
+                                        int64_t(m_viewRect.height * m_contentScale) + 1};
+                    for (const KGLDamageMove& move : moves) {
+                        RFBFramebuffer::carryThroughMove(m_frameDamage,
+                                                         RFBFramebufferMove{move.source, move.destination}, view);
+                        m_frameMoves.push_back(move);
+                    }
                     kglDamageAddAll(*region, drawn);
                 }
     return known;
+}
+
+std::vector<KIntRect> VLGLRenderer::overlayRects() {
+    std::vector<KIntRect> rects;
+    const double scale = m_contentScale, viewHeight = m_viewRect.height;
+    // Overlays lie in view points, y up; a margin for borders, shadows and rounding.
+    const auto addPoints = [&](const KRect& frame, double margin) {
+        if (frame.width <= 0 || frame.height <= 0)
+            return;
+        const double left = std::floor((frame.x - margin) * scale), bottom = std::floor((frame.y - margin) * scale);
+        const double right = std::ceil((frame.x + frame.width + margin) * scale);
+        const double top = std::ceil((frame.y + frame.height + margin) * scale);
+        rects.push_back(KIntRect{int64_t(left), int64_t(bottom), int64_t(right - left), int64_t(top - bottom)});
+    };
+    std::function<void(KGLSceneObject*)> walk = [&](KGLSceneObject* node) {
+        KSmartPtr<KArray> children = node ? node->subObjects() : nullptr;
+        for (uint64_t i = 0; children && i < children->count(); ++i) {
+            auto* child = kQueryClass<KGLSceneObject>(children->objectPointerAtIndex(i));
+            if (!child || !child->isEffectivelyVisibleNonatomic())
+                continue;
+            if (auto* sprite = kQueryClass<KGLSprite>(static_cast<MObject*>(child))) {
+                const KRect& frame = sprite->frameNonatomic();
+                const KPoint origin = sprite->treeOriginNonatomic();
+                addPoints(KRect{frame.x + origin.x, frame.y + origin.y, frame.width, frame.height}, 8);
+            }
+            walk(child);
+        }
+    };
+    walk(m_overlayTree.get());
+    walk(m_rootView.get());
+    if (m_cursor && m_cursor->isEffectivelyVisibleNonatomic()) {
+        // The pointer's picture lies about its hot spot; one of up to 128 pixels each way.
+        const KIntRect desktop = desktopRect();
+        const KPoint position = m_cursor->positionNonatomic();
+        const KPoint view = remoteToViewPoint(KPoint{position.x + double(desktop.x), position.y + double(desktop.y)});
+        const double reach = 136 / std::max(scale, 1e-3);
+        addPoints(KRect{view.x - reach, viewHeight - view.y - reach, 2 * reach, 2 * reach}, 0);
+    }
+    return rects;
+}
+
+void VLGLRenderer::addMovedOverlayDamage() {
+    if (m_frameMoves.empty())
+        return;
+    const std::vector<KIntRect> overlays = overlayRects();
+    for (const KGLDamageMove& move : m_frameMoves) {
+        const int64_t dx = move.destination.x - move.source.x, dy = move.destination.y - move.source.y;
+        for (const KIntRect& overlay : overlays) {
+            // Where it lies now, and where the move carried its pixels.
+            kglDamageAdd(m_frameDamage, KIntRect::intersection(overlay, move.destination));
+            const KIntRect carried{overlay.x + dx, overlay.y + dy, overlay.width, overlay.height};
+            kglDamageAdd(m_frameDamage, KIntRect::intersection(carried, move.destination));
+        }
+    }
 }
 
 bool VLGLRenderer::renderPass(KGLOpenGLStateManager* gl, const KIntRect* clip) {
@@ -481,6 +546,17 @@ bool VLGLRenderer::renderFrame() {
     const bool contentOnly = layersChanged && !othersAsked && !othersChanged;
     // Over a kept back buffer a frame of new content alone redraws only where it will land.
     auto* gl = kQueryClass<KGLOpenGLStateManager>(static_cast<MObject*>(state));
+    // Moves reach the window only for a screen drawn alone, of one layer, over a kept back buffer.
+    m_frameMoves.clear();
+    m_frameDamage.clear();
+    {
+        KSmartPtr<KArray> layers = m_holder->layers();
+        const bool one = layers && layers->count() == 1;
+        for (uint64_t i = 0; layers && i < layers->count(); ++i)
+            if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
+                if (VLGLTiledSprite* sprite = layer->tiledSprite())
+                    sprite->setMovesInWindow(one && m_windowMoves && m_backBufferKept);
+    }
     std::vector<KIntRect> clips;
     if (!(m_backBufferKept && contentOnly && gl && predictDamage(&clips)))
         clips.clear();
@@ -500,7 +576,11 @@ bool VLGLRenderer::renderFrame() {
         }
     }
     // A frame that asks for another (an animation) changed more than the content.
-    m_frameDamageKnown = takeDrawnDamage(&m_frameDamage) && drawn && contentOnly && !m_manager->needsDisplay();
+    std::vector<KIntRect> first;
+    m_frameDamageKnown = takeDrawnDamage(&first) && drawn && contentOnly && !m_manager->needsDisplay();
+    kglDamageAddAll(m_frameDamage, first);
+    if (m_frameDamageKnown)
+        addMovedOverlayDamage();
     if (!clips.empty() && drawn && m_frameDamageKnown && !coveredBy(m_frameDamage, clips)) {
         // More changed than the clips let through (content arrived after they were taken): the
         // frame again over them and what reached past them. The rest stands as drawn before.
@@ -521,8 +601,10 @@ bool VLGLRenderer::renderFrame() {
     }
     if (drawn)
         ++m_framesDrawn;
-    if (!m_frameDamageKnown)
+    if (!m_frameDamageKnown) {
         m_frameDamage.clear();
+        m_frameMoves.clear();
+    }
     if (m_continuous) {
         m_manager->setNeedsDisplay(true);
         return true;

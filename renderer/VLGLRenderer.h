@@ -97,6 +97,14 @@ public:
         *region = m_frameDamage;
         return m_frameDamageKnown;
     }
+    // Whether the window can move its pixels (the viewer asks its context before each frame).
+    // Moves of the remote screen then reach frameMoves instead of the frame's damage, where the
+    // screen is drawn one to one; the back buffer is not drawn where they land, so the caller
+    // makes them and presents the damage after them, or draws the next frame whole.
+    void setWindowMovesEnabled(bool enabled) { m_windowMoves = enabled; }
+    // The moves of the last drawn frame, in order (window pixels, origin at the bottom left);
+    // none when its damage is not known.
+    const std::vector<KGLDamageMove>& frameMoves() const { return m_frameMoves; }
     void setContinuousRendering(bool continuous) { m_continuous = continuous; }
     // Called on the protocol's thread when new content reached one of the renderer's layers, so
     // that the frame that shows it is drawn at once (null: none). The handler must be safe to
@@ -339,6 +347,11 @@ private:
     // The screen layers' sprites' damage: predicted before a frame, and drawn in it.
     bool predictDamage(std::vector<KIntRect>* region);
     bool takeDrawnDamage(std::vector<KIntRect>* region);
+    // Where the moved window pixels must be drawn again for what lies over the screen (the
+    // overlays, the cursor): a move carries their pixels along, and the destination shows them.
+    void addMovedOverlayDamage();
+    // Window pixels that something other than the screen may cover.
+    std::vector<KIntRect> overlayRects();
     // One pass of the render manager with its drawing cut to the rectangle (none: all of it).
     bool renderPass(KGLOpenGLStateManager* gl, const KIntRect* clip);
     // Makes the four notifiers: the notifier and the recording indicator in the overlay parent,
@@ -372,6 +385,8 @@ private:
     bool m_continuous = false;
     std::vector<KIntRect> m_frameDamage;
     bool m_frameDamageKnown = false;
+    bool m_windowMoves = false;
+    std::vector<KGLDamageMove> m_frameMoves;
     bool m_backBufferKept = false;
     bool m_resetGLState = true;
     bool m_observeMode = true;

@@ -314,9 +314,28 @@ void VLGLTiledSprite::noteDrawnDamage(KGLStateManager* state, KGLRenderInfo* inf
     uploaded.swap(m_uploadedDamage);
     const bool whole = m_uploadedWhole;
     m_uploadedWhole = false;
+    std::vector<RFBFramebufferMove> moves;
+    moves.swap(m_uploadedMoves);
     if (moved || whole) {
         m_drawnWhole = true;
         return;
+    }
+    // The moves first, in order: what was drawn and not yet presented moves with them.
+    const KIntRect view{viewport[0], viewport[1], viewport[2], viewport[3]};
+    for (const RFBFramebufferMove& move : moves) {
+        KGLDamageMove inWindow;
+        if (windowMove(move, mvp, viewport, area, &inWindow)) {
+            RFBFramebuffer::carryThroughMove(m_drawnDamage, RFBFramebufferMove{inWindow.source, inWindow.destination},
+                                             view);
+            m_drawnMoves.push_back(inWindow);
+            continue;
+        }
+        KIntRect drawn;
+        if (!mapToWindow(move.destination, mvp, viewport, area, &drawn)) {
+            m_drawnWhole = true;
+            return;
+        }
+        kglDamageAdd(m_drawnDamage, drawn);
     }
     for (const KIntRect& part : uploaded) {
         KIntRect drawn;
@@ -345,6 +364,15 @@ std::vector<KIntRect> VLGLTiledSprite::changedRegion(const KIntRect& reported, c
     return region;
 }
 
+std::vector<KIntRect> VLGLTiledSprite::paintedRegion(const KIntRect& reported, const std::vector<KIntRect>& painted,
+                                                     const KIntRect& dirtyBounds) const {
+    std::vector<KIntRect> region = painted;
+    // The connection reports the bounds of all it changed, moves included.
+    if (!isEmpty(reported) && (isEmpty(dirtyBounds) || !kglDamageContains(dirtyBounds, reported)))
+        kglDamageAdd(region, reported);
+    return region;
+}
+
 bool VLGLTiledSprite::predictDamage(std::vector<KIntRect>* region) {
     region->clear();
     if (!m_lastDrawing.valid || !m_frameBuffer)
@@ -353,12 +381,33 @@ bool VLGLTiledSprite::predictDamage(std::vector<KIntRect>* region) {
     KBitmap* bitmap = m_frameBuffer->bitmap();
     if (!m_frameBuffer->isComplete() || !bitmap || bitmap != m_bitmap.get() || grid().rebuildMark)
         return false;
-    const std::vector<KIntRect> changed =
-        m_consumesDirtyRect
-            ? changedRegion(changedRectNonatomic(), m_frameBuffer->dirtyRects(), m_frameBuffer->dirtyRect())
-            : changedRegion(changedRectNonatomic(), {}, KIntRect{0, 0, 0, 0});
     const KIntRect shown = shownRect(bitmap);
     std::vector<KIntRect> parts = m_uploadedDamage;
+    std::vector<KIntRect> changed;
+    if (m_movesInWindow && m_consumesDirtyRect) {
+        // As the frame will draw it: moves the window makes are not drawn.
+        const KIntRect area{0, 0, shown.width, shown.height};
+        const auto step = [&](const RFBFramebufferMove& move) {
+            KGLDamageMove inWindow;
+            if (kglDamageContains(area, move.source) && kglDamageContains(area, move.destination) &&
+                windowMove(move, m_lastDrawing.mvp, m_lastDrawing.viewport, m_lastDrawing.area, &inWindow))
+                RFBFramebuffer::carryThroughMove(parts, move, area);
+            else
+                kglDamageAdd(parts, KIntRect::intersection(move.destination, area));
+        };
+        for (const RFBFramebufferMove& move : m_uploadedMoves)
+            step(move);
+        for (const RFBFramebufferMove& move : m_frameBuffer->moves())
+            step(RFBFramebufferMove{
+                KIntRect{move.source.x - shown.x, move.source.y - shown.y, move.source.width, move.source.height},
+                KIntRect{move.destination.x - shown.x, move.destination.y - shown.y, move.destination.width,
+                         move.destination.height}});
+        changed = paintedRegion(changedRectNonatomic(), m_frameBuffer->paintedRects(), m_frameBuffer->dirtyRect());
+    } else {
+        changed = m_consumesDirtyRect
+                      ? changedRegion(changedRectNonatomic(), m_frameBuffer->dirtyRects(), m_frameBuffer->dirtyRect())
+                      : changedRegion(changedRectNonatomic(), {}, KIntRect{0, 0, 0, 0});
+    }
     for (const KIntRect& rect : changed) {
         KIntRect cut = KIntRect::intersection(rect, shown);
         if (isEmpty(cut))
@@ -380,8 +429,39 @@ bool VLGLTiledSprite::takeDrawnDamage(std::vector<KIntRect>* region) {
     const bool known = !m_drawnWhole;
     region->clear();
     region->swap(m_drawnDamage);
+    // Whole damage is drawn and presented whole: no move is made then.
+    if (!known)
+        m_drawnMoves.clear();
     m_drawnWhole = false;
     return known;
+}
+
+void VLGLTiledSprite::takeDrawnMoves(std::vector<KGLDamageMove>* moves) {
+    moves->clear();
+    moves->swap(m_drawnMoves);
+}
+
+bool VLGLTiledSprite::windowMove(const RFBFramebufferMove& move, const KMatrix& mvp, const int32_t viewport[4],
+                                 KIntSize area, KGLDamageMove* out) {
+    // Point sampling one to one, unmirrored, on whole pixels: the window's pixels are the tiles'.
+    const float* m = mvp.m;
+    if (grid().filteringMode != 0 || m[1] != 0 || m[3] != 0 || m[4] != 0 || m[7] != 0 || m[15] != 1 ||
+        viewport[2] <= 0 || viewport[3] <= 0)
+        return false;
+    const double scaleX = double(m[0]) * viewport[2] / 2, scaleY = double(m[5]) * viewport[3] / 2;
+    const double left = (double(m[12]) + 1) * viewport[2] / 2 + viewport[0];
+    const double bottom = (double(m[13]) + 1) * viewport[3] / 2 + viewport[1];
+    const auto near = [](double value, double target) { return std::abs(value - target) < 1e-3; };
+    if (!near(scaleX, 1) || !near(scaleY, 1) || !near(left, std::round(left)) || !near(bottom, std::round(bottom)))
+        return false;
+    const auto x0 = int64_t(std::round(left)), y0 = int64_t(std::round(bottom));
+    const auto toWindow = [&](const KIntRect& rect) {
+        return KIntRect{x0 + rect.x, y0 + area.height - rect.y - rect.height, rect.width, rect.height};
+    };
+    out->source = toWindow(move.source);
+    out->destination = toWindow(move.destination);
+    const KIntRect view{viewport[0], viewport[1], viewport[2], viewport[3]};
+    return kglDamageContains(view, out->source) && kglDamageContains(view, out->destination);
 }
 
 KSmartPtr<RFBFramebuffer> VLGLTiledSprite::frameBuffer() {
@@ -445,9 +525,13 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
     // lock, so that a rectangle added meanwhile waits for the next frame instead of being lost.
     KIntRect dirty{0, 0, 0, 0};
     std::vector<KIntRect> dirtyRects;
+    std::vector<RFBFramebufferMove> moves;
+    std::vector<KIntRect> painted;
     if (m_consumesDirtyRect) {
         dirty = m_frameBuffer->dirtyRect();
         dirtyRects = m_frameBuffer->dirtyRects();
+        moves = m_frameBuffer->moves();
+        painted = m_frameBuffer->paintedRects();
         m_frameBuffer->clearDirtyRect();
     }
     KLocker<KRecursiveMutex> gridLock(grid().mutex());
@@ -497,20 +581,52 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
     }
     // Both what the client reported and what the frame buffer collected.
     const std::vector<KIntRect> changed = changedRegion(m_changedRect, dirtyRects, dirty);
-    m_changedRect = KIntRect{0, 0, 0, 0};
-    std::vector<KIntRect> cuts;
-    for (const KIntRect& rect : changed) {
-        KIntRect cut = KIntRect::intersection(rect, shown);
-        if (isEmpty(cut))
-            continue;
-        // Into the tiled area's pixels.
-        cut.x -= shown.x;
-        cut.y -= shown.y;
-        kglDamageAdd(cuts, cut);
-    }
-    if (cuts.empty())
+    const auto cutToArea = [&shown](const std::vector<KIntRect>& rects) {
+        std::vector<KIntRect> cuts;
+        for (const KIntRect& rect : rects) {
+            KIntRect cut = KIntRect::intersection(rect, shown);
+            if (isEmpty(cut))
+                continue;
+            // Into the tiled area's pixels.
+            cut.x -= shown.x;
+            cut.y -= shown.y;
+            kglDamageAdd(cuts, cut);
+        }
+        return cuts;
+    };
+    // The tiles read every change again, moved or painted.
+    std::vector<KIntRect> cuts = cutToArea(changed);
+    if (cuts.empty()) {
+        m_changedRect = KIntRect{0, 0, 0, 0};
         return false;
-    kglDamageAddAll(m_uploadedDamage, cuts);
+    }
+    if (m_movesInWindow && !moves.empty()) {
+        // What the window must be told: the moves in order (what waits to be drawn moves with
+        // them), then what was painted.
+        const KIntRect area{0, 0, shown.width, shown.height};
+        for (const RFBFramebufferMove& move : moves) {
+            const RFBFramebufferMove inArea{
+                KIntRect{move.source.x - shown.x, move.source.y - shown.y, move.source.width, move.source.height},
+                KIntRect{move.destination.x - shown.x, move.destination.y - shown.y, move.destination.width,
+                         move.destination.height}};
+            if (!kglDamageContains(area, inArea.source) || !kglDamageContains(area, inArea.destination)) {
+                kglDamageAdd(m_uploadedDamage, KIntRect::intersection(inArea.destination, area));
+                continue;
+            }
+            RFBFramebuffer::carryThroughMove(m_uploadedDamage, inArea, area);
+            m_uploadedMoves.push_back(inArea);
+        }
+        // Moves that wait long to be drawn become damage: their destinations are drawn then.
+        if (m_uploadedMoves.size() > kMaxWaitingMoves) {
+            for (const RFBFramebufferMove& waiting : m_uploadedMoves)
+                kglDamageAdd(m_uploadedDamage, waiting.destination);
+            m_uploadedMoves.clear();
+        }
+        kglDamageAddAll(m_uploadedDamage, cutToArea(paintedRegion(m_changedRect, painted, dirty)));
+    } else {
+        kglDamageAddAll(m_uploadedDamage, cuts);
+    }
+    m_changedRect = KIntRect{0, 0, 0, 0};
     m_lastUploaded.clear();
     bool partsTaken = true;
     for (const KIntRect& cut : cuts)

@@ -81,7 +81,20 @@ public:
     // false when the sprite cannot say. Render thread.
     bool predictDamage(std::vector<KIntRect>* region);
 
+    // Whether the window can move its pixels (the renderer says so before each frame): the frame
+    // buffer's moves then reach the window as moves where the tiles land one to one on whole
+    // pixels, and their destinations are neither drawn again nor damage (the tiles still read
+    // them from the bitmap). Otherwise a move's destination is damage, as any change.
+    void setMovesInWindow(bool moves) { m_movesInWindow = moves; }
+    // The moves drawn since the last call, in window pixels (origin at the bottom left) and in
+    // order: made in the window before the drawn damage is presented. Render thread.
+    void takeDrawnMoves(std::vector<KGLDamageMove>* moves);
+
 private:
+    // The move (tiled-area pixels, y from the top) in the window's pixels, where the tiles land
+    // one to one on whole pixels through that drawing and both ends lie inside the viewport.
+    bool windowMove(const RFBFramebufferMove& move, const KMatrix& mvp, const int32_t viewport[4], KIntSize area,
+                    KGLDamageMove* out);
     // Draws the tiles where they land one to one on whole view pixels, with exact corners; false
     // where they do not (the tiled sprite draws them then).
     bool renderPixelExact(KGLStateManager* state, KGLRenderInfo* info);
@@ -96,6 +109,10 @@ private:
     // What changed: the frame buffer's dirty rectangles (for a sprite that consumes them) and
     // what the client reported, unless the latter only bounds the former.
     std::vector<KIntRect> changedRegion(const KIntRect& reported, const std::vector<KIntRect>& dirty,
+                                        const KIntRect& dirtyBounds) const;
+    // What changed for a reader that makes the moves: the frame buffer's painted region, and what
+    // the client reported where it reaches past everything the frame buffer changed.
+    std::vector<KIntRect> paintedRegion(const KIntRect& reported, const std::vector<KIntRect>& painted,
                                         const KIntRect& dirtyBounds) const;
     // The matrix the tiles are drawn with, from tiled-area pixels (y up) to clip space.
     KMatrix tileMatrix(KGLRenderInfo* info, KIntSize area);
@@ -124,6 +141,12 @@ private:
     bool m_uploadedWhole = false;
     std::vector<KIntRect> m_drawnDamage;
     bool m_drawnWhole = false;
+    // Moves uploaded and not yet drawn (tiled-area pixels), and drawn and not yet taken (window
+    // pixels), in order.
+    static constexpr size_t kMaxWaitingMoves = 64;
+    bool m_movesInWindow = false;
+    std::vector<RFBFramebufferMove> m_uploadedMoves;
+    std::vector<KGLDamageMove> m_drawnMoves;
     // How the sprite was last drawn into the window.
     struct Drawing {
         bool valid = false;

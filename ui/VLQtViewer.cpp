@@ -350,6 +350,7 @@ bool VLQtViewerWindow::drawFrame() {
     m_framePending = false;
     const bool whole = m_presentWhole || std::chrono::steady_clock::now() < m_presentWholeUntil;
     m_renderer->setBackBufferKept(m_backBufferKept && !whole);
+    m_renderer->setWindowMovesEnabled(!whole && m_context->movesWindowPixels());
     ++m_framesAsked;
     const bool drawn = m_renderer->renderFrame();
     keepFixedZoom();
@@ -370,7 +371,16 @@ bool VLQtViewerWindow::drawFrame() {
     std::vector<KIntRect> damage;
     if (!whole && m_context->presentsPartially() && m_renderer->frameDamageRects(&damage)) {
         ++m_partialPresents;
-        m_context->presentRects(damage.data(), damage.size());
+        const std::vector<KGLDamageMove>& moves = m_renderer->frameMoves();
+        if (m_context->presentMovesAndRects(moves.data(), moves.size(), damage.data(), damage.size()) < 0) {
+            // The window lost what the moves needed (a hidden part): the next frame is drawn whole.
+            m_presentWhole = true;
+            m_backBufferKept = false;
+            return true;
+        }
+        for (const KGLDamageMove& move : moves)
+            m_pixelsMoved += uint64_t(kglDamageArea(move.source));
+        m_pixelsPresented += uint64_t(kglDamageTotalArea(damage));
         m_backBufferKept = true;
         return true;
     }

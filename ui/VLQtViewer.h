@@ -56,6 +56,10 @@ public:
     bool drawFrame();
     // Frames presented in part since the window was made (for tests and the benchmark).
     uint64_t partialPresents() const { return m_partialPresents; }
+    // Of those, the window pixels moved within the window and the pixels presented from the
+    // back buffer (for tests and the benchmark).
+    uint64_t pixelsMoved() const { return m_pixelsMoved; }
+    uint64_t pixelsPresented() const { return m_pixelsPresented; }
     // Frames asked of the renderer since the window was made, and whether the window ticks at
     // its idle rate now (for tests and the benchmark).
     uint64_t framesAsked() const { return m_framesAsked; }
@@ -127,6 +131,8 @@ private:
     // The back buffer holds the last frame: it was presented in part, not swapped.
     bool m_backBufferKept = false;
     uint64_t m_partialPresents = 0;
+    uint64_t m_pixelsMoved = 0;
+    uint64_t m_pixelsPresented = 0;
     uint64_t m_framesAsked = 0;
 };
 

@@ -366,7 +366,12 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
         KIntRect dirty;
         if (m_framebuffer) {
             KLocker<KRecursiveMutex> fbLocker(m_framebuffer->mutex());
-            m_framebuffer->addDirtyRect(KIntRect{x, y, w, h});
+            // A copy is reported as the move it is: readers that can move what they show need
+            // not read its destination again.
+            if (encoding == RFBEncodingCopyRect)
+                m_framebuffer->addMovedRect(KIntRect{x, y, w, h});
+            else
+                m_framebuffer->addDirtyRect(KIntRect{x, y, w, h});
             dirty = m_framebuffer->dirtyRect();
         }
         anyPixels = true;

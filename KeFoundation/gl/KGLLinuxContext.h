@@ -8,6 +8,7 @@
 #include "core/KIntRect.h"
 #include "core/KRecursiveMutex.h"
 #include "core/KResult.h"
+#include "scene/KGLDamageRegion.h"
 
 #include <string>
 
@@ -46,6 +47,14 @@ public:
             return count == 0 ? presentRect(0, 0, 0, 0) : 0;
         return presentRect(int32_t(bounds.x), int32_t(bounds.y), int32_t(bounds.width), int32_t(bounds.height));
     }
+    // Moves the window's pixels in order (window pixels, origin at the bottom left), then presents
+    // the parts as presentRects. Negative when the moves could not be made (nothing is presented
+    // then): the caller draws the whole frame and swaps. Only where movesWindowPixels is true.
+    virtual int32_t presentMovesAndRects(const KGLDamageMove* moves, size_t moveCount, const KIntRect* rects,
+                                         size_t count) {
+        return moveCount == 0 ? presentRects(rects, count) : int32_t(KResultFail);
+    }
+    virtual bool movesWindowPixels() { return false; }
     // Whether presentRect presents the part alone.
     virtual bool presentsPartially() { return false; }
     virtual bool makeCurrent() { return false; }

@@ -110,7 +110,10 @@ void KGLOpenGLQtContext::makeDamagePresenter() {
     m_damagePresenter.reset();
     if (!m_window || eglGetCurrentContext() == EGL_NO_CONTEXT || !QX11Info::isPlatformX11() || !QX11Info::connection())
         return;
-    m_damagePresenter = std::make_unique<KGLX11DamagePresenter>(QX11Info::connection(), uint32_t(m_window->winId()));
+    Display* display = QX11Info::display();
+    const char* displayName = display ? DisplayString(display) : nullptr;
+    m_damagePresenter = std::make_unique<KGLX11DamagePresenter>(QX11Info::connection(), uint32_t(m_window->winId()),
+                                                                true, displayName ? displayName : "");
     m_presenterWindow = m_window->winId();
     if (!m_damagePresenter->usable())
         m_damagePresenter.reset();
@@ -119,6 +122,7 @@ void KGLOpenGLQtContext::makeDamagePresenter() {
 void KGLOpenGLQtContext::releaseContext() {
     doneCurrent();
     m_damagePresenter.reset();
+    m_windowMover.reset();
     m_qtContext.reset();
     m_bindFramebuffer = nullptr;
     m_copySubBuffer = nullptr;
@@ -195,24 +199,75 @@ int32_t KGLOpenGLQtContext::presentRect(int32_t x, int32_t y, int32_t width, int
     return 0;
 }
 
-int32_t KGLOpenGLQtContext::presentDamage(const KIntRect* rects, size_t count) {
+int32_t KGLOpenGLQtContext::presentMovesAndRects(const KGLDamageMove* moves, size_t moveCount, const KIntRect* rects,
+                                                 size_t count) {
+    if (moveCount == 0)
+        return presentRects(rects, count);
+    if (!movesWindowPixels())
+        return KResultFail;
+    if (m_damagePresenter)
+        return presentDamage(rects, count, moves, moveCount);
+    // GLX: the moves, then the parts copied from the back buffer.
+    if (!m_window->isExposed())
+        return 0;
+    const qreal ratio = m_window->devicePixelRatio();
+    if (Display* display = glXGetCurrentDisplay())
+        XSync(display, False);
+    if (!m_windowMover->moveWindowPixels(moves, moveCount, int32_t(std::lround(m_window->width() * ratio)),
+                                         int32_t(std::lround(m_window->height() * ratio))))
+        return KResultFail;
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t result =
+            presentRect(int32_t(rects[i].x), int32_t(rects[i].y), int32_t(rects[i].width), int32_t(rects[i].height));
+        if (result != 0)
+            return result;
+    }
+    return 0;
+}
+
+bool KGLOpenGLQtContext::movesWindowPixels() {
+    if (!isValid())
+        return false;
+    if (m_damagePresenter)
+        return m_damagePresenter->movesPixels() && m_window->winId() == m_presenterWindow;
+    if (!m_copySubBuffer || !QX11Info::isPlatformX11() || !QX11Info::connection())
+        return false;
+    // A window made again gets a mover of its own.
+    if (!m_windowMover || m_moverWindow != m_window->winId()) {
+        Display* display = QX11Info::display();
+        const char* displayName = display ? DisplayString(display) : nullptr;
+        m_windowMover = std::make_unique<KGLX11DamagePresenter>(QX11Info::connection(), uint32_t(m_window->winId()),
+                                                                false, displayName ? displayName : "");
+        m_moverWindow = m_window->winId();
+    }
+    return m_windowMover->usable() && m_windowMover->movesPixels();
+}
+
+int32_t KGLOpenGLQtContext::presentDamage(const KIntRect* rects, size_t count, const KGLDamageMove* moves,
+                                          size_t moveCount) {
     if (!m_qtContext || !m_window || QOpenGLContext::currentContext() != m_qtContext.get())
-        return swapBuffers();
+        return moveCount > 0 ? int32_t(KResultFail) : swapBuffers();
     if (!m_window->isExposed())
         return 0;
     // A window made again (a new native window under the same QWindow) gets a presenter of its own.
     if (m_window->winId() != m_presenterWindow) {
         makeDamagePresenter();
-        if (!m_damagePresenter)
-            return swapBuffers();
+        if (!m_damagePresenter || moveCount > 0)
+            return moveCount > 0 ? int32_t(KResultFail) : swapBuffers();
     }
     EGLDisplay display = eglGetCurrentDisplay();
     EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
     EGLint surfaceWidth = 0, surfaceHeight = 0;
     if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE ||
         !eglQuerySurface(display, surface, EGL_WIDTH, &surfaceWidth) ||
-        !eglQuerySurface(display, surface, EGL_HEIGHT, &surfaceHeight) ||
-        !m_damagePresenter->presentParts(rects, count, surfaceWidth, surfaceHeight))
+        !eglQuerySurface(display, surface, EGL_HEIGHT, &surfaceHeight))
+        return moveCount > 0 ? int32_t(KResultFail) : swapBuffers();
+    // Moves need the window as the last frame left it: a failed one presents nothing.
+    if (moveCount > 0)
+        return m_damagePresenter->presentMovesAndParts(moves, moveCount, rects, count, surfaceWidth, surfaceHeight)
+                   ? 0
+                   : int32_t(KResultFail);
+    if (!m_damagePresenter->presentParts(rects, count, surfaceWidth, surfaceHeight))
         return swapBuffers();
     return 0;
 }

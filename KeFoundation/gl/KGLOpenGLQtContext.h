@@ -27,6 +27,10 @@ public:
     // read back and put into the window (KGLX11DamagePresenter).
     int32_t presentRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
     int32_t presentRects(const KIntRect* rects, size_t count) override;
+    // X copies within the window (KGLX11DamagePresenter), where parts are presented alone.
+    int32_t presentMovesAndRects(const KGLDamageMove* moves, size_t moveCount, const KIntRect* rects,
+                                 size_t count) override;
+    bool movesWindowPixels() override;
     bool presentsPartially() override { return isValid() && (m_copySubBuffer != nullptr || m_damagePresenter); }
     // The presenter of an EGL window, for tests and benchmarks; null elsewhere.
     const KGLX11DamagePresenter* damagePresenter() const { return m_damagePresenter.get(); }
@@ -43,7 +47,8 @@ public:
 private:
     int32_t createContext();
     void makeDamagePresenter();
-    int32_t presentDamage(const KIntRect* rects, size_t count);
+    int32_t presentDamage(const KIntRect* rects, size_t count, const KGLDamageMove* moves = nullptr,
+                          size_t moveCount = 0);
 
     QWindow* m_window;
     int64_t m_nativeHandle;
@@ -54,5 +59,8 @@ private:
     void (*m_copySubBuffer)(void* display, unsigned long drawable, int x, int y, int width, int height) = nullptr;
     // Where the window's context is an EGL one on X11 (Qt's xcb_egl), which swaps whole only.
     std::unique_ptr<KGLX11DamagePresenter> m_damagePresenter;
+    // Where GLX copies parts of the back buffer: moves of the window's pixels alone.
+    std::unique_ptr<KGLX11DamagePresenter> m_windowMover;
+    unsigned long long m_moverWindow = 0;
     unsigned long long m_presenterWindow = 0;
 };

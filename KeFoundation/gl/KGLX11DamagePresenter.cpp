@@ -54,7 +54,8 @@ DamageReadFormat currentDamageReadFormat() {
 
 }  // namespace
 
-KGLX11DamagePresenter::KGLX11DamagePresenter(xcb_connection_t* connection, uint32_t window, bool sharedMemory)
+KGLX11DamagePresenter::KGLX11DamagePresenter(xcb_connection_t* connection, uint32_t window, bool sharedMemory,
+                                             const std::string& displayName)
     : m_connection(connection), m_window(window), m_shmState(sharedMemory ? ShmState::Unknown : ShmState::Unavailable) {
     if (!m_connection || !m_window || xcb_connection_has_error(m_connection))
         return;
@@ -97,15 +98,40 @@ KGLX11DamagePresenter::KGLX11DamagePresenter(xcb_connection_t* connection, uint3
     m_gc = xcb_generate_id(m_connection);
     const uint32_t noExposures = 0;
     xcb_create_gc(m_connection, m_gc, m_window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    if (displayName.empty())
+        return;
+    // Copies report what they could not copy (a hidden part of the source) as exposure events,
+    // which must come to the presenter, not to the event loop of the window's owner.
+    m_moveConnection = xcb_connect(displayName.c_str(), nullptr);
+    if (xcb_connection_has_error(m_moveConnection)) {
+        xcb_disconnect(m_moveConnection);
+        m_moveConnection = nullptr;
+        return;
+    }
+    m_moveGC = xcb_generate_id(m_moveConnection);
+    const uint32_t exposures = 1;
+    xcb_generic_error_t* error =
+        xcb_request_check(m_moveConnection, xcb_create_gc_checked(m_moveConnection, m_moveGC, m_window,
+                                                                  XCB_GC_GRAPHICS_EXPOSURES, &exposures));
+    if (error) {
+        std::free(error);
+        xcb_disconnect(m_moveConnection);
+        m_moveConnection = nullptr;
+    }
 }
 
 KGLX11DamagePresenter::~KGLX11DamagePresenter() {
-    if (!m_connection || xcb_connection_has_error(m_connection))
+    if (!m_connection || xcb_connection_has_error(m_connection)) {
+        if (m_moveConnection)
+            xcb_disconnect(m_moveConnection);
         return;
+    }
     releaseSegment();
     if (m_gc)
         xcb_free_gc(m_connection, m_gc);
     xcb_flush(m_connection);
+    if (m_moveConnection)
+        xcb_disconnect(m_moveConnection);
 }
 
 void KGLX11DamagePresenter::waitForServer() {
@@ -235,6 +261,53 @@ bool KGLX11DamagePresenter::present(int32_t x, int32_t y, int32_t width, int32_t
     return presentParts(&part, 1, surfaceWidth, surfaceHeight);
 }
 
+bool KGLX11DamagePresenter::presentMovesAndParts(const KGLDamageMove* moves, size_t moveCount, const KIntRect* parts,
+                                                 size_t count, int32_t surfaceWidth, int32_t surfaceHeight) {
+    if (moveCount == 0)
+        return presentParts(parts, count, surfaceWidth, surfaceHeight);
+    return moveWindowPixels(moves, moveCount, surfaceWidth, surfaceHeight) &&
+           presentParts(parts, count, surfaceWidth, surfaceHeight);
+}
+
+bool KGLX11DamagePresenter::moveWindowPixels(const KGLDamageMove* moves, size_t moveCount, int32_t surfaceWidth,
+                                             int32_t surfaceHeight) {
+    if (!m_usable || !m_moveConnection || xcb_connection_has_error(m_connection) ||
+        xcb_connection_has_error(m_moveConnection) || surfaceWidth <= 0 || surfaceHeight <= 0)
+        return false;
+    const KIntRect surface{0, 0, surfaceWidth, surfaceHeight};
+    for (size_t i = 0; i < moveCount; ++i)
+        if (!kglDamageContains(surface, moves[i].source) || !kglDamageContains(surface, moves[i].destination) ||
+            moves[i].source.width != moves[i].destination.width ||
+            moves[i].source.height != moves[i].destination.height)
+            return false;
+    // Every earlier request of the window's connection (the last puts, a swap) has been carried
+    // out before the copies read the window.
+    waitForServer();
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    for (size_t i = 0; i < moveCount; ++i) {
+        const KIntRect& from = moves[i].source;
+        const KIntRect& to = moves[i].destination;
+        if (kglDamageIsEmpty(from))
+            continue;
+        // X counts rows from the top.
+        xcb_copy_area(m_moveConnection, m_window, m_window, m_moveGC, int16_t(from.x),
+                      int16_t(surfaceHeight - (from.y + from.height)), int16_t(to.x),
+                      int16_t(surfaceHeight - (to.y + to.height)), uint16_t(from.width), uint16_t(from.height));
+        m_pixelsMoved += uint64_t(from.width * from.height);
+    }
+    // The copies are done, and their exposure events in, once this answer is.
+    std::free(xcb_get_input_focus_reply(m_moveConnection, xcb_get_input_focus(m_moveConnection), nullptr));
+    bool whole = !xcb_connection_has_error(m_moveConnection);
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_moveConnection)) {
+        const uint8_t type = event->response_type & 0x7F;
+        // An error, or a part of a source that was not there to copy.
+        if (type == 0 || type == XCB_GRAPHICS_EXPOSURE)
+            whole = false;
+        std::free(event);
+    }
+    return whole;
+}
+
 bool KGLX11DamagePresenter::presentParts(const KIntRect* parts, size_t count, int32_t surfaceWidth,
                                          int32_t surfaceHeight) {
     if (!m_usable || xcb_connection_has_error(m_connection) || surfaceWidth <= 0 || surfaceHeight <= 0)
@@ -255,6 +328,7 @@ bool KGLX11DamagePresenter::presentParts(const KIntRect* parts, size_t count, in
     if (cut.empty())
         return true;
     m_putCount += cut.size();
+    m_pixelsPut += bytes / 4;
     if (ensureSegment(std::max(bytes, size_t(surfaceWidth) * size_t(surfaceHeight) * 4))) {
         // The last puts may still be read from the segment.
         waitForServer();

@@ -8,6 +8,9 @@
 #pragma once
 
 #include "core/KIntRect.h"
+#include "scene/KGLDamageRegion.h"
+
+#include <string>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +22,10 @@ class KGLX11DamagePresenter {
 public:
     // The connection must outlive the presenter; the window is the one the context draws into.
     // Without `sharedMemory` every put carries its pixels (what a server on another machine gets).
-    KGLX11DamagePresenter(xcb_connection_t* connection, uint32_t window, bool sharedMemory = true);
+    // `displayName` names the connection's display: moves of the window's pixels go through a
+    // connection of the presenter's own to it (empty: no moves).
+    KGLX11DamagePresenter(xcb_connection_t* connection, uint32_t window, bool sharedMemory = true,
+                          const std::string& displayName = std::string());
     ~KGLX11DamagePresenter();
     KGLX11DamagePresenter(const KGLX11DamagePresenter&) = delete;
     KGLX11DamagePresenter& operator=(const KGLX11DamagePresenter&) = delete;
@@ -34,11 +40,26 @@ public:
     // The same for several parts of one frame: each is put at its place, in one round of requests
     // (the parts lie one after the other in the shared segment).
     bool presentParts(const KIntRect* parts, size_t count, int32_t surfaceWidth, int32_t surfaceHeight);
+    // Moves the window's pixels in order (window pixels, origin at the bottom left; each source
+    // and destination inside the surface) with X copies, then puts the parts as presentParts.
+    // The moves need the window to show the frame presented last. False when a move could not
+    // be made whole (a part of its source was hidden: the window lost it) or failed: the caller
+    // then draws and presents the whole frame, as the window no longer shows what it thinks.
+    bool presentMovesAndParts(const KGLDamageMove* moves, size_t moveCount, const KIntRect* parts, size_t count,
+                              int32_t surfaceWidth, int32_t surfaceHeight);
+    // The moves alone, for a window whose frames reach it otherwise (GLX's sub-buffer copies):
+    // every earlier request of the window's connection is carried out first. False as above.
+    bool moveWindowPixels(const KGLDamageMove* moves, size_t moveCount, int32_t surfaceWidth, int32_t surfaceHeight);
+    // Whether presentMovesAndParts can move pixels (the presenter's connection is up).
+    bool movesPixels() const { return m_moveConnection != nullptr; }
     // Pixel bytes sent inside put requests so far (not those read from shared memory).
     uint64_t bytesSentInline() const { return m_bytesSentInline; }
     // Puts so far, and how many of them through shared memory.
     uint64_t putCount() const { return m_putCount; }
     uint64_t sharedPutCount() const { return m_sharedPutCount; }
+    // Pixels put so far, through shared memory or inline, and pixels moved by X copies.
+    uint64_t pixelsPut() const { return m_pixelsPut; }
+    uint64_t pixelsMoved() const { return m_pixelsMoved; }
 
 private:
     enum class ShmState { Unknown, Attached, Unavailable };
@@ -67,4 +88,9 @@ private:
     uint64_t m_bytesSentInline = 0;
     uint64_t m_putCount = 0;
     uint64_t m_sharedPutCount = 0;
+    uint64_t m_pixelsPut = 0;
+    uint64_t m_pixelsMoved = 0;
+    // The presenter's own connection for the copies, whose exposure events come back to it.
+    xcb_connection_t* m_moveConnection = nullptr;
+    uint32_t m_moveGC = 0;
 };

@@ -12,6 +12,12 @@
 
 constexpr size_t kGLDamageMaxRects = 8;
 
+// Pixels moved within a picture: what lay at `source` now lies at `destination`, of the same size.
+struct KGLDamageMove {
+    KIntRect source;
+    KIntRect destination;
+};
+
 inline bool kglDamageIsEmpty(const KIntRect& rect) { return rect.width <= 0 || rect.height <= 0; }
 
 inline int64_t kglDamageArea(const KIntRect& rect) { return kglDamageIsEmpty(rect) ? 0 : rect.width * rect.height; }

@@ -109,6 +109,23 @@ bool RFBFramebuffer::isComplete() {
 
 void RFBFramebuffer::addDirtyRect(KIntRect rect) {
     KLocker<KRecursiveMutex> locker(m_mutex);
+    const KIntSize s = bitmap() ? bitmap()->size() : KIntSize{0, 0};
+    kglDamageAdd(m_paintedRects, KIntRect::intersection(rect, KIntRect{0, 0, s.width, s.height}));
+    addBoundsAndRects(rect);
+}
+
+void RFBFramebuffer::addMovedRect(KIntRect rect) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    const KIntRect last = m_moves.empty() ? KIntRect{0, 0, 0, 0} : m_moves.back().destination;
+    if (m_moves.empty() || last.x != rect.x || last.y != rect.y || last.width != rect.width ||
+        last.height != rect.height) {
+        addDirtyRect(rect);
+        return;
+    }
+    addBoundsAndRects(rect);
+}
+
+void RFBFramebuffer::addBoundsAndRects(KIntRect rect) {
     KIntRect r = m_dirtyRect.width != 0 ? KIntRect::unionRect(m_dirtyRect, rect) : rect;
     if (r.x < 0)
         r.x = 0;
@@ -138,6 +155,58 @@ void RFBFramebuffer::clearDirtyRect() {
     KLocker<KRecursiveMutex> locker(m_mutex);
     m_dirtyRect = KIntRect{0, 0, 0, 0};
     m_dirtyRects.clear();
+    m_moves.clear();
+    m_paintedRects.clear();
+}
+
+std::vector<RFBFramebufferMove> RFBFramebuffer::moves() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return m_moves;
+}
+
+std::vector<KIntRect> RFBFramebuffer::paintedRects() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return m_paintedRects;
+}
+
+void RFBFramebuffer::carryThroughMove(std::vector<KIntRect>& region, const RFBFramebufferMove& move,
+                                      const KIntRect& bounds) {
+    const int64_t dx = move.destination.x - move.source.x, dy = move.destination.y - move.source.y;
+    std::vector<KIntRect> carried;
+    for (const KIntRect& rect : region) {
+        KIntRect part = KIntRect::intersection(rect, move.source);
+        if (kglDamageIsEmpty(part))
+            continue;
+        part.x += dx;
+        part.y += dy;
+        carried.push_back(KIntRect::intersection(part, bounds));
+    }
+    kglDamageAddAll(region, carried);
+}
+
+KResult RFBFramebuffer::copyRect(int64_t destinationX, int64_t destinationY, KIntRect source) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    const KResult r = KBitmapCanvas::copyRect(destinationX, destinationY, source);
+    const KIntSize s = bitmap() ? bitmap()->size() : KIntSize{0, 0};
+    const KIntRect bounds{0, 0, s.width, s.height};
+    const RFBFramebufferMove move{source, KIntRect{destinationX, destinationY, source.width, source.height}};
+    // Only a move wholly inside the bitmap is one a reader can repeat.
+    if (r < 0 || kglDamageIsEmpty(source) || !kglDamageContains(bounds, move.source) ||
+        !kglDamageContains(bounds, move.destination)) {
+        kglDamageAdd(m_paintedRects, KIntRect::intersection(move.destination, bounds));
+        return r;
+    }
+    // What was painted and not yet read moved with the pixels: the reader reads it at both places.
+    carryThroughMove(m_paintedRects, move, bounds);
+    if (m_moves.size() >= kMaxMoves) {
+        for (const RFBFramebufferMove& earlier : m_moves)
+            kglDamageAdd(m_paintedRects, earlier.destination);
+        m_moves.clear();
+        kglDamageAdd(m_paintedRects, move.destination);
+        return r;
+    }
+    m_moves.push_back(move);
+    return r;
 }
 
 KResult RFBFramebuffer::putPixels8(const void* data, int64_t x, int64_t y, int64_t width, int64_t height) {

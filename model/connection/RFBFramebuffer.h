@@ -22,6 +22,13 @@
 
 K_CLASS_STATICS(RFBFramebuffer);
 
+// A block of pixels moved inside the frame buffer: what lay at `source` now lies at
+// `destination` (of the same size).
+struct RFBFramebufferMove {
+    KIntRect source;
+    KIntRect destination;
+};
+
 class RFBFramebuffer : public KInherits<KBitmapCanvas, RFBFramebuffer_statics::typeNameVal> {
 public:
     // A non-zero fixedFormat means the owner supplies the bitmap and setInternalFormat never
@@ -59,6 +66,27 @@ public:
     std::vector<KIntRect> dirtyRects();
     void clearDirtyRect();
 
+    // ---- Moves, for a reader that can move what it shows as the frame buffer moved it (a copy
+    // inside a texture or a window) instead of reading the destination again.
+    //
+    // The moves since the dirty rectangle was last cleared, in order, and the painted region:
+    // what a reader must still read from the bitmap after it applied the moves in order to what
+    // it read before. Painted parts that a later move's source covers are carried to its
+    // destination too. A destination reported with addMovedRect is in the dirty rectangle and in
+    // dirtyRects() (readers that apply no moves see the same as before) but not in the painted
+    // region. Past kMaxMoves the moves are dropped and their destinations count as painted.
+    static constexpr size_t kMaxMoves = 16;
+    std::vector<RFBFramebufferMove> moves();
+    std::vector<KIntRect> paintedRects();
+    // Adds the destination of the move just made: as addDirtyRect, except that the painted
+    // region is left out when the last move recorded lands exactly there.
+    void addMovedRect(KIntRect rect);
+    // Moves the source block to the destination (KBitmapCanvas::copyRect) and records the move.
+    KResult copyRect(int64_t destinationX, int64_t destinationY, KIntRect source);
+    // Carries the parts of `region` that the move's source covers to its destination, cut to
+    // `bounds`: what a region of stale pixels becomes when the pixels are moved.
+    static void carryThroughMove(std::vector<KIntRect>& region, const RFBFramebufferMove& move, const KIntRect& bounds);
+
     // ---- Pixel writes; rows top-down, tightly packed unless a stride is given.
 
     using KBitmapCanvas::fillRectWithPixel;
@@ -95,6 +123,9 @@ public:
     void copyBlockFromAbove8x8(int64_t x, int64_t y);
 
 private:
+    // The dirty rectangle and dirtyRects() only.
+    void addBoundsAndRects(KIntRect rect);
+
     KRecursiveMutex m_mutex;
     int64_t m_width;
     int64_t m_height;
@@ -103,4 +134,6 @@ private:
     int32_t m_fixedFormat;
     KIntRect m_dirtyRect;
     std::vector<KIntRect> m_dirtyRects;
+    std::vector<RFBFramebufferMove> m_moves;
+    std::vector<KIntRect> m_paintedRects;
 };

@@ -1,6 +1,6 @@
 // Partial presents: a part of the back buffer reaches the window alone, at its place, and the back
 // buffer stays as it was drawn; EGL windows get there through KGLX11DamagePresenter, with and
-// without shared memory.
+// without shared memory. Moves of the window's own pixels come before the parts.
 #include "GLTestDisplay.h"
 
 #include "gl/KGLOpenGLCalls.h"
@@ -107,6 +107,105 @@ TEST_P(KGLPartialPresentKinds, APresentedPartReachesTheWindowAloneAndTheBackBuff
 // through the presenter.
 INSTANTIATE_TEST_SUITE_P(EachKind, KGLPartialPresentKinds, ::testing::Values(GLContextKind::EGL, GLContextKind::Qt),
                          contextKindTestName);
+
+// The window's pixels moved in order (window pixels, y up, as the moves are given) over the
+// picture shown whole, then the part put from the back buffer; top-down as the grabs have it.
+std::vector<uint32_t> movedWindow(const std::vector<KGLDamageMove>& moves, const KIntRect& part) {
+    std::vector<uint32_t> pixels = cells(1);
+    const std::vector<uint32_t> fresh = cells(2);
+    for (const KGLDamageMove& move : moves) {
+        const std::vector<uint32_t> before = pixels;
+        for (int64_t row = 0; row < move.source.height; ++row)
+            for (int64_t column = 0; column < move.source.width; ++column) {
+                const int64_t fromY = kHeight - 1 - (move.source.y + row),
+                              toY = kHeight - 1 - (move.destination.y + row);
+                pixels[size_t(toY * kWidth + move.destination.x + column)] =
+                    before[size_t(fromY * kWidth + move.source.x + column)];
+            }
+    }
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int up = kHeight - 1 - y;
+            if (x >= part.x && x < part.x + part.width && up >= part.y && up < part.y + part.height)
+                pixels[size_t(y * kWidth + x)] = fresh[size_t(y * kWidth + x)];
+        }
+    return pixels;
+}
+
+// Moves shift the window's own pixels, in order and over themselves, before the parts are put:
+// a scroll up by one band of cells, then a block moved left over where it lay; the new bottom
+// band is put after them.
+// Through the Qt context (GLX's sub-buffer copies in these tests); the presenter of an EGL window,
+// as the program's windows have it, below.
+TEST(KGLPartialPresentMoves, MovesShiftTheWindowsPixelsBeforeThePartsArePut) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GLContextKind::Qt, kWidth, kHeight);
+    ASSERT_EQ(surface.failure(), "");
+    ASSERT_TRUE(surface.context()->movesWindowPixels());
+    const std::vector<KGLDamageMove> moves = {{{0, 0, kWidth, kHeight - 8}, {0, 8, kWidth, kHeight - 8}},
+                                              {{24, 16, 36, 16}, {17, 13, 36, 16}}};
+    const KIntRect part{0, 0, kWidth, 8};
+    drawCells(1);
+    ASSERT_EQ(surface.context()->swapBuffers(), 0);
+    drawCells(2);
+    ASSERT_EQ(surface.context()->presentMovesAndRects(moves.data(), moves.size(), &part, 1), 0);
+    std::vector<uint32_t> window;
+    ASSERT_TRUE(surface.grabWindow(&window));
+    EXPECT_EQ(firstDifference(window, movedWindow(moves, part), kWidth), "");
+}
+
+TEST(KGLX11DamagePresenter, MovesThePixelsThenPutsTheParts) {
+    REQUIRE_DISPLAY();
+    const std::vector<KGLDamageMove> moves = {{{0, 0, kWidth, kHeight - 8}, {0, 8, kWidth, kHeight - 8}},
+                                              {{24, 16, 36, 16}, {17, 13, 36, 16}}};
+    const KIntRect part{0, 0, kWidth, 8};
+    std::vector<uint32_t> window;
+    for (const bool sharedMemory : {true, false}) {
+        SCOPED_TRACE(sharedMemory ? "EGL, shared memory" : "EGL, inside the request");
+        GLTestSurface egl(GLContextKind::EGL, kWidth, kHeight);
+        ASSERT_EQ(egl.failure(), "");
+        KGLX11DamagePresenter presenter(XGetXCBConnection(egl.nativeDisplay()), uint32_t(egl.nativeWindow()),
+                                        sharedMemory, DisplayString(egl.nativeDisplay()));
+        ASSERT_TRUE(presenter.usable());
+        ASSERT_TRUE(presenter.movesPixels());
+        drawCells(1);
+        ASSERT_EQ(egl.context()->swapBuffers(), 0);
+        drawCells(2);
+        ASSERT_TRUE(presenter.presentMovesAndParts(moves.data(), moves.size(), &part, 1, kWidth, kHeight));
+        ASSERT_TRUE(egl.grabWindow(&window));
+        EXPECT_EQ(firstDifference(window, movedWindow(moves, part), kWidth), "");
+        EXPECT_EQ(presenter.pixelsMoved(), uint64_t((kHeight - 8) * kWidth + 36 * 16));
+        EXPECT_EQ(presenter.pixelsPut(), uint64_t(kWidth * 8));
+    }
+}
+
+// A move whose source another window hides has nothing to copy there: the present fails, and
+// puts nothing, so that the caller draws and presents the whole frame.
+TEST(KGLPartialPresentMoves, AMoveFromAHiddenPartFails) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GLContextKind::Qt, kWidth, kHeight);
+    ASSERT_EQ(surface.failure(), "");
+    ASSERT_TRUE(surface.context()->movesWindowPixels());
+    drawCells(1);
+    ASSERT_EQ(surface.context()->swapBuffers(), 0);
+    Display* display = surface.nativeDisplay();
+    XSetWindowAttributes attributes;
+    attributes.override_redirect = True;
+    const Window cover = XCreateWindow(display, surface.nativeWindow(), 0, 0, 20, 20, 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    // The cover lies at the window's top-left corner: window pixels y up from kHeight - 20.
+    const KGLDamageMove move{{0, kHeight - 20, 20, 20}, {40, 10, 20, 20}};
+    const KIntRect part{0, 0, 4, 4};
+    EXPECT_LT(surface.context()->presentMovesAndRects(&move, 1, &part, 1), 0);
+    // Without the cover the same move is made.
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    drawCells(1);
+    ASSERT_EQ(surface.context()->swapBuffers(), 0);
+    EXPECT_EQ(surface.context()->presentMovesAndRects(&move, 1, &part, 1), 0);
+}
 
 TEST(KGLX11DamagePresenter, PutsThePartThroughSharedMemoryOrInsideTheRequest) {
     REQUIRE_DISPLAY();

@@ -1,9 +1,11 @@
 #include "connection/RFBFramebuffer.h"
 #include "imaging/KBitmap.h"
+#include "scene/KGLDamageRegion.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -151,3 +153,112 @@ TEST(RFBFramebuffer, BlockCopiesNeedNonNegativeCoordinates) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a reader that applies the moves holds: a copy of the bitmap as it last read it.
+std::vector<uint32_t> pixelsOf(RFBFramebuffer* fb) {
+    const KIntSize size = fb->size();
+    std::vector<uint32_t> pixels(size_t(size.width * size.height));
+    for (int64_t y = 0; y < size.height; ++y)
+        std::memcpy(&pixels[size_t(y * size.width)], fb->bitmap()->rowPointer(y), size_t(4 * size.width));
+    return pixels;
+}
+
+// Applies the frame buffer's moves in order to the reader's copy, then reads the painted region
+// again, as a texture or a window that moves its pixels does.
+void readLikeAMovingReader(RFBFramebuffer* fb, std::vector<uint32_t>& held) {
+    const int64_t width = fb->size().width;
+    for (const RFBFramebufferMove& move : fb->moves()) {
+        std::vector<uint32_t> block;
+        for (int64_t y = 0; y < move.source.height; ++y)
+            for (int64_t x = 0; x < move.source.width; ++x)
+                block.push_back(held[size_t((move.source.y + y) * width + move.source.x + x)]);
+        size_t i = 0;
+        for (int64_t y = 0; y < move.source.height; ++y)
+            for (int64_t x = 0; x < move.source.width; ++x)
+                held[size_t((move.destination.y + y) * width + move.destination.x + x)] = block[i++];
+    }
+    const std::vector<uint32_t> now = pixelsOf(fb);
+    for (const KIntRect& rect : fb->paintedRects())
+        for (int64_t y = rect.y; y < rect.y + rect.height; ++y)
+            for (int64_t x = rect.x; x < rect.x + rect.width; ++x)
+                held[size_t(y * width + x)] = now[size_t(y * width + x)];
+    fb->clearDirtyRect();
+}
+
+}  // namespace
+
+// A reader that moves what it holds as the frame buffer moved its pixels, then reads the painted
+// region, ends up with the bitmap's pixels, whatever order paints and moves came in.
+TEST(RFBFramebuffer, MovesAndThePaintedRegionBringAMovingReaderToTheBitmap) {
+    struct Case {
+        const char* name;
+        // Paints are moves with a negative source x: a fill of the destination.
+        std::vector<RFBFramebufferMove> steps;
+    };
+    const KIntRect fill{-1, 0, 0, 0};
+    const Case cases[] = {
+        {"a scroll up, then the new line", {{{0, 2, 16, 10}, {0, 0, 16, 10}}, {fill, {0, 10, 16, 2}}}},
+        {"a paint, then a scroll that moves it", {{fill, {2, 8, 4, 2}}, {{0, 2, 16, 10}, {0, 0, 16, 10}}}},
+        {"a scroll down over itself", {{fill, {0, 0, 16, 3}}, {{0, 0, 16, 9}, {0, 3, 16, 9}}}},
+        {"two scrolls with a paint between",
+         {{{0, 1, 16, 11}, {0, 0, 16, 11}}, {fill, {0, 11, 16, 1}}, {{0, 1, 16, 11}, {0, 0, 16, 11}}}},
+        {"a sideways move onto a painted block", {{fill, {9, 4, 3, 3}}, {{1, 1, 6, 6}, {7, 3, 6, 6}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KSmartPtr<RFBFramebuffer> fb = framebuffer(KBitmapFormatRGBA32, 16, 12);
+        for (int64_t y = 0; y < 12; ++y)
+            for (int64_t x = 0; x < 16; ++x)
+                fb->fillRectWithPixel(uint32_t(0xFF000000u | (y << 8) | x), x, y, 1, 1);
+        std::vector<uint32_t> held = pixelsOf(fb);
+        fb->clearDirtyRect();
+        uint32_t colour = 0xFF0000F0u;
+        for (const RFBFramebufferMove& step : c.steps) {
+            if (step.source.x < 0) {
+                const KIntRect& r = step.destination;
+                fb->fillRectWithPixel(colour++, r.x, r.y, r.width, r.height);
+                fb->addDirtyRect(r);
+                continue;
+            }
+            fb->copyRect(step.destination.x, step.destination.y, step.source);
+            fb->addMovedRect(step.destination);
+        }
+        // Readers that apply no moves still see every destination changed.
+        for (const RFBFramebufferMove& step : c.steps) {
+            bool covered = false;
+            for (const KIntRect& rect : fb->dirtyRects())
+                covered = covered || kglDamageContains(rect, step.destination);
+            EXPECT_TRUE(covered);
+        }
+        readLikeAMovingReader(fb, held);
+        EXPECT_EQ(held, pixelsOf(fb));
+    }
+}
+
+TEST(RFBFramebuffer, AMoveIsNotPaintedAndTooManyMovesBecomePaint) {
+    KSmartPtr<RFBFramebuffer> fb = framebuffer(KBitmapFormatRGBA32, 20, 20);
+    fb->copyRect(0, 0, KIntRect{0, 1, 20, 19});
+    fb->addMovedRect(KIntRect{0, 0, 20, 19});
+    ASSERT_EQ(fb->moves().size(), 1u);
+    EXPECT_EQ(fb->moves()[0].destination, (KIntRect{0, 0, 20, 19}));
+    EXPECT_TRUE(fb->paintedRects().empty());
+    EXPECT_EQ(fb->dirtyRect(), (KIntRect{0, 0, 20, 19}));
+    // A destination reported that is not the last move's is paint.
+    fb->addMovedRect(KIntRect{3, 3, 2, 2});
+    EXPECT_EQ(fb->paintedRects(), (std::vector<KIntRect>{{3, 3, 2, 2}}));
+    fb->clearDirtyRect();
+    EXPECT_TRUE(fb->moves().empty());
+
+    std::vector<uint32_t> held = pixelsOf(fb);
+    for (size_t i = 0; i < RFBFramebuffer::kMaxMoves + 3; ++i) {
+        fb->fillRectWithPixel(uint32_t(0xFF000000u + i), 0, 19, 20, 1);
+        fb->addDirtyRect(KIntRect{0, 19, 20, 1});
+        fb->copyRect(0, 0, KIntRect{0, 1, 20, 19});
+        fb->addMovedRect(KIntRect{0, 0, 20, 19});
+    }
+    EXPECT_LE(fb->moves().size(), RFBFramebuffer::kMaxMoves);
+    readLikeAMovingReader(fb, held);
+    EXPECT_EQ(held, pixelsOf(fb));
+}

@@ -4,7 +4,8 @@
 // servers; exactly over a lossless encoding) and follows it, pointer, buttons and keys given with
 // xdotool reach the server, the clipboard goes both ways (xclip on each side), the zoom actions,
 // full screen and a screenshot show what the server shows, a scale larger than the window scrolls
-// to the rest of the desktop with its overlay scroll bars showing, the screenshot dialog opens in
+// to the rest of the desktop with its overlay scroll bars showing, a scrolling terminal is moved
+// in the window and still shows the server, the screenshot dialog opens in
 // the pictures or home folder, and closing the viewer ends the connection and leaves nothing in
 // the class factory.
 // Before Xlib (through the viewer test support), whose macros break these headers.
@@ -426,6 +427,59 @@ TEST_P(VLQtViewerOnServer, SmallChangesArePresentedInPartAndTheWindowStillShowsT
     EXPECT_EQ(comparePictures(after, width, height, whole, width, height), "");
     XDestroyWindow(display, window);
     XCloseDisplay(display);
+}
+
+// A terminal that scrolls on the server: TigerVNC's Xvnc sends each scroll as CopyRect, and the
+// window moves its own pixels for it and presents only what is new; whatever the server sends,
+// once the terminal rests the window equals the server's screen pixel for pixel.
+TEST_P(VLQtViewerOnServer, AScrollingTerminalIsMovedInTheWindowAndStillShowsTheServer) {
+    if (std::system("command -v xterm >/dev/null 2>&1") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xterm is missing (Debian package xterm)";
+    // Right after the window was shown the viewer presents whole for a moment.
+    pumpUntil([] { return false; }, 400);
+    // The server's pointer away from the terminal, in the screen's bottom-right corner, and back
+    // afterwards: with a terminal's pointer shape the session shows the pointer's picture in the
+    // screen, which the server's own screen does not.
+    int pointerX = 0, pointerY = 0, serverWidth = 0, serverHeight = 0;
+    ASSERT_TRUE(serverPointer(m_serverDisplay, &pointerX, &pointerY));
+    ASSERT_FALSE(grab(m_serverDisplay, 0, &serverWidth, &serverHeight).empty());
+    const auto movePointer = [&](int x, int y) {
+        return std::system(("DISPLAY='" + m_serverDisplay + "' timeout 10 xdotool mousemove " + std::to_string(x) +
+                            " " + std::to_string(y))
+                               .c_str());
+    };
+    ASSERT_EQ(movePointer(serverWidth - 1, serverHeight - 1), 0);
+    ASSERT_TRUE(sessionAreaShowsServer()) << "with the pointer in the corner: " << m_difference;
+    const uint64_t movedBefore = session()->pixelsMoved(), putBefore = session()->pixelsPresented();
+    const uint64_t partials = session()->partialPresents();
+    const std::string pidFile = viewerPeers().runDirectory + "/scrolling-xterm.pid";
+    // 600 numbered lines at about 200 a second, then the terminal rests (it goes by itself after
+    // 60 s should the test stop early).
+    const std::string feeder = viewerPeers().runDirectory + "/scrolling-feeder.pl";
+    {
+        std::ofstream script(feeder);
+        script << "use Time::HiRes qw(sleep); $| = 1;\n"
+                  "for my $n (1 .. 600) { print sprintf('%06d ', $n), 'scrolled text ' x ($n % 7 + 1), \"\\n\"; "
+                  "sleep(0.005); }\nsleep(60);\n";
+    }
+    const std::string command = "DISPLAY='" + m_serverDisplay +
+                                "' sh -c 'xterm -fn fixed -geometry 80x30+0+0 -b 0 -bw 0 -e perl \"" + feeder +
+                                "\" & echo $! >\"" + pidFile + "\"'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    // The lines come for about 3 s; the picture rests after them.
+    pumpUntil([] { return false; }, 5000);
+    EXPECT_TRUE(sessionAreaShowsServer()) << "after the terminal scrolled: " << m_difference;
+    const uint64_t moved = session()->pixelsMoved() - movedBefore, put = session()->pixelsPresented() - putBefore;
+    std::system(("kill $(cat '" + pidFile + "') 2>/dev/null").c_str());
+    movePointer(pointerX, pointerY);
+    RecordProperty("pixels_moved", std::to_string(moved));
+    RecordProperty("pixels_presented", std::to_string(put));
+    EXPECT_GT(session()->partialPresents(), partials);
+    if (std::string(GetParam().name) == "TigerVNC") {
+        // Most of what scrolled was moved, not put.
+        EXPECT_GT(moved, 0u);
+        EXPECT_LT(put, moved) << put << " pixels presented, " << moved << " moved";
+    }
 }
 
 // Typed keys reach the server only while the session is controlled and has the focus: observing

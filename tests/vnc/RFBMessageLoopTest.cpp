@@ -3,6 +3,7 @@
 #include "RFBNetworkDest.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
+#include "scene/KGLDamageRegion.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,45 @@ TEST(RFBMessageLoop, CopyRectMovesPixelsInsideTheFramebuffer) {
     EXPECT_EQ(s.pixel(5, 4), 0x11223344u);
     EXPECT_EQ(s.pixel(6, 4), 0x11223344u);
     EXPECT_EQ(s.calls(), "update complete 0,0,7,5");
+}
+
+// A CopyRect reaches the frame buffer's readers as the move it is: its destination is in the
+// dirty rectangle the delegate hears of, but not in what must be read again, unless something
+// painted under its source before it in the same update.
+TEST(RFBMessageLoop, CopyRectIsReportedAsAMove) {
+    struct Case {
+        const char* name;
+        std::string rects;
+        int count;
+        std::vector<KIntRect> painted;
+    } cases[] = {
+        {"a copy alone", rectHead(0, 0, 8, 5, 1) + u16(0) + u16(1), 1, {}},
+        {"a copy, then the new line",
+         rectHead(0, 0, 8, 5, 1) + u16(0) + u16(1) + rectHead(0, 5, 8, 1, 0) + rawPixels(8, 7),
+         2,
+         {{0, 5, 8, 1}}},
+        {"a paint under the source, then the copy",
+         rectHead(2, 3, 2, 1, 0) + rawPixels(2, 9) + rectHead(0, 0, 8, 5, 1) + u16(0) + u16(1),
+         2,
+         {{2, 3, 2, 1}, {2, 2, 2, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopSession s(8, 6);
+        s.client->resetInitialUpdate(true);
+        auto fb = s.layer->framebuffer();
+        fb->clearDirtyRect();
+        s.server.send(update(c.rects, c.count));
+        ASSERT_EQ(s.next(), KResultOK);
+        ASSERT_EQ(fb->moves().size(), 1u);
+        EXPECT_EQ(fb->moves()[0].source, (KIntRect{0, 1, 8, 5}));
+        EXPECT_EQ(fb->moves()[0].destination, (KIntRect{0, 0, 8, 5}));
+        std::vector<KIntRect> painted = fb->paintedRects();
+        KIntRect bounds = kglDamageBounds(painted), wanted = kglDamageBounds(c.painted);
+        EXPECT_EQ(bounds, wanted);
+        EXPECT_EQ(kglDamageTotalArea(painted), kglDamageTotalArea(c.painted));
+        EXPECT_TRUE(kglDamageContains(fb->dirtyRect(), KIntRect{0, 0, 8, 5}));
+    }
 }
 
 TEST(RFBMessageLoop, PointerPositionsGoToTheDelegate) {
