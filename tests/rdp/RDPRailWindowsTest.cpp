@@ -167,9 +167,10 @@ TEST_F(RailWindowsTest, StylesShapeTheLocalWindow) {
     EXPECT_EQ(local(4)->windowKind(), 1);
 }
 
-// A maximized window far to the right and far too wide stays at the largest place the field holds.
+// A maximized window far to the right and wider than the desktop (yet not too large to show)
+// stays at the largest place the field holds.
 TEST_F(RailWindowsTest, TheMaximizedFitDoesNotOverflowThePlace) {
-    railorder::Window huge = newWindow(6, "huge", 0x7A7A7A7A, 0, 0x7A7A7A7A, 100);
+    railorder::Window huge = newWindow(6, "huge", 0x7FFFF000, 0, 16000, 100);
     huge.style = 0x01000000;
     orders({railorder::window(huge)});
     ASSERT_NE(local(6), nullptr);
