@@ -15,7 +15,9 @@
 // - Memory: each client's PSS (`_pss_MiB`) and anonymous memory (`_anonymous_MiB`: heap,
 //   buffers, stacks) once its session showed the screen and then settled for 3 s, medians over
 //   the rounds, and `pss_ratio`, ours over xfreerdp's. RDPVIEWERBENCH_SMAPS_DIR keeps each
-//   client's /proc/PID/smaps of that moment there, for a breakdown by mapping.
+//   client's /proc/PID/smaps of that moment there, for a breakdown by mapping, and
+//   RDPVIEWERBENCH_HEAPTRACK_DIR records our program's allocations there with heaptrack.
+//   RDPVIEWERBENCH_PROGRAM names another build of the program to run in place of this one.
 //
 // As root (xrdp-sesman), in a network namespace of its own with only loopback (the program scans
 // for nearby computers once its window is up): the servers, the X servers and both clients.
@@ -323,7 +325,10 @@ ClientRun runClient(Stage& stage, bool ours, int port, const std::string& user, 
                           "&rdpDesktopHeight=" + std::to_string(kRemoteHeight) + "&bpp=32";
         if (!user.empty())
             url += "&rdpUsername=" + user + "&rdpPassword=" + password;
-        command = {VELMORA_PROGRAM_DEFAULT, url};
+        // RDPVIEWERBENCH_PROGRAM: another build of the program (an earlier one, say) in place
+        // of this one, to compare two builds beside the same baseline.
+        const char* other = std::getenv("RDPVIEWERBENCH_PROGRAM");
+        command = {other && other[0] ? other : VELMORA_PROGRAM_DEFAULT, url};
     } else {
         command = {"xfreerdp",      "/v:127.0.0.1:" + std::to_string(port),
                    "/size:" + size, "/bpp:32",
@@ -336,7 +341,14 @@ ClientRun runClient(Stage& stage, bool ours, int port, const std::string& user, 
         result.failure = "the local display does not open";
         return result;
     }
-    Child client(command, clientEnvironment(stage.local, home), stage.folder + "/" + name + ".log");
+    std::vector<std::string> environment = clientEnvironment(stage.local, home);
+    // For a breakdown of our heap: RDPVIEWERBENCH_HEAPTRACK_DIR records the program's allocations
+    // there (raw heaptrack data, heaptrack.<pid>; its times are then not the program's).
+    if (const char* folder = std::getenv("RDPVIEWERBENCH_HEAPTRACK_DIR"); ours && folder && folder[0]) {
+        environment.push_back("LD_PRELOAD=/usr/lib/heaptrack/libheaptrack_preload.so");
+        environment.push_back(std::string("DUMP_HEAPTRACK_OUTPUT=") + folder + "/heaptrack.$$");
+    }
+    Child client(command, environment, stage.folder + "/" + name + ".log");
     // Shown once the local screen holds the key client's window.
     Display* remote = nullptr;
     int x = 0, y = 0;
