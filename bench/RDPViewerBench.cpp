@@ -14,10 +14,11 @@
 //   xfreerdp's.
 // - Memory: each client's PSS (`_pss_MiB`) and anonymous memory (`_anonymous_MiB`: heap,
 //   buffers, stacks) once its session showed the screen and then settled for 3 s, medians over
-//   the rounds, and `pss_ratio`, ours over xfreerdp's. RDPVIEWERBENCH_SMAPS_DIR keeps each
-//   client's /proc/PID/smaps of that moment there, for a breakdown by mapping, and
-//   RDPVIEWERBENCH_HEAPTRACK_DIR records our program's allocations there with heaptrack.
-//   RDPVIEWERBENCH_PROGRAM names another build of the program to run in place of this one.
+//   the rounds, and `pss_ratio`, ours over xfreerdp's; the anonymous memory again a second after
+//   the keys (`_anonymous_after_keys_MiB`), for what a session's pictures leave behind. RDPVIEWERBENCH_SMAPS_DIR keeps
+//   each client's /proc/PID/smaps of that moment there, for a breakdown by mapping, and RDPVIEWERBENCH_HEAPTRACK_DIR
+//   records our program's allocations there with heaptrack. RDPVIEWERBENCH_PROGRAM names another build of the program
+//   to run in place of this one.
 //
 // As root (xrdp-sesman), in a network namespace of its own with only loopback (the program scans
 // for nearby computers once its window is up): the servers, the X servers and both clients.
@@ -285,7 +286,7 @@ bool findProbe(Display* display, long colour, int* x, int* y) {
 
 struct ClientRun {
     std::vector<double> clientTimes, serverTimes;
-    double pssMiB = 0, anonymousMiB = 0;
+    double pssMiB = 0, anonymousMiB = 0, anonymousAfterKeysMiB = 0;
     int lost = 0;
     std::string failure;
 };
@@ -429,6 +430,9 @@ ClientRun runClient(Stage& stage, bool ours, int port, const std::string& user, 
         result.serverTimes.push_back((serverSeen - sent) * 1000);
         sleepMs(50);
     }
+    // What the keys' pictures left behind.
+    sleepMs(1000);
+    result.anonymousAfterKeysMiB = procField(client.pid(), "smaps_rollup", "Anonymous:") / 1024;
     XCloseDisplay(remote);
     XCloseDisplay(local);
     return result;
@@ -462,7 +466,7 @@ void BM_RDPBesideXfreerdp(benchmark::State& state) {
         return serverName.empty() ? nullptr : openWithAuthority(serverName, authority);
     };
     std::unique_ptr<KeyClient> keys;
-    std::vector<double> times[2], serverTimes[2], pss[2], anonymous[2];
+    std::vector<double> times[2], serverTimes[2], pss[2], anonymous[2], anonymousAfterKeys[2];
     int lost[2] = {0, 0};
     for (auto _ : state) {
         const int round = int(pss[0].size());
@@ -477,6 +481,7 @@ void BM_RDPBesideXfreerdp(benchmark::State& state) {
             serverTimes[which].insert(serverTimes[which].end(), each.serverTimes.begin(), each.serverTimes.end());
             pss[which].push_back(each.pssMiB);
             anonymous[which].push_back(each.anonymousMiB);
+            anonymousAfterKeys[which].push_back(each.anonymousAfterKeysMiB);
             lost[which] += each.lost;
             // xrdp keeps the session for the next client.
             sleepMs(1000);
@@ -490,6 +495,7 @@ void BM_RDPBesideXfreerdp(benchmark::State& state) {
         state.counters[name + "_server_p50_ms"] = percentile(serverTimes[which], 0.5);
         state.counters[name + "_pss_MiB"] = percentile(pss[which], 0.5);
         state.counters[name + "_anonymous_MiB"] = percentile(anonymous[which], 0.5);
+        state.counters[name + "_anonymous_after_keys_MiB"] = percentile(anonymousAfterKeys[which], 0.5);
         state.counters[name + "_lost"] = lost[which];
     }
     state.counters["key_p50_difference_ms"] = percentile(times[0], 0.5) - percentile(times[1], 0.5);
