@@ -242,6 +242,12 @@ void RDPConnection::onEndPaint() {
         }
     }
     endPaintLock();
+    // The layer learns at once that a picture is there to be drawn, so that the viewer draws it
+    // now rather than at its next tick; outside both mutexes, since the layer queues the change
+    // to the render manager, whose lock the render thread takes before the frame buffer's.
+    if (!proxyMode && !unchanged && dirty.width > 0 && dirty.height > 0)
+        if (KSmartPtr<VLPLayer> layer = m_frameBufferLayer)
+            layer->invalidateRect(dirty);
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_paintCount++;
     if (proxyMode || unchanged)

@@ -516,18 +516,22 @@ uint32_t RDPGFXClientContext::videoCommand(RDPGFXSurface* s, const RDPGFXSurface
     const RDPGFXH264Stream& first = meta.streams[0];
     const int32_t w = int32_t(s->width);
     const int32_t h = int32_t(s->height);
+    // The pictures of the stream are the size of the command's destination, which may be only
+    // part of the surface.
+    const int32_t pictureWidth = int32_t(cmd->width);
+    const int32_t pictureHeight = int32_t(cmd->height);
     int32_t rc = 0;
     switch (meta.lc) {
     case 0:
-        rc = video->decodeAnnexB(first.data, first.length, w, h, false);
+        rc = video->decodeAnnexB(first.data, first.length, pictureWidth, pictureHeight, false);
         if (rc == 0 && meta.streamCount > 1)
-            rc = video->decodeAnnexB(meta.streams[1].data, meta.streams[1].length, w, h, true);
+            rc = video->decodeAnnexB(meta.streams[1].data, meta.streams[1].length, pictureWidth, pictureHeight, true);
         break;
     case 1:
-        rc = video->decodeAnnexB(first.data, first.length, w, h, false);
+        rc = video->decodeAnnexB(first.data, first.length, pictureWidth, pictureHeight, false);
         break;
     case 2:
-        rc = video->decodeAnnexB(first.data, first.length, w, h, true);
+        rc = video->decodeAnnexB(first.data, first.length, pictureWidth, pictureHeight, true);
         break;
     default:
         logMessage(kModule, this, 3, "YUV444 internal consistency error");
@@ -540,7 +544,10 @@ uint32_t RDPGFXClientContext::videoCommand(RDPGFXSurface* s, const RDPGFXSurface
     KSmartPtr<KMutableArray> samples = KMutableArray::array();
     while (KSmartPtr<KMediaSample> sample = video->nextDecodedSample())
         samples->addObject(sample.get());
-    if (samples->count() > 0 && !deliverVideo(s, samples.get(), ownFrameBuffer))
+    // On the desktop the pictures cover the destination where the surface is shown.
+    const KIntRect frame{int64_t(s->outputOriginX) + cmd->left, int64_t(s->outputOriginY) + cmd->top, pictureWidth,
+                         pictureHeight};
+    if (samples->count() > 0 && !deliverVideo(s, samples.get(), ownFrameBuffer, frame))
         return kDynVCInternalError;
     if (m_gdi && m_gdi->context && m_gdi->context->update) {
         rdpContext* context = m_gdi->context;
@@ -552,7 +559,7 @@ uint32_t RDPGFXClientContext::videoCommand(RDPGFXSurface* s, const RDPGFXSurface
     return 0;
 }
 
-bool RDPGFXClientContext::deliverVideo(RDPGFXSurface* s, KArray* samples, bool ownFrameBuffer) {
+bool RDPGFXClientContext::deliverVideo(RDPGFXSurface* s, KArray* samples, bool ownFrameBuffer, const KIntRect& frame) {
     if (m_windows) {
         KSmartPtr<RDPWindowMapping> mapping;
         KSmartPtr<RDPWindow> window = m_windows->windowForSurface(s->surfaceId, &mapping);
@@ -582,7 +589,6 @@ bool RDPGFXClientContext::deliverVideo(RDPGFXSurface* s, KArray* samples, bool o
         m_renderer->addLayer(m_videoLayer.get());
     }
     m_videoLayerAdded = true;
-    const KIntRect frame{0, 0, int64_t(s->width), int64_t(s->height)};
     for (uint64_t i = 0; i < samples->count(); ++i)
         if (layer->pushVideoSample(samples->objectAtIndex(i).get(), frame) != 0)
             break;

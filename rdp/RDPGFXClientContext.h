@@ -125,7 +125,8 @@ private:
     void endPaintOnly();
     uint32_t tiledCommand(RDPGFXSurface* s, const RDPGFXSurfaceCommand* cmd, bool progressive);
     uint32_t videoCommand(RDPGFXSurface* s, const RDPGFXSurfaceCommand* cmd);
-    bool deliverVideo(RDPGFXSurface* s, KArray* samples, bool ownFrameBuffer);
+    // `frame`: where the pictures go on the desktop, for the session's video layer.
+    bool deliverVideo(RDPGFXSurface* s, KArray* samples, bool ownFrameBuffer, const KIntRect& frame);
     // A surface mapped to a window goes into the window's own picture: true when it was drawn
     // there (or must wait for the window), false when the surface goes to the frame buffer.
     bool outputToWindow(RDPGFXSurface* s);

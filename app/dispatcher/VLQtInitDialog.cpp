@@ -27,6 +27,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char* kModule = "InitDialog";
@@ -135,8 +137,13 @@ void VLQtInitDialog::installContent(QWidget* widget) {
         m_content = nullptr;
     }
     if (widget) {
+        // A widget put into a shown dialog would only be shown from the event loop, after the
+        // dialog took its size without it: it is shown here unless it was hidden on purpose.
+        const bool shown = !(widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide));
         widget->setParent(m_dialog);
         m_mainLayout->insertWidget(1, widget);
+        if (shown)
+            widget->show();
         QWidget::setTabOrder(widget, m_actionButton);
         QWidget::setTabOrder(m_actionButton, m_dismissButton);
         m_content = widget;
@@ -146,6 +153,11 @@ void VLQtInitDialog::installContent(QWidget* widget) {
     m_dismissButton->setAutoDefault(false);
     m_dialog->layout()->invalidate();
     m_dialog->adjustSize();
+    // Wrapped text takes its height from the width the dialog really has, which its minimum
+    // width may make wider than the width its size hint assumed.
+    if (m_dialog->layout()->hasHeightForWidth())
+        m_dialog->resize(m_dialog->width(), std::max(m_dialog->minimumHeight(),
+                                                     m_dialog->layout()->totalHeightForWidth(m_dialog->width())));
     showDialog();
     if (focus && m_content == widget && widget->isAncestorOf(focus))
         focus->setFocus(Qt::OtherFocusReason);

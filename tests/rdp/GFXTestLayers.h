@@ -12,6 +12,7 @@
 #include "media/KMediaSample.h"
 
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace gfxtest {
@@ -27,6 +28,23 @@ public:
     KIntRect frame() override { return m_frame; }
     void setFrame(KIntRect frame) override { m_frame = frame; }
     KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_canvas; }
+    // Keeps each rectangle the session marks as changed, and whether the frame buffer's mutex
+    // was free for another thread then (the render thread takes it under the render manager's
+    // lock, which a real layer takes here).
+    void invalidateRect(KIntRect rect) override {
+        bool free = false;
+        if (m_canvas)
+            std::thread([&] {
+                if ((free = m_canvas->mutex().tryLock()))
+                    m_canvas->mutex().unlock();
+            }).join();
+        std::lock_guard<std::mutex> lock(mutex);
+        invalidated.push_back(rect);
+        frameBufferFree.push_back(free);
+    }
+    std::mutex mutex;
+    std::vector<KIntRect> invalidated;
+    std::vector<bool> frameBufferFree;
 
 private:
     KSmartPtr<RFBFramebuffer> m_canvas;

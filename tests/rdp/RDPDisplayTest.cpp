@@ -2,6 +2,7 @@
 // connection's RFBFramebuffer, the paints that hand dirty rectangles to it, the first-frame
 // report, the server's desktop resize, the client-side resize requests and the pointer shapes.
 // The renderer is a stand-in frame source over a plain buffer.
+#include "GFXTestLayers.h"
 #include "RDPColor.h"
 #include "RDPTestSupport.h"
 #include "rdpOrders.h"
@@ -202,6 +203,42 @@ TEST(RDPDisplay, EndPaintHandsTheChangedRectanglesAndReportsTheFirstFrameOnce) {
 
     f.connection->onFrameMarker(1);
     EXPECT_EQ(f.connection->source->markers, 1);
+}
+
+// The layer hears of every paint that changed something as the paint ends, so that the viewer
+// draws it at once, and hears it with the frame buffer free for the render thread.
+TEST(RDPDisplay, EndPaintTellsTheLayerWhatChanged) {
+    gfxtest::registerTestLayers();
+    Fixture f;
+    ASSERT_TRUE(f.connect());
+    auto* layer = kQueryClass<gfxtest::GFXTestFrameBufferLayer>(f.connection->frameBufferLayer().get());
+    ASSERT_NE(layer, nullptr);
+    const auto contains = [](const KIntRect& outer, const KIntRect& inner) {
+        return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
+               outer.y + outer.height >= inner.y + inner.height;
+    };
+    struct Step {
+        const char* name;
+        std::vector<KIntRect> painted;
+        size_t invalidations;  // after the step
+    };
+    const Step steps[] = {
+        {"a paint that changed nothing", {}, 0},
+        {"the first picture", {KIntRect{10, 20, 50, 100}, KIntRect{60, 20, 50, 100}}, 1},
+        {"a later change", {KIntRect{900, 900, 100, 100}}, 2},
+        {"another empty paint", {}, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        f.paint(step.painted);
+        std::lock_guard<std::mutex> lock(layer->mutex);
+        ASSERT_EQ(layer->invalidated.size(), step.invalidations);
+        if (step.painted.empty())
+            continue;
+        for (const KIntRect& painted : step.painted)
+            EXPECT_TRUE(contains(layer->invalidated.back(), painted));
+        EXPECT_TRUE(layer->frameBufferFree.back()) << "the paint still held the frame buffer";
+    }
 }
 
 TEST(RDPDisplay, AWholeFirstPaintReportsAHundredPercent) {

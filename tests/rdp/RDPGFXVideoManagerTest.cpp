@@ -24,6 +24,9 @@ namespace {
 std::vector<std::string> g_calls;
 bool g_hardwareReady = false;
 bool g_failingWorks = false;
+// The fakes stay registered for the binary's life: outside this file's tests they take no
+// output type, so that the sessions of later tests pass over them to the program's decoders.
+bool g_fakesInUse = false;
 
 class FakeDecoderBase : public KVideoDecoder {
 public:
@@ -41,7 +44,7 @@ public:
     KSmartPtr<KArray> supportedOutputTypes() override { return nullptr; }
     KSmartPtr<KMediaType> outputType() override { return nullptr; }
     KResult setOutputType(KMediaType* type) override {
-        return type && type->format() == kKMediaTypeNV12 ? KResultOK : KResultFail;
+        return g_fakesInUse && type && type->format() == kKMediaTypeNV12 ? KResultOK : KResultFail;
     }
 };
 
@@ -115,7 +118,9 @@ protected:
         factory->registerCreatorForInterface(FakeSoftwareDecoder_statics::typeNameVal,
                                              KVideoDecoder_statics::typeNameVal, kCreateObject<FakeSoftwareDecoder>,
                                              -1);
+        g_fakesInUse = true;
     }
+    static void TearDownTestSuite() { g_fakesInUse = false; }
     void SetUp() override {
         g_calls.clear();
         g_hardwareReady = false;

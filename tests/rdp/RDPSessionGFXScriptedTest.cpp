@@ -313,6 +313,84 @@ TEST(RDPSessionGFXScripted, AVC444PicturesReachTheVideoLayer) {
     EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20));
 }
 
+// AVC444 frames whose destination is only part of their surface: the picture (the size of that
+// rectangle) reaches the video layer at the rectangle's place on the desktop, the surface's
+// output origin added, at its own size, never stretched over the whole surface.
+TEST(RDPSessionGFXScripted, AVC444PicturesOfPartOfTheSurfaceLandInTheirRectangle) {
+    registerTestLayers();
+    struct Case {
+        const char* name;
+        int surfaceWidth, surfaceHeight;
+        int originX, originY;          // where the surface is mapped on the desktop
+        int left, top, right, bottom;  // the command's destination in the surface
+        bool v2;
+    };
+    const Case cases[] = {
+        // Pictures of at most 64 x 64: the peer's ramps wrap beyond that.
+        {"the whole surface", 64, 64, 0, 0, 0, 0, 64, 64, false},
+        {"a rectangle inside the surface", 128, 96, 0, 0, 32, 16, 96, 80, false},
+        {"a rectangle of a surface mapped away from the corner", 128, 96, 200, 100, 64, 32, 128, 96, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard<std::mutex> lock(videoLayer()->mutex);
+            videoLayer()->samples.clear();
+            videoLayer()->frames.clear();
+        }
+        char script[2048];
+        std::snprintf(script, sizeof script, R"([{"step": "accept", "width": 1024, "height": 768},
+                          {"step": "bitmap", "width": 16, "height": 16},
+                          {"step": "dvc-caps", "version": 3},
+                          {"step": "wait-for", "prefix": "dvc-caps-response", "timeout": 20},
+                          {"step": "dvc-create", "id": 7, "name": "Microsoft::Windows::RDS::Graphics"},
+                          {"step": "wait-for", "prefix": "gfx-caps-advertise", "timeout": 20},
+                          {"step": "gfx-caps-confirm", "id": 7, "version": 656640},
+                          {"step": "gfx-reset", "id": 7, "width": 1024, "height": 768},
+                          {"step": "gfx-create-surface", "id": 7, "surface": 1, "width": %d, "height": %d,
+                           "x": %d, "y": %d},
+                          {"step": "gfx-avc444", "id": 7, "surface": 1, "frame": 1, "rect": [%d, %d, %d, %d],
+                           "lc": 1, "v2": %s, "frames": 3},
+                          {"step": "wait-for", "prefix": "gfx-frame-ack", "count": 3, "timeout": 30},
+                          {"step": "wait-for", "prefix": "never", "timeout": 60},
+                          {"step": "close"}])",
+                      c.surfaceWidth, c.surfaceHeight, c.originX, c.originY, c.left, c.top, c.right, c.bottom,
+                      c.v2 ? "true" : "false");
+        RDPScriptedServer server;
+        if (!server.start(script))
+            SKIP_OR_FAIL_IN_CI() << server.failure();
+        ObservedSession session;
+        ASSERT_NO_FATAL_FAILURE(startPipelineSession(&session, server));
+        RDPConnection* rdp = session.rdp;
+        ASSERT_TRUE(server.waitForLines("gfx-frame-ack", 3, 40)) << logOf(server);
+        EXPECT_TRUE(server.lines("gfx-error").empty()) << logOf(server);
+        GFXTestVideoLayer* layer = videoLayer().get();
+        const int width = c.right - c.left, height = c.bottom - c.top;
+        // The decoder may hold a picture back by one unit.
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                std::lock_guard<std::mutex> lock(layer->mutex);
+                return layer->samples.size() >= 2;
+            },
+            10));
+        {
+            std::lock_guard<std::mutex> lock(layer->mutex);
+            ASSERT_GE(layer->samples.size(), 2u);
+            for (size_t i = 0; i < layer->samples.size(); ++i) {
+                const KIntRect f = layer->frames[i];
+                EXPECT_EQ(f.x, c.originX + c.left) << i;
+                EXPECT_EQ(f.y, c.originY + c.top) << i;
+                EXPECT_EQ(f.width, width) << i;
+                EXPECT_EQ(f.height, height) << i;
+                ASSERT_TRUE(layer->samples[i]) << i;
+                EXPECT_GE(psnrAgainstPeer(layer->samples[i].get(), width, height), 40.0) << "picture " << i;
+            }
+        }
+        rdp->cancel();
+        EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20));
+    }
+}
+
 // ---- The codecs the client decodes into surfaces, each fed by the peer.
 
 namespace {

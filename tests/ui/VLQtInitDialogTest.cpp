@@ -1,0 +1,89 @@
+// The connection's init dialog on the test display, under openbox: an error of any length shows
+// whole, every wrapped line of its text inside the label's visible part, the label above the
+// buttons and inside the dialog's window as the window manager maps it.
+#include "UITestEnvironment.h"
+
+#include "dispatcher/VLQtInitDialog.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The rectangle of `widget` that is visible inside `window`, in the window's coordinates.
+QRect visibleIn(const QWidget* widget, const QWidget* window) {
+    QRect visible(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget* parent = widget->parentWidget(); parent && parent != window; parent = parent->parentWidget())
+        visible &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
+    return visible & window->rect();
+}
+
+}  // namespace
+
+TEST(VLQtInitDialogLayout, AnErrorShowsEveryLineOfItsText) {
+    const std::string longWords = [] {
+        std::string text;
+        for (int i = 0; i < 40; ++i)
+            text += "connection" + std::to_string(i) + " ";
+        return text;
+    }();
+    struct Row {
+        const char* name;
+        QString text;
+    };
+    const Row rows[] = {
+        {"one short line", QStringLiteral("Connection refused.")},
+        {"the negotiation failure of an RDP server",
+         QStringLiteral("The connection failed (-3302): The server does not allow TLS security; standard RDP security "
+                        "is needed.")},
+        {"three lines",
+         QStringLiteral("The server closed the connection while the session was being set up. Check that the "
+                        "server allows remote connections, that its address is right and that no firewall stands "
+                        "between you and it.")},
+        {"many lines", QString::fromStdString(longWords)},
+    };
+    for (const Row& row : rows) {
+        for (const bool reconnect : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (reconnect ? ", with Reconnect" : ", without Reconnect"));
+            auto dialog = std::make_unique<VLQtInitDialog>(nullptr, nullptr);
+            // As the dispatcher shows a failed connection: the progress first, then the error.
+            dialog->showProgress(QStringLiteral("Connecting..."));
+            dialog->showError(row.text, reconnect);
+            QDialog* window = dialog->dialog();
+            ASSERT_TRUE(pumpUntil(
+                [&] { return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed(); }));
+            // Whatever the window manager does with the window once it is mapped.
+            pumpUntil([] { return false; }, 300);
+            QLabel* label = window->findChild<QLabel*>(QStringLiteral("initDialogErrorText"));
+            ASSERT_NE(label, nullptr);
+            ASSERT_TRUE(label->isVisible());
+            const QRect contents = label->contentsRect();
+            const QRect needed =
+                label->fontMetrics().boundingRect(QRect(0, 0, contents.width(), 100000), Qt::TextWordWrap, row.text);
+            EXPECT_LE(needed.height(), contents.height())
+                << "the text needs " << needed.height() << " pixels at " << contents.width() << ", the label has "
+                << contents.height();
+            const QRect visible = visibleIn(label, window);
+            EXPECT_EQ(visible.size(), label->size()) << "the label is cut by its window";
+            for (QPushButton* button : window->findChildren<QPushButton*>()) {
+                if (!button->isVisible())
+                    continue;
+                const QRect place(button->mapTo(window, QPoint(0, 0)), button->size());
+                EXPECT_FALSE(place.intersects(visible)) << "a button covers the text";
+                EXPECT_TRUE(window->rect().contains(place)) << "a button lies outside the window";
+            }
+            dialog->closeDialog();
+            dialog.reset();
+            pumpUntil([] { return false; }, 50);
+        }
+    }
+}
