@@ -65,7 +65,7 @@ public:
     // A password is needed: answer with setPassword.
     void addPasswordRequestObserver(VLConnectorSSHObserver* observer);
     // The server's host key is not known yet: answer with setHostKeyAccepted. Without an
-    // observer the application setting "ssh.acceptNewHostKeys" decides (default: refuse).
+    // observer the application setting "ssh.acceptNewHostKeys" decides (default: accept and remember).
     void addHostKeyRequestObserver(VLConnectorSSHObserver* observer);
     // The local socket tunnel reported an error (a KResult).
     void addErrorObserver(VLConnectorSSHErrorObserver* observer);

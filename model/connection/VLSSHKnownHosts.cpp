@@ -54,4 +54,10 @@ void VLSSHKnownHosts::forget(KString* host, int64_t port) {
     m_store->synchronize();
 }
 
-bool VLSSHKnownHosts::acceptsNewKeys() { return KAppSettings::boolForKey(m_store, KSTR(kAcceptNewHostKeysKey)); }
+// A key seen for the first time is taken and remembered unless the user turned that off, as a first
+// connection has nobody to ask; a key that changed is refused all the same (verify).
+bool VLSSHKnownHosts::acceptsNewKeys() {
+    if (!m_store || !m_store->hasKey(KSTR(kAcceptNewHostKeysKey)))
+        return true;
+    return KAppSettings::boolForKey(m_store, KSTR(kAcceptNewHostKeysKey));
+}

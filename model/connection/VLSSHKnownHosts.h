@@ -29,8 +29,8 @@ public:
     void remember(KString* host, int64_t port, KString* fingerprint);
     void forget(KString* host, int64_t port);
 
-    // Whether a key seen for the first time is accepted when nobody is asked
-    // ("ssh.acceptNewHostKeys", false when absent).
+    // Whether a key seen for the first time is accepted (and remembered) when nobody is asked
+    // ("ssh.acceptNewHostKeys", true when absent).
     bool acceptsNewKeys();
 
     static const char* const kKnownHostKeysKey;

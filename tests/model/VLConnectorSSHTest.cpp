@@ -431,6 +431,16 @@ TEST(VLConnectorSSHTest, KnownHostsAreKeptPerHostAndPort) {
     EXPECT_FALSE(known->acceptsNewKeys());
 }
 
+// A first connection has nobody to ask: a new key is taken unless the setting says no.
+TEST(VLConnectorSSHTest, NewHostKeysAreTakenUnlessTheSettingRefusesThem) {
+    KSmartPtr<KAppSettings> store = kNew<KAppSettingsGeneric>();
+    EXPECT_TRUE(kNew<VLSSHKnownHosts>(store)->acceptsNewKeys()) << "no setting";
+    KAppSettings::setBoolForKey(store, false, KSTR(VLSSHKnownHosts::kAcceptNewHostKeysKey));
+    EXPECT_FALSE(kNew<VLSSHKnownHosts>(store)->acceptsNewKeys());
+    KAppSettings::setBoolForKey(store, true, KSTR(VLSSHKnownHosts::kAcceptNewHostKeysKey));
+    EXPECT_TRUE(kNew<VLSSHKnownHosts>(store)->acceptsNewKeys());
+}
+
 TEST(VLConnectorSSHTest, StopEndsEveryBlockingStepAtOnce) {
     SKIP_WITHOUT_SSH_PEER();
     const SSHPeer& peer = sshPeer();
