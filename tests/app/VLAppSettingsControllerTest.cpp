@@ -67,6 +67,9 @@ struct SettingsControllerTest : ::testing::Test {
         ASSERT_TRUE(testApplication());
         ASSERT_TRUE(settings);
         settings->loadFromFile(folder.kpath("appsettings.plist").get());
+        // The platform helper sets the updater up when it is first made: made here, it does not
+        // overwrite what a test sets on the updater when a window first asks for it.
+        ASSERT_TRUE(VLPlatformHelper::sharedHelper());
         KNotificationCenter::defaultCenter()->addObserver(kSelector(counter.get(), &SettingsChangeCounter::changed),
                                                           KString::constantString("VLAppSettingsChanged"), nullptr);
     }
