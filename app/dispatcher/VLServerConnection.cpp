@@ -196,6 +196,13 @@ KSmartPtr<VLRemoteConnectionInitArgs> VLServerConnection::makeInitArgs() {
         }
     args->sshTunnelServer = m_sshServer;
     args->gatewaySettings = m_rdGateway;
+    // The stored common credential the entry names, as a copy; and the list's connection options.
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    KSmartPtr<VLServerStorage> storage = list ? list->storage() : nullptr;
+    if (storage && m_settings)
+        args->commonCredential = storage->commonCredentialWithUID(m_settings->commonCredentialUID(), true);
+    if (list)
+        args->connectionOptions = list->connectionOptions();
     args->options = m_options;
     args->idleLimit = double(appInt64("viewerAutocloseTimeout")) * 60.0;
     return args;

@@ -18,7 +18,9 @@
 #include "core/KDictionary.h"
 #include "dispatcher/VLQtInitDialog.h"
 #include "entries/RDPSettings.h"
+#include "entries/VLCommonCredential.h"
 #include "serverlist/VLServerList.h"
+#include "serverlist/VLServerStorage.h"
 #include "settings_editor/VLSettingsEditorSheet.h"
 #include "shell/VLPlatformHelper.h"
 
@@ -162,6 +164,42 @@ TEST_F(RDPXrdpSessionTest, AnEntryAndAURLReachTheLiveStateTakeInputAndCloseClean
         record = nullptr;
         settle();
     }
+}
+
+// An entry without credentials of its own that names a stored common credential logs in with it:
+// no credential question, and the X session (not xrdp's login screen) takes the input.
+TEST_F(RDPXrdpSessionTest, AnEntryNamingACommonCredentialLogsInWithIt) {
+    SKIP_WITHOUT_XRDP_PEER();
+    const XrdpPeer& peer = xrdpPeer();
+    sharedHelperWithFolders();
+    m_dispatcher->start();
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    ASSERT_TRUE(list && list->isStarted() && list->storage());
+    KSmartPtr<VLCommonCredential> credential = kNew<VLCommonCredential>(list->storage()->cloudKeychain());
+    KSmartPtr<KMutableDictionary> values = KMutableDictionary::mutableDictionary();
+    values->setObjectForKey(KSTR("xrdp login"), KSTR("name"));
+    values->setObjectForKey(KString::stringWithUTF8String(peer.value("PEER_USER").c_str()), KSTR("username"));
+    values->setObjectForKey(KString::stringWithUTF8String(peer.value("PEER_PASSWORD").c_str()), KSTR("password"));
+    ASSERT_EQ(credential->updateFromDictionary(values), KResultOK);
+    ASSERT_EQ(list->storage()->storeCommonCredential(credential), KResultOK);
+
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeRDP"), KSTR("xrdp"), KSTR("127.0.0.1"), nullptr);
+    entry->setIntForKey(peer.port("XRDP_TLS_PORT"), KSTR("rdp.port"));
+    entry->setValueForKey(credential->uid(), KSTR("commonCredentialUID"));
+    m_dispatcher->openConnection(entry, 0);
+    KSmartPtr<VLConnection> record = onlyRecord();
+    ASSERT_TRUE(record);
+    int certificateQuestions = 0, credentialQuestions = 0;
+    ASSERT_TRUE(answerUntilLive(record, &certificateQuestions, &credentialQuestions));
+    EXPECT_EQ(credentialQuestions, 0);
+    RDPConnection* rdp = kQueryClass<RDPConnection>(static_cast<KObject*>(record->serverConnection()->connection()));
+    ASSERT_NE(rdp, nullptr);
+    typeAndClick(rdp);
+    closeAndCheckEnded(record);
+    record = nullptr;
+    list->removeCommonCredential(credential->uid(), false);
+    settle();
 }
 
 // A new RDP entry typed into the editor's fields (address, port, the peer's user and password),
