@@ -313,9 +313,7 @@ uint32_t RDPGFXClientContext::ResetGraphics(const RDPGFXResetGraphicsPDU* pdu) {
 uint32_t RDPGFXClientContext::CreateSurface(const RDPGFXCreateSurfacePDU* pdu) {
     // A surface past the bounds of a frame buffer could be neither allocated nor shown: the
     // session ends with its own code (carried up the channel as the PDU's result).
-    if (pdu->width > RFBSettings::kDefaultMaximumFramebufferSide ||
-        pdu->height > RFBSettings::kDefaultMaximumFramebufferSide ||
-        int64_t(pdu->width) * pdu->height > RFBSettings::kDefaultMaximumFramebufferPixels) {
+    if (!RFBSettings::isWithinDefaultFramebufferBounds(pdu->width, pdu->height)) {
         logMessage(kModule, this, 3, "surface %u of %ux%u too large, failing", unsigned(pdu->surfaceId),
                    unsigned(pdu->width), unsigned(pdu->height));
         return uint32_t(KResultRDPSurfaceTooLarge);

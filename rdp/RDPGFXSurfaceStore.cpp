@@ -29,9 +29,7 @@ RDPGFXStoredSurface* RDPGFXSurfaceStore::surface(uint16_t id) {
 uint32_t RDPGFXSurfaceStore::CreateSurface(const RDPGFXCreateSurfacePDU* pdu) {
     // A surface past the bounds of a frame buffer could be neither allocated nor shown: the
     // session ends with its own code (carried up the channel as the PDU's result).
-    if (pdu->width > RFBSettings::kDefaultMaximumFramebufferSide ||
-        pdu->height > RFBSettings::kDefaultMaximumFramebufferSide ||
-        int64_t(pdu->width) * pdu->height > RFBSettings::kDefaultMaximumFramebufferPixels) {
+    if (!RFBSettings::isWithinDefaultFramebufferBounds(pdu->width, pdu->height)) {
         logMessage(kModule, this, 3, "surface %u of %ux%u too large, failing", unsigned(pdu->surfaceId),
                    unsigned(pdu->width), unsigned(pdu->height));
         return uint32_t(KResultRDPSurfaceTooLarge);

@@ -21,11 +21,7 @@ std::vector<uint8_t> copyBytes(const uint8_t* data, size_t length) {
 }
 
 // A size a local window can have: the bounds of a frame buffer, which its texture and memory hold.
-bool showable(uint32_t width, uint32_t height) {
-    return width <= RFBSettings::kDefaultMaximumFramebufferSide &&
-           height <= RFBSettings::kDefaultMaximumFramebufferSide &&
-           uint64_t(width) * height <= uint64_t(RFBSettings::kDefaultMaximumFramebufferPixels);
-}
+bool showable(uint32_t width, uint32_t height) { return RFBSettings::isWithinDefaultFramebufferBounds(width, height); }
 
 // Whether the order's window and client area sizes, where it carries them, can be shown.
 bool showableSizes(uint32_t flags, const WINDOW_STATE_ORDER& s) {

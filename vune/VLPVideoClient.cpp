@@ -274,8 +274,7 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
     const int64_t height = type->intForKey(kKMediaTypeHeight);
     // The bounds of a frame buffer, as for the displays: a picture past them could be neither
     // allocated nor shown.
-    if (width > RFBSettings::kDefaultMaximumFramebufferSide || height > RFBSettings::kDefaultMaximumFramebufferSide ||
-        width * height > RFBSettings::kDefaultMaximumFramebufferPixels) {
+    if (!RFBSettings::isWithinDefaultFramebufferBounds(width, height)) {
         logMessage(kModule, this, 3, "picture of %lldx%lld too large, failing", (long long)width, (long long)height);
         reportError(KResultVLPPictureTooLarge, "The remote computer sent a picture too large to show.");
         return KResultVLPPictureTooLarge;

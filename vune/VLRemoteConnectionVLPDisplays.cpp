@@ -307,11 +307,7 @@ namespace {
 
 // Whether a rectangle can be a frame buffer: the bounds of the VNC client's, which a texture and
 // the memory of a frame buffer can hold.
-bool showable(const KIntRect& rect) {
-    return rect.width <= RFBSettings::kDefaultMaximumFramebufferSide &&
-           rect.height <= RFBSettings::kDefaultMaximumFramebufferSide &&
-           rect.width * rect.height <= RFBSettings::kDefaultMaximumFramebufferPixels;
-}
+bool showable(const KIntRect& rect) { return RFBSettings::isWithinDefaultFramebufferBounds(rect.width, rect.height); }
 
 }  // namespace
 

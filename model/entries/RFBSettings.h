@@ -73,6 +73,13 @@ public:
     // ServerInit or resize beyond either fails the session (KResultRFBFramebufferTooLarge).
     static constexpr int64_t kDefaultMaximumFramebufferSide = 16384;
     static constexpr int64_t kDefaultMaximumFramebufferPixels = 256ll * 1024 * 1024;
+    // Whether a picture of that size stays within those bounds, so that a texture and the memory
+    // of a frame buffer can hold it: the bound on every size a peer announces (VUNE displays and
+    // pictures, RDP surfaces and remote windows). Sizes of zero or below are the caller's to judge.
+    static constexpr bool isWithinDefaultFramebufferBounds(int64_t width, int64_t height) {
+        return width <= kDefaultMaximumFramebufferSide && height <= kDefaultMaximumFramebufferSide &&
+               (width <= 0 || height <= 0 || width * height <= kDefaultMaximumFramebufferPixels);
+    }
     // Whether a password may go to the server unencrypted (VeNCrypt Plain without TLS); off
     // unless the entry says so.
     bool allowsUnencryptedPasswords();
