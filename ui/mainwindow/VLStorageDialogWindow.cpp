@@ -18,7 +18,7 @@ const char kModule[] = "StorageDlgWnd";
 
 VLStorageDialogWindow* gCurrentWindow = nullptr;
 
-QString productName() {
+QString offerProductName() {
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     KSmartPtr<KString> name = helper ? helper->productName() : nullptr;
     return name ? qStringFromKString(name.get()) : QStringLiteral("Velmora");
@@ -38,7 +38,7 @@ VLStorageDialogWindow::VLStorageDialogWindow(QWidget* parent) : QDialog(parent) 
     logMessage(kModule, nullptr, 3, "ctor.");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setModal(true);
-    setWindowTitle(productName());
+    setWindowTitle(offerProductName());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -48,7 +48,7 @@ VLStorageDialogWindow::VLStorageDialogWindow(QWidget* parent) : QDialog(parent) 
                                     "settings from the legacy storage by using the File > Import legacy storage "
                                     "menu. If you want to import them now, click Import.",
                                     "[Desktop] Storage Dialog - label");
-    text.replace(QLatin1String("%K"), productName());
+    text.replace(QLatin1String("%K"), offerProductName());
     auto* label = new QLabel(text, this);
     label->setObjectName(QStringLiteral("offerText"));
     label->setAlignment(Qt::AlignLeft);
