@@ -357,10 +357,12 @@ TEST_F(SettingsControllerTest, TheEntryEditorsEditRowsOpenTheirOwnTab) {
         VLTreeView* tree = sheet.editorView()->treeView();
         QAbstractItemModel* model = tree->model();
         std::vector<QModelIndex> sections;
-        std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
+        // Taken by value: the vector grows under a reference to one of its own elements.
+        std::function<void(QModelIndex)> collect = [&](QModelIndex parent) {
             for (int row = 0; row < model->rowCount(parent); ++row) {
-                sections.push_back(model->index(row, 0, parent));
-                collect(sections.back());
+                const QModelIndex child = model->index(row, 0, parent);
+                sections.push_back(child);
+                collect(child);
             }
         };
         collect(QModelIndex());
