@@ -155,7 +155,7 @@ TEST_F(VLStorageOfferProgram, TheSignedInAccountIsOfferedTheLocalComputersAndImp
                        m_folder.path("run1.log"));
         ASSERT_TRUE(run.waitForOutput("event loop running.", 30)) << run.output();
         ASSERT_FALSE(waitForWindow(run, kMainWindowTitle).empty()) << run.output();
-        // The window titled with the product's name alone is the offer.
+        // The window titled with the program's name alone is the offer.
         const std::string offer = waitForWindow(run, kProduct);
         ASSERT_FALSE(offer.empty()) << run.output();
         EXPECT_NE(std::string::npos, run.output().find("showing new nag dialog.")) << run.output();

@@ -415,7 +415,7 @@ std::string windowTitle(Display* display, Window window) {
     return title;
 }
 
-// The shown top-level windows (or their frames' children) whose title begins with the product.
+// The shown top-level windows (or their frames' children) whose title begins with the program's name.
 Window findProgramWindow(Display* display, const std::string& title) {
     std::function<Window(Window, int)> walk = [&](Window window, int depth) -> Window {
         if (windowTitle(display, window) == title) {
