@@ -22,6 +22,7 @@
 //
 // As root (xrdp-sesman), in a network namespace of its own with only loopback (the program scans
 // for nearby computers once its window is up): the servers, the X servers and both clients.
+#include "BenchPixels.h"
 #include "BenchXrdp.h"
 #include "PeersEnv.h"
 #include "WindowManager.h"
@@ -72,24 +73,6 @@ const int kKeysPerRound = 30;
 double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 void sleepMs(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
-// One pixel of the root window, 0x00RRGGBB; -1 when it cannot be read.
-long pixelAt(Display* display, int x, int y) {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-        return -1;
-    const long pixel = long(XGetPixel(image, 0, 0) & 0xFFFFFFu);
-    XDestroyImage(image);
-    return pixel;
-}
-
-double percentile(std::vector<double> samples, double share) {
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    const size_t rank = size_t(std::ceil(share * double(samples.size())));
-    return samples[std::min(samples.size(), std::max<size_t>(rank, 1)) - 1];
-}
 
 // A number after `field` at the start of a line of /proc/PID/FILE; 0 when there is none.
 double procField(pid_t pid, const char* file, const char* field) {
@@ -400,7 +383,7 @@ ClientRun runClient(Stage& stage, bool ours, int port, const std::string& user, 
         // Both screens show the key client's present colour first.
         const long present = KeyClient::colour(keys->presses());
         for (const double until = now() + 5; now() < until;) {
-            if (pixelAt(local, probeX, probeY) == present && pixelAt(remote, remoteX, remoteY) == present)
+            if (pixelAt(local, 0, probeX, probeY) == present && pixelAt(remote, 0, remoteX, remoteY) == present)
                 break;
             sleepMs(5);
         }
@@ -414,9 +397,9 @@ ClientRun runClient(Stage& stage, bool ours, int port, const std::string& user, 
         posix_spawnp(&typing, "xdotool", nullptr, nullptr, argv.data(), envp.data());
         double serverSeen = 0, clientSeen = 0;
         while ((serverSeen == 0 || clientSeen == 0) && now() < sent + 5) {
-            if (serverSeen == 0 && pixelAt(remote, remoteX, remoteY) == wanted)
+            if (serverSeen == 0 && pixelAt(remote, 0, remoteX, remoteY) == wanted)
                 serverSeen = now();
-            if (clientSeen == 0 && pixelAt(local, probeX, probeY) == wanted)
+            if (clientSeen == 0 && pixelAt(local, 0, probeX, probeY) == wanted)
                 clientSeen = now();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
