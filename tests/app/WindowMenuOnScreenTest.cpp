@@ -305,3 +305,34 @@ TEST_F(WindowMenuOnScreenTest, ListsTheOpenSessionsBringsTheChosenOneForwardAndF
     EXPECT_EQ(count(kViewerChosen), chosenAtEnd) << tail();
     EXPECT_TRUE(m_program->running()) << tail();
 }
+
+// Started with an address, the program shows the session before any main window exists; the
+// main window made later lists it all the same.
+TEST_F(WindowMenuOnScreenTest, ASessionOpenedBeforeTheMainWindowIsListedInIt) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    MenuPeers peers;
+    if (!peers.ready)
+        SKIP_OR_FAIL_IN_CI() << peers.skipReason;
+    std::string why;
+    ASSERT_TRUE(m_xvfb.start(&why, "1280x1024x24")) << why;
+    ASSERT_TRUE(m_manager.start(m_xvfb.display(), &why)) << why;
+    ASSERT_NO_FATAL_FAILURE(writeSettings());
+    const std::string address = "vnc://127.0.0.1:" + std::to_string(peers.port("TIGERVNC_NONE_PORT"));
+    m_program = std::make_unique<ProgramRun>(testpaths::velmoraExecutable(),
+                                             std::vector<std::string>{"--klog:stderr=debug", address}, environment(),
+                                             m_folder.path("velmora.log"));
+    ASSERT_TRUE(waitFor([&] { return count(kSessionShown) > 0 && !windowsNamed(kViewerTitle).empty(); }, 60)) << tail();
+    ASSERT_TRUE(windowsNamed("Computer list$").empty()) << "the main window was there from the start";
+
+    // One more start without an address brings the main window up.
+    ProgramRun handOver(testpaths::velmoraExecutable(), {}, environment(), m_folder.path("handover.log"));
+    EXPECT_EQ(handOver.wait(30), 0) << handOver.output();
+    ASSERT_TRUE(waitFor([&] { return !windowsNamed("Computer list$").empty(); }, 30)) << tail();
+    m_mainWindow = windowsNamed("Computer list$").front();
+    EXPECT_EQ(openWindowMenu(1), 1) << tail();
+    choose(1);
+    const std::string viewer = windowsNamed(kViewerTitle).front();
+    EXPECT_TRUE(waitFor([&] { return activeWindow() == viewer; }, 10)) << activeWindow();
+    EXPECT_TRUE(m_program->running()) << tail();
+}

@@ -11,7 +11,9 @@
 #include "core/KNumber.h"
 #include "core/KSet.h"
 #include "core/KString.h"
+#include "dispatcher/VLConnection.h"
 #include "dispatcher/VLConnectionDispatcher.h"
+#include "dispatcher/VLServerConnection.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
@@ -32,6 +34,7 @@
 #include "shell/VLDispatcher.h"
 #include "shell/VLFileTransferSupervisor.h"
 #include "shell/VLPlatformHelper.h"
+#include "shell/VLViewerWithActions.h"
 #include "system/KLocalize.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
@@ -152,6 +155,14 @@ void VLMainWindowControllerQt::createMainWindow() {
     logMessage(kModule, this, 3, "main window size: %d x %d, scanner panel %d.", width, height, panel);
     clampWindowSizes(&width, &height, &panel);
     m_mainWindow = new VLMainWindow(this, m_serverListView.get(), width, height, panel, nullptr);
+    // Sessions that showed before the window was made (opened from the command line) are listed
+    // as those after it are.
+    if (KSmartPtr<VLConnectionDispatcher> dispatcher = connectionDispatcher())
+        if (KMutableArray* records = dispatcher->connections())
+            for (uint64_t i = 0; i < records->count(); ++i)
+                if (auto* record = kQueryClass<VLConnection>(records->objectPointerAtIndex(i)))
+                    if (record->viewer() && record->serverConnection() && record->serverConnection()->wasEstablished())
+                        m_mainWindow->viewerWindowOpened(record->viewer());
     // The tray icon exists from now on; the class factory keeps it.
     VLTrayMenuController::sharedController();
     if (m_serverListView) {
