@@ -26,12 +26,12 @@ KResult KARPQueryLinux::macAddressForAddress(KSocketAddress* address, KSmartPtr<
         return KResultFail;
     const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0) {
-        logMessage(kModule, this, 3, "failed to create socket");
+        logMessage(kModule, this, kLogDebug, "failed to create socket");
         return KResultFail;
     }
     knetif::InterfaceRecords records;
     if (!knetif::readInterfaceRecords(s, &records)) {
-        logMessage(kModule, this, 2, "ioctl error");
+        logMessage(kModule, this, kLogInfo, "ioctl error");
         ::close(s);
         return KResultFail;
     }
@@ -42,7 +42,7 @@ KResult KARPQueryLinux::macAddressForAddress(KSocketAddress* address, KSmartPtr<
         struct ifreq query = knetif::requestFor(records[i]);
         if (::ioctl(s, SIOCGIFFLAGS, &query) != 0 || !(query.ifr_flags & IFF_UP) || (query.ifr_flags & IFF_LOOPBACK))
             continue;
-        logMessage(kModule, this, 3, "arp querying %s", name);
+        logMessage(kModule, this, kLogDebug, "arp querying %s", name);
         result = queryOnInterface(s, name, address, mac);
         if (result == KResultOK)
             break;
@@ -57,13 +57,13 @@ KResult KARPQueryLinux::queryOnInterface(int descriptor, const char* interfaceNa
     std::memset(&request, 0, sizeof request);
     uint64_t length = 0;
     if (!address || address->writeSockaddr(0, &request.arp_pa, sizeof request.arp_pa, &length) != KResultOK) {
-        logMessage(kModule, this, 3, "ARP query failed");
+        logMessage(kModule, this, kLogDebug, "ARP query failed");
         return KResultFail;
     }
     request.arp_ha.sa_family = ARPHRD_ETHER;
     std::strncpy(request.arp_dev, interfaceName, sizeof request.arp_dev - 1);
     if (::ioctl(descriptor, SIOCGARP, &request) != 0 || !(request.arp_flags & ATF_COM)) {
-        logMessage(kModule, this, 3, "ARP query failed");
+        logMessage(kModule, this, kLogDebug, "ARP query failed");
         return KResultFail;
     }
     *mac = KData::dataWithBytes(request.arp_ha.sa_data, 6);

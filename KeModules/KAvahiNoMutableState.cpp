@@ -39,7 +39,7 @@ KAvahiNoMutableState::KAvahiNoMutableState(KNetScannerBonjourAvahi* scanner, KAr
     m_startResult = setUp();
     if (m_startResult != 0) {
         tearDown();
-        logMessage(kModule, this, 3, "Error of start avahi bonjurn net scanner.");
+        logMessage(kModule, this, kLogDebug, "Error of start avahi bonjurn net scanner.");
         return;
     }
     // The poll loop is what brings a server that was not running at once to its running state.
@@ -58,12 +58,12 @@ int32_t KAvahiNoMutableState::setUp() {
     Lock lock(m_mutex);
     m_poll = m_core.simplePollNew();
     if (!m_poll) {
-        logMessage(kModule, this, 3, "avahi_simple_poll_new -> null.");
+        logMessage(kModule, this, kLogDebug, "avahi_simple_poll_new -> null.");
         return -1;
     }
     m_configPointer = m_core.serverConfigInit(&m_config);
     if (m_configPointer != &m_config) {
-        logMessage(kModule, this, 3, "avahi_server_config_init -> null.");
+        logMessage(kModule, this, kLogDebug, "avahi_server_config_init -> null.");
         m_configPointer = nullptr;
         return -1;
     }
@@ -80,7 +80,7 @@ int32_t KAvahiNoMutableState::setUp() {
     m_server = m_core.serverNew(m_core.simplePollGet(m_poll), m_configPointer, &KAvahiNoMutableState::serverCallback,
                                 this, &error);
     if (!m_server) {
-        logMessage(kModule, this, 3, "avahi_server_new -> null error: %d", error);
+        logMessage(kModule, this, kLogDebug, "avahi_server_new -> null error: %d", error);
         return -1;
     }
     for (uint64_t i = 0; m_serviceTypes && i < m_serviceTypes->count(); ++i) {
@@ -93,10 +93,10 @@ int32_t KAvahiNoMutableState::setUp() {
         if (browser)
             m_browsers.push_back(browser);
         else
-            logMessage(kModule, this, 3, "Can not add browser for service: %s", type->UTF8String());
+            logMessage(kModule, this, kLogDebug, "Can not add browser for service: %s", type->UTF8String());
     }
     if (m_browsers.empty()) {
-        logMessage(kModule, this, 3, "browsers count = 0.");
+        logMessage(kModule, this, kLogDebug, "browsers count = 0.");
         return -1;
     }
     return 0;
@@ -110,7 +110,7 @@ void KAvahiNoMutableState::serverCallback(AvahiServer*, AvahiServerState state, 
     // A second report of the running state must not start a second poll loop.
     if (self->m_thread)
         return;
-    logMessage(kModule, self, 3, "starting thread");
+    logMessage(kModule, self, kLogDebug, "starting thread");
     self->m_thread =
         KThread::threadWithSelector(kBind(self, &KAvahiNoMutableState::pollThreadMain), "KAvahiNoMutableState", false);
     if (self->m_thread)
@@ -129,7 +129,7 @@ void KAvahiNoMutableState::pollThreadMain() {
     Lock lock(m_mutex);
     m_core.simplePollSetFunc(m_poll, &KAvahiNoMutableState::pollWithMutexReleased, &m_mutex);
     const int result = m_core.simplePollLoop(m_poll);
-    logMessage(kModule, this, 3, "Avahi pool quit: %d", result);
+    logMessage(kModule, this, kLogDebug, "Avahi pool quit: %d", result);
 }
 
 void KAvahiNoMutableState::browseCallback(AvahiSServiceBrowser*, AvahiIfIndex interface, AvahiProtocol protocol,
@@ -141,15 +141,15 @@ void KAvahiNoMutableState::browseCallback(AvahiSServiceBrowser*, AvahiIfIndex in
     type = type ? type : "";
     domain = domain ? domain : "";
     if (event == AVAHI_BROWSER_NEW) {
-        logMessage(kModule, self, 3, "Add [%d] [%d] [%d] %s:%s:%s\n", int(interface), int(protocol), 0, name, type,
-                   domain);
+        logMessage(kModule, self, kLogDebug, "Add [%d] [%d] [%d] %s:%s:%s\n", int(interface), int(protocol), 0, name,
+                   type, domain);
         AvahiSServiceResolver* resolver = self->m_core.serviceResolverNew(
             self->m_server, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, name, type, domain, AVAHI_PROTO_INET,
             AvahiLookupFlags(0), &KAvahiNoMutableState::resolveCallback, self);
         if (resolver)
             self->m_resolvers.push_back(Resolver{resolver, name, type, domain});
         else
-            logMessage(kModule, self, 3, "Can not add resolver for service: %s %s %s", name, type, domain);
+            logMessage(kModule, self, kLogDebug, "Can not add resolver for service: %s %s %s", name, type, domain);
     } else if (event == AVAHI_BROWSER_REMOVE) {
         self->removeService(name, type, domain);
     }
@@ -180,7 +180,8 @@ void KAvahiNoMutableState::removeService(const char* name, const char* type, con
         if (computer->serviceCount() == 0) {
             const int before = int(m_found->count());
             m_found->removeObjectForKey(keys->objectPointerAtIndex(k));
-            logMessage(kModule, this, 3, "Removed server: %s %s %d -> %d", name, domain, before, int(m_found->count()));
+            logMessage(kModule, this, kLogDebug, "Removed server: %s %s %d -> %d", name, domain, before,
+                       int(m_found->count()));
             break;
         }
     }
@@ -222,7 +223,7 @@ void KAvahiNoMutableState::takeResolved(AvahiSServiceResolver* resolver, const c
                                         const char* domain, const char* hostName, const AvahiAddress* address,
                                         uint16_t port, AvahiStringList* txt) {
     KSmartPtr<KMutableDictionary> attributes = attributesFromTXT(txt);
-    logMessage(kModule, this, 3, "ServiceResolverCallback finished: %s %s %s %s", name, type, domain, hostName);
+    logMessage(kModule, this, kLogDebug, "ServiceResolverCallback finished: %s %s %s %s", name, type, domain, hostName);
     KSmartPtr<KString> host = KString::stringWithUTF8String(hostName);
     bool cloud = false;
     if (attributes->count() > 0) {
@@ -236,7 +237,7 @@ void KAvahiNoMutableState::takeResolved(AvahiSServiceResolver* resolver, const c
         host = KString::stringWithUTF8String((hostText + ".").c_str());
     KSmartPtr<KNetScannerServer> computer(kQueryClass<KNetScannerServer>(m_found->objectForKey(host)));
     if (computer) {
-        logMessage(kModule, this, 3, "reuse server: %s", host->UTF8String());
+        logMessage(kModule, this, kLogDebug, "reuse server: %s", host->UTF8String());
     } else {
         computer = KNetScannerServer::initWithString(host);
         if (!cloud)
@@ -263,7 +264,7 @@ void KAvahiNoMutableState::takeResolved(AvahiSServiceResolver* resolver, const c
         if (m_resolvers[i].resolver != resolver)
             continue;
         m_core.serviceResolverFree(resolver);
-        logMessage(kModule, this, 3, "Removed resolver: %s %s %s", m_resolvers[i].name.c_str(),
+        logMessage(kModule, this, kLogDebug, "Removed resolver: %s %s %s", m_resolvers[i].name.c_str(),
                    m_resolvers[i].type.c_str(), m_resolvers[i].domain.c_str());
         m_resolvers.erase(m_resolvers.begin() + long(i));
         break;

@@ -169,7 +169,7 @@ void KHTTPAsyncServer::acceptReady(KObject* source, uint32_t /*events*/) {
         if (kFailed(accepted) || !socket) {
             if (accepted != KResultFail && accepted != KResultInProgress && accepted != KResultNoData &&
                 kFailed(accepted))
-                logMessage(kModule, this, 3, "accept failed: %d", accepted);
+                logMessage(kModule, this, kLogDebug, "accept failed: %d", accepted);
             if (accepted == KResultNotReady)
                 reportFailure(accepted);
             return;
@@ -337,7 +337,7 @@ void KHTTPAsyncServer::sendResponse(KHTTPServerConnection* connection, KHTTPResp
 }
 
 void KHTTPAsyncServer::answerAndClose(KHTTPServerConnection* connection, int32_t status, const std::string& text) {
-    logMessage(kModule, this, 3, "refusing request: %d %s", status, text.c_str());
+    logMessage(kModule, this, kLogDebug, "refusing request: %d %s", status, text.c_str());
     connection->m_input.clear();
     connection->m_state = KHTTPServerConnection::Writing;
     connection->m_closeAfterWrite = true;
@@ -448,7 +448,7 @@ void KHTTPAsyncServer::sweep(KRunLoop* /*runLoop*/, int32_t /*timerId*/) {
             expired.emplace_back(connection);
     }
     for (const auto& connection : expired) {
-        logMessage(kModule, this, 3, "closing connection %llu: idle limit",
+        logMessage(kModule, this, kLogDebug, "closing connection %llu: idle limit",
                    static_cast<unsigned long long>(connection->serial()));
         closeConnection(connection);
     }

@@ -171,7 +171,7 @@ KResult KHTTPExchange::exchange() {
             break;
     }
     if (parser.status() != KHTTPResponseParser::Complete) {
-        logMessage(kModule, this, 2, "unusable answer from %s: %s", host.c_str(), parser.failure());
+        logMessage(kModule, this, kLogInfo, "unusable answer from %s: %s", host.c_str(), parser.failure());
         return KResultHTTPStatus;
     }
     response = parser.response();

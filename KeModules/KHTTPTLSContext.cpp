@@ -20,7 +20,8 @@ KSmartPtr<KHTTPTLSContext> KHTTPTLSContext::contextWithPEMFiles(KString* certifi
         SSL_CTX_use_PrivateKey_file(context, keyPath->UTF8String(), SSL_FILETYPE_PEM) != 1 ||
         SSL_CTX_check_private_key(context) != 1) {
         ERR_clear_error();
-        logMessage("HTTPServer", nullptr, 1, "TLS certificate or key did not load: %s", certificatePath->UTF8String());
+        logMessage("HTTPServer", nullptr, kLogWarn, "TLS certificate or key did not load: %s",
+                   certificatePath->UTF8String());
         SSL_CTX_free(context);
         return nullptr;
     }

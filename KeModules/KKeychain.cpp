@@ -127,14 +127,14 @@ KSmartPtr<KMutableDictionary> KKeychain::normalizedAttributes(KDictionary* attri
         }
         if (!known) {
             KString* text = kQueryClass<KString>(name);
-            logMessage(module, nullptr, 2, "Unknown attribute %s", text ? text->UTF8String() : "(null)");
+            logMessage(module, nullptr, kLogInfo, "Unknown attribute %s", text ? text->UTF8String() : "(null)");
             continue;
         }
         // A value of another type counts as absent.
         if (!value->queryClass(known->typeName))
             continue;
         if (known->name == kKKeychainAttrClass && !value->isEqual(key(kKKeychainClassGenericPassword).get())) {
-            logMessage(module, nullptr, 2, "Unknown class attribute value %s",
+            logMessage(module, nullptr, kLogInfo, "Unknown class attribute value %s",
                        kQueryClass<KString>(value)->UTF8String());
             continue;
         }

@@ -93,7 +93,7 @@ KResult KKeychainCloud::readKeyRecord(KString* name) {
     }
     KSmartPtr<KString> type = record->stringForKey(key("keytype").get());
     if (!type || utf8(type.get()) != "aes256") {
-        logMessage(kModule, this, 3, "Unknown key type %K", type.get());
+        logMessage(kModule, this, kLogDebug, "Unknown key type %K", type.get());
         return KResultFail;
     }
     m_wrapped = record->objectOfClassForKey<KData>(key("secret").get());
@@ -123,7 +123,7 @@ KResult KKeychainCloud::writeKeyRecord() {
         m_wrapped = wrapped;
         m_recordVersion = kRecordVersion;
     } else {
-        logMessage(kModule, this, 1, "the key record could not be stored, %d", result);
+        logMessage(kModule, this, kLogWarn, "the key record could not be stored, %d", result);
     }
     return result;
 }
@@ -173,7 +173,7 @@ KResult KKeychainCloud::setPassword(KString* passphrase, bool create) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     reset();
     if (!passphrase || passphrase->length() == 0) {
-        logMessage(kModule, this, 3, "disabling cloud keychain sync");
+        logMessage(kModule, this, kLogDebug, "disabling cloud keychain sync");
         readKeyRecord(key(kRecordName));
         updateState();
         return KResultOK;
@@ -187,23 +187,23 @@ KResult KKeychainCloud::setPassword(KString* passphrase, bool create) {
     if (!m_wrapped && create && (!m_storage || m_storage->state() != KCloudFileStorageStateSynced)) {
         // Until the storage is in step the cloud may hold a record not yet brought down: a new
         // one would take its place and lock the other computers out of their items.
-        logMessage(kModule, this, 3, "cloud storage not in step, not creating keychain info");
+        logMessage(kModule, this, kLogDebug, "cloud storage not in step, not creating keychain info");
         reset();
         updateState();
         return KResultNotReady;
     }
     if (!m_wrapped && create) {
-        logMessage(kModule, this, 3, "don't have keychain info, creating new");
+        logMessage(kModule, this, kLogDebug, "don't have keychain info, creating new");
         m_dataKey = KKeychainKeyWrap::newKey();
         m_salt = KKeychainKeyWrap::newSalt();
         if (m_dataKey.empty() || !m_salt) {
-            logMessage(kModule, this, 3, "Failed to generate random");
+            logMessage(kModule, this, kLogDebug, "Failed to generate random");
             reset();
             return KResultFail;
         }
         m_iterations = KKeychainKeyWrap::kIterations;
         m_passwordKey = KKeychainKeyWrap::derive(passphrase, m_salt.get(), m_iterations);
-        logMessage(kModule, this, 3, "Key is generated, saving as info.keychain");
+        logMessage(kModule, this, kLogDebug, "Key is generated, saving as info.keychain");
         KResult written = m_passwordKey.empty() ? KResultFail : writeKeyRecord();
         if (written != KResultOK) {
             // Nothing starts on a key the cloud does not hold: the other computers could never
@@ -219,7 +219,7 @@ KResult KKeychainCloud::setPassword(KString* passphrase, bool create) {
                                : KKeychainKeyWrap::derive(passphrase, m_salt.get(), m_iterations);
     }
     if (m_passwordKey.empty()) {
-        logMessage(kModule, this, 3, "failed to encode password");
+        logMessage(kModule, this, kLogDebug, "failed to encode password");
         updateState();
         return KResultFail;
     }
@@ -263,7 +263,7 @@ KResult KKeychainCloud::changePassword(KString* passphrase) {
     KSmartPtr<KData> salt = KKeychainKeyWrap::newSalt();
     std::vector<uint8_t> newKey = KKeychainKeyWrap::derive(passphrase, salt.get(), KKeychainKeyWrap::kIterations);
     if (newKey.empty()) {
-        logMessage(kModule, this, 3, "restoring old password hash");
+        logMessage(kModule, this, kLogDebug, "restoring old password hash");
         return KResultFail;
     }
     std::vector<uint8_t> oldKey = m_passwordKey;
@@ -274,12 +274,12 @@ KResult KKeychainCloud::changePassword(KString* passphrase) {
     m_iterations = KKeychainKeyWrap::kIterations;
     KResult result = writeKeyRecord();
     if (result != KResultOK) {
-        logMessage(kModule, this, 3, "restoring old password hash");
+        logMessage(kModule, this, kLogDebug, "restoring old password hash");
         m_passwordKey = oldKey;
         m_salt = oldSalt;
         m_iterations = oldIterations;
     } else {
-        logMessage(kModule, this, 3, "password changed successfully");
+        logMessage(kModule, this, kLogDebug, "password changed successfully");
     }
     KKeychainKeyWrap::wipe(oldKey);
     KKeychainKeyWrap::wipe(newKey);
@@ -288,7 +288,7 @@ KResult KKeychainCloud::changePassword(KString* passphrase) {
 
 KResult KKeychainCloud::deleteAllItems() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "Deleting all cloud keychain items");
+    logMessage(kModule, this, kLogDebug, "Deleting all cloud keychain items");
     if (!m_storage)
         return KResultFail;
     KSmartPtr<KError> error;
@@ -300,9 +300,9 @@ KResult KKeychainCloud::deleteAllItems() {
         KSmartPtr<KString> name = names->stringAtIndex(i);
         if (!name || !(isItemName(name) || isRecordName(name)))
             continue;
-        logMessage(kModule, this, 3, "removing %s", name->UTF8String());
+        logMessage(kModule, this, kLogDebug, "removing %s", name->UTF8String());
         if (m_storage->removeItemAtPath(storagePath(name).get()) < 0) {
-            logMessage(kModule, this, 3, "failed to remove %s", name->UTF8String());
+            logMessage(kModule, this, kLogDebug, "failed to remove %s", name->UTF8String());
             result = KResultFail;
         }
     }
@@ -319,23 +319,23 @@ int64_t KKeychainCloud::cloudItemCount() {
 
 KResult KKeychainCloud::startSync() {
     if (m_passwordKey.empty()) {
-        logMessage(kModule, this, 3, "no password");
+        logMessage(kModule, this, kLogDebug, "no password");
         return KResultFail;
     }
     if (!m_storage || m_storage->state() == KCloudFileStorageStateDisabled) {
-        logMessage(kModule, this, 3, "cloud storage is off");
+        logMessage(kModule, this, kLogDebug, "cloud storage is off");
         return KResultFail;
     }
-    logMessage(kModule, this, 3, "have password");
+    logMessage(kModule, this, kLogDebug, "have password");
     if (!m_wrapped)
         return KResultFail;
-    logMessage(kModule, this, 3, "have keychain info");
+    logMessage(kModule, this, kLogDebug, "have keychain info");
     KResult result = unwrapDataKey();
     if (result != KResultOK) {
-        logMessage(kModule, this, 3, "no key, not starting sync");
+        logMessage(kModule, this, kLogDebug, "no key, not starting sync");
         return result;
     }
-    logMessage(kModule, this, 3, "key is valid, starting sync");
+    logMessage(kModule, this, kLogDebug, "key is valid, starting sync");
     m_syncActive = true;
     loadCloudItems();
     if (m_syncActive)
@@ -349,13 +349,13 @@ void KKeychainCloud::storageStateChanged(KCloudFileStorage* storage) {
         return;
     const int32_t storageState = storage->state();
     if (storageState != KCloudFileStorageStateDisabled && !m_syncActive && !m_passwordKey.empty()) {
-        logMessage(kModule, this, 3, "Cloud storage is now %d, checking if we can start sync", storageState);
+        logMessage(kModule, this, kLogDebug, "Cloud storage is now %d, checking if we can start sync", storageState);
         // The record may have arrived with the listing.
         if (!m_wrapped)
             readKeyRecord(key(kRecordName));
         startSync();
     } else if (storageState == KCloudFileStorageStateDisabled && m_syncActive) {
-        logMessage(kModule, this, 3, "Cloud storage was turned off, turning off cloud keychain");
+        logMessage(kModule, this, kLogDebug, "Cloud storage was turned off, turning off cloud keychain");
         m_syncActive = false;
     }
     updateState();
@@ -366,19 +366,19 @@ void KKeychainCloud::updateState() {
     int32_t next = m_state;
     switch (storageState) {
     case KCloudFileStorageStateDisabled:
-        logMessage(kModule, this, 3, "cloud storage is now off");
+        logMessage(kModule, this, kLogDebug, "cloud storage is now off");
         next = KCloudKeychainStateOff;
         break;
     case KCloudFileStorageStateOffline:
-        logMessage(kModule, this, 3, "cloud storage is now offline");
+        logMessage(kModule, this, kLogDebug, "cloud storage is now offline");
         next = KCloudKeychainStateOffline;
         break;
     case KCloudFileStorageStateSyncing:
-        logMessage(kModule, this, 3, "cloud storage is now syncing");
+        logMessage(kModule, this, kLogDebug, "cloud storage is now syncing");
         next = KCloudKeychainStateStorageSyncing;
         break;
     case KCloudFileStorageStateSynced:
-        logMessage(kModule, this, 3, "cloud storage is now synced");
+        logMessage(kModule, this, kLogDebug, "cloud storage is now synced");
         if (m_wrapped)
             next = !m_dataKey.empty()       ? KCloudKeychainStateUnlocked
                    : !m_passwordKey.empty() ? KCloudKeychainStateWrongPassword
@@ -391,7 +391,7 @@ void KKeychainCloud::updateState() {
     }
     if (next == m_state)
         return;
-    logMessage(kModule, this, 3, "state change %d -> %d", m_state, next);
+    logMessage(kModule, this, kLogDebug, "state change %d -> %d", m_state, next);
     m_state = next;
     KNotificationCenter::defaultCenter()->postNotificationNameOnMainThread(key(KCloudKeychainStateChangedNotification),
                                                                            this, nullptr);
@@ -466,11 +466,11 @@ KResult KKeychainCloud::copyItemData(KDictionary* query, KSmartPtr<KData>& data)
                 return KResultOK;
             }
             if (m_dataKey.size() != KKeychainKeyWrap::kKeyLength) {
-                logMessage(kModule, this, 3, "No key set or bad key, failing");
+                logMessage(kModule, this, kLogDebug, "No key set or bad key, failing");
                 return KResultFail;
             }
             if (!stored || stored->length() == 0) {
-                logMessage(kModule, this, 3, "No data found");
+                logMessage(kModule, this, kLogDebug, "No data found");
                 return KResultFail;
             }
             return KKeychainKeyWrap::decryptPayload(stored.get(), m_dataKey, data);
@@ -490,10 +490,11 @@ void KKeychainCloud::removeCloudItems(KDictionary* query, KString* except) {
             continue;
         }
         if (path) {
-            logMessage(kModule, this, 3, "removing cloud item %s", path->UTF8String());
+            logMessage(kModule, this, kLogDebug, "removing cloud item %s", path->UTF8String());
             KResult removed = m_storage->removeItemAtPath(storagePath(path).get());
             if (removed < 0)
-                logMessage(kModule, this, 1, "the cloud item %s could not be removed, %d", path->UTF8String(), removed);
+                logMessage(kModule, this, kLogWarn, "the cloud item %s could not be removed, %d", path->UTF8String(),
+                           removed);
         }
         m_cloudItems->removeObjectAtIndex(index);
         from = index;
@@ -503,12 +504,12 @@ void KKeychainCloud::removeCloudItems(KDictionary* query, KString* except) {
 KSmartPtr<KString> KKeychainCloud::writeItemFile(KMutableDictionary* item, KResult* result) {
     KSmartPtr<KString> name =
         KString::stringWithUTF8Format("%s.%s", KGUID::randomGUID()->description()->UTF8String(), kItemExtension);
-    logMessage(kModule, this, 3, "Storing data %K for service %K", name.get(),
+    logMessage(kModule, this, kLogDebug, "Storing data %K for service %K", name.get(),
                item->stringForKey(key(kKKeychainAttrService).get()).get());
     KSmartPtr<KData> bytes = KPropertyListWriter::dataWithPropertyList(item);
     *result = bytes ? m_storage->writeData(bytes.get(), storagePath(name).get()) : KResultFail;
     if (*result != KResultOK) {
-        logMessage(kModule, this, 1, "the cloud item %K could not be stored, %d", name.get(), *result);
+        logMessage(kModule, this, kLogWarn, "the cloud item %K could not be stored, %d", name.get(), *result);
         return nullptr;
     }
     return name;
@@ -541,7 +542,7 @@ KResult KKeychainCloud::updateItem(KDictionary* query, KDictionary* attributes) 
         if (payload) {
             KSmartPtr<KData> sealed = KKeychainKeyWrap::encryptPayload(payload.get(), m_dataKey);
             if (!sealed) {
-                logMessage(kModule, this, 1, "Failed to encrypt");
+                logMessage(kModule, this, kLogWarn, "Failed to encrypt");
                 return KResultFail;
             }
             item->setObjectForKey(sealed.get(), key(kKKeychainAttrData).get());
@@ -569,7 +570,7 @@ void KKeychainCloud::loadCloudItems() {
             continue;
         KSmartPtr<KMutableDictionary> item = readItemFile(name);
         if (!item) {
-            logMessage(kModule, this, 3, "failed to load keychain item");
+            logMessage(kModule, this, kLogDebug, "failed to load keychain item");
             continue;
         }
         m_cloudItems->addObject(item.get());
@@ -579,7 +580,7 @@ void KKeychainCloud::loadCloudItems() {
 }
 
 void KKeychainCloud::pushLocalItems() {
-    logMessage(kModule, this, 3, "Begin syncing local items to cloud");
+    logMessage(kModule, this, kLogDebug, "Begin syncing local items to cloud");
     KSmartPtr<KMutableDictionary> everything = KMutableDictionary::dictionary();
     everything->setObjectForKey(key(kKKeychainClassGenericPassword).get(), key(kKKeychainAttrClass).get());
     KSmartPtr<KArray> locals;
@@ -598,13 +599,13 @@ void KKeychainCloud::pushLocalItems() {
             KSmartPtr<KMutableDictionary> normalized = normalizedAttributes(attributes, kModule);
             if (indexOfMatch(normalized, 0) != kNoMatch)
                 continue;
-            logMessage(kModule, this, 3, "Cloud item not found, creating cloud item...");
+            logMessage(kModule, this, kLogDebug, "Cloud item not found, creating cloud item...");
             KSmartPtr<KData> payload;
             if (m_local->copyItemData(normalized, payload) != KResultOK)
                 continue;
             KSmartPtr<KData> sealed = KKeychainKeyWrap::encryptPayload(payload.get(), m_dataKey);
             if (!sealed) {
-                logMessage(kModule, this, 1, "Failed to encrypt");
+                logMessage(kModule, this, kLogWarn, "Failed to encrypt");
                 return;
             }
             normalized->setObjectForKey(sealed.get(), key(kKKeychainAttrData).get());
@@ -617,7 +618,7 @@ void KKeychainCloud::pushLocalItems() {
             m_cloudItems->addObject(normalized.get());
         }
     }
-    logMessage(kModule, this, 3, "Finished syncing local items to cloud");
+    logMessage(kModule, this, kLogDebug, "Finished syncing local items to cloud");
 }
 
 KResult KKeychainCloud::saveToLocal(KDictionary* item) {
@@ -629,13 +630,13 @@ KResult KKeychainCloud::saveToLocal(KDictionary* item) {
         result = KKeychainKeyWrap::decryptPayload(item->objectOfClassForKey<KData>(key(kKKeychainAttrData).get()),
                                                   m_dataKey, payload);
         if (result != KResultOK) {
-            logMessage(kModule, this, 3, "cloud item data decryption failed");
+            logMessage(kModule, this, kLogDebug, "cloud item data decryption failed");
         } else {
             attributes->setObjectForKey(payload.get(), key(kKKeychainAttrData).get());
             result = m_local->updateItem(query, attributes);
         }
     }
-    logMessage(kModule, this, 3, "saving new cloud item to local keychain, res %d", result);
+    logMessage(kModule, this, kLogDebug, "saving new cloud item to local keychain, res %d", result);
     return result;
 }
 
@@ -649,23 +650,23 @@ void KKeychainCloud::itemChanged(KCloudFileStorage*, KString* path) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     KSmartPtr<KString> name = path ? path->lastPathComponent() : nullptr;
     if (m_syncActive && isItemName(name)) {
-        logMessage(kModule, this, 3, "Item added or updated in cloud %s", name->UTF8String());
+        logMessage(kModule, this, kLogDebug, "Item added or updated in cloud %s", name->UTF8String());
         KSmartPtr<KMutableDictionary> item = readItemFile(name);
         if (!item)
             return;
         const uint64_t index = indexOfPath(name);
         if (index == kNoMatch) {
-            logMessage(kModule, this, 3, "adding new keychain item");
+            logMessage(kModule, this, kLogDebug, "adding new keychain item");
             m_cloudItems->addObject(item.get());
         } else {
-            logMessage(kModule, this, 3, "replacing keychain item with new");
+            logMessage(kModule, this, kLogDebug, "replacing keychain item with new");
             m_cloudItems->removeObjectAtIndex(index);
             m_cloudItems->insertObjectAtIndex(item.get(), index);
         }
         performItemObservers(KArray::arrayWithObject(attributeForm(item, true).get()));
         saveToLocal(item);
     } else if (isRecordName(name)) {
-        logMessage(kModule, this, 3, "Got new keychain info");
+        logMessage(kModule, this, kLogDebug, "Got new keychain info");
         m_syncActive = false;
         KKeychainKeyWrap::wipe(m_dataKey);
         // The pass phrase key belongs to the old record's salt; a new salt needs the pass phrase.
@@ -689,7 +690,7 @@ void KKeychainCloud::itemRemoved(KCloudFileStorage*, KString* path) {
         const uint64_t index = indexOfPath(name);
         if (index == kNoMatch)
             return;
-        logMessage(kModule, this, 3, "Item removed on cloud, deleting keychain item %s", name->UTF8String());
+        logMessage(kModule, this, kLogDebug, "Item removed on cloud, deleting keychain item %s", name->UTF8String());
         KSmartPtr<KDictionary> item = kQueryClass<KDictionary>(m_cloudItems->objectPointerAtIndex(index));
         m_cloudItems->removeObjectAtIndex(index);
         KSmartPtr<KMutableDictionary> form = attributeForm(item, false);
@@ -697,11 +698,11 @@ void KKeychainCloud::itemRemoved(KCloudFileStorage*, KString* path) {
         // apart): then the local item stays.
         if (indexOfMatch(form, 0) == kNoMatch) {
             KResult result = m_local->deleteItems(form);
-            logMessage(kModule, this, 3, "removing local item, res %d", result);
+            logMessage(kModule, this, kLogDebug, "removing local item, res %d", result);
         }
         performItemObservers(KArray::arrayWithObject(attributeForm(item, true).get()));
     } else if (isRecordName(name)) {
-        logMessage(kModule, this, 3, "keychain info is removed");
+        logMessage(kModule, this, kLogDebug, "keychain info is removed");
         reset();
         updateState();
     }

@@ -105,7 +105,7 @@ KResult KKeychainGeneric::writeWithRotation(KString* path, KData* data, int gene
         if (i == generations - 1) {
             unlink(name(i).c_str());
         } else if (rename(name(i).c_str(), name(i + 1).c_str()) != 0) {
-            logMessage(kModule, nullptr, 3, "Failed to rename %s to %s", name(i).c_str(), name(i + 1).c_str());
+            logMessage(kModule, nullptr, kLogDebug, "Failed to rename %s to %s", name(i).c_str(), name(i + 1).c_str());
         }
     }
     if (rename(temporary.c_str(), file.c_str()) != 0) {
@@ -155,12 +155,12 @@ KSmartPtr<KMutableDictionary> KKeychainGeneric::fileItem(KDictionary* attributes
     *result = KResultOK;
     if (!payload) {
         item->removeObjectForKey(key(kFileData).get());
-        logMessage(kModule, nullptr, 3, "setting item without data");
+        logMessage(kModule, nullptr, kLogDebug, "setting item without data");
         return item;
     }
     KSmartPtr<KData> sealed = KKeychainKeyWrap::encryptPayload(payload.get(), m_dataKey);
     if (!sealed) {
-        logMessage(kModule, nullptr, 1, "New key not set while trying to encrypt keychain new!");
+        logMessage(kModule, nullptr, kLogWarn, "New key not set while trying to encrypt keychain new!");
         *result = KResultFail;
         return nullptr;
     }
@@ -173,7 +173,7 @@ KResult KKeychainGeneric::decrypt(KDictionary* fileItem, KSmartPtr<KData>& data)
     KSmartPtr<KData> stored = fileItem->objectOfClassForKey<KData>(key(kFileData).get());
     if (fileItem->boolForKey(key(kFileEncrypted2).get())) {
         if (m_dataKey.empty()) {
-            logMessage(kModule, nullptr, 1, "New key not set while trying to decrypt keychain new!");
+            logMessage(kModule, nullptr, kLogWarn, "New key not set while trying to decrypt keychain new!");
             return KResultFail;
         }
         return KKeychainKeyWrap::decryptPayload(stored.get(), m_dataKey, data);
@@ -280,33 +280,33 @@ KResult KKeychainGeneric::loadWithBackups(KSmartPtr<KObject>& root) {
             i == 0 ? m_path : m_path->stringByAppendingString(KString::stringWithUTF8Format(".%d", i).get());
         KSmartPtr<KData> bytes = files->contentsAtPath(path.get());
         if (!bytes) {
-            logMessage(kModule, nullptr, 2, "Keychain plist can't load data %K", path.get());
+            logMessage(kModule, nullptr, kLogInfo, "Keychain plist can't load data %K", path.get());
             continue;
         }
         root = KPropertyList::propertyListWithData(bytes.get());
         if (!root || !kQueryClass<KArray>(root.get())) {
-            logMessage(kModule, nullptr, 3, "Plist is corrupted at %K", path.get());
+            logMessage(kModule, nullptr, kLogDebug, "Plist is corrupted at %K", path.get());
             root = nullptr;
             continue;
         }
         if (i > 0)
-            logMessage(kModule, nullptr, 2, "Using backup keychain at %K", path.get());
+            logMessage(kModule, nullptr, kLogInfo, "Using backup keychain at %K", path.get());
         return KResultOK;
     }
     return KResultFail;
 }
 
 KResult KKeychainGeneric::save() {
-    logMessage(kModule, nullptr, 3, "saving");
+    logMessage(kModule, nullptr, kLogDebug, "saving");
     KSmartPtr<KData> bytes = KPropertyListWriter::dataWithPropertyList(m_items.get());
     if (!bytes) {
-        logMessage(kModule, nullptr, 2, "keychain cannot serialize");
-        logMessage(kModule, nullptr, 2, "keychain save failed");
+        logMessage(kModule, nullptr, kLogInfo, "keychain cannot serialize");
+        logMessage(kModule, nullptr, kLogInfo, "keychain save failed");
         return KResultFail;
     }
     KResult result = writeWithRotation(m_path.get(), bytes.get(), kGenerations);
     if (result < 0)
-        logMessage(kModule, nullptr, 2, "keychain save failed");
+        logMessage(kModule, nullptr, kLogInfo, "keychain save failed");
     return result;
 }
 
@@ -321,7 +321,7 @@ KResult KKeychainGeneric::readInfo(KString* path) {
         return KResultFail;
     KSmartPtr<KString> type = info->stringForKey(key("keytype").get());
     if (!type || utf8(type.get()) != "aes256") {
-        logMessage(kModule, nullptr, 2, "Unknown key type %K", type.get());
+        logMessage(kModule, nullptr, kLogInfo, "Unknown key type %K", type.get());
         return KResultFail;
     }
     m_wrapped = info->objectOfClassForKey<KData>(key("secret").get());
@@ -363,9 +363,9 @@ KResult KKeychainGeneric::setKeychainFilePath(KString* path, KData* fileKey, KSt
     if (files->fileExistsAtPath(path, &isFolder)) {
         KSmartPtr<KObject> root;
         KResult loaded = loadWithBackups(root);
-        logMessage(kModule, nullptr, 3, "existing %K", path);
+        logMessage(kModule, nullptr, kLogDebug, "existing %K", path);
         if (loaded != KResultOK) {
-            logMessage(kModule, nullptr, 2, "keychain file corrupted, %d", loaded);
+            logMessage(kModule, nullptr, kLogInfo, "keychain file corrupted, %d", loaded);
             return KResultFail;
         }
         items = kQueryClass<KMutableArray>(root->mutableCopy().get());
@@ -387,11 +387,11 @@ KResult KKeychainGeneric::setKeychainFilePath(KString* path, KData* fileKey, KSt
             items->insertObjectAtIndex(copy.get(), i);
         }
     } else {
-        logMessage(kModule, nullptr, 3, "new %K", path);
+        logMessage(kModule, nullptr, kLogDebug, "new %K", path);
         items = KMutableArray::array();
     }
     if (!fileKey || fileKey->length() != 16) {
-        logMessage(kModule, nullptr, 2, "failed to set key, failing");
+        logMessage(kModule, nullptr, kLogInfo, "failed to set key, failing");
         return KResultFail;
     }
     const auto* keyBytes = static_cast<const uint8_t*>(fileKey->bytes());
@@ -407,7 +407,7 @@ KResult KKeychainGeneric::setKeychainFilePath(KString* path, KData* fileKey, KSt
             KSmartPtr<KString> backup =
                 infoPath->stringByAppendingString(KString::stringWithUTF8Format(".%d", i).get());
             if (files->fileExistsAtPath(backup.get(), &isFolder) && (result = readInfo(backup.get())) == KResultOK)
-                logMessage(kModule, nullptr, 2, "Using backup keychain info at %K", backup.get());
+                logMessage(kModule, nullptr, kLogInfo, "Using backup keychain info at %K", backup.get());
         }
         if (result != KResultOK)
             return result;
@@ -421,13 +421,13 @@ KResult KKeychainGeneric::setKeychainFilePath(KString* path, KData* fileKey, KSt
         }
         return KResultOK;
     }
-    logMessage(kModule, nullptr, 3, "don't have keychain info, creating new");
+    logMessage(kModule, nullptr, kLogDebug, "don't have keychain info, creating new");
     m_dataKey = KKeychainKeyWrap::newKey();
     if (m_dataKey.empty()) {
-        logMessage(kModule, nullptr, 2, "Failed to generate random");
+        logMessage(kModule, nullptr, kLogInfo, "Failed to generate random");
         return KResultFail;
     }
-    logMessage(kModule, nullptr, 3, "Key is generated, saving as info.keychain");
+    logMessage(kModule, nullptr, kLogDebug, "Key is generated, saving as info.keychain");
     m_kek = m_fileKek;
     m_infoPath = infoPath;
     KResult result = writeInfo();
@@ -486,7 +486,7 @@ KResult KKeychainGeneric::changePassword(KString* password) {
     m_passwordProtected = salt != nullptr;
     KResult result = writeInfo();
     if (result == KResultOK)
-        logMessage(kModule, nullptr, 3, "password changed successfully");
+        logMessage(kModule, nullptr, kLogDebug, "password changed successfully");
     return result;
 }
 

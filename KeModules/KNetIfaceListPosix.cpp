@@ -38,7 +38,7 @@ KSmartPtr<KMutableArray> KNetIfaceListPosix::interfaces(bool includeAll) {
         return result;
     knetif::InterfaceRecords records;
     if (!knetif::readInterfaceRecords(s, &records)) {
-        logMessage(kModule, this, 2, "ioctl error");
+        logMessage(kModule, this, kLogInfo, "ioctl error");
         ::close(s);
         return nullptr;
     }
@@ -99,7 +99,7 @@ KSmartPtr<KMutableArray> KNetIfaceListPosix::interfaces(bool includeAll) {
             if (KSmartPtr<KSocketAddress> address = KSocketAddress::addressWithIPv6Bytes(address6->sin6_addr.s6_addr))
                 addresses->addObject(address);
         } else if (family != 18) {
-            logMessage(kModule, this, 3, "skipping family %d on %K", family, static_cast<KObject*>(name.get()));
+            logMessage(kModule, this, kLogDebug, "skipping family %d on %K", family, static_cast<KObject*>(name.get()));
         }
         if (addresses->count() > 0)
             interface->setObjectForKey(addresses, KSTR(KNetIfaceAddresses));

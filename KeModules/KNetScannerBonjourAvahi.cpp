@@ -14,7 +14,7 @@ bool link(KDLL* library, const char* name, F* slot) {
     *slot = reinterpret_cast<F>(library->symbol(KString::stringWithUTF8String(name)));
     if (*slot)
         return true;
-    logMessage(kModule, nullptr, 2, "Can not link proc: %s from avahi core", name);
+    logMessage(kModule, nullptr, kLogInfo, "Can not link proc: %s from avahi core", name);
     return false;
 }
 
@@ -30,7 +30,7 @@ KNetScannerBonjourAvahi::KNetScannerBonjourAvahi() {
         }
     }
     if (!loaded) {
-        logMessage(kModule, this, 2, "Can not load libavahi-core.so");
+        logMessage(kModule, this, kLogInfo, "Can not load libavahi-core.so");
         return;
     }
     KAvahiCore& c = m_core;
@@ -72,7 +72,7 @@ void KNetScannerBonjourAvahi::start() {
 }
 
 void KNetScannerBonjourAvahi::stop() {
-    logMessage(kModule, this, 3, "stopping");
+    logMessage(kModule, this, kLogDebug, "stopping");
     if (m_state) {
         m_state->detachScanner();
         m_state = nullptr;

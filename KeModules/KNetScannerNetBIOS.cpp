@@ -54,7 +54,7 @@ void KNetScannerNetBIOS::stop() {
     m_mutex.unlock();
     thread->join();
     m_mutex.lock();
-    logMessage(kModule, this, 3, "Stopped NetBIOS %x thread %x", unsigned(reinterpret_cast<uintptr_t>(this)),
+    logMessage(kModule, this, kLogDebug, "Stopped NetBIOS %x thread %x", unsigned(reinterpret_cast<uintptr_t>(this)),
                unsigned(reinterpret_cast<uintptr_t>(KThread::currentThreadObject())));
     if (m_thread == thread)
         m_thread = nullptr;
@@ -139,9 +139,9 @@ void KNetScannerNetBIOS::scanThread() {
                 uint64_t length = 0;
                 const KResult received = socket->receiveFrom(buffer, sizeof buffer, &length, &sender);
                 if (received != KResultOK) {
-                    logMessage(kModule, this, 3, "recvfrom failed");
+                    logMessage(kModule, this, kLogDebug, "recvfrom failed");
                     if (received != KResultNoData) {
-                        logMessage(kModule, this, 3, "fail on socket, exiting");
+                        logMessage(kModule, this, kLogDebug, "fail on socket, exiting");
                         break;
                     }
                     continue;
@@ -167,7 +167,7 @@ void KNetScannerNetBIOS::scanThread() {
                     variance += 0.25f * (std::fabs(error) - variance);
                 }
             } else if (wait != KResultNoData) {
-                logMessage(kModule, this, 3, "socket result %d", int(wait));
+                logMessage(kModule, this, kLogDebug, "socket result %d", int(wait));
                 break;
             }
             // The send step.

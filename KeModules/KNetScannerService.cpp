@@ -87,13 +87,13 @@ bool KNetScannerService::probeStep(double timeout) {
         result = socket->receiveFrom(buffer, missing < sizeof buffer ? missing : sizeof buffer, &length, nullptr);
     if (result == KResultNoData) {
         if (now - lastActivity > timeout) {
-            logMessage(kModule, this, 3, "timeout reading from %K", peerForLog().get());
+            logMessage(kModule, this, kLogDebug, "timeout reading from %K", peerForLog().get());
             state = KNetScannerStateDone;
         }
         return false;
     }
     if (result < 0) {
-        logMessage(kModule, this, 3, "error %d reading from %K", int(result), peerForLog().get());
+        logMessage(kModule, this, kLogDebug, "error %d reading from %K", int(result), peerForLog().get());
         state = KNetScannerStateDone;
         return true;
     }

@@ -46,7 +46,7 @@ bool KNetScannerServiceAMT::takeAnswerByte(char byte, bool* failed) {
     }
     if (status != KHTTPResponseParser::Complete)
         return false;
-    logMessage(kModule, this, 3, "complete");
+    logMessage(kModule, this, kLogDebug, "complete");
     KHTTPResponse* response = m_parser->response();
     if (response->statusCode() != 401 || !response->header())
         return false;
@@ -81,7 +81,7 @@ bool KNetScannerServiceAMT::probeStep(double timeout) {
             socket ? socket->sendTo(m_request->bytes(), m_request->length(), &sent, nullptr) : KResultNotReady;
         if (result == KResultInProgress) {
             if (now - lastActivity > timeout) {
-                logMessage(kModule, this, 3, "timeout reading from %K", peerForLog().get());
+                logMessage(kModule, this, kLogDebug, "timeout reading from %K", peerForLog().get());
                 state = KNetScannerStateDone;
             }
             return false;
@@ -114,7 +114,7 @@ bool KNetScannerServiceAMT::probeStep(double timeout) {
         }
         if (result == KResultNoData) {
             if (now - lastActivity > timeout) {
-                logMessage(kModule, this, 3, "timeout reading from %K", peerForLog().get());
+                logMessage(kModule, this, kLogDebug, "timeout reading from %K", peerForLog().get());
                 state = KNetScannerStateDone;
             }
             return worked;

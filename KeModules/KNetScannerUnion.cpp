@@ -105,7 +105,7 @@ void KNetScannerUnion::scannerFinished(KNetScanner* member) {
 void KNetScannerUnion::scannerFoundServers(KNetScanner* member, KArray* servers) {
     const uint64_t index = m_members->indexOfObject(member);
     if (index >= m_members->count()) {
-        logMessage(kModule, this, 3, "Scanner %K not found!!!", member);
+        logMessage(kModule, this, kLogDebug, "Scanner %K not found!!!", member);
         return;
     }
     m_memberResults->replaceObjectAtIndexWithObject(index, servers ? static_cast<KObject*>(servers)

@@ -84,7 +84,7 @@ KResult KOpenSSLStream::initialize(KInputStream* input, KOutputStream* output, K
     ERR_clear_error();
     m_context = SSL_CTX_new(TLS_client_method());
     if (!m_context) {
-        logMessage(kModule, this, 1, "cannot make a TLS context: %s", libraryErrorText().c_str());
+        logMessage(kModule, this, kLogWarn, "cannot make a TLS context: %s", libraryErrorText().c_str());
         return KResultFail;
     }
     // Whatever the transport takes is sent in whole records; nothing is written partially.
@@ -94,7 +94,7 @@ KResult KOpenSSLStream::initialize(KInputStream* input, KOutputStream* output, K
         SSL_CTX_set_max_proto_version(m_context, TLS1_2_VERSION);
         SSL_CTX_set_security_level(m_context, 0);
         if (SSL_CTX_set_cipher_list(m_context, "ADH:AECDH:@SECLEVEL=0") != 1) {
-            logMessage(kModule, this, 1, "no anonymous cipher suites: %s", libraryErrorText().c_str());
+            logMessage(kModule, this, kLogWarn, "no anonymous cipher suites: %s", libraryErrorText().c_str());
             return KResultFail;
         }
     } else {
@@ -102,11 +102,11 @@ KResult KOpenSSLStream::initialize(KInputStream* input, KOutputStream* output, K
         // decides.
         SSL_CTX_set_verify(m_context, SSL_VERIFY_NONE, nullptr);
         if (systemTrust()->addSystemAnchorsToStore(SSL_CTX_get_cert_store(m_context)) != KResultOK)
-            logMessage(kModule, this, 1, "the system's certificate authorities could not be loaded");
+            logMessage(kModule, this, kLogWarn, "the system's certificate authorities could not be loaded");
     }
     m_ssl = SSL_new(m_context);
     if (!m_ssl) {
-        logMessage(kModule, this, 1, "cannot make a TLS connection: %s", libraryErrorText().c_str());
+        logMessage(kModule, this, kLogWarn, "cannot make a TLS connection: %s", libraryErrorText().c_str());
         return KResultFail;
     }
     if (!m_anonymous && m_peerName && m_peerName->length() > 0) {
@@ -123,7 +123,7 @@ KResult KOpenSSLStream::initialize(KInputStream* input, KOutputStream* output, K
     m_bio = kNew<KOpenSSLBIO>(input, output);
     BIO* bio = m_bio->createBIO();
     if (!bio) {
-        logMessage(kModule, this, 1, "cannot make the BIO: %s", libraryErrorText().c_str());
+        logMessage(kModule, this, kLogWarn, "cannot make the BIO: %s", libraryErrorText().c_str());
         return KResultFail;
     }
     SSL_set_bio(m_ssl, bio, bio);
@@ -171,12 +171,12 @@ KResult KOpenSSLStream::handshake() {
         const std::string text = libraryErrorText();
         m_state = StateFailed;
         const KResult result = error == SSL_ERROR_SYSCALL && transport < 0 ? transport : KResultFail;
-        logMessage(kModule, this, 1, "handshake failed: %d (%d, %s)", result, error, text.c_str());
+        logMessage(kModule, this, kLogWarn, "handshake failed: %d (%d, %s)", result, error, text.c_str());
         return result;
     }
     if (m_anonymous) {
         m_state = StateOpen;
-        logMessage(kModule, this, 3, "anonymous TLS with %s", SSL_get_cipher_name(m_ssl));
+        logMessage(kModule, this, kLogDebug, "anonymous TLS with %s", SSL_get_cipher_name(m_ssl));
         return KResultOK;
     }
     evaluateTrust();
@@ -185,7 +185,7 @@ KResult KOpenSSLStream::handshake() {
         return KResultOK;
     }
     m_state = StateAwaitingDecision;
-    logMessage(kModule, this, 1, "certificate of %s not trusted: %s",
+    logMessage(kModule, this, kLogWarn, "certificate of %s not trusted: %s",
                m_peerName ? KString::UTF8String(m_peerName.get()) : "(no name)",
                KString::UTF8String(m_trustFailure.get()));
     return KResultFail;
@@ -223,7 +223,7 @@ KResult KOpenSSLStream::acceptPeerCertificate() {
         return KResultFail;
     m_state = StateOpen;
     m_trust = KSSLTrustAccepted;
-    logMessage(kModule, this, 2, "untrusted certificate accepted by the owner");
+    logMessage(kModule, this, kLogInfo, "untrusted certificate accepted by the owner");
     return KResultOK;
 }
 
@@ -284,12 +284,12 @@ KResult KOpenSSLStream::failureOf(int sslError, int returned) {
     if ((sslError == SSL_ERROR_SSL && ERR_GET_REASON(code) == SSL_R_UNEXPECTED_EOF_WHILE_READING) ||
         (sslError == SSL_ERROR_SYSCALL && (returned == 0 || transport >= 0))) {
         // The transport ended without the peer closing TLS first.
-        logMessage(kModule, this, 2, "the peer closed the connection without ending TLS");
+        logMessage(kModule, this, kLogInfo, "the peer closed the connection without ending TLS");
         m_failure = KResultConnectionReset;
     } else if (sslError == SSL_ERROR_SYSCALL && transport < 0 && transport != KResultNoData) {
         m_failure = transport;
     } else {
-        logMessage(kModule, this, 1, "TLS failed: %d (%s)", sslError, text.c_str());
+        logMessage(kModule, this, kLogWarn, "TLS failed: %d (%s)", sslError, text.c_str());
         m_failure = KResultFail;
     }
     m_state = StateFailed;

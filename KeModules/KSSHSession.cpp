@@ -258,7 +258,7 @@ KResult KSSHSession::handshake() {
     }
     const KResult result = resultFromLibrary(code, KResultSSHNegotiation);
     if (result != KResultInProgress)
-        logMessage(kModule, this, 3, "handshake failed: %d (%s)", code, lastErrorText().c_str());
+        logMessage(kModule, this, kLogDebug, "handshake failed: %d (%s)", code, lastErrorText().c_str());
     return result;
 }
 
@@ -416,7 +416,8 @@ KResult KSSHSession::finishAuthentication(int code, const char* method) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     const KResult result = resultFromLibrary(code, KResultSSHAuthentication);
     if (kFailed(result) && result != KResultInProgress)
-        logMessage(kModule, this, 3, "%s authentication failed: %d (%s)", method, code, lastErrorText().c_str());
+        logMessage(kModule, this, kLogDebug, "%s authentication failed: %d (%s)", method, code,
+                   lastErrorText().c_str());
     return result;
 }
 
@@ -472,7 +473,7 @@ KResult KSSHSession::openChannel(KString* host, int64_t port, KSmartPtr<KSSHChan
     KLocker<KRecursiveMutex> lock(m_mutex);
     const KResult result = resultFromLibrary(code, KResultSSHFailed);
     if (result != KResultInProgress)
-        logMessage(kModule, this, 3, "direct-tcpip to %s failed: %d (%s)", target.c_str(), code,
+        logMessage(kModule, this, kLogDebug, "direct-tcpip to %s failed: %d (%s)", target.c_str(), code,
                    lastErrorText().c_str());
     return result;
 }

@@ -104,7 +104,8 @@ public:
 
 private:
     void reportError(KResult code) {
-        logMessage(kModule, this, 3, "connection to %K failed: %d", static_cast<KObject*>(m_target.get()), int(code));
+        logMessage(kModule, this, kLogDebug, "connection to %K failed: %d", static_cast<KObject*>(m_target.get()),
+                   int(code));
         std::vector<KSmartPtr<KSSHSocketTunnelErrorObserver>> observers;
         {
             KLocker<KRecursiveMutex> lock(m_mutex);
@@ -299,7 +300,7 @@ KSmartPtr<KSSHSocketTunnel> KSSHSocketTunnel::tunnelWithSession(KSSHSession* ses
     KSmartPtr<KSocket> listener = KSocket::tcpSocketBoundToEndpoint(local, true);
     KServerSocket* server = kQueryClass<KServerSocket>(listener);
     if (!server || server->listen(kBacklog) != KResultOK) {
-        logMessage(kModule, nullptr, 3, "cannot listen on %K", static_cast<KObject*>(local));
+        logMessage(kModule, nullptr, kLogDebug, "cannot listen on %K", static_cast<KObject*>(local));
         return nullptr;
     }
     const int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);

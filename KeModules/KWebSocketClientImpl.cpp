@@ -196,7 +196,8 @@ KResult KWebSocketInputStream::decodeFrames() {
         }
         const bool masked = (second & 0x80) != 0;
         if (length > kMaximumMessage) {
-            logMessage(kModule, this, 3, "frame of %llu bytes refused", static_cast<unsigned long long>(length));
+            logMessage(kModule, this, kLogDebug, "frame of %llu bytes refused",
+                       static_cast<unsigned long long>(length));
             return KResultFail;
         }
         const uint64_t maskOffset = offset;
@@ -226,7 +227,7 @@ KResult KWebSocketInputStream::decodeFrames() {
             m_output->writeFrame(OpClose, payload.data(), payload.size() >= 2 ? 2 : 0);
             return KResultEndOfStream;
         default:
-            logMessage(kModule, this, 3, "unknown opcode %d", first & 0x0F);
+            logMessage(kModule, this, kLogDebug, "unknown opcode %d", first & 0x0F);
             return KResultFail;
         }
     }
@@ -432,7 +433,7 @@ KResult KWebSocketClientImpl::upgrade() {
     KResult result =
         connector->connectSynchronously(KHostEndpoint::endpointWithHost(hostString, port), nullptr, kTimeout);
     if (result != KResultOK) {
-        logMessage(kModule, this, 3, "connect to %s:%lld failed %d", host.c_str(), static_cast<long long>(port),
+        logMessage(kModule, this, kLogDebug, "connect to %s:%lld failed %d", host.c_str(), static_cast<long long>(port),
                    result);
         return result;
     }
@@ -454,7 +455,8 @@ KResult KWebSocketClientImpl::upgrade() {
         result = tls->handshake();
         if (result != KResultOK) {
             KSmartPtr<KString> reason = tls->trustFailureReason();
-            logMessage(kModule, this, 3, "TLS handshake failed %d %K", result, static_cast<KObject*>(reason.get()));
+            logMessage(kModule, this, kLogDebug, "TLS handshake failed %d %K", result,
+                       static_cast<KObject*>(reason.get()));
             return result;
         }
         input = tls->sslInput();
@@ -509,7 +511,7 @@ KResult KWebSocketClientImpl::upgrade() {
     const std::string head = response.substr(0, end);
     const std::string rest = response.substr(end + 4);
     if (head.compare(0, 9, "HTTP/1.1 ") != 0 || head.compare(9, 3, "101") != 0) {
-        logMessage(kModule, this, 3, "upgrade refused: %s", head.substr(0, head.find("\r\n")).c_str());
+        logMessage(kModule, this, kLogDebug, "upgrade refused: %s", head.substr(0, head.find("\r\n")).c_str());
         return KResultFail;
     }
     // Sec-WebSocket-Accept must be the key's digest; Upgrade and Connection must name the switch.
@@ -540,7 +542,7 @@ KResult KWebSocketClientImpl::upgrade() {
             connection = hasToken(value, "upgrade");
     }
     if (!accepted || !upgraded || !connection) {
-        logMessage(kModule, this, 3, "upgrade answer not valid");
+        logMessage(kModule, this, kLogDebug, "upgrade answer not valid");
         return KResultFail;
     }
     KSmartPtr<KWebSocketOutputStream> messages = kNew<KWebSocketOutputStream>(output);

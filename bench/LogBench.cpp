@@ -36,7 +36,7 @@ void BM_Filtered_logMessage(benchmark::State& state) {
     KLogger::sharedLogger();  // the standard-output output at level 2, as out of the box
     int i = 0;
     for (auto _ : state)
-        logMessage("Bench", kObject, 3, "value %d of %s", ++i, "connection");
+        logMessage("Bench", kObject, kLogDebug, "value %d of %s", ++i, "connection");
 }
 BENCHMARK(BM_Filtered_logMessage);
 
@@ -44,7 +44,7 @@ void BM_Filtered_KLoggerLog(benchmark::State& state) {
     KSmartPtr<KLogger> logger = KLogger::newLogger();
     int i = 0;
     for (auto _ : state)
-        logger->log(3, "Bench", kObject, "value %d of %s", ++i, "connection");
+        logger->log(kLogDebug, "Bench", kObject, "value %d of %s", ++i, "connection");
 }
 BENCHMARK(BM_Filtered_KLoggerLog);
 
@@ -84,10 +84,10 @@ BENCHMARK(BM_Written_fprintfFlushed);
 void BM_Written_FileOutput(benchmark::State& state) {
     unlink(kFilePath);
     KSmartPtr<KLogger> logger = kNew<KLogger>();
-    logger->addOutput(KLogger::outputToFile(2, KString::stringWithUTF8String(kFilePath)));
+    logger->addOutput(KLogger::outputToFile(kLogInfo, KString::stringWithUTF8String(kFilePath)));
     int i = 0;
     for (auto _ : state)
-        logger->log(2, "Bench", kObject, "value %d of %s", ++i, "connection");
+        logger->log(kLogInfo, "Bench", kObject, "value %d of %s", ++i, "connection");
     unlink(kFilePath);
 }
 BENCHMARK(BM_Written_FileOutput);

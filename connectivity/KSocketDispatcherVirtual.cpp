@@ -60,7 +60,7 @@ KResult KSocketHandleVirtual::setState(int32_t state, KResult error) {
             break;
         }
         if (!allowed) {
-            logMessage(kHandleModule, this, 3, "fail state");
+            logMessage(kHandleModule, this, kLogDebug, "fail state");
             return KResultFail;
         }
         m_state = state;
@@ -158,7 +158,7 @@ KResult KSocketHandleVirtual::pollRead(double seconds) {
         case StateFailed:
             return m_error;
         default:
-            logMessage(kHandleModule, this, 3, "wrong state for pollRead - %d", m_state);
+            logMessage(kHandleModule, this, kLogDebug, "wrong state for pollRead - %d", m_state);
             return KResultFail;
         }
         if (seconds <= 0 || m_dataOrState.wait_until(lock, deadline) == std::cv_status::timeout) {
@@ -189,7 +189,7 @@ KResult KSocketHandleVirtual::pollConnect(double seconds) {
         case StateFailed:
             return m_error;
         default:
-            logMessage(kHandleModule, this, 3, "wrong state for poll connect %d", m_state);
+            logMessage(kHandleModule, this, kLogDebug, "wrong state for poll connect %d", m_state);
             return KResultFail;
         }
         if (seconds <= 0 || m_dataOrState.wait_until(lock, deadline) == std::cv_status::timeout)
@@ -262,7 +262,7 @@ KSocketDispatcherVirtual::KSocketDispatcherVirtual(KInputStream* input, KOutputS
 
 KSocketDispatcherVirtual::~KSocketDispatcherVirtual() {
     cancel();
-    logMessage(kDispatcherModule, this, 3, "dtor");
+    logMessage(kDispatcherModule, this, kLogDebug, "dtor");
 }
 
 void KSocketDispatcherVirtual::startReader() {
@@ -300,7 +300,7 @@ void KSocketDispatcherVirtual::cancel() {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_failed)
             return;
-        logMessage(kDispatcherModule, this, 3, "cancelling");
+        logMessage(kDispatcherModule, this, kLogDebug, "cancelling");
         m_failed = true;
         reader = m_reader;
         failAllLocked(KResultCancelled);
@@ -320,7 +320,7 @@ void KSocketDispatcherVirtual::failAllLocked(KResult code) {
 
 void KSocketDispatcherVirtual::outputFailed(KObject*, KResult code) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kDispatcherModule, this, 3, "failing %d", code);
+    logMessage(kDispatcherModule, this, kLogDebug, "failing %d", code);
     failAllLocked(code);
 }
 
@@ -359,7 +359,7 @@ KResult KSocketDispatcherVirtual::bindHandle(KSocketHandleVirtual* handle, uint1
             return KResultSocketAddressInUse;
     handle->localPort = port;
     handle->wireId = port;
-    logMessage(kHandleModule, handle, 3, "bound handle %d", int(port));
+    logMessage(kHandleModule, handle, kLogDebug, "bound handle %d", int(port));
     return KResultOK;
 }
 
@@ -378,7 +378,7 @@ KResult KSocketDispatcherVirtual::connectHandle(KSocketHandleVirtual* handle, ui
     m_lastId = id;
     handle->localPort = id;
     handle->wireId = id;
-    logMessage(kHandleModule, handle, 3, "bound handle %d", int(id));
+    logMessage(kHandleModule, handle, kLogDebug, "bound handle %d", int(id));
     uint8_t payload[2];
     KByteWriter(payload).u16le(port);
     sendFrameLocked(KVirtualFrameConnect, id, payload, sizeof payload);
@@ -464,12 +464,12 @@ KResult KSocketDispatcherVirtual::handleFrameLocked(uint8_t type, uint16_t id, c
     switch (type) {
     case KVirtualFrameConnect: {
         if (length < 2) {
-            logMessage(kDispatcherModule, this, 3, "malformed connect %d, rejecting", int(id));
+            logMessage(kDispatcherModule, this, kLogDebug, "malformed connect %d, rejecting", int(id));
             return sendFrameLocked(KVirtualFrameReject, id, nullptr, 0);
         }
         const uint16_t port = KByteReader(payload, length).u16le();
         if (idInUseLocked(id)) {
-            logMessage(kDispatcherModule, this, 3, "connect with id %d in use, rejecting", int(id));
+            logMessage(kDispatcherModule, this, kLogDebug, "connect with id %d in use, rejecting", int(id));
             return sendFrameLocked(KVirtualFrameReject, id, nullptr, 0);
         }
         bool listening = false;
@@ -481,9 +481,9 @@ KResult KSocketDispatcherVirtual::handleFrameLocked(uint8_t type, uint16_t id, c
                 return KResultOK;
         }
         if (listening)
-            logMessage(kDispatcherModule, this, 3, "backlog full for %d, rejecting", int(id));
+            logMessage(kDispatcherModule, this, kLogDebug, "backlog full for %d, rejecting", int(id));
         else
-            logMessage(kDispatcherModule, this, 3, "conn reject %d", int(id));
+            logMessage(kDispatcherModule, this, kLogDebug, "conn reject %d", int(id));
         return sendFrameLocked(KVirtualFrameReject, id, nullptr, 0);
     }
     case KVirtualFrameAccept:
@@ -497,12 +497,12 @@ KResult KSocketDispatcherVirtual::handleFrameLocked(uint8_t type, uint16_t id, c
             handle->setState(KSocketHandleVirtual::StateFailed, KResultConnectionRefused);
             return KResultOK;
         }
-        logMessage(kDispatcherModule, this, 3, "error handleConnReject!!!");
+        logMessage(kDispatcherModule, this, kLogDebug, "error handleConnReject!!!");
         return sendFrameLocked(KVirtualFrameError, id, nullptr, 0);
     case KVirtualFrameData: {
         KSmartPtr<KSocketHandleVirtual> handle = findLocked(id, KSocketHandleVirtual::StateConnected);
         if (!handle) {
-            logMessage(kDispatcherModule, this, 3, "bad target, sending error");
+            logMessage(kDispatcherModule, this, kLogDebug, "bad target, sending error");
             return sendFrameLocked(KVirtualFrameError, id, nullptr, 0);
         }
         m_mutex.unlock();
@@ -511,7 +511,7 @@ KResult KSocketDispatcherVirtual::handleFrameLocked(uint8_t type, uint16_t id, c
         if (r != KResultOK) {
             // The application let go of this socket (or it failed): only it ends, and the peer
             // hears that the connection is gone.
-            logMessage(kDispatcherModule, this, 3, "data for closed socket %d, disconnecting", int(id));
+            logMessage(kDispatcherModule, this, kLogDebug, "data for closed socket %d, disconnecting", int(id));
             if (handle->state() != KSocketHandleVirtual::StateFailed)
                 handle->setState(KSocketHandleVirtual::StateClosed);
             return sendFrameLocked(KVirtualFrameDisconnect, id, nullptr, 0);
@@ -520,7 +520,7 @@ KResult KSocketDispatcherVirtual::handleFrameLocked(uint8_t type, uint16_t id, c
     }
     case KVirtualFrameDisconnect:
         if (KSmartPtr<KSocketHandleVirtual> handle = findLocked(id, KSocketHandleVirtual::StateConnected)) {
-            logMessage(kDispatcherModule, this, 3, "virtual socket client id %d disconnect", int(id));
+            logMessage(kDispatcherModule, this, kLogDebug, "virtual socket client id %d disconnect", int(id));
             handle->setState(KSocketHandleVirtual::StateClosed);
             for (auto it = m_handles.begin(); it != m_handles.end(); ++it) {
                 if (it->get() == handle.get()) {
@@ -530,11 +530,11 @@ KResult KSocketDispatcherVirtual::handleFrameLocked(uint8_t type, uint16_t id, c
             }
             return KResultOK;
         }
-        logMessage(kDispatcherModule, this, 3, "ignored disconnect from %d", int(id));
+        logMessage(kDispatcherModule, this, kLogDebug, "ignored disconnect from %d", int(id));
         return KResultOK;
     case KVirtualFrameError: {
         // The peer knows no connection by this id: that one connection is over.
-        logMessage(kDispatcherModule, this, 3, "error message from the other side for %d", int(id));
+        logMessage(kDispatcherModule, this, kLogDebug, "error message from the other side for %d", int(id));
         for (int32_t state : {KSocketHandleVirtual::StateConnected, KSocketHandleVirtual::StateConnecting})
             if (KSmartPtr<KSocketHandleVirtual> handle = findLocked(id, state)) {
                 handle->setState(KSocketHandleVirtual::StateFailed, KResultFail);
@@ -543,7 +543,7 @@ KResult KSocketDispatcherVirtual::handleFrameLocked(uint8_t type, uint16_t id, c
         return KResultOK;
     }
     default:
-        logMessage(kDispatcherModule, this, 3, "unknown packet type %d, ignoring", int(type));
+        logMessage(kDispatcherModule, this, kLogDebug, "unknown packet type %d, ignoring", int(type));
         return KResultOK;
     }
 }
@@ -554,7 +554,7 @@ void KSocketDispatcherVirtual::readerLoop() {
     KResult failure = KResultOK;
     for (;;) {
         if (KThread::isCurrentThreadCancelled() || m_failed) {
-            logMessage(kDispatcherModule, this, 3, "thread terminated");
+            logMessage(kDispatcherModule, this, kLogDebug, "thread terminated");
             return;
         }
         uint8_t header[kHeaderSize];
@@ -565,7 +565,7 @@ void KSocketDispatcherVirtual::readerLoop() {
         if (m_failed)
             return;
         if (r == KResultTimeout) {
-            logMessage(kDispatcherModule, this, 3, "input timeout");
+            logMessage(kDispatcherModule, this, kLogDebug, "input timeout");
             continue;
         }
         if (r != KResultOK) {
@@ -596,9 +596,9 @@ void KSocketDispatcherVirtual::readerLoop() {
             break;
         }
     }
-    logMessage(kDispatcherModule, this, 3, "failing %d", failure);
+    logMessage(kDispatcherModule, this, kLogDebug, "failing %d", failure);
     failAllLocked(failure);
-    logMessage(kDispatcherModule, this, 3, "thread terminated");
+    logMessage(kDispatcherModule, this, kLogDebug, "thread terminated");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -608,7 +608,7 @@ KSocketVirtual::KSocketVirtual(KSocketDispatcherVirtual* dispatcher, KSocketHand
     : m_dispatcher(dispatcher), m_handle(handle), m_closed(false) {}
 
 KSocketVirtual::~KSocketVirtual() {
-    logMessage(kSocketModule, this, 3, "dtor");
+    logMessage(kSocketModule, this, kLogDebug, "dtor");
     m_dispatcher->socketReleased(m_handle);
 }
 
@@ -634,7 +634,7 @@ KResult KSocketVirtual::connect(KSocketEndpoint* endpoint) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     const KResult r = m_dispatcher->connectHandle(m_handle, uint16_t(endpoint->port()));
     if (r == KResultFail)
-        logMessage(kSocketModule, this, 3, "connect failed");
+        logMessage(kSocketModule, this, kLogDebug, "connect failed");
     return r;
 }
 

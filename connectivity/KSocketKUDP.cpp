@@ -95,14 +95,14 @@ void KSocketKUDP::setClock(KUDPClock* clock) {
 
 void KSocketKUDP::enableReadEncryption(KData* key) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "enabling read encryption");
+    logMessage(kModule, this, kLogDebug, "enabling read encryption");
     m_readKey = key;
     m_queue->setReadKey(key);
 }
 
 void KSocketKUDP::enableWriteEncryption(KData* key) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "enabling write encryption");
+    logMessage(kModule, this, kLogDebug, "enabling write encryption");
     m_writeKey = key;
     if (m_sender)
         m_sender->setWriteKey(key);
@@ -196,7 +196,8 @@ void KSocketKUDP::controlPacketArrived(KUDPPacket* packet, KSocketEndpoint* sour
         switch (packet->type) {
         case KUDPPacketConnectRequest:
             if (m_state == StateListening && !m_destroyed) {
-                logMessage(kModule, this, 3, "conn request %d from %K", static_cast<int>(packet->attemptId), source);
+                logMessage(kModule, this, kLogDebug, "conn request %d from %K", static_cast<int>(packet->attemptId),
+                           source);
                 auto accepted = kNew<KSocketKUDP>(this, source, packet->window);
                 m_acceptList.push_back(accepted);
                 sendControl(KUDPPacketConnectAccept, source, KUDPDefaultWindow);
@@ -204,14 +205,14 @@ void KSocketKUDP::controlPacketArrived(KUDPPacket* packet, KSocketEndpoint* sour
                 m_readEvent->signal();
                 wake = true;
             } else if (m_state == StateConnected) {
-                logMessage(kModule, this, 3, "conn request onto connected %d from %K",
+                logMessage(kModule, this, kLogDebug, "conn request onto connected %d from %K",
                            static_cast<int>(packet->attemptId), source);
                 // Only the accept: the peer repeats its request because our accept was lost,
                 // and a reject sent after it would end that peer's connect whenever the accept
                 // is lost once more.
                 sendControl(KUDPPacketConnectAccept, source, KUDPDefaultWindow);
             } else {
-                logMessage(kModule, this, 3, "connect request in wrong %d state", static_cast<int>(m_state));
+                logMessage(kModule, this, kLogDebug, "connect request in wrong %d state", static_cast<int>(m_state));
                 sendControl(KUDPPacketConnectReject, source, 0);
             }
             break;
@@ -223,7 +224,7 @@ void KSocketKUDP::controlPacketArrived(KUDPPacket* packet, KSocketEndpoint* sour
                 m_writeEvent->signal();
                 wake = true;
             } else {
-                logMessage(kModule, this, 3, "wrong state %d for connAccepted", static_cast<int>(m_state));
+                logMessage(kModule, this, kLogDebug, "wrong state %d for connAccepted", static_cast<int>(m_state));
             }
             break;
         case KUDPPacketConnectReject:
@@ -237,9 +238,9 @@ void KSocketKUDP::controlPacketArrived(KUDPPacket* packet, KSocketEndpoint* sour
             break;
         case KUDPPacketDisconnect:
             if (m_state == StateListening) {
-                logMessage(kModule, this, 3, "wrong state %d for disconnect", static_cast<int>(m_state));
+                logMessage(kModule, this, kLogDebug, "wrong state %d for disconnect", static_cast<int>(m_state));
             } else {
-                logMessage(kModule, this, 3, "got disconnect packet");
+                logMessage(kModule, this, kLogDebug, "got disconnect packet");
                 if (m_state != StateFailed)
                     m_state = StateClosed;
                 m_readEvent->signal();
@@ -260,7 +261,7 @@ void KSocketKUDP::dataPacketArrived(KUDPPacket* packet) {
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_state != StateConnected) {
-            logMessage(kModule, this, 3, "wrong state %d for data receive", static_cast<int>(m_state));
+            logMessage(kModule, this, kLogDebug, "wrong state %d for data receive", static_cast<int>(m_state));
             return;
         }
         KUDPPacket ack;
@@ -315,7 +316,7 @@ void KSocketKUDP::failLocked(KResult code) {
 }
 
 void KSocketKUDP::senderFailed(KResult code) {
-    logMessage(kModule, this, 3, "sender failed %d", static_cast<int>(code));
+    logMessage(kModule, this, kLogDebug, "sender failed %d", static_cast<int>(code));
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (!m_destroyed)
@@ -325,7 +326,7 @@ void KSocketKUDP::senderFailed(KResult code) {
 }
 
 void KSocketKUDP::receiverFailed(KResult code) {
-    logMessage(kModule, this, 3, "receiver failed %d", static_cast<int>(code));
+    logMessage(kModule, this, kLogDebug, "receiver failed %d", static_cast<int>(code));
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (!m_destroyed)
@@ -451,11 +452,11 @@ KResult KSocketKUDP::pollReadWithTimeout(double timeout) {
         if (m_state == StateClosed)
             return KResultEndOfStream;
         if (m_state == StateIdle || m_state == StateConnecting) {
-            logMessage(kModule, this, 3, "pollReadWithTimeout: state %d, failing", static_cast<int>(m_state));
+            logMessage(kModule, this, kLogDebug, "pollReadWithTimeout: state %d, failing", static_cast<int>(m_state));
             return KResultFail;
         }
         if (m_state == StateFailed) {
-            logMessage(kModule, this, 3, "pollReadWithTimeout: state %d, failing", static_cast<int>(m_state));
+            logMessage(kModule, this, kLogDebug, "pollReadWithTimeout: state %d, failing", static_cast<int>(m_state));
             return m_error;
         }
         if (timeout == 0)
@@ -466,7 +467,7 @@ KResult KSocketKUDP::pollReadWithTimeout(double timeout) {
     if (m_destroyed)
         return KResultCancelled;
     if (m_state == StateFailed) {
-        logMessage(kModule, this, 3, "pollReadWithTimeout: error state, failing");
+        logMessage(kModule, this, kLogDebug, "pollReadWithTimeout: error state, failing");
         return m_error;
     }
     if (readableLocked())
@@ -491,7 +492,8 @@ KResult KSocketKUDP::pollWriteWithTimeout(double timeout) {
             if (m_state == StateFailed)
                 return m_error;
             if (m_state == StateIdle || m_state == StateListening) {
-                logMessage(kModule, this, 3, "pollWriteWithTimeout: state %d, failing", static_cast<int>(m_state));
+                logMessage(kModule, this, kLogDebug, "pollWriteWithTimeout: state %d, failing",
+                           static_cast<int>(m_state));
                 return KResultFail;
             }
         }
@@ -515,7 +517,7 @@ uint32_t KSocketKUDP::pollStatus(uint32_t events) {
         else if (r == KResultEndOfStream)
             bits |= KRunLoopEventEndOfStream;
         else if (r != KResultNoData) {
-            logMessage(kModule, this, 3, "KSocketKUDP::pollEvents read error %d", static_cast<int>(r));
+            logMessage(kModule, this, kLogDebug, "KSocketKUDP::pollEvents read error %d", static_cast<int>(r));
             bits |= KRunLoopEventError;
         }
     }
@@ -526,7 +528,7 @@ uint32_t KSocketKUDP::pollStatus(uint32_t events) {
         else if (r == KResultEndOfStream)
             bits |= KRunLoopEventEndOfStream;
         else if (r != KResultInProgress) {
-            logMessage(kModule, this, 3, "KSocketKUDP::pollEvents write error %d", static_cast<int>(r));
+            logMessage(kModule, this, kLogDebug, "KSocketKUDP::pollEvents write error %d", static_cast<int>(r));
             bits |= KRunLoopEventError;
         }
     }
@@ -563,7 +565,7 @@ void KSocketKUDP::close() {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_destroyed)
             return;
-        logMessage(kModule, this, 3, "%p destroy begin", static_cast<void*>(this));
+        logMessage(kModule, this, kLogDebug, "%p destroy begin", static_cast<void*>(this));
         m_destroyed = true;
         m_readEvent->signal();
         m_writeEvent->signal();
@@ -597,5 +599,5 @@ void KSocketKUDP::close() {
         receiver->shutDownIfUnused();
     else if (m_udp && oldState == StateIdle)
         m_udp->close();
-    logMessage(kModule, this, 3, "%p destroy finish", static_cast<void*>(this));
+    logMessage(kModule, this, kLogDebug, "%p destroy finish", static_cast<void*>(this));
 }

@@ -112,7 +112,7 @@ KResult KUDPPacket::packetize(uint8_t* bytes, uint32_t* outLength) const {
         *outLength = 5;
         return KResultOK;
     default:
-        logMessage(kModule, nullptr, 3, "unknown packet type %d", static_cast<int>(type));
+        logMessage(kModule, nullptr, kLogDebug, "unknown packet type %d", static_cast<int>(type));
         return KResultFail;
     }
 }
@@ -195,7 +195,7 @@ KResult KUDPPacket::depacketize(const uint8_t* bytes, uint32_t len, uint32_t cap
         length = 0;
         return KResultOK;
     default:
-        logMessage(kModule, nullptr, 3, "unknown packet type %d len %d", static_cast<int>(type),
+        logMessage(kModule, nullptr, kLogDebug, "unknown packet type %d len %d", static_cast<int>(type),
                    static_cast<int>(len - 1));
         return KResultFail;
     }
@@ -206,9 +206,10 @@ KResult KUDPPacket::decrypt(KAESCryptorCBC* cryptor) {
         return KResultOK;
     if (length % 16 != 0 || length == 0) {
         if (type == KUDPPacketData)
-            logMessage(kModule, nullptr, 3, "wrong data packet size %d for decrypt, failing", static_cast<int>(length));
+            logMessage(kModule, nullptr, kLogDebug, "wrong data packet size %d for decrypt, failing",
+                       static_cast<int>(length));
         else
-            logMessage(kModule, nullptr, 3, "wrong msg packet size for decrypt, failing");
+            logMessage(kModule, nullptr, kLogDebug, "wrong msg packet size for decrypt, failing");
         return KResultFail;
     }
     cryptor->setIV(kFixedIV);

@@ -96,7 +96,7 @@ void KUDPReceiver::run() {
         if (m_shutDown)
             break;
         if (polled < 0 && polled != KResultNoData) {
-            logMessage(kModule, this, 3, "KUDPReceiver error %d", static_cast<int>(polled));
+            logMessage(kModule, this, kLogDebug, "KUDPReceiver error %d", static_cast<int>(polled));
             failTargets(polled);
             break;
         }
@@ -107,14 +107,14 @@ void KUDPReceiver::run() {
             if (r == KResultNoData || r == KResultConnectionReset)
                 break;
             if (r < 0) {
-                logMessage(kModule, this, 3, "KUDPReceiver error %d", static_cast<int>(r));
+                logMessage(kModule, this, kLogDebug, "KUDPReceiver error %d", static_cast<int>(r));
                 failTargets(r);
                 failed = true;
                 break;
             }
             m_datagrams++;
             if (m_packet.depacketize(m_buffer, static_cast<uint32_t>(length), KUDPPayloadCapacity) < 0) {
-                logMessage(kModule, this, 3, "depacketize failed, ignoring packet");
+                logMessage(kModule, this, kLogDebug, "depacketize failed, ignoring packet");
                 continue;
             }
             dispatch(&m_packet, source.get());
@@ -136,7 +136,7 @@ void KUDPReceiver::dispatch(KUDPPacket* packet, KSocketEndpoint* source) {
     if (!target)
         target = m_listener;
     if (!target) {
-        logMessage(kModule, this, 3, "no target for packet of type %d from %K, ignoring",
+        logMessage(kModule, this, kLogDebug, "no target for packet of type %d from %K, ignoring",
                    static_cast<int>(packet->type), source);
         return;
     }
@@ -165,7 +165,7 @@ void KUDPReceiver::dispatch(KUDPPacket* packet, KSocketEndpoint* source) {
         target->dataPacketArrived(packet);
         break;
     default:
-        logMessage(kModule, this, 3, "unknown packet of type %d, ignoring", static_cast<int>(packet->type));
+        logMessage(kModule, this, kLogDebug, "unknown packet of type %d, ignoring", static_cast<int>(packet->type));
         break;
     }
 }

@@ -98,7 +98,7 @@ KResult KUDPRecvQueue::dataArrived(KUDPPacket* packet, bool* readable, KUDPPacke
     if (packet->length == 0 && packet->type == KUDPPacketData) {
         *forceAck = true;
     } else if (m_cryptor && packet->decrypt(m_cryptor.get()) < 0) {
-        logMessage(kModule, this, 3, "packet %d failed to decrypt", static_cast<int>(packet->sequence));
+        logMessage(kModule, this, kLogDebug, "packet %d failed to decrypt", static_cast<int>(packet->sequence));
     } else if (m_cryptor && packet->length == 0) {
         *forceAck = true;
     } else if (insert(packet)) {
@@ -107,7 +107,7 @@ KResult KUDPRecvQueue::dataArrived(KUDPPacket* packet, bool* readable, KUDPPacke
     m_lastTransmissionId = packet->transmissionId;
     buildAck(ack, m_lastTransmissionId);
     if (overCap()) {
-        logMessage(kModule, this, 3, "receive queue over its limit (%llu bytes, %d packets), failing",
+        logMessage(kModule, this, kLogDebug, "receive queue over its limit (%llu bytes, %d packets), failing",
                    static_cast<unsigned long long>(m_bytesHeld), static_cast<int>(m_queue.size()));
         return KResultOverflow;
     }
@@ -148,13 +148,13 @@ void KUDPRecvQueue::buildAck(KUDPPacket* ack, uint16_t transmissionId) {
 KResult KUDPRecvQueue::shiftArrived(KUDPPacket* packet, bool* readable, KUDPPacket* ack) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     const uint16_t target = packet->sequence;
-    logMessage(kModule, this, 3, "got shiftSeqNum %u", static_cast<unsigned>(target));
+    logMessage(kModule, this, kLogDebug, "got shiftSeqNum %u", static_cast<unsigned>(target));
     if (!after(m_expected, target)) {
         // Message fragments up to the target are given up (unless their message is whole), and so are sequences that
         // never arrived: they stand in the queue as delivered gaps. Stream data already stored stays and is read in its
         // order.
         if (KUDPPacket::steps(m_expected, target) >= kPacketCap) {
-            logMessage(kModule, this, 3, "shift by %d beyond the queue, failing",
+            logMessage(kModule, this, kLogDebug, "shift by %d beyond the queue, failing",
                        static_cast<int>(KUDPPacket::steps(m_expected, target)));
             return KResultOverflow;
         }

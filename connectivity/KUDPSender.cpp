@@ -68,7 +68,7 @@ void KUDPSender::stop() {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_stopped)
             return;
-        logMessage(kModule, this, 3, "stopping sender");
+        logMessage(kModule, this, kLogDebug, "stopping sender");
         m_stopped = true;
         thread = m_thread;
         if (thread)
@@ -81,7 +81,7 @@ void KUDPSender::stop() {
         stream->cancel();
     if (thread && thread.get() != KThread::currentThreadObject())
         thread->join();
-    logMessage(kModule, this, 3, "stopped sender");
+    logMessage(kModule, this, kLogDebug, "stopped sender");
 }
 
 void KUDPSender::setFailureHandler(std::function<void(KResult)> handler) {
@@ -251,7 +251,7 @@ void KUDPSender::run() {
         const double now = m_clock->now();
         if (m_connectPacket && now >= m_nextConnectTime) {
             if (m_connectAttempts >= kMaxConnectAttempts) {
-                logMessage(kModule, this, 3, "max connect attempts, failing");
+                logMessage(kModule, this, kLogDebug, "max connect attempts, failing");
                 fail(KResultHostDown);
                 break;
             }
@@ -260,9 +260,9 @@ void KUDPSender::run() {
             if (m_connectPacket->packetize(m_datagram, &n) == KResultOK) {
                 const KResult r = writeDatagram(m_datagram, n);
                 if (r == KResultInProgress)
-                    logMessage(kModule, this, 3, "connect write in progress");
+                    logMessage(kModule, this, kLogDebug, "connect write in progress");
                 else if (r < 0)
-                    logMessage(kModule, this, 3, "connect write fail, EPIC");
+                    logMessage(kModule, this, kLogDebug, "connect write fail, EPIC");
             }
             m_connectAttempts++;
             m_nextConnectTime = now + kConnectInterval;
@@ -271,7 +271,7 @@ void KUDPSender::run() {
             sendAckNow(&m_pendingAckRecord, now);
         if (m_rtoDeadline > 0 && now >= m_rtoDeadline) {
             if (m_rto >= 30.0) {
-                logMessage(kModule, this, 3, "fail timer fail, EPIC FAIL");
+                logMessage(kModule, this, kLogDebug, "fail timer fail, EPIC FAIL");
                 fail(KResultTimeout);
                 break;
             }
@@ -293,7 +293,7 @@ void KUDPSender::run() {
         }
         if (m_keepAliveDeadline > 0 && now >= m_keepAliveDeadline) {
             if (m_keepAliveCount >= kMaxKeepAlives) {
-                logMessage(kModule, this, 3, "keep alive fail, EPIC FAIL");
+                logMessage(kModule, this, kLogDebug, "keep alive fail, EPIC FAIL");
                 fail(KResultTimeout);
                 break;
             }
@@ -305,7 +305,7 @@ void KUDPSender::run() {
         int sent = 0;
         const KResult r = sendWindow(&sent, now);
         if (r < 0) {
-            logMessage(kModule, this, 3, "sendWindow failure %d", static_cast<int>(r));
+            logMessage(kModule, this, kLogDebug, "sendWindow failure %d", static_cast<int>(r));
             fail(r);
             break;
         }
@@ -420,7 +420,7 @@ KResult KUDPSender::sendPacket(KUDPPacket* packet, double now) {
     if (r == KResultInProgress)
         return r;
     if (r < 0) {
-        logMessage(kModule, this, 3, "write packet fail %d", static_cast<int>(r));
+        logMessage(kModule, this, kLogDebug, "write packet fail %d", static_cast<int>(r));
         return r;
     }
     packet->lastSendTime = now;
@@ -437,11 +437,11 @@ KResult KUDPSender::fastRetransmit(KUDPPacket* packet, double now) {
     packet->transmissionId = m_nextTransmissionId;
     const KResult r = writePacket(packet);
     if (r == KResultInProgress) {
-        logMessage(kModule, this, 3, "can't send FR now, postponing");
+        logMessage(kModule, this, kLogDebug, "can't send FR now, postponing");
         return KResultOK;
     }
     if (r < 0) {
-        logMessage(kModule, this, 3, "send FR failed %d", static_cast<int>(r));
+        logMessage(kModule, this, kLogDebug, "send FR failed %d", static_cast<int>(r));
         return r;
     }
     if (!packet->inFlight) {
@@ -459,7 +459,8 @@ KResult KUDPSender::writePacket(KUDPPacket* packet) {
     const KResult p =
         m_cryptor ? packet->packetizeEncrypted(m_datagram, &n, m_cryptor.get()) : packet->packetize(m_datagram, &n);
     if (p < 0) {
-        logMessage(kModule, this, 3, "packetize %d error %d", static_cast<int>(packet->type), static_cast<int>(p));
+        logMessage(kModule, this, kLogDebug, "packetize %d error %d", static_cast<int>(packet->type),
+                   static_cast<int>(p));
         return p;
     }
     return writeDatagram(m_datagram, n);
@@ -473,7 +474,7 @@ KResult KUDPSender::writeDatagram(const uint8_t* bytes, uint32_t length) {
         return KResultInProgress;
     }
     if (r < 0) {
-        logMessage(kModule, this, 3, "failed write UDP %d sz %d target %K", static_cast<int>(r),
+        logMessage(kModule, this, kLogDebug, "failed write UDP %d sz %d target %K", static_cast<int>(r),
                    static_cast<int>(length), m_peer.get());
         return r;
     }
@@ -485,11 +486,11 @@ KResult KUDPSender::sendKeepAlive(double now) {
     m_keepAlive.transmissionId = m_nextTransmissionId;
     const KResult r = writePacket(&m_keepAlive);
     if (r == KResultInProgress) {
-        logMessage(kModule, this, 3, "keep alive can't write, in progress");
+        logMessage(kModule, this, kLogDebug, "keep alive can't write, in progress");
         return KResultOK;
     }
     if (r < 0) {
-        logMessage(kModule, this, 3, "keep alive send fail, EPIC FAIL");
+        logMessage(kModule, this, kLogDebug, "keep alive send fail, EPIC FAIL");
         fail(KResultTimeout);
         return r;
     }
@@ -516,7 +517,7 @@ KResult KUDPSender::sendAck(const KUDPPacket& ack, bool force, bool keepReceiveT
         const KResult r = sendAckNow(record, now);
         if (r != KResultInProgress)
             return r;
-        logMessage(kModule, this, 3, "can't send ack now, in progress, pending");
+        logMessage(kModule, this, kLogDebug, "can't send ack now, in progress, pending");
     }
     m_pendingAck = true;
     return KResultOK;
@@ -533,7 +534,7 @@ KResult KUDPSender::sendAckNow(KUDPPacket* ack, double now) {
         m_lastAckTime = now;
         m_lastAckedSequence = ack->sequence;
     } else if (r == KResultInProgress) {
-        logMessage(kModule, this, 3, "in progress on ack");
+        logMessage(kModule, this, kLogDebug, "in progress on ack");
     }
     return r;
 }

@@ -25,8 +25,8 @@ void KUDPSender::onAck(const KUDPPacket& ack) {
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (before(ack.transmissionId, m_lastEchoed)) {
-            logMessage(kModule, this, 3, "dropping unordered loss %d, cum ts %d", static_cast<int>(ack.transmissionId),
-                       static_cast<int>(m_lastEchoed));
+            logMessage(kModule, this, kLogDebug, "dropping unordered loss %d, cum ts %d",
+                       static_cast<int>(ack.transmissionId), static_cast<int>(m_lastEchoed));
             return;
         }
         const double now = m_clock->now();
@@ -39,7 +39,7 @@ void KUDPSender::onAck(const KUDPPacket& ack) {
         bool lossSeen = false;
         uint16_t highestLost = 0;
         if (detectLosses(ack, now, hold, &rangeBytes, &sample, &lost, &lossSeen, &highestLost) < 0) {
-            logMessage(kModule, this, 3, "bad ack packet, skipping");
+            logMessage(kModule, this, kLogDebug, "bad ack packet, skipping");
             return;
         }
         updateRtt(sample);
@@ -109,7 +109,7 @@ KResult KUDPSender::applyAckRanges(const KUDPPacket& ack, double now, double hol
                                    bool* highestSet, uint16_t* highest) {
     const uint32_t values = ack.length / 2;
     if (values % 2 != 0) {
-        logMessage(kModule, this, 3, "uneven indexes, broken packet, failing");
+        logMessage(kModule, this, kLogDebug, "uneven indexes, broken packet, failing");
         return KResultFail;
     }
     for (uint32_t r = 0; r < values / 2; ++r) {
@@ -117,17 +117,17 @@ KResult KUDPSender::applyAckRanges(const KUDPPacket& ack, double now, double hol
         const uint16_t last = get16(ack.payload + r * 4 + 2);
         const uint32_t span = KUDPPacket::steps(first, last);
         if (m_queue.empty()) {
-            logMessage(kModule, this, 3, "queue empty, failing");
+            logMessage(kModule, this, kLogDebug, "queue empty, failing");
             return KResultFail;
         }
         const uint32_t index = KUDPPacket::steps(m_queue.front()->sequence, first);
         if (index >= m_queue.size()) {
-            logMessage(kModule, this, 3, "bad ack packet index, failing");
+            logMessage(kModule, this, kLogDebug, "bad ack packet index, failing");
             return KResultFail;
         }
         for (uint32_t i = index; i <= index + span; ++i) {
             if (i >= m_queue.size()) {
-                logMessage(kModule, this, 3, "bad ack packet index, failing");
+                logMessage(kModule, this, kLogDebug, "bad ack packet index, failing");
                 return KResultFail;
             }
             KUDPPacket* p = m_queue[i];
@@ -167,19 +167,19 @@ KResult KUDPSender::detectLosses(const KUDPPacket& ack, double now, double hold,
             highestLostSet = true;
         }
         if (m_queue.empty()) {
-            logMessage(kModule, this, 3, "queue empty on loss, failing");
+            logMessage(kModule, this, kLogDebug, "queue empty on loss, failing");
             return KResultFail;
         }
         if (!before(gapStart, m_queue.front()->sequence)) {
             const uint32_t index = KUDPPacket::steps(m_queue.front()->sequence, gapStart);
             const uint32_t length = static_cast<uint32_t>(KUDPPacket::steps(gapStart, gapEnd)) + 1;
             if (index >= m_queue.size()) {
-                logMessage(kModule, this, 3, "bad loss packet index, dropping");
+                logMessage(kModule, this, kLogDebug, "bad loss packet index, dropping");
                 return KResultFail;
             }
             for (uint32_t i = index; i < index + length; ++i) {
                 if (i >= m_queue.size()) {
-                    logMessage(kModule, this, 3, "bad loss packet index, dropping");
+                    logMessage(kModule, this, kLogDebug, "bad loss packet index, dropping");
                     return KResultFail;
                 }
                 KUDPPacket* p = m_queue[i];
@@ -263,7 +263,7 @@ void KUDPSender::shiftSequenceIfNeeded(double now) {
         }
     }
     if (after(target, m_lastCumulative)) {
-        logMessage(kModule, this, 3, "sending shiftseq %d", static_cast<int>(target));
+        logMessage(kModule, this, kLogDebug, "sending shiftseq %d", static_cast<int>(target));
         sendShiftSequence(target, now);
     }
 }

@@ -22,7 +22,7 @@ const char kModule[] = "VLConnectorTunnelImpl";
 
 VLConnectorTunnelImpl::VLConnectorTunnelImpl() : m_running(KMutableArray::array()), m_stopping(false) {}
 
-VLConnectorTunnelImpl::~VLConnectorTunnelImpl() { logMessage(kModule, this, 3, "destroyed"); }
+VLConnectorTunnelImpl::~VLConnectorTunnelImpl() { logMessage(kModule, this, kLogDebug, "destroyed"); }
 
 KResult VLConnectorTunnelImpl::start(MVLRelaySource* relays, KSocketEndpoint* target) {
     if (!relays || !target)
@@ -40,7 +40,7 @@ KResult VLConnectorTunnelImpl::start(MVLRelaySource* relays, KSocketEndpoint* ta
     KSmartPtr<KSocketEndpoint> entry = listener->localAddress();
     if (!entry || listener->listen(1) != KResultOK)
         return KResultFail;
-    logMessage(kModule, this, 3, "entry addr %K", static_cast<KObject*>(entry.get()));
+    logMessage(kModule, this, kLogDebug, "entry addr %K", static_cast<KObject*>(entry.get()));
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_listener = listener;
     m_entryAddress = entry;
@@ -65,7 +65,7 @@ uint64_t VLConnectorTunnelImpl::relayCount() {
 void VLConnectorTunnelImpl::armAccept() {
     if (m_listener->acceptAsync(m_runLoop, kSelector(this, &VLConnectorTunnelImpl::didAccept),
                                 "VLConnectorTunnel entry listener") < 0)
-        logMessage(kModule, this, 3, "acceptAsync failed");
+        logMessage(kModule, this, kLogDebug, "acceptAsync failed");
 }
 
 void VLConnectorTunnelImpl::threadBody() {
@@ -98,7 +98,7 @@ void VLConnectorTunnelImpl::threadBody() {
 void VLConnectorTunnelImpl::didAccept(KSocket*, KResult code, KSocket* accepted) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (code != KResultOK) {
-        logMessage(kModule, this, 3, "didAccept fail");
+        logMessage(kModule, this, kLogDebug, "didAccept fail");
         tunnelFail(code);
         return;
     }
@@ -111,7 +111,7 @@ void VLConnectorTunnelImpl::didAccept(KSocket*, KResult code, KSocket* accepted)
     const KResult result = relays->startRelay(port, false, &input, &output);
     m_mutex.lock();
     if (result < 0) {
-        logMessage(kModule, this, 3, "vlpclient failed startRelay");
+        logMessage(kModule, this, kLogDebug, "vlpclient failed startRelay");
         tunnelFail(result);
         if (local)
             local->close();
@@ -119,7 +119,7 @@ void VLConnectorTunnelImpl::didAccept(KSocket*, KResult code, KSocket* accepted)
     }
     if (!m_running)
         return;
-    logMessage(kModule, this, 3, "starting relay");
+    logMessage(kModule, this, kLogDebug, "starting relay");
     KSmartPtr<KIORelay> relay = KIORelay::relayWithStreams(m_runLoop, KSocketInputStream::inputStreamWithSocket(local),
                                                            KSocketOutputStream::outputStreamWithSocket(local), input,
                                                            output, "VLConnectorGSTunnel");
@@ -131,7 +131,7 @@ void VLConnectorTunnelImpl::didAccept(KSocket*, KResult code, KSocket* accepted)
 
 void VLConnectorTunnelImpl::relayFailed(KIORelay* relay, KResult code) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "relay failed %d", code);
+    logMessage(kModule, this, kLogDebug, "relay failed %d", code);
     if (!m_running)
         return;
     KSmartPtr<KIORelay> keep(relay);
@@ -147,7 +147,7 @@ void VLConnectorTunnelImpl::dropRelay(KIORelay* relay) {
 }
 
 void VLConnectorTunnelImpl::tunnelFail(int32_t code) {
-    logMessage(kModule, this, 3, "tunnel fail");
+    logMessage(kModule, this, kLogDebug, "tunnel fail");
     KSmartPtr<VLConnectorTunnelImpl> self(this);
     std::vector<KSmartPtr<VLConnectorTunnelFailedHandler>> handlers = failedHandlers;
     for (const KSmartPtr<VLConnectorTunnelFailedHandler>& handler : handlers)

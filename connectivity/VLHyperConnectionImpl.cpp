@@ -64,7 +64,7 @@ KSmartPtr<KArray> stringsOf(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-#define HYPER_LOG(...) logMessage(kModule, this, 3, __VA_ARGS__)
+#define HYPER_LOG(...) logMessage(kModule, this, kLogDebug, __VA_ARGS__)
 
 VLHyperConnectionImpl::VLHyperConnectionImpl(KString* token, KArray* relays, KString* ownMachineUID,
                                              KString* targetMachineUID, const VLHyperSettings& settings,

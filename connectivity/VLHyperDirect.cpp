@@ -39,7 +39,7 @@ bool equalOrBothAbsent(KString* a, KString* b) {
 
 }  // namespace
 
-#define HYPER_DIRECT_LOG(...) logMessage(kModule, nullptr, 3, __VA_ARGS__)
+#define HYPER_DIRECT_LOG(...) logMessage(kModule, nullptr, kLogDebug, __VA_ARGS__)
 
 VLHyperDirect::VLHyperDirect(KRunLoop* runLoop, int32_t role, KAESCryptorECB* cryptor, KString* ownMachineUID,
                              KString* peerMachineUID, KString* token)

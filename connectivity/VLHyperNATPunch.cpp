@@ -38,12 +38,12 @@ void VLHyperNATPunch::start() {
     if (m_started || !m_socket || !m_target)
         return;
     m_started = true;
-    logMessage(kModule, nullptr, 3, "starting local NAT punch");
+    logMessage(kModule, nullptr, kLogDebug, "starting local NAT punch");
     long long ttl = -1;
     if (m_socket->ttl(&ttl) == KResultOK)
         m_savedTTL = ttl;
     else
-        logMessage(kModule, nullptr, 3, "Failed to obtain original TTL value");
+        logMessage(kModule, nullptr, kLogDebug, "Failed to obtain original TTL value");
     m_stream = KIOUDPStream::initWithSocket(m_socket);
     sendNext();
 }
@@ -54,7 +54,7 @@ void VLHyperNATPunch::sendNext() {
     KSmartPtr<VLHyperNATPunch> self(this);
     while (m_nextPort < m_startPort + m_portCount) {
         if (m_socket->setTTL(m_ttl) != KResultOK)
-            logMessage(kModule, nullptr, 3, "Failed to set UDP TTL to %d", int(m_ttl));
+            logMessage(kModule, nullptr, kLogDebug, "Failed to set UDP TTL to %d", int(m_ttl));
         m_target->setPort(int32_t(m_nextPort));
         const KResult result =
             m_stream->sendDatagram(&kDatagram, 1, m_target, kSelector(this, &VLHyperNATPunch::resumed));
@@ -71,13 +71,13 @@ void VLHyperNATPunch::sendNext() {
             return;  // resumed continues once the datagram has gone
         }
         if (result != KResultOK) {
-            logMessage(kModule, nullptr, 3, "err %d, terminating", int(result));
+            logMessage(kModule, nullptr, kLogDebug, "err %d, terminating", int(result));
             end();
             return;
         }
         m_sent++;
     }
-    logMessage(kModule, nullptr, 3, "finished local NAT punch");
+    logMessage(kModule, nullptr, kLogDebug, "finished local NAT punch");
     end();
 }
 
@@ -88,7 +88,7 @@ void VLHyperNATPunch::end() {
     // The socket carries the peer-to-peer datagrams and the KUDP connection next; they must not
     // die a few hops out.
     if (m_savedTTL >= 0 && m_socket && m_socket->setTTL(m_savedTTL) != KResultOK)
-        logMessage(kModule, nullptr, 3, "Failed to restore UDP TTL to %d", int(m_savedTTL));
+        logMessage(kModule, nullptr, kLogDebug, "Failed to restore UDP TTL to %d", int(m_savedTTL));
 }
 
 void VLHyperNATPunch::stop() {

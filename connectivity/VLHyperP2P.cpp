@@ -24,7 +24,7 @@ const char* const kModule = "VLHyperP2P";
 
 }  // namespace
 
-#define HYPER_P2P_LOG(...) logMessage(kModule, nullptr, 3, __VA_ARGS__)
+#define HYPER_P2P_LOG(...) logMessage(kModule, nullptr, kLogDebug, __VA_ARGS__)
 
 VLHyperP2P::VLHyperP2P(KRunLoop* runLoop, KString* token, KSocket* socket, KString* ownMachineUID,
                        KString* peerMachineUID, KAESCryptorECB* cryptor, int32_t blockSize)

@@ -100,7 +100,7 @@ KResult VLHyperProto::connect(bool allowTCP, bool allowWS, bool allowWSS) {
         else if (scheme && ((allowWSS && scheme->isEqual(KSTR("wss"))) || (allowWS && scheme->isEqual(KSTR("ws")))))
             startWebSocket(entry, scheme);
         else
-            logMessage(kModule, nullptr, 3, "no ways to connect via %K", obj(entry));
+            logMessage(kModule, nullptr, kLogDebug, "no ways to connect via %K", obj(entry));
     });
     if (m_pendingConnectors.size() + m_pendingWebSockets->count() == 0)
         return KResultFail;
@@ -119,18 +119,18 @@ void VLHyperProto::startTCP(KString* entry, KString* scheme) {
     pending.url = KString::stringWithUTF8Format("tcp://%K:%d", obj(url->host()), port);
     if (m_proxySettings) {
         if (KSmartPtr<KProxyInfo> proxy = m_proxySettings->proxyForScheme(scheme)) {
-            logMessage(kModule, nullptr, 3, "Using %K for URL %K", obj(proxy), obj(entry));
+            logMessage(kModule, nullptr, kLogDebug, "Using %K for URL %K", obj(proxy), obj(entry));
             pending.connector->setProxy(proxy);
             if (proxy->host() && proxy->host()->length() > 0)
                 pending.proxyURL = KString::stringWithUTF8Format("%K://%K:%d", obj(proxy->type()), obj(proxy->host()),
                                                                  static_cast<int32_t>(proxy->port()));
         }
     }
-    logMessage(kModule, nullptr, 3, "connecting to tunnel: %K", obj(entry));
+    logMessage(kModule, nullptr, kLogDebug, "connecting to tunnel: %K", obj(entry));
     KResult result = pending.connector->connectAsynchronously(m_runLoop, url->host(), port,
                                                               kSelector(this, &VLHyperProto::didConnect), nullptr);
     if (result < 0) {
-        logMessage(kModule, nullptr, 3, "bad connect %d", result);
+        logMessage(kModule, nullptr, kLogDebug, "bad connect %d", result);
         return;
     }
     m_pendingConnectors.push_back(pending);
@@ -138,16 +138,16 @@ void VLHyperProto::startTCP(KString* entry, KString* scheme) {
 
 void VLHyperProto::startWebSocket(KString* entry, KString* scheme) {
     KSmartPtr<KURL> url = KURL::URLWithString(entry);
-    logMessage(kModule, nullptr, 3, "wsurl %K", obj(url->absoluteString()));
+    logMessage(kModule, nullptr, kLogDebug, "wsurl %K", obj(url->absoluteString()));
     KSmartPtr<KWebSocketClient> client = KWebSocketClient::create();
     if (!client) {
-        logMessage(kModule, nullptr, 3, "no ways to connect via %K", obj(entry));
+        logMessage(kModule, nullptr, kLogDebug, "no ways to connect via %K", obj(entry));
         return;
     }
     if (m_proxySettings) {
         KString* proxyScheme = scheme->isEqual(KSTR("wss")) ? KSTR("https") : KSTR("http");
         if (KSmartPtr<KProxyInfo> proxy = m_proxySettings->proxyForScheme(proxyScheme)) {
-            logMessage(kModule, nullptr, 3, "Using %K for URL %K", obj(proxy), obj(entry));
+            logMessage(kModule, nullptr, kLogDebug, "Using %K for URL %K", obj(proxy), obj(entry));
             client->setProxy(proxy);
         }
     }
@@ -155,7 +155,7 @@ void VLHyperProto::startWebSocket(KString* entry, KString* scheme) {
         KSmartPtr<KString> cookie = KString::stringWithUTF8Format("TVDTUNNELROUTE=%K", obj(m_routeToken));
         client->setHeaders(KDictionary::dictionaryWithObjectForKey(cookie, KSTR("Cookie")));
     }
-    logMessage(kModule, nullptr, 3, "connecting to tunnel: %K", obj(entry));
+    logMessage(kModule, nullptr, kLogDebug, "connecting to tunnel: %K", obj(entry));
     if (client->connect(m_runLoop, url, kSelector(this, &VLHyperProto::didConnectWS)) >= 0)
         m_pendingWebSockets->addObject(client);
 }
@@ -173,9 +173,9 @@ void VLHyperProto::didConnect(KSocketConnector* connector, KResult result) {
         return;
     // The connector's own completion is still on the stack.
     retire(connector);
-    logMessage(kModule, nullptr, 3, "didConnect %K result %d", obj(pending.url), result);
+    logMessage(kModule, nullptr, kLogDebug, "didConnect %K result %d", obj(pending.url), result);
     if (result < 0) {
-        logMessage(kModule, nullptr, 3, "didConnect runloop error");
+        logMessage(kModule, nullptr, kLogDebug, "didConnect runloop error");
         checkShouldFail();
         return;
     }
@@ -190,11 +190,11 @@ void VLHyperProto::didConnectWS(KWebSocketClient* client, KResult result) {
     KSmartPtr<KWebSocketClient> keep(client);
     KSmartPtr<KURL> url = client->url();
     KSmartPtr<KString> text = url ? url->absoluteString() : nullptr;
-    logMessage(kModule, nullptr, 3, "didConnectWS %K result %d", obj(text), result);
+    logMessage(kModule, nullptr, kLogDebug, "didConnectWS %K result %d", obj(text), result);
     retire(client);
     m_pendingWebSockets->removeObject(client);
     if (result != KResultOK) {
-        logMessage(kModule, nullptr, 3, "didConnectWS error %d", result);
+        logMessage(kModule, nullptr, kLogDebug, "didConnectWS error %d", result);
         checkShouldFail();
         return;
     }
@@ -218,8 +218,8 @@ void VLHyperProto::startStream(KDictionary* description, KInputStream* input, KO
         }
     }
     KSmartPtr<KMutableDictionary> dictionary = VLHyperMessage::requestWithName(KSTR("clientinfo"), info)->dictionary();
-    logMessage(kModule, nullptr, 3, "protodata start");
-    logMessage(kModule, nullptr, 3, "protodata: %K", obj(loggable(dictionary)));
+    logMessage(kModule, nullptr, kLogDebug, "protodata start");
+    logMessage(kModule, nullptr, kLogDebug, "protodata: %K", obj(loggable(dictionary)));
     m_candidates.push_back(Candidate{stream, description, input, output});
     if (stream->sendPropertyList(dictionary, kSelector(this, &VLHyperProto::didWrite)) != KResultOK) {
         dropCandidate(stream);
@@ -235,11 +235,11 @@ void VLHyperProto::didRead(KIOPlistStream* stream, KObject* object, KResult resu
         return;
     if (result != KResultOK) {
         if (m_mainStream) {
-            logMessage(kModule, nullptr, 3, "main stream %p selected, didread on %p %d result, failing",
+            logMessage(kModule, nullptr, kLogDebug, "main stream %p selected, didread on %p %d result, failing",
                        static_cast<void*>(m_mainStream.get()), static_cast<void*>(stream), result);
             notifyFailure(result);
         } else {
-            logMessage(kModule, nullptr, 3, "fail result to read msg");
+            logMessage(kModule, nullptr, kLogDebug, "fail result to read msg");
             dropCandidate(stream);
             checkShouldFail();
         }
@@ -247,7 +247,7 @@ void VLHyperProto::didRead(KIOPlistStream* stream, KObject* object, KResult resu
     }
     KSmartPtr<VLHyperMessage> message = VLHyperMessage::messageWithDictionary(kQueryClass<KDictionary>(object));
     if (!message) {
-        logMessage(kModule, nullptr, 3, "bad message format, failing");
+        logMessage(kModule, nullptr, kLogDebug, "bad message format, failing");
         notifyFailure(KResultFail);
         return;
     }
@@ -263,7 +263,7 @@ void VLHyperProto::didWrite(KIOPlistStream* stream, KResult result) {
         return;
     if (result != KResultOK) {
         if (m_mainStream) {
-            logMessage(kModule, nullptr, 3, "main stream selected, didwrite %d result, failing", result);
+            logMessage(kModule, nullptr, kLogDebug, "main stream selected, didwrite %d result, failing", result);
             notifyFailure(result);
         } else {
             dropCandidate(stream);
@@ -349,7 +349,7 @@ KSmartPtr<KDictionary> VLHyperProto::selectMainStream(KIOPlistStream* stream) {
         return nullptr;
     KSmartPtr<KSocket> socket = stream->socket();
     KSmartPtr<KSocketEndpoint> peer = socket ? socket->peerAddress() : nullptr;
-    logMessage(kModule, nullptr, 3, "tunnel main stream selected: [%K].", obj(peer));
+    logMessage(kModule, nullptr, kLogDebug, "tunnel main stream selected: [%K].", obj(peer));
     m_mainStream = stream;
     KSmartPtr<KDictionary> description;
     stopConnecting();
@@ -384,10 +384,10 @@ void VLHyperProto::stopConnecting() {
 void VLHyperProto::stopFailTimer() { m_failTimer.invalidate(); }
 
 void VLHyperProto::checkShouldFail() {
-    logMessage(kModule, nullptr, 3, "check should fail");
+    logMessage(kModule, nullptr, kLogDebug, "check should fail");
     if (!m_pendingConnectors.empty() || !m_candidates.empty() || m_pendingWebSockets->count() > 0)
         return;
-    logMessage(kModule, nullptr, 3, "no sockets, no streams, failing");
+    logMessage(kModule, nullptr, kLogDebug, "no sockets, no streams, failing");
     notifyFailure(KResultGSNoTunnelsConnectable);
 }
 
@@ -401,7 +401,7 @@ void VLHyperProto::notifyFailure(int32_t code) {
 }
 
 void VLHyperProto::failTimerFired(KRunLoop*, int32_t) {
-    logMessage(kModule, nullptr, 3, "failing by timer");
+    logMessage(kModule, nullptr, kLogDebug, "failing by timer");
     notifyFailure(KResultTimeout);
 }
 
@@ -420,7 +420,7 @@ KSmartPtr<KMutableArray> VLHyperProto::endpointsWithScheme(KString* scheme) {
 KSmartPtr<KMutableArray> VLHyperProto::udpEndpoints() { return endpointsWithScheme(KSTR("udp")); }
 
 void VLHyperProto::close() {
-    logMessage(kModule, nullptr, 3, "cancel");
+    logMessage(kModule, nullptr, kLogDebug, "cancel");
     m_closed = true;
     stopConnecting();
     for (Candidate& candidate : m_candidates)

@@ -22,7 +22,7 @@ const char* const kModule = "VLHyperUDP";
 
 }  // namespace
 
-#define HYPER_UDP_LOG(...) logMessage(kModule, nullptr, 3, __VA_ARGS__)
+#define HYPER_UDP_LOG(...) logMessage(kModule, nullptr, kLogDebug, __VA_ARGS__)
 
 VLHyperUDP::VLHyperUDP(KString* session, KArray* targets, const std::vector<uint16_t>& ports, bool strictPortRange,
                        double failInterval)
@@ -37,7 +37,7 @@ VLHyperUDP::VLHyperUDP(KString* session, KArray* targets, const std::vector<uint
       m_finished(false) {
     m_resolved.resize(size_t(m_targets->count()));
     HYPER_UDP_LOG("available UDP endpoints:");
-    logObjectDescription(kModule, nullptr, 3, m_targets.get());
+    logObjectDescription(kModule, nullptr, kLogDebug, m_targets.get());
 }
 
 VLHyperUDP::~VLHyperUDP() { stop(); }

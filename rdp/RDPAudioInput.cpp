@@ -56,7 +56,7 @@ RDPAudinPlugin::~RDPAudinPlugin() {
 KSmartPtr<KString> RDPAudinPlugin::pluginName() { return KString::stringWithUTF8String("audin"); }
 
 int32_t RDPAudinPlugin::Initialize(VLWTSVirtualChannelManager* manager) {
-    logMessage(kModule, this, 3, "Initialize");
+    logMessage(kModule, this, kLogDebug, "Initialize");
     if (!manager)
         return kDynVCInternalError;
     m_listenerCallback = kNew<RDPAudinListenerCallback>(this, manager);
@@ -64,7 +64,7 @@ int32_t RDPAudinPlugin::Initialize(VLWTSVirtualChannelManager* manager) {
 }
 
 int32_t RDPAudinPlugin::Terminated() {
-    logMessage(kModule, this, 3, "Terminated");
+    logMessage(kModule, this, kLogDebug, "Terminated");
     m_listenerCallback = nullptr;
     return kDynVCOk;
 }
@@ -100,7 +100,7 @@ RDPAudinListenerCallback::RDPAudinListenerCallback(RDPAudinPlugin* plugin, VLWTS
 
 int32_t RDPAudinListenerCallback::OnNewChannelConnection(VLWTSVirtualChannel* channel, const uint8_t*, bool*,
                                                          KSmartPtr<VLWTSVirtualChannelCallback>* callback) {
-    logMessage(kModule, this, 3, "OnNewChannelConnection");
+    logMessage(kModule, this, kLogDebug, "OnNewChannelConnection");
     m_channelCallback = kNew<RDPAudinChannelCallback>(m_plugin, m_manager, channel);
     if (callback)
         *callback = KSmartPtr<VLWTSVirtualChannelCallback>(m_channelCallback.get());
@@ -116,7 +116,9 @@ RDPAudinChannelCallback::RDPAudinChannelCallback(RDPAudinPlugin* plugin, VLWTSVi
     m_errorObserver = kSelector(this, &RDPAudinChannelCallback::onAudioError);
 }
 
-RDPAudinChannelCallback::~RDPAudinChannelCallback() { logMessage(kModule, this, 3, "~RDPAudinChannelCallback"); }
+RDPAudinChannelCallback::~RDPAudinChannelCallback() {
+    logMessage(kModule, this, kLogDebug, "~RDPAudinChannelCallback");
+}
 
 int32_t RDPAudinChannelCallback::write(const std::vector<uint8_t>& message) {
     if (!m_channel)
@@ -140,12 +142,12 @@ int32_t RDPAudinChannelCallback::sendOpenReply(uint32_t result) {
 
 int32_t RDPAudinChannelCallback::OnDataReceived(uint32_t size, const uint8_t* data) {
     if (!data || size < 1) {
-        logMessage(kModule, this, 3, "empty message dropped");
+        logMessage(kModule, this, kLogDebug, "empty message dropped");
         return kDynVCShortHeader;
     }
     KSmartPtr<wStream> s = wStream::readerOver(data, size);
     const uint8_t messageId = s->readU8();
-    logMessage(kModule, this, 3, "MessageId=0x%x", unsigned(messageId));
+    logMessage(kModule, this, kLogDebug, "MessageId=0x%x", unsigned(messageId));
     switch (messageId) {
     case kMsgVersion:
         return processVersion(s.get());
@@ -156,18 +158,18 @@ int32_t RDPAudinChannelCallback::OnDataReceived(uint32_t size, const uint8_t* da
     case kMsgFormatChange:
         return processFormatChange(s.get());
     default:
-        logMessage(kModule, this, 3, "unknown MessageId=0x%x", unsigned(messageId));
+        logMessage(kModule, this, kLogDebug, "unknown MessageId=0x%x", unsigned(messageId));
         return 1;
     }
 }
 
 int32_t RDPAudinChannelCallback::processVersion(wStream* s) {
     if (!s->checkRemaining(4)) {
-        logMessage(kModule, this, 3, "short version message dropped");
+        logMessage(kModule, this, kLogDebug, "short version message dropped");
         return kDynVCShortHeader;
     }
     const uint32_t version = s->readU32();
-    logMessage(kModule, this, 3, "Version=%d", int(version));
+    logMessage(kModule, this, kLogDebug, "Version=%d", int(version));
     std::vector<uint8_t> reply{kMsgVersion};
     putU32(reply, version);
     return write(reply);
@@ -175,13 +177,13 @@ int32_t RDPAudinChannelCallback::processVersion(wStream* s) {
 
 int32_t RDPAudinChannelCallback::processFormats(wStream* s) {
     if (!s->checkRemaining(8)) {
-        logMessage(kModule, this, 3, "short formats message dropped");
+        logMessage(kModule, this, kLogDebug, "short formats message dropped");
         return kDynVCShortHeader;
     }
     const uint32_t count = s->readU32();
-    logMessage(kModule, this, 3, "NumFormats %d", int(count));
+    logMessage(kModule, this, kLogDebug, "NumFormats %d", int(count));
     if (count == 0 || count > kMaxFormats) {
-        logMessage(kModule, this, 3, "bad NumFormats %d", int(count));
+        logMessage(kModule, this, kLogDebug, "bad NumFormats %d", int(count));
         return 1;
     }
     s->readU32();  // cbSizeFormatsPacket
@@ -202,18 +204,18 @@ int32_t RDPAudinChannelCallback::processFormats(wStream* s) {
         const uint8_t* const before = s->pointer();
         AudioFormat format;
         if (!format.read(s)) {
-            logMessage(kModule, this, 3, "formats message ends inside format %d of %d", int(i), int(count));
+            logMessage(kModule, this, kLogDebug, "formats message ends inside format %d of %d", int(i), int(count));
             break;
         }
         logMessage(
-            kModule, this, 3,
+            kModule, this, kLogDebug,
             "wFormatTag=%d nChannels=%d nSamplesPerSec=%d avgBytes=%d nBlockAlign=%d wBitsPerSample=%d cbSize=%d",
             int(format.wFormatTag), int(format.nChannels), int(format.nSamplesPerSec), int(format.nAvgBytesPerSec),
             int(format.nBlockAlign), int(format.wBitsPerSample), int(format.cbSize));
         KSmartPtr<KMediaType> type = format.mediaType();
         if (!input || !type || !acceptsDirectly(input.get(), type.get()))
             continue;
-        logMessage(kModule, this, 3, "format ok");
+        logMessage(kModule, this, kLogDebug, "format ok");
         const uint8_t* const after = s->pointer();
         reply.insert(reply.end(), before, after);
         m_formats.push_back(std::move(format));
@@ -241,9 +243,9 @@ bool RDPAudinChannelCallback::startCapture(KAudioIn* input, uint32_t index) {
         return false;
     bool configured = input->setMediaType(type.get()) >= 0;
     if (configured) {
-        logMessage(kModule, this, 3, "Audio device accepted direct type");
+        logMessage(kModule, this, kLogDebug, "Audio device accepted direct type");
     } else {
-        logMessage(kModule, this, 3, "audio device does not accept the format, trying encoder");
+        logMessage(kModule, this, kLogDebug, "audio device does not accept the format, trying encoder");
         KClassFactory* factory = KClassFactory::shared().get();
         const int32_t encoders = factory->implementationCount(true, KAudioEncoder_statics::typeNameVal);
         for (int32_t i = 0; i < encoders && !configured; i++) {
@@ -251,7 +253,7 @@ bool RDPAudinChannelCallback::startCapture(KAudioIn* input, uint32_t index) {
             KAudioEncoder* encoder = kQueryClass<KAudioEncoder>(made);
             if (!encoder || encoder->setOutputType(type.get()) != 0)
                 continue;
-            logMessage(kModule, this, 3, "encoder found - %s", made->className());
+            logMessage(kModule, this, kLogDebug, "encoder found - %s", made->className());
             KSmartPtr<KArray> inputs = input->supportedMediaTypes();
             const uint64_t count = inputs ? inputs->count() : 0;
             for (uint64_t t = 0; t < count && !configured; t++) {
@@ -259,7 +261,7 @@ bool RDPAudinChannelCallback::startCapture(KAudioIn* input, uint32_t index) {
                 if (candidate && encoder->setInputType(candidate) == 0 && input->setMediaType(candidate) >= 0) {
                     if (m_plugin)
                         m_plugin->setEncoder(encoder);
-                    logMessage(kModule, this, 3, "media type set");
+                    logMessage(kModule, this, kLogDebug, "media type set");
                     configured = true;
                 }
             }
@@ -275,15 +277,16 @@ bool RDPAudinChannelCallback::startCapture(KAudioIn* input, uint32_t index) {
 
 int32_t RDPAudinChannelCallback::processOpen(wStream* s) {
     if (!s->checkRemaining(8)) {
-        logMessage(kModule, this, 3, "short open message dropped");
+        logMessage(kModule, this, kLogDebug, "short open message dropped");
         return kDynVCShortHeader;
     }
     const uint32_t framesPerPacket = s->readU32();
     const uint32_t initialFormat = s->readU32();
-    logMessage(kModule, this, 3, "processOpen: FramesPerPacket=%d initialFormat=%d", int(framesPerPacket),
+    logMessage(kModule, this, kLogDebug, "processOpen: FramesPerPacket=%d initialFormat=%d", int(framesPerPacket),
                int(initialFormat));
     if (initialFormat >= m_formats.size()) {
-        logMessage(kModule, this, 3, "invalid format index %d (total %d)", int(initialFormat), int(m_formats.size()));
+        logMessage(kModule, this, kLogDebug, "invalid format index %d (total %d)", int(initialFormat),
+                   int(m_formats.size()));
         return 1;
     }
     if (m_plugin)
@@ -297,21 +300,22 @@ int32_t RDPAudinChannelCallback::processOpen(wStream* s) {
     sendFormatChange(initialFormat);
     sendOpenReply(0);
     if (input->setState(kKAudioStateRunning) < 0)
-        logMessage(kModule, this, 3, "Failed to start recording");
+        logMessage(kModule, this, kLogDebug, "Failed to start recording");
     else
-        logMessage(kModule, this, 3, "Recording started normally");
+        logMessage(kModule, this, kLogDebug, "Recording started normally");
     return 0;
 }
 
 int32_t RDPAudinChannelCallback::processFormatChange(wStream* s) {
     if (!s->checkRemaining(4)) {
-        logMessage(kModule, this, 3, "short format change message dropped");
+        logMessage(kModule, this, kLogDebug, "short format change message dropped");
         return kDynVCShortHeader;
     }
     const uint32_t newFormat = s->readU32();
-    logMessage(kModule, this, 3, "NewFormat=%d", int(newFormat));
+    logMessage(kModule, this, kLogDebug, "NewFormat=%d", int(newFormat));
     if (newFormat >= m_formats.size()) {
-        logMessage(kModule, this, 3, "invalid format index %d (total %d)", int(newFormat), int(m_formats.size()));
+        logMessage(kModule, this, kLogDebug, "invalid format index %d (total %d)", int(newFormat),
+                   int(m_formats.size()));
         return 1;
     }
     if (KSmartPtr<KAudioIn> old = m_plugin ? m_plugin->input() : nullptr) {
@@ -322,9 +326,9 @@ int32_t RDPAudinChannelCallback::processFormatChange(wStream* s) {
         m_plugin->setInput(input.get());
         m_plugin->setEncoder(nullptr);
         if (!input || !startCapture(input.get(), newFormat))
-            logMessage(kModule, this, 3, "Failed to set media type to audin");
+            logMessage(kModule, this, kLogDebug, "Failed to set media type to audin");
         else if (input->setState(kKAudioStateRunning) < 0)
-            logMessage(kModule, this, 3, "Failed to start recording after format change");
+            logMessage(kModule, this, kLogDebug, "Failed to start recording after format change");
     }
     sendFormatChange(newFormat);
     return 0;
@@ -336,7 +340,7 @@ void RDPAudinChannelCallback::onAudioSample(KSmartPtr<KAudioIn>, KSmartPtr<KMedi
     if (!sample || !sample->buffer())
         return;
     if (sendIncomingData() != 0) {
-        logMessage(kModule, this, 3, "epic fail");
+        logMessage(kModule, this, kLogDebug, "epic fail");
         return;
     }
     KSmartPtr<KMediaSample> out = sample;
@@ -346,7 +350,7 @@ void RDPAudinChannelCallback::onAudioSample(KSmartPtr<KAudioIn>, KSmartPtr<KMedi
         out = encoder->pullSample();
         if (!out || !out->buffer())
             return;
-        logMessage(kModule, this, 3, "encoded sample %d", int(out->buffer()->length()));
+        logMessage(kModule, this, kLogDebug, "encoded sample %d", int(out->buffer()->length()));
     }
     KMediaSampleBuffer* buffer = out->buffer();
     const auto* bytes = static_cast<const uint8_t*>(buffer->bytes());
@@ -359,11 +363,11 @@ void RDPAudinChannelCallback::onAudioSample(KSmartPtr<KAudioIn>, KSmartPtr<KMedi
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 void RDPAudinChannelCallback::onAudioError(KSmartPtr<KAudioIn>, KResult result) {
-    logMessage(kModule, this, 3, "audioin failed %d", int(result));
+    logMessage(kModule, this, kLogDebug, "audioin failed %d", int(result));
 }
 
 int32_t RDPAudinChannelCallback::OnClose() {
-    logMessage(kModule, this, 3, "OnClose");
+    logMessage(kModule, this, kLogDebug, "OnClose");
     if (KSmartPtr<KAudioIn> input = m_plugin ? m_plugin->input() : nullptr) {
         input->setState(kKAudioStateStopped);
         detachFrom(input.get());

@@ -30,12 +30,12 @@ RDPChanMan::RDPChanMan()
       m_sender([](rdpInstance* instance, uint16_t channelId, const uint8_t* data, size_t length) {
           return instance->sendChannelData(channelId, data, length);
       }) {
-    logMessage(kModule, this, 3, "create begin");
-    logMessage(kModule, this, 3, "create finish");
+    logMessage(kModule, this, kLogDebug, "create begin");
+    logMessage(kModule, this, kLogDebug, "create finish");
 }
 
 RDPChanMan::~RDPChanMan() {
-    logMessage(kModule, this, 3, "dtor");
+    logMessage(kModule, this, kLogDebug, "dtor");
     m_writes.clear();
     for (ChannelEvent* event : m_events)
         channel_event_free(event);
@@ -91,21 +91,21 @@ KSmartPtr<RDPSVCPlugin> RDPChanMan::pluginWithHandle(int32_t openHandle) {
 int32_t RDPChanMan::registerChannel(RDPSVCPlugin* /*plugin*/, const char* name, uint32_t options, uint32_t version) {
     KLocker<KRecursiveMutex> locker(m_mutex);
     if (!m_registering) {
-        logMessage(kModule, this, 3, "error not in entry");
+        logMessage(kModule, this, kLogDebug, "error not in entry");
         return CHANNEL_RC_NOT_IN_VIRTUALCHANNELENTRY;
     }
     if (m_registeredCount >= kMaxRegisteredChannels) {
-        logMessage(kModule, this, 3, "error too many channels");
+        logMessage(kModule, this, kLogDebug, "error too many channels");
         return CHANNEL_RC_TOO_MANY_CHANNELS;
     }
     if (m_connected) {
-        logMessage(kModule, this, 3, "error already connected");
+        logMessage(kModule, this, kLogDebug, "error already connected");
         return CHANNEL_RC_ALREADY_CONNECTED;
     }
     if (version != 1)
-        logMessage(kModule, this, 3, "warning version");
+        logMessage(kModule, this, kLogDebug, "warning version");
     if (findRecordByName(name) >= 0) {
-        logMessage(kModule, this, 3, "error channel already used");
+        logMessage(kModule, this, kLogDebug, "error channel already used");
         return CHANNEL_RC_BAD_CHANNEL;
     }
 
@@ -114,7 +114,7 @@ int32_t RDPChanMan::registerChannel(RDPSVCPlugin* /*plugin*/, const char* name, 
     record.state = 1;
     record.options = options;
     record.openHandle = m_nextOpenHandle++;
-    logMessage(kModule, this, 3, "channel '%s' handle %d", record.name, int(record.openHandle));
+    logMessage(kModule, this, kLogDebug, "channel '%s' handle %d", record.name, int(record.openHandle));
     ++m_registeredCount;
 
     if (m_registrationSettings) {
@@ -124,7 +124,7 @@ int32_t RDPChanMan::registerChannel(RDPSVCPlugin* /*plugin*/, const char* name, 
             definition.options = options;
             m_registrationSettings->channels.push_back(definition);
         } else {
-            logMessage(kModule, this, 3, "warning! more than 16 channels");
+            logMessage(kModule, this, kLogDebug, "warning! more than 16 channels");
         }
     }
     return CHANNEL_RC_OK;
@@ -145,7 +145,7 @@ bool RDPChanMan::loadPlugin(RDPSVCPlugin* plugin, rdpSettings* settings) {
     m_registering = false;
     m_registrationSettings = nullptr;
     if (result != CHANNEL_RC_OK) {
-        logMessage(kModule, this, 3, "export function call failed");
+        logMessage(kModule, this, kLogDebug, "export function call failed");
         return true;
     }
     return false;
@@ -153,7 +153,7 @@ bool RDPChanMan::loadPlugin(RDPSVCPlugin* plugin, rdpSettings* settings) {
 
 int32_t RDPChanMan::pre_connect(rdpInstance* instance) {
     KLocker<KRecursiveMutex> locker(m_mutex);
-    logMessage(kModule, this, 3, "RDPChanMan::pre_connect");
+    logMessage(kModule, this, kLogDebug, "RDPChanMan::pre_connect");
     // The server sends sound only to a client that offers device redirection as well.
     if (findRecordByName("rdpsnd") >= 0 && findRecordByName("rdpdr") < 0) {
         m_registering = true;
@@ -161,7 +161,7 @@ int32_t RDPChanMan::pre_connect(rdpInstance* instance) {
         registerChannel(nullptr, "rdpdr", CHANNEL_OPTION_INITIALIZED | CHANNEL_OPTION_ENCRYPT_RDP, 1);
         m_registering = false;
         m_registrationSettings = nullptr;
-        logMessage(kModule, this, 3, "registered fake rdpdr for rdpsnd.");
+        logMessage(kModule, this, kLogDebug, "registered fake rdpdr for rdpsnd.");
     }
     return 0;
 }
@@ -172,13 +172,13 @@ int32_t RDPChanMan::post_connect(rdpInstance* instance) {
         KLocker<KRecursiveMutex> locker(m_mutex);
         m_connected = true;
         const char* host = instance ? instance->settings()->serverHostname.c_str() : "";
-        logMessage(kModule, this, 3, "hostname [%s] m_num_libs [%d]", host, int(m_plugins->count()));
+        logMessage(kModule, this, kLogDebug, "hostname [%s] m_num_libs [%d]", host, int(m_plugins->count()));
         plugins = pluginsSnapshot();
     }
     for (uint64_t i = 0; i < plugins->count(); ++i) {
         auto* plugin = static_cast<RDPSVCPlugin*>(plugins->objectPointerAtIndex(i));
         if (openChannel(plugin) != CHANNEL_RC_OK) {
-            logMessage(kModule, this, 1, "svc_plugin_process_connected: open failed");
+            logMessage(kModule, this, kLogWarn, "svc_plugin_process_connected: open failed");
             continue;
         }
         plugin->svc_plugin_process_connected();
@@ -190,17 +190,17 @@ int32_t RDPChanMan::openChannel(RDPSVCPlugin* plugin) {
     KSmartPtr<KString> name = plugin ? plugin->pluginChannelName() : nullptr;
     KLocker<KRecursiveMutex> locker(m_mutex);
     if (!m_connected) {
-        logMessage(kModule, this, 3, "error not connected");
+        logMessage(kModule, this, kLogDebug, "error not connected");
         return CHANNEL_RC_NOT_CONNECTED;
     }
     int32_t index = name ? findRecordByName(name->UTF8String()) : -1;
     if (index < 0) {
-        logMessage(kModule, this, 3, "error chan name");
+        logMessage(kModule, this, kLogDebug, "error chan name");
         return CHANNEL_RC_UNKNOWN_CHANNEL_NAME;
     }
     ChannelRecord& record = m_records[index];
     if (record.state == 2) {
-        logMessage(kModule, this, 3, "error chan already open");
+        logMessage(kModule, this, kLogDebug, "error chan already open");
         return CHANNEL_RC_ALREADY_OPEN;
     }
     record.state = 2;
@@ -212,11 +212,11 @@ int32_t RDPChanMan::closeChannel(int32_t openHandle) {
     KLocker<KRecursiveMutex> locker(m_mutex);
     int32_t index = findRecordByHandle(openHandle);
     if (index < 0) {
-        logMessage(kModule, this, 3, "error bad channels");
+        logMessage(kModule, this, kLogDebug, "error bad channels");
         return CHANNEL_RC_BAD_CHANNEL_HANDLE;
     }
     if (m_records[index].state != 2) {
-        logMessage(kModule, this, 3, "error not open");
+        logMessage(kModule, this, kLogDebug, "error not open");
         return CHANNEL_RC_NOT_OPEN;
     }
     m_records[index].state = 0;
@@ -238,7 +238,7 @@ int32_t RDPChanMan::dataReceived(rdpInstance* instance, uint16_t channelId, cons
             }
         }
         if (!definition) {
-            logMessage(kModule, this, 3, "could not find channel id %d", int(channelId));
+            logMessage(kModule, this, kLogDebug, "could not find channel id %d", int(channelId));
             return 1;
         }
         char name[8];
@@ -246,7 +246,7 @@ int32_t RDPChanMan::dataReceived(rdpInstance* instance, uint16_t channelId, cons
         name[7] = 0;
         int32_t index = findRecordByName(name);
         if (index < 0) {
-            logMessage(kModule, this, 3, "could not find channel name");
+            logMessage(kModule, this, kLogDebug, "could not find channel name");
             return 1;
         }
         openHandle = m_records[index].openHandle;
@@ -260,7 +260,7 @@ void RDPChanMan::svc_plugin_open_event(int32_t openHandle, uint32_t event, const
                                        size_t totalLength, uint32_t flags, ChannelEvent* userEvent) {
     KSmartPtr<RDPSVCPlugin> plugin = pluginWithHandle(openHandle);
     if (!plugin) {
-        logMessage(kModule, this, 3, "svc_plugin_open_event: error no match %d", int(openHandle));
+        logMessage(kModule, this, kLogDebug, "svc_plugin_open_event: error no match %d", int(openHandle));
         channel_event_free(userEvent);
         return;
     }
@@ -282,7 +282,7 @@ int32_t RDPChanMan::sendEvent(ChannelEvent* event) {
         return 1;
     const char* name = channel_event_channel_name(event->eventClass);
     if (!name) {
-        logMessage(kModule, this, 3, "unknown event_class %d", int(event->eventClass));
+        logMessage(kModule, this, kLogDebug, "unknown event_class %d", int(event->eventClass));
         channel_event_free(event);
         return 1;
     }
@@ -291,7 +291,7 @@ int32_t RDPChanMan::sendEvent(ChannelEvent* event) {
         KLocker<KRecursiveMutex> locker(m_mutex);
         int32_t index = findRecordByName(name);
         if (index < 0) {
-            logMessage(kModule, this, 3, "could not find channel name %s", name);
+            logMessage(kModule, this, kLogDebug, "could not find channel name %s", name);
             channel_event_free(event);
             return 1;
         }
@@ -305,23 +305,23 @@ int32_t RDPChanMan::VirtualChannelWrite(int32_t openHandle, const uint8_t* data,
     KLocker<KRecursiveMutex> locker(m_mutex);
     int32_t index = findRecordByHandle(openHandle);
     if (index < 0) {
-        logMessage(kModule, this, 3, "error bad chanhan");
+        logMessage(kModule, this, kLogDebug, "error bad chanhan");
         return CHANNEL_RC_BAD_CHANNEL_HANDLE;
     }
     if (!m_connected) {
-        logMessage(kModule, this, 3, "error not connected");
+        logMessage(kModule, this, kLogDebug, "error not connected");
         return CHANNEL_RC_NOT_CONNECTED;
     }
     if (!data) {
-        logMessage(kModule, this, 3, "error bad pData");
+        logMessage(kModule, this, kLogDebug, "error bad pData");
         return CHANNEL_RC_NULL_DATA;
     }
     if (length == 0) {
-        logMessage(kModule, this, 3, "error bad dataLength");
+        logMessage(kModule, this, kLogDebug, "error bad dataLength");
         return CHANNEL_RC_ZERO_LENGTH;
     }
     if (m_records[index].state != 2) {
-        logMessage(kModule, this, 3, "error not open");
+        logMessage(kModule, this, kLogDebug, "error not open");
         return CHANNEL_RC_NOT_OPEN;
     }
     m_writes.push_back(WriteItem{data, length, KSmartPtr<KObject>(holder), index});
@@ -334,19 +334,19 @@ int32_t RDPChanMan::VirtualChannelEventPush(int32_t openHandle, ChannelEvent* ev
     KLocker<KRecursiveMutex> locker(m_mutex);
     int32_t index = findRecordByHandle(openHandle);
     if (index < 0) {
-        logMessage(kModule, this, 3, "error bad chanhan");
+        logMessage(kModule, this, kLogDebug, "error bad chanhan");
         return CHANNEL_RC_BAD_CHANNEL_HANDLE;
     }
     if (!m_connected) {
-        logMessage(kModule, this, 3, "error not connected");
+        logMessage(kModule, this, kLogDebug, "error not connected");
         return CHANNEL_RC_NOT_CONNECTED;
     }
     if (!event) {
-        logMessage(kModule, this, 3, "error bad event");
+        logMessage(kModule, this, kLogDebug, "error bad event");
         return CHANNEL_RC_NULL_DATA;
     }
     if (m_records[index].state != 2) {
-        logMessage(kModule, this, 3, "error not open");
+        logMessage(kModule, this, kLogDebug, "error not open");
         return CHANNEL_RC_NOT_OPEN;
     }
     m_events.push_back(event);
@@ -382,7 +382,7 @@ void RDPChanMan::processWrites(rdpInstance* instance) {
         if (definition && m_sender) {
             int32_t result = m_sender(instance, definition->channelId, item.data, item.length);
             if (result != 0)
-                logMessage(kModule, this, 1, "sending on channel '%s' failed %d", record.name, int(result));
+                logMessage(kModule, this, kLogWarn, "sending on channel '%s' failed %d", record.name, int(result));
         }
     }
 }
@@ -397,7 +397,7 @@ ChannelEvent* RDPChanMan::popEvent() {
 }
 
 void RDPChanMan::close(rdpInstance* instance) {
-    logMessage(kModule, this, 3, "closing");
+    logMessage(kModule, this, kLogDebug, "closing");
     {
         KLocker<KRecursiveMutex> locker(m_mutex);
         m_connected = false;
@@ -411,9 +411,9 @@ void RDPChanMan::close(rdpInstance* instance) {
 void printTsmfEvent(ChannelEvent* event) {
     if (!event)
         return;
-    logMessage("RDPTSMF", nullptr, 3, "rdpProcessTsmfEvent %d", int(event->eventType));
+    logMessage("RDPTSMF", nullptr, kLogDebug, "rdpProcessTsmfEvent %d", int(event->eventType));
     if (event->eventType == kTsmfEventVideoFrame)
-        logMessage("RDPConnection", nullptr, 3, "tsmfVideoFrameEvent");
+        logMessage("RDPConnection", nullptr, kLogDebug, "tsmfVideoFrameEvent");
     else if (event->eventType == kTsmfEventRedraw)
-        logMessage("RDPConnection", nullptr, 3, "tsmfRedrawEvent");
+        logMessage("RDPConnection", nullptr, kLogDebug, "tsmfRedrawEvent");
 }

@@ -137,17 +137,17 @@ bool RDPClipboard::setPromiseForFormat(uint32_t format) {
 
 int32_t RDPClipboard::setFromFormatList(const CliprdrFormatListEvent* event) {
     const uint16_t count = event && event->formats ? event->numFormats : 0;
-    logMessage(kModule, this, 3, "cbFormatListEvent with num %d", int(count));
+    logMessage(kModule, this, kLogDebug, "cbFormatListEvent with num %d", int(count));
     int32_t bits = 0;
     for (uint16_t i = 0; i < count; ++i) {
         const uint32_t id = event->formats[i];
-        logMessage(kModule, this, 3, "CB %x %d", unsigned(id), int(event->rawFormatDataSize));
+        logMessage(kModule, this, kLogDebug, "CB %x %d", unsigned(id), int(event->rawFormatDataSize));
         const FormatInfo* info = formatInfo(id);
         if (!info) {
-            logMessage(kModule, this, 3, "CB_FORMAT unknown %d", int(id));
+            logMessage(kModule, this, kLogDebug, "CB_FORMAT unknown %d", int(id));
             continue;
         }
-        logMessage(kModule, this, 3, "%s", info->name);
+        logMessage(kModule, this, kLogDebug, "%s", info->name);
         setPromiseForFormat(id);
         bits |= info->bit;
     }
@@ -287,7 +287,7 @@ int32_t RDPClipboard::setFromDataResponse(const CliprdrDataResponseEvent* event)
     const size_t size = data ? event->size : 0;
     switch (m_chosenFormat) {
     case kCBFormatText: {
-        logMessage(kModule, this, 3, "processing TEXT.");
+        logMessage(kModule, this, kLogDebug, "processing TEXT.");
         // The text ends at its NUL.
         const size_t length = data ? strnlen(reinterpret_cast<const char*>(data), size) : 0;
         KSmartPtr<KString> text = KString::stringWithBytes(data, length, KStringEncodingASCII);
@@ -296,7 +296,7 @@ int32_t RDPClipboard::setFromDataResponse(const CliprdrDataResponseEvent* event)
         return 0;
     }
     case kCBFormatUnicodeText: {
-        logMessage(kModule, this, 3, "processing UNICODE TEXT.");
+        logMessage(kModule, this, kLogDebug, "processing UNICODE TEXT.");
         size_t units = 0;
         while (units * 2 + 1 < size && (data[units * 2] != 0 || data[units * 2 + 1] != 0))
             ++units;
@@ -308,27 +308,27 @@ int32_t RDPClipboard::setFromDataResponse(const CliprdrDataResponseEvent* event)
     case kCBFormatDIB:
     case kCBFormatDIBV5: {
         // A DIBV5 is a DIB whose header is the larger one: both become a BMP file.
-        logMessage(kModule, this, 3, m_chosenFormat == kCBFormatDIB ? "processing DIB." : "processing DIBV5.");
+        logMessage(kModule, this, kLogDebug, m_chosenFormat == kCBFormatDIB ? "processing DIB." : "processing DIBV5.");
         if (size <= 39)
             return 0;
         if (KSmartPtr<KData> bmp = bmpFromDIB(data, size))
             setBMPData(bmp.get());
         else
-            logMessage(kModule, this, 2, "DIB header does not fit its %d bytes", int(size));
+            logMessage(kModule, this, kLogInfo, "DIB header does not fit its %d bytes", int(size));
         return 0;
     }
     case kCBFormatRTF: {
-        logMessage(kModule, this, 3, "processing RTF.");
+        logMessage(kModule, this, kLogDebug, "processing RTF.");
         KSmartPtr<KString> text = KString::stringWithBytes(data, size, KStringEncodingUTF8);
         if (text)
             setRTFString(stringOfUTF8(withoutCarriageReturns(utf8Of(text.get()))).get());
         return 0;
     }
     case kCBFormatHTML: {
-        logMessage(kModule, this, 3, "processing HTML.");
+        logMessage(kModule, this, kLogDebug, "processing HTML.");
         KSmartPtr<KData> bytes = KData::dataWithBytes(data, size);
         if (setWindowsHTMLFormatData(bytes.get()) != 0)
-            logMessage(kModule, this, 2, "HTML without its header fields");
+            logMessage(kModule, this, kLogInfo, "HTML without its header fields");
         return 0;
     }
     // Image files arrive as they are.
@@ -347,7 +347,7 @@ int32_t RDPClipboard::setFromDataResponse(const CliprdrDataResponseEvent* event)
     case kCBFormatRaw:
         return 0;
     default:
-        logMessage(kModule, this, 3, "unknown format %d", int(m_chosenFormat));
+        logMessage(kModule, this, kLogDebug, "unknown format %d", int(m_chosenFormat));
         return -1;
     }
 }
@@ -376,7 +376,7 @@ const uint32_t* RDPClipboard::formatIds(uint32_t* count) {
 }
 
 int32_t RDPClipboard::initWithRequestedFormat(uint32_t format) {
-    logMessage(kModule, this, 3, "format %d", int(format));
+    logMessage(kModule, this, kLogDebug, "format %d", int(format));
     if (format == kCBFormatRaw || !formatInfo(format))
         return -1;
     setPromiseForFormat(format);
@@ -425,7 +425,7 @@ KSmartPtr<KData> RDPClipboard::dataForFormat(uint32_t format) {
     case kCBFormatGIF:
         return nullptr;
     default:
-        logMessage(kModule, this, 3, "unknown format %d", int(m_chosenFormat));
+        logMessage(kModule, this, kLogDebug, "unknown format %d", int(m_chosenFormat));
         return nullptr;
     }
 }

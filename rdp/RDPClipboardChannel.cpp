@@ -87,7 +87,7 @@ RDPClipboardChannel::RDPClipboardChannel(PDUSender pduSender, EventSender eventS
 
 RDPClipboardChannel::~RDPClipboardChannel() = default;
 
-void RDPClipboardChannel::channelConnect() { logMessage(kModule, this, 3, "connecting"); }
+void RDPClipboardChannel::channelConnect() { logMessage(kModule, this, kLogDebug, "connecting"); }
 
 KSmartPtr<wStream> RDPClipboardChannel::newPDU(uint16_t msgType, uint16_t msgFlags, size_t bodySize) {
     KSmartPtr<wStream> stream = wStream::initWithCapacity(bodySize + 8);
@@ -108,7 +108,7 @@ int32_t RDPClipboardChannel::sendPDU(const KSmartPtr<wStream>& stream) {
     stream->setPosition(end);
     const int32_t result = m_pduSender ? m_pduSender(stream) : int32_t(CHANNEL_RC_NOT_CONNECTED);
     if (result != CHANNEL_RC_OK)
-        logMessage(kModule, this, 2, "send failed: %d", int(result));
+        logMessage(kModule, this, kLogInfo, "send failed: %d", int(result));
     return result;
 }
 
@@ -116,7 +116,7 @@ void RDPClipboardChannel::pushEvent(ChannelEvent* event) {
     if (!event)
         return;
     if (!m_eventSender || m_eventSender(event) != CHANNEL_RC_OK) {
-        logMessage(kModule, this, 2, "event push failed");
+        logMessage(kModule, this, kLogInfo, "event push failed");
         channel_event_free(event);
     }
 }
@@ -127,21 +127,22 @@ void RDPClipboardChannel::channelReceive(KSmartPtr<wStream> stream) {
     if (!stream)
         return;
     if (!stream->checkRemaining(8)) {
-        logMessage(kModule, this, 2, "PDU of %d bytes is shorter than its header, dropped", int(stream->remaining()));
+        logMessage(kModule, this, kLogInfo, "PDU of %d bytes is shorter than its header, dropped",
+                   int(stream->remaining()));
         return;
     }
     const uint16_t msgType = stream->readU16();
     const uint16_t msgFlags = stream->readU16();
     const uint32_t dataLen = stream->readU32();
     if (msgType >= 1 && msgType <= 10)
-        logMessage(kModule, this, 3, "msgType: %s (%d), msgFlags: %d dataLen: %d", kMessageNames[msgType - 1],
+        logMessage(kModule, this, kLogDebug, "msgType: %s (%d), msgFlags: %d dataLen: %d", kMessageNames[msgType - 1],
                    int(msgType), int(msgFlags), int(dataLen));
     else
-        logMessage(kModule, this, 3, "msgType: %d, msgFlags: %d dataLen: %d", int(msgType), int(msgFlags),
+        logMessage(kModule, this, kLogDebug, "msgType: %d, msgFlags: %d dataLen: %d", int(msgType), int(msgFlags),
                    int(dataLen));
     // Never read past the message: a body shorter than its announced length is dropped.
     if (!stream->checkRemaining(dataLen)) {
-        logMessage(kModule, this, 2, "PDU type %d announces %u bytes but carries %d, dropped", int(msgType),
+        logMessage(kModule, this, kLogInfo, "PDU type %d announces %u bytes but carries %d, dropped", int(msgType),
                    unsigned(dataLen), int(stream->remaining()));
         return;
     }
@@ -165,22 +166,22 @@ void RDPClipboardChannel::channelReceive(KSmartPtr<wStream> stream) {
         processFormatDataResponse(stream.get(), dataLen);
         break;
     default:
-        logMessage(kModule, this, 2, "unknown msgType %d", int(msgType));
+        logMessage(kModule, this, kLogInfo, "unknown msgType %d", int(msgType));
         break;
     }
 }
 
 void RDPClipboardChannel::processCapabilities(wStream* stream, uint32_t) {
     if (!stream->checkRemaining(4)) {
-        logMessage(kModule, this, 2, "short CB_CLIP_CAPS, dropped");
+        logMessage(kModule, this, kLogInfo, "short CB_CLIP_CAPS, dropped");
         return;
     }
     const uint16_t setCount = stream->readU16();
     stream->seek(2);
-    logMessage(kModule, this, 3, "cCapabilitiesSets %d", int(setCount));
+    logMessage(kModule, this, kLogDebug, "cCapabilitiesSets %d", int(setCount));
     for (uint16_t i = 0; i < setCount; ++i) {
         if (!stream->checkRemaining(4)) {
-            logMessage(kModule, this, 2, "short capability set, dropped");
+            logMessage(kModule, this, kLogInfo, "short capability set, dropped");
             return;
         }
         const size_t start = stream->position();
@@ -188,11 +189,11 @@ void RDPClipboardChannel::processCapabilities(wStream* stream, uint32_t) {
         const uint16_t length = stream->readU16();
         if (type == kCapsTypeGeneral) {
             if (!stream->checkRemaining(8)) {
-                logMessage(kModule, this, 2, "short general capability set, dropped");
+                logMessage(kModule, this, kLogInfo, "short general capability set, dropped");
                 return;
             }
             const uint32_t version = stream->readU32();
-            logMessage(kModule, this, 3, "Version: %d", int(version));
+            logMessage(kModule, this, kLogDebug, "Version: %d", int(version));
             const uint32_t flags = stream->readU32();
             m_useLongFormatNames = (flags & kUseLongFormatNames) != 0;
             m_streamFileClipEnabled = (flags & kStreamFileClipEnabled) != 0;
@@ -200,7 +201,7 @@ void RDPClipboardChannel::processCapabilities(wStream* stream, uint32_t) {
             m_canLockClipData = (flags & kCanLockClipData) != 0;
             m_capabilitiesReceived = true;
         } else {
-            logMessage(kModule, this, 2, "unknown cliprdr capability set: %d", int(type));
+            logMessage(kModule, this, kLogInfo, "unknown cliprdr capability set: %d", int(type));
         }
         // Sets are skipped by their own length (at least their header).
         if (length < 4 || !stream->setPosition(start + length))
@@ -210,7 +211,7 @@ void RDPClipboardChannel::processCapabilities(wStream* stream, uint32_t) {
 
 void RDPClipboardChannel::processMonitorReady() {
     if (m_capabilitiesReceived) {
-        logMessage(kModule, this, 3, "Sending Capabilities");
+        logMessage(kModule, this, kLogDebug, "Sending Capabilities");
         KSmartPtr<wStream> caps = newPDU(kCBClipCaps, 0, 16);
         if (caps) {
             caps->writeU16(1);
@@ -253,7 +254,7 @@ void RDPClipboardChannel::readLongFormatNames(wStream* stream, uint32_t) {
 void RDPClipboardChannel::readShortFormatNames(wStream* stream, uint32_t dataLen, uint16_t msgFlags) {
     const uint32_t count = dataLen / kShortEntryBytes;
     if (dataLen % kShortEntryBytes != 0)
-        logMessage(kModule, this, 2, "dataLen %d not divided by 36!", int(dataLen));
+        logMessage(kModule, this, kLogInfo, "dataLen %d not divided by 36!", int(dataLen));
     for (uint32_t i = 0; i < count; ++i) {
         ClipboardFormatMapEntry entry{0, stream->readU32(), std::string(), 0};
         uint8_t field[kShortNameBytes];
@@ -294,22 +295,22 @@ void RDPClipboardChannel::processFormatList(wStream* stream, uint32_t dataLen, u
     else
         readShortFormatNames(stream, dataLen, msgFlags);
 
-    logMessage(kModule, this, 3, "process format list: %d formats", int(m_formatMap.size()));
+    logMessage(kModule, this, kLogDebug, "process format list: %d formats", int(m_formatMap.size()));
     std::vector<uint32_t> announced;
     std::vector<ClipboardFormatMapEntry> kept;
     for (ClipboardFormatMapEntry& entry : m_formatMap) {
         if (entry.serverId == kCBFormatDIB || entry.serverId == kCBFormatUnicodeText ||
             entry.serverId == kCBFormatText) {
-            logMessage(kModule, this, 3, "%s",
+            logMessage(kModule, this, kLogDebug, "%s",
                        entry.serverId == kCBFormatDIB           ? "format: CB_FORMAT_DIB"
                        : entry.serverId == kCBFormatUnicodeText ? "format: CB_FORMAT_UNICODETEXT"
                                                                 : "format: CB_FORMAT_TEXT");
             entry.localId = entry.serverId;
         } else if (entry.nameLength == 0) {
-            logMessage(kModule, this, 3, "unknown format %d", int(entry.serverId));
+            logMessage(kModule, this, kLogDebug, "unknown format %d", int(entry.serverId));
             continue;
         } else {
-            logMessage(kModule, this, 3, "format: %s id %x", entry.name.c_str(), unsigned(entry.serverId));
+            logMessage(kModule, this, kLogDebug, "format: %s id %x", entry.name.c_str(), unsigned(entry.serverId));
             entry.localId = entry.serverId;
             bool known = false;
             for (const NamedFormat& format : kNamedFormats) {
@@ -320,7 +321,7 @@ void RDPClipboardChannel::processFormatList(wStream* stream, uint32_t dataLen, u
                 }
             }
             if (!known)
-                logMessage(kModule, this, 3, "unknown format %s", entry.name.c_str());
+                logMessage(kModule, this, kLogDebug, "unknown format %s", entry.name.c_str());
         }
         announced.push_back(entry.localId);
         entry.name.clear();
@@ -338,14 +339,14 @@ void RDPClipboardChannel::processFormatList(wStream* stream, uint32_t dataLen, u
         }
     }
     pushEvent(event);
-    logMessage(kModule, this, 3, "Sending Clipboard Format List Response");
+    logMessage(kModule, this, kLogDebug, "Sending Clipboard Format List Response");
     if (KSmartPtr<wStream> response = newPDU(kCBFormatListResponse, kCBResponseOK, 0))
         sendPDU(response);
 }
 
 void RDPClipboardChannel::processFormatDataRequest(wStream* stream, uint32_t) {
     if (!stream->checkRemaining(4)) {
-        logMessage(kModule, this, 2, "short CB_FORMAT_DATA_REQUEST, dropped");
+        logMessage(kModule, this, kLogInfo, "short CB_FORMAT_DATA_REQUEST, dropped");
         return;
     }
     auto* event = static_cast<CliprdrDataRequestEvent*>(
@@ -387,14 +388,14 @@ void RDPClipboardChannel::processEvent(ChannelEvent* event) {
         sendFormatDataResponse(static_cast<CliprdrDataResponseEvent*>(event));
         break;
     default:
-        logMessage(kModule, this, 2, "unknown event type %d", int(event->eventType));
+        logMessage(kModule, this, kLogInfo, "unknown event type %d", int(event->eventType));
         break;
     }
     channel_event_free(event);
 }
 
 void RDPClipboardChannel::sendFormatList(CliprdrFormatListEvent* event) {
-    logMessage(kModule, this, 3, "Sending Clipboard Format List");
+    logMessage(kModule, this, kLogDebug, "Sending Clipboard Format List");
     if (event->rawFormatData && event->rawFormatDataSize > 0) {
         KSmartPtr<wStream> stream = newPDU(kCBFormatList, 0, event->rawFormatDataSize);
         if (!stream)
@@ -410,9 +411,9 @@ void RDPClipboardChannel::sendFormatList(CliprdrFormatListEvent* event) {
         const uint32_t id = event->formats[i];
         const NamedFormat* named = namedFormatWithId(id);
         if (named)
-            logMessage(kModule, this, 3, "%s", named->tag);
+            logMessage(kModule, this, kLogDebug, "%s", named->tag);
         else
-            logMessage(kModule, this, 3, "[unknwn %d]", int(id));
+            logMessage(kModule, this, kLogDebug, "[unknwn %d]", int(id));
         const std::vector<uint16_t> units = unitsOfName(named ? named->name : nullptr);
         stream->writeU32(id);
         if (m_useLongFormatNames) {
@@ -431,11 +432,11 @@ void RDPClipboardChannel::sendFormatList(CliprdrFormatListEvent* event) {
 
 void RDPClipboardChannel::sendFormatDataRequest(CliprdrDataRequestEvent* event) {
     uint32_t format = event->format;
-    logMessage(kModule, this, 3, "Sending Format Data Request with client format 0x%x", unsigned(format));
+    logMessage(kModule, this, kLogDebug, "Sending Format Data Request with client format 0x%x", unsigned(format));
     for (const ClipboardFormatMapEntry& entry : m_formatMap) {
         if (entry.localId == format) {
             format = entry.serverId;
-            logMessage(kModule, this, 3, "changed to server format 0x%x", unsigned(format));
+            logMessage(kModule, this, kLogDebug, "changed to server format 0x%x", unsigned(format));
             break;
         }
     }
@@ -447,7 +448,7 @@ void RDPClipboardChannel::sendFormatDataRequest(CliprdrDataRequestEvent* event) 
 }
 
 void RDPClipboardChannel::sendFormatDataResponse(CliprdrDataResponseEvent* event) {
-    logMessage(kModule, this, 3, "Sending Format Data Response");
+    logMessage(kModule, this, kLogDebug, "Sending Format Data Response");
     const bool hasData = event->data && event->size > 0;
     KSmartPtr<wStream> stream =
         newPDU(kCBFormatDataResponse, hasData ? kCBResponseOK : kCBResponseFail, hasData ? event->size : 0);

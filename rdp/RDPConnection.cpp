@@ -88,7 +88,7 @@ RDPConnection::RDPConnection()
       m_certificateDecided(false),
       m_certificateAccepted(false),
       m_sizeAnswered(false) {
-    logMessage(kModule, this, 3, "RDPConnection");
+    logMessage(kModule, this, kLogDebug, "RDPConnection");
 }
 
 void* RDPConnection::queryClass(const char* name) {
@@ -103,7 +103,7 @@ RDPConnection::~RDPConnection() {
     releaseSession();
     color_conv_free(m_colorConversion);
     m_colorConversion = nullptr;
-    logMessage(kModule, this, 3, "dtor");
+    logMessage(kModule, this, kLogDebug, "dtor");
 }
 
 RDPSettings* RDPConnection::entrySettings() {
@@ -145,7 +145,7 @@ void RDPConnection::cancel() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_cancelled)
         return;
-    logMessage(kModule, this, 3, "Cancelling RDP...");
+    logMessage(kModule, this, kLogDebug, "Cancelling RDP...");
     m_cancelled = true;
     if (m_connector)
         m_connector->cancel();
@@ -164,7 +164,7 @@ void RDPConnection::cancel() {
     m_state = stateCancelled;
     m_requestCondition->broadcast();
     m_pauseCondition->broadcast();
-    logMessage(kModule, this, 3, "Cancelled RDP");
+    logMessage(kModule, this, kLogDebug, "Cancelled RDP");
 }
 
 KResult RDPConnection::start() {
@@ -323,7 +323,7 @@ KResult RDPConnection::sendKeyEvent(uint32_t keysym, bool down, uint16_t, uint16
     RDPEventList events;
     // Keys are what the user types, passwords among them: the log names no key.
     if (const KResult found = RDPInputTranslator::keyEvents(keysym, down, &events); found < 0) {
-        logMessage(kModule, this, 3, "failed to find virtual keycode for a key");
+        logMessage(kModule, this, kLogDebug, "failed to find virtual keycode for a key");
         return found;
     }
     queueEvents(events);
@@ -415,7 +415,7 @@ KResult RDPConnection::sendScrollEvent(int64_t x, int64_t y, bool, float dx, flo
         return allowed;
     const bool horizontal = m_instance->settings()->serverSupportsHorizontalWheel;
     if (dx != 0 && !horizontal)
-        logMessage(kModule, this, 3, "server does not support horizontal scroll");
+        logMessage(kModule, this, kLogDebug, "server does not support horizontal scroll");
     RDPEventList events;
     RDPInputTranslator::scrollEvents(x, y, dx, dy, horizontal, &events);
     queueEvents(events);
@@ -462,7 +462,7 @@ bool RDPConnection::gatewayMessage(int32_t kind, const std::string& text) {
         return true;
     }
     if (m_cancelled || m_gatewayMessageObservers.count() == 0) {
-        logMessage(kModule, this, 2, "the RD gateway's terms refused, nobody to ask");
+        logMessage(kModule, this, kLogInfo, "the RD gateway's terms refused, nobody to ask");
         return false;
     }
     m_consentPending = true;
@@ -471,7 +471,8 @@ bool RDPConnection::gatewayMessage(int32_t kind, const std::string& text) {
     m_gatewayMessageObservers.perform(static_cast<VLRemoteConnection*>(this), kind, message.get());
     waitForAnswer(m_consentDecided);
     m_consentPending = false;
-    logMessage(kModule, this, 2, "the RD gateway's terms %s", !m_cancelled && m_consentAgreed ? "accepted" : "refused");
+    logMessage(kModule, this, kLogInfo, "the RD gateway's terms %s",
+               !m_cancelled && m_consentAgreed ? "accepted" : "refused");
     return !m_cancelled && m_consentAgreed;
 }
 
@@ -549,9 +550,9 @@ void RDPConnection::pointerFree(rdpPointer*) {}
 
 void RDPConnection::pointerSet(rdpPointer*) {}
 
-void RDPConnection::pointerSetNull() { logMessage(kModule, this, 3, "pointerSetNull"); }
+void RDPConnection::pointerSetNull() { logMessage(kModule, this, kLogDebug, "pointerSetNull"); }
 
-void RDPConnection::pointerSetDefault() { logMessage(kModule, this, 3, "pointerSetDefault"); }
+void RDPConnection::pointerSetDefault() { logMessage(kModule, this, kLogDebug, "pointerSetDefault"); }
 
 // ---- Session facts.
 
@@ -693,7 +694,7 @@ bool RDPConnection::isLogonRefused(KResult noticeCode) {
 
 void RDPConnection::logonError(uint32_t data, uint32_t type) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "logon error %d:%d", int32_t(type), int32_t(data));
+    logMessage(kModule, this, kLogDebug, "logon error %d:%d", int32_t(type), int32_t(data));
     // The LOGON_MSG_* values travel in ErrorNotificationType, the LOGON_FAILED_* ones in
     // ErrorNotificationData.
     const KResult code = logonNoticeCode(int32_t(type), data);
@@ -717,7 +718,7 @@ void RDPConnection::threadMain() {
             uint32_t first = 0;
             std::memcpy(&first, cookie, sizeof first);
             if (first != 0) {
-                logMessage(kModule, this, 3, "updating reconnect cookie");
+                logMessage(kModule, this, kLogDebug, "updating reconnect cookie");
                 std::memcpy(m_savedCookie, cookie, sizeof m_savedCookie);
             }
         }
@@ -731,14 +732,14 @@ void RDPConnection::threadMain() {
         if (decision == RDPReconnectPolicy::decisionFinishSilently)
             break;
 
-        logMessage(kModule, this, 2, "************** RECONNECTING %d **********", int(m_reconnect.attempts()));
+        logMessage(kModule, this, kLogInfo, "************** RECONNECTING %d **********", int(m_reconnect.attempts()));
         if (!m_reconnecting) {
             m_reconnecting = true;
             performSelectorsWithObject(reconnectStartObservers, this);
         }
         const double wait = m_reconnect.nextWait();
         if (wait > 0) {
-            logMessage(kModule, this, 2, "*** WAITING %2.2f SEC BEFORE RECONNECT ***", wait);
+            logMessage(kModule, this, kLogInfo, "*** WAITING %2.2f SEC BEFORE RECONNECT ***", wait);
             if (m_reconnectWaiter)
                 m_reconnectWaiter(this, wait);
             else
@@ -772,13 +773,13 @@ bool RDPConnection::takeSecurityRetry(rdpInstance* instance) {
     case rdpInstance::kRetryStandardSecurity:
         if (m_standardSecurityOnly)
             return false;
-        logMessage(kModule, this, 2, "the server allows standard RDP security alone: connecting again with it");
+        logMessage(kModule, this, kLogInfo, "the server allows standard RDP security alone: connecting again with it");
         m_standardSecurityOnly = true;
         return true;
     case rdpInstance::kRetryBareNtlm:
         if (m_bareNtlm)
             return false;
-        logMessage(kModule, this, 2, "connecting again with NTLM messages outside SPNEGO");
+        logMessage(kModule, this, kLogInfo, "connecting again with NTLM messages outside SPNEGO");
         m_bareNtlm = true;
         return true;
     case rdpInstance::kRetryNone:
@@ -870,13 +871,13 @@ KResult RDPConnection::openAgentRelay(VLRemoteConnector* connector, KSmartPtr<KI
         // stream encryption wherever the path has a key and is not direct TCP.
         const KResult connected = connector->connect();
         if (connected < 0) {
-            logMessage(kModule, this, 2, "the path to the agent failed with %d", int(connected));
+            logMessage(kModule, this, kLogInfo, "the path to the agent failed with %d", int(connected));
             return connected;
         }
         held = KClassFactory::shared()->createInstance(false, MVLAgentClient::kFactoryName, 0);
         client = held ? kQueryClass<MVLAgentClient>(held) : nullptr;
         if (!client) {
-            logMessage(kModule, this, 1, "cloud agent route without an agent client");
+            logMessage(kModule, this, kLogWarn, "cloud agent route without an agent client");
             return KResultNotImplemented;
         }
         KSmartPtr<KObject> path = connector->cloudConnection();
@@ -895,7 +896,7 @@ KResult RDPConnection::openAgentRelay(VLRemoteConnector* connector, KSmartPtr<KI
         }
         const KResult greeted = client->hello(true);
         if (greeted < 0) {
-            logMessage(kModule, this, 2, "the agent's hello failed with %d", int(greeted));
+            logMessage(kModule, this, kLogInfo, "the agent's hello failed with %d", int(greeted));
             // The agent's server ended the stream it was to relay: the session reports the relay
             // to the RDP service as failed.
             return greeted == KResultCancelled ? greeted : KResultEndOfStream;
@@ -904,7 +905,7 @@ KResult RDPConnection::openAgentRelay(VLRemoteConnector* connector, KSmartPtr<KI
     const int64_t port = m_settings ? m_settings->port() : 3389;
     const KResult relayed = client->startRelay(uint16_t(port > 0 && port <= 65535 ? port : 3389), false, input, output);
     if (relayed < 0) {
-        logMessage(kModule, this, 2, "the relay to port %d failed with %d", int(port), int(relayed));
+        logMessage(kModule, this, kLogInfo, "the relay to port %d failed with %d", int(port), int(relayed));
         return relayed == KResultCancelled ? relayed : KResultEndOfStream;
     }
     return KResultOK;
@@ -969,7 +970,7 @@ KResult RDPConnection::runSession() {
     if (result < 0) {
         if (result == kConnectResultSeeErrorCode || result == KResultFail)
             result = resultForConnectError(instance->connectErrorCode());
-        logMessage(kModule, this, 2, "connect failed with %s", resultDescription(result));
+        logMessage(kModule, this, kLogInfo, "connect failed with %s", resultDescription(result));
         // A logon the server refused is an authentication failure however the connection ended.
         if (result == KResultRFBAuthFailed || (m_logonRefused && !m_cancelled))
             return reportAuthenticationFailure();
@@ -983,10 +984,10 @@ KResult RDPConnection::runSession() {
             }
             if (!m_errorDescription)
                 m_errorDescription = KString::stringWithUTF8String(resultDescription(result));
-            logMessage(kModule, this, 2, "RDPResult %d", int(result));
+            logMessage(kModule, this, kLogInfo, "RDPResult %d", int(result));
             return result;
         }
-        logMessage(kModule, this, 3, "connection was cancelled, finishing");
+        logMessage(kModule, this, kLogDebug, "connection was cancelled, finishing");
         return KResultCancelled;
     }
 
@@ -997,7 +998,7 @@ KResult RDPConnection::runSession() {
     if (m_state != stateCancelled)
         m_state = stateRunning;
     if (uint32_t(m_options) & kOptionProxyMode) {
-        logMessage(kModule, this, 3, "RDPProxy mode, forced validateFB callback");
+        logMessage(kModule, this, kLogDebug, "RDPProxy mode, forced validateFB callback");
         performSelectorsWithObject(framebufferObservers, this);
         while (!m_cancelled)
             waitConditionWithTimeout(m_requestCondition.get(), m_mutex, -1);
@@ -1024,7 +1025,7 @@ KResult RDPConnection::runLoop() {
         if (m_cancelled)
             break;
         if (instance->shallDisconnect()) {
-            logMessage(kModule, this, 3, "shall disconnect");
+            logMessage(kModule, this, kLogDebug, "shall disconnect");
             result = instance->lastError();
             m_errorDescription = instance->errorText();
             break;
@@ -1057,7 +1058,7 @@ KResult RDPConnection::runLoop() {
         result = instance->lastError();
         if (result < 0) {
             m_errorDescription = instance->errorText();
-            logMessage(kModule, this, 2, "Error reported externally %d", int(result));
+            logMessage(kModule, this, kLogInfo, "Error reported externally %d", int(result));
             break;
         }
         bool worked = false;
@@ -1071,7 +1072,7 @@ KResult RDPConnection::runLoop() {
             // session's, code and words.
             result = instance->lastError();
             m_errorDescription = instance->errorText();
-            logMessage(kModule, this, 2, "Failed to check fd %d ret", int(result));
+            logMessage(kModule, this, kLogInfo, "Failed to check fd %d ret", int(result));
             if (result == 0)
                 result = KResultRFBConnectError;
             break;
@@ -1087,7 +1088,7 @@ KResult RDPConnection::runLoop() {
         const int32_t channels = checkChannels(instance.get());
         m_mutex.lock();
         if (channels < 0) {
-            logMessage(kModule, this, 2, "Failed to check channel manager file descriptor");
+            logMessage(kModule, this, kLogInfo, "Failed to check channel manager file descriptor");
             result = KResultRFBConnectError;
             break;
         }
@@ -1096,7 +1097,7 @@ KResult RDPConnection::runLoop() {
             didWork = true;
         }
         if (!m_paused && m_idleTimeout >= 1 && monotonicTimeMicroseconds() - m_lastActivity > m_idleTimeout) {
-            logMessage(kModule, this, 2, "idle time limit reached");
+            logMessage(kModule, this, kLogInfo, "idle time limit reached");
             result = KResultRFBIdleLimit;
             break;
         }
@@ -1194,7 +1195,7 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
         return false;
     m_waker = KWaitHandle::waitHandle();
     if (!m_waker) {
-        logMessage(kModule, this, 1, "failed to create the waker");
+        logMessage(kModule, this, kLogWarn, "failed to create the waker");
         return false;
     }
     // Channel data queued on other threads (plugin workers, the capture) wakes the loop.
@@ -1286,7 +1287,7 @@ bool RDPConnection::applyGatewaySettings(rdpSettings* core) {
         }
         RDPSettingsMapping::splitUserName(user, dom);
         if ((user.empty() || pass.empty()) && entry) {
-            logMessage(kModule, this, 3, "useSameCreds, but RDP creds are empty");
+            logMessage(kModule, this, kLogDebug, "useSameCreds, but RDP creds are empty");
             m_credentialsAnswered = false;
             m_credentialsRequestObservers.perform(static_cast<VLRemoteConnection*>(this), stringOf(user).get(), nullptr,
                                                   stringOf(dom).get());
@@ -1327,13 +1328,13 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_cancelled || !instance)
         return false;
-    logMessage(kModule, this, 3, "postconnect");
+    logMessage(kModule, this, kLogDebug, "postconnect");
     // A reactivation (Deactivate All, then a new Demand Active) ends in post-connect again within
     // the same attempt: the session is set up already and a new desktop size has come through
     // DesktopResize. Setting it up again would open its channels twice and report a second
     // authenticated session, for which the owner would make a second viewer.
     if (m_sessionActive) {
-        logMessage(kModule, this, 3, "session reactivated");
+        logMessage(kModule, this, kLogDebug, "session reactivated");
         return true;
     }
     rdpUpdate* update = instance->update();
@@ -1364,7 +1365,7 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
     if (rdpContext* context = instance->context())
         context->heartbeatCallbacks.push_back([this](rdpContext*, uint8_t period, uint8_t count1, uint8_t count2) {
             KLocker<KRecursiveMutex> heartbeatLock(m_mutex);
-            logMessage(kModule, this, 3, "got hb %d %d %d", int(period), int(count1), int(count2));
+            logMessage(kModule, this, kLogDebug, "got hb %d %d %d", int(period), int(count1), int(count2));
         });
     // Connecting starts the plugins' workers, whose locks come before the connection's.
     if (KSmartPtr<RDPChanMan> channels = m_channels) {
@@ -1394,7 +1395,7 @@ bool RDPConnection::authenticate(KSmartPtr<KString>* username, KSmartPtr<KString
                                  KSmartPtr<KString>* domain) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_cancelled) {
-        logMessage(kModule, this, 3, "auth fail, not asked");
+        logMessage(kModule, this, kLogDebug, "auth fail, not asked");
         return false;
     }
     RDPSettings* entry = entrySettings();
@@ -1408,7 +1409,7 @@ bool RDPConnection::authenticate(KSmartPtr<KString>* username, KSmartPtr<KString
                                               password ? password->get() : nullptr, domain ? domain->get() : nullptr);
         waitForAnswer(m_credentialsAnswered);
         if (m_cancelled) {
-            logMessage(kModule, this, 3, "auth fail, not asked");
+            logMessage(kModule, this, kLogDebug, "auth fail, not asked");
             return false;
         }
     }
@@ -1444,8 +1445,8 @@ bool RDPConnection::verifyCertificate(const rdpHostAndPort& hostAndPort, KSSLCer
     KSmartPtr<KData> fingerprint = RDPCertStore::fingerprintOfCertificate(certificate);
     KSmartPtr<KData> stored = store->fingerprintForHost(hostAndPort.host.get(), hostAndPort.port);
     const char* host = hostAndPort.host ? hostAndPort.host->UTF8String() : "";
-    logMessage(kModule, this, 3, "host %s port %d", host ? host : "", int(hostAndPort.port));
-    logMessage(kModule, this, 2, "%s", RDPCertStore::fingerprintText(fingerprint.get())->UTF8String());
+    logMessage(kModule, this, kLogDebug, "host %s port %d", host ? host : "", int(hostAndPort.port));
+    logMessage(kModule, this, kLogInfo, "%s", RDPCertStore::fingerprintText(fingerprint.get())->UTF8String());
     if (!fingerprint)
         return false;
     const RDPCertStore::Verdict verdict =
@@ -1460,11 +1461,11 @@ bool RDPConnection::verifyCertificate(const rdpHostAndPort& hostAndPort, KSSLCer
             KSTR("The certificate of %s:%lld changed: accepted before %s, now %s"), host ? host : "",
             static_cast<long long>(hostAndPort.port), RDPCertStore::fingerprintText(stored.get())->UTF8String(),
             RDPCertStore::fingerprintText(fingerprint.get())->UTF8String());
-        logMessage(kModule, this, 2, "%s", m_certificateChange->UTF8String());
+        logMessage(kModule, this, kLogInfo, "%s", m_certificateChange->UTF8String());
     }
     // A certificate nobody has accepted is refused: there is no one to ask.
     if (m_certificateRequestObservers.count() == 0) {
-        logMessage(kModule, this, 2, "certificate refused, nobody to ask");
+        logMessage(kModule, this, kLogInfo, "certificate refused, nobody to ask");
         m_errorDescription = KString::stringWithUTF8String("The server certificate was not accepted");
         return false;
     }
@@ -1476,7 +1477,7 @@ bool RDPConnection::verifyCertificate(const rdpHostAndPort& hostAndPort, KSSLCer
     waitForAnswer(m_certificateDecided);
     m_certificatePending = false;
     if (m_cancelled || !m_certificateAccepted) {
-        logMessage(kModule, this, 2, "certificate rejected");
+        logMessage(kModule, this, kLogInfo, "certificate rejected");
         m_errorDescription = KString::stringWithUTF8String("The server certificate was not accepted");
         return false;
     }
@@ -1498,10 +1499,10 @@ int32_t RDPConnection::receiveChannelData(rdpInstance* instance, uint16_t channe
 void RDPConnection::registerChannels(rdpInstance* instance) {
     if (!m_channels)
         return;
-    logMessage(kModule, this, 3, "preconnect3");
+    logMessage(kModule, this, kLogDebug, "preconnect3");
     if (KSmartPtr<rdpdrPlugin> devices = rdpdrPlugin::pluginForSettings(entrySettings()))
         m_channels->loadPlugin(devices.get(), instance->settings());
-    logMessage(kModule, this, 3, "preconnect4");
+    logMessage(kModule, this, kLogDebug, "preconnect4");
     m_channels->pre_connect(instance);
 }
 

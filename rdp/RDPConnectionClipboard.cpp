@@ -38,9 +38,9 @@ KSmartPtr<VLClipboard> RDPConnection::newSessionClipboard() {
 
 KResult RDPConnection::queueClipboardEvent(VLClipboard* clipboard, bool request, const char* logLine) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "%s", logLine);
+    logMessage(kModule, this, kLogDebug, "%s", logLine);
     if (clipboard)
-        logMessage(kModule, this, 3, "%K", static_cast<KObject*>(clipboard));
+        logMessage(kModule, this, kLogDebug, "%K", static_cast<KObject*>(clipboard));
     if (m_reconnecting)
         return KResultRFBReconnecting;
     if (!request) {
@@ -104,12 +104,12 @@ void RDPConnection::sendClipboardEvent(ChannelEvent* event) {
 }
 
 void RDPConnection::processClipboardSendEvent(VLClipboard* contents) {
-    logMessage(kModule, this, 3, "processing cbSendEvent.");
+    logMessage(kModule, this, kLogDebug, "processing cbSendEvent.");
     KSmartPtr<RDPClipboard> clipboard = asRDPClipboard(contents);
     if (!clipboard)
         return;
     if (clipboard->isEmpty() && m_serverRequestPending) {
-        logMessage(kModule, this, 3, "no cb data for cb request.");
+        logMessage(kModule, this, kLogDebug, "no cb data for cb request.");
         sendDataResponse(clipboard.get());
         return;
     }
@@ -136,7 +136,7 @@ void RDPConnection::processClipboardSendEvent(VLClipboard* contents) {
 }
 
 void RDPConnection::processClipboardRequestEvent(VLClipboard* wanted) {
-    logMessage(kModule, this, 3, "processing cbRequestEvent.");
+    logMessage(kModule, this, kLogDebug, "processing cbRequestEvent.");
     KSmartPtr<RDPClipboard> clipboard = asRDPClipboard(wanted);
     if (!clipboard)
         return;
@@ -179,11 +179,11 @@ void RDPConnection::sendDataResponse(RDPClipboard* clipboard) {
 }
 
 void RDPConnection::processCliprdrEvent(ChannelEvent* event) {
-    logMessage(kModule, this, 3, "rdpProcessCliprdrEvent %d", int(event->eventType));
+    logMessage(kModule, this, kLogDebug, "rdpProcessCliprdrEvent %d", int(event->eventType));
     RDPSettings* entry = entrySettings();
     switch (event->eventType) {
     case kCliprdrEventMonitorReady: {
-        logMessage(kModule, this, 3, "cbMonitorReadyEvent");
+        logMessage(kModule, this, kLogDebug, "cbMonitorReadyEvent");
         if (ChannelEvent* list =
                 channel_event_new(kChannelEventClassCliprdr, kCliprdrEventFormatList, nullptr, nullptr))
             sendClipboardEvent(list);
@@ -198,12 +198,12 @@ void RDPConnection::processCliprdrEvent(ChannelEvent* event) {
         break;
     }
     case kCliprdrEventFormatList: {
-        logMessage(kModule, this, 3, "cbFormatListEvent");
+        logMessage(kModule, this, kLogDebug, "cbFormatListEvent");
         if (!entry || !entry->isClipboardAutoSyncEnabled())
             break;
         KSmartPtr<RDPClipboard> clipboard = kNew<RDPClipboard>();
         if (clipboard->setFromFormatList(static_cast<CliprdrFormatListEvent*>(event)) == 0 && !clipboard->isEmpty()) {
-            logMessage(kModule, this, 3, "clipboard: S->C: got promises.");
+            logMessage(kModule, this, kLogDebug, "clipboard: S->C: got promises.");
             m_clipboardPromiseObservers.perform(static_cast<VLRemoteConnection*>(this),
                                                 static_cast<KObject*>(clipboard.get()));
         }
@@ -211,7 +211,7 @@ void RDPConnection::processCliprdrEvent(ChannelEvent* event) {
     }
     case kCliprdrEventDataRequest: {
         const uint32_t format = static_cast<CliprdrDataRequestEvent*>(event)->format;
-        logMessage(kModule, this, 3, "cbDataRequestEvent format %d", int(format));
+        logMessage(kModule, this, kLogDebug, "cbDataRequestEvent format %d", int(format));
         m_serverRequestPending = true;
         if (KSmartPtr<RDPClipboard> pending = m_pendingLocalClipboard) {
             pending->setFormat(format);
@@ -224,15 +224,15 @@ void RDPConnection::processCliprdrEvent(ChannelEvent* event) {
         // empty clipboard) is matched to it.
         request->setFormat(format);
         m_pendingLocalClipboard = request;
-        logMessage(kModule, this, 3, "clipboard: C->S: got data request.");
+        logMessage(kModule, this, kLogDebug, "clipboard: C->S: got data request.");
         m_clipboardRequestObservers.perform(static_cast<VLRemoteConnection*>(this),
                                             static_cast<KObject*>(request.get()));
         break;
     }
     case kCliprdrEventDataResponse: {
-        logMessage(kModule, this, 3, "cbDataResponseEvent");
+        logMessage(kModule, this, kLogDebug, "cbDataResponseEvent");
         if (!m_outstandingRequests || m_outstandingRequests->count() == 0) {
-            logMessage(kModule, this, 3, "-- we get cb response, but no client request --");
+            logMessage(kModule, this, kLogDebug, "-- we get cb response, but no client request --");
             m_clipboardReceivedObservers.perform(static_cast<VLRemoteConnection*>(this), static_cast<KObject*>(nullptr),
                                                  int32_t(-1));
             break;
@@ -242,7 +242,7 @@ void RDPConnection::processCliprdrEvent(ChannelEvent* event) {
         const int32_t result =
             request ? request->setFromDataResponse(static_cast<CliprdrDataResponseEvent*>(event)) : -1;
         if (result == 0) {
-            logMessage(kModule, this, 3, "clipboard: S->C: got data.");
+            logMessage(kModule, this, kLogDebug, "clipboard: S->C: got data.");
             m_clipboardReceivedObservers.perform(static_cast<VLRemoteConnection*>(this),
                                                  static_cast<KObject*>(request.get()), int32_t(0));
         } else {
@@ -252,7 +252,7 @@ void RDPConnection::processCliprdrEvent(ChannelEvent* event) {
         break;
     }
     default:
-        logMessage(kModule, this, 3, "unknown clipboard event type %d", int(event->eventType));
+        logMessage(kModule, this, kLogDebug, "unknown clipboard event type %d", int(event->eventType));
         break;
     }
 }

@@ -79,7 +79,7 @@ KSmartPtr<RDPFrameSource> RDPConnection::makeFrameSource(rdpInstance* instance, 
     // A renderer that draws none of the server's bitmap updates would leave the screen black
     // and the first frame unreported: the session then runs without one.
     if (source && instance->update()->BitmapUpdate.empty()) {
-        logMessage(kModule, this, 2, "the renderer draws no bitmap updates");
+        logMessage(kModule, this, kLogInfo, "the renderer draws no bitmap updates");
         source->detach();
         return nullptr;
     }
@@ -114,14 +114,14 @@ bool RDPConnection::setUpDisplay(rdpInstance* instance) {
     m_frameBitmap = nullptr;
     m_frameSource = makeFrameSource(instance, flags);
     if (!m_frameSource) {
-        logMessage(kModule, this, 1, "no GDI renderer for the session");
+        logMessage(kModule, this, kLogWarn, "no GDI renderer for the session");
         return false;
     }
     m_frameBitmap = kNew<KBitmapRDPGDI>(m_frameSource.get());
     if (rdpContext* context = instance->context(); context && context->graphics)
         context->graphics->pointerCallbacks = static_cast<MRDPPointerCallbacks*>(this);
     if (m_frameBuffer) {
-        logMessage(kModule, this, 3, "using existing FB");
+        logMessage(kModule, this, kLogDebug, "using existing FB");
     } else {
         m_frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(KBitmapFormatBGRA32);
         if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory()) {
@@ -174,7 +174,7 @@ void RDPConnection::bindUpdateCallbacks(rdpInstance* instance) {
     pointer.PointerColor = [this](rdpContext*, const POINTER_COLOR_UPDATE* u) {
         RDPPointerShape shape;
         if (!u || !RDPPointer::shapeFromColorUpdate(*u, 24, &shape)) {
-            logMessage(kModule, this, 2, "colour pointer refused");
+            logMessage(kModule, this, kLogInfo, "colour pointer refused");
             return;
         }
         onPointerShape(shape, true, u->cacheIndex);
@@ -182,7 +182,7 @@ void RDPConnection::bindUpdateCallbacks(rdpInstance* instance) {
     pointer.PointerNew = [this](rdpContext*, const POINTER_NEW_UPDATE* u) {
         RDPPointerShape shape;
         if (!u || !RDPPointer::shapeFromNewUpdate(*u, &shape)) {
-            logMessage(kModule, this, 2, "new pointer refused");
+            logMessage(kModule, this, kLogInfo, "new pointer refused");
             return;
         }
         onPointerShape(shape, true, u->colorPtrAttr.cacheIndex);
@@ -190,7 +190,7 @@ void RDPConnection::bindUpdateCallbacks(rdpInstance* instance) {
     pointer.PointerLarge = [this](rdpContext*, const POINTER_LARGE_UPDATE* u) {
         RDPPointerShape shape;
         if (!u || !RDPPointer::shapeFromLargeUpdate(*u, &shape)) {
-            logMessage(kModule, this, 2, "large pointer refused");
+            logMessage(kModule, this, kLogInfo, "large pointer refused");
             return;
         }
         onPointerShape(shape, true, u->cacheIndex);
@@ -284,7 +284,7 @@ void RDPConnection::onFrameMarker(uint32_t) {
 
 void RDPConnection::onDesktopResize(int64_t width, int64_t height) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "swDesktopResize to %d:%d", int(width), int(height));
+    logMessage(kModule, this, kLogDebug, "swDesktopResize to %d:%d", int(width), int(height));
     m_desktopSize = KIntSize{width, height};
     const KIntRect desktop{0, 0, width, height};
     if (m_renderer)
@@ -293,7 +293,8 @@ void RDPConnection::onDesktopResize(int64_t width, int64_t height) {
         KLocker<KRecursiveMutex> frameLock(m_frameBuffer->mutex());
         KLocker<KRecursiveMutex> layerLock(m_frameBufferLayer->lockObject());
         if (!m_frameSource->resizeFrame(int32_t(width), int32_t(height)))
-            logMessage(kModule, this, 1, "the frame buffer could not be resized to %d:%d", int(width), int(height));
+            logMessage(kModule, this, kLogWarn, "the frame buffer could not be resized to %d:%d", int(width),
+                       int(height));
         if (m_videoLayer) {
             KLocker<KRecursiveMutex> videoLock(m_videoLayer->lockObject());
             m_videoLayer->setFrame(desktop);
@@ -313,7 +314,7 @@ void RDPConnection::onDesktopResize(int64_t width, int64_t height) {
 
 void RDPConnection::displayControlReady() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "enabling RDP resize");
+    logMessage(kModule, this, kLogDebug, "enabling RDP resize");
     m_displayControlReady = true;
     RDPSettings* entry = entrySettings();
     KSmartPtr<KString> profile = entry ? entry->stringForKey(KSTR("rdp.desktopSizeProfile")) : nullptr;
@@ -333,7 +334,7 @@ bool RDPConnection::isViewResizeSupported() {
 }
 
 void RDPConnection::proposeViewSize(int64_t width, int64_t height) {
-    logMessage(kModule, this, 3, "proposed size %d:%d", int(width), int(height));
+    logMessage(kModule, this, kLogDebug, "proposed size %d:%d", int(width), int(height));
 }
 
 void RDPConnection::setViewSize(int64_t width, int64_t height) {
@@ -356,7 +357,7 @@ void RDPConnection::processPendingResize() {
         return;
     const RDPDesktopSize size = desktopSizeAndScale();
     if (!m_displayControlReady) {
-        logMessage(kModule, this, 3, "no disp connected and can't autoreconnect");
+        logMessage(kModule, this, kLogDebug, "no disp connected and can't autoreconnect");
         return;
     }
     sendMonitorLayout(size.width, size.height, size.desktopScaleFactor, size.deviceScaleFactor);
@@ -368,7 +369,7 @@ void RDPConnection::processPendingResize() {
 }
 
 void RDPConnection::sendMonitorLayout(int64_t width, int64_t height, double desktopScale, double deviceScale) {
-    logMessage(kModule, this, 3, "sending dcml %d:%d scale: desktop %d, device %d.", int(width), int(height),
+    logMessage(kModule, this, kLogDebug, "sending dcml %d:%d scale: desktop %d, device %d.", int(width), int(height),
                int(desktopScale), int(deviceScale));
     if (!m_dispPlugin)
         return;
@@ -383,7 +384,7 @@ void RDPConnection::sendMonitorLayout(int64_t width, int64_t height, double desk
                            uint32_t(desktopScale),
                            uint32_t(deviceScale)};
     if (m_dispPlugin->sendMonitorLayout(1, &monitor) != 0)
-        logMessage(kModule, this, 2, "monitor layout not sent");
+        logMessage(kModule, this, kLogInfo, "monitor layout not sent");
 }
 
 // ---- Pointer.
@@ -404,16 +405,16 @@ void RDPConnection::onPointerSystem(const POINTER_SYSTEM_UPDATE* update) {
     else if (update->type == kRDPSystemPointerDefault)
         pointerSetDefault();
     else
-        logMessage(kModule, this, 3, "Unknown system pointer type (0x%08X)", unsigned(update->type));
+        logMessage(kModule, this, kLogDebug, "Unknown system pointer type (0x%08X)", unsigned(update->type));
 }
 
 void RDPConnection::onPointerShape(const RDPPointerShape& shape, bool cache, uint32_t cacheIndex) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (cache && !m_pointerCache.put(cacheIndex, shape))
-        logMessage(kModule, this, 2, "invalid pointer index:%d", int(cacheIndex));
+        logMessage(kModule, this, kLogInfo, "invalid pointer index:%d", int(cacheIndex));
     KSmartPtr<KBitmap> image = RDPPointer::imageOfShape(shape, m_colorConversion, m_bitmapFormat32);
     if (!image) {
-        logMessage(kModule, this, 2, "pointer shape could not be converted");
+        logMessage(kModule, this, kLogInfo, "pointer shape could not be converted");
         return;
     }
     m_cursorImage = image;
@@ -427,7 +428,7 @@ void RDPConnection::onPointerCached(uint32_t cacheIndex) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     const RDPPointerShape* shape = m_pointerCache.get(cacheIndex);
     if (!shape) {
-        logMessage(kModule, this, 2, "invalid pointer index:%d", int(cacheIndex));
+        logMessage(kModule, this, kLogInfo, "invalid pointer index:%d", int(cacheIndex));
         return;
     }
     const RDPPointerShape copy = *shape;

@@ -14,7 +14,7 @@ const char kModule[] = "RDPConn";
 }
 
 void RDPConnection::loadDynamicChannels(rdpInstance* instance) {
-    logMessage(kModule, this, 3, "preconnect2");
+    logMessage(kModule, this, kLogDebug, "preconnect2");
     m_dynamicPlugins = kNew<KMutableArray>();
     // The microphone, when the entry redirects recording.
     if (RDPSettings* entry = entrySettings()) {

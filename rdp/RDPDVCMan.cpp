@@ -38,14 +38,14 @@ void RDPDVCManChannel::finish() {
 int32_t RDPDVCManChannel::Write(uint32_t size, const uint8_t* data) {
     KLocker<KRecursiveMutex> lock(m_linkMutex);
     if (!m_manager) {
-        logMessage(kModule, this, 2, "write on closed channel %d", int(m_channelId));
+        logMessage(kModule, this, kLogInfo, "write on closed channel %d", int(m_channelId));
         return 1;
     }
     return m_manager->writeData(m_channelId, data, size);
 }
 
 int32_t RDPDVCManChannel::Close() {
-    logMessage(kModule, this, 3, "id=%d", int(m_channelId));
+    logMessage(kModule, this, kLogDebug, "id=%d", int(m_channelId));
     return 0;
 }
 
@@ -80,14 +80,15 @@ RDPDVCMan::~RDPDVCMan() {
     m_listeners.clear();
     for (const KSmartPtr<VLWTSPlugin>& plugin : m_plugins)
         plugin->Terminated();
-    logMessage(kModule, this, 3, "dtor");
+    logMessage(kModule, this, kLogDebug, "dtor");
     m_pluginNames.clear();
     m_plugins.clear();
 }
 
 int32_t RDPDVCMan::CreateListener(const char* channelName, uint32_t flags, VLWTSListenerCallback* callback,
                                   RDPDVCManListener** listener) {
-    logMessage(kModule, this, 3, "CreateListener %d.%s.", int(m_listeners.size()), channelName ? channelName : "");
+    logMessage(kModule, this, kLogDebug, "CreateListener %d.%s.", int(m_listeners.size()),
+               channelName ? channelName : "");
     auto* record = new RDPDVCManListener(this, channelName, flags, callback);
     m_listeners.push_back(record);
     if (listener)
@@ -104,9 +105,9 @@ int32_t RDPDVCMan::PushEvent(ChannelEvent* event) {
     }
     const int type = event ? int(event->eventType) : -1;
     if (result != 0)
-        logMessage(kModule, this, 2, "event_type %d push failed.", type);
+        logMessage(kModule, this, kLogInfo, "event_type %d push failed.", type);
     else
-        logMessage(kModule, this, 3, "event_type %d pushed.", type);
+        logMessage(kModule, this, kLogDebug, "event_type %d pushed.", type);
     return result;
 }
 
@@ -117,7 +118,7 @@ KSmartPtr<VLWTSVirtualChannel> RDPDVCMan::FindChannelById(uint32_t channelId) {
 void RDPDVCMan::addPlugin(VLWTSPlugin* plugin) {
     if (!plugin)
         return;
-    logMessage(kModule, this, 3, "num_plugins %d", int(m_plugins.size()));
+    logMessage(kModule, this, kLogDebug, "num_plugins %d", int(m_plugins.size()));
     m_pluginNames.emplace_back(plugin->pluginName());
     m_plugins.emplace_back(plugin);
 }
@@ -131,7 +132,7 @@ void RDPDVCMan::initPlugins() {
 }
 
 int32_t RDPDVCMan::createChannel(uint32_t channelId, const char* channelName) {
-    logMessage(kModule, this, 3, "attempting to create channel %d - %s", int(channelId), channelName);
+    logMessage(kModule, this, kLogDebug, "attempting to create channel %d - %s", int(channelId), channelName);
     RDPDVCManListener* listener = nullptr;
     for (RDPDVCManListener* candidate : m_listeners)
         if (candidate->channelName == channelName) {
@@ -145,11 +146,12 @@ int32_t RDPDVCMan::createChannel(uint32_t channelId, const char* channelName) {
     KSmartPtr<VLWTSVirtualChannelCallback> callback;
     const int32_t result = listener->callback->OnNewChannelConnection(channel.get(), nullptr, &accept, &callback);
     if (result != 0 || !accept) {
-        logMessage(kModule, this, 2, "channel rejected by plugin");
+        logMessage(kModule, this, kLogInfo, "channel rejected by plugin");
         channel->detach();
         return 1;
     }
-    logMessage(kModule, this, 3, "listener %s created new channel %d", listener->channelName.c_str(), int(channelId));
+    logMessage(kModule, this, kLogDebug, "listener %s created new channel %d", listener->channelName.c_str(),
+               int(channelId));
     channel->setCallback(callback.get());
     // A server that reuses the id of an open channel replaces it: the old one is closed.
     auto old = std::find_if(m_channels.begin(), m_channels.end(),
@@ -166,11 +168,11 @@ int32_t RDPDVCMan::createChannel(uint32_t channelId, const char* channelName) {
 int32_t RDPDVCMan::openChannel(uint32_t channelId) {
     RDPDVCManChannel* channel = findChannel(channelId);
     if (!channel) {
-        logMessage(kModule, this, 2, "ChannelId %d not found!", int(channelId));
+        logMessage(kModule, this, kLogInfo, "ChannelId %d not found!", int(channelId));
         return 1;
     }
     const int32_t result = channel->callback() ? channel->callback()->OnOpen() : 0;
-    logMessage(kModule, this, 3, result == 0 ? "channel opened" : "channel not opened");
+    logMessage(kModule, this, kLogDebug, result == 0 ? "channel opened" : "channel not opened");
     return result;
 }
 
@@ -178,10 +180,10 @@ int32_t RDPDVCMan::closeChannel(uint32_t channelId) {
     auto it = std::find_if(m_channels.begin(), m_channels.end(),
                            [channelId](const KSmartPtr<RDPDVCManChannel>& c) { return c->channelId() == channelId; });
     if (it == m_channels.end()) {
-        logMessage(kModule, this, 2, "ChannelId %d not found!", int(channelId));
+        logMessage(kModule, this, kLogInfo, "ChannelId %d not found!", int(channelId));
         return 0;
     }
-    logMessage(kModule, this, 3, "RDPDVCMan_close_channel: channel %d closed", int(channelId));
+    logMessage(kModule, this, kLogDebug, "RDPDVCMan_close_channel: channel %d closed", int(channelId));
     KSmartPtr<RDPDVCManChannel> channel = std::move(*it);
     m_channels.erase(it);
     channel->Close();
@@ -192,12 +194,13 @@ int32_t RDPDVCMan::closeChannel(uint32_t channelId) {
 int32_t RDPDVCMan::receiveDataFirst(uint32_t channelId, uint32_t length) {
     RDPDVCManChannel* channel = findChannel(channelId);
     if (!channel) {
-        logMessage(kModule, this, 2, "ChannelId %d not found!", int(channelId));
+        logMessage(kModule, this, kLogInfo, "ChannelId %d not found!", int(channelId));
         return 1;
     }
     channel->dropMessage();
     if (length > kMaxMessageLength) {
-        logMessage(kModule, this, 2, "channel %d: message of %u bytes refused", int(channelId), unsigned(length));
+        logMessage(kModule, this, kLogInfo, "channel %d: message of %u bytes refused", int(channelId),
+                   unsigned(length));
         return 1;
     }
     channel->startMessage(length);
@@ -207,7 +210,7 @@ int32_t RDPDVCMan::receiveDataFirst(uint32_t channelId, uint32_t length) {
 int32_t RDPDVCMan::receiveData(uint32_t channelId, const uint8_t* data, size_t length) {
     RDPDVCManChannel* channel = findChannel(channelId);
     if (!channel) {
-        logMessage(kModule, this, 2, "ChannelId %d not found!", int(channelId));
+        logMessage(kModule, this, kLogInfo, "ChannelId %d not found!", int(channelId));
         return 0;
     }
     KSmartPtr<VLWTSVirtualChannelCallback> callback = channel->callback();
@@ -215,7 +218,7 @@ int32_t RDPDVCMan::receiveData(uint32_t channelId, const uint8_t* data, size_t l
     if (!message)
         return callback ? callback->OnDataReceived(uint32_t(length), data) : 0;
     if (length > channel->messageTotal() - message->position()) {
-        logMessage(kModule, this, 2, "data exceeding declared length!");
+        logMessage(kModule, this, kLogInfo, "data exceeding declared length!");
         channel->dropMessage();
         return 1;
     }

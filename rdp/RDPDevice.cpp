@@ -66,7 +66,7 @@ int32_t RDPDeviceManager::send(const KSmartPtr<wStream>& stream) {
         const int32_t result = channels->VirtualChannelWrite(m_plugin ? m_plugin->openHandle() : 0, stream->buffer(),
                                                              uint32_t(stream->position()), stream.get());
         if (result != CHANNEL_RC_OK)
-            logMessage(kModule, this, 1, "completion not sent: VirtualChannelWrite failed %d", int(result));
+            logMessage(kModule, this, kLogWarn, "completion not sent: VirtualChannelWrite failed %d", int(result));
         return result;
     }
     if (m_plugin)
@@ -88,7 +88,7 @@ RDPIRP::~RDPIRP() = default;
 
 KSmartPtr<RDPIRP> RDPIRP::fromRequest(RDPDeviceManager* manager, RDPDevice* device, KSmartPtr<wStream> input) {
     if (!input->checkRemaining(kRequestHeaderRest)) {
-        logMessage(kModule, manager, 3, "ERROR_INVALID_DATA");
+        logMessage(kModule, manager, kLogDebug, "ERROR_INVALID_DATA");
         return nullptr;
     }
     KSmartPtr<RDPIRP> irp = kNew<RDPIRP>();
@@ -105,9 +105,9 @@ KSmartPtr<RDPIRP> RDPIRP::fromRequest(RDPDeviceManager* manager, RDPDevice* devi
     irp->output->writeU32(device->id);
     irp->output->writeU32(irp->CompletionId);
     irp->output->writeU32(0);
-    logMessage(kModule, manager, 3, "DeviceId %d FileId %d CompletionId %d MajorFunction 0x%X MinorFunction 0x%x",
-               int(device->id), int(irp->FileId), int(irp->CompletionId), unsigned(irp->MajorFunction),
-               unsigned(irp->MinorFunction));
+    logMessage(kModule, manager, kLogDebug,
+               "DeviceId %d FileId %d CompletionId %d MajorFunction 0x%X MinorFunction 0x%x", int(device->id),
+               int(irp->FileId), int(irp->CompletionId), unsigned(irp->MajorFunction), unsigned(irp->MinorFunction));
     return irp;
 }
 

@@ -44,7 +44,7 @@ RDPDRChannel::RDPDRChannel(RDPSVCPlugin* plugin, KString* clientName)
     : m_plugin(plugin), m_devices(kNew<RDPDeviceManager>(plugin)), m_clientName(clientName) {
     const char* utf8 = clientName ? clientName->UTF8String() : "";
     std::strncpy(m_computerName, utf8, sizeof(m_computerName) - 1);
-    logMessage(kModule, this, 3, "client name %s", utf8);
+    logMessage(kModule, this, kLogDebug, "client name %s", utf8);
 }
 
 RDPDRChannel::~RDPDRChannel() { m_devices->stopDevices(); }
@@ -60,7 +60,7 @@ void RDPDRChannel::send(const KSmartPtr<wStream>& stream) {
 
 void RDPDRChannel::channelReceive(KSmartPtr<wStream> stream) {
     if (!stream || !stream->checkRemaining(4)) {
-        logMessage(kModule, this, 3, "ERROR_INVALID_DATA");
+        logMessage(kModule, this, kLogDebug, "ERROR_INVALID_DATA");
         return;
     }
     const uint16_t component = stream->readU16();
@@ -68,61 +68,62 @@ void RDPDRChannel::channelReceive(KSmartPtr<wStream> stream) {
     if (component == RDPDR_CTYP_CORE) {
         switch (packetId) {
         case PAKID_CORE_SERVER_ANNOUNCE:
-            logMessage(kModule, this, 3, "RDPDR_CTYP_CORE / PAKID_CORE_SERVER_ANNOUNCE");
+            logMessage(kModule, this, kLogDebug, "RDPDR_CTYP_CORE / PAKID_CORE_SERVER_ANNOUNCE");
             serverAnnounce(stream.get());
             return;
         case PAKID_CORE_SERVER_CAPABILITY:
-            logMessage(kModule, this, 3, "RDPDR_CTYP_CORE / PAKID_CORE_SERVER_CAPABILITY");
+            logMessage(kModule, this, kLogDebug, "RDPDR_CTYP_CORE / PAKID_CORE_SERVER_CAPABILITY");
             serverCapability(stream.get());
             return;
         case PAKID_CORE_CLIENTID_CONFIRM:
-            logMessage(kModule, this, 3, "RDPDR_CTYP_CORE / PAKID_CORE_CLIENTID_CONFIRM");
+            logMessage(kModule, this, kLogDebug, "RDPDR_CTYP_CORE / PAKID_CORE_CLIENTID_CONFIRM");
             clientIdConfirm(stream.get());
             return;
         case PAKID_CORE_USER_LOGGEDON:
-            logMessage(kModule, this, 3, "RDPDR_CTYP_CORE / PAKID_CORE_USER_LOGGEDON");
+            logMessage(kModule, this, kLogDebug, "RDPDR_CTYP_CORE / PAKID_CORE_USER_LOGGEDON");
             m_loggedOn = true;
             announceDevices(false);
             return;
         case PAKID_CORE_DEVICE_IOREQUEST:
-            logMessage(kModule, this, 3, "RDPDR_CTYP_CORE / PAKID_CORE_DEVICE_IOREQUEST");
+            logMessage(kModule, this, kLogDebug, "RDPDR_CTYP_CORE / PAKID_CORE_DEVICE_IOREQUEST");
             deviceIORequest(std::move(stream));
             return;
         case PAKID_CORE_DEVICE_REPLY:
             deviceReply(stream.get());
             return;
         default:
-            logMessage(kModule, this, 2, "RDPDR_CTYP_CORE / unknown packetID: 0x%02X", unsigned(packetId));
+            logMessage(kModule, this, kLogInfo, "RDPDR_CTYP_CORE / unknown packetID: 0x%02X", unsigned(packetId));
             return;
         }
     }
     if (component == RDPDR_CTYP_PRN) {
         if (packetId == PAKID_PRN_CACHE_DATA) {
             if (!stream->checkRemaining(4)) {
-                logMessage(kModule, this, 3, "ERROR_INVALID_DATA");
+                logMessage(kModule, this, kLogDebug, "ERROR_INVALID_DATA");
                 return;
             }
-            logMessage(kModule, this, 3, "Ignoring unhandled message PAKID_PRN_CACHE_DATA (EventID: 0x%04X)",
+            logMessage(kModule, this, kLogDebug, "Ignoring unhandled message PAKID_PRN_CACHE_DATA (EventID: 0x%04X)",
                        unsigned(stream->readU32()));
         } else if (packetId == PAKID_PRN_USING_XPS) {
-            logMessage(kModule, this, 3, "Ignoring unhandled message PAKID_PRN_USING_XPS");
+            logMessage(kModule, this, kLogDebug, "Ignoring unhandled message PAKID_PRN_USING_XPS");
         } else {
-            logMessage(kModule, this, 3, "Unknown printing component packetID: 0x%04X", unsigned(packetId));
+            logMessage(kModule, this, kLogDebug, "Unknown printing component packetID: 0x%04X", unsigned(packetId));
         }
         return;
     }
-    logMessage(kModule, this, 2, "RDPDR component: 0x%02X packetID: 0x%02X", unsigned(component), unsigned(packetId));
+    logMessage(kModule, this, kLogInfo, "RDPDR component: 0x%02X packetID: 0x%02X", unsigned(component),
+               unsigned(packetId));
 }
 
 void RDPDRChannel::serverAnnounce(wStream* stream) {
     if (!stream->checkRemaining(8)) {
-        logMessage(kModule, this, 3, "ERROR_INVALID_DATA");
+        logMessage(kModule, this, kLogDebug, "ERROR_INVALID_DATA");
         return;
     }
     m_versionMajor = stream->readU16();
     m_versionMinor = stream->readU16();
     m_clientId = uint16_t(stream->readU32());
-    logMessage(kModule, this, 3, "version %d.%d clientID %d", int(m_versionMajor), int(m_versionMinor),
+    logMessage(kModule, this, kLogDebug, "version %d.%d clientID %d", int(m_versionMajor), int(m_versionMinor),
                int(m_clientId));
     KSmartPtr<wStream> reply = newPDU(PAKID_CORE_CLIENTID_CONFIRM, 12);
     reply->writeU16(m_versionMajor);
@@ -157,7 +158,7 @@ void RDPDRChannel::sendClientName() {
 
 void RDPDRChannel::serverCapability(wStream* stream) {
     if (!stream->checkRemaining(4)) {
-        logMessage(kModule, this, 3, "ERROR_INVALID_DATA");
+        logMessage(kModule, this, kLogDebug, "ERROR_INVALID_DATA");
         return;
     }
     const uint16_t count = stream->readU16();
@@ -165,16 +166,16 @@ void RDPDRChannel::serverCapability(wStream* stream) {
     for (uint16_t i = 0; i < count; ++i) {
         const size_t start = stream->position();
         if (!stream->checkRemaining(4)) {
-            logMessage(kCapabilitiesModule, this, 3, "capability set %d past the end of the PDU", int(i));
+            logMessage(kCapabilitiesModule, this, kLogDebug, "capability set %d past the end of the PDU", int(i));
             break;
         }
         const uint16_t type = stream->readU16();
         const uint16_t length = stream->readU16();
         if (type < 1 || type > 5)
-            logMessage(kCapabilitiesModule, this, 3, "Unknown capabilityType %d", int(type));
+            logMessage(kCapabilitiesModule, this, kLogDebug, "Unknown capabilityType %d", int(type));
         // A length shorter than its header or past the PDU ends the parse inside the PDU.
         if (length < 4 || !stream->setPosition(start + length)) {
-            logMessage(kCapabilitiesModule, this, 3, "capabilityLength %d of type %d out of range", int(length),
+            logMessage(kCapabilitiesModule, this, kLogDebug, "capabilityLength %d of type %d out of range", int(length),
                        int(type));
             break;
         }
@@ -209,19 +210,19 @@ void RDPDRChannel::sendCapabilities() {
 
 void RDPDRChannel::clientIdConfirm(wStream* stream) {
     if (!stream->checkRemaining(8)) {
-        logMessage(kModule, this, 3, "ERROR_INVALID_DATA");
+        logMessage(kModule, this, kLogDebug, "ERROR_INVALID_DATA");
         return;
     }
     const uint16_t major = stream->readU16();
     const uint16_t minor = stream->readU16();
     const uint32_t clientId = stream->readU32();
     if (major != m_versionMajor || minor != m_versionMinor) {
-        logMessage(kModule, this, 2, "unmatched version %d.%d", int(major), int(minor));
+        logMessage(kModule, this, kLogInfo, "unmatched version %d.%d", int(major), int(minor));
         m_versionMajor = major;
         m_versionMinor = minor;
     }
     if (clientId != m_clientId) {
-        logMessage(kModule, this, 2, "unmatched clientID %d", int(clientId));
+        logMessage(kModule, this, kLogInfo, "unmatched clientID %d", int(clientId));
         m_clientId = uint16_t(clientId);
     }
     // A server that confirms without asking for capabilities still hears ours before any device.
@@ -232,13 +233,13 @@ void RDPDRChannel::clientIdConfirm(wStream* stream) {
 
 void RDPDRChannel::deviceReply(wStream* stream) {
     if (!stream->checkRemaining(8)) {
-        logMessage(kModule, this, 3, "ERROR_INVALID_DATA");
+        logMessage(kModule, this, kLogDebug, "ERROR_INVALID_DATA");
         return;
     }
     const uint32_t deviceId = stream->readU32();
     const uint32_t result = stream->readU32();
-    logMessage(kModule, this, 3, "RDPDR_CTYP_CORE / PAKID_CORE_DEVICE_REPLY (deviceID=%d status=0x%08X)", int(deviceId),
-               unsigned(result));
+    logMessage(kModule, this, kLogDebug, "RDPDR_CTYP_CORE / PAKID_CORE_DEVICE_REPLY (deviceID=%d status=0x%08X)",
+               int(deviceId), unsigned(result));
 }
 
 void RDPDRChannel::announceDevices(bool evenIfEmpty) {
@@ -268,7 +269,7 @@ void RDPDRChannel::announceDevices(bool evenIfEmpty) {
         if (dataLength)
             pdu->write(device->deviceData->buffer(), dataLength);
         ++announced;
-        logMessage(kModule, this, 3, "registered device #%d: %s (type=%d id=%d)\n", int(announced),
+        logMessage(kModule, this, kLogDebug, "registered device #%d: %s (type=%d id=%d)\n", int(announced),
                    device->deviceName ? device->deviceName->UTF8String() : "", int(device->type), int(device->id));
     }
     if (!announced && !evenIfEmpty)
@@ -282,13 +283,13 @@ void RDPDRChannel::announceDevices(bool evenIfEmpty) {
 
 void RDPDRChannel::deviceIORequest(KSmartPtr<wStream> stream) {
     if (!stream->checkRemaining(4)) {
-        logMessage(kModule, this, 3, "ERROR_INVALID_DATA");
+        logMessage(kModule, this, kLogDebug, "ERROR_INVALID_DATA");
         return;
     }
     const uint32_t deviceId = stream->readU32();
     KSmartPtr<RDPDevice> device = m_devices->deviceWithId(deviceId);
     if (!device) {
-        logMessage(kModule, this, 2, "unknown DeviceId %d", int(deviceId));
+        logMessage(kModule, this, kLogInfo, "unknown DeviceId %d", int(deviceId));
         return;
     }
     KSmartPtr<RDPIRP> irp = RDPIRP::fromRequest(m_devices.get(), device.get(), std::move(stream));
@@ -356,7 +357,7 @@ void rdpdrPlugin::pluginConnect() {
     RDPDeviceManager* devices = channel->deviceManager();
     devices->setChannelManager(channelManager());
     if (m_driveName && m_drivePath) {
-        logMessage(kModule, this, 3, "enabling disk '%s' path '%s'", m_driveName->UTF8String(),
+        logMessage(kModule, this, kLogDebug, "enabling disk '%s' path '%s'", m_driveName->UTF8String(),
                    m_drivePath->UTF8String());
         KSmartPtr<RDPDeviceDisk> disk = kNew<RDPDeviceDisk>();
         disk->setNameAndPath(m_driveName.get(), m_drivePath.get());

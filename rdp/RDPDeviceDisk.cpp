@@ -111,7 +111,8 @@ bool RDPDeviceDisk::prepare() {
         // The shared folder itself may be a link the user chose; beneath it nothing is followed.
         m_rootFd = ::open(m_path->UTF8String(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (m_rootFd < 0)
-            logMessage(kModule, this, 1, "cannot open the shared folder %s: errno %d", m_path->UTF8String(), errno);
+            logMessage(kModule, this, kLogWarn, "cannot open the shared folder %s: errno %d", m_path->UTF8String(),
+                       errno);
     }
     return true;
 }
@@ -131,7 +132,7 @@ KSmartPtr<RDPDiskFile> RDPDeviceDisk::fileWithId(uint32_t fileId) {
 }
 
 void RDPDeviceDisk::dropShort(RDPIRP* irp) {
-    logMessage(kModule, this, 2, "MajorFunction 0x%X: request shorter than its fields dropped",
+    logMessage(kModule, this, kLogInfo, "MajorFunction 0x%X: request shorter than its fields dropped",
                unsigned(irp->MajorFunction));
     irp->discard();
 }
@@ -167,7 +168,7 @@ void RDPDeviceDisk::dispatch(RDPIRP* irp) {
         irp->complete();
         return;
     default:
-        logMessage(kModule, this, 3, "MajorFunction 0x%X not supported", unsigned(irp->MajorFunction));
+        logMessage(kModule, this, kLogDebug, "MajorFunction 0x%X not supported", unsigned(irp->MajorFunction));
         irp->IoStatus = STATUS_NOT_SUPPORTED;
         irp->complete();
         return;
@@ -194,19 +195,20 @@ void RDPDeviceDisk::create(RDPIRP* irp) {
     if (m_rootFd < 0 && file && file->error == 0)
         file->error = ENOENT;
     if (!file) {
-        logMessage(kModule, this, 2, "failed to create %s.", path.c_str());
+        logMessage(kModule, this, kLogInfo, "failed to create %s.", path.c_str());
         irp->IoStatus = STATUS_UNSUCCESSFUL;
         irp->output->writeU32(0);
         irp->output->writeU8(0);
     } else if (file->error != 0) {
         irp->IoStatus = statusOfErrno(file->error);
-        logMessage(kModule, this, 3, "errno 0x%x mapped to 0x%x", unsigned(file->error), unsigned(irp->IoStatus));
-        logMessage(kModule, this, 3, "failed to create '%s' err %d", path.c_str(), file->error);
+        logMessage(kModule, this, kLogDebug, "errno 0x%x mapped to 0x%x", unsigned(file->error),
+                   unsigned(irp->IoStatus));
+        logMessage(kModule, this, kLogDebug, "failed to create '%s' err %d", path.c_str(), file->error);
         irp->output->writeU32(0);
         irp->output->writeU8(0);
     } else {
         m_files->addObject(file.get());
-        logMessage(kModule, this, 3, "%s(%d) created.", file->fullPath.c_str(), int(file->id));
+        logMessage(kModule, this, kLogDebug, "%s(%d) created.", file->fullPath.c_str(), int(file->id));
         irp->output->writeU32(file->id);
         irp->output->writeU8(disposition == FILE_OPEN_IF        ? FILE_OPENED
                              : disposition == FILE_OVERWRITE_IF ? FILE_OVERWRITTEN
@@ -218,10 +220,10 @@ void RDPDeviceDisk::create(RDPIRP* irp) {
 void RDPDeviceDisk::close(RDPIRP* irp) {
     KSmartPtr<RDPDiskFile> file = fileWithId(irp->FileId);
     if (!file) {
-        logMessage(kModule, this, 3, "FileId %d not valid.", int(irp->FileId));
+        logMessage(kModule, this, kLogDebug, "FileId %d not valid.", int(irp->FileId));
         irp->IoStatus = STATUS_UNSUCCESSFUL;
     } else {
-        logMessage(kModule, this, 3, "%s(%d) closed.", file->fullPath.c_str(), int(file->id));
+        logMessage(kModule, this, kLogDebug, "%s(%d) closed.", file->fullPath.c_str(), int(file->id));
         m_files->removeObject(file.get());
     }
     file = nullptr;
@@ -238,14 +240,14 @@ void RDPDeviceDisk::read(RDPIRP* irp) {
     KSmartPtr<RDPDiskFile> file = fileWithId(irp->FileId);
     uint32_t done = 0;
     if (!file) {
-        logMessage(kModule, this, 3, "FileId %d not valid.", int(irp->FileId));
+        logMessage(kModule, this, kLogDebug, "FileId %d not valid.", int(irp->FileId));
         irp->IoStatus = STATUS_UNSUCCESSFUL;
     } else if (length > kMaxReadLength) {
-        logMessage(kModule, this, 2, "read of %u bytes from %s(%d) refused.", unsigned(length), file->fullPath.c_str(),
-                   int(file->id));
+        logMessage(kModule, this, kLogInfo, "read of %u bytes from %s(%d) refused.", unsigned(length),
+                   file->fullPath.c_str(), int(file->id));
         irp->IoStatus = STATUS_UNSUCCESSFUL;
     } else if (!file->seek(offset)) {
-        logMessage(kModule, this, 3, "seek %s(%d) failed.", file->fullPath.c_str(), int(file->id));
+        logMessage(kModule, this, kLogDebug, "seek %s(%d) failed.", file->fullPath.c_str(), int(file->id));
         irp->IoStatus = STATUS_UNSUCCESSFUL;
     } else if (length > 0) {
         if (!irp->output->ensureRemainingCapacity(4 + size_t(length))) {
@@ -254,11 +256,11 @@ void RDPDeviceDisk::read(RDPIRP* irp) {
             uint8_t* data = irp->output->pointer() + 4;
             done = length;
             if (!file->read(data, &done)) {
-                logMessage(kModule, this, 3, "read %s(%d) failed.", file->fullPath.c_str(), int(file->id));
+                logMessage(kModule, this, kLogDebug, "read %s(%d) failed.", file->fullPath.c_str(), int(file->id));
                 irp->IoStatus = STATUS_UNSUCCESSFUL;
                 done = 0;
             } else {
-                logMessage(kModule, this, 3, "read %llu-%llu from %s(%d).", (unsigned long long)offset,
+                logMessage(kModule, this, kLogDebug, "read %llu-%llu from %s(%d).", (unsigned long long)offset,
                            (unsigned long long)(offset + done), file->fullPath.c_str(), int(file->id));
             }
         }
@@ -279,17 +281,17 @@ void RDPDeviceDisk::write(RDPIRP* irp) {
     KSmartPtr<RDPDiskFile> file = fileWithId(irp->FileId);
     bool ok = false;
     if (!file) {
-        logMessage(kModule, this, 3, "FileId %d not valid.", int(irp->FileId));
+        logMessage(kModule, this, kLogDebug, "FileId %d not valid.", int(irp->FileId));
     } else if (!input->checkRemaining(length)) {
-        logMessage(kModule, this, 2, "write of %u bytes to %s(%d) longer than its request refused.", unsigned(length),
-                   file->fullPath.c_str(), int(file->id));
+        logMessage(kModule, this, kLogInfo, "write of %u bytes to %s(%d) longer than its request refused.",
+                   unsigned(length), file->fullPath.c_str(), int(file->id));
     } else if (!file->seek(offset)) {
-        logMessage(kModule, this, 3, "seek %s(%d) failed.", file->fullPath.c_str(), int(file->id));
+        logMessage(kModule, this, kLogDebug, "seek %s(%d) failed.", file->fullPath.c_str(), int(file->id));
     } else if (!file->write(input->pointer(), length)) {
-        logMessage(kModule, this, 3, "write %s(%d) failed.", file->fullPath.c_str(), int(file->id));
+        logMessage(kModule, this, kLogDebug, "write %s(%d) failed.", file->fullPath.c_str(), int(file->id));
     } else {
         ok = true;
-        logMessage(kModule, this, 3, "write %llu-%llu to %s(%d).", (unsigned long long)offset,
+        logMessage(kModule, this, kLogDebug, "write %llu-%llu to %s(%d).", (unsigned long long)offset,
                    (unsigned long long)(offset + length), file->fullPath.c_str(), int(file->id));
     }
     if (!ok)
@@ -306,10 +308,10 @@ void RDPDeviceDisk::queryInformation(RDPIRP* irp) {
     const uint32_t fsInformationClass = input->readU32();
     KSmartPtr<RDPDiskFile> file = fileWithId(irp->FileId);
     if (!file) {
-        logMessage(kModule, this, 3, "FileId %d not valid.", int(irp->FileId));
+        logMessage(kModule, this, kLogDebug, "FileId %d not valid.", int(irp->FileId));
         irp->IoStatus = STATUS_UNSUCCESSFUL;
     } else if (!file->queryInformation(fsInformationClass, irp->output.get())) {
-        logMessage(kModule, this, 3, "FsInformationClass %d on %s (%d) failed.", int(fsInformationClass),
+        logMessage(kModule, this, kLogDebug, "FsInformationClass %d on %s (%d) failed.", int(fsInformationClass),
                    file->fullPath.c_str(), int(file->id));
         irp->IoStatus = STATUS_UNSUCCESSFUL;
     }
@@ -327,10 +329,10 @@ void RDPDeviceDisk::setInformation(RDPIRP* irp) {
         return dropShort(irp);
     KSmartPtr<RDPDiskFile> file = fileWithId(irp->FileId);
     if (!file) {
-        logMessage(kModule, this, 3, "FileId %d not valid.", int(irp->FileId));
+        logMessage(kModule, this, kLogDebug, "FileId %d not valid.", int(irp->FileId));
         irp->IoStatus = STATUS_UNSUCCESSFUL;
     } else if (!file->setInformation(fsInformationClass, length, input)) {
-        logMessage(kModule, this, 3, "FsInformationClass %d on %s(%d) failed.", int(fsInformationClass),
+        logMessage(kModule, this, kLogDebug, "FsInformationClass %d on %s(%d) failed.", int(fsInformationClass),
                    file->fullPath.c_str(), int(file->id));
         irp->IoStatus = STATUS_UNSUCCESSFUL;
     }
@@ -356,7 +358,7 @@ void RDPDeviceDisk::queryVolumeInformation(RDPIRP* irp) {
     }
     switch (fsInformationClass) {
     case FileFsVolumeInformation:
-        logMessage(kModule, this, 3, "FileFsVolumeInformation %s", root);
+        logMessage(kModule, this, kLogDebug, "FileFsVolumeInformation %s", root);
         out->writeU32(17 + 16);
         out->writeU64(RDPDiskFile::fileTime(st.st_ctime));
         out->writeU32(uint32_t(fs.f_fsid));
@@ -365,7 +367,7 @@ void RDPDeviceDisk::queryVolumeInformation(RDPIRP* irp) {
         writeUnicodeWithNul(out, "CONNECT");
         break;
     case FileFsSizeInformation:
-        logMessage(kModule, this, 3, "FileFsSizeInformation %s", root);
+        logMessage(kModule, this, kLogDebug, "FileFsSizeInformation %s", root);
         out->writeU32(24);
         out->writeU64(fs.f_blocks);
         out->writeU64(fs.f_bavail);
@@ -373,13 +375,13 @@ void RDPDeviceDisk::queryVolumeInformation(RDPIRP* irp) {
         out->writeU32(uint32_t(fs.f_bsize));
         break;
     case FileFsDeviceInformation:
-        logMessage(kModule, this, 3, "FileFsDeviceInformation %s", root);
+        logMessage(kModule, this, kLogDebug, "FileFsDeviceInformation %s", root);
         out->writeU32(8);
         out->writeU32(7);  // FILE_DEVICE_DISK
         out->writeU32(0);
         break;
     case FileFsAttributeInformation:
-        logMessage(kModule, this, 3, "FileFsAttributeInformation %s", root);
+        logMessage(kModule, this, kLogDebug, "FileFsAttributeInformation %s", root);
         out->writeU32(12 + 12);
         out->writeU32(7);
         out->writeU32(uint32_t(fs.f_namemax));
@@ -387,7 +389,7 @@ void RDPDeviceDisk::queryVolumeInformation(RDPIRP* irp) {
         writeUnicodeWithNul(out, "FAT32");
         break;
     case FileFsFullSizeInformation:
-        logMessage(kModule, this, 3, "FileFsFullSizeInformation %s", root);
+        logMessage(kModule, this, kLogDebug, "FileFsFullSizeInformation %s", root);
         out->writeU32(32);
         out->writeU64(fs.f_blocks);
         out->writeU64(fs.f_bavail);
@@ -396,7 +398,7 @@ void RDPDeviceDisk::queryVolumeInformation(RDPIRP* irp) {
         out->writeU32(uint32_t(fs.f_bsize));
         break;
     default:
-        logMessage(kModule, this, 3, "invalid FsInformationClass %d on %s", int(fsInformationClass), root);
+        logMessage(kModule, this, kLogDebug, "invalid FsInformationClass %d on %s", int(fsInformationClass), root);
         irp->IoStatus = STATUS_UNSUCCESSFUL;
         out->writeU32(0);
         break;
@@ -407,12 +409,12 @@ void RDPDeviceDisk::queryVolumeInformation(RDPIRP* irp) {
 void RDPDeviceDisk::directoryControl(RDPIRP* irp) {
     if (irp->MinorFunction == IRP_MN_NOTIFY_CHANGE_DIRECTORY) {
         // Left pending, as the server expects of a client that does not watch folders.
-        logMessage(kModule, this, 3, "IRP_MN_NOTIFY_CHANGE_DIRECTORY");
+        logMessage(kModule, this, kLogDebug, "IRP_MN_NOTIFY_CHANGE_DIRECTORY");
         irp->discard();
         return;
     }
     if (irp->MinorFunction != IRP_MN_QUERY_DIRECTORY) {
-        logMessage(kModule, this, 3, "MinorFunction 0x%X not supported", unsigned(irp->MinorFunction));
+        logMessage(kModule, this, kLogDebug, "MinorFunction 0x%X not supported", unsigned(irp->MinorFunction));
         irp->IoStatus = STATUS_NOT_SUPPORTED;
         irp->output->writeU32(0);
         irp->complete();
@@ -430,7 +432,7 @@ void RDPDeviceDisk::directoryControl(RDPIRP* irp) {
     const std::string path = readUnicode(input, pathLength);
     KSmartPtr<RDPDiskFile> file = fileWithId(irp->FileId);
     if (!file) {
-        logMessage(kModule, this, 3, "FileId %d not valid.", int(irp->FileId));
+        logMessage(kModule, this, kLogDebug, "FileId %d not valid.", int(irp->FileId));
         irp->IoStatus = STATUS_UNSUCCESSFUL;
         irp->output->writeU32(0);
     } else if (!file->queryDirectory(fsInformationClass, initialQuery, path, irp->output.get())) {

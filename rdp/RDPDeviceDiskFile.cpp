@@ -113,9 +113,9 @@ RDPDiskFile::~RDPDiskFile() {
         if (isDirectory) {
             // Only an empty folder goes: the server deletes what it holds one by one first.
             if (::unlinkat(m_parentFd, m_leaf.c_str(), AT_REMOVEDIR) != 0)
-                logMessage(kModule, this, 3, "rmdir %s failed.", fullPath.c_str());
+                logMessage(kModule, this, kLogDebug, "rmdir %s failed.", fullPath.c_str());
         } else if (::unlinkat(m_parentFd, m_leaf.c_str(), 0) != 0) {
-            logMessage(kModule, this, 3, "unlink %s failed.", fullPath.c_str());
+            logMessage(kModule, this, kLogDebug, "unlink %s failed.", fullPath.c_str());
         }
     }
     if (m_parentFd >= 0)
@@ -183,7 +183,7 @@ KSmartPtr<RDPDiskFile> RDPDiskFile::fileWithPath(int rootFd, const std::string& 
     std::vector<std::string> components;
     if (!splitPath(relativePath, &components)) {
         file->fullPath = rootPath + relativePath;
-        logMessage(kModule, file.get(), 2, "path %s leaves the shared folder", file->fullPath.c_str());
+        logMessage(kModule, file.get(), kLogInfo, "path %s leaves the shared folder", file->fullPath.c_str());
         file->error = kRefused;
         return file;
     }
@@ -202,7 +202,7 @@ KSmartPtr<RDPDiskFile> RDPDiskFile::fileWithPath(int rootFd, const std::string& 
     struct stat st = {};
     if (::fstatat(parent, leaf, &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(st.st_mode)) {
-            logMessage(kModule, file.get(), 2, "%s is a symbolic link: refused", file->fullPath.c_str());
+            logMessage(kModule, file.get(), kLogInfo, "%s is a symbolic link: refused", file->fullPath.c_str());
             file->error = kRefused;
             return file;
         }
@@ -214,7 +214,7 @@ KSmartPtr<RDPDiskFile> RDPDiskFile::fileWithPath(int rootFd, const std::string& 
                 file->error = errno;
                 return file;
             }
-            logMessage(kModule, file.get(), 3, "created dir %s...", file->fullPath.c_str());
+            logMessage(kModule, file.get(), kLogDebug, "created dir %s...", file->fullPath.c_str());
         }
     } else {
         file->error = errno;
@@ -228,21 +228,21 @@ KSmartPtr<RDPDiskFile> RDPDiskFile::fileWithPath(int rootFd, const std::string& 
             file->error = errno == ELOOP ? kRefused : errno;
             if (dirFd >= 0)
                 ::close(dirFd);
-            logMessage(kModule, file.get(), 3, "opened dir !%s! fail", file->fullPath.c_str());
+            logMessage(kModule, file.get(), kLogDebug, "opened dir !%s! fail", file->fullPath.c_str());
             return file;
         }
-        logMessage(kModule, file.get(), 3, "opened dir %s...", file->fullPath.c_str());
+        logMessage(kModule, file.get(), kLogDebug, "opened dir %s...", file->fullPath.c_str());
     } else {
         const bool writes = (desiredAccess & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA | FILE_APPEND_DATA)) != 0;
         const int flags = openFlags(createDisposition) | (writes ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC;
         file->fd = ::openat(parent, leaf, flags, 0775);
         if (file->fd < 0) {
             file->error = errno == ELOOP ? kRefused : errno;
-            logMessage(kModule, file.get(), 3, "error %s file !%s!...", dispositionName(createDisposition),
+            logMessage(kModule, file.get(), kLogDebug, "error %s file !%s!...", dispositionName(createDisposition),
                        file->fullPath.c_str());
             return file;
         }
-        logMessage(kModule, file.get(), 3, "%s file !%s!...", dispositionName(createDisposition),
+        logMessage(kModule, file.get(), kLogDebug, "%s file !%s!...", dispositionName(createDisposition),
                    file->fullPath.c_str());
         if ((createOptions & FILE_DELETE_ON_CLOSE) && (desiredAccess & DELETE_ACCESS))
             file->deleteOnClose = true;
@@ -304,7 +304,7 @@ bool RDPDiskFile::write(const uint8_t* data, uint32_t length) {
 bool RDPDiskFile::queryInformation(uint32_t fsInformationClass, wStream* output) {
     struct stat st = {};
     if (::fstat(handleFd(), &st) != 0) {
-        logMessage(kModule, this, 3, "cannot stat");
+        logMessage(kModule, this, kLogDebug, "cannot stat");
         output->writeU32(0);
         return false;
     }
@@ -331,7 +331,7 @@ bool RDPDiskFile::queryInformation(uint32_t fsInformationClass, wStream* output)
         output->writeU32(0);
         return true;
     default:
-        logMessage(kModule, this, 3, "invalid FsInformationClass %d", int(fsInformationClass));
+        logMessage(kModule, this, kLogDebug, "invalid FsInformationClass %d", int(fsInformationClass));
         output->writeU32(0);
         return false;
     }
@@ -385,12 +385,12 @@ bool RDPDiskFile::rename(wStream* input, uint32_t length) {
     const std::string newPath = utf8Of(units.data(), units.size());
     std::vector<std::string> components;
     if (m_parentFd < 0 || !splitPath(newPath, &components) || components.empty()) {
-        logMessage(kModule, this, 2, "rename %s to %s failed", fullPath.c_str(), (rootPath + newPath).c_str());
+        logMessage(kModule, this, kLogInfo, "rename %s to %s failed", fullPath.c_str(), (rootPath + newPath).c_str());
         return false;
     }
     const int newParent = openParent(m_rootFd, components);
     if (newParent < 0) {
-        logMessage(kModule, this, 2, "rename %s to %s failed", fullPath.c_str(), (rootPath + newPath).c_str());
+        logMessage(kModule, this, kLogInfo, "rename %s to %s failed", fullPath.c_str(), (rootPath + newPath).c_str());
         return false;
     }
     const std::string& newLeaf = components.back();
@@ -413,29 +413,29 @@ bool RDPDiskFile::rename(wStream* input, uint32_t length) {
     const std::string oldPath = fullPath;
     if (result != 0) {
         ::close(newParent);
-        logMessage(kModule, this, 2, "rename %s to %s failed", oldPath.c_str(), (rootPath + newPath).c_str());
+        logMessage(kModule, this, kLogInfo, "rename %s to %s failed", oldPath.c_str(), (rootPath + newPath).c_str());
         return false;
     }
     ::close(m_parentFd);
     m_parentFd = newParent;
     setNames(components);
-    logMessage(kModule, this, 3, "renamed %s to %s", oldPath.c_str(), fullPath.c_str());
+    logMessage(kModule, this, kLogDebug, "renamed %s to %s", oldPath.c_str(), fullPath.c_str());
     return true;
 }
 
 bool RDPDiskFile::setInformation(uint32_t fsInformationClass, uint32_t length, wStream* input) {
     switch (fsInformationClass) {
     case FileBasicInformation:
-        logMessage(kModule, this, 3, "setInfo FileBasicInformation %d on %s(%d) ok.", int(fsInformationClass),
+        logMessage(kModule, this, kLogDebug, "setInfo FileBasicInformation %d on %s(%d) ok.", int(fsInformationClass),
                    fullPath.c_str(), int(id));
         return length >= 36 && setBasic(input);
     case FileRenameInformation:
-        logMessage(kModule, this, 3, "setInfo FileRenameInformation %d on %s(%d) ok.", int(fsInformationClass),
+        logMessage(kModule, this, kLogDebug, "setInfo FileRenameInformation %d on %s(%d) ok.", int(fsInformationClass),
                    fullPath.c_str(), int(id));
         return rename(input, length);
     case FileDispositionInformation:
-        logMessage(kModule, this, 3, "setInfo FileDispositionInformation %d on %s(%d) ok.", int(fsInformationClass),
-                   fullPath.c_str(), int(id));
+        logMessage(kModule, this, kLogDebug, "setInfo FileDispositionInformation %d on %s(%d) ok.",
+                   int(fsInformationClass), fullPath.c_str(), int(id));
         if (length == 0)
             deleteOnClose = true;
         else if (input->checkRemaining(1))
@@ -445,22 +445,22 @@ bool RDPDiskFile::setInformation(uint32_t fsInformationClass, uint32_t length, w
         return true;
     case FileAllocationInformation:
     case FileEndOfFileInformation: {
-        logMessage(kModule, this, 3, "setInfo FileAllocationInformation %d on %s(%d) ok.", int(fsInformationClass),
-                   fullPath.c_str(), int(id));
+        logMessage(kModule, this, kLogDebug, "setInfo FileAllocationInformation %d on %s(%d) ok.",
+                   int(fsInformationClass), fullPath.c_str(), int(id));
         if (length < 8 || !input->checkRemaining(8))
             return false;
         const uint64_t size = input->readU64();
         return fd >= 0 && size <= uint64_t(INT64_MAX) && ::ftruncate(fd, off_t(size)) == 0;
     }
     default:
-        logMessage(kModule, this, 2, "invalid FsInformationClass %d", int(fsInformationClass));
+        logMessage(kModule, this, kLogInfo, "invalid FsInformationClass %d", int(fsInformationClass));
         return false;
     }
 }
 
 bool RDPDiskFile::queryDirectory(uint32_t fsInformationClass, bool initialQuery, const std::string& path,
                                  wStream* output) {
-    logMessage(kModule, this, 3, "queryDirectory %s FsInformationClass %d InitialQuery %d", fullPath.c_str(),
+    logMessage(kModule, this, kLogDebug, "queryDirectory %s FsInformationClass %d InitialQuery %d", fullPath.c_str(),
                int(fsInformationClass), int(initialQuery));
     const auto noMoreFiles = [&] {
         output->writeU32(0);
@@ -485,14 +485,14 @@ bool RDPDiskFile::queryDirectory(uint32_t fsInformationClass, bool initialQuery,
             break;
     }
     if (!entry) {
-        logMessage(kModule, this, 3, "  pattern %s not found.", pattern.c_str());
+        logMessage(kModule, this, kLogDebug, "  pattern %s not found.", pattern.c_str());
         return noMoreFiles();
     }
     const std::string name = entry->d_name;
     struct stat st = {};
     if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        logMessage(kModule, this, 3, "stat %s/%s failed. errno = %d", fullPath.c_str(), name.c_str(), errno);
-    logMessage(kModule, this, 3, "  pattern %s matched %s", pattern.c_str(), name.c_str());
+        logMessage(kModule, this, kLogDebug, "stat %s/%s failed. errno = %d", fullPath.c_str(), name.c_str(), errno);
+    logMessage(kModule, this, kLogDebug, "  pattern %s matched %s", pattern.c_str(), name.c_str());
     const uint32_t n = uint32_t(unicodeBytes(name));
     RDPDiskFile entryNames;
     entryNames.fileName = name;
@@ -535,7 +535,7 @@ bool RDPDiskFile::queryDirectory(uint32_t fsInformationClass, bool initialQuery,
         writeUnicode(output, name);
         return true;
     default:
-        logMessage(kModule, this, 2, "invalid FsInformationClass %d", int(fsInformationClass));
+        logMessage(kModule, this, kLogInfo, "invalid FsInformationClass %d", int(fsInformationClass));
         return noMoreFiles();
     }
 }

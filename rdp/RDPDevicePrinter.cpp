@@ -60,7 +60,7 @@ void RDPDevicePrinter::start() {
         return;
     type = RDPDR_DTYP_PRINT;
     deviceName = KString::stringWithUTF8Format("PRN%d", int(m_printer->id));
-    logMessage(kModule, this, 3, "Printer %s registered",
+    logMessage(kModule, this, kLogDebug, "Printer %s registered",
                m_printer->printerName ? m_printer->printerName->UTF8String() : "");
     deviceData = announceData(m_printer.get());
     startWorker("RDPDevicePrinter");
@@ -81,7 +81,7 @@ void RDPDevicePrinter::dispatch(RDPIRP* irp) {
         irp->output->writeU32(0);  // OutputBufferLength
         break;
     default:
-        logMessage(kModule, this, 2, "MajorFunction 0x%X not supported", unsigned(irp->MajorFunction));
+        logMessage(kModule, this, kLogInfo, "MajorFunction 0x%X not supported", unsigned(irp->MajorFunction));
         irp->IoStatus = STATUS_NOT_SUPPORTED;
         break;
     }
@@ -93,12 +93,12 @@ void RDPDevicePrinter::create(RDPIRP* irp) {
     if (m_printer && manager)
         job = m_printer->createPrintJob(manager->nextId());
     if (!job) {
-        logMessage(kModule, this, 2, "error creating print job.");
+        logMessage(kModule, this, kLogInfo, "error creating print job.");
         irp->output->writeU32(0);
         irp->IoStatus = STATUS_PRINT_QUEUE_FULL;
         return;
     }
-    logMessage(kModule, this, 3, "printjob id: %d", int(job->id));
+    logMessage(kModule, this, kLogDebug, "printjob id: %d", int(job->id));
     irp->output->writeU32(job->id);
 }
 
@@ -108,11 +108,11 @@ void RDPDevicePrinter::write(RDPIRP* irp) {
     input->seek(kWriteHeaderLength - 4);
     KSmartPtr<RDPPrintJob> job = m_printer ? m_printer->findPrintJob(irp->FileId) : nullptr;
     if (!job) {
-        logMessage(kModule, this, 2, "printjob id %d not found.", int(irp->FileId));
+        logMessage(kModule, this, kLogInfo, "printjob id %d not found.", int(irp->FileId));
     } else if (!input->ok() || !input->checkRemaining(length)) {
         // The announced data is not all in the PDU: nothing of it goes to the job.
-        logMessage(kModule, this, 2, "printjob id %d: write of %u bytes longer than its request", int(irp->FileId),
-                   unsigned(length));
+        logMessage(kModule, this, kLogInfo, "printjob id %d: write of %u bytes longer than its request",
+                   int(irp->FileId), unsigned(length));
         job = nullptr;
     }
     if (!job) {
@@ -122,7 +122,7 @@ void RDPDevicePrinter::write(RDPIRP* irp) {
         return;
     }
     job->write(input->pointer(), length);
-    logMessage(kModule, this, 3, "printjob id %d written %d bytes.", int(irp->FileId), int(length));
+    logMessage(kModule, this, kLogDebug, "printjob id %d written %d bytes.", int(irp->FileId), int(length));
     irp->output->writeU32(length);
     irp->output->writeU8(0);
 }
@@ -130,11 +130,11 @@ void RDPDevicePrinter::write(RDPIRP* irp) {
 void RDPDevicePrinter::close(RDPIRP* irp) {
     KSmartPtr<RDPPrintJob> job = m_printer ? m_printer->findPrintJob(irp->FileId) : nullptr;
     if (!job) {
-        logMessage(kModule, this, 2, "printjob id %d not found.", int(irp->FileId));
+        logMessage(kModule, this, kLogInfo, "printjob id %d not found.", int(irp->FileId));
         irp->IoStatus = STATUS_UNSUCCESSFUL;
     } else {
         job->close();
-        logMessage(kModule, this, 3, "printjob id %d closed.", int(irp->FileId));
+        logMessage(kModule, this, kLogDebug, "printjob id %d closed.", int(irp->FileId));
     }
     irp->output->writeU32(0);
 }

@@ -24,7 +24,7 @@ constexpr uint32_t kHeaderSize = 8;
 RDPDispChannelCallback::RDPDispChannelCallback(RDPDispPlugin* plugin, VLWTSVirtualChannel* channel)
     : m_plugin(plugin), m_channel(channel) {}
 
-RDPDispChannelCallback::~RDPDispChannelCallback() { logMessage(kModule, this, 3, "~RDPDispChannelCallback"); }
+RDPDispChannelCallback::~RDPDispChannelCallback() { logMessage(kModule, this, kLogDebug, "~RDPDispChannelCallback"); }
 
 int32_t RDPDispChannelCallback::OnDataReceived(uint32_t size, const uint8_t* data) {
     return m_plugin ? m_plugin->receivePDU(data, size) : 0;
@@ -41,7 +41,9 @@ int32_t RDPDispChannelCallback::OnClose() {
 
 RDPDispListenerCallback::RDPDispListenerCallback(RDPDispPlugin* plugin) : m_plugin(plugin) {}
 
-RDPDispListenerCallback::~RDPDispListenerCallback() { logMessage(kModule, this, 3, "~RDPDispListenerCallback"); }
+RDPDispListenerCallback::~RDPDispListenerCallback() {
+    logMessage(kModule, this, kLogDebug, "~RDPDispListenerCallback");
+}
 
 int32_t RDPDispListenerCallback::OnNewChannelConnection(VLWTSVirtualChannel* channel, const uint8_t*, bool*,
                                                         KSmartPtr<VLWTSVirtualChannelCallback>* callback) {
@@ -58,7 +60,7 @@ RDPDispPlugin::RDPDispPlugin()
     : m_listener(nullptr), m_maxNumMonitors(16), m_maxMonitorAreaFactorA(8192), m_maxMonitorAreaFactorB(8192) {}
 
 RDPDispPlugin::~RDPDispPlugin() {
-    logMessage(kModule, this, 3, "~RDPDispPlugin");
+    logMessage(kModule, this, kLogDebug, "~RDPDispPlugin");
     m_capsObservers.clear();
     m_channelCallback = nullptr;
     m_listenerCallback = nullptr;
@@ -117,7 +119,7 @@ int32_t RDPDispPlugin::sendMonitorLayout(size_t count, RDPDispMonitor* monitors)
     KLocker<KRecursiveMutex> lock(m_mutex);
     VLWTSVirtualChannel* channel = m_channelCallback ? m_channelCallback->channel() : nullptr;
     if (!channel) {
-        logMessage(kModule, this, 3, "no display control channel: layout not sent");
+        logMessage(kModule, this, kLogDebug, "no display control channel: layout not sent");
         return -1;
     }
     const std::vector<uint8_t> pdu = monitorLayoutPDU(count, monitors);
@@ -127,18 +129,18 @@ int32_t RDPDispPlugin::sendMonitorLayout(size_t count, RDPDispMonitor* monitors)
 int32_t RDPDispPlugin::receivePDU(const uint8_t* data, size_t size) {
     KSmartPtr<wStream> stream = wStream::readerOver(data, data ? size : 0);
     if (!stream->checkRemaining(kHeaderSize)) {
-        logMessage(kModule, this, 3, "not enought remaining data");
+        logMessage(kModule, this, kLogDebug, "not enought remaining data");
         return kDynVCInvalidData;
     }
     const uint32_t type = stream->readU32();
     const uint32_t length = stream->readU32();
-    logMessage(kModule, this, 3, "Type: %d Length: %d\n", int(type), int(length));
+    logMessage(kModule, this, kLogDebug, "Type: %d Length: %d\n", int(type), int(length));
     if (type != kPDUCaps) {
-        logMessage(kModule, this, 3, "Type %d not recognized!", int(type));
+        logMessage(kModule, this, kLogDebug, "Type %d not recognized!", int(type));
         return 0;
     }
     if (!stream->checkRemaining(12)) {
-        logMessage(kModule, this, 3, "not enought remaining data");
+        logMessage(kModule, this, kLogDebug, "not enought remaining data");
         return 0;
     }
     {
@@ -148,7 +150,8 @@ int32_t RDPDispPlugin::receivePDU(const uint8_t* data, size_t size) {
         m_maxMonitorAreaFactorA = stream->readU32();
         m_maxMonitorAreaFactorB = stream->readU32();
     }
-    logMessage(kModule, this, 3, "DisplayControlCapsPdu: MaxNumMonitors: %d MaxMonitorWidth: %d MaxMonitorHeight: %d\n",
+    logMessage(kModule, this, kLogDebug,
+               "DisplayControlCapsPdu: MaxNumMonitors: %d MaxMonitorWidth: %d MaxMonitorHeight: %d\n",
                int(m_maxNumMonitors), int(m_maxMonitorAreaFactorA), int(m_maxMonitorAreaFactorB));
     const std::vector<std::function<void()>> observers = m_capsObservers;
     for (const std::function<void()>& observer : observers)

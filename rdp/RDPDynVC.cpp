@@ -56,12 +56,12 @@ RDPDynVC::RDPDynVC(RDPSVCPlugin* plugin, rdpInstance* errorContext)
       m_errorContext(errorContext),
       m_version(0),
       m_priorityCharges{0, 0, 0, 0} {
-    logMessage(kModule, this, 3, "created");
+    logMessage(kModule, this, kLogDebug, "created");
     m_manager = kNew<RDPDVCMan>(this);
 }
 
 RDPDynVC::~RDPDynVC() {
-    logMessage(kModule, this, 3, "dtor");
+    logMessage(kModule, this, kLogDebug, "dtor");
     // Plugin threads that still write find no channel from here on.
     if (m_manager)
         m_manager->detachOwner();
@@ -79,7 +79,7 @@ void RDPDynVC::addPlugins(KArray* plugins) {
 }
 
 void RDPDynVC::channelConnect() {
-    logMessage(kModule, this, 3, "connecting");
+    logMessage(kModule, this, kLogDebug, "connecting");
     m_manager->initPlugins();
 }
 
@@ -87,7 +87,7 @@ void RDPDynVC::channelReceive(KSmartPtr<wStream> stream) {
     if (!stream)
         return;
     if (!stream->checkRemaining(1)) {
-        logMessage(kModule, this, 2, "empty drdynvc PDU dropped");
+        logMessage(kModule, this, kLogInfo, "empty drdynvc PDU dropped");
         if (m_errorContext)
             m_errorContext->setLastErrorFromCode(kDynVCShortHeader);
         return;
@@ -120,7 +120,7 @@ void RDPDynVC::channelReceive(KSmartPtr<wStream> stream) {
         result = processCompressed(stream.get(), sp, cbChId, false);
         break;
     default:
-        logMessage(kModule, this, 2, "unknown drdynvc cmd 0x%x", unsigned(cmd));
+        logMessage(kModule, this, kLogInfo, "unknown drdynvc cmd 0x%x", unsigned(cmd));
         break;
     }
     if (result != 0 && m_errorContext)
@@ -129,21 +129,21 @@ void RDPDynVC::channelReceive(KSmartPtr<wStream> stream) {
 
 int32_t RDPDynVC::processCapabilityRequest(wStream* stream) {
     if (!stream->checkRemaining(3)) {
-        logMessage(kModule, this, 2, "short capabilities request dropped (%d bytes)", int(stream->remaining()));
+        logMessage(kModule, this, kLogInfo, "short capabilities request dropped (%d bytes)", int(stream->remaining()));
         return kDynVCShortHeader;
     }
     stream->seek(1);
     const uint16_t version = stream->readU16();
     if (version == 2 || version == 3) {
         if (!stream->checkRemaining(8)) {
-            logMessage(kModule, this, 2, "capabilities request without its priority charges dropped");
+            logMessage(kModule, this, kLogInfo, "capabilities request without its priority charges dropped");
             return kDynVCShortHeader;
         }
         for (uint16_t& charge : m_priorityCharges)
             charge = stream->readU16();
     }
     m_version = version;
-    logMessage(kModule, this, 3, "capabilities version %d", int(version));
+    logMessage(kModule, this, kLogDebug, "capabilities version %d", int(version));
     KSmartPtr<wStream> response = wStream::initWithCapacity(4);
     response->writeU8(0x50);
     response->writeU8(0);
@@ -159,13 +159,14 @@ int32_t RDPDynVC::processCreateRequest(wStream* stream, uint8_t cbChId) {
     const size_t idStart = stream->position();
     uint32_t channelId = 0;
     if (!readField(stream, cbChId, &channelId)) {
-        logMessage(kModule, this, 2, "short create request dropped");
+        logMessage(kModule, this, kLogInfo, "short create request dropped");
         return kDynVCShortHeader;
     }
     const size_t idLength = stream->position() - idStart;
     const auto* name = reinterpret_cast<const char*>(stream->pointer());
     if (!std::memchr(name, 0, stream->remaining())) {
-        logMessage(kModule, this, 2, "create request for channel %d without a terminated name dropped", int(channelId));
+        logMessage(kModule, this, kLogInfo, "create request for channel %d without a terminated name dropped",
+                   int(channelId));
         return kDynVCInvalidData;
     }
     // A channel id used again starts with an empty history.
@@ -175,10 +176,10 @@ int32_t RDPDynVC::processCreateRequest(wStream* stream, uint8_t cbChId) {
     response->writeU8(uint8_t(0x10 | cbChId));
     response->write(stream->buffer() + idStart, idLength);
     if (created) {
-        logMessage(kModule, this, 3, "channel created");
+        logMessage(kModule, this, kLogDebug, "channel created");
         response->writeU32(0);
     } else {
-        logMessage(kModule, this, 3, "no listener");
+        logMessage(kModule, this, kLogDebug, "no listener");
         response->writeU32(0xFFFFFFFFu);
     }
     if (send(response) != 0) {
@@ -192,7 +193,7 @@ int32_t RDPDynVC::processDataFirst(wStream* stream, uint8_t sp, uint8_t cbChId) 
     uint32_t channelId = 0;
     uint32_t length = 0;
     if (!readField(stream, cbChId, &channelId) || !readField(stream, sp, &length)) {
-        logMessage(kModule, this, 2, "short DATA_FIRST dropped");
+        logMessage(kModule, this, kLogInfo, "short DATA_FIRST dropped");
         return kDynVCShortHeader;
     }
     const int32_t result = m_manager->receiveDataFirst(channelId, length);
@@ -204,12 +205,12 @@ int32_t RDPDynVC::processDataFirst(wStream* stream, uint8_t sp, uint8_t cbChId) 
 int32_t RDPDynVC::processData(wStream* stream, uint8_t cbChId) {
     uint32_t channelId = 0;
     if (!readField(stream, cbChId, &channelId)) {
-        logMessage(kModule, this, 2, "short DATA dropped");
+        logMessage(kModule, this, kLogInfo, "short DATA dropped");
         return kDynVCShortHeader;
     }
     const int32_t result = m_manager->receiveData(channelId, stream->pointer(), stream->remaining());
     if (result != 0)
-        logMessage(kModule, this, 3, "channel %d fail %d", int(channelId), int(result));
+        logMessage(kModule, this, kLogDebug, "channel %d fail %d", int(channelId), int(result));
     return result;
 }
 
@@ -217,12 +218,13 @@ int32_t RDPDynVC::processCompressed(wStream* stream, uint8_t sp, uint8_t cbChId,
     uint32_t channelId = 0;
     uint32_t length = 0;
     if (!readField(stream, cbChId, &channelId) || (first && !readField(stream, sp, &length))) {
-        logMessage(kModule, this, 2, "short %s dropped", first ? "DATA_FIRST_COMPRESSED" : "DATA_COMPRESSED");
+        logMessage(kModule, this, kLogInfo, "short %s dropped", first ? "DATA_FIRST_COMPRESSED" : "DATA_COMPRESSED");
         return kDynVCShortHeader;
     }
     std::vector<uint8_t> data;
     if (!decompress(channelId, stream->pointer(), stream->remaining(), &data)) {
-        logMessage(kModule, this, 2, "compressed data of channel %d does not decompress, dropped", int(channelId));
+        logMessage(kModule, this, kLogInfo, "compressed data of channel %d does not decompress, dropped",
+                   int(channelId));
         return kDynVCInvalidData;
     }
     if (first) {
@@ -232,7 +234,7 @@ int32_t RDPDynVC::processCompressed(wStream* stream, uint8_t sp, uint8_t cbChId,
     }
     const int32_t result = m_manager->receiveData(channelId, data.data(), data.size());
     if (result != 0)
-        logMessage(kModule, this, 3, "channel %d fail %d", int(channelId), int(result));
+        logMessage(kModule, this, kLogDebug, "channel %d fail %d", int(channelId), int(result));
     return result;
 }
 
@@ -262,7 +264,7 @@ void RDPDynVC::forgetHistory(uint32_t channelId) {
 int32_t RDPDynVC::processCloseRequest(wStream* stream, uint8_t cbChId) {
     uint32_t channelId = 0;
     if (!readField(stream, cbChId, &channelId)) {
-        logMessage(kModule, this, 2, "short CLOSE_REQUEST dropped");
+        logMessage(kModule, this, kLogInfo, "short CLOSE_REQUEST dropped");
         return kDynVCShortHeader;
     }
     forgetHistory(channelId);
@@ -286,7 +288,7 @@ int32_t RDPDynVC::send(const KSmartPtr<wStream>& pdu) {
     const int32_t result =
         m_channels->VirtualChannelWrite(m_plugin->openHandle(), pdu->buffer(), uint32_t(pdu->position()), pdu.get());
     if (result != CHANNEL_RC_OK)
-        logMessage(kModule, this, 1, "VirtualChannelWrite failed %d", int(result));
+        logMessage(kModule, this, kLogWarn, "VirtualChannelWrite failed %d", int(result));
     return result == CHANNEL_RC_OK ? 0 : 1;
 }
 

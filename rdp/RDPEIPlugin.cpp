@@ -162,7 +162,7 @@ int32_t RDPEIPlugin::send(const std::vector<uint8_t>& pdu) {
 int32_t RDPEIPlugin::receivePDU(const uint8_t* data, size_t size) {
     KSmartPtr<wStream> stream = wStream::readerOver(data, data ? size : 0);
     if (!stream->checkRemaining(kHeaderSize)) {
-        logMessage(kModule, this, 3, "short PDU of %d bytes ignored", int(stream->remaining()));
+        logMessage(kModule, this, kLogDebug, "short PDU of %d bytes ignored", int(stream->remaining()));
         return 0;
     }
     const uint16_t eventId = stream->readU16();
@@ -170,10 +170,10 @@ int32_t RDPEIPlugin::receivePDU(const uint8_t* data, size_t size) {
     switch (eventId) {
     case kEventSCReady: {
         if (!stream->checkRemaining(4)) {
-            logMessage(kModule, this, 3, "SC_READY without its version ignored");
+            logMessage(kModule, this, kLogDebug, "SC_READY without its version ignored");
             return 0;
         }
-        logMessage(kModule, this, 3, "[MS-RDPEI] protocolVersion: 0x%08X\n", unsigned(stream->readU32()));
+        logMessage(kModule, this, kLogDebug, "[MS-RDPEI] protocolVersion: 0x%08X\n", unsigned(stream->readU32()));
         KSmartPtr<wStream> ready = wStream::initWithCapacity(16);
         ready->writeU16(kEventCSReady);
         ready->writeU32(16);
@@ -181,17 +181,17 @@ int32_t RDPEIPlugin::receivePDU(const uint8_t* data, size_t size) {
         ready->writeU32(kProtocolVersion);
         ready->writeU16(kMaxTouchContacts);
         if (send(ready->written()) != 0)
-            logMessage(kModule, this, 2, "CS_READY not sent");
+            logMessage(kModule, this, kLogInfo, "CS_READY not sent");
         const std::vector<std::function<void()>> observers = m_readyObservers;
         for (const std::function<void()>& observer : observers)
             observer();
         break;
     }
     case kEventSuspendTouch:
-        logMessage(kModule, this, 3, "recv_suspend_touch_pdu");
+        logMessage(kModule, this, kLogDebug, "recv_suspend_touch_pdu");
         break;
     case kEventResumeTouch:
-        logMessage(kModule, this, 3, "recv_resume_touch_pdu");
+        logMessage(kModule, this, kLogDebug, "recv_resume_touch_pdu");
         break;
     default:
         break;
@@ -303,7 +303,7 @@ std::vector<uint8_t> RDPEIPlugin::touchEventPDU(uint64_t frameOffset) {
             ok = rdpei_write_4byte_unsigned(pdu.get(), contact.pressure);
     }
     if (!ok || !pdu->ok()) {
-        logMessage(kModule, this, 2, "touch frame not encodable: dropped");
+        logMessage(kModule, this, kLogInfo, "touch frame not encodable: dropped");
         return {};
     }
     const size_t length = pdu->position();
@@ -318,7 +318,7 @@ void RDPEIPlugin::sendFrame() {
     const uint64_t frameOffset = (m_previousFrameTime || m_currentFrameTime) ? now - m_previousFrameTime : 0;
     m_currentFrameTime = now;
     if (send(touchEventPDU(frameOffset)) != 0)
-        logMessage(kModule, this, 3, "touch frame not sent");
+        logMessage(kModule, this, kLogDebug, "touch frame not sent");
     m_frameContactCount = 0;
     m_previousFrameTime = m_currentFrameTime;
 }

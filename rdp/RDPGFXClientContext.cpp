@@ -314,7 +314,7 @@ uint32_t RDPGFXClientContext::CreateSurface(const RDPGFXCreateSurfacePDU* pdu) {
     // A surface past the bounds of a frame buffer could be neither allocated nor shown: the
     // session ends with its own code (carried up the channel as the PDU's result).
     if (!RFBSettings::isWithinDefaultFramebufferBounds(pdu->width, pdu->height)) {
-        logMessage(kModule, this, 3, "surface %u of %ux%u too large, failing", unsigned(pdu->surfaceId),
+        logMessage(kModule, this, kLogDebug, "surface %u of %ux%u too large, failing", unsigned(pdu->surfaceId),
                    unsigned(pdu->width), unsigned(pdu->height));
         return uint32_t(KResultRDPSurfaceTooLarge);
     }
@@ -322,13 +322,13 @@ uint32_t RDPGFXClientContext::CreateSurface(const RDPGFXCreateSurfacePDU* pdu) {
     s->surfaceId = pdu->surfaceId;
     if (!allocate(s, pdu->width, pdu->height, surfaceFormat(m_gdi.get()),
                   pdu->pixelFormat == RDPGFX_PIXEL_FORMAT_ARGB_8888)) {
-        logMessage(kModule, this, 3, "Can't create surface");
+        logMessage(kModule, this, kLogDebug, "Can't create surface");
         delete s;
         return kDynVCInternalError;
     }
     if (m_plugin->setSurfaceData(pdu->surfaceId, s) != 0) {
         // The id is in use: the surface already there stays.
-        logMessage(kModule, this, 3, "surface %u exists already", unsigned(pdu->surfaceId));
+        logMessage(kModule, this, kLogDebug, "surface %u exists already", unsigned(pdu->surfaceId));
         delete s;
     }
     return 0;
@@ -377,7 +377,7 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
         return s ? videoCommand(s, cmd) : uint32_t(kDynVCInternalError);
     }
     if (codec == RDPGFX_CODECID_CAPROGRESSIVE_V2) {
-        logMessage(kModule, this, 3, "SurfaceCommand %08X not implemented", unsigned(codec));
+        logMessage(kModule, this, kLogDebug, "SurfaceCommand %08X not implemented", unsigned(codec));
         return 0;
     }
     const bool known = codec == RDPGFX_CODECID_UNCOMPRESSED || codec == RDPGFX_CODECID_CAVIDEO ||
@@ -385,7 +385,7 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
                        codec == RDPGFX_CODECID_PLANAR || codec == RDPGFX_CODECID_AVC420 ||
                        codec == RDPGFX_CODECID_ALPHA;
     if (!known) {
-        logMessage(kModule, this, 3, "Invalid SurfaceCommand %08X", unsigned(codec));
+        logMessage(kModule, this, kLogDebug, "Invalid SurfaceCommand %08X", unsigned(codec));
         return 0;
     }
     RDPGFXSurface* s = surface(cmd->surfaceId);
@@ -408,7 +408,7 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
         const int rc = clear_decompress(m_clear, cmd->data, cmd->length, &dst, s->format, s->scanline, cmd->left,
                                         cmd->top, cmd->width, cmd->height);
         if (rc < 0) {
-            logMessage(kModule, this, 3, "clear_decompress failure: %d", rc);
+            logMessage(kModule, this, kLogDebug, "clear_decompress failure: %d", rc);
             return kDynVCInternalError;
         }
         break;
@@ -423,7 +423,7 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
         const int rc = planar_decompress(s->planar, cmd->data, cmd->length, &dst, s->format, int(s->scanline),
                                          int(cmd->left), int(cmd->top), int(cmd->width), int(cmd->height), false);
         if (rc < 0) {
-            logMessage(kModule, this, 3, "planar_decompress failure: %d", rc);
+            logMessage(kModule, this, kLogDebug, "planar_decompress failure: %d", rc);
             return kDynVCInternalError;
         }
         break;
@@ -461,7 +461,7 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
         const int rc = avc420_decompress(s->h264, stream.data, stream.length, corner, FORMAT_XRGB32, s->scanline,
                                          cmd->width, cmd->height, inPicture.data(), uint32_t(inPicture.size()));
         if (rc < 0) {
-            logMessage(kModule, this, 3, "avc420_decompress failure: %d, ignoring update.", rc);
+            logMessage(kModule, this, kLogDebug, "avc420_decompress failure: %d, ignoring update.", rc);
             return 0;
         }
         for (const RECTANGLE_16& r : rects) {
@@ -481,7 +481,7 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
         const int rc = alpha_decompress(cmd->data, cmd->length, s->alpha.data(), cmd->left, cmd->top, cmd->width,
                                         cmd->height, s->scanline, s->format);
         if (rc < 0) {
-            logMessage(kModule, this, 3, "alpha_decompress failure: %d, ignoring update.", rc);
+            logMessage(kModule, this, kLogDebug, "alpha_decompress failure: %d, ignoring update.", rc);
             return 0;
         }
         break;
@@ -532,11 +532,11 @@ uint32_t RDPGFXClientContext::videoCommand(RDPGFXSurface* s, const RDPGFXSurface
         rc = video->decodeAnnexB(first.data, first.length, pictureWidth, pictureHeight, true);
         break;
     default:
-        logMessage(kModule, this, 3, "YUV444 internal consistency error");
+        logMessage(kModule, this, kLogDebug, "YUV444 internal consistency error");
         return kDynVCInternalError;
     }
     if (rc != 0) {
-        logMessage(kModule, this, 3, "AVC444 decoding failed: %d", int(rc));
+        logMessage(kModule, this, kLogDebug, "AVC444 decoding failed: %d", int(rc));
         return kDynVCInternalError;
     }
     KSmartPtr<KMutableArray> samples = KMutableArray::array();
@@ -579,7 +579,7 @@ bool RDPGFXClientContext::deliverVideo(RDPGFXSurface* s, KArray* samples, bool o
     MVLPVideoLayer* layer = kQueryClass<MVLPVideoLayer>(m_videoLayer);
     if (!layer) {
         // No layer shows video in this session: the pictures are dropped.
-        logMessage(kModule, this, 3, "no video layer for %u decoded pictures", unsigned(samples->count()));
+        logMessage(kModule, this, kLogDebug, "no video layer for %u decoded pictures", unsigned(samples->count()));
         return true;
     }
     if (!m_videoLayerAdded && m_renderer) {
@@ -619,7 +619,7 @@ uint32_t RDPGFXClientContext::tiledCommand(RDPGFXSurface* s, const RDPGFXSurface
         const int rc = progressive_decompress(s->progressive, cmd->data, cmd->length, s->data.data(), FORMAT_XRGB32,
                                               s->scanline, cmd->left, cmd->top, cmd->width, cmd->height, s->surfaceId);
         if (rc < 0) {
-            logMessage(kModule, this, 3, "progressive_decompress failure: %d", rc);
+            logMessage(kModule, this, kLogDebug, "progressive_decompress failure: %d", rc);
             return kDynVCInternalError;
         }
         for (uint16_t i = 0; i < s->progressive->numRects && i < s->progressive->rects.size(); ++i) {
@@ -639,7 +639,7 @@ uint32_t RDPGFXClientContext::tiledCommand(RDPGFXSurface* s, const RDPGFXSurface
         }
         message = rfx_process_message(s->rfx, cmd->data, cmd->length);
         if (!message) {
-            logMessage(kModule, this, 3, "Failed to process RemoteFX message");
+            logMessage(kModule, this, kLogDebug, "Failed to process RemoteFX message");
             return kDynVCInternalError;
         }
         for (int i = 0; i < rfx_message_get_rect_count(message); ++i) {

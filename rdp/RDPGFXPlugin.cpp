@@ -134,7 +134,7 @@ uint32_t decodeAVC444(const uint8_t* data, uint32_t length, RDPGFXH264Metadata* 
 RDPGFXChannelCallback::RDPGFXChannelCallback(RDPGFXPlugin* plugin, VLWTSVirtualChannel* channel)
     : m_plugin(plugin), m_channel(channel), m_capsConfirmed(false), m_confirmedVersion(0), m_confirmedFlags(0) {}
 
-RDPGFXChannelCallback::~RDPGFXChannelCallback() { logMessage(kModule, this, 3, "~RDPGFXChannelCallback"); }
+RDPGFXChannelCallback::~RDPGFXChannelCallback() { logMessage(kModule, this, kLogDebug, "~RDPGFXChannelCallback"); }
 
 int32_t RDPGFXChannelCallback::OnDataReceived(uint32_t size, const uint8_t* data) {
     return m_plugin ? int32_t(m_plugin->receiveMessage(this, data, size)) : 0;
@@ -164,7 +164,7 @@ void RDPGFXChannelCallback::confirmCaps(uint32_t version, uint32_t flags) {
 
 RDPGFXListenerCallback::RDPGFXListenerCallback(RDPGFXPlugin* plugin) : m_plugin(plugin) {}
 
-RDPGFXListenerCallback::~RDPGFXListenerCallback() { logMessage(kModule, this, 3, "~RDPGFXListenerCallback"); }
+RDPGFXListenerCallback::~RDPGFXListenerCallback() { logMessage(kModule, this, kLogDebug, "~RDPGFXListenerCallback"); }
 
 int32_t RDPGFXListenerCallback::OnNewChannelConnection(VLWTSVirtualChannel* channel, const uint8_t*, bool*,
                                                        KSmartPtr<VLWTSVirtualChannelCallback>* callback) {
@@ -291,11 +291,11 @@ std::vector<uint8_t> RDPGFXPlugin::capsAdvertisePDU() const {
     std::vector<std::pair<uint32_t, uint32_t>> sets;
     uint32_t flags8 = 0;
     if (m_caps.thinClient) {
-        logMessage(kModule, this, 3, "thin client");
+        logMessage(kModule, this, kLogDebug, "thin client");
         flags8 |= RDPGFX_CAPS_FLAG_THINCLIENT;
     }
     if (m_caps.smallCache) {
-        logMessage(kModule, this, 3, "small cache client");
+        logMessage(kModule, this, kLogDebug, "small cache client");
         flags8 |= RDPGFX_CAPS_FLAG_SMALL_CACHE;
     }
     sets.emplace_back(RDPGFX_CAPVERSION_8, flags8);
@@ -303,13 +303,13 @@ std::vector<uint8_t> RDPGFXPlugin::capsAdvertisePDU() const {
     const uint32_t flags10 = (m_caps.smallCache ? RDPGFX_CAPS_FLAG_SMALL_CACHE : 0u) |
                              (m_caps.avcEnabled ? 0u : RDPGFX_CAPS_FLAG_AVC_DISABLED);
     if (m_caps.avc444) {
-        logMessage(kModule, this, 3, "avc444");
+        logMessage(kModule, this, kLogDebug, "avc444");
         sets.emplace_back(RDPGFX_CAPVERSION_10, flags10);
-        logMessage(kModule, this, 3, "avc444, 10.2");
+        logMessage(kModule, this, kLogDebug, "avc444, 10.2");
         sets.emplace_back(RDPGFX_CAPVERSION_102, flags10);
     }
     if (m_caps.avc444v103) {
-        logMessage(kModule, this, 3, "avc444, 10.3");
+        logMessage(kModule, this, kLogDebug, "avc444, 10.3");
         sets.emplace_back(RDPGFX_CAPVERSION_103, flags10);
     }
     const size_t length = 10 + 12 * sets.size();
@@ -331,7 +331,7 @@ uint32_t RDPGFXPlugin::receiveMessage(RDPGFXChannelCallback* channel, const uint
     uint32_t plainSize = 0;
     if (!m_zgfx || !data || size > UINT32_MAX ||
         zgfx_decompress(m_zgfx, data, uint32_t(size), &plain, &plainSize) < 0) {
-        logMessage(kModule, this, 3, "zgfx_decompress failure");
+        logMessage(kModule, this, kLogDebug, "zgfx_decompress failure");
         return kDynVCInternalError;
     }
     const uint32_t result = receivePDUs(channel, plain, plainSize);
@@ -349,12 +349,12 @@ uint32_t RDPGFXPlugin::receivePDUs(RDPGFXChannelCallback* channel, const uint8_t
         header.skip(2);  // flags
         const uint32_t pduLength = header.u32();
         if (pduLength < kHeaderSize || pduLength > size - pos) {
-            logMessage(kModule, this, 3, "pduLength %u does not fit the message", unsigned(pduLength));
+            logMessage(kModule, this, kLogDebug, "pduLength %u does not fit the message", unsigned(pduLength));
             return kDynVCInvalidData;
         }
         const uint32_t result = handlePDU(channel, cmdId, header.here(), pduLength - kHeaderSize);
         if (result) {
-            logMessage(kModule, this, 3, "fail %d", int(result));
+            logMessage(kModule, this, kLogDebug, "fail %d", int(result));
             return result;
         }
         pos += pduLength;
@@ -384,7 +384,7 @@ uint32_t RDPGFXPlugin::endFrame(RDPGFXChannelCallback* channel, const RDPGFXEndF
 uint32_t RDPGFXPlugin::wireToSurface1(const uint8_t* body, size_t size) {
     BodyReader in(body, size);
     if (!in.has(17)) {
-        logMessage(kCodecModule, this, 3, "wire_to_surface_1 not enough data!");
+        logMessage(kCodecModule, this, kLogDebug, "wire_to_surface_1 not enough data!");
         return kDynVCInvalidData;
     }
     RDPGFXSurfaceCommand cmd{};
@@ -393,7 +393,7 @@ uint32_t RDPGFXPlugin::wireToSurface1(const uint8_t* body, size_t size) {
     cmd.format = in.u8();
     RDPGFXRect16 rect{};
     if (!in.rect(&rect)) {
-        logMessage(kCodecModule, this, 3, "wire_to_surface_1 rdpgfx_read_rect16 failed with error %lu",
+        logMessage(kCodecModule, this, kLogDebug, "wire_to_surface_1 rdpgfx_read_rect16 failed with error %lu",
                    static_cast<unsigned long>(kDynVCInvalidData));
         m_lastCodecId = int32_t(cmd.codecId);
         return kDynVCInvalidData;
@@ -406,7 +406,7 @@ uint32_t RDPGFXPlugin::wireToSurface1(const uint8_t* body, size_t size) {
     cmd.height = cmd.bottom - cmd.top;
     cmd.length = in.u32();
     if (in.remaining() < cmd.length) {
-        logMessage(kCodecModule, this, 3, "wire_to_surface_1 not enough data!");
+        logMessage(kCodecModule, this, kLogDebug, "wire_to_surface_1 not enough data!");
         m_lastCodecId = int32_t(cmd.codecId);
         return kDynVCInvalidData;
     }
@@ -425,12 +425,12 @@ uint32_t RDPGFXPlugin::wireToSurface1(const uint8_t* body, size_t size) {
         cmd.h264 = &meta;
     }
     if (result)
-        logMessage(kCodecModule, this, 3, "rdpgfx_read_h264_metablock failed with error %lu",
+        logMessage(kCodecModule, this, kLogDebug, "rdpgfx_read_h264_metablock failed with error %lu",
                    static_cast<unsigned long>(result));
     else if (m_context)
         result = m_context->SurfaceCommand(&cmd);
     if (result)
-        logMessage(kCodecModule, this, 3, what, static_cast<unsigned long>(result));
+        logMessage(kCodecModule, this, kLogDebug, what, static_cast<unsigned long>(result));
     m_lastCodecId = int32_t(cmd.codecId);
     return result;
 }
@@ -628,7 +628,7 @@ uint32_t RDPGFXPlugin::handlePDU(RDPGFXChannelCallback* channel, uint16_t cmdId,
         const uint32_t flags = in.u32();
         if (channel)
             channel->confirmCaps(version, flags);
-        logMessage(kModule, this, 3, "RecvCapsConfirmPdu: version: 0x%04X flags: 0x%04X", unsigned(version),
+        logMessage(kModule, this, kLogDebug, "RecvCapsConfirmPdu: version: 0x%04X flags: 0x%04X", unsigned(version),
                    unsigned(flags));
         return 0;
     }
@@ -643,7 +643,7 @@ uint32_t RDPGFXPlugin::handlePDU(RDPGFXChannelCallback* channel, uint16_t cmdId,
         return context ? context->MapSurfaceToWindow(&pdu) : 0;
     }
     default:
-        logMessage(kModule, this, 3, "unknown cmdId %u", unsigned(cmdId));
+        logMessage(kModule, this, kLogDebug, "unknown cmdId %u", unsigned(cmdId));
         return kDynVCUnknownCommand;
     }
 }

@@ -30,7 +30,7 @@ uint32_t RDPGFXSurfaceStore::CreateSurface(const RDPGFXCreateSurfacePDU* pdu) {
     // A surface past the bounds of a frame buffer could be neither allocated nor shown: the
     // session ends with its own code (carried up the channel as the PDU's result).
     if (!RFBSettings::isWithinDefaultFramebufferBounds(pdu->width, pdu->height)) {
-        logMessage(kModule, this, 3, "surface %u of %ux%u too large, failing", unsigned(pdu->surfaceId),
+        logMessage(kModule, this, kLogDebug, "surface %u of %ux%u too large, failing", unsigned(pdu->surfaceId),
                    unsigned(pdu->width), unsigned(pdu->height));
         return uint32_t(KResultRDPSurfaceTooLarge);
     }
@@ -38,7 +38,7 @@ uint32_t RDPGFXSurfaceStore::CreateSurface(const RDPGFXCreateSurfacePDU* pdu) {
     made->pixels.assign(size_t(made->width) * made->height * 4, 0);
     if (m_plugin->setSurfaceData(pdu->surfaceId, made) != 0) {
         // The id is in use: the surface already there stays.
-        logMessage(kModule, this, 3, "surface %u exists already", unsigned(pdu->surfaceId));
+        logMessage(kModule, this, kLogDebug, "surface %u exists already", unsigned(pdu->surfaceId));
         delete made;
     }
     return 0;
@@ -53,7 +53,7 @@ uint32_t RDPGFXSurfaceStore::DeleteSurface(const RDPGFXDeleteSurfacePDU* pdu) {
 
 uint32_t RDPGFXSurfaceStore::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
     if (cmd->codecId != RDPGFX_CODECID_UNCOMPRESSED) {
-        logMessage(kModule, this, 3, "SurfaceCommand %08X not drawn", unsigned(cmd->codecId));
+        logMessage(kModule, this, kLogDebug, "SurfaceCommand %08X not drawn", unsigned(cmd->codecId));
         return 0;
     }
     RDPGFXStoredSurface* s = cmd->surfaceId <= 0xFFFF ? surface(uint16_t(cmd->surfaceId)) : nullptr;

@@ -84,7 +84,7 @@ int32_t RDPGFXVideoManager::selectDecoder(bool wantHardware) {
     m_decoder = select();
     if (m_decoder) {
         KSmartPtr<KString> name = m_decoder->name();
-        logMessage(kModule, this, 3, "decoder %s", name ? name->UTF8String() : "(unnamed)");
+        logMessage(kModule, this, kLogDebug, "decoder %s", name ? name->UTF8String() : "(unnamed)");
     }
     return m_decoder ? 0 : -1;
 }
@@ -127,7 +127,7 @@ int32_t RDPGFXVideoManager::decodeAnnexB(const uint8_t* data, uint32_t length, i
         KSmartPtr<KVideoDecoder> next = select();
         if (!next)
             break;
-        logMessage(kModule, this, 3, "decoder failed (%d), trying the next one", int(result));
+        logMessage(kModule, this, kLogDebug, "decoder failed (%d), trying the next one", int(result));
         m_decoder = next;
         // The new decoder needs the stream's parameters again.
         m_converter = KAnnexB2AVCCConverter::converter();

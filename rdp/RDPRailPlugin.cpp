@@ -116,7 +116,7 @@ void rdpRailOrder::rail_orders_send(wStream* stream, uint16_t orderType) {
     stream->writeU16(orderType);
     stream->writeU16(uint16_t(length));
     stream->setPosition(length);
-    logMessage(kOrdersModule, this, 3, "Sending %s PDU, length:%d", orderName(orderType), int(length));
+    logMessage(kOrdersModule, this, kLogDebug, "Sending %s PDU, length:%d", orderName(orderType), int(length));
     KSmartPtr<wStream> copy = wStream::initWithCapacity(length);
     copy->write(stream->buffer(), length);
     if (m_plugin)
@@ -135,7 +135,7 @@ void rdpRailOrder::rail_orders_receive(wStream* stream) {
         return;
     const uint16_t orderType = stream->readU16();
     const uint16_t orderLength = stream->readU16();
-    logMessage(kOrdersModule, this, 3, "Received %s PDU, length:%d", orderName(orderType), int(orderLength));
+    logMessage(kOrdersModule, this, kLogDebug, "Received %s PDU, length:%d", orderName(orderType), int(orderLength));
     // The PDU ends at its orderLength, or at the message's end when that is shorter.
     const size_t available = stream->remaining();
     size_t body = orderLength >= 4 ? size_t(orderLength) - 4 : 0;
@@ -143,7 +143,7 @@ void rdpRailOrder::rail_orders_receive(wStream* stream) {
         body = available;
     const size_t needed = neededBytes(orderType);
     if (needed == 0) {
-        logMessage(kOrdersModule, this, 3, "Unknown RAIL PDU order reveived.");
+        logMessage(kOrdersModule, this, kLogDebug, "Unknown RAIL PDU order reveived.");
         return;
     }
     if (body < needed)
@@ -317,7 +317,7 @@ void rdpRailOrder::sendExec() {
     const std::vector<uint8_t> dir = wire(directory);
     const std::vector<uint8_t> args = wire(arguments);
     if (exe.size() > 0xFFFF || dir.size() > 0xFFFF || args.size() > 0xFFFF) {
-        logMessage(kOrdersModule, this, 1, "the remote program's strings are too long to send");
+        logMessage(kOrdersModule, this, kLogWarn, "the remote program's strings are too long to send");
         return;
     }
     KSmartPtr<wStream> s = newPdu(8 + exe.size() + dir.size() + args.size());
@@ -344,7 +344,7 @@ void rdpRailOrder::processEvent(uint16_t type, const RailEventRecord* record) {
         sendExec();
         return;
     case kRailEventExecRemoteApp:
-        logMessage(kChannelModule, this, 3, "rail_recv_exec_remote_app_event");
+        logMessage(kChannelModule, this, kLogDebug, "rail_recv_exec_remote_app_event");
         return;
     case kRailEventActivate:
         s = newPdu(5);

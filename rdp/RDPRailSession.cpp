@@ -152,10 +152,11 @@ void RDPRailSession::createWindow(RDPWindow* window) {
         return;
     if (window->extendedStyle & kExStyleNoRedirectionBitmap)
         return;
-    logMessage(
-        kModule, this, 3, "Create window. ID = %d, Title = \"%s\", Frame = (%d,%d;%d,%d), Style = %x, ExStyle = %x",
-        int(window->windowId), titleOf(window), int(window->windowOffsetX), int(window->windowOffsetY),
-        int(window->windowWidth), int(window->windowHeight), unsigned(window->style), unsigned(window->extendedStyle));
+    logMessage(kModule, this, kLogDebug,
+               "Create window. ID = %d, Title = \"%s\", Frame = (%d,%d;%d,%d), Style = %x, ExStyle = %x",
+               int(window->windowId), titleOf(window), int(window->windowOffsetX), int(window->windowOffsetY),
+               int(window->windowWidth), int(window->windowHeight), unsigned(window->style),
+               unsigned(window->extendedStyle));
     const float scale = float(m_scalePercent) / 100.0f;
     KSmartPtr<RFBFramebuffer> picture = m_frameBuffer;
     if (m_windowsOwnPictures) {
@@ -193,7 +194,7 @@ void RDPRailSession::moveWindow(RDPWindow* window) {
         createWindow(window);
         return;
     }
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                "Move window. ID = %d, Title = \"%s\", Frame = (%d,%d;%d,%d), Style = %d, ExStyle = %d",
                int(window->windowId), titleOf(window), int(window->windowOffsetX), int(window->windowOffsetY),
                int(window->windowWidth), int(window->windowHeight), int(window->style), int(window->extendedStyle));
@@ -206,7 +207,7 @@ void RDPRailSession::showWindow(RDPWindow* window, uint32_t showState) {
     VLWindow* local = window->localWindow.get();
     if (!local)
         return;
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                "Show window. ID = %d, Title = \"%s\", Frame = (%d,%d;%d,%d), Style = %x, ExStyle = %x, ShowState = %d",
                int(window->windowId), titleOf(window), int(window->windowOffsetX), int(window->windowOffsetY),
                int(window->windowWidth), int(window->windowHeight), unsigned(window->style),
@@ -221,7 +222,7 @@ void RDPRailSession::renameWindow(RDPWindow* window) {
     VLWindow* local = window->localWindow.get();
     if (!local)
         return;
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                "Rename window. ID = %d, Title = \"%s\", Frame = (%d,%d;%d,%d), Style = %d, ExStyle = %d",
                int(window->windowId), titleOf(window), int(window->windowOffsetX), int(window->windowOffsetY),
                int(window->windowWidth), int(window->windowHeight), int(window->style), int(window->extendedStyle));
@@ -233,7 +234,7 @@ void RDPRailSession::setWindowIcon(RDPWindow* window, const RDPRailIcon* icon) {
     VLWindow* local = window->localWindow.get();
     if (!local || !icon || !icon->big)
         return;
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                "Set window icon. ID = %d, Title = \"%s\", Frame = (%d,%d;%d,%d), Style = %d, ExStyle = %d",
                int(window->windowId), titleOf(window), int(window->windowOffsetX), int(window->windowOffsetY),
                int(window->windowWidth), int(window->windowHeight), int(window->style), int(window->extendedStyle));
@@ -245,7 +246,7 @@ void RDPRailSession::destroyWindow(RDPWindow* window) {
     VLWindow* local = window->localWindow.get();
     if (!local)
         return;
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                "Destroy window. ID = %d, Title = \"%s\", Frame = (%d,%d;%d,%d), Style = %d, ExStyle = %d",
                int(window->windowId), titleOf(window), int(window->windowOffsetX), int(window->windowOffsetY),
                int(window->windowWidth), int(window->windowHeight), int(window->style), int(window->extendedStyle));
@@ -322,7 +323,7 @@ void RDPRailSession::monitoredDesktop(const uint32_t* windowIds, uint32_t count,
 }
 
 void RDPRailSession::endOfMonitoring() {
-    logMessage(kModule, this, 3, "End of monitoring");
+    logMessage(kModule, this, kLogDebug, "End of monitoring");
     endOfMonitoringObservers.call();
 }
 
@@ -332,7 +333,7 @@ void RDPRailSession::processRailEvent(ChannelEvent* event) {
     RailEventRecord* record = rail_event_record(event);
     if (!record)
         return;
-    logMessage(kModule, this, 3, "rdpProcessRailEvent %d", int(event->eventType));
+    logMessage(kModule, this, kLogDebug, "rdpProcessRailEvent %d", int(event->eventType));
     switch (event->eventType) {
     case kRailEventGetSysParams: {
         RailEventRecord answer = *record;
@@ -344,24 +345,24 @@ void RDPRailSession::processRailEvent(ChannelEvent* event) {
         return;
     }
     case kRailEventExecResult:
-        logMessage(kModule, this, 3, "processRailExecResultEvent");
+        logMessage(kModule, this, kLogDebug, "processRailExecResultEvent");
         if (record->execResult == 0) {
-            logMessage(kModule, this, 3, "rail OK result: %d", int(record->execResult));
+            logMessage(kModule, this, kLogDebug, "rail OK result: %d", int(record->execResult));
             return;
         }
-        logMessage(kModule, this, 2, "RAIL exec error: execResult=%s NtError=0x%X\n",
+        logMessage(kModule, this, kLogInfo, "RAIL exec error: execResult=%s NtError=0x%X\n",
                    execResultName(record->execResult), unsigned(record->rawResult));
         if (m_instance)
             m_instance->setLastErrorFromCode(KResult(railExecResultCode(record->execResult)));
         return;
     case kRailEventServerSysParam:
-        logMessage(kModule, this, 3, "processRailServerSysparamEvent");
+        logMessage(kModule, this, kLogDebug, "processRailServerSysparamEvent");
         return;
     case kRailEventMinMaxInfo:
-        logMessage(kModule, this, 3, "processRailServerMinmaxinfoEvent");
+        logMessage(kModule, this, kLogDebug, "processRailServerMinmaxinfoEvent");
         return;
     case kRailEventLocalMoveSize: {
-        logMessage(kModule, this, 3, "Window move/size start/end. ID = %d, start = %d", int(record->windowId),
+        logMessage(kModule, this, kLogDebug, "Window move/size start/end. ID = %d, start = %d", int(record->windowId),
                    int(record->isMoveSizeStart));
         KSmartPtr<RDPWindow> window = m_context ? m_context->list->windowWithId(record->windowId) : nullptr;
         if (!window || !window->localWindow)
@@ -371,16 +372,16 @@ void RDPRailSession::processRailEvent(ChannelEvent* event) {
         return;
     }
     case kRailEventAppIdResponse:
-        logMessage(kModule, this, 3,
+        logMessage(kModule, this, kLogDebug,
                    "Server Application ID Response PDU: windowId=0x%X applicationId=(length=%d dump)\n",
                    unsigned(record->windowId), int(record->applicationId.size()));
         return;
     case kRailEventLangBarInfo:
-        logMessage(kModule, this, 2, "Language Bar Information PDU: languageBarStatus=0x%X\n",
+        logMessage(kModule, this, kLogInfo, "Language Bar Information PDU: languageBarStatus=0x%X\n",
                    unsigned(record->languageBarStatus));
         return;
     default:
-        logMessage(kModule, this, 3, "unknown rail event %d", int(event->eventType));
+        logMessage(kModule, this, kLogDebug, "unknown rail event %d", int(event->eventType));
         return;
     }
 }
@@ -508,7 +509,7 @@ void RDPRailSession::actualizeWindowPosition(VLWindow* window) {
         return;
     const KIntRect frame = window->frame();
     KSmartPtr<KString> title = window->title();
-    logMessage(kModule, this, 3, "Actualize window pos. ID = %d, Title = \"%s\", Frame = (%d,%d;%d,%d)",
+    logMessage(kModule, this, kLogDebug, "Actualize window pos. ID = %d, Title = \"%s\", Frame = (%d,%d;%d,%d)",
                int(window->windowID()), title ? title->UTF8String() : "null", int(frame.x), int(frame.y),
                int(frame.width), int(frame.height));
     RailEventRecord record;

@@ -14,11 +14,11 @@ const char kModule[] = "RDPSVCPlugin";
 
 RDPSVCPlugin::RDPSVCPlugin()
     : m_openHandle(0), m_messageTotal(0), m_terminated(false), m_manager(nullptr), m_interval(0) {
-    logMessage(kModule, this, 3, "created");
+    logMessage(kModule, this, kLogDebug, "created");
 }
 
 RDPSVCPlugin::~RDPSVCPlugin() {
-    logMessage(kModule, this, 3, "dtor");
+    logMessage(kModule, this, kLogDebug, "dtor");
     for (InboundItem& item : m_queue)
         channel_event_free(item.event);
     m_queue.clear();
@@ -40,16 +40,16 @@ int32_t RDPSVCPlugin::svc_plugin_send(const KSmartPtr<wStream>& stream) {
         result =
             manager->VirtualChannelWrite(openHandle(), stream->buffer(), uint32_t(stream->position()), stream.get());
     if (result != CHANNEL_RC_OK)
-        logMessage(kModule, this, 1, "svc_plugin_send: VirtualChannelWrite failed %d", int(result));
+        logMessage(kModule, this, kLogWarn, "svc_plugin_send: VirtualChannelWrite failed %d", int(result));
     return result;
 }
 
 int32_t RDPSVCPlugin::svc_plugin_send_event(ChannelEvent* event) {
-    logMessage(kModule, this, 3, "event_type %d", event ? int(event->eventType) : -1);
+    logMessage(kModule, this, kLogDebug, "event_type %d", event ? int(event->eventType) : -1);
     RDPChanMan* manager = channelManager();
     int32_t result = manager ? manager->VirtualChannelEventPush(openHandle(), event) : CHANNEL_RC_NOT_CONNECTED;
     if (result != CHANNEL_RC_OK)
-        logMessage(kModule, this, 1, "svc_plugin_send_event: VirtualChannelEventPush failed %d", int(result));
+        logMessage(kModule, this, kLogWarn, "svc_plugin_send_event: VirtualChannelEventPush failed %d", int(result));
     return result;
 }
 
@@ -96,24 +96,24 @@ void RDPSVCPlugin::svc_plugin_process_received(const uint8_t* data, size_t lengt
         dropMessageInProgress();
         // The total is the peer's word; it sizes the buffer, so it is bounded first.
         if (totalLength > kMaxMessageLength) {
-            logMessage(kModule, this, 1, "svc_plugin_process_received: message of %llu bytes dropped",
+            logMessage(kModule, this, kLogWarn, "svc_plugin_process_received: message of %llu bytes dropped",
                        static_cast<unsigned long long>(totalLength));
             return;
         }
         m_message = wStream::initWithCapacity(totalLength);
         if (!m_message) {
-            logMessage(kModule, this, 1, "svc_plugin_process_received: out of memory");
+            logMessage(kModule, this, kLogWarn, "svc_plugin_process_received: out of memory");
             return;
         }
         m_messageTotal = totalLength;
     } else if (!m_message) {
         // The rest of a message whose start was dropped, or a peer out of step.
-        logMessage(kModule, this, 1, "svc_plugin_process_received: chunk without a first chunk dropped");
+        logMessage(kModule, this, kLogWarn, "svc_plugin_process_received: chunk without a first chunk dropped");
         return;
     }
 
     if (length > m_messageTotal - m_message->position()) {
-        logMessage(kModule, this, 1, "svc_plugin_process_received: message longer than its total %llu dropped",
+        logMessage(kModule, this, kLogWarn, "svc_plugin_process_received: message longer than its total %llu dropped",
                    static_cast<unsigned long long>(m_messageTotal));
         dropMessageInProgress();
         return;
@@ -124,7 +124,7 @@ void RDPSVCPlugin::svc_plugin_process_received(const uint8_t* data, size_t lengt
     if (!(flags & kRDPChannelFlagLast))
         return;
     if (m_message->position() != m_messageTotal) {
-        logMessage(kModule, this, 1, "svc_plugin_process_received: read error");
+        logMessage(kModule, this, kLogWarn, "svc_plugin_process_received: read error");
         dropMessageInProgress();
         return;
     }
@@ -177,7 +177,7 @@ void RDPSVCPlugin::svc_plugin_worker() {
     pluginConnect();
     for (;;) {
         if (!thread || thread->isCancelled()) {
-            logMessage(kModule, this, 3, "out");
+            logMessage(kModule, this, kLogDebug, "out");
             m_mutex.unlock();
             return;
         }

@@ -55,7 +55,7 @@ void RDPSettingsMapping::splitUserName(std::string& username, std::string& domai
         return;
     domain = username.substr(0, slash);
     username = username.substr(slash + 1);
-    logMessage(kModule, nullptr, 3, "Username splitted into %s and %s", domain.c_str(), username.c_str());
+    logMessage(kModule, nullptr, kLogDebug, "Username splitted into %s and %s", domain.c_str(), username.c_str());
 }
 
 bool RDPSettingsMapping::hasCredentials(RDPSettings* settings, VLCommonCredential* credential) {

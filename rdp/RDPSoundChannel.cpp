@@ -85,7 +85,7 @@ void RDPSoundChannel::volumeOfChannels(uint32_t dwVolume, float* left, float* ri
 }
 
 void RDPSoundChannel::channelConnect() {
-    logMessage(kModule, this, 3, "connecting");
+    logMessage(kModule, this, kLogDebug, "connecting");
     m_confirms.clear();
     if (!m_output) {
         m_output = KAudioOut::audioOut();
@@ -93,7 +93,7 @@ void RDPSoundChannel::channelConnect() {
             m_output->setStartThreshold(0.3);
     }
     if (!m_output)
-        logMessage(kModule, this, 3, "no sound device.");
+        logMessage(kModule, this, kLogDebug, "no sound device.");
 }
 
 void RDPSoundChannel::channelReceive(KSmartPtr<wStream> stream) {
@@ -104,7 +104,7 @@ void RDPSoundChannel::channelReceive(KSmartPtr<wStream> stream) {
         return;
     }
     if (!stream->checkRemaining(kHeaderLength)) {
-        logMessage(kModule, this, 3, "short PDU (%d bytes) dropped", int(stream->remaining()));
+        logMessage(kModule, this, kLogDebug, "short PDU (%d bytes) dropped", int(stream->remaining()));
         return;
     }
     const uint8_t msgType = stream->readU8();
@@ -127,7 +127,7 @@ void RDPSoundChannel::channelReceive(KSmartPtr<wStream> stream) {
         processFormats(stream.get());
         break;
     default:
-        logMessage(kModule, this, 3, "unknown msgType %d", int(msgType));
+        logMessage(kModule, this, kLogDebug, "unknown msgType %d", int(msgType));
         break;
     }
 }
@@ -184,7 +184,7 @@ void RDPSoundChannel::processFormats(wStream* s) {
     m_currentFormat = -1;
     // dwFlags, dwVolume, dwPitch, wDGramPort, wNumberOfFormats, cLastBlockConfirmed, wVersion, bPad.
     if (!s->checkRemaining(20)) {
-        logMessage(kModule, this, 3, "short formats PDU (%d bytes) dropped", int(s->remaining()));
+        logMessage(kModule, this, kLogDebug, "short formats PDU (%d bytes) dropped", int(s->remaining()));
         return;
     }
     s->seek(14);
@@ -192,9 +192,9 @@ void RDPSoundChannel::processFormats(wStream* s) {
     m_blockNo = s->readU8();
     const uint16_t serverVersion = s->readU16();
     s->readU8();
-    logMessage(kModule, this, 3, "wNumberOfFormats %d wVersion %d", int(count), int(serverVersion));
+    logMessage(kModule, this, kLogDebug, "wNumberOfFormats %d wVersion %d", int(count), int(serverVersion));
     if (count == 0) {
-        logMessage(kModule, this, 3, "wNumberOfFormats is 0");
+        logMessage(kModule, this, kLogDebug, "wNumberOfFormats is 0");
         return;
     }
     if (m_output && !m_supportedTypes)
@@ -213,21 +213,21 @@ void RDPSoundChannel::processFormats(wStream* s) {
     for (uint16_t i = 0; i < count; i++) {
         AudioFormat format;
         if (!format.read(s)) {
-            logMessage(kModule, this, 3, "formats PDU ends inside format %d of %d", int(i), int(count));
+            logMessage(kModule, this, kLogDebug, "formats PDU ends inside format %d of %d", int(i), int(count));
             break;
         }
-        logMessage(kModule, this, 3,
+        logMessage(kModule, this, kLogDebug,
                    "wFormatTag=%d nChannels=%d nSamplesPerSec=%d nBlockAlign=%d wBitsPerSample=%d cbSize=%d",
                    int(format.wFormatTag), int(format.nChannels), int(format.nSamplesPerSec), int(format.nBlockAlign),
                    int(format.wBitsPerSample), int(format.cbSize));
         if (!acceptsFormat(format))
             continue;
-        logMessage(kModule, this, 3, "format supported.");
+        logMessage(kModule, this, kLogDebug, "format supported.");
         format.write(reply.get());
         m_formats.push_back(std::move(format));
     }
     if (m_formats.empty())
-        logMessage(kModule, this, 3, "no formats supported");
+        logMessage(kModule, this, kLogDebug, "no formats supported");
     const size_t end = reply->position();
     reply->setPosition(countPosition);
     reply->writeU16(uint16_t(m_formats.size()));
@@ -244,9 +244,9 @@ void RDPSoundChannel::processFormats(wStream* s) {
 }
 
 void RDPSoundChannel::processTraining(wStream* s) {
-    logMessage(kModule, this, 3, "training");
+    logMessage(kModule, this, kLogDebug, "training");
     if (!s->checkRemaining(4)) {
-        logMessage(kModule, this, 3, "short training PDU dropped");
+        logMessage(kModule, this, kLogDebug, "short training PDU dropped");
         return;
     }
     const uint16_t timeStamp = s->readU16();
@@ -264,7 +264,7 @@ void RDPSoundChannel::configureOutput(int32_t formatNo) {
     m_decoder = nullptr;
     m_outputConfigured = true;
     if (format.wFormatTag == kWaveFormatPCM) {
-        logMessage(kModule, this, 3, "latency is %d", int(m_output->bufferedTime() * 1000));
+        logMessage(kModule, this, kLogDebug, "latency is %d", int(m_output->bufferedTime() * 1000));
         m_output->setInputType(m_mediaType.get());
         m_output->setState(kKAudioStateRunning);
     } else if (m_mediaType) {
@@ -289,7 +289,7 @@ void RDPSoundChannel::processWaveInfo(wStream* s, uint16_t bodySize) {
     // wTimeStamp, wFormatNo, cBlockNo, bPad[3], Data[4]; the Wave PDU that follows holds the
     // rest: BodySize - 8 bytes, of which the first four are padding standing in for Data.
     if (!s->checkRemaining(12) || bodySize < 12) {
-        logMessage(kModule, this, 3, "short wave info PDU (BodySize %d, %d bytes) dropped", int(bodySize),
+        logMessage(kModule, this, kLogDebug, "short wave info PDU (BodySize %d, %d bytes) dropped", int(bodySize),
                    int(s->remaining()));
         return;
     }
@@ -305,7 +305,7 @@ void RDPSoundChannel::processWaveInfo(wStream* s, uint16_t bodySize) {
     m_waveArrival = soundClock();
     if (formatNo >= m_formats.size()) {
         // The wave that follows is read and dropped, so the stream stays in step.
-        logMessage(kModule, this, 3, "wFormatNo %d beyond the %d accepted formats: wave dropped", int(formatNo),
+        logMessage(kModule, this, kLogDebug, "wFormatNo %d beyond the %d accepted formats: wave dropped", int(formatNo),
                    int(m_formats.size()));
         m_discardWave = true;
         return;
@@ -318,7 +318,7 @@ void RDPSoundChannel::processWave(wStream* s) {
     m_expectingWave = false;
     const size_t length = s->remaining();
     if (length != m_waveSize) {
-        logMessage(kModule, this, 3, "size error");
+        logMessage(kModule, this, kLogDebug, "size error");
         return;
     }
     if (m_discardWave) {
@@ -340,7 +340,7 @@ void RDPSoundChannel::processWave(wStream* s) {
                 m_output->pushSample(sample.get());
             }
         } else {
-            logMessage(kModule, this, 3, "no buffer for a wave of %d bytes", int(length));
+            logMessage(kModule, this, kLogDebug, "no buffer for a wave of %d bytes", int(length));
         }
     }
     const uint32_t latency = m_output ? uint32_t(std::max(0.0, m_output->bufferedTime()) * 1000) : 0;
@@ -367,14 +367,14 @@ void RDPSoundChannel::flushConfirms() {
             m_output->setState(kKAudioStateStopped);
         m_outputConfigured = false;
         m_closeDeadline = 0;
-        logMessage(kModule, this, 3, "processed close");
+        logMessage(kModule, this, kLogDebug, "processed close");
     }
     if (m_plugin && m_confirms.empty() && !m_outputConfigured)
         m_plugin->setInterval(0);
 }
 
 void RDPSoundChannel::processClose() {
-    logMessage(kModule, this, 3, "server closes.");
+    logMessage(kModule, this, kLogDebug, "server closes.");
     if (m_output) {
         m_output->setState(kKAudioStateStopped);
         m_output->setState(kKAudioStateRunning);
@@ -388,11 +388,11 @@ void RDPSoundChannel::processClose() {
 
 void RDPSoundChannel::processVolume(wStream* s) {
     if (!s->checkRemaining(4)) {
-        logMessage(kModule, this, 3, "short volume PDU dropped");
+        logMessage(kModule, this, kLogDebug, "short volume PDU dropped");
         return;
     }
     const uint32_t dwVolume = s->readU32();
-    logMessage(kModule, this, 3, "dwVolume 0x%X", unsigned(dwVolume));
+    logMessage(kModule, this, kLogDebug, "dwVolume 0x%X", unsigned(dwVolume));
     float left = 0;
     float right = 0;
     volumeOfChannels(dwVolume, &left, &right);
@@ -409,7 +409,7 @@ rdpsndPlugin::rdpsndPlugin(uint16_t quality, KAudioOut* output) : m_quality(qual
 rdpsndPlugin::~rdpsndPlugin() { m_channel = nullptr; }
 
 void rdpsndPlugin::pluginConnect() {
-    logMessage(kPluginModule, this, 3, "connect, quality %d", int(m_quality));
+    logMessage(kPluginModule, this, kLogDebug, "connect, quality %d", int(m_quality));
     m_channel = kNew<RDPSoundChannel>(this, m_quality, m_output.get());
     m_channel->channelConnect();
 }
@@ -427,7 +427,7 @@ void rdpsndPlugin::pluginInterval() {
 }
 
 void rdpsndPlugin::pluginTerminate() {
-    logMessage(kPluginModule, this, 3, "terminate");
+    logMessage(kPluginModule, this, kLogDebug, "terminate");
     m_channel = nullptr;
 }
 

@@ -169,7 +169,7 @@ bool RDPWindowList::windowCreate(const WINDOW_ORDER_INFO& info, const WINDOW_STA
     if (m_windows.count(info.windowId))
         return windowUpdate(info, state);
     if (!showableSizes(info.fieldFlags, state)) {
-        logMessage(kModule, this, 3, "window %u of %ux%u too large, failing", unsigned(info.windowId),
+        logMessage(kModule, this, kLogDebug, "window %u of %ux%u too large, failing", unsigned(info.windowId),
                    unsigned(state.windowWidth), unsigned(state.windowHeight));
         return false;
     }
@@ -199,7 +199,7 @@ bool RDPWindowList::windowUpdate(const WINDOW_ORDER_INFO& info, const WINDOW_STA
     if (!window)
         return true;
     if (!showableSizes(info.fieldFlags, state)) {
-        logMessage(kModule, this, 3, "window %u resized to %ux%u, too large, failing", unsigned(info.windowId),
+        logMessage(kModule, this, kLogDebug, "window %u resized to %ux%u, too large, failing", unsigned(info.windowId),
                    unsigned(state.windowWidth), unsigned(state.windowHeight));
         return false;
     }
@@ -323,58 +323,58 @@ void rail_register_window_callbacks(rail_context* c, rdpUpdate* update) {
     };
     w.WindowCreate.append(
         [c, tooLarge](rdpContext* context, const WINDOW_ORDER_INFO* info, const WINDOW_STATE_ORDER* state) {
-            logMessage(kModule, c, 3, "rail_WindowCreate");
+            logMessage(kModule, c, kLogDebug, "rail_WindowCreate");
             if (!c->list->windowCreate(*info, *state))
                 tooLarge(context);
         });
     w.WindowUpdate.append(
         [c, tooLarge](rdpContext* context, const WINDOW_ORDER_INFO* info, const WINDOW_STATE_ORDER* state) {
-            logMessage(kModule, c, 3, "rail_WindowUpdate");
+            logMessage(kModule, c, kLogDebug, "rail_WindowUpdate");
             if (!c->list->windowUpdate(*info, *state))
                 tooLarge(context);
         });
     w.WindowDelete.append([c](rdpContext*, const WINDOW_ORDER_INFO* info) {
-        logMessage(kModule, c, 3, "rail_WindowDelete");
+        logMessage(kModule, c, kLogDebug, "rail_WindowDelete");
         c->list->windowDelete(*info);
     });
     w.WindowIcon.append([c](rdpContext*, const WINDOW_ORDER_INFO* info, const WINDOW_ICON_ORDER* order) {
-        logMessage(kModule, c, 3, "rail_WindowIcon");
+        logMessage(kModule, c, kLogDebug, "rail_WindowIcon");
         std::shared_ptr<RDPRailIcon> icon = RDPRailIcon::copy(*order->iconInfo);
         if (order->iconInfo->cacheEntry != 0xFFFF)
             c->iconCache.put(order->iconInfo->cacheId, order->iconInfo->cacheEntry, icon);
         attachIcon(c, info->windowId, info->fieldFlags, icon);
     });
     w.WindowCachedIcon.append([c](rdpContext*, const WINDOW_ORDER_INFO* info, const WINDOW_CACHED_ICON_ORDER* order) {
-        logMessage(kModule, c, 3, "rail_WindowCachedIcon");
+        logMessage(kModule, c, kLogDebug, "rail_WindowCachedIcon");
         if (!c->list->windowWithId(info->windowId))
             return;
         attachIcon(c, info->windowId, info->fieldFlags,
                    c->iconCache.get(order->cachedIcon.cacheId, order->cachedIcon.cacheEntry));
     });
     w.NotifyIconCreate.append([c](rdpContext*, const WINDOW_ORDER_INFO* info, const NOTIFY_ICON_STATE_ORDER* state) {
-        logMessage(kModule, c, 3, "rail_NotifyIconCreate");
+        logMessage(kModule, c, kLogDebug, "rail_NotifyIconCreate");
         std::shared_ptr<RDPRailIcon> icon = rail_notify_icon(c, *info, *state);
         if (icon && c->delegate)
             c->delegate->notifyIconCreate(info->notifyIconId, info->windowId, icon.get(), state);
     });
     w.NotifyIconUpdate.append([c](rdpContext*, const WINDOW_ORDER_INFO* info, const NOTIFY_ICON_STATE_ORDER* state) {
-        logMessage(kModule, c, 3, "rail_NotifyIconUpdate");
+        logMessage(kModule, c, kLogDebug, "rail_NotifyIconUpdate");
         std::shared_ptr<RDPRailIcon> icon = rail_notify_icon(c, *info, *state);
         if (icon && c->delegate)
             c->delegate->notifyIconUpdate(info->notifyIconId, info->windowId, icon.get(), state);
     });
     w.NotifyIconDelete.append([c](rdpContext*, const WINDOW_ORDER_INFO* info) {
-        logMessage(kModule, c, 3, "rail_NotifyIconDelete");
+        logMessage(kModule, c, kLogDebug, "rail_NotifyIconDelete");
         if (c->delegate)
             c->delegate->notifyIconDelete(info->notifyIconId, info->windowId);
     });
     w.MonitoredDesktop.append([c](rdpContext*, const WINDOW_ORDER_INFO*, const MONITORED_DESKTOP_ORDER* order) {
-        logMessage(kModule, c, 3, "rail_MonitoredDesktop");
+        logMessage(kModule, c, kLogDebug, "rail_MonitoredDesktop");
         if (c->delegate)
             c->delegate->monitoredDesktop(order->windowIds, order->numWindowIds, order->activeWindowId);
     });
     w.NonMonitoredDesktop.append([c](rdpContext*, const WINDOW_ORDER_INFO*) {
-        logMessage(kModule, c, 3, "rail_NonMonitoredDesktop");
+        logMessage(kModule, c, kLogDebug, "rail_NonMonitoredDesktop");
         if (c->delegate)
             c->delegate->endOfMonitoring();
         c->list->removeAllWindows();

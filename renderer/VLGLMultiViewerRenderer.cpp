@@ -383,7 +383,7 @@ void VLGLMultiViewerRenderer::setItemWaitingForPicture(int32_t index) {
 void VLGLMultiViewerRenderer::removeItem(int32_t index) {
     if (m_busy || !itemAtIndex(index))
         return;
-    logMessage(kModule, this, 3, "remove tile %d of %d.", index, itemCount());
+    logMessage(kModule, this, kLogDebug, "remove tile %d of %d.", index, itemCount());
     KSmartPtr<VLGLMultiViewerItem> tile(itemAtIndex(index));
     m_items->removeObjectAtIndex(uint64_t(index));
     releaseItem(tile);
@@ -676,7 +676,7 @@ void VLGLMultiViewerRenderer::toggleZoom() {
     if (m_busy || !itemAtIndex(m_selectedIndex))
         return;
     const bool entering = !m_zoomed;
-    logMessage(kModule, this, 3, "zoom %s tile %d.", entering ? "into" : "out of", m_selectedIndex);
+    logMessage(kModule, this, kLogDebug, "zoom %s tile %d.", entering ? "into" : "out of", m_selectedIndex);
     for (int32_t i = 0; i < itemCount(); ++i) {
         if (entering && i == m_selectedIndex)
             continue;

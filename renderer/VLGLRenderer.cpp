@@ -56,7 +56,7 @@ VLGLRenderer::VLGLRenderer() : m_manager(KGLRenderManager::create(nullptr)), m_h
 }
 
 VLGLRenderer::~VLGLRenderer() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     // A call the scroll renderer posted earlier may still run after this renderer is gone.
     if (m_scrollRenderer)
         m_scrollRenderer->delegate = nullptr;
@@ -663,7 +663,7 @@ void VLGLRenderer::placeCornerButton(const KRect& bounds) {
 }
 
 void VLGLRenderer::cleanup() {
-    logMessage(kModule, this, 3, "cleanup");
+    logMessage(kModule, this, kLogDebug, "cleanup");
     if (m_manager)
         m_manager->removeObserversWithTarget(this);
     if (m_scrollRenderer)

@@ -65,7 +65,7 @@ void VLGLRenderer::setToolbar(VLGLToolbar* toolbar) {
                 tree->addSubObject(handle);
             tree->addSubObject(toolbar);
         } else {
-            logMessage(kModule, this, 3, "::setToolbar without a scene. toolbar not shown");
+            logMessage(kModule, this, kLogDebug, "::setToolbar without a scene. toolbar not shown");
         }
     }
     // The centre notifier's toasts keep clear of the toolbar at the top.
@@ -83,13 +83,13 @@ VLGLAlert* VLGLRenderer::alert() const { return m_alert.get(); }
 
 void VLGLRenderer::showAlert(KString* text, KString* buttonTitle, KDictionary* style, double timeout) {
     if (!m_manager) {
-        logMessage(kModule, this, 3, "::showAlert render manager is null. alert no show");
+        logMessage(kModule, this, kLogDebug, "::showAlert render manager is null. alert no show");
         return;
     }
     if (!m_alert) {
         KGLRenderTree* tree = ensureOverlayTree();
         if (!tree) {
-            logMessage(kModule, this, 3, "::showAlert render manager is null. alert no show");
+            logMessage(kModule, this, kLogDebug, "::showAlert render manager is null. alert no show");
             return;
         }
         m_alert = kNew<VLGLAlert>();

@@ -189,11 +189,11 @@ void VLGLScrollRenderer::handleHiLevelEvent(KGLHiLevelEvent* event) {
     }
     if (kQueryClass<KGLHoverEvent>(object)) {
         if (event->state == KGLEventBegan) {
-            logMessage(kModule, nullptr, 3, "EVT: hover began.");
+            logMessage(kModule, nullptr, kLogDebug, "EVT: hover began.");
             setPointerInside(true);
             setPointerJustEntered(true);
         } else if (event->state == KGLEventEnded) {
-            logMessage(kModule, nullptr, 3, "EVT: hover ended.");
+            logMessage(kModule, nullptr, kLogDebug, "EVT: hover ended.");
             setPointerInside(false);
         }
         return;

@@ -58,12 +58,12 @@ void setText(KMutableDictionary* answer, KString* text, const char* key) {
 
 VLMVAuthDialogController::VLMVAuthDialogController(VLQtMultiViewer* owner, QWidget* parent)
     : m_owner(owner), m_parentWidget(parent) {
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     createDialog();
 }
 
 VLMVAuthDialogController::~VLMVAuthDialogController() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     m_owner = nullptr;
     cleanupDialog();
 }
@@ -71,7 +71,7 @@ VLMVAuthDialogController::~VLMVAuthDialogController() {
 void VLMVAuthDialogController::cleanupDialog() {
     if (!m_dialog)
         return;
-    logMessage(kModule, this, 3, "cleaning dialog {%p}.", static_cast<void*>(m_dialog));
+    logMessage(kModule, this, kLogDebug, "cleaning dialog {%p}.", static_cast<void*>(m_dialog));
     m_dialog->disconnect(this);
     m_dialog->deleteLater();
     m_dialog = nullptr;
@@ -85,7 +85,7 @@ void VLMVAuthDialogController::createDialog() {
     cleanupDialog();
     m_dialog = new QDialog(m_parentWidget);
     m_dialog->setObjectName(QStringLiteral("multiViewerAuthDialog"));
-    logMessage(kModule, this, 3, "creating dialog {%p}.", static_cast<void*>(m_dialog));
+    logMessage(kModule, this, kLogDebug, "creating dialog {%p}.", static_cast<void*>(m_dialog));
     m_layout = new QVBoxLayout(m_dialog);
     m_layout->setContentsMargins(10, 10, 10, 10);
     m_label = new QLabel(m_dialog);
@@ -180,7 +180,7 @@ void VLMVAuthDialogController::wireConnect(void (VLMVAuthDialogController::*slot
 }
 
 void VLMVAuthDialogController::showSecurityType(KDictionary* request) {
-    logMessage(kModule, this, 3, "requesting security type.");
+    logMessage(kModule, this, kLogDebug, "requesting security type.");
     createDialog();
     prepareRequest(request, "Authentication", "[qt] Init Dialog - label");
     wireConnect(&VLMVAuthDialogController::securityDataReadyAction);
@@ -198,7 +198,7 @@ void VLMVAuthDialogController::showSecurityType(KDictionary* request) {
 }
 
 void VLMVAuthDialogController::showSessionSelect(KDictionary* request) {
-    logMessage(kModule, this, 3, "requesting session select.");
+    logMessage(kModule, this, kLogDebug, "requesting session select.");
     createDialog();
     prepareRequest(request, "Select session", "[qt] Init Dialog - label");
     m_connectButton->hide();
@@ -220,7 +220,7 @@ void VLMVAuthDialogController::showSessionSelect(KDictionary* request) {
 }
 
 void VLMVAuthDialogController::showSSHKeyPassphrase(KDictionary* request) {
-    logMessage(kModule, this, 3, "requesting SSH key passphrase.");
+    logMessage(kModule, this, kLogDebug, "requesting SSH key passphrase.");
     if (!m_dialog)
         createDialog();
     prepareRequest(request, "SSH authentication", "[qt] Init Dialog - label");
@@ -234,7 +234,7 @@ void VLMVAuthDialogController::showSSHKeyPassphrase(KDictionary* request) {
 }
 
 void VLMVAuthDialogController::showSSHPassword(KDictionary* request) {
-    logMessage(kModule, this, 3, "requesting SSH password.");
+    logMessage(kModule, this, kLogDebug, "requesting SSH password.");
     if (!m_dialog)
         createDialog();
     prepareRequest(request, "SSH authentication", "[qt] Init Dialog - label");
@@ -248,7 +248,7 @@ void VLMVAuthDialogController::showSSHPassword(KDictionary* request) {
 }
 
 void VLMVAuthDialogController::showVLPAuthType(KDictionary* request) {
-    logMessage(kModule, this, 3, "requesting VLP auth type.");
+    logMessage(kModule, this, kLogDebug, "requesting VLP auth type.");
     if (!m_dialog)
         createDialog();
     prepareRequest(request, "Authentication", "[qt] Init Dialog - label");
@@ -266,14 +266,14 @@ void VLMVAuthDialogController::showVLPAuthType(KDictionary* request) {
 }
 
 void VLMVAuthDialogController::showVLPSessionSelect(KDictionary* request) {
-    logMessage(kModule, this, 3, "requesting VLP session select.");
+    logMessage(kModule, this, kLogDebug, "requesting VLP session select.");
     if (!m_dialog)
         createDialog();
     prepareRequest(request, "Select session", "[qt] Init Dialog - label");
     m_connectButton->hide();
     KArray* sessions = kQueryClass<KArray>(valueIn(request, "sessions"));
     if (sessions)
-        logObjectDescription(kModule, this, 3, sessions);
+        logObjectDescription(kModule, this, kLogDebug, sessions);
     VLVLPSessionSelectRequester* requester = new VLVLPSessionSelectRequester(sessions, m_dialog);
     connect(requester, &VLVLPSessionSelectRequester::sessionSelected, this,
             &VLMVAuthDialogController::vlpSessionSelected);
@@ -338,7 +338,7 @@ void VLMVAuthDialogController::setManyRequestsPending(bool many) {
 void VLMVAuthDialogController::closeDialog() {
     if (!m_dialog)
         return;
-    logMessage(kModule, this, 3, "closing auth dialog.");
+    logMessage(kModule, this, kLogDebug, "closing auth dialog.");
     m_dialog->disconnect(this);
     for (QPushButton* button : {m_skipButton, m_cancelAllButton, m_connectButton, m_cancelButton})
         if (button)

@@ -127,13 +127,13 @@ VLMVRendererView::VLMVRendererView(VLQtMultiViewer* owner, int32_t rendererPrefe
     setAttribute(Qt::WA_PaintOnScreen);
     setAttribute(Qt::WA_MouseTracking);
     setAcceptDrops(true);
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     m_listener = kNew<VLMVRendererViewCallbackListener>();
     m_listener->view = this;
 }
 
 VLMVRendererView::~VLMVRendererView() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     cleanup();
     m_images = nullptr;
     m_listener = nullptr;
@@ -148,7 +148,7 @@ void VLMVRendererView::setup(KDictionary* settings) {
     const int32_t height = intIn(settings, "initHeight");
     m_itemWidth = doubleIn(settings, "multiViewerGridItemWidth", 0.3);
     m_slideshowPeriod = doubleIn(settings, "multiViewerSlideshowPeriod", 2.0);
-    logMessage(kModule, this, 3, "******** multiviewer renderer setup(), size %d x %d.", width, height);
+    logMessage(kModule, this, kLogDebug, "******** multiviewer renderer setup(), size %d x %d.", width, height);
     if (!m_renderer && buildScene(itemCount, m_itemWidth) != 0)
         return;
     if (!m_context || !m_renderer)
@@ -164,10 +164,10 @@ void VLMVRendererView::setup(KDictionary* settings) {
 bool VLMVRendererView::selectNextContextKind() {
     // OpenGL is the one kind of context: hardware first, then nothing.
     m_contextKind = m_contextKind == -1 ? 5 : 0;
-    logMessage(kModule, this, 3, "creating context #%d.", m_contextKind);
+    logMessage(kModule, this, kLogDebug, "creating context #%d.", m_contextKind);
     if (m_contextKind == 0)
         return false;
-    logMessage(kModule, this, 3, "OpenGL Hardware");
+    logMessage(kModule, this, kLogDebug, "OpenGL Hardware");
     m_displayParameters.backEndKind = KGLBackEndOpenGL;
     m_displayParameters.reserved = 0;
     return true;
@@ -176,13 +176,13 @@ bool VLMVRendererView::selectNextContextKind() {
 int32_t VLMVRendererView::createContext() {
     QWindow* surface = window() ? window()->windowHandle() : nullptr;
     if (!surface) {
-        logMessage(kModule, this, 3, "failed to create context [%d].", m_displayParameters.backEndKind);
+        logMessage(kModule, this, kLogDebug, "failed to create context [%d].", m_displayParameters.backEndKind);
         return KResultFail;
     }
     m_context = kNew<KGLOpenGLQtContext>(surface, int64_t(window()->winId()), m_displayParameters);
     if (m_context->isValid())
         return 0;
-    logMessage(kModule, this, 3, "failed to create context [%d].", m_displayParameters.backEndKind);
+    logMessage(kModule, this, kLogDebug, "failed to create context [%d].", m_displayParameters.backEndKind);
     return KResultFail;
 }
 
@@ -194,14 +194,14 @@ int32_t VLMVRendererView::initializeGL() {
         m_context->unlock();
         return 4;
     }
-    logMessage(kModule, this, 3, "******** initializeGL().");
+    logMessage(kModule, this, kLogDebug, "******** initializeGL().");
     auto text = [](GLenum name) {
         const GLubyte* value = glGetString(name);
         return value ? reinterpret_cast<const char*>(value) : "";
     };
-    logMessage(kModule, this, 3, "VENDOR = %s.", text(GL_VENDOR));
-    logMessage(kModule, this, 3, "RENDERER = %s.", text(GL_RENDERER));
-    logMessage(kModule, this, 3, "VERSION = %s.", text(GL_VERSION));
+    logMessage(kModule, this, kLogDebug, "VENDOR = %s.", text(GL_VENDOR));
+    logMessage(kModule, this, kLogDebug, "RENDERER = %s.", text(GL_RENDERER));
+    logMessage(kModule, this, kLogDebug, "VERSION = %s.", text(GL_VERSION));
     // The context stays current (and locked) for the rest of the set-up.
     m_context->unlock();
     return 0;
@@ -470,7 +470,7 @@ KSmartPtr<KBitmap> VLMVRendererView::loadImage(const QString& path) {
         image.load(full);
     if (image.isNull()) {
         const QString text = QStringLiteral("image loading error: [") + path + QStringLiteral("].");
-        logMessage(kModule, this, 3, "%s", text.toUtf8().constData());
+        logMessage(kModule, this, kLogDebug, "%s", text.toUtf8().constData());
         if (m_owner)
             m_owner->rendererError(kText(text), false);
         return nullptr;
@@ -505,7 +505,7 @@ void VLMVRendererView::renderFrame() {
         return;
     m_context->lock();
     if (!m_context->makeCurrent()) {
-        logMessage(kModule, this, 3, "cannot make context current.");
+        logMessage(kModule, this, kLogDebug, "cannot make context current.");
         m_context->unlock();
         return;
     }
@@ -527,7 +527,7 @@ void VLMVRendererView::applyViewSize(int width, int height) {
 }
 
 void VLMVRendererView::cleanup() {
-    logMessage(kModule, this, 3, "cleanup.");
+    logMessage(kModule, this, kLogDebug, "cleanup.");
     m_closing = true;
     if (m_timer) {
         m_timer->stop();
@@ -659,7 +659,7 @@ void VLMVRendererView::setSlideshowPeriod(double seconds) {
 void VLMVRendererView::setSlideshowPlaying(bool playing) {
     if (playing == m_slideshowPlaying)
         return;
-    logMessage(kModule, this, 3, "changing slideshow play state to %d.", int(playing));
+    logMessage(kModule, this, kLogDebug, "changing slideshow play state to %d.", int(playing));
     m_slideshowPlaying = playing;
     if (m_renderer)
         m_renderer->setSlideShowPeriod(playing ? m_slideshowPeriod : 0);
@@ -669,7 +669,7 @@ void VLMVRendererView::setSlideshowPlaying(bool playing) {
 void VLMVRendererView::setSlideshowEnabled(bool enabled) {
     if (enabled == m_slideshowEnabled)
         return;
-    logMessage(kModule, this, 3, "changing slideshow enabled state to %d.", int(enabled));
+    logMessage(kModule, this, kLogDebug, "changing slideshow enabled state to %d.", int(enabled));
     m_slideshowEnabled = enabled;
     if (!enabled)
         setSlideshowPlaying(false);
@@ -754,7 +754,7 @@ void VLMVRendererView::toolbarAction(int32_t tag) {
 }
 
 void VLMVRendererView::sliderValueChanged(double value) {
-    logMessage(kModule, this, 3, "slider value changed to %0.3f.", value);
+    logMessage(kModule, this, kLogDebug, "slider value changed to %0.3f.", value);
     if (KSmartPtr<VLQtMultiViewer> owner = m_owner)
         owner->toolbarItemWidthChanged(value);
 }
@@ -842,32 +842,32 @@ void VLMVRendererView::keyReleaseEvent(QKeyEvent* event) {
     const bool animated = !event->isAutoRepeat();
     switch (event->key()) {
     case Qt::Key_Space:
-        logMessage(kModule, this, 3, "selection: zoom.");
+        logMessage(kModule, this, kLogDebug, "selection: zoom.");
         m_renderer->toggleZoom();
         break;
     case Qt::Key_Escape:
-        logMessage(kModule, this, 3, "selection: drop.");
+        logMessage(kModule, this, kLogDebug, "selection: drop.");
         m_renderer->dropSelection();
         break;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        logMessage(kModule, this, 3, "selection: remove.");
+        logMessage(kModule, this, kLogDebug, "selection: remove.");
         m_renderer->removeSelectedItem();
         break;
     case Qt::Key_Left:
-        logMessage(kModule, this, 3, "selection: move left.");
+        logMessage(kModule, this, kLogDebug, "selection: move left.");
         m_renderer->moveSelection(VLGLMultiViewerDirectionLeft, animated);
         break;
     case Qt::Key_Right:
-        logMessage(kModule, this, 3, "selection: move right.");
+        logMessage(kModule, this, kLogDebug, "selection: move right.");
         m_renderer->moveSelection(VLGLMultiViewerDirectionRight, animated);
         break;
     case Qt::Key_Up:
-        logMessage(kModule, this, 3, "selection: move up.");
+        logMessage(kModule, this, kLogDebug, "selection: move up.");
         m_renderer->moveSelection(VLGLMultiViewerDirectionUp, animated);
         break;
     case Qt::Key_Down:
-        logMessage(kModule, this, 3, "selection: move down.");
+        logMessage(kModule, this, kLogDebug, "selection: move down.");
         m_renderer->moveSelection(VLGLMultiViewerDirectionDown, animated);
         break;
     default:
@@ -879,7 +879,7 @@ void VLMVRendererView::enterEvent(QEvent* event) {
     (void)event;
     if (m_closing || !m_renderer)
         return;
-    logMessage(kModule, this, 3, "mouse enter.");
+    logMessage(kModule, this, kLogDebug, "mouse enter.");
     const QPoint at = mapFromGlobal(QCursor::pos());
     m_renderer->pointerMoved(KPoint{double(at.x()), double(geometry().height() - at.y())});
 }
@@ -888,14 +888,14 @@ void VLMVRendererView::leaveEvent(QEvent* event) {
     (void)event;
     if (m_closing || !m_renderer)
         return;
-    logMessage(kModule, this, 3, "mouse leave.");
+    logMessage(kModule, this, kLogDebug, "mouse leave.");
     m_renderer->pointerLeft();
 }
 
 void VLMVRendererView::resizeEvent(QResizeEvent* event) {
     if (m_closing)
         return;
-    logMessage(kModule, this, 3, "resize event.");
+    logMessage(kModule, this, kLogDebug, "resize event.");
     QWidget::resizeEvent(event);
     const double ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     const int w = int(width() * ratio), h = int(height() * ratio);
@@ -913,17 +913,17 @@ void VLMVRendererView::resizeEvent(QResizeEvent* event) {
 }
 
 void VLMVRendererView::dragEnterEvent(QDragEnterEvent* event) {
-    logMessage(kModule, this, 3, "drag enter.");
+    logMessage(kModule, this, kLogDebug, "drag enter.");
     event->setAccepted(event->mimeData() && event->mimeData()->hasFormat(QString::fromLatin1(kServersMimeType)));
 }
 
 void VLMVRendererView::dragMoveEvent(QDragMoveEvent* event) {
-    logMessage(kModule, this, 3, "drag move.");
+    logMessage(kModule, this, kLogDebug, "drag move.");
     event->setAccepted(event->mimeData() && event->mimeData()->hasFormat(QString::fromLatin1(kServersMimeType)));
 }
 
 void VLMVRendererView::dragLeaveEvent(QDragLeaveEvent* event) {
-    logMessage(kModule, this, 3, "drag leave.");
+    logMessage(kModule, this, kLogDebug, "drag leave.");
     event->accept();
 }
 

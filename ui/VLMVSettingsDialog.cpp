@@ -51,7 +51,7 @@ QString VLMVSettingsDialog::periodText(double seconds) {
 
 VLMVSettingsDialog::VLMVSettingsDialog(VLQtMultiViewer* front, KDictionary* settings, QWidget* parent)
     : QDialog(parent), m_front(front) {
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     setObjectName(QStringLiteral("multiViewerSettingsDialog"));
     const double period = doubleIn(settings, "multiViewerSlideshowPeriod");
     const bool showServerInfo = boolIn(settings, "multiViewerShowServerInfo");
@@ -158,7 +158,7 @@ VLMVSettingsDialog::VLMVSettingsDialog(VLQtMultiViewer* front, KDictionary* sett
             &VLMVSettingsDialog::comboboxCurrentIndexChangedSlot);
 }
 
-VLMVSettingsDialog::~VLMVSettingsDialog() { logMessage(kModule, this, 3, "dtor."); }
+VLMVSettingsDialog::~VLMVSettingsDialog() { logMessage(kModule, this, kLogDebug, "dtor."); }
 
 void VLMVSettingsDialog::sliderValueChangedSlot(int value) {
     if (sender() != m_periodSlider)

@@ -36,16 +36,16 @@ enum RequestKind : int32_t {
 
 VLMVWindow::VLMVWindow(VLQtMultiViewer* front, QWidget* parent) : QMainWindow(parent), m_front(front) {
     setObjectName(QStringLiteral("multiViewerWindow"));
-    logMessage(kWindowModule, this, 3, "ctor.");
+    logMessage(kWindowModule, this, kLogDebug, "ctor.");
 }
 
 VLMVWindow::~VLMVWindow() {
-    logMessage(kWindowModule, this, 3, "dtor.");
+    logMessage(kWindowModule, this, kLogDebug, "dtor.");
     m_front = nullptr;
 }
 
 void VLMVWindow::closeEvent(QCloseEvent* event) {
-    logMessage(kWindowModule, this, 3, "close event.");
+    logMessage(kWindowModule, this, kLogDebug, "close event.");
     // The front may be let go by its controller while it handles the close.
     KSmartPtr<VLQtMultiViewer> front = m_front;
     if (front)
@@ -57,10 +57,10 @@ bool VLMVWindow::nativeEvent(const QByteArray& eventType, void* message, long* r
     return QWidget::nativeEvent(eventType, message, result);
 }
 
-VLQtMultiViewer::VLQtMultiViewer() { logMessage(kModule, this, 3, "ctor."); }
+VLQtMultiViewer::VLQtMultiViewer() { logMessage(kModule, this, kLogDebug, "ctor."); }
 
 VLQtMultiViewer::~VLQtMultiViewer() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     tearDown();
     m_deferredRequest = nullptr;
 }
@@ -96,7 +96,7 @@ bool VLQtMultiViewer::activate(KDictionary* settings) {
     m_window->showNormal();
     m_rendererView->setup(copy);
     if (m_rendererFailed) {
-        logMessage(kModule, this, 3, "renderer view failed 1/2, stopping activation.");
+        logMessage(kModule, this, kLogDebug, "renderer view failed 1/2, stopping activation.");
         return false;
     }
     m_rendererView->setFocus(Qt::OtherFocusReason);
@@ -131,7 +131,7 @@ void VLQtMultiViewer::stop() {
 }
 
 void VLQtMultiViewer::tearDown() {
-    logMessage(kModule, this, 3, "set render status to stopped.");
+    logMessage(kModule, this, kLogDebug, "set render status to stopped.");
     setListed(false);
     stop();
     if (m_authDialogController) {
@@ -319,14 +319,14 @@ void VLQtMultiViewer::setListed(bool listed) {
 // ---- The view's reports.
 
 void VLQtMultiViewer::rendererError(KString* text, bool silent) {
-    logMessage(kModule, this, 1, "renderer error [%s].", text ? KString::UTF8String(text) : "");
+    logMessage(kModule, this, kLogWarn, "renderer error [%s].", text ? KString::UTF8String(text) : "");
     m_rendererFailed = true;
     if (!silent && m_authDialogController)
         m_authDialogController->showError(text);
 }
 
 void VLQtMultiViewer::rendererDroppedServers(KArray* uids) {
-    logMessage(kModule, this, 3, "renderer dropped servers.");
+    logMessage(kModule, this, kLogDebug, "renderer dropped servers.");
     if (m_delegate)
         m_delegate->droppedServers(uids);
 }
@@ -337,31 +337,31 @@ void VLQtMultiViewer::rendererPageCountChanged(int64_t count) {
 }
 
 void VLQtMultiViewer::rendererItemRemoved(int32_t index) {
-    logMessage(kModule, this, 3, "renderer: item removed.");
+    logMessage(kModule, this, kLogDebug, "renderer: item removed.");
     if (m_delegate)
         m_delegate->itemRemove(index);
 }
 
 void VLQtMultiViewer::rendererItemScaleChanged(int32_t index, float scale) {
-    logMessage(kModule, this, 3, "renderer: item scale changed.");
+    logMessage(kModule, this, kLogDebug, "renderer: item scale changed.");
     if (m_delegate)
         m_delegate->itemScaleChanged(index, scale);
 }
 
 void VLQtMultiViewer::rendererSlideshowStopped() {
-    logMessage(kModule, this, 3, "renderer: slideshow stopped.");
+    logMessage(kModule, this, kLogDebug, "renderer: slideshow stopped.");
     if (m_rendererView)
         m_rendererView->setSlideshowPlaying(false);
 }
 
 void VLQtMultiViewer::rendererSelectedItemChanged(int32_t index) {
-    logMessage(kModule, this, 3, "renderer: selected item changed.");
+    logMessage(kModule, this, kLogDebug, "renderer: selected item changed.");
     if (m_delegate)
         m_delegate->itemSelectionChanged(index);
 }
 
 void VLQtMultiViewer::rendererItemDoubleClicked(int32_t index) {
-    logMessage(kModule, this, 3, "renderer: item double clicked.");
+    logMessage(kModule, this, kLogDebug, "renderer: item double clicked.");
     if (m_delegate)
         m_delegate->itemDoubleClicked(index);
 }
@@ -369,26 +369,26 @@ void VLQtMultiViewer::rendererItemDoubleClicked(int32_t index) {
 // ---- The toolbar.
 
 void VLQtMultiViewer::toolbarControl(int32_t index) {
-    logMessage(kModule, this, 3, "toolbar: action control.");
+    logMessage(kModule, this, kLogDebug, "toolbar: action control.");
     if (m_delegate)
         m_delegate->itemControl(index);
 }
 
 void VLQtMultiViewer::toolbarObserve(int32_t index) {
-    logMessage(kModule, this, 3, "toolbar: action observe.");
+    logMessage(kModule, this, kLogDebug, "toolbar: action observe.");
     if (m_delegate)
         m_delegate->itemObserve(index);
 }
 
 void VLQtMultiViewer::toolbarCurtain(int32_t index) {
-    logMessage(kModule, this, 3, "toolbar: action curtain.");
+    logMessage(kModule, this, kLogDebug, "toolbar: action curtain.");
     if (m_delegate)
         m_delegate->itemCurtain(index);
 }
 
 void VLQtMultiViewer::toolbarRemove(int32_t index) {
     (void)index;
-    logMessage(kModule, this, 3, "toolbar: action remove.");
+    logMessage(kModule, this, kLogDebug, "toolbar: action remove.");
     if (m_rendererView)
         m_rendererView->removeSelectedItem();
 }
@@ -399,19 +399,19 @@ void VLQtMultiViewer::settingChanged(const char* key, KNumber* value) {
 }
 
 void VLQtMultiViewer::toolbarQualityChanged(int32_t quality) {
-    logMessage(kModule, this, 3, "toolbar: quality change.");
+    logMessage(kModule, this, kLogDebug, "toolbar: quality change.");
     settingChanged("multiViewerImageQuality", KNumber::numberWithInt(quality));
 }
 
 void VLQtMultiViewer::toolbarItemWidthChanged(double width) {
-    logMessage(kModule, this, 3, "toolbar: item width change.");
+    logMessage(kModule, this, kLogDebug, "toolbar: item width change.");
     settingChanged("multiViewerGridItemWidth", KNumber::numberWithDouble(width));
     if (m_rendererView)
         m_rendererView->setItemWidth(width);
 }
 
 void VLQtMultiViewer::toolbarPreferences() {
-    logMessage(kModule, this, 3, "toolbar: preferences.");
+    logMessage(kModule, this, kLogDebug, "toolbar: preferences.");
     if (m_settingsDialog || !m_window)
         return;
     m_settingsDialog = new VLMVSettingsDialog(this, m_delegate ? m_delegate->multiViewerSettings() : nullptr, m_window);
@@ -443,61 +443,61 @@ void VLQtMultiViewer::focusView() {
 }
 
 void VLQtMultiViewer::authDialogCancelled() {
-    logMessage(kModule, this, 3, "auth dialog cancelled.");
+    logMessage(kModule, this, kLogDebug, "auth dialog cancelled.");
     if (m_delegate)
         m_delegate->sheetCancel();
 }
 
 void VLQtMultiViewer::authDialogCancelledAll() {
-    logMessage(kModule, this, 3, "auth dialog cancelled all.");
+    logMessage(kModule, this, kLogDebug, "auth dialog cancelled all.");
     if (m_delegate)
         m_delegate->sheetCancelAll();
 }
 
 void VLQtMultiViewer::authDialogSkipped() {
-    logMessage(kModule, this, 3, "auth dialog skipped.");
+    logMessage(kModule, this, kLogDebug, "auth dialog skipped.");
     if (m_delegate)
         m_delegate->sheetSkip();
     focusView();
 }
 
 void VLQtMultiViewer::authDialogSecurityDataReady(KDictionary* data) {
-    logMessage(kModule, this, 3, "auth dialog security data ready.");
+    logMessage(kModule, this, kLogDebug, "auth dialog security data ready.");
     if (m_delegate)
         m_delegate->securityDataReady(data);
     focusView();
 }
 
 void VLQtMultiViewer::authDialogSessionSelected(KDictionary* data) {
-    logMessage(kModule, this, 3, "auth dialog session selected.");
+    logMessage(kModule, this, kLogDebug, "auth dialog session selected.");
     if (m_delegate)
         m_delegate->sessionSelected(data);
     focusView();
 }
 
 void VLQtMultiViewer::authDialogSSHKeyPassphraseReady(KDictionary* data) {
-    logMessage(kModule, this, 3, "auth dialog ssh key passphrase ready.");
+    logMessage(kModule, this, kLogDebug, "auth dialog ssh key passphrase ready.");
     if (m_delegate)
         m_delegate->sshKeyPassphraseReady(data);
     focusView();
 }
 
 void VLQtMultiViewer::authDialogSSHPasswordReady(KDictionary* data) {
-    logMessage(kModule, this, 3, "auth dialog ssh password ready.");
+    logMessage(kModule, this, kLogDebug, "auth dialog ssh password ready.");
     if (m_delegate)
         m_delegate->sshPasswordReady(data);
     focusView();
 }
 
 void VLQtMultiViewer::authDialogVLPDataReady(KDictionary* data) {
-    logMessage(kModule, this, 3, "auth dialog vlp data ready.");
+    logMessage(kModule, this, kLogDebug, "auth dialog vlp data ready.");
     if (m_delegate)
         m_delegate->vlpAuthDataReady(data);
     focusView();
 }
 
 void VLQtMultiViewer::authDialogVLPSessionSelected(KDictionary* data) {
-    logMessage(kModule, this, 3, "auth dialog vlp session selected.");
+    logMessage(kModule, this, kLogDebug, "auth dialog vlp session selected.");
     if (m_delegate)
         m_delegate->vlpSessionSelected(data);
     focusView();

@@ -231,7 +231,7 @@ void VLQtViewerWindow::setUpContext() {
     KGLDisplayParameters info;
     m_context = kNew<KGLOpenGLQtContext>(this, int64_t(winId()), info);
     if (!m_context->isValid()) {
-        logMessage(kModule, this, 1, "no GL context for the viewer window.");
+        logMessage(kModule, this, kLogWarn, "no GL context for the viewer window.");
         m_context = nullptr;
         return;
     }
@@ -544,7 +544,7 @@ void VLQtViewer::setServerConnection(VLServerConnection* connection) {
     KSmartPtr<MVLPRenderer> renderer = remote ? remote->renderer() : nullptr;
     m_holder = KSmartPtr<VLGLRendererHolder>(kQueryClass<VLGLRendererHolder>(renderer));
     if (!m_holder) {
-        logMessage(kModule, this, 1, "the session has no renderer to show.");
+        logMessage(kModule, this, kLogWarn, "the session has no renderer to show.");
         return;
     }
     KSmartPtr<VLGLRendererHolder::RendererHandler> handler = kSelector(this, &VLQtViewer::rendererAdded);
@@ -658,7 +658,7 @@ QImage cursorImageOf(KBitmap* bitmap) {
 
 void VLQtViewer::initCursor(KBitmap* bitmap, int64_t, int64_t, int64_t hotspotX, int64_t hotspotY, double scale) {
     QImage image = cursorImageOf(bitmap);
-    logMessage(kModule, this, 3, "remote pointer: %s (format %d).", image.isNull() ? "none" : "shown",
+    logMessage(kModule, this, kLogDebug, "remote pointer: %s (format %d).", image.isNull() ? "none" : "shown",
                bitmap ? bitmap->format() : -1);
     if (image.isNull()) {
         m_remoteCursor.reset();
@@ -713,7 +713,7 @@ void VLQtViewer::followViewSize(VLQtViewerWindow* window) {
         m_nextViewSizeQuestion = now + std::chrono::milliseconds(500);
         return;
     }
-    logMessage(kModule, this, 3, "view size %dx%d.", int(width), int(height));
+    logMessage(kModule, this, kLogDebug, "view size %dx%d.", int(width), int(height));
     m_viewWidth = width;
     m_viewHeight = height;
     resize->setViewSize(width, height);
@@ -748,7 +748,7 @@ void VLQtViewer::leaveWindowMenu() {
 
 void VLQtViewer::performAction(KString* key, KObject* argument, bool) {
     const std::string action = keyText(key);
-    logMessage(kModule, this, 3, "action [%s].", action.c_str());
+    logMessage(kModule, this, kLogDebug, "action [%s].", action.c_str());
     if (action == "zoomFit") {
         applyZoom(0);
         return;
@@ -804,7 +804,7 @@ void VLQtViewer::scaleAction(KObject* argument) {
     KNumber* number = kQueryClass<KNumber>(argument);
     const int32_t percent = number ? number->intValue() : -1;
     if (percent != 0 && percent != 100 && percent != 125 && percent != 150 && percent != 175 && percent != 200) {
-        logMessage(kModule, this, 1, "no scale of %d%%.", percent);
+        logMessage(kModule, this, kLogWarn, "no scale of %d%%.", percent);
         return;
     }
     RFBServerSettings* settings = m_serverConnection ? m_serverConnection->settings() : nullptr;
@@ -859,7 +859,7 @@ void VLQtViewer::sendNamedShortcut(const char* name) {
     KSmartPtr<KString> layout =
         m_serverConnection->settings() ? m_serverConnection->settings()->serverKeyboardLayout() : nullptr;
     if (remote->sendShortcut(KString::stringWithUTF8String(name), layout) < 0)
-        logMessage(kModule, this, 1, "failed to send the shortcut [%s].", name);
+        logMessage(kModule, this, kLogWarn, "failed to send the shortcut [%s].", name);
 }
 
 void VLQtViewer::setScreenLocked(bool locked) {
@@ -869,7 +869,7 @@ void VLQtViewer::setScreenLocked(bool locked) {
     if (!locking || m_viewOnly || !locking->isScreenLockingSupported())
         return;
     if (locking->setScreenLocked(locked, nullptr) < 0)
-        logMessage(kModule, this, 1, "failed to %s the screen.", locked ? "lock" : "unlock");
+        logMessage(kModule, this, kLogWarn, "failed to %s the screen.", locked ? "lock" : "unlock");
 }
 
 // Stored in the connection's keyboard profile and saved at once; the saved profiles come back to
@@ -880,7 +880,7 @@ void VLQtViewer::setKeyboardMode(KObject* argument) {
     KString* profile = m_serverConnection ? m_serverConnection->keyboardProfileName() : nullptr;
     KSmartPtr<VLKeyMapper> mapper = VLKeyMapper::sharedInstance();
     if (mode < kVLKeyboardModeSmart || mode > kVLKeyboardModeRawAllShortcuts || !profile || !mapper) {
-        logMessage(kModule, this, 1, "keyboard mode %d not set.", mode);
+        logMessage(kModule, this, kLogWarn, "keyboard mode %d not set.", mode);
         return;
     }
     mapper->setModeForProfile(profile, mode, true);
@@ -914,7 +914,7 @@ KSmartPtr<KData> VLQtViewer::screenshotData(int32_t width, int32_t height) {
         window && window->makeCurrent() ? window->renderer()->screenshot(width, height) : nullptr;
     KSmartPtr<KMutableData> data = bitmap ? kNew<KMutableData>() : nullptr;
     if (!data || KImageEncoder::encodeBitmapInFormat(bitmap, data, KImageFormatPNG) != 0) {
-        logMessage(kModule, this, 1, "failed to capture screenshot with size [%dx%d].", width, height);
+        logMessage(kModule, this, kLogWarn, "failed to capture screenshot with size [%dx%d].", width, height);
         return nullptr;
     }
     return KSmartPtr<KData>(data.get());
@@ -954,7 +954,7 @@ void VLQtViewer::closeViewer(bool) { closeWindows(); }
 void VLQtViewer::close() {
     if (m_closing)
         return;
-    logMessage(kModule, this, 2, "closing viewer.");
+    logMessage(kModule, this, kLogInfo, "closing viewer.");
     m_closing = true;
     KSmartPtr<VLQtViewer> keep(this);
     KSmartPtr<KDictionary> state = windowState();
@@ -1055,11 +1055,11 @@ void VLQtViewer::windowStateChanged() {
                                                          [](VLQtViewerFrame* frame) { return frame->isMinimized(); });
     if (hidden && !m_suspended && m_serverConnection->state() == kVLServerConnectionFramebufferFetched &&
         KAppSettings::boolForKey(KAppSettings::defaultSettings().get(), KSTR("pauseViewerOnHide"))) {
-        logMessage(kModule, this, 3, "minimised: suspending the connection.");
+        logMessage(kModule, this, kLogDebug, "minimised: suspending the connection.");
         m_suspended = true;
         connection->pause();
     } else if (!hidden && m_suspended) {
-        logMessage(kModule, this, 3, "restored: resuming the connection.");
+        logMessage(kModule, this, kLogDebug, "restored: resuming the connection.");
         m_suspended = false;
         connection->resume();
     }
@@ -1071,10 +1071,10 @@ void VLQtViewer::windowActivated(bool active) {
     if (!connection || !connection->delegate() || m_closing)
         return;
     if (active && !connection->hasFocus()) {
-        logMessage(kModule, this, 3, "viewer activated.");
+        logMessage(kModule, this, kLogDebug, "viewer activated.");
         connection->delegate()->connectionFocused(connection);
     } else if (!active && connection->hasFocus()) {
-        logMessage(kModule, this, 3, "viewer deactivated.");
+        logMessage(kModule, this, kLogDebug, "viewer deactivated.");
         // No release of a key held now comes to this window any more.
         if (m_keyboard)
             m_keyboard->releaseHeldKeys();
@@ -1206,7 +1206,7 @@ void VLQtViewer::sendTabletPoint(KGLTabletPointEvent* event) {
     point.globalY = record.globalY;
     const KResult result = tablet->sendTabletPoint(point);
     if (result < 0)
-        logMessage(kModule, this, 2, "tablet point not sent: %d.", int(result));
+        logMessage(kModule, this, kLogInfo, "tablet point not sent: %d.", int(result));
 }
 
 void VLQtViewer::sendTabletProximity(KGLTabletProximityEvent* event) {
@@ -1227,7 +1227,7 @@ void VLQtViewer::sendTabletProximity(KGLTabletProximityEvent* event) {
     proximity.tiltY = record.tiltY;
     const KResult result = tablet->sendTabletProximity(proximity);
     if (result < 0)
-        logMessage(kModule, this, 2, "tablet proximity not sent: %d.", int(result));
+        logMessage(kModule, this, kLogInfo, "tablet proximity not sent: %d.", int(result));
 }
 
 void VLQtViewer::keyEvent(QKeyEvent* event, bool pressed) {
@@ -1295,7 +1295,7 @@ void VLQtViewer::clipboardNotice(const char* text) {
 void VLQtViewer::connectionClipboardSending() { clipboardNotice("Sending clipboard..."); }
 
 void VLQtViewer::connectionClipboardSendingError(int32_t code) {
-    logMessage(kModule, this, 1, "clipboard not sent: %d.", code);
+    logMessage(kModule, this, kLogWarn, "clipboard not sent: %d.", code);
     notice("The clipboard could not be sent.");
 }
 
@@ -1306,7 +1306,7 @@ void VLQtViewer::connectionClipboardRequested() { clipboardNotice("Asking for th
 void VLQtViewer::connectionClipboardReceiving() { clipboardNotice("Receiving clipboard..."); }
 
 void VLQtViewer::connectionClipboardReceivingError(int32_t code) {
-    logMessage(kModule, this, 1, "clipboard not received: %d.", code);
+    logMessage(kModule, this, kLogWarn, "clipboard not received: %d.", code);
     notice("The remote clipboard could not be received.");
 }
 
@@ -1322,7 +1322,7 @@ void VLQtViewer::shortcutNotice(KDictionary*, bool) {
 }
 
 void VLQtViewer::screenLockChanged(bool locked) {
-    logMessage(kModule, this, 3, "remote screen %s.", locked ? "locked" : "unlocked");
+    logMessage(kModule, this, kLogDebug, "remote screen %s.", locked ? "locked" : "unlocked");
     const char* const text = locked ? "The remote screen is locked." : "The remote screen is unlocked.";
     for (VLQtViewerFrame* frame : m_frames)
         if (!m_overlays || !m_overlays->showLockNotice(frame->session()->renderer(), locked))
@@ -1388,7 +1388,7 @@ void VLQtViewer::copyConnectionInfo() {
     KSmartPtr<KString> text = connectionInfoText();
     if (!text)
         return;
-    logMessage(kModule, this, 3, "copying the connection information.");
+    logMessage(kModule, this, kLogDebug, "copying the connection information.");
     QGuiApplication::clipboard()->setText(QString::fromUtf8(KString::UTF8String(text)), QClipboard::Clipboard);
 }
 

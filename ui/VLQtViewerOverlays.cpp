@@ -40,7 +40,7 @@ constexpr float kShortcutNoticeTimes[3] = {0, 1, 0.3f};
 KSmartPtr<KBitmap> viewerImage(const char* name) {
     const QImage image(imagePathNamed(QString::fromUtf8(name), QStringLiteral(":/images/viewer"), false));
     if (image.isNull()) {
-        logMessage(kModule, nullptr, 1, "the viewer picture [%s] is missing.", name);
+        logMessage(kModule, nullptr, kLogWarn, "the viewer picture [%s] is missing.", name);
         return nullptr;
     }
     return KSmartPtr<KBitmap>(kNew<KBitmapQt>(image).get());

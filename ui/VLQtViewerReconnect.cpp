@@ -42,7 +42,7 @@ VLQtViewerReconnect::VLQtViewerReconnect(VLRemoteConnection* connection, VLGLRen
     m_spinnerImage = viewerImage("spinner");
     m_sleepImage = viewerImage("notifier_display_sleep");
     if (!m_spinnerImage || !m_sleepImage)
-        logMessage(kModule, this, 1, "the reconnect screen's pictures are missing.");
+        logMessage(kModule, this, kLogWarn, "the reconnect screen's pictures are missing.");
 }
 
 VLQtViewerReconnect::~VLQtViewerReconnect() = default;
@@ -71,7 +71,7 @@ void VLQtViewerReconnect::stop() {
 void VLQtViewerReconnect::reconnectStarted(VLRemoteConnection* connection) {
     if (!m_holder || connection != m_connection)
         return;
-    logMessage(kModule, this, 2, "reconnect started: showing the reconnect screen.");
+    logMessage(kModule, this, kLogInfo, "reconnect started: showing the reconnect screen.");
     m_reconnecting = true;
     // Told on the main thread: a reconnection quick enough to have finished meanwhile has let go
     // of its message, and the screen says what any reconnection says.
@@ -82,7 +82,7 @@ void VLQtViewerReconnect::reconnectStarted(VLRemoteConnection* connection) {
 void VLQtViewerReconnect::reconnectEnded(VLRemoteConnection* connection) {
     if (!m_holder || connection != m_connection || !m_reconnecting)
         return;
-    logMessage(kModule, this, 2, "reconnect finished: hiding the reconnect screen.");
+    logMessage(kModule, this, kLogInfo, "reconnect finished: hiding the reconnect screen.");
     m_reconnecting = false;
     m_message = nullptr;
     showOnEveryRenderer();

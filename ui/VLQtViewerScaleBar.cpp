@@ -43,7 +43,7 @@ constexpr double kToolbarHeight = 32;
 KSmartPtr<KBitmap> toolbarImage(const char* name) {
     const QImage image(QStringLiteral(":/images/multiviewer/win_toolbar/") + QString::fromUtf8(name));
     if (image.isNull()) {
-        logMessage(kModule, nullptr, 1, "the toolbar picture [%s] is missing.", name);
+        logMessage(kModule, nullptr, kLogWarn, "the toolbar picture [%s] is missing.", name);
         return nullptr;
     }
     return KSmartPtr<KBitmap>(kNew<KBitmapQt>(image).get());

@@ -37,13 +37,13 @@ RFBAppleFileTransferManager::RFBAppleFileTransferManager(RFBNetworkDest* dest, c
             this, &RFBAppleFileTransferManager::supervisorWantsToStopSession)
             .get(),
         text(stopNotification).get(), nullptr);
-    logMessage(kModule, this, 3, "manager created {%p}.", static_cast<void*>(this));
+    logMessage(kModule, this, kLogDebug, "manager created {%p}.", static_cast<void*>(this));
 }
 
 RFBAppleFileTransferManager::~RFBAppleFileTransferManager() {
     KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
     cancelAllOperations();
-    logMessage(kModule, this, 3, "manager destroyed {%p}.", static_cast<void*>(this));
+    logMessage(kModule, this, kLogDebug, "manager destroyed {%p}.", static_cast<void*>(this));
 }
 
 size_t RFBAppleFileTransferManager::sessionCount() {
@@ -53,7 +53,7 @@ size_t RFBAppleFileTransferManager::sessionCount() {
 
 KSmartPtr<RFBAppleFileTransferSession> RFBAppleFileTransferManager::createSession() {
     KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, this, 3, "creating session with ID %d.", int(m_nextSessionID));
+    logMessage(kModule, this, kLogDebug, "creating session with ID %d.", int(m_nextSessionID));
     KSmartPtr<RFBAppleFileTransferSession> session =
         kNew<RFBAppleFileTransferSession>(m_nextSessionID++, this, m_dest.get());
     m_sessions.push_back(session);
@@ -66,7 +66,7 @@ KSmartPtr<RFBAppleFileTransferSession> RFBAppleFileTransferManager::sessionWithI
         if (session->sessionID() == sessionID)
             return session;
     }
-    logMessage(kModule, this, 3, "session with ID %d not found!", int(sessionID));
+    logMessage(kModule, this, kLogDebug, "session with ID %d not found!", int(sessionID));
     return nullptr;
 }
 
@@ -75,12 +75,12 @@ KSmartPtr<RFBAppleFileTransferSession> RFBAppleFileTransferManager::takeSession(
     for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
         if ((*it)->sessionID() == sessionID) {
             KSmartPtr<RFBAppleFileTransferSession> session = *it;
-            logMessage(kModule, this, 3, "destroying session with ID %d.", int(sessionID));
+            logMessage(kModule, this, kLogDebug, "destroying session with ID %d.", int(sessionID));
             m_sessions.erase(it);
             return session;
         }
     }
-    logMessage(kModule, this, 3, "session with ID %d not found!", int(sessionID));
+    logMessage(kModule, this, kLogDebug, "session with ID %d not found!", int(sessionID));
     return nullptr;
 }
 
@@ -102,7 +102,7 @@ void RFBAppleFileTransferManager::post(RFBAppleFileTransferSession* session, int
 
 void RFBAppleFileTransferManager::sendFilesToServer(const std::vector<std::string>& localPaths,
                                                     const std::string& serverFolder) {
-    logMessage(kModule, this, 3, "sending files to server.");
+    logMessage(kModule, this, kLogDebug, "sending files to server.");
     for (const std::string& path : localPaths) {
         if (path.empty())
             continue;
@@ -120,7 +120,7 @@ void RFBAppleFileTransferManager::sendFilesToServer(const std::vector<std::strin
 
 void RFBAppleFileTransferManager::retrieveFilesFromServer(const std::vector<std::string>& serverPaths,
                                                           const std::string& localFolder) {
-    logMessage(kModule, this, 3, "retrieving files from server.");
+    logMessage(kModule, this, kLogDebug, "retrieving files from server.");
     for (const std::string& path : serverPaths) {
         const std::string revealPath = localFolder + "/" + lastComponent(path);
         KSmartPtr<RFBAppleFileTransferSession> session = createSession();
@@ -154,7 +154,7 @@ void RFBAppleFileTransferManager::grantSendPermission() {
 }
 
 void RFBAppleFileTransferManager::cancelAllOperations() {
-    logMessage(kModule, this, 3, "cancelling all operations.");
+    logMessage(kModule, this, kLogDebug, "cancelling all operations.");
     std::vector<KSmartPtr<RFBAppleFileTransferSession>> sessions;
     {
         KLocker<KRecursiveMutex> locker(m_lock);
@@ -242,13 +242,13 @@ void RFBAppleFileTransferManager::supervisorWantsToStopSession(KNotification* no
         return;
     const int64_t managerID = manager->longLongValue();
     const uint32_t sessionID = session->unsignedIntValue();
-    logMessage(kModule, this, 3, "supervisorWantsToStopSession: managerID %lld ( out are %lld ), sessionID %d.",
+    logMessage(kModule, this, kLogDebug, "supervisorWantsToStopSession: managerID %lld ( out are %lld ), sessionID %d.",
                (long long)managerID, (long long)m_managerID, int(sessionID));
     if (managerID != m_managerID)
         return;
     KSmartPtr<RFBAppleFileTransferSession> found = sessionWithID(sessionID);
     if (found) {
-        logMessage(kModule, this, 2, "stopping session with ID %d.", int(sessionID));
+        logMessage(kModule, this, kLogInfo, "stopping session with ID %d.", int(sessionID));
         found->cancel();
     }
 }

@@ -181,7 +181,7 @@ std::string RFBAppleFileTransferSession::revealPath() {
 }
 
 void RFBAppleFileTransferSession::detachFromManager() {
-    logMessage(kModule, this, 3, "detaching from manager.");
+    logMessage(kModule, this, kLogDebug, "detaching from manager.");
     KLocker<KRecursiveMutex> locker(m_lock);
     m_manager = nullptr;
 }
@@ -241,8 +241,8 @@ void RFBAppleFileTransferSession::cancel() {
 // Transmitter.
 
 void RFBAppleFileTransferSession::startAsTransmitter(const std::string& localPath, const std::string& serverFolder) {
-    logMessage(kModule, this, 3, "starting session as transmitter, local path %s, server folder %s.", localPath.c_str(),
-               serverFolder.c_str());
+    logMessage(kModule, this, kLogDebug, "starting session as transmitter, local path %s, server folder %s.",
+               localPath.c_str(), serverFolder.c_str());
     KLocker<KRecursiveMutex> locker(m_lock);
     m_isTransmitter = true;
     m_localPath = localPath;
@@ -271,7 +271,7 @@ void RFBAppleFileTransferSession::transmitterMain() {
         if (m_manager)
             m_manager->transmitterStarted(m_sessionID);
     }
-    logMessage(kModule, this, 3, "TX: start.");
+    logMessage(kModule, this, kLogDebug, "TX: start.");
     uint64_t size = 0, files = 0, folders = 0;
     countItems(m_localPath, &size, &files, &folders);
     {
@@ -281,25 +281,25 @@ void RFBAppleFileTransferSession::transmitterMain() {
         if (m_manager)
             m_manager->sizeKnown(m_sessionID);
     }
-    logMessage(kModule, this, 3, "TX: size %lld, fileCount %lld, forkCount %lld, folderCount %lld.", (long long)size,
-               (long long)files, (long long)files, (long long)folders);
+    logMessage(kModule, this, kLogDebug, "TX: size %lld, fileCount %lld, forkCount %lld, folderCount %lld.",
+               (long long)size, (long long)files, (long long)files, (long long)folders);
     KSmartPtr<KMutableData> path = KMutableData::mutableData();
     if (RFBAppleFileCopy::appendPathRecord(path.get(), 0, m_serverFolder) == KResultOK) {
-        logMessage(kModule, this, 3, "sending: StartFileReceive.");
+        logMessage(kModule, this, kLogDebug, "sending: StartFileReceive.");
         send(RFBAppleFileCopyStartFileReceive, path.get());
         KSmartPtr<KMutableData> totals = KMutableData::mutableData();
         RFBAppleFileCopy::appendTotals(totals.get(), size, files, folders);
-        logMessage(kModule, this, 3, "sending: SessionInfo.");
+        logMessage(kModule, this, kLogDebug, "sending: SessionInfo.");
         send(RFBAppleFileCopySessionInfo, totals.get());
         sendItem(m_localPath, 0);
     } else {
         failFromTransmitter(errorFailed);
     }
     if (threadCancelled())
-        logMessage(kModule, this, 3, "TX: cancelled.");
-    logMessage(kModule, this, 3, "sending: SessionEnd.");
+        logMessage(kModule, this, kLogDebug, "TX: cancelled.");
+    logMessage(kModule, this, kLogDebug, "sending: SessionEnd.");
     send(RFBAppleFileCopySessionEnd, nullptr);
-    logMessage(kModule, this, 3, "TX: done.");
+    logMessage(kModule, this, kLogDebug, "TX: done.");
 }
 
 void RFBAppleFileTransferSession::countItems(const std::string& path, uint64_t* size, uint64_t* files,
@@ -310,7 +310,7 @@ void RFBAppleFileTransferSession::countItems(const std::string& path, uint64_t* 
     if (S_ISDIR(st.st_mode)) {
         DIR* dir = ::opendir(path.c_str());
         if (!dir) {
-            logMessage(kModule, this, 2, "directory reading error: %s", std::strerror(errno));
+            logMessage(kModule, this, kLogInfo, "directory reading error: %s", std::strerror(errno));
             return;
         }
         std::vector<std::string> entries;
@@ -359,7 +359,7 @@ bool RFBAppleFileTransferSession::sendItem(const std::string& path, uint32_t lev
             return false;
         }
         target.resize(size_t(n));
-        logMessage(kModule, this, 3, "sending symlink: %s -> %s.", path.c_str(), target.c_str());
+        logMessage(kModule, this, kLogDebug, "sending symlink: %s -> %s.", path.c_str(), target.c_str());
         RFBAppleFileItem item = itemFor(path, st, RFBAppleFileItemSymbolicLink, level);
         item.linkTarget = target;
         if (RFBAppleFileCopy::appendItem(record.get(), item) != KResultOK) {
@@ -379,7 +379,7 @@ bool RFBAppleFileTransferSession::sendItem(const std::string& path, uint32_t lev
         DIR* dir = ::opendir(path.c_str());
         if (!dir) {
             const int error = errno;
-            logMessage(kModule, this, 2, "directory reading error: %s", std::strerror(error));
+            logMessage(kModule, this, kLogInfo, "directory reading error: %s", std::strerror(error));
             failFromTransmitter(errorCodeFor(resultFromErrno(error)));
             return false;
         }
@@ -414,7 +414,7 @@ bool RFBAppleFileTransferSession::sendFile(const std::string& path, const RFBApp
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        logMessage(kModule, this, 2, "file opening error: %s.", std::strerror(error));
+        logMessage(kModule, this, kLogInfo, "file opening error: %s.", std::strerror(error));
         failFromTransmitter(errorCodeFor(resultFromErrno(error)));
         return false;
     }
@@ -436,7 +436,7 @@ bool RFBAppleFileTransferSession::sendFile(const std::string& path, const RFBApp
             got += uint64_t(n);
         }
         if (got != want) {
-            logMessage(kModule, this, 1, "file reading size mismatch.");
+            logMessage(kModule, this, kLogWarn, "file reading size mismatch.");
             failFromTransmitter(errorFailed);
             ok = false;
             break;
@@ -477,8 +477,8 @@ bool RFBAppleFileTransferSession::sendFile(const std::string& path, const RFBApp
 // Receiver.
 
 KResult RFBAppleFileTransferSession::startAsReceiver(const std::string& localFolder, const std::string& serverPath) {
-    logMessage(kModule, this, 2, "starting session as receiver, local folder %s, server path %s.", localFolder.c_str(),
-               serverPath.c_str());
+    logMessage(kModule, this, kLogInfo, "starting session as receiver, local folder %s, server path %s.",
+               localFolder.c_str(), serverPath.c_str());
     KLocker<KRecursiveMutex> locker(m_lock);
     m_isTransmitter = false;
     m_cancelled = false;
@@ -487,7 +487,7 @@ KResult RFBAppleFileTransferSession::startAsReceiver(const std::string& localFol
     m_errorCode = 0;
     m_zlib = kNew<KZLibHelper>();
     if (!isSafeName(lastComponent(serverPath)) || serverPath.find('\0') != std::string::npos) {
-        logMessage(kModule, this, 1, "server path refused.");
+        logMessage(kModule, this, kLogWarn, "server path refused.");
         return KResultInvalidArguments;
     }
     m_localFolderFd = ::open(localFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -497,9 +497,9 @@ KResult RFBAppleFileTransferSession::startAsReceiver(const std::string& localFol
     KResult r = RFBAppleFileCopy::appendPathRecord(path.get(), 0, serverPath);
     if (r != KResultOK)
         return r;
-    logMessage(kModule, this, 3, "sending: StartFileSend.");
+    logMessage(kModule, this, kLogDebug, "sending: StartFileSend.");
     r = send(RFBAppleFileCopyStartFileSend, path.get());
-    logMessage(kModule, this, 3, "sent: StartFileSend.");
+    logMessage(kModule, this, kLogDebug, "sent: StartFileSend.");
     return r;
 }
 
@@ -514,15 +514,15 @@ KResult RFBAppleFileTransferSession::processCommand(uint16_t command, KData* pay
     const bool receiverCommand = command >= RFBAppleFileCopySessionInfo && command <= RFBAppleFileCopySessionEnd;
     const bool transmitterCommand = command == RFBAppleFileCopyEndStatus || command == RFBAppleFileCopyReceiverStatus;
     if (command == RFBAppleFileCopyCompressedFileData)
-        logMessage(kModule, this, 3, "received: CompressedFileData.");
+        logMessage(kModule, this, kLogDebug, "received: CompressedFileData.");
     if (receiverCommand && m_isTransmitter) {
-        logMessage(kModule, this, 1, "we are TX, invalid command.");
+        logMessage(kModule, this, kLogWarn, "we are TX, invalid command.");
         r = KResultFail;
     } else if (transmitterCommand && !m_isTransmitter) {
-        logMessage(kModule, this, 1, "we are RX, invalid command.");
+        logMessage(kModule, this, kLogWarn, "we are RX, invalid command.");
         r = KResultFail;
     } else if ((receiverCommand && m_cancelled) || (m_ended && command != RFBAppleFileCopyCancel)) {
-        logMessage(kModule, this, 3, "cancelled.");
+        logMessage(kModule, this, kLogDebug, "cancelled.");
         return KResultOK;
     } else {
         switch (command) {
@@ -532,11 +532,11 @@ KResult RFBAppleFileTransferSession::processCommand(uint16_t command, KData* pay
             std::string path;
             r = RFBAppleFileCopy::parsePathRecord(p, n, &hz0, &hz1, &path);
             if (r == KResultOK)
-                logMessage(kModule, this, 3, "received: path %s.", path.c_str());
+                logMessage(kModule, this, kLogDebug, "received: path %s.", path.c_str());
             break;
         }
         case RFBAppleFileCopyCancel:
-            logMessage(kModule, this, 3, "received: Cancel.");
+            logMessage(kModule, this, kLogDebug, "received: Cancel.");
             return KResultOK;
         case RFBAppleFileCopySessionInfo:
             r = handleSessionInfo(p, n);
@@ -560,17 +560,17 @@ KResult RFBAppleFileTransferSession::processCommand(uint16_t command, KData* pay
             double progress = 0;
             r = RFBAppleFileCopy::parseProgress(p, n, &progress);
             if (r == KResultOK)
-                logMessage(kModule, this, 3, "ReceiverStatus: progress %f.", progress);
+                logMessage(kModule, this, kLogDebug, "ReceiverStatus: progress %f.", progress);
             break;
         }
         default:
-            logMessage(kModule, this, 2, "unknown FileCopy command %d.", int(command));
+            logMessage(kModule, this, kLogInfo, "unknown FileCopy command %d.", int(command));
             r = KResultFail;
             break;
         }
     }
     if (r != KResultOK) {
-        logMessage(kModule, this, 1, "command processing failed!");
+        logMessage(kModule, this, kLogWarn, "command processing failed!");
         m_errorCode = errorCodeFor(r);
         cancel();
     }
@@ -583,10 +583,10 @@ KResult RFBAppleFileTransferSession::handleSessionInfo(const uint8_t* p, uint64_
     if (r != KResultOK)
         return r;
     if (!m_folders.empty()) {
-        logMessage(kModule, this, 1, "SessionInfo: a second one refused.");
+        logMessage(kModule, this, kLogWarn, "SessionInfo: a second one refused.");
         return KResultRFBInvalidServerData;
     }
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                "SessionInfo: fileSize %lld, paddedFileSize %lld, fileCount %lld, forkCount %lld, folderCount %lld.",
                (long long)totals.fileSize, (long long)totals.paddedFileSize, (long long)totals.fileCount,
                (long long)totals.forkCount, (long long)totals.folderCount);
@@ -603,11 +603,11 @@ KResult RFBAppleFileTransferSession::handleSessionInfo(const uint8_t* p, uint64_
         }
         if (errno != EEXIST || i > 10000) {
             const int error = errno;
-            logMessage(kModule, this, 1, "container folder creation error: %s.", std::strerror(error));
+            logMessage(kModule, this, kLogWarn, "container folder creation error: %s.", std::strerror(error));
             return resultFromErrno(error);
         }
     }
-    logMessage(kModule, this, 3, "SessionInfo: creating container folder: %s/%s.", m_localFolder.c_str(),
+    logMessage(kModule, this, kLogDebug, "SessionInfo: creating container folder: %s/%s.", m_localFolder.c_str(),
                m_containerName.c_str());
     const int fd = ::openat(m_localFolderFd, m_containerName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
@@ -625,26 +625,27 @@ KResult RFBAppleFileTransferSession::handleNewItem(const uint8_t* p, uint64_t n)
     KResult r = RFBAppleFileCopy::parseItem(p, n, &item);
     if (r != KResultOK)
         return r;
-    logMessage(kModule, this, 3, "NewItem: itemType %d, level %d, name %s, symlink %s.", int(item.type),
+    logMessage(kModule, this, kLogDebug, "NewItem: itemType %d, level %d, name %s, symlink %s.", int(item.type),
                int(item.level), item.name.c_str(), item.linkTarget.empty() ? "(none)" : item.linkTarget.c_str());
     if (m_folders.empty()) {
-        logMessage(kModule, this, 1, "NewItem before SessionInfo.");
+        logMessage(kModule, this, kLogWarn, "NewItem before SessionInfo.");
         return KResultRFBInvalidServerData;
     }
     if (!isSafeName(item.name)) {
-        logMessage(kModule, this, 1, "NewItem: name refused.");
+        logMessage(kModule, this, kLogWarn, "NewItem: name refused.");
         return KResultRFBInvalidServerData;
     }
     // In 64 bits: the largest level plus one would wrap to zero and step out of every folder,
     // the container included.
     while (uint64_t(item.level) + 1 < m_folders.size()) {
-        logMessage(kModule, this, 3, "step back in folders stack.");
+        logMessage(kModule, this, kLogDebug, "step back in folders stack.");
         ::close(m_folders.back());
         m_folders.pop_back();
     }
     const size_t depth = m_folders.size() - 1;
     if (uint64_t(item.level) > depth + 1)
-        logMessage(kModule, this, 1, "%d steps forward in folder stack (< 1 is valid)!", int(item.level - depth));
+        logMessage(kModule, this, kLogWarn, "%d steps forward in folder stack (< 1 is valid)!",
+                   int(item.level - depth));
     const int folder = m_folders.back();
     if (m_currentFile >= 0) {
         ::close(m_currentFile);
@@ -654,12 +655,12 @@ KResult RFBAppleFileTransferSession::handleNewItem(const uint8_t* p, uint64_t n)
     const mode_t mode = mode_t(maskedPermissions(item.permissions, currentCreationMask()));
     switch (item.type) {
     case RFBAppleFileItemFile: {
-        logMessage(kModule, this, 3, "creating file.");
+        logMessage(kModule, this, kLogDebug, "creating file.");
         const int fd = ::openat(folder, item.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                 mode | S_IWUSR | S_IRUSR);
         if (fd < 0) {
             const int error = errno;
-            logMessage(kModule, this, 2, "file handle creation error: %s.", std::strerror(error));
+            logMessage(kModule, this, kLogInfo, "file handle creation error: %s.", std::strerror(error));
             return resultFromErrno(error);
         }
         ::fchmod(fd, mode);
@@ -668,9 +669,9 @@ KResult RFBAppleFileTransferSession::handleNewItem(const uint8_t* p, uint64_t n)
         return KResultOK;
     }
     case RFBAppleFileItemFolder: {
-        logMessage(kModule, this, 3, "creating folder.");
+        logMessage(kModule, this, kLogDebug, "creating folder.");
         if (m_folders.size() > kMaximumDepth) {
-            logMessage(kModule, this, 1, "folder tree too deep.");
+            logMessage(kModule, this, kLogWarn, "folder tree too deep.");
             return KResultRFBInvalidServerData;
         }
         if (::mkdirat(folder, item.name.c_str(), 0700) != 0)
@@ -683,13 +684,13 @@ KResult RFBAppleFileTransferSession::handleNewItem(const uint8_t* p, uint64_t n)
         return KResultOK;
     }
     case RFBAppleFileItemSymbolicLink:
-        logMessage(kModule, this, 3, "creating symlink.");
+        logMessage(kModule, this, kLogDebug, "creating symlink.");
         if (item.linkTarget.empty() || item.linkTarget.find('\0') != std::string::npos)
             return KResultRFBInvalidServerData;
         // A link out of the download is left out, and the rest of the download goes on; the link
         // is made, never followed: every later name is opened with O_NOFOLLOW.
         if (!isLinkTargetInside(item.linkTarget, depth)) {
-            logMessage(kModule, this, 2, "symlink pointing outside the download left out.");
+            logMessage(kModule, this, kLogInfo, "symlink pointing outside the download left out.");
             return KResultOK;
         }
         if (::symlinkat(item.linkTarget.c_str(), folder, item.name.c_str()) != 0)
@@ -702,12 +703,12 @@ KResult RFBAppleFileTransferSession::handleNewItem(const uint8_t* p, uint64_t n)
 
 KResult RFBAppleFileTransferSession::writeToCurrentFile(const uint8_t* bytes, uint64_t length) {
     if (length > m_currentFileLeft) {
-        logMessage(kModule, this, 1, "file data beyond the item's size refused.");
+        logMessage(kModule, this, kLogWarn, "file data beyond the item's size refused.");
         return KResultRFBInvalidServerData;
     }
     KResult r = writeAll(m_currentFile, bytes, length);
     if (r != KResultOK) {
-        logMessage(kModule, this, 1, "file write error: %s (%d).", std::strerror(errno), errno);
+        logMessage(kModule, this, kLogWarn, "file write error: %s (%d).", std::strerror(errno), errno);
         return r;
     }
     m_currentFileLeft -= length;
@@ -722,9 +723,9 @@ KResult RFBAppleFileTransferSession::handleFileData(const uint8_t* p, uint64_t n
     KResult r = RFBAppleFileCopy::parseDataBlock(p, n, &data, &size);
     if (r != KResultOK)
         return r;
-    logMessage(kModule, this, 3, "FileData: chunk size %d.", int(size));
+    logMessage(kModule, this, kLogDebug, "FileData: chunk size %d.", int(size));
     if (m_currentFile < 0) {
-        logMessage(kModule, this, 3, "cancelled.");
+        logMessage(kModule, this, kLogDebug, "cancelled.");
         return KResultOK;
     }
     return writeToCurrentFile(data, size);
@@ -738,16 +739,16 @@ KResult RFBAppleFileTransferSession::handleCompressedFileData(const uint8_t* p, 
     KResult r = RFBAppleFileCopy::parseCompressedBlock(p, n, &type, &uncompressed, &data, &compressed, &sizeMatches);
     if (r != KResultOK)
         return r;
-    logMessage(kModule, this, 3, "CompressedFileData: type %d, compressed size %d, uncompressed size %d.", int(type),
-               int(compressed), int(uncompressed));
+    logMessage(kModule, this, kLogDebug, "CompressedFileData: type %d, compressed size %d, uncompressed size %d.",
+               int(type), int(compressed), int(uncompressed));
     if (!sizeMatches)
-        logMessage(kModule, this, 1, "CompressedFileData: length mismatch.");
+        logMessage(kModule, this, kLogWarn, "CompressedFileData: length mismatch.");
     if (m_currentFile < 0) {
-        logMessage(kModule, this, 3, "cancelled.");
+        logMessage(kModule, this, kLogDebug, "cancelled.");
         return KResultOK;
     }
     if (uncompressed > m_currentFileLeft || uncompressed > kMaximumUncompressedBlock) {
-        logMessage(kModule, this, 1, "CompressedFileData: uncompressed size refused.");
+        logMessage(kModule, this, kLogWarn, "CompressedFileData: uncompressed size refused.");
         return KResultRFBInvalidServerData;
     }
     std::vector<uint8_t> buffer(uncompressed);
@@ -760,9 +761,9 @@ KResult RFBAppleFileTransferSession::handleCompressedFileData(const uint8_t* p, 
 }
 
 KResult RFBAppleFileTransferSession::handleSessionEnd() {
-    logMessage(kModule, this, 3, "received: SessionEnd.");
+    logMessage(kModule, this, kLogDebug, "received: SessionEnd.");
     if (m_folders.empty()) {
-        logMessage(kModule, this, 1, "server sends SessionEnd before SessionInfo.");
+        logMessage(kModule, this, kLogWarn, "server sends SessionEnd before SessionInfo.");
         return KResultFail;
     }
     if (m_currentFile >= 0) {
@@ -778,11 +779,11 @@ KResult RFBAppleFileTransferSession::handleSessionEnd() {
             break;
         }
         if (errno != EEXIST || i > 10000) {
-            logMessage(kModule, this, 1, "moving the resulting item failed: %s.", std::strerror(errno));
+            logMessage(kModule, this, kLogWarn, "moving the resulting item failed: %s.", std::strerror(errno));
             return KResultFail;
         }
     }
-    logMessage(kModule, this, 3, "moving resulting item from %s to %s.", name.c_str(), target.c_str());
+    logMessage(kModule, this, kLogDebug, "moving resulting item from %s to %s.", name.c_str(), target.c_str());
     removeContainer();
     m_errorCode = 0;
     m_name = target == name ? std::string() : target;
@@ -803,7 +804,7 @@ KResult RFBAppleFileTransferSession::handleEndStatus(const uint8_t* p, uint64_t 
     m_revealPath.clear();
     if (m_thread)
         m_thread->cancel();
-    logMessage(kModule, this, 3, "EndStatus: errorCode %d, new name \"%s\".", int(code), newName.c_str());
+    logMessage(kModule, this, kLogDebug, "EndStatus: errorCode %d, new name \"%s\".", int(code), newName.c_str());
     m_ended = true;
     reportFinished();
     return KResultOK;
@@ -821,7 +822,7 @@ void RFBAppleFileTransferSession::closeFolders() {
 
 void RFBAppleFileTransferSession::removeContainer() {
     closeFolders();
-    logMessage(kModule, this, 3, "removing container folder %s.",
+    logMessage(kModule, this, kLogDebug, "removing container folder %s.",
                m_containerName.empty() ? "(null)" : m_containerName.c_str());
     if (!m_containerName.empty() && m_localFolderFd >= 0)
         removeTree(m_localFolderFd, m_containerName);

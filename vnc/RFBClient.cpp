@@ -87,7 +87,7 @@ KResult RFBClient::checkFramebufferSize(int64_t width, int64_t height) {
     }
     if (width <= side && height <= side && width * height <= pixels)
         return KResultOK;
-    logMessage(kModule, this, 1, "frame buffer %lld x %lld is beyond the limit of %lld a side and %lld pixels.",
+    logMessage(kModule, this, kLogWarn, "frame buffer %lld x %lld is beyond the limit of %lld a side and %lld pixels.",
                (long long)width, (long long)height, (long long)side, (long long)pixels);
     return KResultRFBFramebufferTooLarge;
 }

@@ -55,9 +55,9 @@ KResult inflateOnce(const char* what, const uint8_t* source, uint64_t sourceLeng
     int z = inflateInit(&stream);
     if (z != Z_OK) {
         if (stream.msg)
-            logMessage(kModule, nullptr, 2, "inflateInit() error \"%s\".", stream.msg);
+            logMessage(kModule, nullptr, kLogInfo, "inflateInit() error \"%s\".", stream.msg);
         else
-            logMessage(kModule, nullptr, 2, "inflateInit() error %d.", z);
+            logMessage(kModule, nullptr, kLogInfo, "inflateInit() error %d.", z);
         return KResultFail;
     }
     stream.next_in = const_cast<Bytef*>(source);
@@ -68,9 +68,9 @@ KResult inflateOnce(const char* what, const uint8_t* source, uint64_t sourceLeng
     const bool failed = z != Z_OK && z != Z_STREAM_END && !(z == Z_BUF_ERROR && stream.avail_out == 0);
     if (failed) {
         if (stream.msg)
-            logMessage(kModule, nullptr, 2, "error: inflate() \"%s\" (%s).", stream.msg, what);
+            logMessage(kModule, nullptr, kLogInfo, "error: inflate() \"%s\" (%s).", stream.msg, what);
         else
-            logMessage(kModule, nullptr, 2, "error: inflate() %d (%s).", z, what);
+            logMessage(kModule, nullptr, kLogInfo, "error: inflate() %d (%s).", z, what);
     }
     if (produced)
         *produced = destinationLength - stream.avail_out;
@@ -107,7 +107,7 @@ void RFBClient::reportScreenLockBit(uint32_t flags) {
 
 KResult RFBClient::readAppleDisplayInfo(int64_t rectWidth, int64_t rectHeight) {
     const ReaderState state = readerState();
-    logMessage(kModule, this, 3, "Apple DisplayInfo message %d:%d.", int(rectWidth), int(rectHeight));
+    logMessage(kModule, this, kLogDebug, "Apple DisplayInfo message %d:%d.", int(rectWidth), int(rectHeight));
     uint8_t head[10];
     KResult r = state.source->readFully(head, sizeof head);
     if (r < 0)
@@ -124,10 +124,10 @@ KResult RFBClient::readAppleDisplayInfo(int64_t rectWidth, int64_t rectHeight) {
     r = state.source->readFully(state.source->networkBuffer(), recordsLength);
     if (r < 0)
         return r;
-    logMessage(kModule, this, 3, "Apple DisplayInfo width = %d, height = %d, displayCount = %d, flags %x.", int(width),
-               int(height), int(count), flags);
+    logMessage(kModule, this, kLogDebug, "Apple DisplayInfo width = %d, height = %d, displayCount = %d, flags %x.",
+               int(width), int(height), int(count), flags);
     if (rectWidth == 0 || rectHeight == 0) {
-        logMessage(kModule, this, 3, "apple shitty displayinfo, ignoring");
+        logMessage(kModule, this, kLogDebug, "apple shitty displayinfo, ignoring");
         return KResultOK;
     }
     reportScreenLockBit(flags);
@@ -150,10 +150,11 @@ KResult RFBClient::readAppleDisplayInfo(int64_t rectWidth, int64_t rectHeight) {
         const uint32_t id = records.u32beAt(at);
         const int32_t w = records.u16beAt(at + 4);
         const int32_t h = records.u16beAt(at + 6);
-        logMessage(kModule, this, 3, "Apple DisplayInfo display %d: id = %8.8X, width = %d, height = %d, magic %x.",
-                   int(i), id, int(w), int(h), records.u32beAt(at + 8));
-        logMessage(kModule, this, 3, "Apple DisplayInfo display %d: bpp %d, true colour %d, max %d/%d/%d.", int(i),
-                   int(records.u8At(at + 12)), int(records.u8At(at + 15)), int(records.u16beAt(at + 16)),
+        logMessage(kModule, this, kLogDebug,
+                   "Apple DisplayInfo display %d: id = %8.8X, width = %d, height = %d, magic %x.", int(i), id, int(w),
+                   int(h), records.u32beAt(at + 8));
+        logMessage(kModule, this, kLogDebug, "Apple DisplayInfo display %d: bpp %d, true colour %d, max %d/%d/%d.",
+                   int(i), int(records.u8At(at + 12)), int(records.u8At(at + 15)), int(records.u16beAt(at + 16)),
                    int(records.u16beAt(at + 18)), int(records.u16beAt(at + 20)));
         KSmartPtr<KMutableDictionary> entry = displayEntry();
         setNumber(entry.get(), "height", KNumber::numberWithInt(h));
@@ -171,7 +172,7 @@ KResult RFBClient::readAppleDisplayInfo(int64_t rectWidth, int64_t rectHeight) {
 
 KResult RFBClient::readAppleDisplayInfo2(int64_t x, int64_t y, int64_t rectWidth, int64_t rectHeight) {
     const ReaderState state = readerState();
-    logMessage(kModule, this, 3, "Apple DisplayInfo2 message, %d %d %d %d.", int(x), int(y), int(rectWidth),
+    logMessage(kModule, this, kLogDebug, "Apple DisplayInfo2 message, %d %d %d %d.", int(x), int(y), int(rectWidth),
                int(rectHeight));
     uint8_t head[22];
     KResult r = state.source->readFully(head, sizeof head);
@@ -187,9 +188,10 @@ KResult RFBClient::readAppleDisplayInfo2(int64_t x, int64_t y, int64_t rectWidth
     const uint32_t displayId = in.u32be();
     const uint32_t flags = in.u32be();
     const uint32_t count = in.u16be();
-    logMessage(kModule, this, 3, "Apple DisplayInfo2: width = %d, height = %d, scaledWidth = %d, scaledHeight = %d.",
-               int(width), int(height), int(scaledWidth), int(scaledHeight));
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
+               "Apple DisplayInfo2: width = %d, height = %d, scaledWidth = %d, scaledHeight = %d.", int(width),
+               int(height), int(scaledWidth), int(scaledHeight));
+    logMessage(kModule, this, kLogDebug,
                "Apple DisplayInfo2: size = %d, version = %d, displayId = %8x, flags = %8.8x, displayCount = %d.",
                int(size), int(version), displayId, flags, int(count));
     reportScreenLockBit(flags);
@@ -221,13 +223,13 @@ KResult RFBClient::readAppleDisplayInfo2(int64_t x, int64_t y, int64_t rectWidth
         const int64_t bottom = records.s16beAt(at + 24), right = records.s16beAt(at + 26);
         const int64_t sTop = records.s16beAt(at + 28), sLeft = records.s16beAt(at + 30);
         const int64_t sBottom = records.s16beAt(at + 32), sRight = records.s16beAt(at + 34);
-        logMessage(kModule, this, 3,
+        logMessage(kModule, this, kLogDebug,
                    "Apple DisplayInfo2: display %d: id %8x, displayScale %lf, scale %lf, flags %8.8x.", int(i), id,
                    displayScale, scale, records.u32beAt(at + 36));
-        logMessage(kModule, this, 3, "Apple DisplayInfo2: display %d: rect %d:%d -> %d:%d.", int(i), int(left),
+        logMessage(kModule, this, kLogDebug, "Apple DisplayInfo2: display %d: rect %d:%d -> %d:%d.", int(i), int(left),
                    int(top), int(right), int(bottom));
-        logMessage(kModule, this, 3, "Apple DisplayInfo2: display %d: scaled rect %d:%d -> %d:%d.", int(i), int(sLeft),
-                   int(sTop), int(sRight), int(sBottom));
+        logMessage(kModule, this, kLogDebug, "Apple DisplayInfo2: display %d: scaled rect %d:%d -> %d:%d.", int(i),
+                   int(sLeft), int(sTop), int(sRight), int(sBottom));
         KSmartPtr<KMutableDictionary> entry = displayEntry();
         setNumber(entry.get(), "scaledHeight", KNumber::numberWithInt(int32_t(sBottom - sTop)));
         setNumber(entry.get(), "scaledWidth", KNumber::numberWithInt(int32_t(sRight - sLeft)));
@@ -254,7 +256,7 @@ KResult RFBClient::readAppleDisplayInfo2(int64_t x, int64_t y, int64_t rectWidth
         fbWidth = m_width;
         fbHeight = m_height;
     }
-    logMessage(kModule, this, 3, "Current logical %d:%d initial %d:%d scaled %d:%d", int(currentWidth),
+    logMessage(kModule, this, kLogDebug, "Current logical %d:%d initial %d:%d scaled %d:%d", int(currentWidth),
                int(currentHeight), int(fbWidth), int(fbHeight), int(currentScaledWidth), int(currentScaledHeight));
     if (state.delegate)
         state.delegate->rfbClientDidReceiveDisplayInfo(this, currentWidth, currentHeight, displays.get(), true,
@@ -264,9 +266,9 @@ KResult RFBClient::readAppleDisplayInfo2(int64_t x, int64_t y, int64_t rectWidth
 
 KResult RFBClient::readAppleUserInfo(int64_t width, int64_t height) {
     const ReaderState state = readerState();
-    logMessage(kModule, this, 3, "Apple UserInfo message.");
+    logMessage(kModule, this, kLogDebug, "Apple UserInfo message.");
     if (width > userInfoMaximumSide || height > userInfoMaximumSide) {
-        logMessage(kModule, this, 1, "image is too big: %d x %d.", int(width), int(height));
+        logMessage(kModule, this, kLogWarn, "image is too big: %d x %d.", int(width), int(height));
         return KResultRFBInvalidServerData;
     }
     uint8_t lengthBytes[2];
@@ -275,7 +277,7 @@ KResult RFBClient::readAppleUserInfo(int64_t width, int64_t height) {
         return r;
     const uint32_t nameLength = KByteReader(lengthBytes).u16be();
     if (nameLength > userInfoMaximumName) {
-        logMessage(kModule, this, 1, "name is too big: %d.", int(nameLength));
+        logMessage(kModule, this, kLogWarn, "name is too big: %d.", int(nameLength));
         return KResultRFBInvalidServerData;
     }
     std::vector<char> name(nameLength + 1, '\0');
@@ -283,7 +285,7 @@ KResult RFBClient::readAppleUserInfo(int64_t width, int64_t height) {
     if (r < 0)
         return r;
     KSmartPtr<KString> userName = KString::stringWithBytes(name.data(), nameLength, KStringEncodingUTF8);
-    logMessage(kModule, this, 3, "Apple UserInfo name = \"%s\".", userName ? userName->UTF8String() : "");
+    logMessage(kModule, this, kLogDebug, "Apple UserInfo name = \"%s\".", userName ? userName->UTF8String() : "");
     KSmartPtr<KBitmap> picture;
     if (width != 0 && height != 0) {
         uint8_t pictureHead[8];
@@ -293,10 +295,10 @@ KResult RFBClient::readAppleUserInfo(int64_t width, int64_t height) {
         KByteReader in(pictureHead);
         const uint32_t size = in.u32be();
         const uint32_t encoding = in.u32be();
-        logMessage(kModule, this, 3, "Apple UserInfo image %dx%d, imageSize = %d, encoding = %d.", int(width),
+        logMessage(kModule, this, kLogDebug, "Apple UserInfo image %dx%d, imageSize = %d, encoding = %d.", int(width),
                    int(height), int(size), int(encoding));
         if (size > userInfoMaximumPicture) {
-            logMessage(kModule, this, 1, "image size is too big: %d.", int(size));
+            logMessage(kModule, this, kLogWarn, "image size is too big: %d.", int(size));
             return KResultRFBInvalidServerData;
         }
         const uint64_t pixelsLength = uint64_t(width) * 4 * uint64_t(height);
@@ -306,7 +308,7 @@ KResult RFBClient::readAppleUserInfo(int64_t width, int64_t height) {
             if (encoding == RFBAppleUserInfoRaw) {
                 // Raw pixels beyond the picture would be written past it.
                 if (size > pixelsLength) {
-                    logMessage(kModule, this, 1, "image size is too big: %d.", int(size));
+                    logMessage(kModule, this, kLogWarn, "image size is too big: %d.", int(size));
                     return KResultRFBInvalidServerData;
                 }
                 r = state.source->readFully(pixels.data(), size);
@@ -331,7 +333,7 @@ KResult RFBClient::readAppleUserInfo(int64_t width, int64_t height) {
                     return KResultZlibError;
             } else {
                 // Its bytes are read all the same, so that the stream stays in step.
-                logMessage(kModule, this, 3, "Apple UserInfo unsupported encoding");
+                logMessage(kModule, this, kLogDebug, "Apple UserInfo unsupported encoding");
                 r = state.source->skipBytes(size);
                 if (r < 0)
                     return r;
@@ -351,12 +353,12 @@ KResult RFBClient::readAppleUserInfo(int64_t width, int64_t height) {
 
 KResult RFBClient::readAppleEncryptionInfo() {
     const ReaderState state = readerState();
-    logMessage(kModule, this, 3, "Apple EncryptionInfo message.");
+    logMessage(kModule, this, kLogDebug, "Apple EncryptionInfo message.");
     uint8_t info[36];
     KResult r = state.source->readFully(info, sizeof info);
     if (r < 0)
         return r;
-    logMessage(kModule, this, 2, "encryptionMethod %d.", int(KByteReader(info).u32be()));
+    logMessage(kModule, this, kLogInfo, "encryptionMethod %d.", int(KByteReader(info).u32be()));
     KSmartPtr<KAESCryptorECB> cipher;
     KSmartPtr<RFBNetworkDest> dest;
     {
@@ -366,7 +368,7 @@ KResult RFBClient::readAppleEncryptionInfo() {
         if (!m_appleAuthenticated || !cipher || m_transportEncrypted) {
             // The key could only have come under a key agreed on this connection; without one,
             // or a second time, it is not a switch the client can follow.
-            logMessage(kModule, this, 1, "EncryptionInfo refused: %s.",
+            logMessage(kModule, this, kLogWarn, "EncryptionInfo refused: %s.",
                        m_transportEncrypted ? "the transport is encrypted already"
                                             : "no Apple authentication ran on this connection");
             std::memset(info, 0, sizeof info);
@@ -417,40 +419,40 @@ KResult RFBClient::readAppleMiscStatus() {
     MRFBClientDelegate* delegate = m_delegate;
     switch (code) {
     case RFBAppleMiscStatusLocalUserClosedConnection:
-        logMessage(kModule, this, 3, "MiscStatus: rfbAppleServerMiscStatusLocalUserClosedConnection");
+        logMessage(kModule, this, kLogDebug, "MiscStatus: rfbAppleServerMiscStatusLocalUserClosedConnection");
         m_localUserClosed = true;
         delegate->rfbClientLocalUserDidCloseConnection(this);
         break;
     case RFBAppleMiscStatusPasteboardChanged:
-        logMessage(kModule, this, 3, "MiscStatus: rfbAppleServerMiscStatusPasteboardChanged");
+        logMessage(kModule, this, kLogDebug, "MiscStatus: rfbAppleServerMiscStatusPasteboardChanged");
         delegate->rfbClientPasteboardDidChange(this);
         break;
     case RFBAppleMiscStatusPasteboardDataNeeded:
-        logMessage(kModule, this, 3, "MiscStatus: rfbAppleServerMiscStatusPasteboardDataNeeded");
+        logMessage(kModule, this, kLogDebug, "MiscStatus: rfbAppleServerMiscStatusPasteboardDataNeeded");
         delegate->rfbClientPasteboardDataNeeded(this);
         break;
     case RFBAppleMiscStatusTickle:
-        logMessage(kModule, this, 3, "MiscStatus: rfbAppleServerMiscStatusTickle");
+        logMessage(kModule, this, kLogDebug, "MiscStatus: rfbAppleServerMiscStatusTickle");
         delegate->rfbClientDidReceiveTickle(this);
         break;
     case RFBAppleMiscStatusDisplaySleep:
-        logMessage(kModule, this, 3, "MiscStatus: rfbAppleServerMiscStatusDisplaySleep");
+        logMessage(kModule, this, kLogDebug, "MiscStatus: rfbAppleServerMiscStatusDisplaySleep");
         delegate->rfbClientDisplaySleepDidChange(this, true);
         break;
     case RFBAppleMiscStatusDisplayWake:
-        logMessage(kModule, this, 3, "MiscStatus: rfbAppleServerMiscStatusDisplayWake");
+        logMessage(kModule, this, kLogDebug, "MiscStatus: rfbAppleServerMiscStatusDisplayWake");
         delegate->rfbClientDisplaySleepDidChange(this, false);
         break;
     case RFBAppleMiscStatusCursorHidden:
-        logMessage(kModule, this, 3, "MiscStatus: rfbAppleServerMiscStatusCursorHidden");
+        logMessage(kModule, this, kLogDebug, "MiscStatus: rfbAppleServerMiscStatusCursorHidden");
         delegate->rfbClientCursorVisibilityDidChange(this, false);
         break;
     case RFBAppleMiscStatusCursorVisible:
-        logMessage(kModule, this, 3, "MiscStatus: rfbAppleServerMiscStatusCursorVisible");
+        logMessage(kModule, this, kLogDebug, "MiscStatus: rfbAppleServerMiscStatusCursorVisible");
         delegate->rfbClientCursorVisibilityDidChange(this, true);
         break;
     default:
-        logMessage(kModule, this, 3, "MiscStatus: unknown code %d.", int(code));
+        logMessage(kModule, this, kLogDebug, "MiscStatus: unknown code %d.", int(code));
         break;
     }
     return r;
@@ -461,7 +463,7 @@ KResult RFBClient::readAppleClipboardResponse() {
     const KSmartPtr<RFBNetworkSource> source = m_source;
     if (!source)
         return KResultFail;
-    logMessage(kModule, this, 3, "receiving Apple ServerClipboardResponse message.");
+    logMessage(kModule, this, kLogDebug, "receiving Apple ServerClipboardResponse message.");
     uint8_t bytes[15];
     KResult r = source->readFully(bytes, sizeof bytes);
     if (r < 0)
@@ -471,11 +473,11 @@ KResult RFBClient::readAppleClipboardResponse() {
     const uint32_t requestId = in.u32be();
     const uint32_t uncompressedSize = in.u32be();
     const uint32_t compressedSize = in.u32be();
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                "ServerClipboardResponse: requestId 0x%8.8X, uncompressed size %d, compressed size %d.", requestId,
                int(uncompressedSize), int(compressedSize));
     if (uncompressedSize > m_maximumMessageLength) {
-        logMessage(kModule, this, 1, "ServerClipboardResponse: uncompressed size refused.");
+        logMessage(kModule, this, kLogWarn, "ServerClipboardResponse: uncompressed size refused.");
         return KResultRFBInvalidServerData;
     }
     if (uncompressedSize != 0 && m_delegate)
@@ -502,7 +504,7 @@ KResult RFBClient::readAppleClipboardResponse() {
 
 KResult RFBClient::readAppleDragEvent() {
     const ReaderState state = readerState();
-    logMessage(kModule, this, 3, "Apple ServerDragEvent message.");
+    logMessage(kModule, this, kLogDebug, "Apple ServerDragEvent message.");
     uint8_t bytes[15];
     KResult r = state.source->readFully(bytes, sizeof bytes);
     if (r < 0)
@@ -512,11 +514,11 @@ KResult RFBClient::readAppleDragEvent() {
     const uint32_t sessionId = in.u32be();
     const uint32_t uncompressedSize = in.u32be();
     const uint32_t compressedSize = in.u32be();
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                "Apple ServerDragEvent: pasteboardSessionID 0x%8.8X, uncompressedSize %d, compressedSize %d", sessionId,
                int(uncompressedSize), int(compressedSize));
     if (uncompressedSize > state.maximumLength) {
-        logMessage(kModule, this, 1, "Apple ServerDragEvent: uncompressed size refused.");
+        logMessage(kModule, this, kLogWarn, "Apple ServerDragEvent: uncompressed size refused.");
         return KResultRFBInvalidServerData;
     }
     r = state.source->growNetworkBuffer(compressedSize);
@@ -526,7 +528,7 @@ KResult RFBClient::readAppleDragEvent() {
     if (r < 0)
         return r;
     if (uncompressedSize == 0) {
-        logMessage(kModule, this, 3, "received scrap data is empty.");
+        logMessage(kModule, this, kLogDebug, "received scrap data is empty.");
         return KResultOK;
     }
     std::vector<uint8_t> plain(uncompressedSize);
@@ -542,7 +544,7 @@ KResult RFBClient::readAppleDragEvent() {
 
 KResult RFBClient::readAppleFileRequest() {
     const ReaderState state = readerState();
-    logMessage(kModule, this, 3, "Apple ServerFileRequest message.");
+    logMessage(kModule, this, kLogDebug, "Apple ServerFileRequest message.");
     uint8_t bytes[11];
     KResult r = state.source->readFully(bytes, sizeof bytes);
     if (r < 0)
@@ -551,12 +553,12 @@ KResult RFBClient::readAppleFileRequest() {
     const uint32_t p0 = in.u8(), p1 = in.u8(), p2 = in.u8();
     const uint32_t sessionId = in.u32be();
     const uint32_t pathLength = in.u32be();
-    logMessage(kModule, this, 3, "ServerFileRequest: p0 %d p1 %d p2 %d, sessionID %d, pathLen %d.", int(p0), int(p1),
-               int(p2), int(sessionId), int(pathLength));
+    logMessage(kModule, this, kLogDebug, "ServerFileRequest: p0 %d p1 %d p2 %d, sessionID %d, pathLen %d.", int(p0),
+               int(p1), int(p2), int(sessionId), int(pathLength));
     if (pathLength == 0)
         return r;
     if (pathLength > state.maximumLength) {
-        logMessage(kModule, this, 1, "ServerFileRequest: path length refused.");
+        logMessage(kModule, this, kLogWarn, "ServerFileRequest: path length refused.");
         return KResultRFBInvalidServerData;
     }
     r = state.source->growNetworkBuffer(uint64_t(pathLength) + 1);
@@ -568,7 +570,7 @@ KResult RFBClient::readAppleFileRequest() {
         return r;
     path[pathLength] = 0;
     KSmartPtr<KString> text = KString::stringWithBytes(path, pathLength, KStringEncodingUTF8);
-    logMessage(kModule, this, 3, "ServerFileRequest: path %s.", text ? text->UTF8String() : "(not UTF-8)");
+    logMessage(kModule, this, kLogDebug, "ServerFileRequest: path %s.", text ? text->UTF8String() : "(not UTF-8)");
     if (state.delegate && text && text->length() > 0)
         state.delegate->rfbClientDidReceiveFileRequest(this, text.get());
     return r;
@@ -588,7 +590,7 @@ KResult RFBClient::readAppleFileCopy() {
     const uint32_t sessionId = in.u32be();
     // The length counts the command and session id that were read with the head.
     if (length < 8 || length - 8 > state.maximumLength) {
-        logMessage(kModule, this, 1, "ServerFileCopy: length %u refused.", length);
+        logMessage(kModule, this, kLogWarn, "ServerFileCopy: length %u refused.", length);
         return KResultRFBInvalidServerData;
     }
     const uint64_t payloadLength = uint64_t(length) - 8;

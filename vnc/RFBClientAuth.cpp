@@ -28,7 +28,7 @@ static inline void putBE64(uint8_t* p, uint64_t v) {
 
 KResult RFBClient::performVncAuthentication(KString* password) {
     KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, this, 2, "performing VNC authentication.");
+    logMessage(kModule, this, kLogInfo, "performing VNC authentication.");
     if (!password)
         return KResultFail;
     if (!m_source || !m_dest)
@@ -90,9 +90,9 @@ KResult RFBClient::appleDHResponse(KString* user, KString* password, KMutableDat
     KByteReader in(head);
     const uint32_t generator = in.u16be();
     const uint32_t keyLength = in.u16be();
-    logMessage(kModule, this, 3, "len %d.", int(keyLength));
+    logMessage(kModule, this, kLogDebug, "len %d.", int(keyLength));
     if (keyLength < RFBAuth::appleDHMinimumKeyLength || keyLength > RFBAuth::appleDHMaximumKeyLength) {
-        logMessage(kModule, this, 2, "Diffie-Hellman key length %d refused.", int(keyLength));
+        logMessage(kModule, this, kLogInfo, "Diffie-Hellman key length %d refused.", int(keyLength));
         return KResultRFBInvalidServerData;
     }
     std::vector<uint8_t> values(size_t(keyLength) * 2);
@@ -104,7 +104,7 @@ KResult RFBClient::appleDHResponse(KString* user, KString* password, KMutableDat
     r = RFBAuth::appleDHKeys(generator, values.data(), values.data() + keyLength, keyLength, clientPublic.data(),
                              sessionKey);
     if (r < 0) {
-        logMessage(kModule, this, 2, "Diffie-Hellman values of the server refused.");
+        logMessage(kModule, this, kLogInfo, "Diffie-Hellman values of the server refused.");
         return r;
     }
     m_cipher = KAESCryptorECB::cryptorWithKey(sessionKey, 128);
@@ -126,7 +126,7 @@ KResult RFBClient::appleDHResponse(KString* user, KString* password, KMutableDat
 
 KResult RFBClient::performApplePreAuth() {
     KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, this, 3, "performing Apple Preauth Auth.");
+    logMessage(kModule, this, kLogDebug, "performing Apple Preauth Auth.");
     if (!m_source || !m_dest)
         return KResultFail;
     KSmartPtr<KAESCryptorECB> cryptor = KAESCryptorECB::cryptorWithKey(m_applePreAuthKey, 128);
@@ -168,7 +168,7 @@ KResult RFBClient::performMSLogonIIAuthentication(KString* user, KString* passwo
     const uint64_t serverValue = in.u64be();
     // A modulus below 2 leaves no group at all (and 0 would divide by zero).
     if (modulus < 2) {
-        logMessage(kModule, this, 2, "MS-Logon II modulus refused.");
+        logMessage(kModule, this, kLogInfo, "MS-Logon II modulus refused.");
         return KResultRFBInvalidServerData;
     }
     uint8_t randomValue[8];
@@ -209,13 +209,13 @@ KResult RFBClient::securityResultMessage(int32_t* authResult) {
     KLocker<KRecursiveMutex> locker(m_lock);
     if (!m_source)
         return KResultFail;
-    logMessage(kModule, this, 3, "receiving SecurityResult message.");
+    logMessage(kModule, this, kLogDebug, "receiving SecurityResult message.");
     uint8_t bytes[4];
     KResult r = m_source->readFully(bytes, 4);
     if (r < 0)
         return r;
     const uint32_t word = KByteReader(bytes).u32be();
-    logMessage(kModule, this, 3, "SecurityResult = %8.8X.", word);
+    logMessage(kModule, this, kLogDebug, "SecurityResult = %8.8X.", word);
     m_errorText = nullptr;
     if (word == RFBSecurityResultFailed && m_reasonInSecurityResult) {
         uint32_t length = 0;
@@ -224,11 +224,11 @@ KResult RFBClient::securityResultMessage(int32_t* authResult) {
             return r;
         const char* text = reinterpret_cast<const char*>(m_source->networkBuffer());
         const std::string shown = logSafeBytes(text, length);
-        logMessage(kModule, this, 2, "authentication error message = \"%s\".", shown.c_str());
+        logMessage(kModule, this, kLogInfo, "authentication error message = \"%s\".", shown.c_str());
         m_errorText = KString::stringWithBytes(text, length, KStringEncodingUTF8);
         if (!m_errorText)
             m_errorText = KString::stringWithBytes(text, length, KStringEncodingASCII);
-        logMessage(kModule, this, 3, "error message = \"%s\".", shown.c_str());
+        logMessage(kModule, this, kLogDebug, "error message = \"%s\".", shown.c_str());
     }
     if (authResult)
         *authResult = codeFromVNCCode(word);
@@ -250,7 +250,7 @@ KResult RFBClient::codeFromVNCCode(uint32_t word) {
     case RFBSecurityResultAll:
         return KResultRFBAuthResultAll;
     default:
-        logMessage("RFBAuthResult", nullptr, 2, "codeFromVNCCode fail");
+        logMessage("RFBAuthResult", nullptr, kLogInfo, "codeFromVNCCode fail");
         return KResultRFBAuthFailed;
     }
 }

@@ -28,7 +28,7 @@ KResult readField(RFBNetworkSource* source, uint64_t maximum, KSmartPtr<KMutable
     if (count == 0)
         return KResultOK;
     if (count > maximum) {
-        logMessage(kModule, source, 1, "rich clipboard field of %u bytes is beyond the limit, dropped.",
+        logMessage(kModule, source, kLogWarn, "rich clipboard field of %u bytes is beyond the limit, dropped.",
                    unsigned(count));
         *dropped = true;
         return source->skipBytes(count);
@@ -66,7 +66,7 @@ KResult readTextFields(RFBNetworkSource* source, uint64_t maximum, KSmartPtr<KSt
 
 KResult RFBClient::readRichClipboardAvailable() {
     const ReaderState state = readerState();
-    logMessage(kModule, this, 3, "receiving RichClipboardAvailable message.");
+    logMessage(kModule, this, kLogDebug, "receiving RichClipboardAvailable message.");
     uint8_t head[7];
     KResult r = state.source->readFully(head, sizeof head);
     if (r < 0)
@@ -90,7 +90,7 @@ KResult RFBClient::readRichClipboardAvailable() {
 
 KResult RFBClient::readRichClipboardRequest() {
     const ReaderState state = readerState();
-    logMessage(kModule, this, 3, "receiving RichClipboardRequest message.");
+    logMessage(kModule, this, kLogDebug, "receiving RichClipboardRequest message.");
     uint8_t head[7];
     KResult r = state.source->readFully(head, sizeof head);
     if (r < 0)
@@ -108,7 +108,7 @@ KResult RFBClient::readRichClipboardRequest() {
 
 KResult RFBClient::readRichClipboardData() {
     const ReaderState state = readerState();
-    logMessage(kModule, this, 3, "receiving RichClipboardData message.");
+    logMessage(kModule, this, kLogDebug, "receiving RichClipboardData message.");
     uint8_t head[7];
     KResult r = state.source->readFully(head, sizeof head);
     if (r < 0)

@@ -39,7 +39,7 @@ KResult RFBClient::protocolVersionMessage(KSmartPtr<KString>& versionText) {
     if (r < 0)
         return r;
     const std::string shown = logSafeBytes(text, 12);
-    logMessage(kModule, this, 3, "(INIT) [%s].", shown.c_str());
+    logMessage(kModule, this, kLogDebug, "(INIT) [%s].", shown.c_str());
     // Exactly "RFB xxx.yyy\n" with three decimal digits each: no signs, spaces or short forms.
     auto digits = [&text](int at) {
         unsigned value = 0;
@@ -56,7 +56,7 @@ KResult RFBClient::protocolVersionMessage(KSmartPtr<KString>& versionText) {
         return KResultRFBVersionInvalid;
     m_major = uint32_t(major);
     m_minor = uint32_t(minor);
-    logMessage(kModule, this, 3, "(INIT) received ProtocolVersion message (%s); major = %d, minor = %d.",
+    logMessage(kModule, this, kLogDebug, "(INIT) received ProtocolVersion message (%s); major = %d, minor = %d.",
                logSafeBytes(text, 11).c_str(), int(m_major), int(m_minor));
     KSmartPtr<RFBSettings> settings = rfbSettings();
 
@@ -143,7 +143,7 @@ KResult RFBClient::readLengthAndText(uint32_t* lengthOut) {
         return r;
     const uint32_t length = KByteReader(bytes).u32be();
     if (uint64_t(length) + 1 > m_maximumMessageLength) {
-        logMessage(kModule, this, 2, "announced length %u is beyond the limit.", length);
+        logMessage(kModule, this, kLogInfo, "announced length %u is beyond the limit.", length);
         return KResultRFBInvalidServerData;
     }
     // A reason is shown and logged, never more than its start.
@@ -183,7 +183,7 @@ KResult RFBClient::readReason(KResult* outcome) {
     if (r < 0)
         return r;
     const char* text = reinterpret_cast<const char*>(m_source->networkBuffer());
-    logMessage(kModule, this, 2, "authentication error message = \"%s\".", logSafeBytes(text, length).c_str());
+    logMessage(kModule, this, kLogInfo, "authentication error message = \"%s\".", logSafeBytes(text, length).c_str());
     KSmartPtr<KString> reason = KString::stringWithBytes(text, length, KStringEncodingUTF8);
     if (reason && reason->compareCString("Management application is open.", KStringEncodingUTF8) == 0) {
         *outcome = KResultRFBManagementAppOpen;
@@ -208,7 +208,7 @@ KResult RFBClient::securityMessage(KMutableArray* types, bool* offered17, bool* 
         if (r < 0)
             return r;
         const uint32_t type = KByteReader(bytes).u32be();
-        logMessage(kModule, this, 3, "(INIT) old server version, security type %x.", type);
+        logMessage(kModule, this, kLogDebug, "(INIT) old server version, security type %x.", type);
         if (type == RFBSecurityNone || type == RFBSecurityVncAuth) {
             types->addObject(KNumber::numberWithInt(int32_t(type)).get());
             return KResultOK;
@@ -226,7 +226,7 @@ KResult RFBClient::securityMessage(KMutableArray* types, bool* offered17, bool* 
         r = m_source->readFully(&count, 1);
         if (r < 0)
             return r;
-        logMessage(kModule, this, 3, "(INIT) number of security types %d.", int(count));
+        logMessage(kModule, this, kLogDebug, "(INIT) number of security types %d.", int(count));
         if (count > 0) {
             // At most 255 bytes: the initial buffer holds them.
             r = m_source->growNetworkBuffer(count);
@@ -238,7 +238,7 @@ KResult RFBClient::securityMessage(KMutableArray* types, bool* offered17, bool* 
                 return r;
             for (int i = 0; i < count; ++i) {
                 const int type = list[i];
-                logMessage(kModule, this, 3, "(INIT) securityType[%d] = %d.", i, type);
+                logMessage(kModule, this, kLogDebug, "(INIT) securityType[%d] = %d.", i, type);
                 switch (type) {
                 case RFBSecurityNone:
                 case RFBSecurityVncAuth:
@@ -272,7 +272,7 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     KLocker<KRecursiveMutex> locker(m_lock);
     if (!m_source)
         return KResultFail;
-    logMessage(kModule, this, 3, "(INIT) receiving ServerInit message");
+    logMessage(kModule, this, kLogDebug, "(INIT) receiving ServerInit message");
     if (sessionSelectNeeded)
         *sessionSelectNeeded = false;
     uint8_t head[24];
@@ -284,19 +284,19 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     const int64_t height = headIn.u16beAt(2);
     m_width = width;
     m_height = height;
-    logMessage(kModule, this, 3, "(INIT) server FB size %d:%d", int(width), int(height));
+    logMessage(kModule, this, kLogDebug, "(INIT) server FB size %d:%d", int(width), int(height));
     if (width == 0 || height == 0) {
-        logMessage(kModule, this, 3, "bad initial size %d:%d", int(width), int(height));
+        logMessage(kModule, this, kLogDebug, "bad initial size %d:%d", int(width), int(height));
         return KResultRFBInvalidServerData;
     }
     r = checkFramebufferSize(width, height);
     if (r < 0)
         return r;
     const RFBPixelFormat format = RFBPixelFormat::fromWire(head + 4);
-    logMessage(kModule, this, 3, "(INIT) server pixel format %d bpp, depth %d, bigEndian %d, trueColour %d",
+    logMessage(kModule, this, kLogDebug, "(INIT) server pixel format %d bpp, depth %d, bigEndian %d, trueColour %d",
                int(format.bitsPerPixel), int(format.depth), int(format.bigEndian), int(format.trueColour));
     if (format.trueColour)
-        logMessage(kModule, this, 3,
+        logMessage(kModule, this, kLogDebug,
                    "(INIT) server pixel format colors redMax %4.4X greenMax %4.4X blueMax %4.4X redShift %2.2X "
                    "greenShift %2.2X blueShift %2.2X",
                    unsigned(format.redMax), unsigned(format.greenMax), unsigned(format.blueMax),
@@ -315,7 +315,7 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     uint32_t length = 0;
     // readLengthAndText reads the length itself; ServerInit's came with the head.
     if (uint64_t(nameLength) + 1 > m_maximumMessageLength) {
-        logMessage(kModule, this, 2, "announced length %u is beyond the limit.", nameLength);
+        logMessage(kModule, this, kLogInfo, "announced length %u is beyond the limit.", nameLength);
         return KResultRFBInvalidServerData;
     }
     // Only the start of a long name is kept (after Apple's fields, when it has them); the rest
@@ -331,7 +331,7 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     // too, so only a name long enough to hold the Apple fields is taken as one.
     if (length < 22 || name[0] != 0) {
         length = uint32_t(cutTextAtCharacter(name, length, maximumNameLength));
-        logMessage(kModule, this, 3, "(INIT) server name \"%s\"", logSafeBytes(name, length).c_str());
+        logMessage(kModule, this, kLogDebug, "(INIT) server name \"%s\"", logSafeBytes(name, length).c_str());
         m_desktopName =
             KString::stringWithBytes(name, std::strlen(reinterpret_cast<const char*>(name)), KStringEncodingUTF8);
         return KResultOK;
@@ -342,12 +342,14 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     const bool observe = flags & 1;
     const bool control = (flags >> 1) & 1;
     const bool select = (flags >> 2) & 1;
-    logMessage(kModule, this, 3, "(INIT) server flags %8.8X : observe %d, mayControl %d, sessionSelectNeeded %d.",
-               flags, int(observe), int(control), int(select));
+    logMessage(kModule, this, kLogDebug,
+               "(INIT) server flags %8.8X : observe %d, mayControl %d, sessionSelectNeeded %d.", flags, int(observe),
+               int(control), int(select));
     const uint8_t* commands = name + 6;
     for (int n = 0; n < 128; ++n) {
         if ((commands[n / 8] >> (7 - n % 8)) & 1)
-            logMessage(kModule, this, 3, "(INIT) server supports command: %s (%d).", rfbClientMessageName(n), n);
+            logMessage(kModule, this, kLogDebug, "(INIT) server supports command: %s (%d).", rfbClientMessageName(n),
+                       n);
     }
     if (KSmartPtr<RFBSettings> settings = rfbSettings()) {
         std::memcpy(m_supportedCommands, commands, 16);
@@ -361,7 +363,7 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     }
     cutTextAtCharacter(name + 22, length - 22, maximumNameLength);
     const char* desktop = reinterpret_cast<const char*>(name + 22);
-    logMessage(kModule, this, 3, "(INIT) server name \"%s\"", logSafeText(desktop).c_str());
+    logMessage(kModule, this, kLogDebug, "(INIT) server name \"%s\"", logSafeText(desktop).c_str());
     m_desktopName = KString::stringWithBytes(desktop, std::strlen(desktop), KStringEncodingUTF8);
 
     if (select) {
@@ -375,9 +377,9 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
         const KByteReader infoIn(info);
         const uint32_t allowed = infoIn.u32beAt(4);
         const char* user = reinterpret_cast<const char*>(info + 12);
-        logMessage(kModule, this, 3, "(INIT) SessionInfo: version %d.", int(infoIn.u16beAt(2)));
-        logMessage(kModule, this, 3, "(INIT) SessionInfo: allowedCommands %d.", int(allowed));
-        logMessage(kModule, this, 3, "(INIT) SessionInfo: nameOfUserOnConsole: %s.", logSafeText(user).c_str());
+        logMessage(kModule, this, kLogDebug, "(INIT) SessionInfo: version %d.", int(infoIn.u16beAt(2)));
+        logMessage(kModule, this, kLogDebug, "(INIT) SessionInfo: allowedCommands %d.", int(allowed));
+        logMessage(kModule, this, kLogDebug, "(INIT) SessionInfo: nameOfUserOnConsole: %s.", logSafeText(user).c_str());
         if (!(allowed & 3))
             return KResultRFBInvalidServerData;
         consoleUser = KString::stringWithBytes(user, std::strlen(user), KStringEncodingUTF8);
@@ -396,9 +398,9 @@ KResult RFBClient::processSessionSelectAckMessage(int32_t* status) {
     if (r < 0)
         return r;
     const uint16_t length = KByteReader(lengthBytes).u16be();
-    logMessage(kModule, this, 3, "(SS) payload len %d.", int(length));
+    logMessage(kModule, this, kLogDebug, "(SS) payload len %d.", int(length));
     if (length != 80)
-        logMessage(kModule, this, 3, "warning! message size mismatch.");
+        logMessage(kModule, this, kLogDebug, "warning! message size mismatch.");
     // The payload is read whole whatever its length, so the stream stays in step; a short one
     // leaves the record's tail zero.
     uint8_t record[81] = {};
@@ -415,11 +417,11 @@ KResult RFBClient::processSessionSelectAckMessage(int32_t* status) {
     const uint8_t* info = record + 4;
     const KByteReader recordIn(record);
     const KByteReader infoIn(info, sizeof record - 4);
-    logMessage(kModule, this, 3, "(SS) isSilent %d.", int(recordIn.u16beAt(0)));
-    logMessage(kModule, this, 3, "(SS) status %d.", int(record[2]));
-    logMessage(kModule, this, 3, "(SS) SessionInfo: version %d.", int(infoIn.u16beAt(2)));
-    logMessage(kModule, this, 3, "(SS) SessionInfo: allowedCommands %d.", int(infoIn.u32beAt(4)));
-    logMessage(kModule, this, 3, "(SS) SessionInfo: nameOfUserOnConsole: %s.",
+    logMessage(kModule, this, kLogDebug, "(SS) isSilent %d.", int(recordIn.u16beAt(0)));
+    logMessage(kModule, this, kLogDebug, "(SS) status %d.", int(record[2]));
+    logMessage(kModule, this, kLogDebug, "(SS) SessionInfo: version %d.", int(infoIn.u16beAt(2)));
+    logMessage(kModule, this, kLogDebug, "(SS) SessionInfo: allowedCommands %d.", int(infoIn.u32beAt(4)));
+    logMessage(kModule, this, kLogDebug, "(SS) SessionInfo: nameOfUserOnConsole: %s.",
                logSafeText(reinterpret_cast<const char*>(info + 12)).c_str());
     if (status)
         *status = record[2];
@@ -467,7 +469,7 @@ KResult RFBClient::sendPixelFormatForBpp(int32_t bitsPerPixel) {
     default:
         return KResultFail;
     }
-    logMessage(kModule, this, 3, "%s", line);
+    logMessage(kModule, this, kLogDebug, "%s", line);
     if (!m_dest)
         return KResultFail;
     const KResult r = m_dest->sendSetPixelFormat(f);

@@ -252,13 +252,13 @@ KResult RFBClient::processServerMessage(bool* wasFramebufferUpdate, bool* displa
             *wasFramebufferUpdate = true;
         r = readFramebufferUpdate(displayInfoSeen);
         if (r < 0)
-            logMessage(kModule, this, 3, "fb update failed");
+            logMessage(kModule, this, kLogDebug, "fb update failed");
         return r;
     case RFBServerSetColourMapEntries:
-        logMessage(kModule, this, 1, "%s", resultDescription(KResultRFBColourMapUnsupported));
+        logMessage(kModule, this, kLogWarn, "%s", resultDescription(KResultRFBColourMapUnsupported));
         return KResultRFBColourMapUnsupported;
     case RFBServerBell: {
-        logMessage(kModule, this, 3, "Bell message.");
+        logMessage(kModule, this, kLogDebug, "Bell message.");
         MRFBClientDelegate* delegate;
         {
             KLocker<KRecursiveMutex> locker(m_lock);
@@ -271,7 +271,7 @@ KResult RFBClient::processServerMessage(bool* wasFramebufferUpdate, bool* displa
     case RFBServerCutText:
         return readServerCutText();
     case RFBServerUltraResizeFrameBuffer: {
-        logMessage(kModule, this, 2, "Ultra ResizeFrameBuffer Message");
+        logMessage(kModule, this, kLogInfo, "Ultra ResizeFrameBuffer Message");
         uint8_t bytes[5];
         r = source->readFully(bytes, sizeof bytes);
         if (r < 0)
@@ -280,7 +280,7 @@ KResult RFBClient::processServerMessage(bool* wasFramebufferUpdate, bool* displa
         return resizeDesktop(in.u16beAt(1), in.u16beAt(3));
     }
     case RFBServerResizeFrameBuffer:
-        logMessage(kModule, this, 2, "unsupported ResizeFrameBuffer message");
+        logMessage(kModule, this, kLogInfo, "unsupported ResizeFrameBuffer message");
         return KResultFail;
     case RFBServerRichClipboardAvailable:
         return readRichClipboardAvailable();
@@ -299,7 +299,7 @@ KResult RFBClient::processServerMessage(bool* wasFramebufferUpdate, bool* displa
     case RFBServerAppleFileCopy:
         return readAppleFileCopy();
     default:
-        logMessage(kModule, this, 1, "%s (type %d)", resultDescription(KResultRFBUnknownMessage), int(type));
+        logMessage(kModule, this, kLogWarn, "%s (type %d)", resultDescription(KResultRFBUnknownMessage), int(type));
         return KResultRFBUnknownMessage;
     }
 }
@@ -339,13 +339,13 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
         const int64_t h = in.u16be();
         const int32_t encoding = in.s32be();
         if (!isKnownEncoding(encoding)) {
-            logMessage(kModule, this, 2, "fbUpdate: error: unsupported encoding 0x%x.", unsigned(encoding));
+            logMessage(kModule, this, kLogInfo, "fbUpdate: error: unsupported encoding 0x%x.", unsigned(encoding));
             return KResultFail;
         }
         if (encoding == RFBEncodingLastRect)
             break;
         if (!encodingOffered(encoding)) {
-            logMessage(kModule, this, 1, "fbUpdate: encoding %d was not offered, failing.", int(encoding));
+            logMessage(kModule, this, kLogWarn, "fbUpdate: encoding %d was not offered, failing.", int(encoding));
             return KResultRFBEncodingNotOffered;
         }
         if (encoding == RFBEncodingAppleDisplayInfo || encoding == RFBEncodingAppleDisplayInfo2) {
@@ -357,7 +357,7 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
         if (r < 0) {
             if (const char* line = failureLineOfEncoding(encoding))
                 logMessage(kModule, this, encoding == RFBEncodingZRLE ? 2 : 3, "%s", line);
-            logMessage(kModule, this, 2, "fbUpdate: decoder fail");
+            logMessage(kModule, this, kLogInfo, "fbUpdate: decoder fail");
             failed = true;
             break;
         }
@@ -396,10 +396,10 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
     const bool complete =
         dirty.x == 0 && dirty.y == 0 && dirty.width >= size.width - 2 && dirty.height >= size.height - 2;
     if (!complete) {
-        logMessage(kModule, this, 3, "initial fbUpdates: partial, %d:%d.", int(dirty.width), int(dirty.height));
+        logMessage(kModule, this, kLogDebug, "initial fbUpdates: partial, %d:%d.", int(dirty.width), int(dirty.height));
         return last;
     }
-    logMessage(kModule, this, 3, "initial fbUpdates: FB FULL.");
+    logMessage(kModule, this, kLogDebug, "initial fbUpdates: FB FULL.");
     {
         KLocker<KRecursiveMutex> locker(m_lock);
         m_initialUpdateDone = true;
@@ -420,7 +420,7 @@ KResult RFBClient::decodeRectangle(int32_t encoding, int64_t x, int64_t y, int64
     // decoder checks each sub-rectangle.
     if (isPixelEncoding(encoding) && encoding != RFBEncodingSolMonoZip &&
         !rectangleInFramebuffer(x, y, width, height)) {
-        logMessage(kModule, this, 2, "fbUpdate: rectangle %d:%d %d:%d outside the framebuffer.", int(x), int(y),
+        logMessage(kModule, this, kLogInfo, "fbUpdate: rectangle %d:%d %d:%d outside the framebuffer.", int(x), int(y),
                    int(width), int(height));
         return KResultFBInvalidMessage;
     }
@@ -453,7 +453,7 @@ KResult RFBClient::decodeRectangle(int32_t encoding, int64_t x, int64_t y, int64
     }
     KSmartPtr<RFBDecoder> decoder = decoderForEncoding(encoding);
     if (!decoder) {
-        logMessage(kModule, this, 2, "fbUpdate: no decoder for encoding %d.", int(encoding));
+        logMessage(kModule, this, kLogInfo, "fbUpdate: no decoder for encoding %d.", int(encoding));
         return KResultNotImplemented;
     }
     const KResult r = decoder->decode(pixelFormat(), x, y, width, height);
@@ -499,19 +499,19 @@ KResult RFBClient::readCopyRect(int64_t x, int64_t y, int64_t width, int64_t hei
     const int64_t sourceX = in.u16be();
     const int64_t sourceY = in.u16be();
     if (!rectangleInFramebuffer(sourceX, sourceY, width, height)) {
-        logMessage(kModule, this, 2, "CopyRect source %d:%d %d:%d outside the framebuffer.", int(sourceX), int(sourceY),
-                   int(width), int(height));
+        logMessage(kModule, this, kLogInfo, "CopyRect source %d:%d %d:%d outside the framebuffer.", int(sourceX),
+                   int(sourceY), int(width), int(height));
         return KResultFBInvalidMessage;
     }
     KLocker<KRecursiveMutex> fbLocker(m_framebuffer->mutex());
-    logMessage(kModule, this, 3, "CopyRect %d:%d:%d:%d to %d:%d", int(sourceX), int(sourceY), int(width), int(height),
-               int(x), int(y));
+    logMessage(kModule, this, kLogDebug, "CopyRect %d:%d:%d:%d to %d:%d", int(sourceX), int(sourceY), int(width),
+               int(height), int(x), int(y));
     m_framebuffer->copyRect(x, y, KIntRect{sourceX, sourceY, width, height});
     return r;
 }
 
 KResult RFBClient::resizeDesktop(int64_t width, int64_t height) {
-    logMessage(kModule, this, 3, "DesktopResize message, %d:%d.", int(width), int(height));
+    logMessage(kModule, this, kLogDebug, "DesktopResize message, %d:%d.", int(width), int(height));
     KIntRect desktop{0, 0, m_width, m_height};
     if (m_rendererInterface)
         desktop = m_rendererInterface->desktopRect();
@@ -520,7 +520,7 @@ KResult RFBClient::resizeDesktop(int64_t width, int64_t height) {
     const KResult r = checkFramebufferSize(width, height);
     if (r < 0)
         return r;
-    logMessage(kModule, this, 3, "display size changed, notifying");
+    logMessage(kModule, this, kLogDebug, "display size changed, notifying");
     MRFBClientDelegate* delegate;
     {
         KLocker<KRecursiveMutex> locker(m_lock);
@@ -544,7 +544,7 @@ KResult RFBClient::readServerCutText() {
         maximumText = m_maximumCutTextLength;
     }
     KSmartPtr<RFBSettings> settings = rfbSettings();
-    logMessage(kModule, this, 2, "receiving ServerCutText message.");
+    logMessage(kModule, this, kLogInfo, "receiving ServerCutText message.");
     uint8_t head[7];
     KResult r = source->readFully(head, sizeof head);
     if (r < 0)
@@ -553,13 +553,14 @@ KResult RFBClient::readServerCutText() {
     if (length >= 0) {
         const uint64_t n = uint64_t(length);
         if (!accepted || !delegate) {
-            logMessage(kModule, this, 2, "ServerCutText of %u bytes dropped unread, the clipboard is not taken.",
+            logMessage(kModule, this, kLogInfo, "ServerCutText of %u bytes dropped unread, the clipboard is not taken.",
                        unsigned(length));
             return source->skipBytes(n);
         }
         if (n > maximumText || n + 1 > maximumLength) {
             // A clipboard too large to take is dropped, not the session.
-            logMessage(kModule, this, 2, "ServerCutText of %u bytes is beyond the limit, dropped.", unsigned(length));
+            logMessage(kModule, this, kLogInfo, "ServerCutText of %u bytes is beyond the limit, dropped.",
+                       unsigned(length));
             return source->skipBytes(n);
         }
         // Plain cut text is Latin-1 by the protocol, and the common servers write it so; Apple
@@ -601,7 +602,8 @@ KResult RFBClient::readServerCutText() {
     if (length >= -3) {
         // Too short to hold the extended clipboard's flags: the bytes it declares are dropped,
         // so that the next message is read from its own start.
-        logMessage(kModule, this, 2, "ServerCutText with length %d is malformed, its bytes are dropped.", int(length));
+        logMessage(kModule, this, kLogInfo, "ServerCutText with length %d is malformed, its bytes are dropped.",
+                   int(length));
         return source->skipBytes(uint64_t(-int64_t(length)));
     }
     uint8_t flagBytes[4];

@@ -97,7 +97,7 @@ void RFBClipboard::setUltraCaps(uint32_t flags, uint32_t maxText, uint32_t maxRT
 
 KResult RFBClipboard::setRichTypes(KArray* types) {
     // The names are the server's: only their number goes into the log.
-    logMessage(kModule, this, 3, "rich types: %d", types ? int(types->count()) : -1);
+    logMessage(kModule, this, kLogDebug, "rich types: %d", types ? int(types->count()) : -1);
     if (!types)
         return KResultFail;
     bool added = false;
@@ -134,7 +134,7 @@ KResult RFBClipboard::readUltraProvide(uint32_t flags, KInputStream* stream, int
             return r;
         const uint32_t length = KByteReader(head).u32be();
         if (length > maximumUltraRecordLength) {
-            logMessage(kModule, this, 1, "extended clipboard record of %u bytes is beyond the limit.",
+            logMessage(kModule, this, kLogWarn, "extended clipboard record of %u bytes is beyond the limit.",
                        unsigned(length));
             return KResultRFBInvalidServerData;
         }

@@ -100,15 +100,15 @@ RFBConnection::RFBConnection()
       m_credentialsAnswered(false),
       m_initContinued(false),
       m_trustedCertificates(KMutableArray::array()) {
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     KLocker<KRecursiveMutex> lock(m_mutex);
     resetSession();
 }
 
 RFBConnection::~RFBConnection() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     cancel();
-    logMessage(kModule, this, 3, "destroyed.");
+    logMessage(kModule, this, kLogDebug, "destroyed.");
 }
 
 // ---- Base operations.
@@ -155,7 +155,7 @@ bool RFBConnection::supportsSettings(RFBServerSettings* settings) {
 void RFBConnection::cancel() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (isCancelled()) {
-        logMessage(kModule, this, 3, "already cancelled");
+        logMessage(kModule, this, kLogDebug, "already cancelled");
         return;
     }
     if (m_connector)
@@ -164,7 +164,7 @@ void RFBConnection::cancel() {
         m_agentClient->cancel();
     if (m_thread)
         m_thread->cancel();
-    logMessage(kModule, this, 3, "cancelling...");
+    logMessage(kModule, this, kLogDebug, "cancelling...");
     removeAllObservers();
     m_state = stateCancelling;
     m_initCondition->broadcast();
@@ -184,7 +184,7 @@ void RFBConnection::cancel() {
             m_renderer->removeLayer(m_framebufferLayer.get());
         m_layerAdded = false;
     }
-    logMessage(kModule, this, 3, "cancelled");
+    logMessage(kModule, this, kLogDebug, "cancelled");
 }
 
 KResult RFBConnection::start() {
@@ -219,7 +219,7 @@ void RFBConnection::pause() {
 
 void RFBConnection::resume() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "RESUMING");
+    logMessage(kModule, this, kLogDebug, "RESUMING");
     m_paused = false;
     m_lastActivity = monotonicTimeMicroseconds();
     if (m_state == statePaused) {
@@ -491,8 +491,8 @@ void RFBConnection::reconnectAfterWait() {
             m_state = stateStopped;
             break;
         }
-        logMessage(kModule, this, 2, "attempt ended with %s (%d)", resultDescription(result), int(result));
-        logMessage(kModule, this, 2, "************** RECONNECTING %d **********", int(m_reconnect.attempts()));
+        logMessage(kModule, this, kLogInfo, "attempt ended with %s (%d)", resultDescription(result), int(result));
+        logMessage(kModule, this, kLogInfo, "************** RECONNECTING %d **********", int(m_reconnect.attempts()));
         if (m_reconnect.attemptFailed())
             performSelectorsWithObject(reconnectStartObservers, this);
         if (m_framebuffer) {
@@ -500,7 +500,7 @@ void RFBConnection::reconnectAfterWait() {
             m_framebuffer->setComplete(false);
             m_framebuffer->setScale(1.0);
         }
-        logMessage(kModule, this, 2, "*** WAITING %2.2f SEC BEFORE RECONNECT ***", m_reconnect.startWait());
+        logMessage(kModule, this, kLogInfo, "*** WAITING %2.2f SEC BEFORE RECONNECT ***", m_reconnect.startWait());
         // The init condition is also broadcast for answers and cancels: only a cancel or the
         // end of the wait ends it.
         for (double left = m_reconnect.remainingWait(); left > 0 && !isCancelled(); left = m_reconnect.remainingWait())
@@ -518,7 +518,7 @@ void RFBConnection::reconnectAfterWait() {
     }
     // A cancel that ended a blocking step leaves the thread here before the loop saw state 6.
     if (m_state == stateCancelling) {
-        logMessage(kModule, this, 3, "cancelling->cancelled");
+        logMessage(kModule, this, kLogDebug, "cancelling->cancelled");
         m_state = stateStopped;
     }
 }
@@ -550,7 +550,7 @@ KResult RFBConnection::openAgentRelay(VLRemoteConnector* connector, KSmartPtr<KI
     KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(false, MVLAgentClient::kFactoryName, 0);
     MVLAgentClient* client = made ? kQueryClass<MVLAgentClient>(made) : nullptr;
     if (!client) {
-        logMessage(kModule, this, 1, "cloud agent route without an agent client");
+        logMessage(kModule, this, kLogWarn, "cloud agent route without an agent client");
         m_lastActivity = monotonicTimeMicroseconds();
         return KResultNotImplemented;
     }
@@ -622,7 +622,7 @@ KResult RFBConnection::threadMain() {
         }
     }
     if (m_connectionInfoReporter)
-        logMessage(kModule, this, 3, "attempt ended");
+        logMessage(kModule, this, kLogDebug, "attempt ended");
     if (result == KResultGSAgentNoService)
         result = KResultGSAgentNoVNCService;
     return result;

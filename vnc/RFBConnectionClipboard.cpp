@@ -100,7 +100,7 @@ KResult RFBConnection::requestClipboardData(KObject* object) {
         KSmartPtr<KArray> types = clipboard ? clipboard->types() : nullptr;
         KSmartPtr<KString> type(types && types->count() > 0 ? kQueryClass<KString>(types->objectPointerAtIndex(0))
                                                             : nullptr);
-        logMessage(kModule, this, 3, "Requesting RichPasteboard with type: [%s].",
+        logMessage(kModule, this, kLogDebug, "Requesting RichPasteboard with type: [%s].",
                    type ? logSafeText(type.get()).c_str() : "NULL");
         return dest->sendRichClipboardRequest(0xFFFFFFFFu, m_clipboardExchange.offeredName().get(), type.get());
     }
@@ -136,7 +136,7 @@ KResult RFBConnection::requestClipboardContents(VLClipboard* wanted) { return re
 KResult RFBConnection::sendClipboard(KObject* object) {
     KSmartPtr<RFBClipboard> clipboard = asClipboard(object);
     if (!clipboard || clipboard->isEmpty()) {
-        logMessage(kModule, this, 1, "empty clipboard in sendClipboard.");
+        logMessage(kModule, this, kLogWarn, "empty clipboard in sendClipboard.");
         return KResultFail;
     }
     KSmartPtr<RFBNetworkDest> dest = m_dest;
@@ -166,7 +166,7 @@ KResult RFBConnection::sendClipboard(KObject* object) {
             if (result >= 0)
                 result = unlocked([&] { return dest->sendUltraExtendedClientCutText(flags, data.get()); });
         } else {
-            logMessage(kModule, this, 3, "sending ClientCutText.");
+            logMessage(kModule, this, kLogDebug, "sending ClientCutText.");
             KSmartPtr<KString> text = clipboard->string();
             KSmartPtr<KData> bytes = text && text->length() > 0 ? latin1Bytes(text.get()) : nullptr;
             if (!bytes || bytes->length() == 0)
@@ -233,7 +233,7 @@ KResult RFBConnection::applyClipboardMode(bool notify) {
             if (result == KResultCancelled)
                 return result;
             if (result < 0) {
-                logMessage(kModule, this, 1, "exception in sendAppleAutoPasteboardMessage()");
+                logMessage(kModule, this, kLogWarn, "exception in sendAppleAutoPasteboardMessage()");
                 return result;
             }
         } else {
@@ -255,7 +255,7 @@ KResult RFBConnection::applyClipboardMode(bool notify) {
         if (result == KResultCancelled)
             return result;
         if (result < 0) {
-            logMessage(kModule, this, 1, "exception in sendUltraExtendedClipboardMessage()");
+            logMessage(kModule, this, kLogWarn, "exception in sendUltraExtendedClipboardMessage()");
             return result;
         }
     } else if (m_clipboardExchange.isRichSupported()) {
@@ -288,7 +288,7 @@ KResult RFBConnection::rfbClientDidReceiveClipboard(RFBClient*, uint32_t request
     if (r < 0)
         return r;
     const bool onlyPromises = m_clipboardExchange.answersPromiseRequest(requestId);
-    logMessage(kModule, this, 3, "got CB, isOnlyPromises: %d", int(onlyPromises));
+    logMessage(kModule, this, kLogDebug, "got CB, isOnlyPromises: %d", int(onlyPromises));
     if (onlyPromises)
         m_clipboardPromiseObservers.perform(this, static_cast<KObject*>(clipboard.get()));
     else
@@ -300,7 +300,7 @@ KResult RFBConnection::rfbClientDidReceiveCutText(RFBClient*, KString* text) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (isCancelled())
         return KResultOK;
-    logMessage(kModule, this, 3, "rfbClientDidReceiveCutText");
+    logMessage(kModule, this, kLogDebug, "rfbClientDidReceiveCutText");
     if (!text || !isClipboardAllowed() || !(m_settings && m_settings->isClipboardAutoSyncEnabled()))
         return KResultOK;
     KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_clipboardExchange.isRichSupported());
@@ -322,7 +322,7 @@ KResult RFBConnection::readUltraClipboard(uint32_t flags, RFBNetworkSource* sour
     // The whole rest of the message is read before anything is made of it, so whatever its
     // content, the stream goes on at the next message.
     if (uint64_t(bytesLeft) > RFBClipboard::maximumUltraRecordLength) {
-        logMessage(kModule, this, 1, "extended clipboard of %lld bytes is beyond the limit, dropped.",
+        logMessage(kModule, this, kLogWarn, "extended clipboard of %lld bytes is beyond the limit, dropped.",
                    (long long)bytesLeft);
         return source->skipBytes(uint64_t(bytesLeft));
     }
@@ -346,11 +346,11 @@ KResult RFBConnection::readUltraClipboard(uint32_t flags, RFBNetworkSource* sour
         return KResultOK;
     }
     if (flags & RFBExtendedClipboardRequest) {
-        logMessage(kModule, this, 3, "Ultra: cliprequest");
+        logMessage(kModule, this, kLogDebug, "Ultra: cliprequest");
         return KResultOK;
     }
     if (flags & RFBExtendedClipboardNotify) {
-        logMessage(kModule, this, 3, "Ultra: clipnotify");
+        logMessage(kModule, this, kLogDebug, "Ultra: clipnotify");
         if (!(m_settings && m_settings->isClipboardAutoSyncEnabled()))
             return KResultOK;
         KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_clipboardExchange.isRichSupported());
@@ -366,7 +366,7 @@ KResult RFBConnection::readUltraClipboard(uint32_t flags, RFBNetworkSource* sour
         return KResultOK;
     }
     if (flags & RFBExtendedClipboardProvide) {
-        logMessage(kModule, this, 3, "Ultra: clipProvide");
+        logMessage(kModule, this, kLogDebug, "Ultra: clipProvide");
         m_clipboardReceivingObservers.perform(this);
         KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(isAppleServer(), m_clipboardExchange.isRichSupported());
         KSmartPtr<KDataInputStream> stream = KDataInputStream::inputStreamWithData(content.get());
@@ -374,7 +374,8 @@ KResult RFBConnection::readUltraClipboard(uint32_t flags, RFBNetworkSource* sour
         if (r < 0) {
             // A broken clipboard is the server's mistake, not a reason to end the session: the
             // message has been read whole.
-            logMessage(kModule, this, 1, "extended clipboard content unreadable: %s(%d)", resultDescription(r), int(r));
+            logMessage(kModule, this, kLogWarn, "extended clipboard content unreadable: %s(%d)", resultDescription(r),
+                       int(r));
             return KResultOK;
         }
         m_clipboardReceivedObservers.perform(this, static_cast<KObject*>(clipboard.get()), int32_t(0));
@@ -387,7 +388,7 @@ KResult RFBConnection::rfbClientDidReceiveRichClipboardAvailable(RFBClient*, uin
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (isCancelled())
         return KResultOK;
-    logMessage(kModule, this, 3, "receiving RichClipboardAvailable message %d pb [%s]", int(token),
+    logMessage(kModule, this, kLogDebug, "receiving RichClipboardAvailable message %d pb [%s]", int(token),
                logSafeText(name).c_str());
     KSmartPtr<RFBSettings> settings = rfbSettings();
     if (settings) {
@@ -438,7 +439,7 @@ KResult RFBConnection::rfbClientPasteboardDidChange(RFBClient*) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (isCancelled() || !isClipboardAllowed())
         return KResultOK;
-    logMessage(kModule, this, 3, "requesting promises.");
+    logMessage(kModule, this, kLogDebug, "requesting promises.");
     uint32_t id = 0;
     KSmartPtr<KRandomStream> random = KRandomStream::defaultStream();
     for (int attempt = 0; id == 0 && random && attempt < 16; ++attempt)
@@ -450,7 +451,7 @@ KResult RFBConnection::rfbClientPasteboardDidChange(RFBClient*) {
     KSmartPtr<RFBNetworkDest> dest = m_dest;
     const KResult r = dest ? dest->sendClipboardRequest(true, id) : KResultNotConnected;
     if (r < 0)
-        logMessage(kModule, this, 1, "sendAppleClipboardRequestMessage() failed: %s (%d).", resultDescription(r),
+        logMessage(kModule, this, kLogWarn, "sendAppleClipboardRequestMessage() failed: %s (%d).", resultDescription(r),
                    int(r));
     return KResultOK;
 }
@@ -459,7 +460,7 @@ KResult RFBConnection::rfbClientPasteboardDataNeeded(RFBClient*) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (isCancelled() || !isClipboardAllowed())
         return KResultOK;
-    logMessage(kModule, this, 3, "requesting clipboard with data.");
+    logMessage(kModule, this, kLogDebug, "requesting clipboard with data.");
     m_clipboardRequestObservers.perform(this, static_cast<KObject*>(nullptr));
     return KResultOK;
 }

@@ -109,16 +109,16 @@ KResult RFBConnection::sendKeyEvent(uint32_t keysym, bool down, uint16_t keyboar
                 code = uint16_t(mac);
             } else {
                 // The key itself stays out of the log: it may be part of a password.
-                logMessage(kModule, this, 3, "failed to convert xKeysym [<REDACTED>] to mac virtual key code");
+                logMessage(kModule, this, kLogDebug, "failed to convert xKeysym [<REDACTED>] to mac virtual key code");
             }
         }
         const uint32_t key = shiftMappedKeysym(keysym);
-        logMessage(kModule, this, 3, "Sending encrypted key <REDACTED>, %s, td %d, kbd %d, keyCode <REDACTED>.",
+        logMessage(kModule, this, kLogDebug, "Sending encrypted key <REDACTED>, %s, td %d, kbd %d, keyCode <REDACTED>.",
                    down ? "down" : "up", int(timeDelta), int(kbd));
         KSmartPtr<KAESCryptorECB> cipher = m_client ? m_client->cipher() : nullptr;
         return dest->sendEncryptedKeyEvent(cipher.get(), down, key, kbd, code, timeDelta);
     }
-    logMessage(kModule, this, 3, "Sending plain key <REDACTED>, %s.", down ? "down" : "up");
+    logMessage(kModule, this, kLogDebug, "Sending plain key <REDACTED>, %s.", down ? "down" : "up");
     return dest->sendKeyEvent(keysym, down);
 }
 
@@ -184,7 +184,8 @@ KResult RFBConnection::sendString(KString* text, KString* layout) {
     if (!text)
         return KResultInvalidArguments;
     // The text is what the user pastes or types: its length goes to the log, never the text.
-    logMessage(kModule, this, 3, "sendString (len %d) [%K]", int(text->length()), static_cast<KObject*>(layout));
+    logMessage(kModule, this, kLogDebug, "sendString (len %d) [%K]", int(text->length()),
+               static_cast<KObject*>(layout));
     KSmartPtr<RFBSettings> settings = rfbSettings();
     KSmartPtr<KString> entryLayout = settings ? settings->serverKeyboardLayout() : nullptr;
     if (!layout)
@@ -301,7 +302,7 @@ KResult RFBConnection::sendScrollEvent(int64_t x, int64_t y, bool continuous, fl
 
 void RFBConnection::applyLiveSettings(RFBServerSettings* settings) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "applyLiveSettings");
+    logMessage(kModule, this, kLogDebug, "applyLiveSettings");
     KSmartPtr<KObject> copy = settings ? settings->copy() : nullptr;
     m_pendingSettings = KSmartPtr<RFBServerSettings>(kQueryClass<RFBServerSettings>(copy));
     wakeLoop();
@@ -317,7 +318,7 @@ KResult RFBConnection::setServerScale(int32_t, double scale) {
         scale = 1.0;
     if ((m_serverScale < 1.0 && scale == 1.0) || std::fabs(m_serverScale - scale) > 0.00001) {
         m_serverScale = scale;
-        logMessage(kModule, this, 3, "scheduling server scale change to %f", scale);
+        logMessage(kModule, this, kLogDebug, "scheduling server scale change to %f", scale);
         m_scaleToSend = scale;
         m_serverScalePending = true;
         wakeLoop();
@@ -368,7 +369,7 @@ KResult RFBConnection::applySettingsInternal() {
     m_pendingSettings = nullptr;
     KSmartPtr<RFBSettings> newRFB(newer ? kQueryClass<RFBSettings>(newer) : nullptr);
     KSmartPtr<RFBSettings> active = rfbSettings();
-    logMessage(kModule, this, 3, "applySettingsInternal(): active {0x%x}, new {0x%x}.",
+    logMessage(kModule, this, kLogDebug, "applySettingsInternal(): active {0x%x}, new {0x%x}.",
                unsigned(uintptr_t(active.get())), unsigned(uintptr_t(newer.get())));
     if (!newRFB || !active)
         return KResultOK;
@@ -401,7 +402,7 @@ KResult RFBConnection::applySettingsInternal() {
     KResult result = KResultOK;
     KSmartPtr<KMutableArray> newEncodings = encodingsForSettings(active.get(), clipboardAllowed);
     if (!sameObjects(oldEncodings.get(), newEncodings.get())) {
-        logMessage(kModule, this, 3, "applySettingsInternal(): encodings changed.");
+        logMessage(kModule, this, kLogDebug, "applySettingsInternal(): encodings changed.");
         result = applyEncodingsChange();
         if (result < 0)
             return result;
@@ -496,19 +497,19 @@ KResult RFBConnection::setScreenLocked(bool locked, KString* message) {
     if (m_client && !m_client->isCommandSupported(RFBClientAppleChangeSessionVisibility))
         return KResultFail;
     if (locked == m_locked) {
-        logMessage(kModule, this, 3, "screen is already locked or unlocked");
+        logMessage(kModule, this, kLogDebug, "screen is already locked or unlocked");
         return KResultOK;
     }
     m_lockMessage = message;
     KSmartPtr<RFBNetworkDest> dest = m_dest;
     if (m_state == stateRunning && dest) {
-        logMessage(kModule, this, 3, "applying locked or unlocked state");
+        logMessage(kModule, this, kLogDebug, "applying locked or unlocked state");
         m_locked = locked;
         m_lockChangePending = false;
         m_lockStateKnown = false;
         return dest->sendChangeSessionVisibility(locked ? 0 : 1, message);
     }
-    logMessage(kModule, this, 3, "delaying locked or unlocked state");
+    logMessage(kModule, this, kLogDebug, "delaying locked or unlocked state");
     m_lockChangePending = true;
     m_pendingLocked = locked;
     return KResultOK;
@@ -519,7 +520,7 @@ KResult RFBConnection::screenLockDidChange(bool locked) {
     if (isCancelled())
         return KResultOK;
     if (m_lockChangePending && locked != m_pendingLocked) {
-        logMessage(kModule, this, 3, "lock state pending, reapplying %d", int(m_pendingLocked));
+        logMessage(kModule, this, kLogDebug, "lock state pending, reapplying %d", int(m_pendingLocked));
         m_lockChangePending = false;
         m_lockStateKnown = false;
         KSmartPtr<RFBNetworkDest> dest = m_dest;
@@ -619,7 +620,7 @@ KResult RFBConnection::dropOnServer() {
     // The items go as Apple scrap data; without it there is nothing the server could take.
     KSmartPtr<KData> scrap = drag->contents()->appleScrapFlavors();
     if (!scrap) {
-        logMessage(kModule, this, 2, "drop not possible: the items have no Apple scrap form");
+        logMessage(kModule, this, kLogInfo, "drop not possible: the items have no Apple scrap form");
         return KResultFail;
     }
     return m_dest->sendDropEvent(drag->startDropSession(), scrap);

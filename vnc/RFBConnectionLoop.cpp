@@ -56,13 +56,13 @@ KResult RFBConnection::runLoop() {
                 KSmartPtr<KObject> clipboard = m_pendingClipboard;
                 m_pendingClipboard = nullptr;
                 if (sendClipboard(clipboard) < 0)
-                    logMessage(kModule, this, 1, "clipboard sending failed");
+                    logMessage(kModule, this, kLogWarn, "clipboard sending failed");
             }
             bool skipToTick = false;
             if (m_fullUpdateWanted && !m_serverScaleInProgress) {
                 client->resetInitialUpdate(false);
                 const KIntRect full = fullFramebufferRect();
-                logMessage(kModule, this, 3, "full update requested on %d:%d %d:%d", int(full.x), int(full.y),
+                logMessage(kModule, this, kLogDebug, "full update requested on %d:%d %d:%d", int(full.x), int(full.y),
                            int(full.width), int(full.height));
                 KResult r = unlocked([&] { return client->requestFramebufferUpdate(false, full); });
                 if (r < 0)
@@ -131,14 +131,14 @@ KResult RFBConnection::runLoop() {
             if (m_fileTransferManager && m_fileTransferManager->sessionCount() > 0)
                 m_lastActivity = monotonicTimeMicroseconds();
             if (!m_paused && m_idleTimeout > 0 && monotonicTimeMicroseconds() - m_lastActivity > m_idleTimeout) {
-                logMessage(kModule, this, 2, "idle time limit reached");
+                logMessage(kModule, this, kLogInfo, "idle time limit reached");
                 return KResultRFBIdleLimit;
             }
             // Uploads send file data only once what the session queued has gone out.
             if (m_fileTransferManager && m_dest && m_dest->isSendBufferEmpty())
                 m_fileTransferManager->grantSendPermission();
         } else if (current == statePauseRequested) {
-            logMessage(kModule, this, 3, "PAUSING");
+            logMessage(kModule, this, kLogDebug, "PAUSING");
             if (m_autoUpdatesOn) {
                 KSmartPtr<RFBNetworkDest> dest = m_dest;
                 KResult r = unlocked([&] { return dest->sendAutoFramebufferUpdate(false, KIntRect{0, 0, 0, 0}); });
@@ -151,7 +151,7 @@ KResult RFBConnection::runLoop() {
             if (m_state == statePauseRequested) {
                 m_state = statePaused;
                 while (m_state == statePaused) {
-                    logMessage(kModule, this, 3, "Pause ping");
+                    logMessage(kModule, this, kLogDebug, "Pause ping");
                     if (err < 0)
                         return isCancelled() ? KResultCancelled : err;
                     waitConditionWithTimeout(m_pauseCondition.get(), m_mutex, 1.0);
@@ -160,7 +160,7 @@ KResult RFBConnection::runLoop() {
                 }
             }
         } else if (current == stateCancelling) {
-            logMessage(kModule, this, 3, "cancelling->cancelled");
+            logMessage(kModule, this, kLogDebug, "cancelling->cancelled");
             m_state = stateStopped;
             return err;
         } else if (current == stateStopped) {
@@ -171,7 +171,7 @@ KResult RFBConnection::runLoop() {
         if (err == KResultCancelled || (err < 0 && isCancelled()))
             return KResultCancelled;
         if (err < 0) {
-            logMessage(kModule, this, 1, "the session ends: %s (%d).", resultDescription(err), int(err));
+            logMessage(kModule, this, kLogWarn, "the session ends: %s (%d).", resultDescription(err), int(err));
             return err;
         }
     }
@@ -211,7 +211,7 @@ KResult RFBConnection::rfbClientDidUpdateFramebuffer(RFBClient*, bool complete, 
         m_firstFrameComplete = true;
         m_sessionEstablished = true;
         if (m_reconnect.isReconnecting()) {
-            logMessage(kModule, this, 2, "finished reconnect");
+            logMessage(kModule, this, kLogInfo, "finished reconnect");
             m_reconnect.recovered();
             m_reconnected = true;
             performSelectorsWithObject(reconnectEndObservers, this);
@@ -259,15 +259,15 @@ KResult RFBConnection::desktopSizeChanged(int64_t logicalWidth, int64_t logicalH
     bool listChanged = (m_displayList != nullptr) != (displays != nullptr);
     if (m_displayList && displays && !m_displayList->isEqual(displays)) {
         listChanged = true;
-        logMessage(kModule, this, 3, "displaylists NOT EQUAL %K %K", m_displayList.get(), displays);
+        logMessage(kModule, this, kLogDebug, "displaylists NOT EQUAL %K %K", m_displayList.get(), displays);
     }
     if (physicalChanged) {
-        logMessage(kModule, this, 3, "physical changed %d:%d (was %d:%d)", int(physicalWidth), int(physicalHeight),
-                   int(size.width), int(size.height));
+        logMessage(kModule, this, kLogDebug, "physical changed %d:%d (was %d:%d)", int(physicalWidth),
+                   int(physicalHeight), int(size.width), int(size.height));
         KLocker<KRecursiveMutex> fbLock(m_framebuffer->mutex());
         KResult r = m_framebuffer->setPhysicalSize(physicalWidth, physicalHeight);
         if (r < 0) {
-            logMessage(kModule, this, 1, "failed to set physical size");
+            logMessage(kModule, this, kLogWarn, "failed to set physical size");
             return r;
         }
         if (m_framebufferLayer)
@@ -277,17 +277,17 @@ KResult RFBConnection::desktopSizeChanged(int64_t logicalWidth, int64_t logicalH
         m_fullUpdateWanted = true;
     }
     if (logicalChanged) {
-        logMessage(kModule, this, 3, "logical changed %d:%d", int(logicalWidth), int(logicalHeight));
+        logMessage(kModule, this, kLogDebug, "logical changed %d:%d", int(logicalWidth), int(logicalHeight));
         if (m_renderer)
             m_renderer->setDesktopRect(KIntRect{0, 0, logicalWidth, logicalHeight});
     }
     if ((physicalChanged || logicalChanged) && logicalWidth > 0) {
         const double scale = double(physicalWidth) / double(logicalWidth);
-        logMessage(kModule, this, 3, "Applying scale %f", scale);
+        logMessage(kModule, this, kLogDebug, "Applying scale %f", scale);
         m_framebuffer->setScale(scale);
     }
     if (listChanged) {
-        logMessage(kModule, this, 3, "display list changed");
+        logMessage(kModule, this, kLogDebug, "display list changed");
         m_displayList = displays;
         m_displayId = displayId;
     }
@@ -316,12 +316,12 @@ void RFBConnection::checkDisplayId(KArray* displays, uint32_t displayId) {
             known = id && uint32_t(id->longLongValue()) == active;
         }
         if (known) {
-            logMessage(kModule, this, 3,
+            logMessage(kModule, this, kLogDebug,
                        "apple tells us display id %x, but we have stored another display id %x, setting on remote side",
                        unsigned(displayId), unsigned(active));
             setDisplay(active);
         } else {
-            logMessage(kModule, this, 3, "we don't have current stored display id, overriding in settings");
+            logMessage(kModule, this, kLogDebug, "we don't have current stored display id, overriding in settings");
             settings->setActiveDisplayID(displayId);
         }
         if (m_state != stateIdle)
@@ -337,11 +337,11 @@ KResult RFBConnection::rfbClientDidMoveCursor(RFBClient*, int64_t x, int64_t y) 
         return KResultOK;
     KSmartPtr<RFBSettings> settings = rfbSettings();
     if (settings && textIs(settings->serverType(), "ultra")) {
-        logMessage(kModule, this, 3, "Ignoring ultra cursor update %d:%d", int(x), int(y));
+        logMessage(kModule, this, kLogDebug, "Ignoring ultra cursor update %d:%d", int(x), int(y));
         return KResultOK;
     }
     if (x == 0 && y == 0 && m_reconnected) {
-        logMessage(kModule, this, 3, "ignoring first update");
+        logMessage(kModule, this, kLogDebug, "ignoring first update");
         return KResultOK;
     }
     double scale = m_framebuffer ? m_framebuffer->scale() : 1.0;
@@ -386,7 +386,7 @@ KResult RFBConnection::rfbClientDidReceiveDisplayInfo(RFBClient*, int64_t width,
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (isCancelled())
         return KResultCancelled;
-    logMessage(kModule, this, 3, "received display info.");
+    logMessage(kModule, this, kLogDebug, "received display info.");
     checkDisplayId(displays, displayId);
     m_autoUpdatesOn = false;
     KResult result =
@@ -423,7 +423,7 @@ KResult RFBConnection::rfbClientLocalUserDidCloseConnection(RFBClient*) {
 }
 
 KResult RFBConnection::rfbClientDidReceiveTickle(RFBClient*) {
-    logMessage(kModule, this, 3, "tickle.");
+    logMessage(kModule, this, kLogDebug, "tickle.");
     return KResultOK;
 }
 
@@ -455,7 +455,7 @@ KResult RFBConnection::rfbClientDidReceiveFileRequest(RFBClient*, KString* path)
     // server asking at any other time gets nothing.
     const std::vector<std::string> files = appleDrag()->pendingDroppedFiles();
     if (files.empty() || !path || !path->UTF8String()) {
-        logMessage(kModule, this, 2, "file request from the server without a pending drop, ignored");
+        logMessage(kModule, this, kLogInfo, "file request from the server without a pending drop, ignored");
         return KResultOK;
     }
     m_fileTransferManager->sendFilesToServer(files, path->UTF8String());

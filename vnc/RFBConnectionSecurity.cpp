@@ -99,7 +99,7 @@ void RFBConnection::reportAuthFailure(KResult code) {
         event = "DECLINED_BY_REMOTE_USER";
     else if (code == KResultRFBRemoteUserTimeout)
         event = "REMOTE_USER_LOGON_TIMEOUT";
-    logMessage(kModule, this, 2, "authentication failed (%d), %s", int(code), event);
+    logMessage(kModule, this, kLogInfo, "authentication failed (%d), %s", int(code), event);
     performSelectorsWithObjectAndCode(authObservers, this, code);
 }
 
@@ -111,8 +111,8 @@ KResult RFBConnection::negotiateSecurity() {
     KSmartPtr<KString> versionText;
     KResult result = unlocked([&] { return client->protocolVersionMessage(versionText); });
     if (result < 0) {
-        logMessage(kModule, this, 1, "error: protocolVersionMessage() returns %s(%d).", resultDescription(result),
-                   int(result));
+        logMessage(kModule, this, kLogWarn, "error: protocolVersionMessage() returns %s(%d).",
+                   resultDescription(result), int(result));
         return result;
     }
     result = unlocked([&] {
@@ -121,8 +121,8 @@ KResult RFBConnection::negotiateSecurity() {
         return client->sendProtocolVersion();
     });
     if (result < 0) {
-        logMessage(kModule, this, 1, "error: sendProtocolVersionMessage() returns %s(%d)", resultDescription(result),
-                   int(result));
+        logMessage(kModule, this, kLogWarn, "error: sendProtocolVersionMessage() returns %s(%d)",
+                   resultDescription(result), int(result));
         return result;
     }
 
@@ -130,7 +130,7 @@ KResult RFBConnection::negotiateSecurity() {
     bool offered17 = false, offered18 = false, offered19 = false;
     result = unlocked([&] { return client->securityMessage(types, &offered17, &offered18, &offered19); });
     if (result < 0) {
-        logMessage(kModule, this, 1, "exception in securityMessage(), %d", int(result));
+        logMessage(kModule, this, kLogWarn, "exception in securityMessage(), %d", int(result));
         return result;
     }
     const bool serverChooses = client->isOldProtocol();
@@ -140,7 +140,7 @@ KResult RFBConnection::negotiateSecurity() {
         veNCryptOffer = KMutableDictionary::dictionary();
         result = handleVeNCrypt(veNCryptOffer);
         if (result < 0) {
-            logMessage(kModule, this, 1, "exception in handleVeNCrypt %d", int(result));
+            logMessage(kModule, this, kLogWarn, "exception in handleVeNCrypt %d", int(result));
             return result;
         }
         m_veNCryptUsed = true;
@@ -150,14 +150,14 @@ KResult RFBConnection::negotiateSecurity() {
                 types->addObject(KNumber::numberWithInt(type));
         }
     } else if (offered18 && !serverChooses) {
-        logMessage(kModule, this, 2, "Vino server detected (rfbTLS) security type, turning on TLS");
+        logMessage(kModule, this, kLogInfo, "Vino server detected (rfbTLS) security type, turning on TLS");
         KSmartPtr<RFBNetworkDest> dest = m_dest;
         result = unlocked([&] { return dest->sendSecurity(RFBSecurityTLS); });
         if (result < 0)
             return result;
         result = startTLS(true);
         if (result < 0) {
-            logMessage(kModule, this, 1, "startTLS failed %d", int(result));
+            logMessage(kModule, this, kLogWarn, "startTLS failed %d", int(result));
             return result;
         }
         m_tlsUsed = true;
@@ -165,7 +165,7 @@ KResult RFBConnection::negotiateSecurity() {
         bool ultraOverTLS = false;
         result = unlocked([&] { return client->securityMessage(types, &ultraOverTLS, nullptr, nullptr); });
         if (result < 0) {
-            logMessage(kModule, this, 1, "exception in securityMessage() over TLS, %d", int(result));
+            logMessage(kModule, this, kLogWarn, "exception in securityMessage() over TLS, %d", int(result));
             return result;
         }
         offered17 = ultraOverTLS;
@@ -174,7 +174,7 @@ KResult RFBConnection::negotiateSecurity() {
         settings->setServerType(KSTR("ultra"));
         settings->setHostOS(KSTR("windows"));
     }
-    logMessage(kModule, this, 3, "available security types: %K", types.get());
+    logMessage(kModule, this, kLogDebug, "available security types: %K", types.get());
     settings->setSupportedSecurityTypes(types);
 
     // ---- The choice.
@@ -188,13 +188,13 @@ KResult RFBConnection::negotiateSecurity() {
     if (withCommonCredential) {
         KSmartPtr<KString> user = m_commonCredential->username();
         KSmartPtr<KString> password = m_commonCredential->password();
-        logMessage(kModule, this, 3, "have common credential %K", user.get());
+        logMessage(kModule, this, kLogDebug, "have common credential %K", user.get());
         RFBSecurityChooser::Common common;
         common.userPresent = isPresent(user);
         common.passwordPresent = password != nullptr;
         choice = RFBSecurityChooser::choose(offered, RFBSecurityChooser::Stored(), &common);
         if (choice.outcome == RFBSecurityChooser::noMatch) {
-            logMessage(kModule, this, 1, "Cannot match credential to available auth types");
+            logMessage(kModule, this, kLogWarn, "Cannot match credential to available auth types");
             reportAuthFailure(KResultRFBCredentialNoMatch);
             return KResultCancelled;
         }
@@ -257,10 +257,10 @@ KResult RFBConnection::negotiateSecurity() {
             settings->setSecurityType(choice.type);
     }
     const bool needUser = choice.outcome == RFBSecurityChooser::askUser;
-    logMessage(kModule, this, 3, "need ask user on auth: %d.", needUser ? 1 : 0);
+    logMessage(kModule, this, kLogDebug, "need ask user on auth: %d.", needUser ? 1 : 0);
     if (needUser) {
         if (m_reconnect.isReconnecting()) {
-            logMessage(kModule, this, 1, "we're in reconnect, but need to ask user on auth, failing");
+            logMessage(kModule, this, kLogWarn, "we're in reconnect, but need to ask user on auth, failing");
             return KResultRFBAskDuringReconnect;
         }
         // Nobody to ask would leave the thread waiting for ever.
@@ -285,7 +285,7 @@ KResult RFBConnection::negotiateSecurity() {
         KSmartPtr<RFBNetworkDest> dest = m_dest;
         result = unlocked([&] { return dest->sendSecurity(uint8_t(type)); });
         if (result < 0) {
-            logMessage(kModule, this, 1, "exception in sendSecurityMessage(%d)", int(type));
+            logMessage(kModule, this, kLogWarn, "exception in sendSecurityMessage(%d)", int(type));
             return result;
         }
     }
@@ -295,7 +295,7 @@ KResult RFBConnection::negotiateSecurity() {
     if (m_veNCryptUsed) {
         result = handleVeNCryptAuth(type, veNCryptOffer);
         if (result < 0) {
-            logMessage(kModule, this, 1, "exception in handleVeNCryptAuth()");
+            logMessage(kModule, this, kLogWarn, "exception in handleVeNCryptAuth()");
             return result;
         }
     } else {
@@ -306,14 +306,14 @@ KResult RFBConnection::negotiateSecurity() {
             password = settings->vncPassword();
             result = unlocked([&] { return client->performVncAuthentication(password); });
             if (result < 0)
-                logMessage(kModule, this, 1, "exception in performVncAuthentication()");
+                logMessage(kModule, this, kLogWarn, "exception in performVncAuthentication()");
             break;
         case RFBSecurityAppleDH:
             user = settings->appleUsername();
             password = settings->applePassword();
             result = unlocked([&] { return client->performAppleDHAuthentication(user, password); });
             if (result < 0)
-                logMessage(kModule, this, 1, "exception in performAppleDHAuthentication():");
+                logMessage(kModule, this, kLogWarn, "exception in performAppleDHAuthentication():");
             break;
         case RFBSecurityAppleAskUser:
         case RFBSecurityAppleAskUserEncrypted:
@@ -321,19 +321,19 @@ KResult RFBConnection::negotiateSecurity() {
             password = KSTR("");
             result = unlocked([&] { return client->performAppleDHAuthentication(user, password); });
             if (result < 0)
-                logMessage(kModule, this, 1, "exception in performAppleAskAuthentication()");
+                logMessage(kModule, this, kLogWarn, "exception in performAppleAskAuthentication()");
             break;
         case RFBSecurityApplePreAuth:
             result = unlocked([&] { return client->performApplePreAuth(); });
             if (result < 0)
-                logMessage(kModule, this, 1, "exception in performApplePreAuth()");
+                logMessage(kModule, this, kLogWarn, "exception in performApplePreAuth()");
             break;
         case RFBSecurityUltraMSLogonII:
             user = settings->ultraUsername();
             password = settings->ultraPassword();
             result = unlocked([&] { return client->performMSLogonIIAuthentication(user, password); });
             if (result < 0)
-                logMessage(kModule, this, 1, "exception in performMSLogonIIAuthentication():");
+                logMessage(kModule, this, kLogWarn, "exception in performMSLogonIIAuthentication():");
             break;
         default:
             result = KResultOK;
@@ -355,7 +355,7 @@ KResult RFBConnection::negotiateSecurity() {
         return KResultCancelled;
     }
     if (result < 0) {
-        logMessage(kModule, this, 1, "exception in securityResultMessage()");
+        logMessage(kModule, this, kLogWarn, "exception in securityResultMessage()");
         return result;
     }
     if (code == 0)
@@ -376,9 +376,9 @@ KResult RFBConnection::handleVeNCrypt(KMutableDictionary* offer) {
     result = unlocked([&] { return source->readFully(version, 2); });
     if (result < 0)
         return result;
-    logMessage(kModule, this, 3, "vencrypt: version %d.%d", int(version[0]), int(version[1]));
+    logMessage(kModule, this, kLogDebug, "vencrypt: version %d.%d", int(version[0]), int(version[1]));
     if (version[0] == 0 && version[1] < 2) {
-        logMessage(kModule, this, 1, "unsupported vencrypt version");
+        logMessage(kModule, this, kLogWarn, "unsupported vencrypt version");
         return KResultRFBVeNCryptVersion;
     }
     const uint8_t answer[2] = {0, 2};
@@ -390,7 +390,7 @@ KResult RFBConnection::handleVeNCrypt(KMutableDictionary* offer) {
     if (result < 0)
         return result;
     if (status != 0) {
-        logMessage(kModule, this, 1, "server refused vencrypt version");
+        logMessage(kModule, this, kLogWarn, "server refused vencrypt version");
         return KResultRFBVeNCryptVersion;
     }
     uint8_t count = 0;
@@ -398,17 +398,17 @@ KResult RFBConnection::handleVeNCrypt(KMutableDictionary* offer) {
     if (result < 0)
         return result;
     if (count == 0) {
-        logMessage(kModule, this, 1, "vencrypt: zero security types");
+        logMessage(kModule, this, kLogWarn, "vencrypt: zero security types");
         return KResultFail;
     }
-    logMessage(kModule, this, 3, "vencrypt: %d security types", int(count));
+    logMessage(kModule, this, kLogDebug, "vencrypt: %d security types", int(count));
     uint8_t words[255 * 4];
     result = unlocked([&] { return source->readFully(words, uint64_t(count) * 4); });
     if (result < 0)
         return result;
     for (uint32_t i = 0; i < count; ++i) {
         const int32_t subtype = int32_t(KByteReader(words).u32beAt(4 * i));
-        logMessage(kModule, this, 3, "vencrypt: read security type %d", int(subtype));
+        logMessage(kModule, this, kLogDebug, "vencrypt: read security type %d", int(subtype));
         const int32_t plain = plainTypeOfSubtype(subtype);
         if (!plain)
             continue;
@@ -421,7 +421,7 @@ KResult RFBConnection::handleVeNCrypt(KMutableDictionary* offer) {
         list->addObject(KNumber::numberWithInt(subtype));
     }
     if (offer->count() == 0) {
-        logMessage(kModule, this, 1, "vencrypt: unknown authentication scheme");
+        logMessage(kModule, this, kLogWarn, "vencrypt: unknown authentication scheme");
         return KResultRFBVeNCryptNoSubtype;
     }
     return KResultOK;
@@ -430,7 +430,7 @@ KResult RFBConnection::handleVeNCrypt(KMutableDictionary* offer) {
 KResult RFBConnection::handleVeNCryptAuth(int32_t securityType, KDictionary* offer) {
     KArray* subtypes = offer ? kQueryClass<KArray>(offer->objectForKey(KNumber::numberWithInt(securityType))) : nullptr;
     if (!subtypes || subtypes->count() == 0) {
-        logMessage(kModule, this, 2, "no selected VeNCrypt security types");
+        logMessage(kModule, this, kLogInfo, "no selected VeNCrypt security types");
         return KResultFail;
     }
     int32_t chosen = 0;
@@ -448,13 +448,13 @@ KResult RFBConnection::handleVeNCryptAuth(int32_t securityType, KDictionary* off
         if (!entry || !entry->allowsUnencryptedPasswords()) {
             // The server, or anything on the path, offers only Plain without TLS: the password
             // would travel in clear. Nothing is sent.
-            logMessage(kModule, this, 1,
+            logMessage(kModule, this, kLogWarn,
                        "vencrypt: the server offers only Plain without TLS; the entry does not allow unencrypted "
                        "passwords, refused.");
             return KResultRFBUnencryptedPassword;
         }
     }
-    logMessage(kModule, this, 3, "vencrypt: selecting security type %d", int(chosen));
+    logMessage(kModule, this, kLogDebug, "vencrypt: selecting security type %d", int(chosen));
     KSmartPtr<RFBNetworkDest> dest = m_dest;
     KSmartPtr<RFBNetworkSource> source = m_client->source();
     const uint8_t word[4] = {uint8_t(uint32_t(chosen) >> 24), uint8_t(chosen >> 16), uint8_t(chosen >> 8),
@@ -468,7 +468,8 @@ KResult RFBConnection::handleVeNCryptAuth(int32_t securityType, KDictionary* off
     if (result < 0)
         return result;
     if (accepted != 1) {
-        logMessage(kModule, this, 1, "the server refused VeNCrypt type %d (answer %d)", int(chosen), int(accepted));
+        logMessage(kModule, this, kLogWarn, "the server refused VeNCrypt type %d (answer %d)", int(chosen),
+                   int(accepted));
         return KResultRFBVeNCryptSubtypeRefused;
     }
     // Plain without TLS (256) is what servers speak that offer nothing better; it is taken
@@ -476,7 +477,7 @@ KResult RFBConnection::handleVeNCryptAuth(int32_t securityType, KDictionary* off
     if (chosen != RFBSecurityPlain) {
         result = startTLS(chosen >= RFBSecurityTLSNone && chosen <= RFBSecurityTLSPlain);
         if (result < 0) {
-            logMessage(kModule, this, 1, "TLS fail");
+            logMessage(kModule, this, kLogWarn, "TLS fail");
             return result;
         }
         m_tlsUsed = true;
@@ -499,14 +500,14 @@ KResult RFBConnection::startTLS(bool anonymous) {
     KSmartPtr<KObject> object = KClassFactory::shared()->createInstance(true, KSSLStream_statics::typeNameVal, 0);
     KSmartPtr<KSSLStream> tls = kQueryClass<KSSLStream>(object);
     if (!tls) {
-        logMessage(kModule, this, 1, "tls auth but no SSL stream, failing");
+        logMessage(kModule, this, kLogWarn, "tls auth but no SSL stream, failing");
         return KResultFail;
     }
     // TLS reads the socket itself from here on: bytes the engine read ahead would be lost. A
     // server sends nothing before the client's first TLS record, so there are none.
     if (KSmartPtr<RFBNetworkSource> source = m_client ? m_client->source() : nullptr) {
         if (source->heldLength() > 0) {
-            logMessage(kModule, this, 1, "the server sent %llu bytes before the TLS handshake, failing",
+            logMessage(kModule, this, kLogWarn, "the server sent %llu bytes before the TLS handshake, failing",
                        (unsigned long long)source->heldLength());
             return KResultRFBInvalidServerData;
         }
@@ -519,7 +520,7 @@ KResult RFBConnection::startTLS(bool anonymous) {
     KResult result = tls->initialize(m_inputStream, m_outputStream, peerName,
                                      kTLSOptions | (anonymous ? uint32_t(KSSLStreamOptionAnonymous) : 0u));
     if (result < 0) {
-        logMessage(kModule, this, 1, "failed to create ssl connection");
+        logMessage(kModule, this, kLogWarn, "failed to create ssl connection");
         return result;
     }
     if (!anonymous) {
@@ -540,7 +541,7 @@ KResult RFBConnection::startTLS(bool anonymous) {
     if (result < 0 && result != KResultCancelled && !anonymous && tls->trustResult() == KSSLTrustUntrusted) {
         KSmartPtr<KSSLCertificate> certificate = tls->peerCertificate();
         KSmartPtr<KString> reason = tls->trustFailureReason();
-        logMessage(kModule, this, 1, "server certificate not trusted: %s", logSafeText(reason.get()).c_str());
+        logMessage(kModule, this, kLogWarn, "server certificate not trusted: %s", logSafeText(reason.get()).c_str());
         m_certificateDecided = false;
         m_certificateAccepted = false;
         if (m_certificateObservers.count() > 0) {
@@ -551,10 +552,10 @@ KResult RFBConnection::startTLS(bool anonymous) {
             }
         }
         if (m_certificateAccepted && tls->acceptPeerCertificate() == KResultOK) {
-            logMessage(kModule, this, 2, "server certificate accepted by the user");
+            logMessage(kModule, this, kLogInfo, "server certificate accepted by the user");
             result = KResultOK;
         } else {
-            logMessage(kModule, this, 1, "server certificate refused");
+            logMessage(kModule, this, kLogWarn, "server certificate refused");
             m_endReason = KString::stringWithUTF8Format("the server's certificate is not trusted: %s",
                                                         reason ? reason->UTF8String() : "no reason given");
             result = KResultRFBCertificateRefused;
@@ -562,7 +563,7 @@ KResult RFBConnection::startTLS(bool anonymous) {
     }
     if (result < 0) {
         if (result != KResultCancelled)
-            logMessage(kModule, this, 1, "failed to handshake %d", int(result));
+            logMessage(kModule, this, kLogWarn, "failed to handshake %d", int(result));
         return result;
     }
     m_inputStream = tls->sslInput();

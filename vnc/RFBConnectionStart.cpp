@@ -34,7 +34,7 @@ bool listHolds(KArray* list, int32_t encoding) {
 
 KResult logFailure(RFBConnection* connection, KResult result, const char* line) {
     if (result < 0 && result != KResultCancelled)
-        logMessage(kModule, connection, 1, "%s", line);
+        logMessage(kModule, connection, kLogWarn, "%s", line);
     return result;
 }
 
@@ -189,7 +189,7 @@ void RFBConnection::requestFullUpdate() {
 KResult RFBConnection::applyEncodingsChange() {
     KSmartPtr<RFBSettings> settings = rfbSettings();
     KSmartPtr<KMutableArray> list = encodingsForSettings(settings, isClipboardAllowed());
-    logMessage(kModule, this, 3, "applyEncodingsChange(): encodings changed to %K.", list.get());
+    logMessage(kModule, this, kLogDebug, "applyEncodingsChange(): encodings changed to %K.", list.get());
     KSmartPtr<RFBClient> client = m_client;
     if (!client)
         return KResultFail;
@@ -214,7 +214,7 @@ KResult RFBConnection::applyEncodingsChange() {
 KResult RFBConnection::applyPixelFormat() {
     KSmartPtr<RFBSettings> settings = rfbSettings();
     const int32_t bpp = serverBppForSettings(settings);
-    logMessage(kModule, this, 3, "applySettingsInternal(): serverbpp changed to %d.", int(bpp));
+    logMessage(kModule, this, kLogDebug, "applySettingsInternal(): serverbpp changed to %d.", int(bpp));
     KSmartPtr<RFBClient> client = m_client;
     KSmartPtr<RFBNetworkDest> dest = m_dest;
     if (!client || !dest)
@@ -238,7 +238,7 @@ KResult RFBConnection::applyPixelFormat() {
 void RFBConnection::selectSession(bool virtualSession) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_sessionChoice = virtualSession ? 2 : 1;
-    logMessage(kModule, this, 3, "ss command %d", int(m_sessionChoice));
+    logMessage(kModule, this, kLogDebug, "ss command %d", int(m_sessionChoice));
     m_initCondition->broadcast();
 }
 
@@ -268,12 +268,12 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
         result = unlocked([&] { return dest->sendClientInit(apple ? RFBClientInitAppleShared : RFBClientInitShared); });
         if (result < 0)
             return logFailure(this, result, "exception in sendClientInitMessage()");
-        logMessage(kModule, this, 3, "\n******** client init done. ********\n");
+        logMessage(kModule, this, kLogDebug, "\n******** client init done. ********\n");
         bool selectNeeded = false;
         result = serverInitAndSessionSelect(&selectNeeded);
         if (result < 0)
             return result;
-        logMessage(kModule, this, 3, "\n******** server init done. ********\n");
+        logMessage(kModule, this, kLogDebug, "\n******** server init done. ********\n");
         dest = m_dest;
 
         if (apple) {
@@ -296,7 +296,7 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
                     return logFailure(this, result, "exception in sendAppleViewerInfoMessage()");
             }
             if (textIs(settings->appleEncryptionMode(), "apple.encryptionMode.allData")) {
-                logMessage(kModule, this, 3, "setting encryption mode to ENCRYPT_ALL");
+                logMessage(kModule, this, kLogDebug, "setting encryption mode to ENCRYPT_ALL");
                 result = unlocked([&] { return dest->sendSetEncryption(1, 1); });
                 if (result < 0)
                     return result;
@@ -309,7 +309,7 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
             }
             if (isDragAndDropAllowed() && client->isCommandSupported(RFBClientAppleDragEvent) &&
                 client->isCommandSupported(RFBClientAppleDropEvent)) {
-                logMessage(kModule, this, 3, "setting DnD to enabled.");
+                logMessage(kModule, this, kLogDebug, "setting DnD to enabled.");
                 settings->setDraggingAvailable(true);
             }
             m_lockStateKnown = false;
@@ -337,7 +337,7 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
     result = applyEncodingsChange();
     if (result < 0)
         return logFailure(this, result, "exception in sendSetEncodingsMessage()");
-    logMessage(kModule, this, 3, "setting bpp");
+    logMessage(kModule, this, kLogDebug, "setting bpp");
     result = applyPixelFormat();
     if (result < 0)
         return logFailure(this, result, "exception in sendSetPixelFormat()");
@@ -369,7 +369,7 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
         m_renderer->addLayer(m_framebufferLayer.get());
         m_layerAdded = true;
     }
-    logMessage(kModule, this, 3, "\n******** initialization done. ********\n");
+    logMessage(kModule, this, kLogDebug, "\n******** initialization done. ********\n");
     return KResultOK;
 }
 
@@ -390,12 +390,12 @@ KResult RFBConnection::serverInitAndSessionSelect(bool* sessionSelectNeeded) {
         int32_t choice;
         if (m_reconnect.isReconnecting()) {
             if (m_sessionChoice < 0) {
-                logMessage(kModule, this, 1, "we're in reconnect, session select missing");
+                logMessage(kModule, this, kLogWarn, "we're in reconnect, session select missing");
                 return KResultRFBAskDuringReconnect;
             }
             choice = m_sessionChoice == 1 && consoleOnly ? 0 : m_sessionChoice;
         } else if (m_options & VLRemoteConnectionOptionAppleVirtualSession) {
-            logMessage(kModule, this, 3, "SessionSelect: virtual session forced.");
+            logMessage(kModule, this, kLogDebug, "SessionSelect: virtual session forced.");
             choice = 2;
         } else if (m_sessionSelectObservers.count() > 0) {
             m_sessionChoice = -1;
@@ -418,7 +418,7 @@ KResult RFBConnection::serverInitAndSessionSelect(bool* sessionSelectNeeded) {
             return result;
         if (choice == 0 && consoleOnly && m_waitingForAcceptanceObservers.count() > 0) {
             if (m_reconnect.isReconnecting())
-                logMessage(kModule, this, 1, "warning: waiting for accept in reconnect");
+                logMessage(kModule, this, kLogWarn, "warning: waiting for accept in reconnect");
             else
                 performSelectorsWithObject(m_waitingForAcceptanceObservers, this);
         }
@@ -429,7 +429,7 @@ KResult RFBConnection::serverInitAndSessionSelect(bool* sessionSelectNeeded) {
         if (status == 0)
             return KResultOK;
         if (m_reconnect.isReconnecting()) {
-            logMessage(kModule, this, 1, "reconnect: session select error, failing");
+            logMessage(kModule, this, kLogWarn, "reconnect: session select error, failing");
             return KResultRFBRequestDeclined;
         }
         performSelectorsWithObject(m_sessionSelectFailedObservers, this);

@@ -132,10 +132,10 @@ KSmartPtr<KBitmap> RFBDecoderAppleCursor::predefinedCursorBitmap(int32_t id, KIn
 
 KResult RFBDecoderAppleCursor::showPredefined(uint32_t id) {
     if (id >= uint32_t(kPredefinedCount)) {
-        logMessage(kModule, this, 2, "unknown predefined cursor, using arrow cursor.");
+        logMessage(kModule, this, kLogInfo, "unknown predefined cursor, using arrow cursor.");
         id = 0;
     }
-    logMessage(kModule, this, 3, "using predefined %d.", int32_t(id));
+    logMessage(kModule, this, kLogDebug, "using predefined %d.", int32_t(id));
     const Predefined& c = predefinedCursors()[id];
     m_hotspotX = c.hotspotX;
     m_hotspotY = c.hotspotY;
@@ -191,14 +191,14 @@ KResult RFBDecoderAppleCursor::decodeRectangle(int64_t x, int64_t y, int64_t wid
         for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
             if (it->id != id)
                 continue;
-            logMessage(kModule, this, 3, "using cached cursor data.");
+            logMessage(kModule, this, kLogDebug, "using cached cursor data.");
             m_cache.splice(m_cache.begin(), m_cache, it);
             const CachedCursor& cursor = m_cache.front();
             m_hotspotX = cursor.hotspotX;
             m_hotspotY = cursor.hotspotY;
             return showPixels(cursor.pixels.data(), cursor.width, cursor.height);
         }
-        logMessage(kModule, this, 2,
+        logMessage(kModule, this, kLogInfo,
                    "uncached cursor with id %d, received compressed cursor data is empty, so flushing compressed "
                    "cursor data and using arrow cursor.",
                    int32_t(id));
@@ -228,7 +228,7 @@ KResult RFBDecoderAppleCursor::decodeRectangle(int64_t x, int64_t y, int64_t wid
         pixels[4 * i + 3] = pixels[4 * count + i];
     m_hotspotX = x;
     m_hotspotY = y;
-    logMessage(kModule, this, 3, "caching cursor data with id %d.", int32_t(id));
+    logMessage(kModule, this, kLogDebug, "caching cursor data with id %d.", int32_t(id));
     cacheCursor(CachedCursor{id, width, height, x, y, std::vector<uint8_t>(pixels, pixels + 4 * count)});
     return showPixels(pixels, width, height);
 }

@@ -107,7 +107,7 @@ uint8_t* RFBTileInput::take(uint64_t length, KResult& result) {
 }
 
 RFBDecoderHextile::RFBDecoderHextile() : m_background(0), m_foreground(0) {
-    logMessage("RFBDecoderHextile", this, 3, "[RFBDecoderHextile] initialized.");
+    logMessage("RFBDecoderHextile", this, kLogDebug, "[RFBDecoderHextile] initialized.");
 }
 
 KResult RFBDecoderHextile::decodeRectangle(int64_t x, int64_t y, int64_t width, int64_t height) {

@@ -13,7 +13,7 @@ KResult RFBDecoderMVS::decode32(int64_t x, int64_t y, int64_t width, int64_t hei
         return r;
     const uint32_t length = KByteReader(header).u32be();
     if (length > kMaximumPacketLength) {
-        logMessage("RFBDecoderMVS", this, 3, "error: packet is too big.");
+        logMessage("RFBDecoderMVS", this, kLogDebug, "error: packet is too big.");
         return KResultFBInvalidMessage;
     }
     uint8_t* data = readIntoScratch(length, r);

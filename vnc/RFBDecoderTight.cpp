@@ -40,9 +40,9 @@ int32_t clampPrediction(int32_t v, int32_t max) { return v < 0 ? 0 : v > max ? m
 void logZlibError(const void* self, const char* withMessage, const char* withCode, const RFBZlibStream& stream,
                   int code) {
     if (stream.message())
-        logMessage(kModule, self, 2, withMessage, stream.message());
+        logMessage(kModule, self, kLogInfo, withMessage, stream.message());
     else
-        logMessage(kModule, self, 2, withCode, code);
+        logMessage(kModule, self, kLogInfo, withCode, code);
 }
 
 // libjpeg reports fatal errors through error_exit, which must not return: it jumps back to the
@@ -133,7 +133,7 @@ RFBDecoderTight::~RFBDecoderTight() { memoryFreeIfNotNull(m_compressed); }
 KResult RFBDecoderTight::setSourceAndLayer(RFBNetworkSource* source, KObject* layer) {
     KResult r = RFBDecoder::setSourceAndLayer(source, layer);
     m_jpegSeen = false;
-    logMessage(kModule, this, 3, "initialized.");
+    logMessage(kModule, this, kLogDebug, "initialized.");
     return r;
 }
 
@@ -178,7 +178,7 @@ KResult RFBDecoderTight::readCompactLength(uint64_t& length) {
         }
     }
     if (length < 1) {
-        logMessage(kModule, this, 2, "invalid compact length.");
+        logMessage(kModule, this, kLogInfo, "invalid compact length.");
         return KResultFBInvalidMessage;
     }
     return KResultOK;
@@ -218,7 +218,7 @@ KResult RFBDecoderTight::decodeRectangle(int64_t x, int64_t y, int64_t width, in
         return decodeJPEG(x, y, width, height);
     if (type > typeJPEG) {
         // Types 10 to 15 carry data of unknown length: the stream cannot be followed past them.
-        logMessage(kModule, this, 2, "max subencoding.");
+        logMessage(kModule, this, kLogInfo, "max subencoding.");
         return KResultFBInvalidMessage;
     }
     return decodeBasic(control, x, y, width, height);
@@ -235,7 +235,7 @@ KResult RFBDecoderTight::decodeFill(int64_t x, int64_t y, int64_t width, int64_t
 
 KResult RFBDecoderTight::decodeJPEG(int64_t x, int64_t y, int64_t width, int64_t height) {
     if (!m_jpegSeen) {
-        logMessage(kModule, this, 3, "got JPEG-encoded rect from Tight.");
+        logMessage(kModule, this, kLogDebug, "got JPEG-encoded rect from Tight.");
         m_jpegSeen = true;
     }
     uint64_t length;
@@ -262,7 +262,7 @@ KResult RFBDecoderTight::decodeJPEG(int64_t x, int64_t y, int64_t width, int64_t
     if (outcome == jpegOtherColours)
         return drawJPEGPicture(data, length, x, y, width, height);
     if (outcome != jpegDrawn) {
-        logMessage(kModule, this, 2, "invalid JPEG data received.");
+        logMessage(kModule, this, kLogInfo, "invalid JPEG data received.");
         return KResultFBInvalidMessage;
     }
     return KResultOK;
@@ -273,14 +273,14 @@ KResult RFBDecoderTight::drawJPEGPicture(uint8_t* data, uint64_t length, int64_t
     KSmartPtr<KData> jpeg = KData::dataWithBytesNoCopy(data, length, false);
     KSmartPtr<KBitmap> picture = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);
     if (!jpeg || !picture || KImageDecoder::decodeImageData(jpeg, picture) != 0) {
-        logMessage(kModule, this, 2, "invalid JPEG data received.");
+        logMessage(kModule, this, kLogInfo, "invalid JPEG data received.");
         return KResultFBInvalidMessage;
     }
     // The picture's own size decides the area drawn; one larger than the rectangle would spill
     // over its neighbours.
     const KIntSize size = picture->size();
     if (size.width > width || size.height > height) {
-        logMessage(kModule, this, 2, "invalid JPEG data received.");
+        logMessage(kModule, this, kLogInfo, "invalid JPEG data received.");
         return KResultFBInvalidMessage;
     }
     RFBFramebuffer* fb = framebuffer();
@@ -401,7 +401,7 @@ KResult RFBDecoderTight::decodeBasic(uint8_t control, int64_t x, int64_t y, int6
             // The count goes as count - 1, so a byte of 255 is a full palette of 256 colours.
             const int32_t count = int32_t(countByte) + 1;
             if (count < 2) {
-                logMessage(kModule, this, 2, "palette color count < 1.");
+                logMessage(kModule, this, kLogInfo, "palette color count < 1.");
                 return KResultFBInvalidMessage;
             }
             for (int32_t i = 0; i < count; ++i)
@@ -419,7 +419,7 @@ KResult RFBDecoderTight::decodeBasic(uint8_t control, int64_t x, int64_t y, int6
             }
             break;
         default:
-            logMessage(kModule, this, 2, "(tight) unknown filterId received.");
+            logMessage(kModule, this, kLogInfo, "(tight) unknown filterId received.");
             return KResultFBInvalidMessage;
         }
     }
@@ -518,8 +518,8 @@ KResult RFBDecoderTight::decodeBasic(uint8_t control, int64_t x, int64_t y, int6
         }
     }
     if (rowsSeen != height || carried != 0) {
-        logMessage(kModule, this, 2, "wrong number of scan lines, processed = %d, rect height = %d.", int32_t(rowsSeen),
-                   int32_t(height));
+        logMessage(kModule, this, kLogInfo, "wrong number of scan lines, processed = %d, rect height = %d.",
+                   int32_t(rowsSeen), int32_t(height));
         return KResultFBInvalidMessage;
     }
     return KResultOK;

@@ -314,7 +314,7 @@ KResult RFBDecoderZRLE::decodeRectangle(int64_t x, int64_t y, int64_t width, int
 }
 
 KResult RFBDecoderZRLE::tooMuchData(int64_t width, int64_t height) {
-    logMessage(kModule, this, 2, "ZRLE data goes on past its %lld x %lld rectangle.", (long long)width,
+    logMessage(kModule, this, kLogInfo, "ZRLE data goes on past its %lld x %lld rectangle.", (long long)width,
                (long long)height);
     return KResultFBInvalidMessage;
 }

@@ -178,7 +178,7 @@ KResult RFBDecoderZlib::decodeRows(int64_t x, int64_t y, int64_t width, int64_t 
     // stream in step for the next rectangle. What it gives is dropped, up to the rectangle's own
     // size again: past that the rectangle fails at once, however much more the stream holds.
     if (inLeft > 0)
-        logMessage(kModule, this, 3, bpp == 1 ? "KOSTYL 8 ACTIVE" : "KOSTYL 16 ACTIVE");
+        logMessage(kModule, this, kLogDebug, bpp == 1 ? "KOSTYL 8 ACTIVE" : "KOSTYL 16 ACTIVE");
     const uint64_t allowance = rowBytes * uint64_t(height) + kDrainAllowance;
     uint64_t drained = 0;
     while (inLeft > 0) {
@@ -190,8 +190,8 @@ KResult RFBDecoderZlib::decodeRows(int64_t x, int64_t y, int64_t width, int64_t 
             return KResultZlibError;
         drained += sizeof extra - space;
         if (drained > allowance) {
-            logMessage(kModule, this, 2, "zlib packet inflates past its %lld x %lld rectangle.", (long long)width,
-                       (long long)height);
+            logMessage(kModule, this, kLogInfo, "zlib packet inflates past its %lld x %lld rectangle.",
+                       (long long)width, (long long)height);
             return KResultFBInvalidMessage;
         }
     }
@@ -264,7 +264,7 @@ KResult RFBDecoderZlib::decodeSolMonoZip(int64_t bitsPerPixel, int64_t x, int64_
         return KResultFBInvalidMessage;
     r = m_wholeZlib->uncompressBuffer(data, uint32_t(length), out, &outLength);
     if (r == KResultZlibBufError) {
-        logMessage(kModule, this, 3, "ultra sol mono zip kostyl active");
+        logMessage(kModule, this, kLogDebug, "ultra sol mono zip kostyl active");
         return KResultOK;
     }
     if (r < 0)

@@ -130,7 +130,7 @@ KResult RFBNetworkDest::writeBytes(const void* bytes, uint64_t length) {
 template <typename... Args>
 KResult RFBNetworkDest::writeMessage(const void* bytes, uint64_t length, const char* format, Args... args) {
     KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, format, args...);
+    logMessage(kModule, nullptr, kLogDebug, format, args...);
     return write(bytes, length);
 }
 
@@ -280,7 +280,7 @@ KResult RFBNetworkDest::sendClientCutText(const void* text, uint64_t length) {
     w.zeros(3);
     w.u32be(length);
     KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending ClientCutText message, len %d.", int(length));
+    logMessage(kModule, nullptr, kLogDebug, "sending ClientCutText message, len %d.", int(length));
     KResult r = write(w.data(), w.size());
     if (r == KResultOK)
         r = write(text, length);
@@ -342,7 +342,7 @@ KResult RFBNetworkDest::sendChangeSessionVisibility(uint16_t action, KString* te
     w.u16be(action);
     w.u16be(length);
     KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple ChangeSessionVisibility message, action %s.",
+    logMessage(kModule, nullptr, kLogDebug, "sending Apple ChangeSessionVisibility message, action %s.",
                action ? "show" : "hide");
     KResult r = write(w.data(), w.size());
     if (r == KResultOK && length > 0)
@@ -439,11 +439,11 @@ KResult RFBNetworkDest::sendRedirectFramebufferUpdates(KArray* receivers, uint16
     w.u16be(valueA);
     w.u32be(0);
     KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple RedirectFramebufferUpdates message.");
+    logMessage(kModule, nullptr, kLogDebug, "sending Apple RedirectFramebufferUpdates message.");
     if (!list.empty()) {
         w.u32be(valueB);
         for (const Receiver& receiver : list) {
-            logMessage(kModule, nullptr, 3, "adding receiver.");
+            logMessage(kModule, nullptr, kLogDebug, "adding receiver.");
             w.u32be(receiver.addr);
             if (receiver.mac)
                 w.bytes(receiver.mac->bytes(), size_t(receiver.mac->length()));
@@ -621,7 +621,7 @@ static KResult deflateScrap(const uint8_t* input, uint64_t length, std::vector<u
     std::memset(&stream, 0, sizeof stream);
     int rc = deflateInit_(&stream, Z_DEFAULT_COMPRESSION, "1.2.8", int(sizeof(z_stream)));
     if (rc != Z_OK) {
-        logMessage(kModule, nullptr, 2, "error: deflateInit2() returns %d.", rc);
+        logMessage(kModule, nullptr, kLogInfo, "error: deflateInit2() returns %d.", rc);
         return KResultFail;
     }
     stream.next_in = const_cast<Bytef*>(input);
@@ -632,7 +632,7 @@ static KResult deflateScrap(const uint8_t* input, uint64_t length, std::vector<u
     const uint64_t produced = stream.total_out;
     deflateEnd(&stream);
     if (rc != Z_OK) {
-        logMessage(kModule, nullptr, 2, "error: deflate() returns %d.", rc);
+        logMessage(kModule, nullptr, kLogInfo, "error: deflate() returns %d.", rc);
         return KResultFail;
     }
     output.resize(size_t(produced));
@@ -649,7 +649,8 @@ KResult RFBNetworkDest::sendClipboardSend(KData* data, bool onlyPromises) {
     if (length > kMaximumScrap)
         return KResultInvalidArguments;
     KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple ClipboardSend message, isOnlyPromises %d.", int(onlyPromises));
+    logMessage(kModule, nullptr, kLogDebug, "sending Apple ClipboardSend message, isOnlyPromises %d.",
+               int(onlyPromises));
     std::vector<uint8_t> compressed;
     if (deflateScrap(static_cast<const uint8_t*>(data->bytes()), length, compressed) != KResultOK)
         return KResultFail;
@@ -664,8 +665,8 @@ KResult RFBNetworkDest::sendClipboardSend(KData* data, bool onlyPromises) {
     KResult r = write(w.data(), w.size());
     if (r == KResultOK)
         r = write(compressed.data(), compressed.size());
-    logMessage(kModule, nullptr, 3, "sent %d (%d uncompressed) bytes of pasteboard scrap data.", int(compressed.size()),
-               int(length));
+    logMessage(kModule, nullptr, kLogDebug, "sent %d (%d uncompressed) bytes of pasteboard scrap data.",
+               int(compressed.size()), int(length));
     return r;
 }
 
@@ -674,7 +675,7 @@ KResult RFBNetworkDest::sendDropEvent(uint32_t dragSessionId, KData* data) {
     if (length > kMaximumScrap)
         return KResultInvalidArguments;
     KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Apple DropEvent message with sessionID 0x%x.", dragSessionId);
+    logMessage(kModule, nullptr, kLogDebug, "sending Apple DropEvent message with sessionID 0x%x.", dragSessionId);
     std::vector<uint8_t> compressed;
     if (length > 0 && deflateScrap(static_cast<const uint8_t*>(data->bytes()), length, compressed) != KResultOK)
         compressed.clear();
@@ -688,7 +689,7 @@ KResult RFBNetworkDest::sendDropEvent(uint32_t dragSessionId, KData* data) {
     if (r == KResultOK && !compressed.empty())
         r = write(compressed.data(), compressed.size());
     if (length > 0)
-        logMessage(kModule, nullptr, 3, "sent %d (%d uncompressed) bytes of pasteboard scrap data.",
+        logMessage(kModule, nullptr, kLogDebug, "sent %d (%d uncompressed) bytes of pasteboard scrap data.",
                    int(compressed.size()), int(length));
     return r;
 }
@@ -758,8 +759,9 @@ KResult RFBNetworkDest::sendUltraExtendedClientCutText(uint32_t caps, KData* dat
     w.zeros(3);
     w.u32be(uint32_t(-int32_t(4 + length)));
     KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending Ultra extended clipboard ClientCutText message, caps %8.8x, length %d.",
-               caps, data ? int(length) : -1);
+    logMessage(kModule, nullptr, kLogDebug,
+               "sending Ultra extended clipboard ClientCutText message, caps %8.8x, length %d.", caps,
+               data ? int(length) : -1);
     KResult r = write(w.data(), w.size());
     if (r == KResultOK) {
         KByteWriter c;
@@ -798,7 +800,7 @@ KResult RFBNetworkDest::sendRichClipboardAvailable(uint32_t id, KString* pastebo
     }
     KByteWriter w = richHead(RFBClientRichClipboardAvailable, id);
     KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending RichClipboardAvailable message.");
+    logMessage(kModule, nullptr, kLogDebug, "sending RichClipboardAvailable message.");
     KResult r = write(w.data(), w.size());
     if (r == KResultOK)
         r = writeLengthAndText(pasteboardName, false);
@@ -810,7 +812,7 @@ KResult RFBNetworkDest::sendRichClipboardAvailable(uint32_t id, KString* pastebo
 KResult RFBNetworkDest::sendRichClipboardRequest(uint32_t id, KString* pasteboardName, KString* type) {
     KByteWriter w = richHead(RFBClientRichClipboardRequest, id);
     KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending RichClipboardRequest message.");
+    logMessage(kModule, nullptr, kLogDebug, "sending RichClipboardRequest message.");
     KResult r = write(w.data(), w.size());
     if (r == KResultOK)
         r = writeLengthAndText(pasteboardName, false);
@@ -824,7 +826,7 @@ KResult RFBNetworkDest::sendRichClipboardData(uint32_t id, KString* pasteboardNa
         return KResultInvalidArguments;
     KByteWriter w = richHead(RFBClientRichClipboardData, id);
     KLocker<KRecursiveMutex> locker(m_lock);
-    logMessage(kModule, nullptr, 3, "sending RichClipboardData message.");
+    logMessage(kModule, nullptr, kLogDebug, "sending RichClipboardData message.");
     KResult r = write(w.data(), w.size());
     if (r == KResultOK)
         r = writeLengthAndText(pasteboardName, true);

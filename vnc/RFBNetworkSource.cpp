@@ -135,8 +135,8 @@ KResult RFBNetworkSource::grow(uint8_t*& buffer, uint64_t& size, uint64_t minimu
     if (size >= minimum && buffer)
         return KResultOK;
     if (minimum > m_maximumBufferSize) {
-        logMessage(kModule, this, 1, "buffer of %llu bytes refused, the limit is %llu.", (unsigned long long)minimum,
-                   (unsigned long long)m_maximumBufferSize);
+        logMessage(kModule, this, kLogWarn, "buffer of %llu bytes refused, the limit is %llu.",
+                   (unsigned long long)minimum, (unsigned long long)m_maximumBufferSize);
         return KResultOverflow;
     }
     uint64_t capacity = 8;
@@ -146,16 +146,17 @@ KResult RFBNetworkSource::grow(uint8_t*& buffer, uint64_t& size, uint64_t minimu
     // ends its session, not the program.
     uint8_t* grown = static_cast<uint8_t*>(std::realloc(buffer, capacity));
     if (!grown) {
-        logMessage(kModule, this, 1, "buffer of %llu bytes could not be allocated.", (unsigned long long)capacity);
+        logMessage(kModule, this, kLogWarn, "buffer of %llu bytes could not be allocated.",
+                   (unsigned long long)capacity);
         return KResultFail;
     }
     buffer = grown;
     size = capacity;
     if (zlib)
-        logMessage(kModule, this, 3, "zlib buffer reallocated, size %ld (%p - %p).", int(capacity),
+        logMessage(kModule, this, kLogDebug, "zlib buffer reallocated, size %ld (%p - %p).", int(capacity),
                    static_cast<void*>(grown), static_cast<void*>(grown + capacity));
     else
-        logMessage(kModule, this, 3, "network buffer reallocated, length %d", int(capacity));
+        logMessage(kModule, this, kLogDebug, "network buffer reallocated, length %d", int(capacity));
     return KResultOK;
 }
 
@@ -177,13 +178,13 @@ KResult RFBNetworkSource::allocateNetworkBuffer(uint64_t size) {
 
 KResult RFBNetworkSource::allocateZlibBuffer(uint64_t size) {
     if (m_zlibBuffer) {
-        logMessage(kModule, this, 3, "zlib buffer already allocated.");
+        logMessage(kModule, this, kLogDebug, "zlib buffer already allocated.");
         return KResultOK;
     }
     m_zlibBuffer = static_cast<uint8_t*>(std::malloc(size ? size : 1));
     m_zlibBufferSize = m_zlibBuffer ? size : 0;
     if (m_zlibBuffer)
-        logMessage(kModule, this, 3, "zlib buffer allocated, size %ld.", int(size));
+        logMessage(kModule, this, kLogDebug, "zlib buffer allocated, size %ld.", int(size));
     return m_zlibBuffer ? KResultOK : KResultFail;
 }
 
@@ -194,7 +195,7 @@ KResult RFBNetworkSource::enableDecryption(KAESCryptorCBC* cryptor) {
     if (!m_stream)
         return KResultFail;
     if (kQueryClass<RFBAppleEncryptedInputStream>(m_stream)) {
-        logMessage(kModule, this, 2, "encrypted transport is already on.");
+        logMessage(kModule, this, kLogInfo, "encrypted transport is already on.");
         return KResultFail;
     }
     // Over the read-ahead: what it holds already are the first encrypted packets.

@@ -140,7 +140,7 @@ KResult RFBZlibStream::inflatePart(const uint8_t*& in, uint64_t& inLeft, uint8_t
         return KResultZlibBufError;
     default: {
         const char* text = message();
-        logMessage(kModule, this, 2, "inflate error %d %s", z, text ? text : "");
+        logMessage(kModule, this, kLogInfo, "inflate error %d %s", z, text ? text : "");
         return KResultZlibError;
     }
     }
@@ -156,7 +156,7 @@ KResult RFBZlibStream::inflateExactly(const uint8_t* in, uint64_t length, uint8_
     if (z == Z_OK && space == 0)
         return KResultOK;
     const char* text = message();
-    logMessage(kModule, this, 2, "inflate error %d %s, %d bytes of %d not filled.", z, text ? text : "", int32_t(space),
-               int32_t(size));
+    logMessage(kModule, this, kLogInfo, "inflate error %d %s, %d bytes of %d not filled.", z, text ? text : "",
+               int32_t(space), int32_t(size));
     return KResultZlibError;
 }

@@ -40,7 +40,7 @@ VLAppleDrag::~VLAppleDrag() = default;
 
 uint32_t VLAppleDrag::startSession(const char* what) {
     m_sessionID = randomSessionID();
-    logMessage(kModule, nullptr, 3, "starting %s session with ID 0x%x.", what, m_sessionID);
+    logMessage(kModule, nullptr, kLogDebug, "starting %s session with ID 0x%x.", what, m_sessionID);
     m_open = true;
     m_expiry = nowSeconds() + m_lifetime;
     return m_sessionID;
@@ -64,18 +64,18 @@ bool VLAppleDrag::remaining(double* seconds) {
 }
 
 KResult VLAppleDrag::processServerDragReply(uint32_t sessionID, KData* scrapData) {
-    logMessage(kModule, nullptr, 3, "processing server drag reply with session ID 0x%x; current session ID 0x%x.",
-               sessionID, m_sessionID);
+    logMessage(kModule, nullptr, kLogDebug,
+               "processing server drag reply with session ID 0x%x; current session ID 0x%x.", sessionID, m_sessionID);
     double left = 0;
     if (!remaining(&left))
         return KResultFail;
     if (left < 0) {
-        logMessage(kModule, nullptr, 3, "session expired by %f seconds!", left);
+        logMessage(kModule, nullptr, kLogDebug, "session expired by %f seconds!", left);
         return KResultFail;
     }
     // A reply to a session this client did not open is not taken.
     if (sessionID != m_sessionID || m_isDrop) {
-        logMessage(kModule, nullptr, 2, "drag reply for session 0x%x ignored.", sessionID);
+        logMessage(kModule, nullptr, kLogInfo, "drag reply for session 0x%x ignored.", sessionID);
         return KResultFail;
     }
     m_contents->clear();
@@ -83,7 +83,7 @@ KResult VLAppleDrag::processServerDragReply(uint32_t sessionID, KData* scrapData
 }
 
 void VLAppleDrag::finishSession() {
-    logMessage(kModule, nullptr, 3, "finishing session.");
+    logMessage(kModule, nullptr, kLogDebug, "finishing session.");
     m_open = false;
     m_expiry = 0;
     m_droppedFiles.clear();

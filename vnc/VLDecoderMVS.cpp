@@ -164,10 +164,10 @@ VLDecoderMVS::VLDecoderMVS()
     m_maxCode[17] = 0x7FFFFFFF;
     std::memset(m_blocks, 0, sizeof m_blocks);
     std::memset(m_tile, 0, sizeof m_tile);
-    logMessage(kModule, nullptr, 3, "initialized.");
+    logMessage(kModule, nullptr, kLogDebug, "initialized.");
 }
 
-VLDecoderMVS::~VLDecoderMVS() { logMessage(kModule, nullptr, 3, "destructor."); }
+VLDecoderMVS::~VLDecoderMVS() { logMessage(kModule, nullptr, kLogDebug, "destructor."); }
 
 const uint8_t* VLDecoderMVS::zigzag() { return kZigzag; }
 
@@ -225,15 +225,15 @@ void VLDecoderMVS::reconstructBlocks(bool rgba) {
 void VLDecoderMVS::setUpTileCache(int64_t width, int64_t height) {
     if (width == m_tileCacheWidth && height == m_tileCacheHeight)
         return;
-    logMessage(kModule, nullptr, 3, "setting up tile cache %dx%d.", int(width), int(height));
+    logMessage(kModule, nullptr, kLogDebug, "setting up tile cache %dx%d.", int(width), int(height));
     const uint64_t count = uint64_t((width + 7) / 8) * uint64_t((height + 7) / 8);
     m_tileCache.assign(count, TileRecord());
     std::memset(static_cast<void*>(m_tileCache.data()), 0, count * sizeof(TileRecord));
     m_tileCacheWidth = width;
     m_tileCacheHeight = height;
-    logMessage(kModule, nullptr, 3, "tile cache: %p - %p (%d x %d = 0x%x).", static_cast<void*>(m_tileCache.data()),
-               static_cast<void*>(m_tileCache.data() + count), int(sizeof(TileRecord)), int(count),
-               unsigned(count * sizeof(TileRecord)));
+    logMessage(kModule, nullptr, kLogDebug, "tile cache: %p - %p (%d x %d = 0x%x).",
+               static_cast<void*>(m_tileCache.data()), static_cast<void*>(m_tileCache.data() + count),
+               int(sizeof(TileRecord)), int(count), unsigned(count * sizeof(TileRecord)));
 }
 
 KResult VLDecoderMVS::decodePacket(const uint8_t* packet, uint64_t length, KObject* layer, int64_t x, int64_t y,
@@ -256,7 +256,7 @@ KResult VLDecoderMVS::decodePacket(const uint8_t* packet, uint64_t length, KObje
     if (x < 0 || y < 0)
         return KResultOK;
     if (!packet || length == 0) {
-        logMessage(kModule, nullptr, 3, "error: unknown update type.");
+        logMessage(kModule, nullptr, kLogDebug, "error: unknown update type.");
         return KResultFBInvalidMessage;
     }
     // Tiles outside the framebuffer would have no record.
@@ -270,15 +270,15 @@ KResult VLDecoderMVS::decodePacket(const uint8_t* packet, uint64_t length, KObje
     case 2:
         return quantizationPacket(packet, length);
     default:
-        logMessage(kModule, nullptr, 3, "error: unknown update type.");
+        logMessage(kModule, nullptr, kLogDebug, "error: unknown update type.");
         return KResultFBInvalidMessage;
     }
 }
 
 KResult VLDecoderMVS::quantizationPacket(const uint8_t* packet, uint64_t length) {
-    logMessage(kModule, nullptr, 3, "quantization update.");
+    logMessage(kModule, nullptr, kLogDebug, "quantization update.");
     if (length != quantizationPacketLength) {
-        logMessage(kModule, nullptr, 3, "error: quantization update size mismatch: %d != 129.", int(length));
+        logMessage(kModule, nullptr, kLogDebug, "error: quantization update size mismatch: %d != 129.", int(length));
         return KResultFBInvalidMessage;
     }
     setQuantizationTables(packet + 1, packet + 65);
@@ -288,7 +288,7 @@ KResult VLDecoderMVS::quantizationPacket(const uint8_t* packet, uint64_t length)
 KResult VLDecoderMVS::signedValue(BitReader& bits, int32_t* value) {
     const uint32_t n = bits.unary(40);
     if (n >= 40) {
-        logMessage(kModule, nullptr, 3, "ExpandDC error: oneBits >= 40.");
+        logMessage(kModule, nullptr, kLogDebug, "ExpandDC error: oneBits >= 40.");
         return KResultFBInvalidMessage;
     }
     if (n == 1) {
@@ -316,12 +316,12 @@ KResult VLDecoderMVS::signedValue(BitReader& bits, int32_t* value) {
 
 KResult VLDecoderMVS::cacheTile(uint32_t index, bool rgba) {
     if (index > uint32_t(kCacheIndexLimit) || int64_t(index) > int64_t(m_cacheInserted)) {
-        logMessage(kModule, nullptr, 3, "error: bad cacheIndex = %d, cacheEntries = %d.", int(index),
+        logMessage(kModule, nullptr, kLogDebug, "error: bad cacheIndex = %d, cacheEntries = %d.", int(index),
                    int(m_cacheInserted));
         return m_mode ? KResultFBInvalidMessage : KResultOK;
     }
     if (m_coefficientCache.empty()) {
-        logMessage(kModule, nullptr, 3, "error: cacheEntry == NULL.");
+        logMessage(kModule, nullptr, kLogDebug, "error: cacheEntry == NULL.");
         return KResultFBInvalidMessage;
     }
     clearBlocks();
@@ -376,7 +376,7 @@ KResult VLDecoderMVS::dctTile(BitReader& bits, PacketState& state, TileRecord& r
                 if (k <= 5) {
                     const uint32_t n = bits.unary(34);
                     if (n >= 34) {
-                        logMessage(kModule, nullptr, 3, "error: onebits == 34.");
+                        logMessage(kModule, nullptr, kLogDebug, "error: onebits == 34.");
                         return KResultFBInvalidMessage;
                     }
                     if (n <= 4) {
@@ -389,7 +389,7 @@ KResult VLDecoderMVS::dctTile(BitReader& bits, PacketState& state, TileRecord& r
                 } else {
                     const uint32_t n = bits.unary(20);
                     if (n >= 20) {
-                        logMessage(kModule, nullptr, 3, "error: oneBits == 20.");
+                        logMessage(kModule, nullptr, kLogDebug, "error: oneBits == 20.");
                         return KResultFBInvalidMessage;
                     }
                     if (n == 1) {
@@ -600,7 +600,7 @@ KResult VLDecoderMVS::paintPacket(const uint8_t* packet, uint64_t length, RFBFra
             if (r < 0)
                 return r;
             if (runs.spent || data.spent) {
-                logMessage(kModule, nullptr, 2, "error: paint packet ends inside tile %d.", int(index));
+                logMessage(kModule, nullptr, kLogInfo, "error: paint packet ends inside tile %d.", int(index));
                 return KResultFBInvalidMessage;
             }
             if (put) {
@@ -617,7 +617,7 @@ KResult VLDecoderMVS::paintPacket(const uint8_t* packet, uint64_t length, RFBFra
     if (data.spent)
         return KResultFBInvalidMessage;
     if (marker != 0x6D)
-        logMessage(kModule, nullptr, 3, "EOS marker %x @ (%p).", marker,
+        logMessage(kModule, nullptr, kLogDebug, "EOS marker %x @ (%p).", marker,
                    static_cast<const void*>(data.bytes + data.position / 8));
     return KResultOK;
 }
@@ -644,7 +644,7 @@ void VLDecoderMVS::decodeChromaAC(BitReader& bits, int32_t* block, uint32_t coun
                 ++length;
             }
             if (code > m_maxCode[length]) {
-                logMessage(kModule, nullptr, 3, "bad huffman code.");
+                logMessage(kModule, nullptr, kLogDebug, "bad huffman code.");
                 symbol = 0;
             } else {
                 symbol = m_huffmanValues[code + m_valueOffset[length]];
@@ -695,15 +695,16 @@ KResult VLDecoderMVS::refineTile(BitReader& bits, const TileRecord& record, int6
         m_blocks[0][kZigzag[k]] = c;
     }
     if (record.crCount != 1) {
-        logMessage(kModule, nullptr, 3, "PartialUpdate: error: chroma2Count %d, tileIndex %d.", int(record.crCount),
-                   int(tileIndex));
+        logMessage(kModule, nullptr, kLogDebug, "PartialUpdate: error: chroma2Count %d, tileIndex %d.",
+                   int(record.crCount), int(tileIndex));
         return KResultFBInvalidMessage;
     }
     int32_t c = record.crDC;
     m_blocks[2][0] = c ? (c > 0 ? c + int32_t(bits.bit()) : c - int32_t(bits.bit())) : smallSigned(bits);
     decodeChromaAC(bits, m_blocks[2], crCount < 64 ? crCount : 64);
     if (record.cbCount != 1) {
-        logMessage(kModule, nullptr, 3, "error: chroma1Count %d, tileIndex %d.", int(record.cbCount), int(tileIndex));
+        logMessage(kModule, nullptr, kLogDebug, "error: chroma1Count %d, tileIndex %d.", int(record.cbCount),
+                   int(tileIndex));
         return KResultFBInvalidMessage;
     }
     c = record.cbDC;
@@ -764,7 +765,7 @@ KResult VLDecoderMVS::refinementPacket(const uint8_t* packet, uint64_t length, R
             if (r < 0)
                 return r;
             if (bits.spent) {
-                logMessage(kModule, nullptr, 2, "error: refinement packet ends inside tile %d.", int(index));
+                logMessage(kModule, nullptr, kLogInfo, "error: refinement packet ends inside tile %d.", int(index));
                 return KResultFBInvalidMessage;
             }
             if (put) {
@@ -780,11 +781,11 @@ KResult VLDecoderMVS::refinementPacket(const uint8_t* packet, uint64_t length, R
         return KResultFBInvalidMessage;
     const void* at = bits.bytes + bits.position / 8;
     if (marker0 != 0x6D)
-        logMessage(kModule, nullptr, 3, "warning: eos marker0 %x instead of 0x6d @ %p (%d).", marker0, at,
+        logMessage(kModule, nullptr, kLogDebug, "warning: eos marker0 %x instead of 0x6d @ %p (%d).", marker0, at,
                    int(bits.position / 8));
     if (marker1 != 0x76)
-        logMessage(kModule, nullptr, 3, "warning: eos marker1 %x instead of 0x76 @ %p.", marker1, at);
+        logMessage(kModule, nullptr, kLogDebug, "warning: eos marker1 %x instead of 0x76 @ %p.", marker1, at);
     if (marker2 != 0x73)
-        logMessage(kModule, nullptr, 3, "warning: eos marker2 %x instead of 0x73 @ %p.", marker2, at);
+        logMessage(kModule, nullptr, kLogDebug, "warning: eos marker2 %x instead of 0x73 @ %p.", marker2, at);
     return KResultOK;
 }

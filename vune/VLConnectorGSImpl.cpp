@@ -38,7 +38,7 @@ VLConnectorGSImpl::VLConnectorGSImpl() = default;
 
 VLConnectorGSImpl::~VLConnectorGSImpl() {
     cancel();
-    logMessage(kModule, this, 3, "destroyed");
+    logMessage(kModule, this, kLogDebug, "destroyed");
 }
 
 void VLConnectorGSImpl::addSuccessObserver(VLConnectorGSSuccessObserver* observer) {
@@ -75,7 +75,7 @@ KSmartPtr<KString> VLConnectorGSImpl::targetMachineUID() {
 
 void VLConnectorGSImpl::connect(KString* machineUID, KString*, KString* connectToken, bool fileTransferOnly,
                                 bool localTCPAllowed, bool udpAllowed) {
-    logMessage(kModule, this, 3, "starting connect through GS");
+    logMessage(kModule, this, kLogDebug, "starting connect through GS");
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_cancelled)
@@ -97,7 +97,7 @@ void VLConnectorGSImpl::connect(KString* machineUID, KString*, KString* connectT
 }
 
 void VLConnectorGSImpl::sendClientConnect() {
-    logMessage(kModule, this, 3, "Starting clientconnect");
+    logMessage(kModule, this, kLogDebug, "Starting clientconnect");
     KSmartPtr<VLGSMessage> request;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
@@ -115,7 +115,7 @@ void VLConnectorGSImpl::sendClientConnect() {
         params->setObjectForKey(KSTR("aes128_cbc"), KSTR("crypt"));
         params->setObjectForKey(KDictionary::dictionaryWithObjectForKey(KSTR("hyper"), KSTR("transport")),
                                 KSTR("info"));
-        logMessage(kModule, this, 3, "sending clientconnect to !%K!", m_targetMachineUID.get());
+        logMessage(kModule, this, kLogDebug, "sending clientconnect to !%K!", m_targetMachineUID.get());
         request = m_cloudConnection->createMessage(KSTR("clientconnect"), params, false);
         if (!request) {
             m_mutex.unlock();
@@ -137,7 +137,7 @@ void VLConnectorGSImpl::clientConnectSucceeded(VLGSMessage* message, KDictionary
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_cancelled || !message || message != m_request.get())
         return;
-    logMessage(kModule, this, 3, "got clientconnect answer OK");
+    logMessage(kModule, this, kLogDebug, "got clientconnect answer OK");
     m_request = nullptr;
     if (m_cloudConnection)
         m_cloudConnection->removeStateObserversWithTarget(this);
@@ -148,7 +148,7 @@ void VLConnectorGSImpl::clientConnectSucceeded(VLGSMessage* message, KDictionary
         fail(KResultGSNoTunnels);
         return;
     }
-    logMessage(kModule, this, 3, "starting hyper connection");
+    logMessage(kModule, this, kLogDebug, "starting hyper connection");
     VLHyperSettings settings;
     settings.tcpEnabled = m_tcpEnabled;
     settings.udpEnabled = m_udpEnabled;
@@ -190,11 +190,11 @@ void VLConnectorGSImpl::clientConnectFailed(VLGSMessage* message, KResult code) 
     if (cloud)
         cloud->removeStateObserversWithTarget(this);
     if (code == KResultGSAccessCodeRequired) {
-        logMessage(kModule, this, 3, "clientconnect access code required, reporting agent is outdated");
+        logMessage(kModule, this, kLogDebug, "clientconnect access code required, reporting agent is outdated");
         fail(KResultGSAgentTooOld);
         return;
     }
-    logMessage(kModule, this, 3, "failed client connect %d", int(code));
+    logMessage(kModule, this, kLogDebug, "failed client connect %d", int(code));
     fail(code == KResultRFBResolveError ? KResultGSResolveFailed : code);
 }
 
@@ -217,7 +217,7 @@ void VLConnectorGSImpl::threadMain() {
     const KResult started = hyper->start(loop);
     if (started != KResultOK) {
         // No rendezvous could begin, so nothing would ever be reported: say so now.
-        logMessage(kModule, this, 3, "hyper connection did not start %d", int(started));
+        logMessage(kModule, this, kLogDebug, "hyper connection did not start %d", int(started));
         hyper->cancel();
         m_runLoop = nullptr;
         m_mutex.unlock();
@@ -232,7 +232,7 @@ void VLConnectorGSImpl::threadMain() {
     hyper->cancel();
     loop->dumpDebugInfo();
     m_runLoop = nullptr;
-    logMessage(kModule, this, 3, "VLConnectorGSImpl thread terminated");
+    logMessage(kModule, this, kLogDebug, "VLConnectorGSImpl thread terminated");
 }
 
 void VLConnectorGSImpl::hyperEstablished(VLHyperConnectionImpl* connection, KInputStream* input,
@@ -242,7 +242,7 @@ void VLConnectorGSImpl::hyperEstablished(VLHyperConnectionImpl* connection, KInp
     if (m_cancelled || connection != m_hyper.get())
         return;
     KSmartPtr<KString> mode = m_hyper->modeName();
-    logMessage(kModule, this, 3, "hyper connection succeeded, mode %s.",
+    logMessage(kModule, this, kLogDebug, "hyper connection succeeded, mode %s.",
                mode && mode->UTF8String() ? mode->UTF8String() : "unknown");
     m_inputStream = input;
     m_outputStream = output;
@@ -259,7 +259,7 @@ void VLConnectorGSImpl::hyperFailed(VLHyperConnectionImpl* connection, int32_t c
         if (m_cancelled || connection != m_hyper.get())
             return;
     }
-    logMessage(kModule, this, 3, "hyper connection failed.");
+    logMessage(kModule, this, kLogDebug, "hyper connection failed.");
     fail(code);
 }
 
@@ -272,7 +272,7 @@ void VLConnectorGSImpl::fail(int32_t code) {
             return;
         observers = m_failureObservers;
     }
-    logMessage(kModule, this, 3, "gs fail %d", int(code));
+    logMessage(kModule, this, kLogDebug, "gs fail %d", int(code));
     for (const KSmartPtr<VLConnectorGSFailureObserver>& observer : observers)
         observer->perform(this, code);
 }
@@ -282,7 +282,7 @@ void VLConnectorGSImpl::cancel() {
     if (m_cancelled)
         return;
     m_cancelled = true;
-    logMessage(kModule, this, 3, "cancel");
+    logMessage(kModule, this, kLogDebug, "cancel");
     if (m_request) {
         m_cancelledRequest = m_request;
         m_request = nullptr;

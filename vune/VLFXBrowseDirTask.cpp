@@ -32,7 +32,7 @@ KSmartPtr<KString> VLFXBrowseDirTask::name() {
 void VLFXBrowseDirTask::start() {
     if (isFinished || job)
         return;
-    logMessage(kModule, nullptr, 3, "{%p} starting BrowseDir task: path: [%s].", static_cast<void*>(this),
+    logMessage(kModule, nullptr, kLogDebug, "{%p} starting BrowseDir task: path: [%s].", static_cast<void*>(this),
                path ? path->UTF8String() : "NULL");
     KSmartPtr<KMutableString> event = KMutableString::mutableStringWithString(klocalize("Browse:", kEventComment));
     event->appendString(KSTR(" "));
@@ -56,7 +56,7 @@ void VLFXBrowseDirTask::readNextBatch() {
 void VLFXBrowseDirTask::openDirCompleted(MVLPFileJobOpenDir* finished, KResult code, int32_t directory) {
     if (isFinished || finished != job.get())
         return;
-    logMessage(kModule, nullptr, 3, "{%p} OpenDir result: %d, handle %u.", static_cast<void*>(this), code,
+    logMessage(kModule, nullptr, kLogDebug, "{%p} OpenDir result: %d, handle %u.", static_cast<void*>(this), code,
                static_cast<uint32_t>(directory));
     if (code == 0) {
         handle = static_cast<uint32_t>(directory);
@@ -74,7 +74,7 @@ void VLFXBrowseDirTask::readDirCompleted(MVLPFileJobReadDir* finished, KResult c
     if (isFinished || finished != job.get())
         return;
     uint64_t count = batch ? batch->count() : 0;
-    logMessage(kModule, nullptr, 3, "{%p} ReadDir result: %d, entries: %d.", static_cast<void*>(this), code,
+    logMessage(kModule, nullptr, kLogDebug, "{%p} ReadDir result: %d, entries: %d.", static_cast<void*>(this), code,
                static_cast<int>(count));
     result = code;
     if (code == 0) {
@@ -102,7 +102,7 @@ void VLFXBrowseDirTask::readDirCompleted(MVLPFileJobReadDir* finished, KResult c
 void VLFXBrowseDirTask::closeDirCompleted(MVLPFileJobWithResult* finished, KResult code, KString* /*text*/) {
     if (isFinished || finished != job.get())
         return;
-    logMessage(kModule, nullptr, 3, "{%p} CloseDir result: %d.", static_cast<void*>(this), code);
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CloseDir result: %d.", static_cast<void*>(this), code);
     if (result == KResultEndOfStream)
         result = 0;
     if (code != 0) {

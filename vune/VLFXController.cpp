@@ -91,7 +91,7 @@ VLFXController::VLFXController(MVLPFileClient* client, RFBServerSettings* settin
     updateRemoteShares();
 }
 
-VLFXController::~VLFXController() { logMessage(kModule, this, 3, "dtor."); }
+VLFXController::~VLFXController() { logMessage(kModule, this, kLogDebug, "dtor."); }
 
 // The connection's own folder for downloads to open or preview: private to the user (0700), made
 // afresh under the user's runtime folder, so that no other account can prepare or read it.
@@ -114,13 +114,13 @@ void VLFXController::createConnectionTempFolder() {
         if (c == '/' || c == '\\')
             c = '_';
     std::string pattern = std::string(KString::UTF8String(base)) + "/VLFT_" + uid + "-XXXXXX";
-    logMessage(kModule, this, 3, "creating connection temp folder: [%s].", pattern.c_str());
+    logMessage(kModule, this, kLogDebug, "creating connection temp folder: [%s].", pattern.c_str());
     if (::mkdtemp(&pattern[0])) {
         m_tempFolder = str(pattern);
         m_tempFolderCreated = true;
         return;
     }
-    logMessage(kModule, this, 1, "temp folder [%s] creation error: %s.", pattern.c_str(),
+    logMessage(kModule, this, kLogWarn, "temp folder [%s] creation error: %s.", pattern.c_str(),
                resultDescription(KResultFail));
     m_tempFolder = base;
     m_tempFolderCreated = false;
@@ -129,10 +129,10 @@ void VLFXController::createConnectionTempFolder() {
 KSmartPtr<KString> VLFXController::createTaskTempFolder() {
     KSmartPtr<KString> path = m_tempFolder->stringByAppendingPathComponent(
         KString::stringWithUTF8Format("%lf", KDate::timeIntervalSinceReferenceDate()));
-    logMessage(kModule, this, 3, "creating task temp folder: [%s].", path->UTF8String());
+    logMessage(kModule, this, kLogDebug, "creating task temp folder: [%s].", path->UTF8String());
     KResult result = KFileManager::defaultManager()->createDirectoryAtPath(path, false, nullptr);
     if (result != 0) {
-        logMessage(kModule, this, 1, "temp folder [%s] creation error: %s.", path->UTF8String(),
+        logMessage(kModule, this, kLogWarn, "temp folder [%s] creation error: %s.", path->UTF8String(),
                    resultDescription(result));
         return m_tempFolder;
     }
@@ -168,7 +168,7 @@ void VLFXController::cleanup() {
     if (m_cleanedUp)
         return;
     m_cleanedUp = true;
-    logMessage(kModule, this, 3, "cleanup.");
+    logMessage(kModule, this, kLogDebug, "cleanup.");
     // The owner is done with the file manager: it hears of no later close.
     m_ownerClosedSelectors.clear();
     if (m_window)
@@ -182,7 +182,7 @@ void VLFXController::cleanup() {
         auto* task = kQueryClass<VLFXTask>(tasks->objectPointerAtIndex(i));
         if (!task)
             continue;
-        logMessage(kModule, this, 3, "canceling task: %K.", task);
+        logMessage(kModule, this, kLogDebug, "canceling task: %K.", task);
         task->cancel(true);
         auto mine = [this](const auto& handler) { return handler && handler->targetIsEqual(this); };
         task->stateHandlers.erase(std::remove_if(task->stateHandlers.begin(), task->stateHandlers.end(), mine),
@@ -197,11 +197,11 @@ void VLFXController::cleanup() {
         m_eventTimer->invalidate();
     m_eventTimer = nullptr;
     if (m_tempFolderCreated) {
-        logMessage(kModule, this, 3, "removing connection temp folder: [%s].", m_tempFolder->UTF8String());
+        logMessage(kModule, this, kLogDebug, "removing connection temp folder: [%s].", m_tempFolder->UTF8String());
         KResult result = KFileManager::defaultManager()->removeItemAtPath(m_tempFolder);
         if (result != 0)
-            logMessage(kModule, this, 1, "connection temp folder [%s] remove error: %s.", m_tempFolder->UTF8String(),
-                       resultDescription(result));
+            logMessage(kModule, this, kLogWarn, "connection temp folder [%s] remove error: %s.",
+                       m_tempFolder->UTF8String(), resultDescription(result));
         m_tempFolderCreated = false;
     }
 }
@@ -329,7 +329,7 @@ void VLFXController::taskStateChanged(Pane& pane, VLFXTask* task) {
         return;
     KSmartPtr<VLFXTask> held(task);
     int32_t state = task->state();
-    logMessage(kModule, this, 3, "%s task state changed: %K, isFinished %d, state %d.", sideName(pane), task,
+    logMessage(kModule, this, kLogDebug, "%s task state changed: %K, isFinished %d, state %d.", sideName(pane), task,
                task->isFinished ? 1 : 0, state);
     if (!task->isFinished) {
         if (auto* stats = kQueryClass<VLFXStatsTask>(static_cast<KObject*>(task)))
@@ -348,7 +348,7 @@ void VLFXController::taskStateChanged(Pane& pane, VLFXTask* task) {
             pane.shares = shares->shares ? shares->shares : KMutableArray::array();
             showShares(pane);
         } else {
-            logMessage(kModule, this, 1, "failed to get shares, terminating.");
+            logMessage(kModule, this, kLogWarn, "failed to get shares, terminating.");
             if (m_window)
                 m_window->showErrorAndClose(
                     klocalize("Failed to get the shares list.", "[Desktop] FT - error message"));
@@ -477,7 +477,7 @@ KSmartPtr<KMutableArray> VLFXController::fullPaths(Pane& pane, KArray* rows) {
 // ---- Shares and listings.
 
 void VLFXController::updateLocalShares() {
-    logMessage(kModule, this, 3, "local: updating shares.");
+    logMessage(kModule, this, kLogDebug, "local: updating shares.");
     auto shares = KMutableArray::array();
     KSmartPtr<KArray> drives = m_window ? m_window->localDrives() : nullptr;
     for (uint64_t i = 0; drives && i < drives->count(); ++i) {
@@ -516,7 +516,7 @@ void VLFXController::updateLocalShares() {
 }
 
 void VLFXController::updateRemoteShares() {
-    logMessage(kModule, this, 3, "remote: updating shares.");
+    logMessage(kModule, this, kLogDebug, "remote: updating shares.");
     m_remote.busy = true;
     if (m_window)
         m_window->updateWindowState();
@@ -528,7 +528,7 @@ void VLFXController::updateLocalDir() { updateDir(m_local); }
 void VLFXController::updateRemoteDir() { updateDir(m_remote); }
 
 void VLFXController::updateDir(Pane& pane) {
-    logMessage(kModule, this, 3, "%s: updating dir: [%s].", sideName(pane),
+    logMessage(kModule, this, kLogDebug, "%s: updating dir: [%s].", sideName(pane),
                pane.path ? pane.path->UTF8String() : "NULL");
     pane.busy = true;
     if (m_window)
@@ -546,13 +546,13 @@ void VLFXController::navigate(Pane& pane, KString* path, bool pushHistory) {
         stats->cancel(false);
     }
     if (!path) {
-        logMessage(kModule, this, 3, "%s: navigating to shares.", sideName(pane));
+        logMessage(kModule, this, kLogDebug, "%s: navigating to shares.", sideName(pane));
         showShares(pane);
         if (m_window)
             m_window->updateWindowState();
         return;
     }
-    logMessage(kModule, this, 3, "%s: navigating to path: [%s].", sideName(pane), path->UTF8String());
+    logMessage(kModule, this, kLogDebug, "%s: navigating to path: [%s].", sideName(pane), path->UTF8String());
     pane.busy = true;
     if (m_window)
         m_window->updateWindowState();
@@ -679,7 +679,7 @@ void VLFXController::remoteBack() {
     back(m_remote);
 }
 void VLFXController::back(Pane& pane) {
-    logMessage(kModule, this, 3, "%s: history: %K.", sideName(pane), pane.history.get());
+    logMessage(kModule, this, kLogDebug, "%s: history: %K.", sideName(pane), pane.history.get());
     KSmartPtr<KString> last = kQueryClass<KString>(pane.history->lastObject().get());
     if (!last)
         return;
@@ -705,7 +705,7 @@ void VLFXController::up(Pane& pane) {
     if (pane.shares && pane.shareIndex < pane.shares->count())
         share = kQueryClass<VLPFileClientShare>(pane.shares->objectPointerAtIndex(pane.shareIndex));
     if (share && KString::stringsEqual(share->path, pane.path)) {
-        logMessage(kModule, this, 3, "up on shares level.");
+        logMessage(kModule, this, kLogDebug, "up on shares level.");
         pane.pendingSelection = share->path;
         navigate(pane, nullptr, true);
         return;
@@ -883,7 +883,7 @@ KSmartPtr<KString> VLFXController::remoteTargetPath(int64_t row) {
 }
 
 void VLFXController::sendPaths(KArray* paths, KString* target) {
-    logMessage(kModule, this, 3, "sending: %K.", paths);
+    logMessage(kModule, this, kLogDebug, "sending: %K.", paths);
     if (!paths || paths->count() == 0 || !target || !m_remoteFileClient)
         return;
     addRemoteTask(kNew<VLFXSessionTask>(true, m_remoteFileClient.get(), paths, target,
@@ -892,7 +892,7 @@ void VLFXController::sendPaths(KArray* paths, KString* target) {
 
 KSmartPtr<VLFXSessionTask> VLFXController::receivePaths(KArray* paths, KString* target, bool forQuickLook,
                                                         bool forOpen) {
-    logMessage(kModule, this, 3, "receiving: %K.", paths);
+    logMessage(kModule, this, kLogDebug, "receiving: %K.", paths);
     if (!paths || paths->count() == 0 || !target || !m_remoteFileClient)
         return nullptr;
     int32_t mode = forOpen ? VLFXSessionTask::ModeOpen
@@ -934,7 +934,7 @@ void VLFXController::remoteCreateDir(KString* name) {
 }
 
 void VLFXController::createDirAtPath(Pane& pane, KString* path) {
-    logMessage(kModule, this, 3, "%s: creating dir: [%s].", sideName(pane), KString::UTF8String(path));
+    logMessage(kModule, this, kLogDebug, "%s: creating dir: [%s].", sideName(pane), KString::UTF8String(path));
     addTask(pane, kNew<VLFXCreateDirTask>(pane.isLocal, service(pane), pane.separator, path));
 }
 
@@ -954,10 +954,10 @@ void VLFXController::renameRow(Pane& pane, uint64_t row, KString* name) {
     if (!pane.path || !oldName || !name)
         return;
     if (KString::stringsEqual(oldName, name)) {
-        logMessage(kModule, this, 3, "name was not changed.");
+        logMessage(kModule, this, kLogDebug, "name was not changed.");
         return;
     }
-    logMessage(kModule, this, 3, "%s: renaming.", sideName(pane));
+    logMessage(kModule, this, kLogDebug, "%s: renaming.", sideName(pane));
     addTask(pane, kNew<VLFXRenameTask>(pane.isLocal, service(pane), pane.separator,
                                        pane.path->stringByAppendingPathComponent(oldName),
                                        pane.path->stringByAppendingPathComponent(name)));
@@ -973,12 +973,12 @@ void VLFXController::remoteDelete(KArray* rows) {
 }
 
 void VLFXController::deletePaths(Pane& pane, KArray* paths) {
-    logMessage(kModule, this, 3, "%s: deleting: %K.", sideName(pane), paths);
+    logMessage(kModule, this, kLogDebug, "%s: deleting: %K.", sideName(pane), paths);
     addTask(pane, kNew<VLFXDeleteItemsTask>(pane.isLocal, service(pane), pane.separator, paths));
 }
 
 void VLFXController::startStats(Pane& pane, KArray* paths) {
-    logMessage(kModule, this, 3, "%s: getting stats: %K.", sideName(pane), paths);
+    logMessage(kModule, this, kLogDebug, "%s: getting stats: %K.", sideName(pane), paths);
     if (pane.statsTask) {
         KSmartPtr<VLFXStatsTask> previous = pane.statsTask;
         previous->cancel(false);
@@ -1074,7 +1074,7 @@ void VLFXController::remoteOpen(KArray* rows) {
             continue;
         }
         if (!isSingleComponent(name)) {
-            logMessage(kModule, this, 1, "remote name refused as a local file name.");
+            logMessage(kModule, this, kLogWarn, "remote name refused as a local file name.");
             continue;
         }
         files->addObject(fullPath(m_remote, row));
@@ -1119,7 +1119,7 @@ void VLFXController::quickLook(Pane& pane, KArray* rows) {
         if (!pane.isLocal) {
             KSmartPtr<KString> name = stringFor(entry, "name");
             if (!isSingleComponent(name)) {
-                logMessage(kModule, this, 1, "remote name refused as a local file name.");
+                logMessage(kModule, this, kLogWarn, "remote name refused as a local file name.");
                 continue;
             }
             targets->addObject(folder->stringByAppendingPathComponent(name));

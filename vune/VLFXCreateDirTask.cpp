@@ -31,7 +31,7 @@ KSmartPtr<KString> VLFXCreateDirTask::name() {
 void VLFXCreateDirTask::start() {
     if (isFinished || job)
         return;
-    logMessage(kModule, nullptr, 3, "starting CreateDir task: path: [%s].", path ? path->UTF8String() : "NULL");
+    logMessage(kModule, nullptr, kLogDebug, "starting CreateDir task: path: [%s].", path ? path->UTF8String() : "NULL");
     KSmartPtr<KMutableString> event =
         KMutableString::mutableStringWithString(klocalize("Create:", "[Desktop] FT Task - event; path follows"));
     event->appendString(KSTR(" "));
@@ -47,7 +47,7 @@ void VLFXCreateDirTask::start() {
 void VLFXCreateDirTask::createDirCompleted(MVLPFileJobWithResult* finished, KResult code, KString* /*text*/) {
     if (isFinished || finished != job.get())
         return;
-    logMessage(kModule, nullptr, 3, "CreateDir result: %d (%s).", code, resultDescription(code));
+    logMessage(kModule, nullptr, kLogDebug, "CreateDir result: %d (%s).", code, resultDescription(code));
     if (code == 0) {
         postEvent(klocalize("Create: done", kEventComment));
     } else {

@@ -54,14 +54,14 @@ void VLFXDeleteItemsTask::start() {
     if (isFinished || !jobs.empty())
         return;
     uint64_t count = items ? items->count() : 0;
-    logMessage(kModule, nullptr, 3, "starting DeleteItems task: items: %d.", static_cast<int>(count));
+    logMessage(kModule, nullptr, kLogDebug, "starting DeleteItems task: items: %d.", static_cast<int>(count));
     if (count > 1)
         postEvent(KString::stringWithFormat(klocalize("Deleting %llu items:", kEventComment),
                                             static_cast<unsigned long long>(count)));
     for (uint64_t i = 0; i < count; ++i) {
         KSmartPtr<KObject> object = items->objectAtIndex(i);
         KSmartPtr<KString> path(kQueryClass<KString>(object.get()));
-        logMessage(kModule, nullptr, 3, "deleting path: [%s].", path ? path->UTF8String() : "NULL");
+        logMessage(kModule, nullptr, kLogDebug, "deleting path: [%s].", path ? path->UTF8String() : "NULL");
         KSmartPtr<MVLPFileJobWithResult> job = fileService->deleteItem(path);
         job->completionSelectors.push_back(vlfxHandler(this, &VLFXDeleteItemsTask::deleteCompleted));
         KSmartPtr<KMutableString> event =
@@ -84,7 +84,7 @@ void VLFXDeleteItemsTask::start() {
 void VLFXDeleteItemsTask::deleteCompleted(MVLPFileJobWithResult* finished, KResult code, KString* errorPath) {
     if (isFinished || remaining == 0)
         return;
-    logMessage(kModule, nullptr, 3, "Delete result: %d.", code);
+    logMessage(kModule, nullptr, kLogDebug, "Delete result: %d.", code);
     if (code != 0) {
         for (const Job& entry : jobs) {
             if (entry.job.get() != finished)

@@ -20,7 +20,7 @@ KSmartPtr<KString> VLFXGetIconTask::name() { return nullptr; }
 void VLFXGetIconTask::start() {
     if (isFinished || job)
         return;
-    logMessage(kModule, nullptr, 3, "starting GetIcon task: path: [%s].", path ? path->UTF8String() : "NULL");
+    logMessage(kModule, nullptr, kLogDebug, "starting GetIcon task: path: [%s].", path ? path->UTF8String() : "NULL");
     job = fileService->getIcon(path);
     job->completionSelectors.push_back(vlfxHandler(this, &VLFXGetIconTask::getIconCompleted));
     job->start();
@@ -30,7 +30,7 @@ void VLFXGetIconTask::getIconCompleted(MVLPFileJobGetIcon* finished, KResult cod
                                        KString* /*text*/) {
     if (isFinished || finished != job.get())
         return;
-    logMessage(kModule, nullptr, 3, "GetIcon (%s) result: %d, cacheID: %lld, data length: %llu.",
+    logMessage(kModule, nullptr, kLogDebug, "GetIcon (%s) result: %d, cacheID: %lld, data length: %llu.",
                path ? path->UTF8String() : "NULL", code, static_cast<long long>(iconID),
                static_cast<unsigned long long>(data ? data->length() : 0));
     isFinished = true;

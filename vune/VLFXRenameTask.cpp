@@ -24,7 +24,7 @@ KSmartPtr<KString> VLFXRenameTask::name() {
 void VLFXRenameTask::start() {
     if (isFinished || job)
         return;
-    logMessage(kModule, nullptr, 3, "starting Rename task: old path: [%s], new path: [%s].",
+    logMessage(kModule, nullptr, kLogDebug, "starting Rename task: old path: [%s], new path: [%s].",
                oldPath ? oldPath->UTF8String() : "NULL", newPath ? newPath->UTF8String() : "NULL");
     KSmartPtr<KMutableString> event =
         KMutableString::mutableStringWithString(klocalize("Rename:", "[Desktop] FT Task - event; path follows"));
@@ -46,7 +46,7 @@ void VLFXRenameTask::start() {
 void VLFXRenameTask::renameCompleted(MVLPFileJobWithResult* finished, KResult code, KString* text) {
     if (isFinished || finished != job.get())
         return;
-    logMessage(kModule, nullptr, 3, "Rename result: %d (%s).", code, resultDescription(code));
+    logMessage(kModule, nullptr, kLogDebug, "Rename result: %d (%s).", code, resultDescription(code));
     if (code == 0) {
         postEvent(klocalize("Rename: done", kEventComment));
     } else {

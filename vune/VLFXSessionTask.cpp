@@ -30,7 +30,7 @@ void VLFXSessionTask::stopTimer() {
 void VLFXSessionTask::start() {
     if (isFinished || job)
         return;
-    logMessage(kModule, nullptr, 3, "starting %s op paths: %K -> path: [%K].", directionName(),
+    logMessage(kModule, nullptr, kLogDebug, "starting %s op paths: %K -> path: [%K].", directionName(),
                static_cast<KObject*>(paths.get()), static_cast<KObject*>(destination.get()));
     const char* comment = "[Desktop] File Operation - event";
     postEvent(isLocal ? klocalize("Transfer: sending...", comment) : klocalize("Transfer: receiving...", comment));
@@ -61,7 +61,7 @@ void VLFXSessionTask::progressTimerFired(KTimer* /*timer*/) {
 void VLFXSessionTask::sessionOperation(MVLPFileJobSession* session, int32_t operation, KString* path) {
     if (session != job.get() || isFinished)
         return;
-    logMessage(kModule, nullptr, 3, "%s task: session op: %d, [%s]", directionName(), operation,
+    logMessage(kModule, nullptr, kLogDebug, "%s task: session op: %d, [%s]", directionName(), operation,
                path ? path->UTF8String() : "NULL");
     KSmartPtr<KString> verb;
     switch (operation) {
@@ -89,7 +89,7 @@ void VLFXSessionTask::sessionFinished(MVLPFileJobWithResult* session, KResult co
     // A cancelled job, or one replaced since, reports nothing.
     if (!job || session != static_cast<MVLPFileJobWithResult*>(job.get()) || isFinished)
         return;
-    logMessage(kModule, nullptr, 3, "%s task: result: %d.", directionName(), code);
+    logMessage(kModule, nullptr, kLogDebug, "%s task: result: %d.", directionName(), code);
     stopTimer();
     KSmartPtr<KMutableString> text;
     if (code == 0) {
@@ -108,7 +108,7 @@ void VLFXSessionTask::sessionFinished(MVLPFileJobWithResult* session, KResult co
 }
 
 void VLFXSessionTask::cancel(bool quiet) {
-    logMessage(kModule, nullptr, 3, "canceling: [%p].", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "canceling: [%p].", static_cast<void*>(this));
     if (job) {
         client()->cancel(job);
         job = nullptr;

@@ -20,7 +20,7 @@ KSmartPtr<KString> VLFXSharesTask::name() { return klocalize("Shares", "[Desktop
 void VLFXSharesTask::start() {
     if (isFinished || job || !m_client)
         return;
-    logMessage(kModule, nullptr, 3, "starting Shares task.");
+    logMessage(kModule, nullptr, kLogDebug, "starting Shares task.");
     postEvent(klocalize("Shares: loading...", kEventComment));
     job = m_client->shares();
     job->completionSelectors.push_back(vlfxHandler(this, &VLFXSharesTask::sharesCompleted));

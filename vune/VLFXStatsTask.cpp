@@ -70,7 +70,7 @@ void VLFXStatsTask::start() {
     if (isFinished || !jobs.empty())
         return;
     uint64_t count = paths ? paths->count() : 0;
-    logMessage(kModule, nullptr, 3, "starting Stats task: paths: %d.", static_cast<int>(count));
+    logMessage(kModule, nullptr, kLogDebug, "starting Stats task: paths: %d.", static_cast<int>(count));
     if (count > 1) {
         postEvent(KString::stringWithFormat(klocalize("Stats: %llu items", kEventComment),
                                             static_cast<unsigned long long>(count)));
@@ -86,7 +86,7 @@ void VLFXStatsTask::start() {
     for (uint64_t i = 0; i < count; ++i) {
         KSmartPtr<KObject> object = paths->objectAtIndex(i);
         KSmartPtr<KString> path(kQueryClass<KString>(object.get()));
-        logMessage(kModule, nullptr, 3, "getting stats for path: [%s].", path ? path->UTF8String() : "NULL");
+        logMessage(kModule, nullptr, kLogDebug, "getting stats for path: [%s].", path ? path->UTF8String() : "NULL");
         KSmartPtr<MVLPFileJobPathStats> job = fileService->pathStats(path);
         job->progressSelectors.push_back(vlfxHandler(this, &VLFXStatsTask::statsProgressed));
         job->completionSelectors.push_back(vlfxHandler(this, &VLFXStatsTask::statsCompleted));
@@ -108,12 +108,12 @@ void VLFXStatsTask::start() {
 void VLFXStatsTask::statsProgressed(MVLPFileJobPathStats* reporting, VLPFTStats counts) {
     if (isFinished)
         return;
-    logMessage(kModule, nullptr, 3, "Stats progress.");
+    logMessage(kModule, nullptr, kLogDebug, "Stats progress.");
     if (KString* path = pathOf(reporting)) {
         KSmartPtr<KMutableDictionary> entry =
             KMutableDictionary::dictionaryWithObjectForKey(KNumber::trueNumber(), KSTR("isRunning"));
         addCounts(entry, counts);
-        logMessage(kModule, nullptr, 3, "Stats: %K: %K.", static_cast<KObject*>(path),
+        logMessage(kModule, nullptr, kLogDebug, "Stats: %K: %K.", static_cast<KObject*>(path),
                    static_cast<KObject*>(entry.get()));
         stats->setObjectForKey(entry, path);
     }
@@ -124,7 +124,7 @@ void VLFXStatsTask::statsCompleted(MVLPFileJobPathStats* finished, KResult code,
                                    VLPFTStats counts) {
     if (isFinished || remaining == 0)
         return;
-    logMessage(kModule, nullptr, 3, "Stats result: %d (%s).", code, resultDescription(code));
+    logMessage(kModule, nullptr, kLogDebug, "Stats result: %d (%s).", code, resultDescription(code));
     if (KSmartPtr<KString> path = pathOf(finished)) {
         KSmartPtr<KMutableDictionary> entry =
             KMutableDictionary::dictionaryWithObjectForKey(KNumber::numberWithInt(code), KSTR("status"));
@@ -151,7 +151,7 @@ void VLFXStatsTask::statsCompleted(MVLPFileJobPathStats* finished, KResult code,
                 static_cast<unsigned long long>(counts.files), static_cast<unsigned long long>(counts.folders),
                 static_cast<unsigned long long>(counts.bytes)));
         }
-        logMessage(kModule, nullptr, 3, "Stats result: %K: %K.", static_cast<KObject*>(path.get()),
+        logMessage(kModule, nullptr, kLogDebug, "Stats result: %K: %K.", static_cast<KObject*>(path.get()),
                    static_cast<KObject*>(entry.get()));
         postEvent(event);
         stats->setObjectForKey(entry, path);

@@ -51,7 +51,7 @@ int64_t nowMilliseconds() { return monotonicTimeMicroseconds() / 1000; }
 VLFileContractLinux::VLFileContractLinux() = default;
 
 VLFileContractLinux::~VLFileContractLinux() {
-    logMessage(kModule, this, 3, "VLFileContractLinux::~VLFileContractLinux");
+    logMessage(kModule, this, kLogDebug, "VLFileContractLinux::~VLFileContractLinux");
     close();
     dropOutput(false);
 }
@@ -107,7 +107,7 @@ KArray* VLFileContractLinux::entries() {
 
 KResult VLFileContractLinux::startSave() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "VLFileContractLinux::startSave");
+    logMessage(kModule, this, kLogDebug, "VLFileContractLinux::startSave");
     if (!m_ui) {
         KSmartPtr<KClassFactory> factory = KClassFactory::shared();
         KSmartPtr<KObject> object = factory ? factory->createInstance(true, "MVLFileDownloadUI", 0) : nullptr;
@@ -163,7 +163,7 @@ void VLFileContractLinux::chooseDestination(KString* suggestedName) {
                                                    : klocalize("Select save destination", kDialogComment);
     KSmartPtr<KString> initial = mode == SaveSeveral ? KSTR("Files From Clipboard") : KSmartPtr<KString>(suggestedName);
     KSmartPtr<KString> chosen = ui->chooseDestination(title, initial);
-    logMessage(kModule, this, 3, "destination: %K", chosen.get());
+    logMessage(kModule, this, kLogDebug, "destination: %K", chosen.get());
     if (!chosen)
         return;
     if (mode != SaveOneFile) {
@@ -232,7 +232,7 @@ int VLFileContractLinux::openParent(const std::string& relative, std::string* le
 }
 
 KResult VLFileContractLinux::fail(const char* logLine, KResult code) {
-    logMessage(kModule, this, 3, "%s", logLine);
+    logMessage(kModule, this, kLogDebug, "%s", logLine);
     dropOutput(false);
     m_pendingBlock = nullptr;
     m_requestInFlight = false;
@@ -254,7 +254,7 @@ KResult VLFileContractLinux::iterateDownload(bool blockArrived) {
         if (m_state == StateIdle) {
             m_state = StateDownloading;
             m_requestInFlight = false;
-            logMessage(kModule, this, 3, "Start file download.");
+            logMessage(kModule, this, kLogDebug, "Start file download.");
             dropOutput(false);
             m_remaining = 0;
             m_offset = 0;
@@ -274,12 +274,12 @@ KResult VLFileContractLinux::iterateDownload(bool blockArrived) {
             return KResultOK;
     }
     if (m_state == StateFinished && m_output < 0) {
-        logMessage(kModule, this, 3, "Invalid logic.");
+        logMessage(kModule, this, kLogDebug, "Invalid logic.");
         return KResultFail;
     }
 
     if (m_progress && m_progress->takeCancelRequest()) {
-        logMessage(kModule, this, 3, "Stop file download.");
+        logMessage(kModule, this, kLogDebug, "Stop file download.");
         dropOutput(false);
         m_pendingBlock = nullptr;
         m_remaining = 0;
@@ -305,13 +305,13 @@ KResult VLFileContractLinux::iterateDownload(bool blockArrived) {
             if (folder < 0) {
                 if (!isLink && !isDir)
                     return fail("Failed to open file for write.", KResultFail);
-                logMessage(kModule, this, 3, "refused item: %K", entry->stringForKey(KSTR("path")).get());
+                logMessage(kModule, this, kLogDebug, "refused item: %K", entry->stringForKey(KSTR("path")).get());
                 continue;
             }
             if (isLink) {
                 std::string target = textOf(entry->stringForKey(KSTR("dest")));
                 if (leaf.empty() || ::symlinkat(target.c_str(), folder, leaf.c_str()) != 0)
-                    logMessage(kModule, this, 3, "failed to create symlink: %K",
+                    logMessage(kModule, this, kLogDebug, "failed to create symlink: %K",
                                entry->stringForKey(KSTR("dest")).get());
                 ::close(folder);
                 continue;
@@ -321,7 +321,7 @@ KResult VLFileContractLinux::iterateDownload(bool blockArrived) {
                 bool made = leaf.empty() || ::mkdirat(folder, leaf.c_str(), 0777) == 0 ||
                             (::fstatat(folder, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode));
                 if (!made)
-                    logMessage(kModule, this, 3, "failed to create dir: %s", relative.c_str());
+                    logMessage(kModule, this, kLogDebug, "failed to create dir: %s", relative.c_str());
                 ::close(folder);
                 continue;
             }
@@ -363,11 +363,11 @@ KResult VLFileContractLinux::iterateDownload(bool blockArrived) {
         if (m_output < 0) {
             if (static_cast<uint64_t>(m_fileIndex) >= count) {
                 closeProgress();
-                logMessage(kModule, this, 3, "Download is finish");
+                logMessage(kModule, this, kLogDebug, "Download is finish");
                 m_state = StateFinished;
                 return KResultOK;
             }
-            logMessage(kModule, this, 3, "Invalid logic.");
+            logMessage(kModule, this, kLogDebug, "Invalid logic.");
             return KResultFail;
         }
     }
@@ -433,7 +433,7 @@ KResult VLFileContractLinux::iterateDownload(bool blockArrived) {
 
 KResult VLFileContractLinux::blockReceived(int32_t, int32_t fileIndex, int64_t offset, KData* block) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "iterateDownload - blockReceived");
+    logMessage(kModule, this, kLogDebug, "iterateDownload - blockReceived");
     m_pendingBlock = block ? KSmartPtr<KData>(block) : KData::dataWithBytes(nullptr, 0);
     m_pendingOffset = offset;
     m_pendingIndex = fileIndex;
@@ -460,7 +460,7 @@ KResult VLFileContractLinux::finishFile() {
 
 KResult VLFileContractLinux::close() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "VLFileContractLinux::close");
+    logMessage(kModule, this, kLogDebug, "VLFileContractLinux::close");
     // Closed in the middle of a download (a failed block, the session ending): the user is told,
     // the unfinished file goes, and the contract counts as finished.
     if (m_state == StateDownloading)

@@ -78,7 +78,7 @@ VLPClientAsyncImpl::VLPClientAsyncImpl()
 
 VLPClientAsyncImpl::~VLPClientAsyncImpl() {
     cancelInternal();
-    logMessage(kModule, nullptr, 3, "~VLPClientAsyncImpl %p", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "~VLPClientAsyncImpl %p", static_cast<void*>(this));
 }
 
 void VLPClientAsyncImpl::setState(int32_t state) { m_state = state; }
@@ -98,7 +98,7 @@ void VLPClientAsyncImpl::setClientCaps(const std::vector<int64_t>& caps) {
 void VLPClientAsyncImpl::start(int32_t sessionKind, KString* configString, VLPTransportSrc* source,
                                VLPTransportDest* destination) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    logMessage(kModule, nullptr, 3, "sending client hello async");
+    logMessage(kModule, nullptr, kLogDebug, "sending client hello async");
     m_configString = configString;
     m_destination = destination;
     m_destination->setOutputStream(m_output.get());
@@ -125,7 +125,7 @@ KResult VLPClientAsyncImpl::writeMessage(uint32_t type, const std::vector<uint8_
 }
 
 void VLPClientAsyncImpl::cancelInternal() {
-    logMessage(kModule, nullptr, 3, "cancelInternal");
+    logMessage(kModule, nullptr, kLogDebug, "cancelInternal");
     if (m_input)
         m_input->cancel();
     if (m_output)
@@ -177,7 +177,7 @@ void VLPClientAsyncImpl::handleMessage(uint32_t type, const uint8_t* body, uint6
             return;
         }
         KSmartPtr<KString> message = stringOf(text, textLength);
-        logMessage(kModule, nullptr, 3, "got server error msg: %d [%s].", int(code),
+        logMessage(kModule, nullptr, kLogDebug, "got server error msg: %d [%s].", int(code),
                    message ? logSafeText(message.get()).c_str() : "");
         reportServerError(KResult(code), message.get());
         return;
@@ -185,7 +185,7 @@ void VLPClientAsyncImpl::handleMessage(uint32_t type, const uint8_t* body, uint6
     const auto expect = [&](uint32_t wanted) {
         if (type == wanted)
             return true;
-        logMessage(kModule, nullptr, 3, "unexpected message %d", int(type));
+        logMessage(kModule, nullptr, kLogDebug, "unexpected message %d", int(type));
         failWithError(KResultVLPUnexpectedMessage, nullptr);
         return false;
     };
@@ -221,7 +221,7 @@ void VLPClientAsyncImpl::handleMessage(uint32_t type, const uint8_t* body, uint6
             VLPReader reader(body, length);
             int64_t result = 0;
             reader.readVarint(&result);
-            logMessage(kModule, nullptr, 3, "got session select result %d", int(result));
+            logMessage(kModule, nullptr, kLogDebug, "got session select result %d", int(result));
             startSession();
         }
         return;
@@ -231,7 +231,7 @@ void VLPClientAsyncImpl::handleMessage(uint32_t type, const uint8_t* body, uint6
     case stateFailed:
         return;
     default:
-        logMessage(kModule, nullptr, 3, "unknown state %d, failing", int(m_state));
+        logMessage(kModule, nullptr, kLogDebug, "unknown state %d, failing", int(m_state));
         failWithError(KResultFail, nullptr);
         return;
     }
@@ -249,9 +249,9 @@ void VLPClientAsyncImpl::handleServerHello(const uint8_t* body, uint64_t length)
     m_serverMajor = major;
     m_serverMinor = minor;
     m_serverPatch = patch;
-    logMessage(kModule, nullptr, 3, "Got server hello %d.%d.%d", int(major), int(minor), int(patch));
+    logMessage(kModule, nullptr, kLogDebug, "Got server hello %d.%d.%d", int(major), int(minor), int(patch));
     if (vlpVersionUsesVarintFrames(major, minor)) {
-        logMessage(kModule, nullptr, 3, "Switching to VLP1.3 mode");
+        logMessage(kModule, nullptr, kLogDebug, "Switching to VLP1.3 mode");
         m_varintFraming = true;
         m_source->enableVarintFraming();
         m_destination->enableVarintFraming();
@@ -260,7 +260,7 @@ void VLPClientAsyncImpl::handleServerHello(const uint8_t* body, uint64_t length)
     const uint8_t kind = uint8_t(m_sessionKind);
     w.counted(&kind, 1);
     if (writeMessage(VLPMessageAuthTypesRequest, w.bytes) < 0) {
-        logMessage(kModule, nullptr, 3, "failed to write auth types message");
+        logMessage(kModule, nullptr, kLogDebug, "failed to write auth types message");
         setState(stateFailed);
         return;
     }
@@ -295,13 +295,13 @@ void VLPClientAsyncImpl::setCredentials(VLPClientAuthCredentials* credentials) {
     m_credentials = kQueryClass<VLPClientAuthCredentials>(copy.get());
     const int32_t type = credentials->authType();
     if (!isAcceptedAuthType(type)) {
-        logMessage(kModule, nullptr, 3, "Unknown auth type %d, moving to error state", int(type));
+        logMessage(kModule, nullptr, kLogDebug, "Unknown auth type %d, moving to error state", int(type));
         setState(stateFailed);
         return;
     }
     const std::vector<uint8_t> body{uint8_t(type)};
     if (writeMessage(VLPMessageAuthRequest, body) < 0) {
-        logMessage(kModule, nullptr, 3, "failed to write req auth message");
+        logMessage(kModule, nullptr, kLogDebug, "failed to write req auth message");
         setState(stateFailed);
         return;
     }
@@ -378,7 +378,7 @@ void VLPClientAsyncImpl::handleAuthResult(const uint8_t* body, uint64_t length) 
         }
     }
     if (result != 0) {
-        logMessage(kModule, nullptr, 3, "auth error %d", int(result));
+        logMessage(kModule, nullptr, kLogDebug, "auth error %d", int(result));
         setState(stateFailed);
         if (onAuthFailed)
             onAuthFailed(result, text.get());
@@ -386,21 +386,21 @@ void VLPClientAsyncImpl::handleAuthResult(const uint8_t* body, uint64_t length) 
             onError(KResultRFBAuthFailed);
         return;
     }
-    logMessage(kModule, nullptr, 3, "we've authenticated");
+    logMessage(kModule, nullptr, kLogDebug, "we've authenticated");
     if (token)
         m_sessionToken = KData::dataWithBytes(token, kSessionTokenLength);
     if (!m_encryptionKey) {
         if (m_authenticator && !m_authenticator->key().empty()) {
-            logMessage(kModule, nullptr, 3, "reusing DH encryption key");
+            logMessage(kModule, nullptr, kLogDebug, "reusing DH encryption key");
             m_encryptionKey = KData::dataWithBytes(m_authenticator->key().data(), m_authenticator->key().size());
         } else {
             // Going on would run the whole session, input and clipboard included, in the clear.
-            logMessage(kModule, nullptr, 3, "no key in non-auth2");
+            logMessage(kModule, nullptr, kLogDebug, "no key in non-auth2");
             failWithError(KResultVLPNoSessionKey, nullptr);
             return;
         }
     }
-    logMessage(kModule, nullptr, 3, "requesting encryption");
+    logMessage(kModule, nullptr, kLogDebug, "requesting encryption");
     if (writeMessage(VLPMessageEncryptionRequest, {1}) < 0) {
         setState(stateFailed);
         return;
@@ -409,9 +409,9 @@ void VLPClientAsyncImpl::handleAuthResult(const uint8_t* body, uint64_t length) 
 }
 
 void VLPClientAsyncImpl::handleEncryptionReply(const uint8_t*, uint64_t length) {
-    logMessage(kModule, nullptr, 3, "server replied on encryption, starting");
+    logMessage(kModule, nullptr, kLogDebug, "server replied on encryption, starting");
     if (length < 5) {
-        logMessage(kModule, nullptr, 3, "broken message");
+        logMessage(kModule, nullptr, kLogDebug, "broken message");
         failWithError(KResultVLPBrokenMessage, nullptr);
         return;
     }
@@ -445,7 +445,7 @@ void VLPClientAsyncImpl::handleEncryptionReply(const uint8_t*, uint64_t length) 
 }
 
 void VLPClientAsyncImpl::sendClientInfo() {
-    logMessage(kModule, nullptr, 3, "writing client info");
+    logMessage(kModule, nullptr, kLogDebug, "writing client info");
     VLPWriter w;
     w.counted(std::string("linux"));
     w.counted(osVersionString());
@@ -466,7 +466,7 @@ void VLPClientAsyncImpl::handleServerInfo(const uint8_t* body, uint64_t length) 
     const uint8_t* version = nullptr;
     uint64_t versionLength = 0;
     if (reader.readCounted(&name, &nameLength) < 0 || reader.readCounted(&version, &versionLength) < 0) {
-        logMessage(kModule, nullptr, 3, "broken message");
+        logMessage(kModule, nullptr, kLogDebug, "broken message");
         failWithError(KResultVLPBrokenMessage, nullptr);
         return;
     }
@@ -479,19 +479,19 @@ void VLPClientAsyncImpl::handleServerInfo(const uint8_t* body, uint64_t length) 
         if (r >= 0 && !reader.atEnd())
             r = readList(reader, &m_serverCapabilities);
         if (r < 0) {
-            logMessage(kModule, nullptr, 3, "broken message");
+            logMessage(kModule, nullptr, kLogDebug, "broken message");
             failWithError(KResultVLPBrokenMessage, nullptr);
             return;
         }
     }
     if (contains(m_serverCapabilities, VLPMessageSessionListRequest) &&
         contains(m_serverCapabilities, VLPMessageSessionSelect)) {
-        logMessage(kModule, nullptr, 3, "performing session select");
+        logMessage(kModule, nullptr, kLogDebug, "performing session select");
         writeMessage(VLPMessageSessionListRequest, {});
         setState(stateWaitSessionList);
         return;
     }
-    logMessage(kModule, nullptr, 3, "server does not support session select");
+    logMessage(kModule, nullptr, kLogDebug, "server does not support session select");
     startSession();
 }
 
@@ -500,7 +500,7 @@ void VLPClientAsyncImpl::handleSessionList(const uint8_t* body, uint64_t length)
     const uint8_t* list = nullptr;
     uint64_t listLength = 0;
     if (reader.readCounted(&list, &listLength) < 0) {
-        logMessage(kModule, nullptr, 3, "broken message");
+        logMessage(kModule, nullptr, kLogDebug, "broken message");
         failWithError(KResultVLPBrokenMessage, nullptr);
         return;
     }
@@ -513,12 +513,12 @@ void VLPClientAsyncImpl::handleSessionList(const uint8_t* body, uint64_t length)
         }
     }
     if (!sessions || sessions->count() == 0) {
-        logMessage(kModule, nullptr, 3, "no sessions, doing auto select");
+        logMessage(kModule, nullptr, kLogDebug, "no sessions, doing auto select");
         sessionSelect(nullptr);
         return;
     }
     if (sessions->count() == 1) {
-        logMessage(kModule, nullptr, 3, "single session, doing auto select");
+        logMessage(kModule, nullptr, kLogDebug, "single session, doing auto select");
         KSmartPtr<KObject> first = sessions->objectAtIndex(0);
         KSmartPtr<KString> identifier;
         if (KDictionary* session = kQueryClass<KDictionary>(first.get())) {
@@ -528,7 +528,7 @@ void VLPClientAsyncImpl::handleSessionList(const uint8_t* body, uint64_t length)
         sessionSelect(identifier.get());
         return;
     }
-    logMessage(kModule, nullptr, 3, "asking for one of %d sessions", int(sessions->count()));
+    logMessage(kModule, nullptr, kLogDebug, "asking for one of %d sessions", int(sessions->count()));
     m_source->pause();
     if (onSessionList)
         onSessionList(sessions.get());
@@ -576,7 +576,7 @@ void VLPClientAsyncImpl::handleStarted(uint32_t type, const uint8_t* body, uint6
         MVLPChannelCallback* callback =
             info && info->owner ? kQueryClass<MVLPChannelCallback>(static_cast<MObject*>(info->owner.get())) : nullptr;
         if (!callback) {
-            logMessage(kModule, nullptr, 3, "ignoring OpenConfirm on unknown channel %d", int(channel));
+            logMessage(kModule, nullptr, kLogDebug, "ignoring OpenConfirm on unknown channel %d", int(channel));
             return;
         }
         KSmartPtr<KObject> owner = info->owner;
@@ -593,14 +593,15 @@ void VLPClientAsyncImpl::handleStarted(uint32_t type, const uint8_t* body, uint6
         m_roundTripTime = rtt;
         return;
     }
-    logMessage(kModule, nullptr, 3, "unknown message %d, failing", int(type));
+    logMessage(kModule, nullptr, kLogDebug, "unknown message %d, failing", int(type));
     failWithError(KResultFail, nullptr);
 }
 
 void VLPClientAsyncImpl::notifyObserveMode(bool flag) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!contains(m_serverCapabilities, VLPMessageObserveMode)) {
-        logMessage(kModule, nullptr, 3, "ignoring notify observe %d since server does not support it", int(flag));
+        logMessage(kModule, nullptr, kLogDebug, "ignoring notify observe %d since server does not support it",
+                   int(flag));
         return;
     }
     VLPWriter w;

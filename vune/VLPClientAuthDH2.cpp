@@ -41,7 +41,7 @@ KResult VLPClientAuthDH2::computeResponse(const uint8_t* parameters, uint64_t le
     if (reader.readU16(&generator) < 0 || reader.readU16(&n) < 0 || reader.remaining() < 2 * uint64_t(n))
         return KResultInsufficientData;
     if (n == 0 || n > kMaximumKeyLength) {
-        logMessage(kModule, this, 3, "refusing a key length of %d bytes", int(n));
+        logMessage(kModule, this, kLogDebug, "refusing a key length of %d bytes", int(n));
         return KResultVLPBadDHParameters;
     }
     const uint8_t* primeBytes = reader.current();
@@ -62,17 +62,17 @@ KResult VLPClientAuthDH2::computeResponse(const uint8_t* parameters, uint64_t le
     // subgroup, would give the credentials away: refuse them before anything depends on them.
     const int bits = BN_num_bits(p.get());
     if (bits < int(kMinimumPrimeBits) || !BN_is_odd(p.get()) || BN_check_prime(p.get(), ctx.get(), nullptr) != 1) {
-        logMessage(kModule, this, 3, "refusing a %d-bit modulus that is not a large prime", bits);
+        logMessage(kModule, this, kLogDebug, "refusing a %d-bit modulus that is not a large prime", bits);
         return KResultVLPBadDHParameters;
     }
     if (BN_copy(bound.get(), p.get()) == nullptr || BN_sub_word(bound.get(), 1) != 1)
         return KResultFail;
     if (generator < 2 || BN_cmp(g.get(), bound.get()) >= 0) {
-        logMessage(kModule, this, 3, "refusing generator %d", int(generator));
+        logMessage(kModule, this, kLogDebug, "refusing generator %d", int(generator));
         return KResultVLPBadDHParameters;
     }
     if (BN_is_zero(b.get()) || BN_is_one(b.get()) || BN_cmp(b.get(), bound.get()) >= 0) {
-        logMessage(kModule, this, 3, "refusing the server's public value");
+        logMessage(kModule, this, kLogDebug, "refusing the server's public value");
         return KResultVLPBadDHParameters;
     }
 
@@ -87,11 +87,11 @@ KResult VLPClientAuthDH2::computeResponse(const uint8_t* parameters, uint64_t le
         return KResultFail;
 
     if (BN_mod_exp(a.get(), g.get(), x.get(), p.get(), ctx.get()) != 1) {
-        logMessage(kModule, this, 3, "modexp(B) error %d.", -1);
+        logMessage(kModule, this, kLogDebug, "modexp(B) error %d.", -1);
         return KResultFail;
     }
     if (BN_mod_exp(k.get(), b.get(), x.get(), p.get(), ctx.get()) != 1) {
-        logMessage(kModule, this, 3, "modexp(k) error %d.", -1);
+        logMessage(kModule, this, kLogDebug, "modexp(k) error %d.", -1);
         return KResultFail;
     }
     std::vector<uint8_t> publicValue(n, 0);

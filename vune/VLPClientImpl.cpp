@@ -52,7 +52,7 @@ VLPClientImpl::~VLPClientImpl() {
         KLocker<KRecursiveMutex> lock(m_mutex);
         cancelInternal();
     }
-    logMessage(kModule, this, 3, "dtor");
+    logMessage(kModule, this, kLogDebug, "dtor");
 }
 
 void VLPClientImpl::setStreams(KInputStream* input, KOutputStream* output, VLHyperConnection* connection) {
@@ -99,7 +99,7 @@ void VLPClientImpl::cancelInternal() {
         m_dispatcher->cancel();
         m_dispatcher = nullptr;
     }
-    logMessage(kModule, this, 3, "cancelInternal");
+    logMessage(kModule, this, kLogDebug, "cancelInternal");
     if (m_input)
         m_input->cancel();
     if (m_output)
@@ -147,7 +147,7 @@ KResult VLPClientImpl::readMessage(uint32_t* type) {
         int64_t length = 0;
         for (;;) {
             if (used == sizeof prefix) {
-                logMessage(kModule, this, 3, "bad varint");
+                logMessage(kModule, this, kLogDebug, "bad varint");
                 return KResultFail;
             }
             KResult r = readExactly(prefix + used, 1);
@@ -160,7 +160,7 @@ KResult VLPClientImpl::readMessage(uint32_t* type) {
         VLPReader reader(prefix, used);
         if (reader.readVarint(&length) != KResultOK || length <= 0 || uint64_t(length) > kVLPMaximumFrameLength) {
             // A frame holds at least its type; a negative or huge length is no frame at all.
-            logMessage(kModule, this, 3, "bad frame length %lld", static_cast<long long>(length));
+            logMessage(kModule, this, kLogDebug, "bad frame length %lld", static_cast<long long>(length));
             return KResultFail;
         }
         m_frame->setLength(uint64_t(length));
@@ -206,7 +206,8 @@ KResult VLPClientImpl::readServerError() {
     if (reader.readCounted(&text, &count) != KResultOK)
         return KResultInsufficientData;
     KSmartPtr<KString> message = KString::stringWithBytes(text, count, KStringEncodingUTF8);
-    logMessage(kModule, this, 3, "server reporting error %d: %K", int(code), static_cast<KObject*>(message.get()));
+    logMessage(kModule, this, kLogDebug, "server reporting error %d: %K", int(code),
+               static_cast<KObject*>(message.get()));
     return KResult(code);
 }
 
@@ -214,7 +215,7 @@ KResult VLPClientImpl::hello(bool encryptionWanted) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_cancelled)
         return KResultCancelled;
-    logMessage(kModule, this, 3, "sending client hello");
+    logMessage(kModule, this, kLogDebug, "sending client hello");
     const std::string version = vlpVersionString(kMajor, kMinor, kPatch);
     KResult r = writeMessage(VLPMessageClientHello, version.data(), version.size());
     if (r != KResultOK)
@@ -229,9 +230,9 @@ KResult VLPClientImpl::hello(bool encryptionWanted) {
     r = vlpParseVersionString(static_cast<const uint8_t*>(m_frame->bytes()), m_frame->length(), &major, &minor, &patch);
     if (r != KResultOK)
         return r == KResultInsufficientData ? KResultInsufficientData : KResultFail;
-    logMessage(kModule, this, 3, "Got server hello %d.%d.%d", major, minor, patch);
+    logMessage(kModule, this, kLogDebug, "Got server hello %d.%d.%d", major, minor, patch);
     if (vlpVersionUsesVarintFrames(major, minor)) {
-        logMessage(kModule, this, 3, "Switching to VLP1.3 mode");
+        logMessage(kModule, this, kLogDebug, "Switching to VLP1.3 mode");
         m_varintFraming = true;
     }
     if (m_connection && m_connection->mode() != VLHyperConnection::ModeDirectTCP && encryptionWanted && m_encryptionKey)
@@ -251,14 +252,14 @@ KResult VLPClientImpl::exchange(uint32_t type, const void* body, uint64_t length
     if (reply == VLPMessageServerError)
         return readServerError();
     if (reply != replyType) {
-        logMessage(kModule, this, 3, "server wrong message type %d, failing", int(reply));
+        logMessage(kModule, this, kLogDebug, "server wrong message type %d, failing", int(reply));
         return KResultFail;
     }
     return KResultOK;
 }
 
 KResult VLPClientImpl::enableEncryption() {
-    logMessage(kModule, this, 3, "enabling client stream encryption");
+    logMessage(kModule, this, kLogDebug, "enabling client stream encryption");
     const uint8_t one = 1;
     const KResult r = exchange(MessageEncryptionRequest, &one, 1, MessageEncryptionReply);
     if (r != KResultOK)
@@ -272,7 +273,7 @@ KResult VLPClientImpl::enableEncryption() {
     KSmartPtr<KCryptOutputStream> output = kNew<KCryptOutputStream>(m_output.get());
     if (input->setKey(m_encryptionKey) != KResultOK || output->setKey(m_encryptionKey) != KResultOK)
         return KResultVLPNoSessionKey;
-    logMessage(kModule, this, 3, "encryption enabled");
+    logMessage(kModule, this, kLogDebug, "encryption enabled");
     m_input = input;
     m_output = output;
     return KResultOK;
@@ -281,7 +282,7 @@ KResult VLPClientImpl::enableEncryption() {
 KResult VLPClientImpl::startVirtualDispatcher() {
     if (m_dispatcher)
         return KResultOK;
-    logMessage(kModule, this, 3, "starting virtual dispatcher");
+    logMessage(kModule, this, kLogDebug, "starting virtual dispatcher");
     KResult r = exchange(MessageDispatcherRequest, nullptr, 0, MessageDispatcherReply);
     if (r != KResultOK)
         return r;
@@ -296,7 +297,7 @@ KResult VLPClientImpl::startVirtualDispatcher() {
     KSmartPtr<KSocketVirtual> channel = dispatcher->openSocket();
     if (!channel)
         return KResultCancelled;
-    logMessage(kModule, this, 3, "Connecting channel zero");
+    logMessage(kModule, this, kLogDebug, "Connecting channel zero");
     m_mutex.unlock();
     r = channel->connectWithTimeout(virtualPort(0), kConnectTimeout);
     m_mutex.lock();
@@ -304,7 +305,7 @@ KResult VLPClientImpl::startVirtualDispatcher() {
         return KResultCancelled;
     if (r < 0)
         return r;
-    logMessage(kModule, this, 3, "Channel zero connected");
+    logMessage(kModule, this, kLogDebug, "Channel zero connected");
     m_input = KSocketInputStream::inputStreamWithSocket(channel);
     m_output = KSocketOutputStream::outputStreamWithSocket(channel);
     return KResultOK;
@@ -316,12 +317,12 @@ KResult VLPClientImpl::startRelay(uint16_t port, bool inPlace, KSmartPtr<KInputS
     if (m_cancelled)
         return KResultCancelled;
     if (!inPlace && m_connection && m_connection->mode() != VLHyperConnection::ModeDirectTCP) {
-        logMessage(kModule, this, 3, "separate relay requested, tunnel or KUDP mode, starting VD if needed");
+        logMessage(kModule, this, kLogDebug, "separate relay requested, tunnel or KUDP mode, starting VD if needed");
         KResult r = startVirtualDispatcher();
         if (r < 0)
             return r;
     }
-    logMessage(kModule, this, 3, "starting non-encrypted relay :%d in place %d", int(port), int(inPlace));
+    logMessage(kModule, this, kLogDebug, "starting non-encrypted relay :%d in place %d", int(port), int(inPlace));
     VLPWriter request;
     request.u8(0);
     request.u8(inPlace ? 1 : 0);
@@ -347,7 +348,7 @@ KResult VLPClientImpl::startRelay(uint16_t port, bool inPlace, KSmartPtr<KInputS
         KSmartPtr<KSocketEndpoint> endpoint = relayAddress();
         if (!socket || !endpoint)
             return KResultFail;
-        logMessage(kModule, this, 3, "connecting to %K", static_cast<KObject*>(endpoint.get()));
+        logMessage(kModule, this, kLogDebug, "connecting to %K", static_cast<KObject*>(endpoint.get()));
         m_mutex.unlock();
         r = socket->connectWithTimeout(endpoint, kConnectTimeout);
         m_mutex.lock();
@@ -355,7 +356,7 @@ KResult VLPClientImpl::startRelay(uint16_t port, bool inPlace, KSmartPtr<KInputS
             return KResultCancelled;
         if (r < 0)
             return r;
-        logMessage(kModule, this, 3, "connected to %K", static_cast<KObject*>(endpoint.get()));
+        logMessage(kModule, this, kLogDebug, "connected to %K", static_cast<KObject*>(endpoint.get()));
         relayInput = KSocketInputStream::inputStreamWithSocket(socket);
         relayOutput = KSocketOutputStream::outputStreamWithSocket(socket);
     }

@@ -146,7 +146,7 @@ const AlertText kAlerts[] = {
 
 VLPClipboardClient::VLPClipboardClient()
     : m_clientCaps(KMutableDictionary::dictionary()), m_serverCaps(KMutableDictionary::dictionary()) {
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     KSmartPtr<KGUID> guid = KGUID::randomGUID();
     m_clientID = guid ? guid->stringValue() : KString::stringWithUTF8String("clipboard");
     m_clientCaps->setBoolForKey(true, KSTR("fileContract").get());
@@ -156,13 +156,13 @@ VLPClipboardClient::VLPClipboardClient()
 }
 
 VLPClipboardClient::~VLPClipboardClient() {
-    logMessage(kModule, nullptr, 3, "dtor.");
+    logMessage(kModule, nullptr, kLogDebug, "dtor.");
     if (m_indexator)
         m_indexator->stop();
 }
 
 KResult VLPClipboardClient::start(VLPTransportSrc* source, VLPTransportDest* destination) {
-    logMessage(kModule, this, 3, "starting clipboard.");
+    logMessage(kModule, this, kLogDebug, "starting clipboard.");
     KSmartPtr<KData> name = KData::dataWithBytes("CLIPBOARD", 9);
     int64_t channel = -1;
     return VLPClientModule::startWithTransport(source, destination, name.get(), &channel);
@@ -174,7 +174,7 @@ KResult VLPClipboardClient::stop() {
     Lock lock(m_moduleMutex);
     if (m_stopped)
         return KResultOK;
-    logMessage(kModule, this, 3, "stopping clipboard.");
+    logMessage(kModule, this, kLogDebug, "stopping clipboard.");
     m_stopped = true;
     if (m_destination && m_channel >= 0)
         stopChannel(m_channel);
@@ -250,12 +250,12 @@ void VLPClipboardClient::detachFromRenderers() {
 void VLPClipboardClient::channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) {
     Lock lock(m_moduleMutex);
     if (result != 0) {
-        logMessage(kModule, this, 3, "clipboard open fail");
+        logMessage(kModule, this, kLogDebug, "clipboard open fail");
         reportError(result, "clipboard open fail");
         return;
     }
     VLPClientModule::channelOpened(destination, channel, result);
-    logMessage(kModule, this, 3, "opened.");
+    logMessage(kModule, this, kLogDebug, "opened.");
     for (const auto& observer : clipboardOpened)
         observer(this);
     KSmartPtr<VLPClipboardMessageClientCaps> caps = kNew<VLPClipboardMessageClientCaps>();
@@ -263,7 +263,7 @@ void VLPClipboardClient::channelOpened(VLPTransportDest* destination, uint64_t c
     sendMessage(caps.get());
 }
 
-void VLPClipboardClient::channelClosed() { logMessage(kModule, this, 3, "closed."); }
+void VLPClipboardClient::channelClosed() { logMessage(kModule, this, kLogDebug, "closed."); }
 
 KResult VLPClipboardClient::sendMessage(KObject* message) {
     std::vector<uint8_t> bytes;
@@ -293,13 +293,13 @@ void VLPClipboardClient::setAutoSyncAvailable(bool available) {
     if (available == isAutoSync())
         return;
     if (!available && m_pendingTransactionID != 0) {
-        logMessage(kModule, this, 3, "autosync disabled with pending trx, finalize it.");
+        logMessage(kModule, this, kLogDebug, "autosync disabled with pending trx, finalize it.");
         m_pendingTransactionID = 0;
     }
     m_clientCaps->setBoolForKey(available, KSTR("autoSyncAvailable").get());
     if (!isReady())
         return;
-    logMessage(kModule, this, 3, "sending changed ClientCaps.");
+    logMessage(kModule, this, kLogDebug, "sending changed ClientCaps.");
     KSmartPtr<VLPClipboardMessageClientCaps> caps = kNew<VLPClipboardMessageClientCaps>();
     caps->caps = m_clientCaps;
     sendMessage(caps.get());
@@ -308,13 +308,13 @@ void VLPClipboardClient::setAutoSyncAvailable(bool available) {
 KResult VLPClipboardClient::sendClipboardPromises(VLClipboard* clipboard) {
     Lock lock(m_moduleMutex);
     if (!isReady()) {
-        logMessage(kModule, this, 3, "send promises: clipboard client not ready, ignoring");
+        logMessage(kModule, this, kLogDebug, "send promises: clipboard client not ready, ignoring");
         return KResultNotReady;
     }
     if (!clipboard)
         return KResultInvalidArguments;
     if (!clipboard->addFileContractID(m_clientID.get())) {
-        logMessage(kModule, this, 3, "sendClipboardPromises add UUID: EPIC FAIL");
+        logMessage(kModule, this, kLogDebug, "sendClipboardPromises add UUID: EPIC FAIL");
         return KResultOK;
     }
     if (serverCapability("fileContract") && isAutoSync() && hasType(clipboard, kFileContractProposal)) {
@@ -332,7 +332,7 @@ KResult VLPClipboardClient::sendClipboardPromises(VLClipboard* clipboard) {
 
 KResult VLPClipboardClient::sendPromisesMessage(VLClipboard* clipboard) {
     if (!serverCapability("files") && hasType(clipboard, kFiles)) {
-        logMessage(kModule, this, 3, "removing file promise.");
+        logMessage(kModule, this, kLogDebug, "removing file promise.");
         dropType(clipboard, kFiles);
     }
     int32_t contract = -1;
@@ -341,7 +341,7 @@ KResult VLPClipboardClient::sendPromisesMessage(VLClipboard* clipboard) {
     else
         dropType(clipboard, kFileContract);
     dropType(clipboard, kFileContractProposal);
-    logMessage(kModule, this, 3, "sending: [%d] Promises.", int(m_transactionCounter));
+    logMessage(kModule, this, kLogDebug, "sending: [%d] Promises.", int(m_transactionCounter));
     KSmartPtr<VLPClipboardMessagePromises> message = kNew<VLPClipboardMessagePromises>();
     message->transactionID = m_transactionCounter;
     message->clipboard = clipboard;
@@ -355,28 +355,28 @@ int32_t VLPClipboardClient::registerSendContract(VLClipboard* clipboard) {
     contract->setID(number);
     contract->setContractInfo(contractOf(clipboard).get());
     m_sendContracts.emplace(number, contract);
-    logMessage(kModule, this, 3, "offering file contract %d.", int(number));
+    logMessage(kModule, this, kLogDebug, "offering file contract %d.", int(number));
     return number;
 }
 
 KResult VLPClipboardClient::sendClipboardData(VLClipboard* clipboard) {
     Lock lock(m_moduleMutex);
     if (!isReady()) {
-        logMessage(kModule, this, 3, "send data: clipboard client not ready, ignoring");
+        logMessage(kModule, this, kLogDebug, "send data: clipboard client not ready, ignoring");
         return KResultNotReady;
     }
     if (!clipboard)
         return KResultInvalidArguments;
     if (!clipboard->addFileContractID(m_clientID.get())) {
-        logMessage(kModule, this, 3, "sendClipboardData add UUID: EPIC FAIL");
+        logMessage(kModule, this, kLogDebug, "sendClipboardData add UUID: EPIC FAIL");
         return KResultOK;
     }
     // Files go only as contracts, offered with the promises.
     dropType(clipboard, kFiles);
     dropType(clipboard, kFileContract);
     dropType(clipboard, kFileContractProposal);
-    logMessage(kModule, this, 3, "sending clipboard data.");
-    logMessage(kModule, this, 3, "clipboard size: %u.", unsigned(clipboard->totalDataLength()));
+    logMessage(kModule, this, kLogDebug, "sending clipboard data.");
+    logMessage(kModule, this, kLogDebug, "clipboard size: %u.", unsigned(clipboard->totalDataLength()));
     KSmartPtr<KObject> limitObject = m_serverCaps ? m_serverCaps->objectForKey(KSTR("maxSize").get()) : nullptr;
     KNumber* limitNumber = limitObject ? kQueryClass<KNumber>(limitObject.get()) : nullptr;
     const uint64_t limit = limitNumber ? uint64_t(uint32_t(limitNumber->longLongValue())) : 0;
@@ -386,24 +386,25 @@ KResult VLPClipboardClient::sendClipboardData(VLClipboard* clipboard) {
             KSmartPtr<KString> largest = clipboard->largestDataType();
             if (!largest)
                 break;
-            logMessage(kModule, this, 3, "removing [%s]", largest->UTF8String());
+            logMessage(kModule, this, kLogDebug, "removing [%s]", largest->UTF8String());
             clipboard->clearDataForType(largest.get());
         }
         if (limit && clipboard->totalDataLength() == 0) {
-            logMessage(kModule, this, 3, "final clipboard is empty (contents don't fit at all?), cancel sending.");
+            logMessage(kModule, this, kLogDebug,
+                       "final clipboard is empty (contents don't fit at all?), cancel sending.");
             for (const auto& observer : dataSent)
                 observer(this, KResultFail);
             return KResultOK;
         }
     } else if (limit && clipboard->totalDataLength() > limit) {
-        logMessage(kModule, this, 3, "clipboard size is too big (%u > %u), removing data.",
+        logMessage(kModule, this, kLogDebug, "clipboard size is too big (%u > %u), removing data.",
                    unsigned(clipboard->totalDataLength()), unsigned(limit));
         KSmartPtr<KArray> types = clipboard->types();
         for (uint64_t i = 0; types && i < types->count(); ++i)
             clipboard->clearDataForType(kQueryClass<KString>(types->objectPointerAtIndex(i)));
     }
-    logMessage(kModule, this, 3, "final clipboard size: %u.", unsigned(clipboard->totalDataLength()));
-    logMessage(kModule, this, 3, "sending: [%d] Data.", int(m_transactionCounter));
+    logMessage(kModule, this, kLogDebug, "final clipboard size: %u.", unsigned(clipboard->totalDataLength()));
+    logMessage(kModule, this, kLogDebug, "sending: [%d] Data.", int(m_transactionCounter));
     KSmartPtr<VLPClipboardMessageData> message = kNew<VLPClipboardMessageData>();
     message->transactionID = m_transactionCounter;
     message->clipboard = clipboard;
@@ -413,14 +414,14 @@ KResult VLPClipboardClient::sendClipboardData(VLClipboard* clipboard) {
 KResult VLPClipboardClient::requestClipboardData(VLClipboard* wanted) {
     Lock lock(m_moduleMutex);
     if (!isReady()) {
-        logMessage(kModule, this, 3, "send data request: clipboard client not ready, ignoring");
+        logMessage(kModule, this, kLogDebug, "send data request: clipboard client not ready, ignoring");
         return KResultNotReady;
     }
-    logMessage(kModule, this, 3, "sending clipboard data request.");
+    logMessage(kModule, this, kLogDebug, "sending clipboard data request.");
     const uint32_t transaction = isAutoSync() ? m_pendingTransactionID : ++m_transactionCounter;
     for (const auto& observer : waitingForData)
         observer(this);
-    logMessage(kModule, this, 3, "sending: [%d] DataRequest.", int(transaction));
+    logMessage(kModule, this, kLogDebug, "sending: [%d] DataRequest.", int(transaction));
     KSmartPtr<VLPClipboardMessageDataRequest> message = kNew<VLPClipboardMessageDataRequest>();
     message->transactionID = transaction;
     message->clipboard = wanted ? KSmartPtr<VLClipboard>(wanted) : kNew<VLClipboard>();
@@ -435,7 +436,7 @@ KResult VLPClipboardClient::handleBlockRequest(VLPClipboardMessageFileContractBl
     answer->offset = request->offset;
     auto found = m_sendContracts.find(request->contractID);
     if (found == m_sendContracts.end()) {
-        logMessage(kModule, this, 3, "sending error: [%d] FileContract block.", int(request->contractID));
+        logMessage(kModule, this, kLogDebug, "sending error: [%d] FileContract block.", int(request->contractID));
         answer->status = VLPClipboardMessageFileContractBlock::statusUnknownContract;
         return sendMessage(answer.get());
     }
@@ -449,7 +450,7 @@ KResult VLPClipboardClient::handleBlock(VLPClipboardMessageFileContractBlock* bl
     auto found = m_receiveContracts.find(block->contractID);
     if (block->status == VLPClipboardMessageFileContractBlock::statusOK) {
         if (found == m_receiveContracts.end()) {
-            logMessage(kModule, this, 3, "Invalid FC msg #1");
+            logMessage(kModule, this, kLogDebug, "Invalid FC msg #1");
             return KResultFail;
         }
         KSmartPtr<VLFileContract> contract = found->second;
@@ -462,9 +463,10 @@ KResult VLPClipboardClient::handleBlock(VLPClipboardMessageFileContractBlock* bl
     }
     if (block->status == VLPClipboardMessageFileContractBlock::statusFailed ||
         block->status == VLPClipboardMessageFileContractBlock::statusReadError) {
-        logMessage(kModule, this, 3, "Failed to request data block for contract (closing): %d", int(block->contractID));
+        logMessage(kModule, this, kLogDebug, "Failed to request data block for contract (closing): %d",
+                   int(block->contractID));
         if (found == m_receiveContracts.end()) {
-            logMessage(kModule, this, 3, "Invalid FC msg #2");
+            logMessage(kModule, this, kLogDebug, "Invalid FC msg #2");
             return KResultFail;
         }
         KSmartPtr<VLFileContract> contract = found->second;
@@ -473,12 +475,12 @@ KResult VLPClipboardClient::handleBlock(VLPClipboardMessageFileContractBlock* bl
         contract->close();
         return KResultOK;
     }
-    logMessage(kModule, this, 3, "Invalid FC msg #3");
+    logMessage(kModule, this, kLogDebug, "Invalid FC msg #3");
     return KResultFail;
 }
 
 void VLPClipboardClient::handleContractClose(int32_t contractId) {
-    logMessage(kModule, this, 3, "got: [%d] FileContract close.", int(contractId));
+    logMessage(kModule, this, kLogDebug, "got: [%d] FileContract close.", int(contractId));
     auto found = m_sendContracts.find(contractId);
     if (found == m_sendContracts.end())
         return;
@@ -487,7 +489,7 @@ void VLPClipboardClient::handleContractClose(int32_t contractId) {
 }
 
 void VLPClipboardClient::handleProposal() {
-    logMessage(kModule, this, 3, "got: FileContract ProposalNew.");
+    logMessage(kModule, this, kLogDebug, "got: FileContract ProposalNew.");
     if (m_fileState != FileIdle && m_fileState != FileAskSend && m_fileState != FileAskReceive)
         return;
     m_fileState = FileAskReceive;
@@ -512,14 +514,14 @@ void VLPClipboardClient::setUpReceiveContract(int32_t contractId, VLClipboard* c
         receive->setDownloadUI(m_downloadUI.get());
     contract->setDataSource(this);
     if (!m_receiveContracts.emplace(contractId, contract).second)
-        logMessage(kModule, this, 3, "contract %d is known already.", int(contractId));
+        logMessage(kModule, this, kLogDebug, "contract %d is known already.", int(contractId));
     contract->setClipboardIDs(identifiersText(clipboard).get());
     KSmartPtr<VLFileContractRunner> runner = VLFileContractRunner::create();
     if (!runner)
         return;
     const KResult r = runner->runContract(contract.get());
     if (r != 0)
-        logMessage(kModule, this, 3, "Failed to set cb as clipboard: (%d)", int(r));
+        logMessage(kModule, this, kLogDebug, "Failed to set cb as clipboard: (%d)", int(r));
     addRunner(runner.get());
 }
 
@@ -554,7 +556,7 @@ void VLPClipboardClient::closeContract(int32_t contractId) {
     m_receiveContracts.erase(contractId);
     if (!isReady())
         return;
-    logMessage(kModule, this, 3, "sending close File Contract: contract: %d", int(contractId));
+    logMessage(kModule, this, kLogDebug, "sending close File Contract: contract: %d", int(contractId));
     KSmartPtr<VLPClipboardMessageFileContractClose> message = kNew<VLPClipboardMessageFileContractClose>();
     message->contractID = contractId;
     sendMessage(message.get());
@@ -577,7 +579,7 @@ void VLPClipboardClient::alertFinished(KResult result) {
     Lock lock(m_moduleMutex);
     if (result == KResultTimeout &&
         (m_fileState == FileIdle || m_fileState == FileAskSend || m_fileState == FileAskReceive)) {
-        logMessage(kModule, this, 3, "CB-FC state is Empty");
+        logMessage(kModule, this, kLogDebug, "CB-FC state is Empty");
         m_fileState = FileIdle;
         return;
     }
@@ -594,7 +596,7 @@ void VLPClipboardClient::alertFinished(KResult result) {
         showAlert(AlertIndexing);
     } else if (result == 0 && m_fileState == FileAskReceive) {
         m_fileState = FileRemoteIndexing;
-        logMessage(kModule, this, 3, "sending: Receive processin for FC indexing.");
+        logMessage(kModule, this, kLogDebug, "sending: Receive processin for FC indexing.");
         sendMessage(kNew<VLPClipboardMessageFileContractProposalAccept>().get());
         showAlert(AlertRemoteIndexing);
     } else if (result == KResultCancelled && m_fileState == FileIndexing) {
@@ -609,7 +611,7 @@ void VLPClipboardClient::alertFinished(KResult result) {
         showAlert(AlertIndexingCancelled);
     } else if (result == KResultCancelled && m_fileState == FileRemoteIndexing) {
         m_fileState = FileIdle;
-        logMessage(kModule, this, 3, "sending: Receive cancel for FC indexing.");
+        logMessage(kModule, this, kLogDebug, "sending: Receive cancel for FC indexing.");
         sendMessage(kNew<VLPClipboardMessageFileContractProposalCancel>().get());
         showAlert(AlertRemoteIndexingCancelled);
     }
@@ -671,12 +673,12 @@ KResult VLPClipboardClient::handleMessage(const uint8_t* bytes, uint64_t length)
     KSmartPtr<KObject> message;
     KResult r = VLPClipboardMessages::decode(bytes, length, &type, &message);
     if (type != kVLPClipboardFileContractBlock && type != kVLPClipboardFileContractBlockRequest && type != 0xFF)
-        logMessage(kModule, this, 3, "got message from server: %d.", int(type));
+        logMessage(kModule, this, kLogDebug, "got message from server: %d.", int(type));
     const bool unknown = r == KResultNotImplemented || type == kVLPClipboardClientCaps ||
                          type == kVLPClipboardFileContractProposalAccept ||
                          type == kVLPClipboardFileContractProposalCancel;
     if (unknown) {
-        logMessage(kModule, this, 1, "unknown message: %d.", int(type));
+        logMessage(kModule, this, kLogWarn, "unknown message: %d.", int(type));
         m_pendingTransactionID = 0;
         return KResultFail;
     }
@@ -686,7 +688,7 @@ KResult VLPClipboardClient::handleMessage(const uint8_t* bytes, uint64_t length)
     switch (type) {
     case kVLPClipboardServerCaps: {
         auto* caps = kQueryClass<VLPClipboardMessageServerCaps>(m);
-        logMessage(kModule, this, 3, "got: ServerCaps:");
+        logMessage(kModule, this, kLogDebug, "got: ServerCaps:");
         m_serverCaps = caps->caps ? caps->caps : KSmartPtr<KDictionary>(KMutableDictionary::dictionary());
         KSmartPtr<KDictionary> held = m_serverCaps;
         for (const auto& observer : serverCapsReceived)
@@ -695,11 +697,11 @@ KResult VLPClipboardClient::handleMessage(const uint8_t* bytes, uint64_t length)
     }
     case kVLPClipboardPromises: {
         auto* promises = kQueryClass<VLPClipboardMessagePromises>(m);
-        logMessage(kModule, this, 3, "got: [%d] Promises.", int(promises->transactionID));
+        logMessage(kModule, this, kLogDebug, "got: [%d] Promises.", int(promises->transactionID));
         if (!promises->clipboard->addFileContractID(m_clientID.get()))
             return KResultOK;
         if (!isAutoSync()) {
-            logMessage(kModule, this, 3, "Promises in manual mode, ignoring.");
+            logMessage(kModule, this, kLogDebug, "Promises in manual mode, ignoring.");
             return KResultOK;
         }
         if (serverCapability("fileContract") && m_fileState == FileRemoteIndexing) {
@@ -713,9 +715,9 @@ KResult VLPClipboardClient::handleMessage(const uint8_t* bytes, uint64_t length)
     }
     case kVLPClipboardDataRequest: {
         auto* request = kQueryClass<VLPClipboardMessageDataRequest>(m);
-        logMessage(kModule, this, 3, "got: [%d] DataRequest.", int(request->transactionID));
+        logMessage(kModule, this, kLogDebug, "got: [%d] DataRequest.", int(request->transactionID));
         if (!isAutoSync()) {
-            logMessage(kModule, this, 3, "DataRequest in manual mode, ignoring.");
+            logMessage(kModule, this, kLogDebug, "DataRequest in manual mode, ignoring.");
             return KResultOK;
         }
         for (const auto& observer : dataRequestReceived)
@@ -724,7 +726,7 @@ KResult VLPClipboardClient::handleMessage(const uint8_t* bytes, uint64_t length)
     }
     case kVLPClipboardData: {
         auto* data = kQueryClass<VLPClipboardMessageData>(m);
-        logMessage(kModule, this, 3, "got: [%d] Data.", int(data->transactionID));
+        logMessage(kModule, this, kLogDebug, "got: [%d] Data.", int(data->transactionID));
         if (!data->clipboard->addFileContractID(m_clientID.get()))
             return KResultOK;
         for (const auto& observer : dataReceived)
@@ -734,8 +736,8 @@ KResult VLPClipboardClient::handleMessage(const uint8_t* bytes, uint64_t length)
     }
     case kVLPClipboardStatus: {
         auto* status = kQueryClass<VLPClipboardMessageStatus>(m);
-        logMessage(kModule, this, 3, "got: [%d] Status.", int(status->transactionID));
-        logMessage(kModule, this, 3, "status: %d.", int(status->status));
+        logMessage(kModule, this, kLogDebug, "got: [%d] Status.", int(status->transactionID));
+        logMessage(kModule, this, kLogDebug, "status: %d.", int(status->status));
         if (m_pendingTransactionID != 0) {
             for (const auto& observer : dataReceived)
                 observer(this, nullptr, KResultFail);
@@ -757,7 +759,7 @@ KResult VLPClipboardClient::handleMessage(const uint8_t* bytes, uint64_t length)
         handleProposal();
         return KResultOK;
     default:
-        logMessage(kModule, this, 1, "unknown message: %d.", int(type));
+        logMessage(kModule, this, kLogWarn, "unknown message: %d.", int(type));
         return KResultFail;
     }
 }

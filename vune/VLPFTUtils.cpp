@@ -55,7 +55,7 @@ KResult VLPFTUtils::statsAtPath(KString* path, VLPFTStats& stats, KSmartPtr<KStr
     KSmartPtr<KMutableDictionary> attributes = manager->attributesOfItemAtPath(path, &error);
     if (!attributes) {
         KResult code = error ? error->code() : KResultFail;
-        logMessage(kModule, nullptr, 2, "attributes retrieving error: %s", resultDescription(code));
+        logMessage(kModule, nullptr, kLogInfo, "attributes retrieving error: %s", resultDescription(code));
         return code;
     }
     KSmartPtr<KNumber> size = attributes->objectOfClassForKey<KNumber>(KSTR(kKFileManagerFileSize));

@@ -289,7 +289,7 @@ void VLPFileManagerAsync::cancel(MVLPFileJob* job) {
     KLocker<KRecursiveMutex> lock(m_lock);
     VLPFileManagerAsyncJob* ours = kQueryClass<VLPFileManagerAsyncJob>(static_cast<MObject*>(job));
     if (!ours) {
-        logMessage(kModule, this, 3, "Job %p not found to cancel", static_cast<void*>(job));
+        logMessage(kModule, this, kLogDebug, "Job %p not found to cancel", static_cast<void*>(job));
         return;
     }
     ours->markCancelled();

@@ -11,7 +11,7 @@ const char kModule[] = "VLPInputClient";
 VLPInputClient::VLPInputClient() : m_serverCaps(kNew<VLPInputMessageServerCaps>()) {}
 
 KResult VLPInputClient::startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination) {
-    logMessage(kModule, this, 3, "starting input");
+    logMessage(kModule, this, kLogDebug, "starting input");
     KSmartPtr<KData> name = KData::dataWithBytes("INPUT", 5);
     int64_t channel = -1;
     return VLPClientModule::startWithTransport(source, destination, name.get(), &channel);
@@ -27,7 +27,7 @@ void VLPInputClient::stop() {
 void VLPInputClient::channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) {
     Lock lock(m_moduleMutex);
     if (result < 0) {
-        logMessage(kModule, this, 3, "input open failed");
+        logMessage(kModule, this, kLogDebug, "input open failed");
         reportError(result, "open channel fail");
         return;
     }
@@ -35,7 +35,7 @@ void VLPInputClient::channelOpened(VLPTransportDest* destination, uint64_t chann
     if (MStreamPriority* priority =
             m_channelStream ? kQueryClass<MStreamPriority>(static_cast<KObject*>(m_channelStream.get())) : nullptr)
         priority->setPriority(9);
-    logMessage(kModule, this, 3, "input opened");
+    logMessage(kModule, this, kLogDebug, "input opened");
     std::vector<uint8_t> bytes;
     KSmartPtr<VLPInputMessageClientCaps> caps = kNew<VLPInputMessageClientCaps>();
     if (VLPInputMessages::encode(caps.get(), &bytes) >= 0)
@@ -49,7 +49,7 @@ KResult VLPInputClient::handleMessage(const uint8_t* bytes, uint64_t length) {
     const KResult r = VLPInputMessages::decode(bytes, length, &type, &message);
     if (type == kVLPInputServerCaps && r >= 0) {
         m_serverCaps = kQueryClass<VLPInputMessageServerCaps>(message.get());
-        logMessage(kModule, this, 3, "got server caps, inform we've started");
+        logMessage(kModule, this, kLogDebug, "got server caps, inform we've started");
         m_started = true;
         KSmartPtr<VLPInputClient> self(this);
         for (const auto& observer : startedObservers)
@@ -57,7 +57,7 @@ KResult VLPInputClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         return KResultOK;
     }
     if (type == kVLPInputError) {
-        logMessage(kModule, this, 3, "error from server");
+        logMessage(kModule, this, kLogDebug, "error from server");
         VLPInputMessageError* error = r >= 0 ? kQueryClass<VLPInputMessageError>(message.get()) : nullptr;
         if (error && m_started)
             reportError(KResult(int32_t(error->code)),

@@ -129,7 +129,7 @@ struct VLPKVSDecoder::Huffman {
         for (int l = 1; l <= 16; ++l)
             for (int i = 0; i < counts[l]; ++i) {
                 if (total >= 256) {
-                    logMessage(kHuffmanModule, nullptr, 1, "bad huffman table 1!");
+                    logMessage(kHuffmanModule, nullptr, kLogWarn, "bad huffman table 1!");
                     return;
                 }
                 sizes[total++] = l;
@@ -143,7 +143,7 @@ struct VLPKVSDecoder::Huffman {
                 codes[k++] = code++;
             maxCode[l] = counts[l] ? code - 1 : -1;
             if (code > (1 << l)) {
-                logMessage(kHuffmanModule, nullptr, 1, "bad huffman table 2!");
+                logMessage(kHuffmanModule, nullptr, kLogWarn, "bad huffman table 2!");
                 return;
             }
             code <<= 1;
@@ -160,7 +160,7 @@ struct VLPKVSDecoder::Huffman {
         if (dc)
             for (int i = 0; i < total; ++i)
                 if (symbols[i] > 15) {
-                    logMessage(kHuffmanModule, nullptr, 1, "bad huffman table 3!");
+                    logMessage(kHuffmanModule, nullptr, kLogWarn, "bad huffman table 3!");
                     break;
                 }
     }
@@ -195,14 +195,14 @@ struct VLPKVSDecoder::Huffman {
                 return KResultOK;
             }
         }
-        logMessage(kHuffmanModule, nullptr, 1, "bad huff input!");
+        logMessage(kHuffmanModule, nullptr, kLogWarn, "bad huff input!");
         *symbol = 0;
         return KResultOK;
     }
 };
 
 VLPKVSDecoder::VLPKVSDecoder() : m_tables(4), m_cache(cacheEntries) {
-    logMessage(kModule, this, 3, "constructor.");
+    logMessage(kModule, this, kLogDebug, "constructor.");
     std::memset(m_lumaQuant, 0, sizeof(m_lumaQuant));
     std::memset(m_chromaQuant, 0, sizeof(m_chromaQuant));
     std::memset(m_block, 0, sizeof(m_block));
@@ -214,7 +214,7 @@ VLPKVSDecoder::VLPKVSDecoder() : m_tables(4), m_cache(cacheEntries) {
     m_tables[kChromaAC].setDefault(kChromaACCounts, kChromaACSymbols, 162, false);
 }
 
-VLPKVSDecoder::~VLPKVSDecoder() { logMessage(kModule, this, 3, "destructor."); }
+VLPKVSDecoder::~VLPKVSDecoder() { logMessage(kModule, this, kLogDebug, "destructor."); }
 
 void VLPKVSDecoder::setFrameBufferLayer(KObject* layer) {
     m_layer = layer;
@@ -263,12 +263,12 @@ KResult VLPKVSDecoder::decodeFrame(const uint8_t* bytes, uint64_t length, int32_
         return KResultFail;
     KLocker<KRecursiveMutex> locker(fb->mutex());
     if (!m_conversionSetUp) {
-        logMessage(kModule, this, 3, "setting up optimizations: %d.", int(fb->internalFormat()));
+        logMessage(kModule, this, kLogDebug, "setting up optimizations: %d.", int(fb->internalFormat()));
         m_conversionSetUp = true;
     }
     if (!m_initialised) {
         if (width <= 0 || height <= 0 || width > int32_t(maximumSide) || height > int32_t(maximumSide)) {
-            logMessage(kModule, this, 3, "bad picture size %dx%d.", int(width), int(height));
+            logMessage(kModule, this, kLogDebug, "bad picture size %dx%d.", int(width), int(height));
             return KResultFail;
         }
         m_width = width;
@@ -292,7 +292,7 @@ KResult VLPKVSDecoder::decodeFrame(const uint8_t* bytes, uint64_t length, int32_
     }
     const int32_t format = fb->internalFormat();
     if (format != KBitmapFormatRGBA32 && format != KBitmapFormatBGRA32) {
-        logMessage(kModule, this, 3, "frame buffer format %d is not a 32-bit format.", int(format));
+        logMessage(kModule, this, kLogDebug, "frame buffer format %d is not a 32-bit format.", int(format));
         return KResultFail;
     }
 
@@ -302,7 +302,7 @@ KResult VLPKVSDecoder::decodeFrame(const uint8_t* bytes, uint64_t length, int32_
     if (r < 0)
         return r;
     if (header & 4) {
-        logMessage(kModule, this, 3, "have huff tables.");
+        logMessage(kModule, this, kLogDebug, "have huff tables.");
         for (int t = 0; t < 4; ++t) {
             Huffman& table = m_tables[size_t(t)];
             uint8_t raw[17 + 162];
@@ -319,15 +319,15 @@ KResult VLPKVSDecoder::decodeFrame(const uint8_t* bytes, uint64_t length, int32_
         }
     }
     if (header & 2) {
-        logMessage(kModule, this, 3, "have quant factor.");
+        logMessage(kModule, this, kLogDebug, "have quant factor.");
         uint32_t q;
         if ((r = bits.read(6, &q)) < 0)
             return r;
         setQuantFactor(uint8_t(q));
-        logMessage(kModule, this, 3, "quant factor: %d.", int(q));
+        logMessage(kModule, this, kLogDebug, "quant factor: %d.", int(q));
     }
     if (header & 1) {
-        logMessage(kModule, this, 3, "invalidated cache.");
+        logMessage(kModule, this, kLogDebug, "invalidated cache.");
         m_nextIndex = 0;
         m_validCount = 0;
     }
@@ -350,8 +350,8 @@ KResult VLPKVSDecoder::decodeRect(Bits& bits, int32_t x, int32_t y, int32_t widt
     const int32_t columns = (width + 7) / 8;
     const int32_t rows = (height + 7) / 8;
     if ((columns > 0 && rows > 0) && (x / 8 + columns > m_tilesAcross || y / 8 + rows > m_tilesDown)) {
-        logMessage(kModule, this, 3, "assert: rect %d:%d %dx%d outside the picture %dx%d.", int(x), int(y), int(width),
-                   int(height), int(m_width), int(m_height));
+        logMessage(kModule, this, kLogDebug, "assert: rect %d:%d %dx%d outside the picture %dx%d.", int(x), int(y),
+                   int(width), int(height), int(m_width), int(m_height));
         return KResultFail;
     }
     RFBFramebuffer* fb = m_frameBuffer;
@@ -411,7 +411,7 @@ KResult VLPKVSDecoder::decodeRect(Bits& bits, int32_t x, int32_t y, int32_t widt
             case 6: {
                 const bool left = type == 5;
                 if ((left && px < 8) || (!left && py < 8)) {
-                    logMessage(kModule, this, 3,
+                    logMessage(kModule, this, kLogDebug,
                                left ? "assert: @ ST %d:%d, repeat left: x < 8"
                                     : "assert: @ ST %d:%d, repeat above: y < 8",
                                int(c), int(r));
@@ -433,7 +433,8 @@ KResult VLPKVSDecoder::decodeRect(Bits& bits, int32_t x, int32_t y, int32_t widt
                 if ((result = bits.read(16, &index)) < 0)
                     return result;
                 if (index >= std::min<uint32_t>(m_validCount, cacheEntries)) {
-                    logMessage(kModule, this, 3, "assert: bad index: %d, have %d.", int(index), int(m_validCount));
+                    logMessage(kModule, this, kLogDebug, "assert: bad index: %d, have %d.", int(index),
+                               int(m_validCount));
                     return KResultFail;
                 }
                 const CacheEntry& entry = m_cache[index];
@@ -458,9 +459,9 @@ KResult VLPKVSDecoder::decodeRect(Bits& bits, int32_t x, int32_t y, int32_t widt
                 break;
             }
             default:
-                logMessage(kModule, this, 3, "assert: unknown tile type: %d:", int(type));
-                logMessage(kModule, this, 3, "rect %d:%d %dx%d @ ST %d:%d.", int(x), int(y), int(width), int(height),
-                           int(c), int(r));
+                logMessage(kModule, this, kLogDebug, "assert: unknown tile type: %d:", int(type));
+                logMessage(kModule, this, kLogDebug, "rect %d:%d %dx%d @ ST %d:%d.", int(x), int(y), int(width),
+                           int(height), int(c), int(r));
                 return KResultFail;
             }
         }
@@ -527,7 +528,7 @@ KResult VLPKVSDecoder::decodeDC(Bits& bits, const Huffman& table, int16_t* block
     if (r < 0)
         return r;
     if (s > 15) {
-        logMessage(kModule, this, 3, "assert: DC size %d.", int(s));
+        logMessage(kModule, this, kLogDebug, "assert: DC size %d.", int(s));
         return KResultFail;
     }
     return readExtended(bits, s, &block[0]);
@@ -551,7 +552,7 @@ KResult VLPKVSDecoder::decodeAC(Bits& bits, const Huffman& table, int16_t* block
         }
         const int32_t k = first + zeros + int32_t(b >> 4);
         if (k >= 80) {
-            logMessage(kModule, this, 3, "assert: zero run to position %d.", int(k));
+            logMessage(kModule, this, kLogDebug, "assert: zero run to position %d.", int(k));
             return KResultFail;
         }
         for (int32_t p = first; p < k; ++p)
@@ -584,7 +585,7 @@ KResult readExtended(VLPKVSDecoder::Bits& bits, uint32_t size, int16_t* value) {
 void VLPKVSDecoder::setQuantFactor(uint8_t q) {
     if (q == m_quantFactor)
         return;
-    logMessage(kModule, this, 3, "changing quant factor from %d to %d.", int(m_quantFactor), int(q));
+    logMessage(kModule, this, kLogDebug, "changing quant factor from %d to %d.", int(m_quantFactor), int(q));
     for (int i = 0; i < 64; ++i) {
         m_lumaQuant[i] = int16_t(2 * std::min(std::max(kLumaTable[i] / 2 * int32_t(q), 16), 16384));
         m_chromaQuant[i] = int16_t(2 * std::min(std::max(kChromaTable[i] / 2 * int32_t(q), 16), 16384));
@@ -593,7 +594,7 @@ void VLPKVSDecoder::setQuantFactor(uint8_t q) {
         int n = 0;
         for (uint32_t v = q; v > m_quantFactor; v /= 2)
             ++n;
-        logMessage(kModule, this, 3, "shifting %d bit(s) right.", n);
+        logMessage(kModule, this, kLogDebug, "shifting %d bit(s) right.", n);
         const int32_t divisor = 1 << n;
         for (TileState& state : m_tiles)
             if (state.tileType == 7 || state.tileType == 8)

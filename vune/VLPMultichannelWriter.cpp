@@ -122,7 +122,7 @@ VLPMultichannelWriter::~VLPMultichannelWriter() {
     // Its streams may outlive it (a channel module keeps its own): they wake it no more.
     for (const KSmartPtr<VLPMultichannelDest>& stream : m_streams)
         stream->detachWriter();
-    logMessage(kModule, this, 3, "dtor");
+    logMessage(kModule, this, kLogDebug, "dtor");
 }
 
 void VLPMultichannelWriter::startThread() {
@@ -211,16 +211,16 @@ void VLPMultichannelWriter::processAck(uint32_t receivedBytes, uint32_t lastData
     }
     if (acknowledged != 0) {
         if (m_inFlight.empty()) {
-            logMessage(kModule, this, 3, "misflight");
+            logMessage(kModule, this, kLogDebug, "misflight");
         } else {
             size_t i = 0;
             while (i < m_inFlight.size() && m_inFlight[i].cumulative < cumulative)
                 i++;
             if (i == m_inFlight.size()) {
-                logMessage(kModule, this, 3, "misflight");
+                logMessage(kModule, this, kLogDebug, "misflight");
                 m_inFlight.clear();
             } else if (m_inFlight[i].cumulative != cumulative) {
-                logMessage(kModule, this, 3, "misflight");
+                logMessage(kModule, this, kLogDebug, "misflight");
                 m_inFlight.erase(m_inFlight.begin(), m_inFlight.begin() + int64_t(i));
             } else {
                 m_roundTripTime = (now - m_inFlight[i].sendTime) - (int64_t(ackTime) - int64_t(lastDataTime));
@@ -238,7 +238,7 @@ void VLPMultichannelWriter::cancel() {
     KSmartPtr<KThread> thread;
     {
         Lock lock(m_mutex);
-        logMessage(kModule, this, 3, "cancelling");
+        logMessage(kModule, this, kLogDebug, "cancelling");
         m_cancelled = true;
         for (const KSmartPtr<VLPMultichannelDest>& stream : m_streams)
             stream->cancel();
@@ -284,7 +284,7 @@ KResult VLPMultichannelWriter::flushControlPackets(Lock& lock) {
         m_control.erase(m_control.begin(), m_control.begin() + int64_t(run));
         const KResult r = writeOutput(lock, batch);
         if (r < 0) {
-            logMessage(kModule, this, 3, "write fail %d", int(r));
+            logMessage(kModule, this, kLogDebug, "write fail %d", int(r));
             return r;
         }
     }
@@ -317,7 +317,7 @@ KResult VLPMultichannelWriter::writeRound(Lock& lock) {
     for (const KSmartPtr<VLPMultichannelDest>& stream : streams) {
         std::vector<uint8_t> raw;
         while (stream->take(true, kChunkLength, &raw) > 0) {
-            logMessage(kModule, this, 3, "writing pre raw");
+            logMessage(kModule, this, kLogDebug, "writing pre raw");
             const KResult r = writeOutput(lock, raw);
             if (m_cancelled)
                 return KResultCancelled;
@@ -370,13 +370,13 @@ void VLPMultichannelWriter::threadMain() {
         while (!m_cancelled) {
             KResult r = flushControlPackets(lock);
             if (r < 0) {
-                logMessage(kModule, this, 3, "fail write1 %d", int(r));
+                logMessage(kModule, this, kLogDebug, "fail write1 %d", int(r));
                 notifyFailure(r);
                 return;
             }
             r = writeRound(lock);
             if (r < 0) {
-                logMessage(kModule, this, 3, "fail write2 %d", int(r));
+                logMessage(kModule, this, kLogDebug, "fail write2 %d", int(r));
                 notifyFailure(r);
                 return;
             }

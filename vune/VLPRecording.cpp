@@ -85,7 +85,7 @@ KResult VLPRecording::writeReconnectMarker() { return writePacket(VLPC_Reconnect
 
 void VLPRecording::pauseClock() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "pausing clock at %f", double(recordingTime()) / 1e6);
+    logMessage(kModule, this, kLogDebug, "pausing clock at %f", double(recordingTime()) / 1e6);
     if (!m_paused) {
         m_frozen = recordingTime();
         m_paused = true;
@@ -94,7 +94,7 @@ void VLPRecording::pauseClock() {
 
 void VLPRecording::resumeClock() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "resuming clock %f", double(recordingTime()) / 1e6);
+    logMessage(kModule, this, kLogDebug, "resuming clock %f", double(recordingTime()) / 1e6);
     if (!m_paused)
         return;
     m_paused = false;
@@ -126,11 +126,11 @@ KResult VLPRecording::finish(KDictionary* playbackInfo) {
     trailer.u32(uint32_t(length));
     KResult r = list ? m_output->write(trailer.bytes.data(), trailer.bytes.size()) : KResultFail;
     if (r < 0) {
-        logMessage(kModule, this, 3, "Failed to write final header");
+        logMessage(kModule, this, kLogDebug, "Failed to write final header");
     } else if (MOutputStreamFlush* flush = kQueryClass<MOutputStreamFlush>(static_cast<KObject*>(m_output.get()))) {
         r = flush->flush();
         if (r < 0)
-            logMessage(kModule, this, 3, "Failed to flush");
+            logMessage(kModule, this, kLogDebug, "Failed to flush");
     }
     if (result >= 0)
         result = r;

@@ -31,7 +31,7 @@ VLPSoundClient::VLPSoundClient(bool recordClientFormats)
 
 VLPSoundClient::~VLPSoundClient() {
     stop();
-    logMessage(kModule, nullptr, 3, "destroyed.");
+    logMessage(kModule, nullptr, kLogDebug, "destroyed.");
 }
 
 KResult VLPSoundClient::startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination,
@@ -159,11 +159,11 @@ KResult VLPSoundClient::handleMessage(const uint8_t* bytes, uint64_t length) {
             return r;
         return onServerFormats(kQueryClass<VLPSoundMessageServerFormats>(message.get()));
     case kVLPSoundClientFormats:
-        logMessage(kModule, this, 3, "Got client formats");
+        logMessage(kModule, this, kLogDebug, "Got client formats");
         return KResultOK;
     case kVLPSoundSample:
         if (r < 0) {
-            logMessage(kModule, this, 3, "failed to decode");
+            logMessage(kModule, this, kLogDebug, "failed to decode");
             return r;
         }
         onSample(kQueryClass<VLPSoundMessageSample>(message.get()));
@@ -193,7 +193,7 @@ KResult VLPSoundClient::onServerFormats(VLPSoundMessageServerFormats* message) {
     m_serverFormats = message->formats;
     const KResult opened = openAudioOutput();
     if (opened < 0) {
-        logMessage(kModule, this, 3, "audio session fail");
+        logMessage(kModule, this, kLogDebug, "audio session fail");
         reportError(opened, "audio session fail");
         return KResultOK;
     }
@@ -223,7 +223,7 @@ void VLPSoundClient::onSample(VLPSoundMessageSample* message) {
     KSmartPtr<KMutableMediaSample> sample = message->sample;
     if (!sample->type()) {
         if (message->formatIndex < 0 || uint64_t(message->formatIndex) >= m_clientFormats.size()) {
-            logMessage(kModule, this, 3, "sample of format %d, which was not agreed, dropped",
+            logMessage(kModule, this, kLogDebug, "sample of format %d, which was not agreed, dropped",
                        int(message->formatIndex));
             return;
         }
@@ -242,7 +242,7 @@ void VLPSoundClient::onSample(VLPSoundMessageSample* message) {
         largest = std::max(largest, t.jitter);
     m_targetDelay = std::min<int64_t>(std::max<int64_t>(largest, 20000), 2000000);
     if (m_muted) {
-        logMessage(kModule, this, 3, "muted, skipping");
+        logMessage(kModule, this, kLogDebug, "muted, skipping");
     } else {
         m_pendingSamples.push_back(KSmartPtr<KMediaSample>(sample.get()));
     }
@@ -306,7 +306,7 @@ KResult VLPSoundClient::configureOutputFor(KMediaType* type) {
 KResult VLPSoundClient::configurePipeline(KMediaType* type) {
     if (type == m_currentInputType.get())
         return KResultOK;
-    logMessage(kModule, this, 3, "new or changing media type");
+    logMessage(kModule, this, kLogDebug, "new or changing media type");
     stopOutput();
     m_audioDecoder = nullptr;
     m_pcmConverter = nullptr;
@@ -334,7 +334,7 @@ KResult VLPSoundClient::configurePipeline(KMediaType* type) {
 void VLPSoundClient::stopOutput() {
     if (!m_playing)
         return;
-    logMessage(kModule, this, 3, "stopping playback");
+    logMessage(kModule, this, kLogDebug, "stopping playback");
     if (m_audioOut)
         m_audioOut->setState(kKAudioStateStopped);
     m_playing = false;
@@ -342,12 +342,12 @@ void VLPSoundClient::stopOutput() {
 
 void VLPSoundClient::stopPlayback(Lock& lock) {
     if (m_audioOut) {
-        logMessage(kModule, this, 3, "stopping audio out");
+        logMessage(kModule, this, kLogDebug, "stopping audio out");
         m_audioOut->setState(kKAudioStateStopped);
     }
     KSmartPtr<KThread> thread = m_playbackThread;
     if (thread) {
-        logMessage(kModule, this, 3, "stopping thread");
+        logMessage(kModule, this, kLogDebug, "stopping thread");
         thread->cancel();
     }
     m_wakeCondition.notify_all();
@@ -376,7 +376,7 @@ KResult VLPSoundClient::writeSample(KMediaSample* sample, Lock& lock) {
     if (outputTime > 150000 && outputTime + bufferTime > m_targetDelay + 150000) {
         // Late: dropped rather than played behind time.
         ++m_samplesDropped;
-        logMessage(kModule, this, 4, "late sample dropped (output %d us, buffer %d us)", int(outputTime),
+        logMessage(kModule, this, kLogTrace, "late sample dropped (output %d us, buffer %d us)", int(outputTime),
                    int(bufferTime));
     } else {
         KSmartPtr<KAudioOut> out = m_audioOut;
@@ -404,7 +404,7 @@ KResult VLPSoundClient::processNextPendingSample(bool* didWork) {
     KMediaType* type = sample->type();
     KResult r = type ? configurePipeline(type) : KResultFail;
     if (r < 0) {
-        logMessage(kModule, this, 3, "Failed to reinit pipe");
+        logMessage(kModule, this, kLogDebug, "Failed to reinit pipe");
         return r;
     }
     const auto keep = [&](KMediaSample* playable) {
@@ -443,7 +443,7 @@ void VLPSoundClient::playbackLoop() {
                 if (m_silenceStart < 0)
                     m_silenceStart = now;
                 if (now - m_silenceStart > 2000000 && m_playing) {
-                    logMessage(kModule, this, 3, "silence for 2 sec, pausing");
+                    logMessage(kModule, this, kLogDebug, "silence for 2 sec, pausing");
                     m_audioOut->setState(kKAudioStatePaused);
                     if (m_pcmConverter)
                         m_pcmConverter->clearPending();
@@ -456,7 +456,7 @@ void VLPSoundClient::playbackLoop() {
                 const double buffered = m_samplesBuffer->bufferedDuration();
                 if (buffered < 0.15)
                     break;
-                logMessage(kModule, this, 3, "has enough samples %f, restarting playback", buffered);
+                logMessage(kModule, this, kLogDebug, "has enough samples %f, restarting playback", buffered);
                 m_refilling = false;
             }
             m_silenceStart = -1000000;
@@ -464,7 +464,7 @@ void VLPSoundClient::playbackLoop() {
             if (!sample)
                 break;
             if (writeSample(sample.get(), lock) < 0) {
-                logMessage(kModule, this, 3, "process sample fail, scheduling pipe reinit");
+                logMessage(kModule, this, kLogDebug, "process sample fail, scheduling pipe reinit");
                 m_playing = false;
                 m_audioOut = nullptr;
                 openAudioOutput();
@@ -474,7 +474,7 @@ void VLPSoundClient::playbackLoop() {
         }
         bool didWork = false;
         if (processNextPendingSample(&didWork) < 0)
-            logMessage(kModule, this, 3, "decode sample fail");
+            logMessage(kModule, this, kLogDebug, "decode sample fail");
         if (m_stopped || (self && self->isCancelled()))
             break;
         if (m_pausedForSilence)

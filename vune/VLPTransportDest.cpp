@@ -17,7 +17,7 @@ VLPTransportDest::~VLPTransportDest() {
 
 void VLPTransportDest::setOutputStream(KOutputStream* output) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "replacing output stream");
+    logMessage(kModule, this, kLogDebug, "replacing output stream");
     m_output = output;
     m_socketDest = nullptr;
     m_socketRate = nullptr;
@@ -53,7 +53,7 @@ void VLPTransportDest::startMultichannel() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_writer || !m_output || m_socketDest)
         return;
-    logMessage(kModule, this, 3, "socket does not support direct multichannel, let's create ours");
+    logMessage(kModule, this, kLogDebug, "socket does not support direct multichannel, let's create ours");
     // Direct writes are synchronous: everything written before is on the wire already.
     std::lock_guard<std::mutex> writes(m_writeMutex);
     m_writer = kNew<VLPMultichannelWriter>(m_output.get());
@@ -160,7 +160,9 @@ void VLPTransportDest::processAck(const uint8_t* payload, uint64_t length) {
     writer->processAck(received, lastData, ackTime);
 }
 
-void VLPTransportDest::writerFailed(KResult code) { logMessage(kModule, this, 3, "mcwriter fail %d", int(code)); }
+void VLPTransportDest::writerFailed(KResult code) {
+    logMessage(kModule, this, kLogDebug, "mcwriter fail %d", int(code));
+}
 
 void VLPTransportDest::cancel() {
     KSmartPtr<KOutputStream> output;

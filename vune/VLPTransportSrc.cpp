@@ -49,11 +49,11 @@ VLPTransportSrc::VLPTransportSrc(VLPTransportDest* destination)
       m_frozen(false),
       m_frozenValue(0) {}
 
-VLPTransportSrc::~VLPTransportSrc() { logMessage(kModule, this, 3, "dtor"); }
+VLPTransportSrc::~VLPTransportSrc() { logMessage(kModule, this, kLogDebug, "dtor"); }
 
 void VLPTransportSrc::setInputStream(KInputStream* input) {
     Lock lock(m_mutex);
-    logMessage(kModule, this, 3, "replacing transport streams");
+    logMessage(kModule, this, kLogDebug, "replacing transport streams");
     m_input = input;
     m_multichannelSource = nullptr;
     MStreamSocketInfo* info = input ? kQueryClass<MStreamSocketInfo>(static_cast<KObject*>(input)) : nullptr;
@@ -105,7 +105,7 @@ KResult VLPTransportSrc::checkFrameType(uint32_t type) {
     m_checkedTypes.clear();
     if (allowed)
         return KResultOK;
-    logMessage(kModule, this, 3, "frame of type %u where it cannot be, failing", unsigned(type));
+    logMessage(kModule, this, kLogDebug, "frame of type %u where it cannot be, failing", unsigned(type));
     return failure;
 }
 
@@ -121,7 +121,7 @@ void VLPTransportSrc::addSubscriber(uint8_t type, Subscriber subscriber) {
 
 void VLPTransportSrc::addHandler(uint64_t channel, KObject* owner, MVLPTransportCallback* handler, KData* name) {
     Lock lock(m_mutex);
-    logMessage(kModule, this, 3, "add handler for channel %d", int(channel));
+    logMessage(kModule, this, kLogDebug, "add handler for channel %d", int(channel));
     KSmartPtr<VLPTransportChannelInfo> info = kNew<VLPTransportChannelInfo>();
     info->channel = channel;
     info->owner = owner;
@@ -156,10 +156,10 @@ uint64_t VLPTransportSrc::takeNextChannel() {
 void VLPTransportSrc::pause() {
     Lock lock(m_mutex);
     if (m_state != stateRunning) {
-        logMessage(kModule, this, 3, "transport in %d state, not pausing", int(m_state));
+        logMessage(kModule, this, kLogDebug, "transport in %d state, not pausing", int(m_state));
         return;
     }
-    logMessage(kModule, this, 3, "pausing");
+    logMessage(kModule, this, kLogDebug, "pausing");
     m_state = statePaused;
     if (!m_frozen) {
         m_frozenValue = playbackTimeLocked();
@@ -170,10 +170,10 @@ void VLPTransportSrc::pause() {
 void VLPTransportSrc::resume() {
     Lock lock(m_mutex);
     if (m_state != statePaused || m_recordingEnded) {
-        logMessage(kModule, this, 3, "transport in %d state, not resuming", int(m_state));
+        logMessage(kModule, this, kLogDebug, "transport in %d state, not resuming", int(m_state));
         return;
     }
-    logMessage(kModule, this, 3, "resuming");
+    logMessage(kModule, this, kLogDebug, "resuming");
     m_state = stateRunning;
     if (m_frozen) {
         m_frozen = false;
@@ -204,7 +204,7 @@ void VLPTransportSrc::cancel() {
         Lock lock(m_mutex);
         if (m_state == stateCancelled)
             return;
-        logMessage(kModule, this, 3, "cancelling");
+        logMessage(kModule, this, kLogDebug, "cancelling");
         input = m_input;
         m_state = stateCancelled;
         m_handlers.clear();
@@ -261,20 +261,20 @@ KResult VLPTransportSrc::readMessageFrame(Lock& lock, double timeout) {
             lock.unlock();
             if (decoded == KResultOK) {
                 if (total < 0) {
-                    logMessage(kModule, this, 3, "frame of negative length %lld, failing", (long long)total);
+                    logMessage(kModule, this, kLogDebug, "frame of negative length %lld, failing", (long long)total);
                     r = KResultVLPNegativeLength;
                 } else if (total < 1) {
-                    logMessage(kModule, this, 3, "bad varint");
+                    logMessage(kModule, this, kLogDebug, "bad varint");
                     r = KResultFail;
                 } else if (uint64_t(total) > kVLPMaximumFrameLength) {
-                    logMessage(kModule, this, 3, "frame of %lld bytes above the limit", (long long)total);
+                    logMessage(kModule, this, kLogDebug, "frame of %lld bytes above the limit", (long long)total);
                     r = KResultVLPFrameTooLarge;
                 }
                 bodyLength = uint64_t(total);
                 break;
             }
             if (decoded == KResultFail || have >= 10) {
-                logMessage(kModule, this, 3, "bad varint");
+                logMessage(kModule, this, kLogDebug, "bad varint");
                 r = KResultFail;
                 break;
             }
@@ -476,7 +476,7 @@ KResult VLPTransportSrc::dispatchTransportPackets(const uint8_t* bytes, uint64_t
 
 KResult VLPTransportSrc::appendAndParse(Lock& lock, const uint8_t* bytes, uint64_t length) {
     if (m_pending.size() + length > kVLPMaximumFrameLength + 64) {
-        logMessage(kModule, this, 3, "pending packets above the limit, ending");
+        logMessage(kModule, this, kLogDebug, "pending packets above the limit, ending");
         return KResultVLPFrameTooLarge;
     }
     m_pending.insert(m_pending.end(), bytes, bytes + length);
@@ -491,7 +491,7 @@ KResult VLPTransportSrc::parsePending(Lock& lock) {
         r = vlpDecodePacket(m_pending.data() + offset, m_pending.size() - offset, &packet);
         if (r < 0) {
             if (r == KResultVLPFrameTooLarge)
-                logMessage(kModule, this, 3, "packet above the limit, ending");
+                logMessage(kModule, this, kLogDebug, "packet above the limit, ending");
             break;
         }
         // The packet is copied out: handlers run unlocked and the buffer may grow meanwhile.
@@ -524,7 +524,7 @@ KResult VLPTransportSrc::handleTransportPacket(Lock& lock, const VLPPacket& pack
         m_lastDataTime = monotonicTimeMicroseconds();
         if (packet.channel == 0) {
             if (m_messageBytes.size() + packet.length > kVLPMaximumFrameLength + 16) {
-                logMessage(kModule, this, 3, "message stream above the limit, ending");
+                logMessage(kModule, this, kLogDebug, "message stream above the limit, ending");
                 return KResultVLPFrameTooLarge;
             }
             m_messageBytes.insert(m_messageBytes.end(), packet.payload, packet.payload + packet.length);
@@ -539,7 +539,7 @@ KResult VLPTransportSrc::handleTransportPacket(Lock& lock, const VLPPacket& pack
             }
         }
         if (!info) {
-            logMessage(kModule, this, 3, "ignoring channel data on unknown channel %d", int(packet.channel));
+            logMessage(kModule, this, kLogDebug, "ignoring channel data on unknown channel %d", int(packet.channel));
             return KResultOK;
         }
         if (info->handler) {
@@ -558,14 +558,14 @@ KResult VLPTransportSrc::handleTransportPacket(Lock& lock, const VLPPacket& pack
     case VLPC_AckRequest: {
         int64_t interval = 0;
         if (r < 0 || reader.readVarint(&interval) < 0) {
-            logMessage(kModule, this, 3, "bad ack request");
+            logMessage(kModule, this, kLogDebug, "bad ack request");
             return r < 0 ? r : KResultInsufficientData;
         }
         if (interval == -1) {
-            logMessage(kModule, this, 3, "ack request - no acking");
+            logMessage(kModule, this, kLogDebug, "ack request - no acking");
             m_acking = false;
         } else {
-            logMessage(kModule, this, 3, "ack request - every %d ms", int(interval / 1000));
+            logMessage(kModule, this, kLogDebug, "ack request - every %d ms", int(interval / 1000));
             m_acking = true;
             m_ackInterval = interval;
         }
@@ -576,17 +576,17 @@ KResult VLPTransportSrc::handleTransportPacket(Lock& lock, const VLPPacket& pack
             m_destination->processAck(packet.payload, 12);
         return KResultOK;
     case VLPC_QueryCurtainModeStatus:
-        logMessage(kModule, this, 3, "query curtain mode status");
+        logMessage(kModule, this, kLogDebug, "query curtain mode status");
         return KResultOK;
     case VLPC_PeerInfo: {
         KSmartPtr<KObject> list = KPropertyList::propertyListWithBytes(packet.payload, packet.length);
-        logMessage(kModule, this, 3, kQueryClass<KDictionary>(list.get()) ? "Got peer info" : "Bad peer info");
+        logMessage(kModule, this, kLogDebug, kQueryClass<KDictionary>(list.get()) ? "Got peer info" : "Bad peer info");
         return KResultOK;
     }
     case VLPC_RecordedChannelOpen:
     case VLPC_RecordedChannelClose: {
         if (r < 0) {
-            logMessage(kModule, this, 3,
+            logMessage(kModule, this, kLogDebug,
                        type == VLPC_RecordedChannelOpen ? "failed to parse VLPC_RecordedChannelOpen"
                                                         : "failed to parse VLPC_RecordedChannelClose");
             return r;
@@ -605,7 +605,7 @@ KResult VLPTransportSrc::handleTransportPacket(Lock& lock, const VLPPacket& pack
         if (type == VLPC_RecordingEnd) {
             m_recordingEnded = true;
             if (m_state == stateRunning) {
-                logMessage(kModule, this, 3, "pausing");
+                logMessage(kModule, this, kLogDebug, "pausing");
                 m_state = statePaused;
             }
         }
@@ -613,11 +613,11 @@ KResult VLPTransportSrc::handleTransportPacket(Lock& lock, const VLPPacket& pack
         return KResultOK;
     default:
         if (type > VLPC_ValuePair && type < VLPC_RecordedChannelData) {
-            logMessage(kModule, this, 3, "unknown vlpc packet type %d, ignoring", int(type));
+            logMessage(kModule, this, kLogDebug, "unknown vlpc packet type %d, ignoring", int(type));
             return KResultOK;
         }
         if (type > VLPC_RecordingEnd) {
-            logMessage(kModule, this, 3, "unknown vlpc packet type %d, ignoring", int(type));
+            logMessage(kModule, this, kLogDebug, "unknown vlpc packet type %d, ignoring", int(type));
             return KResultOK;
         }
         // Types 3 to 13 have no subscribers in this program: checked and dropped.
@@ -694,7 +694,7 @@ KResult VLPTransportSrc::pace(Lock& lock, int64_t timestamp) {
         m_clockStarted = true;
         m_baseTimestamp = timestamp;
         m_baseTime = monotonicTimeMicroseconds();
-        logMessage(kModule, this, 3, "play reset ts %f clock %f", double(timestamp) / 1e6,
+        logMessage(kModule, this, kLogDebug, "play reset ts %f clock %f", double(timestamp) / 1e6,
                    double(playbackTimeLocked()) / 1e6);
     }
     while (m_state == stateRunning) {
@@ -737,7 +737,7 @@ KResult VLPTransportSrc::openPlayback(KInputStream* input, int32_t version[3], K
         const uint64_t trailer =
             uint64_t(tail[0]) | (uint64_t(tail[1]) << 8) | (uint64_t(tail[2]) << 16) | (uint64_t(tail[3]) << 24);
         if (trailer >= fileLength - 3) {
-            logMessage(kModule, this, 3, "bad header");
+            logMessage(kModule, this, kLogDebug, "bad header");
             break;
         }
         std::vector<uint8_t> bytes(trailer);
@@ -757,7 +757,7 @@ KResult VLPTransportSrc::openPlayback(KInputStream* input, int32_t version[3], K
         r = seeking->seek(position);
     } while (false);
     if (r < 0 || !playback) {
-        logMessage(kModule, this, 3, "bad playback info");
+        logMessage(kModule, this, kLogDebug, "bad playback info");
         return KResultVLPBadPlaybackFile;
     }
     *info = playback;

@@ -67,7 +67,7 @@ KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransport
     Lock lock(m_moduleMutex);
     if (m_stopped)
         return KResultCancelled;
-    logMessage(kModule, this, 3, "starting video client");
+    logMessage(kModule, this, kLogDebug, "starting video client");
     m_settings = settings;
     KSmartPtr<KData> name = KData::dataWithBytes("VIDEO", 5);
     int64_t channel = -1;
@@ -81,14 +81,14 @@ KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransport
 
 void VLPVideoClient::channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) {
     Lock lock(m_moduleMutex);
-    logMessage(kModule, this, 3, "video dest %p", static_cast<void*>(destination));
+    logMessage(kModule, this, kLogDebug, "video dest %p", static_cast<void*>(destination));
     if (result < 0) {
-        logMessage(kModule, this, 3, "video open failed");
+        logMessage(kModule, this, kLogDebug, "video open failed");
         reportError(result, nullptr);
         return;
     }
     VLPClientModule::channelOpened(destination, channel, result);
-    logMessage(kModule, this, 3, "video opened");
+    logMessage(kModule, this, kLogDebug, "video opened");
     KSmartPtr<VLPVideoMessageClientHello> hello = kNew<VLPVideoMessageClientHello>();
     hello->version = 3;
     sendMessage(hello.get());
@@ -122,16 +122,16 @@ KResult VLPVideoClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         type == kVLPVideoClientInfo || type == kVLPVideoFrameAck || type == kVLPVideoLockScreen ||
         type == kVLPVideoSetScreenSize || type == kVLPVideoSetDisplayMode) {
         if (type != kVLPVideoFrameMarker)
-            logMessage(kModule, this, 3, "unknown message %d, ignoring", int(type));
+            logMessage(kModule, this, kLogDebug, "unknown message %d, ignoring", int(type));
         return KResultOK;
     }
     if (r < 0) {
-        logMessage(kModule, this, 3, "message %d does not decode: %d", int(type), int(r));
+        logMessage(kModule, this, kLogDebug, "message %d does not decode: %d", int(type), int(r));
         return r;
     }
     switch (type) {
     case kVLPVideoServerInfo: {
-        logMessage(kModule, this, 3, "VLPVideo_ServerInfo");
+        logMessage(kModule, this, kLogDebug, "VLPVideo_ServerInfo");
         VLPVideoMessageServerInfo* info = kQueryClass<VLPVideoMessageServerInfo>(static_cast<MObject*>(message.get()));
         m_serverInfo.serverValue = info->serverValue;
         m_serverInfo.codecs = info->codecs;
@@ -148,14 +148,14 @@ KResult VLPVideoClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         if (m_isAdditionalDisplay)
             client->options.push_back(4);
         client->cursorCacheSize = kVLPCursorCacheSize;
-        logMessage(kModule, this, 3, "max h264 res %d:%d", int(client->survey.h264MaxWidth),
+        logMessage(kModule, this, kLogDebug, "max h264 res %d:%d", int(client->survey.h264MaxWidth),
                    int(client->survey.h264MaxHeight));
-        logMessage(kModule, this, 3, "max HEVC res %d:%d", int(client->survey.hevcMaxWidth),
+        logMessage(kModule, this, kLogDebug, "max HEVC res %d:%d", int(client->survey.hevcMaxWidth),
                    int(client->survey.hevcMaxHeight));
         return sendMessage(client.get());
     }
     case kVLPVideoDisplayInfo:
-        logMessage(kModule, this, 3, "VLPVideo_DisplayInfo");
+        logMessage(kModule, this, kLogDebug, "VLPVideo_DisplayInfo");
         queue(message.get());
         if (!m_worker && !m_workerEnded) {
             m_worker = KThread::threadWithSelector(kBind(this, &VLPVideoClient::workerMain), "VLPVideoClient", true);
@@ -168,11 +168,11 @@ KResult VLPVideoClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         m_queueCondition.notify_all();
         return KResultOK;
     case kVLPVideoBeep:
-        logMessage(kModule, this, 3, "beep");
+        logMessage(kModule, this, kLogDebug, "beep");
         queue(message.get());
         return KResultOK;
     case kVLPVideoStateChange:
-        logMessage(kModule, this, 3, "state change");
+        logMessage(kModule, this, kLogDebug, "state change");
         queue(message.get());
         return KResultOK;
     default:
@@ -205,7 +205,7 @@ void VLPVideoClient::workerMain() {
         } else if (auto* media = kQueryClass<VLPVideoMessageMediaType>(m)) {
             failure = mediaTypePath(media, lock);
         } else if (auto* display = kQueryClass<VLPVideoMessageDisplayInfo>(m)) {
-            logMessage(kModule, this, 3, "di message");
+            logMessage(kModule, this, kLogDebug, "di message");
             const uint64_t generation = m_resumeGeneration;
             const DisplayInfo info{int32_t(display->mainDisplayID), display->physicalRect, display->logicalRect,
                                    display->displays, display->hasCustom};
@@ -214,7 +214,7 @@ void VLPVideoClient::workerMain() {
             waitForConnection(lock, generation);
         } else if (auto* error = kQueryClass<VLPVideoMessageError>(m)) {
             const char* text = error->text ? error->text->UTF8String() : nullptr;
-            logMessage(kModule, this, 3, "error from server %d (%s)", int(error->code), text ? text : "");
+            logMessage(kModule, this, kLogDebug, "error from server %d (%s)", int(error->code), text ? text : "");
             reportError(KResult(error->code), text);
         } else if (auto* location = kQueryClass<VLPVideoMessageCursorLocation>(m)) {
             for (const auto& observer : cursorLocationObservers)
@@ -236,18 +236,18 @@ void VLPVideoClient::workerMain() {
                     observer(this, m_cursorImages[slot].get(), m_cursorHotSpots[slot][0], m_cursorHotSpots[slot][1],
                              m_cursorScales[slot]);
         } else if (auto* visibility = kQueryClass<VLPVideoMessageCursorVisibility>(m)) {
-            logMessage(kModule, this, 3, "didUpdateCursorVisibility %d", int(visibility->visible));
+            logMessage(kModule, this, kLogDebug, "didUpdateCursorVisibility %d", int(visibility->visible));
             for (const auto& observer : cursorVisibilityObservers)
                 observer(this, visibility->visible);
         } else if (kQueryClass<VLPVideoMessageBeep>(m)) {
             for (const auto& observer : beepObservers)
                 observer(this);
         } else if (auto* start = kQueryClass<VLPVideoMessageStartVideo>(m)) {
-            logMessage(kModule, this, 3, "recorded start video for display %x", unsigned(start->displayID));
+            logMessage(kModule, this, kLogDebug, "recorded start video for display %x", unsigned(start->displayID));
             for (const auto& observer : recordedStartVideoObservers)
                 observer(this, start->displayID);
         } else if (auto* status = kQueryClass<VLPVideoLockScreenStatus>(m)) {
-            logMessage(kModule, this, 3, "got lock screen status: locked %d avail %d", int(status->isLocked()),
+            logMessage(kModule, this, kLogDebug, "got lock screen status: locked %d avail %d", int(status->isLocked()),
                        int(status->available));
             for (const auto& observer : lockScreenStatusObservers)
                 observer(this, status->isLocked(), status->available);
@@ -255,12 +255,12 @@ void VLPVideoClient::workerMain() {
             for (const auto& observer : stateChangeObservers)
                 observer(change->resizable);
         } else {
-            logMessage(kModule, this, 3, "Unknown message");
+            logMessage(kModule, this, kLogDebug, "Unknown message");
         }
         if (!m_incoming.empty())
             m_incoming.pop_front();
         if (failure < 0) {
-            logMessage(kModule, this, 3, "worker ends on %d", int(failure));
+            logMessage(kModule, this, kLogDebug, "worker ends on %d", int(failure));
             m_workerEnded = true;
             break;
         }
@@ -269,13 +269,14 @@ void VLPVideoClient::workerMain() {
 
 KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& lock) {
     KSmartPtr<KMediaType> type = message->mediaType;
-    logMessage(kModule, this, 3, "media type %d", int(type->format()));
+    logMessage(kModule, this, kLogDebug, "media type %d", int(type->format()));
     const int64_t width = type->intForKey(kKMediaTypeWidth);
     const int64_t height = type->intForKey(kKMediaTypeHeight);
     // The bounds of a frame buffer, as for the displays: a picture past them could be neither
     // allocated nor shown.
     if (!RFBSettings::isWithinDefaultFramebufferBounds(width, height)) {
-        logMessage(kModule, this, 3, "picture of %lldx%lld too large, failing", (long long)width, (long long)height);
+        logMessage(kModule, this, kLogDebug, "picture of %lldx%lld too large, failing", (long long)width,
+                   (long long)height);
         reportError(KResultVLPPictureTooLarge, "The remote computer sent a picture too large to show.");
         return KResultVLPPictureTooLarge;
     }
@@ -290,7 +291,7 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
                     "The remote computer sent uncompressed video, which this viewer cannot show.");
         return KResultNotImplemented;
     }
-    logMessage(kModule, this, 3, "new stream");
+    logMessage(kModule, this, kLogDebug, "new stream");
     m_mediaType = nullptr;
     m_decoder = nullptr;
     m_videoDecoder = nullptr;
@@ -303,7 +304,7 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
             m_firstFrameOfStream = true;
             return KResultOK;
         }
-        logMessage(kModule, this, 3, "but renderer does not support %d", output ? int(output->format()) : -1);
+        logMessage(kModule, this, kLogDebug, "but renderer does not support %d", output ? int(output->format()) : -1);
     }
     KSmartPtr<VLPDecoder> chosen;
     KClassFactory* factory = KClassFactory::shared();
@@ -315,7 +316,7 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
             chosen = decoder;
     }
     if (!chosen) {
-        logMessage(kModule, this, 3, "cannot find video decoder for format %d", int(type->format()));
+        logMessage(kModule, this, kLogDebug, "cannot find video decoder for format %d", int(type->format()));
         if (streamFallback(type.get()))
             return KResultOK;
         const KSmartPtr<KString> text = KString::stringWithUTF8Format(
@@ -345,7 +346,7 @@ KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arr
     if (m_videoDecoder && message->sample)
         return videoFramePath(message, arrival, lock);
     if (!m_decoder || !message->sample) {
-        logMessage(kModule, this, 3, "skipping old frame, waiting for new media type");
+        logMessage(kModule, this, kLogDebug, "skipping old frame, waiting for new media type");
         if (message->sample)
             acknowledge(message, message->sample.get(), arrival);
         return KResultOK;
@@ -364,7 +365,7 @@ KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arr
         return KResultOK;
     acknowledge(message, sample.get(), arrival);
     if (r < 0) {
-        logMessage(kModule, this, 3, "frame does not decode: %d", int(r));
+        logMessage(kModule, this, kLogDebug, "frame does not decode: %d", int(r));
         reportError(r, "The video from the remote computer could not be decoded.");
         return r;
     }
@@ -414,14 +415,14 @@ KResult VLPVideoClient::videoFramePath(VLPVideoMessageFrameData* message, int64_
         return KResultOK;
     if (r < 0) {
         // A failed unit is not acknowledged: the server sends a fresh picture on its own.
-        logMessage(kModule, this, 3, "video dec fail %d", int(r));
+        logMessage(kModule, this, kLogDebug, "video dec fail %d", int(r));
         reportError(r, "The video from the remote computer could not be decoded.");
         return r;
     }
     for (const KSmartPtr<KMediaSample>& picture : pictures) {
         r = showPicture(picture.get());
         if (r < 0) {
-            logMessage(kModule, this, 3, "video out write sample fail");
+            logMessage(kModule, this, kLogDebug, "video out write sample fail");
             break;
         }
     }
@@ -477,7 +478,7 @@ KResult VLPVideoClient::startVideo(RFBFramebuffer* frameBuffer, uint32_t display
                                    int64_t physicalWidth, int64_t physicalHeight, const KIntRect& logicalRect,
                                    int64_t qualityLevel) {
     Lock lock(m_moduleMutex);
-    logMessage(kModule, this, 3, "sending startvideo lgl %d:%d phys %d:%d display %x", int(logicalRect.width),
+    logMessage(kModule, this, kLogDebug, "sending startvideo lgl %d:%d phys %d:%d display %x", int(logicalRect.width),
                int(logicalRect.height), int(physicalWidth), int(physicalHeight), unsigned(displayID));
     // A restart into the same frame buffer leaves the decoder's layer alone: the worker may be
     // decoding into it right now, without this module's lock.
@@ -535,7 +536,7 @@ void VLPVideoClient::stop() {
         Lock lock(m_moduleMutex);
         if (m_stopped)
             return;
-        logMessage(kModule, this, 3, "stop");
+        logMessage(kModule, this, kLogDebug, "stop");
         m_stopped = true;
         if (m_recording && m_channel >= 0)
             m_recording->closeChannel(uint64_t(m_channel));
@@ -551,7 +552,7 @@ void VLPVideoClient::stop() {
         worker->cancel();
         worker->join();
     }
-    logMessage(kModule, this, 3, "stopped");
+    logMessage(kModule, this, kLogDebug, "stopped");
 }
 
 KResult VLPVideoClient::setScreenSize(int64_t width, int64_t height) {
@@ -564,7 +565,7 @@ KResult VLPVideoClient::setScreenSize(int64_t width, int64_t height) {
 
 KResult VLPVideoClient::setScreenLocked(bool locked, KString* text) {
     Lock lock(m_moduleMutex);
-    logMessage(kModule, this, 3, "Sending lock %d screen message", int(locked));
+    logMessage(kModule, this, kLogDebug, "Sending lock %d screen message", int(locked));
     KSmartPtr<VLPVideoLockScreen> message = kNew<VLPVideoLockScreen>();
     message->locked = locked;
     message->message = text;
@@ -573,7 +574,7 @@ KResult VLPVideoClient::setScreenLocked(bool locked, KString* text) {
 
 KResult VLPVideoClient::setDisplayMode(uint32_t displayID, uint32_t modeID) {
     Lock lock(m_moduleMutex);
-    logMessage(kModule, this, 3, "setDisplayMode %x", unsigned(modeID));
+    logMessage(kModule, this, kLogDebug, "setDisplayMode %x", unsigned(modeID));
     KSmartPtr<VLPVideoMessageSetDisplayMode> message = kNew<VLPVideoMessageSetDisplayMode>();
     message->displayID = int32_t(displayID);
     message->modeID = modeID;
@@ -647,7 +648,7 @@ bool VLPVideoClient::settingIsOn(const char* key) {
 }
 
 VLPVideoDecoderSurvey VLPVideoClient::surveyDecoders(bool forceH264Limits) {
-    logMessage(kModule, nullptr, 3, "calculating decoder info");
+    logMessage(kModule, nullptr, kLogDebug, "calculating decoder info");
     VLPVideoDecoderSurvey survey;
     KClassFactory* factory = KClassFactory::shared();
     const int32_t count = factory->implementationCount(false, KVideoDecoder_statics::typeNameVal);
@@ -676,11 +677,11 @@ VLPVideoDecoderSurvey VLPVideoClient::surveyDecoders(bool forceH264Limits) {
     }
     if (forceH264Limits) {
         if (survey.h264MaxWidth > 1920) {
-            logMessage(kModule, nullptr, 3, "forcing max H.264 width to 1920");
+            logMessage(kModule, nullptr, kLogDebug, "forcing max H.264 width to 1920");
             survey.h264MaxWidth = 1920;
         }
         if (survey.h264MaxHeight > 1080) {
-            logMessage(kModule, nullptr, 3, "forcing max H.264 height to 1080");
+            logMessage(kModule, nullptr, kLogDebug, "forcing max H.264 height to 1080");
             survey.h264MaxHeight = 1080;
         }
     }
@@ -702,7 +703,7 @@ std::vector<int64_t> VLPVideoClient::offeredCodecs(const VLPVideoDecoderSurvey& 
 
 KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
     const bool noHardwareH264 = m_disableHardwareDecoding || settingIsOn("vlp.disableH264HWDec");
-    logMessage(kModule, this, 3, "disableHWH264 %d", int(noHardwareH264));
+    logMessage(kModule, this, kLogDebug, "disableHWH264 %d", int(noHardwareH264));
     // A hardware decoder that takes the type wins over any software one; among decoders of one
     // kind the last in the factory's order is taken.
     KSmartPtr<KVideoDecoder> hardware;
@@ -718,7 +719,7 @@ KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
         MHardwareCodecParams* params = kQueryClass<MHardwareCodecParams>(interfaces);
         const bool isHardware = params && params->isHardwareAccelerated();
         if (isHardware && noHardwareH264 && kQueryClass<MH264DecoderParams>(interfaces)) {
-            logMessage(kModule, this, 3, "Skipping hw decoder %s, explicitly disabled", object->className());
+            logMessage(kModule, this, kLogDebug, "Skipping hw decoder %s, explicitly disabled", object->className());
             continue;
         }
         if (decoder->setInputType(type) < 0)
@@ -728,7 +729,7 @@ KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
     KSmartPtr<KVideoDecoder> chosen = hardware ? hardware : software;
     if (chosen) {
         KSmartPtr<KString> name = chosen->name();
-        logMessage(kModule, this, 3, "video decoder found %s", name ? name->UTF8String() : "(unnamed)");
+        logMessage(kModule, this, kLogDebug, "video decoder found %s", name ? name->UTF8String() : "(unnamed)");
     }
     return chosen;
 }
@@ -737,7 +738,7 @@ bool VLPVideoClient::streamFallback(KMediaType* type) {
     if (!m_lastStartVideo)
         return false;
     if (type->format() == 419) {
-        logMessage(kModule, this, 3, "disabling HEVC, resending start video");
+        logMessage(kModule, this, kLogDebug, "disabling HEVC, resending start video");
         auto& codecs = m_lastStartVideo->codecs;
         for (auto it = codecs.begin(); it != codecs.end(); ++it)
             if (*it == kVLPCodecHEVC) {

@@ -133,13 +133,13 @@ VLRemoteConnectionVLP::VLRemoteConnectionVLP()
 
 VLRemoteConnectionVLP::~VLRemoteConnectionVLP() {
     cancel();
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
 }
 
 void VLRemoteConnectionVLP::setState(int32_t state) {
     if (state == m_state)
         return;
-    logMessage(kModule, this, 3, "state change %d -> %d", int(m_state), int(state));
+    logMessage(kModule, this, kLogDebug, "state change %d -> %d", int(m_state), int(state));
     m_state = state;
     performSelectorsWithObjectAndCode(progressObservers, this, state);
 }
@@ -230,10 +230,11 @@ void VLRemoteConnectionVLP::cancel() {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_stopped)
             return;
-        logMessage(kModule, this, 3, "cancelling");
+        logMessage(kModule, this, kLogDebug, "cancelling");
         stopRecordingClock();
         if (m_recording) {
-            logMessage(kModule, this, 3, "finishing recording with duration %f", double(m_recordedDuration) / 1e6);
+            logMessage(kModule, this, kLogDebug, "finishing recording with duration %f",
+                       double(m_recordedDuration) / 1e6);
             finishRecording();
         }
         m_stopped = true;
@@ -282,7 +283,7 @@ KResult VLRemoteConnectionVLP::start() {
     m_thread = KThread::threadWithSelector(kBind(this, &VLRemoteConnectionVLP::threadMain), "VLP", true);
     if (!m_thread)
         return KResultFail;
-    logMessage(kModule, this, 3, "thread %p created", static_cast<void*>(m_thread.get()));
+    logMessage(kModule, this, kLogDebug, "thread %p created", static_cast<void*>(m_thread.get()));
     m_thread->start();
     return KResultOK;
 }
@@ -359,7 +360,7 @@ void VLRemoteConnectionVLP::threadMain() {
         if (m_pendingPlaybackSource) {
             m_playbackSource = m_pendingPlaybackSource;
             m_pendingPlaybackSource = nullptr;
-            logMessage(kModule, this, 3, "playback restarts");
+            logMessage(kModule, this, kLogDebug, "playback restarts");
             const KResult r = reconnect(true, klocalize("Restarting playback...", "Restarting playback...").get());
             result = r < 0 && r != KResultCancelled ? r : KResultOK;
             continue;
@@ -368,7 +369,7 @@ void VLRemoteConnectionVLP::threadMain() {
             // Every channel is reopened, so that the new recording starts with their openings.
             m_recordingRestart = false;
             if (!m_reconnecting && m_client) {
-                logMessage(kModule, this, 3, "starting recording, reopening the channels");
+                logMessage(kModule, this, kLogDebug, "starting recording, reopening the channels");
                 const KResult r = reconnect(
                     false, klocalize("Starting recording...", "[common] start record message in viewer").get());
                 result = r < 0 && r != KResultCancelled ? r : KResultOK;
@@ -385,21 +386,21 @@ void VLRemoteConnectionVLP::threadMain() {
             continue;
         }
         if (m_pendingError) {
-            logMessage(kModule, this, 3, "has pending error %d, handling", int(m_pendingErrorCode));
+            logMessage(kModule, this, kLogDebug, "has pending error %d, handling", int(m_pendingErrorCode));
             result = m_pendingErrorCode;
             m_pendingError = false;
         }
         if (m_reconnecting && m_reconnectStart > 0 &&
             monotonicTimeMicroseconds() - m_reconnectStart > int64_t(kReconnectLimit * 1e6)) {
             // A reconnection that does not finish is replaced by a new one.
-            logMessage(kModule, this, 3, "reconnect takes too long, forcing a new one");
+            logMessage(kModule, this, kLogDebug, "reconnect takes too long, forcing a new one");
             m_reconnectStart = -1;
             result = KResultVLPForcedReconnect;
         }
         // The idle limit counts from the last input the user gave (or the session's start).
         if (result >= 0 && m_idleTimeout > 0 && !m_paused && m_lastActivity > 0 &&
             monotonicTimeMicroseconds() - m_lastActivity > m_idleTimeout) {
-            logMessage(kModule, this, 3, "idle time limit reached");
+            logMessage(kModule, this, kLogDebug, "idle time limit reached");
             failWith(KResultRFBIdleLimit, nullptr);
             break;
         }
@@ -413,7 +414,7 @@ void VLRemoteConnectionVLP::threadMain() {
         if (result == KResultCancelled && !source)
             break;
     }
-    logMessage(kModule, this, 3, "thread %p finished", static_cast<void*>(m_thread.get()));
+    logMessage(kModule, this, kLogDebug, "thread %p finished", static_cast<void*>(m_thread.get()));
     endSession();
     m_finished = true;
 }
@@ -432,26 +433,26 @@ bool VLRemoteConnectionVLP::mayReconnect(KResult code) {
 
 bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
     *next = KResultOK;
-    logMessage(kModule, this, 3, "fail with error %d", int(code));
+    logMessage(kModule, this, kLogDebug, "fail with error %d", int(code));
     bool checked = true;
     bool force = true;
     KSmartPtr<KString> message;
     stopRecordingClock();
     if (code == kGracefulClose || code == kGracefulCloseByServer) {
-        logMessage(kModule, this, 3, "this is graceful close");
+        logMessage(kModule, this, kLogDebug, "this is graceful close");
         failWith(KResultOK, nullptr);
         return false;
     }
     if (code == kVideoSessionInvalid) {
-        logMessage(kModule, this, 3, "this is video decoder invalid session");
+        logMessage(kModule, this, kLogDebug, "this is video decoder invalid session");
         code = kVideoSessionLost;
     } else if (code == kSessionChanged && (m_options & VLRemoteConnectionOptionFileTransferOnly) == 0) {
-        logMessage(kModule, this, 3, "Session change, forcing reconnect");
+        logMessage(kModule, this, kLogDebug, "Session change, forcing reconnect");
         message = klocalize("Changing session...", "Changing session...");
         checked = false;
         force = false;
     } else if (code == kReconnectMarker || code == KResultVLPForcedReconnect) {
-        logMessage(kModule, this, 3,
+        logMessage(kModule, this, kLogDebug,
                    code == kReconnectMarker ? "Reconnect marker in playback file" : "Forced reconnect");
         checked = false;
     } else if (code >= 0) {
@@ -459,11 +460,11 @@ bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
         return false;
     }
     if (checked && !mayReconnect(code)) {
-        logMessage(kModule, this, 3, "completely failing with error %d", int(code));
+        logMessage(kModule, this, kLogDebug, "completely failing with error %d", int(code));
         failWith(code, nullptr);
         return false;
     }
-    logMessage(kModule, this, 3, "reconnecting: force %d", int(!checked));
+    logMessage(kModule, this, kLogDebug, "reconnecting: force %d", int(!checked));
     if (m_recording) {
         // The recording leaves the time without a session out and marks where it was broken.
         m_recording->pauseClock();
@@ -474,14 +475,14 @@ bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
     if (r < 0 && r != KResultCancelled) {
         // The new connection failed at once: that failure is handled like any other, so the
         // reconnections stay bounded and the last one's error is the session's.
-        logMessage(kModule, this, 3, "reconnect failed with %d", int(r));
+        logMessage(kModule, this, kLogDebug, "reconnect failed with %d", int(r));
         *next = r;
     }
     return true;
 }
 
 KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
-    logMessage(kModule, this, 3, "reconnect forced %d", int(force));
+    logMessage(kModule, this, kLogDebug, "reconnect forced %d", int(force));
     if (!m_reconnecting) {
         m_reconnecting = true;
         m_reconnectStart = monotonicTimeMicroseconds();
@@ -500,7 +501,7 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
     }
     KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
     if (fast) {
-        logMessage(kModule, this, 3, "server supports channel closing, fast reconnect");
+        logMessage(kModule, this, kLogDebug, "server supports channel closing, fast reconnect");
         KSmartPtr<VLPVideoClient> video = m_mainVideo;
         KSmartPtr<VLPInputClient> input = m_input;
         KSmartPtr<VLPClipboardClient> clipboard = m_clipboard;
@@ -516,9 +517,9 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
         stopFurtherDisplays(further);
         m_mutex.lock();
     } else {
-        logMessage(kModule, this, 3, "forced reconnect");
+        logMessage(kModule, this, kLogDebug, "forced reconnect");
         if (client) {
-            logMessage(kModule, this, 3, "stopping VLP client");
+            logMessage(kModule, this, kLogDebug, "stopping VLP client");
             m_mutex.unlock();
             client->close(KResultVLPForcedReconnect);
             m_mutex.lock();
@@ -546,7 +547,7 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
     m_desktopSizeRequested = false;
     m_pressedKeysyms.clear();
     m_reconnectMessage = message;
-    logMessage(kModule, this, 3, "will start reconnect CB");
+    logMessage(kModule, this, kLogDebug, "will start reconnect CB");
     performSelectorsWithObject(reconnectStartObservers, this);
     if (m_stopped)
         return KResultCancelled;
@@ -558,7 +559,7 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
         m_mutex.lock();
         return m_stopped ? KResultCancelled : KResultOK;
     }
-    logMessage(kModule, this, 3, "reconnecting after %f", m_reconnectPause);
+    logMessage(kModule, this, kLogDebug, "reconnecting after %f", m_reconnectPause);
     const int64_t until = monotonicTimeMicroseconds() + int64_t(m_reconnectPause * 1e6);
     for (int64_t now = monotonicTimeMicroseconds(); now < until && !m_stopped; now = monotonicTimeMicroseconds())
         waitConditionWithTimeout(m_condition.get(), m_mutex, double(until - now) / 1e6);
@@ -569,7 +570,7 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
 }
 
 void VLRemoteConnectionVLP::finishReconnect() {
-    logMessage(kModule, this, 3, "did finish reconnect cb");
+    logMessage(kModule, this, kLogDebug, "did finish reconnect cb");
     if (m_recording)
         m_recording->resumeClock();
     m_reconnecting = false;
@@ -608,7 +609,7 @@ KResult VLRemoteConnectionVLP::openTransport(KSmartPtr<VLPClientAsyncImpl>* clie
     if (m_stopped)
         return KResultCancelled;
     if (r < 0) {
-        logMessage(kModule, this, 3, "connector failed to connect with %d result", int(r));
+        logMessage(kModule, this, kLogDebug, "connector failed to connect with %d result", int(r));
         return r;
     }
     const KResult adopted = clientOverConnector(connector, nullptr, client);
@@ -644,7 +645,7 @@ KResult VLRemoteConnectionVLP::openCloudTransport(KSmartPtr<VLPClientAsyncImpl>*
     if (m_stopped)
         return KResultCancelled;
     if (r < 0) {
-        logMessage(kModule, this, 3, "connector failed to connect to cloud with %d result", int(r));
+        logMessage(kModule, this, kLogDebug, "connector failed to connect to cloud with %d result", int(r));
         return r;
     }
     // The key both ends were given for this path becomes the session's stream key.
@@ -662,7 +663,7 @@ KResult VLRemoteConnectionVLP::connect() {
     KResult r = openTransport(&client);
     if (r < 0) {
         if (r != KResultCancelled)
-            logMessage(kModule, this, 3, "vlpclient connect fail %d", int(r));
+            logMessage(kModule, this, kLogDebug, "vlpclient connect fail %d", int(r));
         return r;
     }
     m_client = client;
@@ -703,15 +704,16 @@ void VLRemoteConnectionVLP::onAuthTypesRequested(KArray* offered) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped)
         return;
-    logMessage(kModule, this, 3, "client requesting auth type: %d offered", int(offered ? offered->count() : 0));
+    logMessage(kModule, this, kLogDebug, "client requesting auth type: %d offered",
+               int(offered ? offered->count() : 0));
     if (m_reconnecting && m_sessionToken && offers(offered, VLPAuthSessionToken)) {
-        logMessage(kModule, this, 3, "auth using session token");
+        logMessage(kModule, this, kLogDebug, "auth using session token");
         answer(VLPAuthSessionToken, nullptr, nullptr, m_sessionToken.get(), false);
         return;
     }
     if (m_commonCredential) {
         KSmartPtr<KString> name = m_commonCredential->name();
-        logMessage(kModule, this, 3, "using common credential %s", name ? logSafeText(name.get()).c_str() : "");
+        logMessage(kModule, this, kLogDebug, "using common credential %s", name ? logSafeText(name.get()).c_str() : "");
         KSmartPtr<KString> username = m_commonCredential->username();
         KSmartPtr<KString> password = m_commonCredential->password();
         if (nonEmpty(username.get())) {
@@ -719,13 +721,13 @@ void VLRemoteConnectionVLP::onAuthTypesRequested(KArray* offered) {
                 answer(VLPAuthSystemLogon, username.get(), password.get(), nullptr, false);
                 return;
             }
-            logMessage(kModule, this, 3, "but we don't have system auth");
+            logMessage(kModule, this, kLogDebug, "but we don't have system auth");
         } else if (nonEmpty(password.get())) {
             if (offers(offered, VLPAuthAccessCode)) {
                 answer(VLPAuthAccessCode, nullptr, password.get(), nullptr, false);
                 return;
             }
-            logMessage(kModule, this, 3, "but we don't have ac");
+            logMessage(kModule, this, kLogDebug, "but we don't have ac");
         }
         performSelectorsWithObjectAndCode(authObservers, this, KResultRFBCredentialNoMatch);
         return;
@@ -734,7 +736,7 @@ void VLRemoteConnectionVLP::onAuthTypesRequested(KArray* offered) {
     bool applies = stored && offers(offered, stored->intValue());
     if (applies) {
         const int32_t type = stored->intValue();
-        logMessage(kModule, this, 3, "auth by %d", int(type));
+        logMessage(kModule, this, kLogDebug, "auth by %d", int(type));
         const bool remember = m_vlpSettings->needStoreAuth();
         KSmartPtr<KString> username = m_settings->stringForKey(KSTR("vlp.username"));
         KSmartPtr<KString> password = m_settings->stringForKey(KSTR("vlp.password"));
@@ -790,7 +792,7 @@ void VLRemoteConnectionVLP::setAuthCredentials(VLPClientAuthCredentials* credent
         KLocker<KRecursiveMutex> lock(m_mutex);
         client = m_client;
         if (!client || !credentials) {
-            logMessage(kModule, this, 3, "vlp client died before we finished auth");
+            logMessage(kModule, this, kLogDebug, "vlp client died before we finished auth");
             return;
         }
         const int32_t type = credentials->authType();
@@ -811,15 +813,15 @@ void VLRemoteConnectionVLP::onSessionSelectRequested(KArray* sessions) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped)
         return;
-    logMessage(kModule, this, 3, "requestSessionSelect %d sessions", int(sessions ? sessions->count() : 0));
+    logMessage(kModule, this, kLogDebug, "requestSessionSelect %d sessions", int(sessions ? sessions->count() : 0));
     if (m_reconnecting) {
-        logMessage(kModule, this, 3, "using default sessin");
+        logMessage(kModule, this, kLogDebug, "using default sessin");
         KSmartPtr<VLPClientAsyncImpl> client = m_client;
         if (client)
             client->selectSession(nullptr);
         return;
     }
-    logMessage(kModule, this, 3, "asking user");
+    logMessage(kModule, this, kLogDebug, "asking user");
     m_sessionSelectRequestObservers.perform(static_cast<VLRemoteConnection*>(this), sessions);
 }
 
@@ -851,9 +853,9 @@ void VLRemoteConnectionVLP::onAuthFailed(int32_t code, KString*) {
     const bool filesOnly = (m_options & VLRemoteConnectionOptionFileTransferOnly) != 0;
     const KResult mapped = mappedAuthCode(code, m_commonCredential != nullptr, filesOnly);
     if (code == -2)
-        logMessage(kModule, this, 3, "wrong session, probably session expired, reconnecting with default auth");
+        logMessage(kModule, this, kLogDebug, "wrong session, probably session expired, reconnecting with default auth");
     if (code == -11)
-        logMessage(kModule, this, 3, "auth fail: session limit");
+        logMessage(kModule, this, kLogDebug, "auth fail: session limit");
     if (m_reconnecting) {
         if (code == -2) {
             m_sessionToken = nullptr;
@@ -880,10 +882,10 @@ void VLRemoteConnectionVLP::onClientError(KResult code) {
     if (m_stopped)
         return;
     if (!m_client) {
-        logMessage(kModule, this, 3, "vlpClientError without vlpClient");
+        logMessage(kModule, this, kLogDebug, "vlpClientError without vlpClient");
         return;
     }
-    logMessage(kModule, this, 3, "vlpclient err %d", int(code));
+    logMessage(kModule, this, kLogDebug, "vlpclient err %d", int(code));
     m_lastError = m_client->errorText();
     m_pendingError = true;
     m_pendingErrorCode = code;
@@ -921,7 +923,7 @@ void VLRemoteConnectionVLP::onClientStarted() {
     // The session's channels and displays are opened here once they exist; until then the
     // session reports itself authenticated as soon as it has started.
     if (!m_preAuthNotified) {
-        logMessage(kModule, this, 3, "preAuthNotify");
+        logMessage(kModule, this, kLogDebug, "preAuthNotify");
         m_preAuthNotified = true;
         setState(stateWaitAuth);
         if (m_transportSource)
@@ -943,9 +945,9 @@ void VLRemoteConnectionVLP::openChannels() {
 
 void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination,
                                           int64_t recordedChannel) {
-    logMessage(kModule, this, 3, "Starting video");
+    logMessage(kModule, this, kLogDebug, "Starting video");
     KSmartPtr<VLPVideoClient> video = kNew<VLPVideoClient>(false, m_recording.get(), hardwareDecodingOff());
-    logMessage(kModule, this, 3, "created video client %p", static_cast<void*>(video.get()));
+    logMessage(kModule, this, kLogDebug, "created video client %p", static_cast<void*>(video.get()));
     // The module's observers run on its worker with its own mutex held: they touch only the
     // frame buffer, which never changes, and the module itself.
     KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
@@ -1000,7 +1002,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
     // A failure of the video is the session's: its text is the error the viewer shows, and the
     // thread ends or reconnects the session for it.
     video->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
-        logMessage(kModule, nullptr, 3, "video failed: %d, %s", int(code), text ? text : "(no description)");
+        logMessage(kModule, nullptr, kLogDebug, "video failed: %d, %s", int(code), text ? text : "(no description)");
         KLocker<KRecursiveMutex> lock(self->m_mutex);
         if (self->m_stopped || self->m_errorReported || self->m_pendingError)
             return;
@@ -1021,7 +1023,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
 void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest* destination) {
     if (m_input || m_stopped)
         return;
-    logMessage(kModule, this, 3, "Starting input");
+    logMessage(kModule, this, kLogDebug, "Starting input");
     KSmartPtr<VLPInputClient> input = kNew<VLPInputClient>();
     // Both run on the transport's reader with the module's lock held: they take no lock of this
     // connection's.
@@ -1034,7 +1036,7 @@ void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest*
         self->m_inputReady = true;
     });
     input->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
-        logMessage(kModule, nullptr, 3, "input failed, continuing (%d, %s)", int(code), text ? text : "");
+        logMessage(kModule, nullptr, kLogDebug, "input failed, continuing (%d, %s)", int(code), text ? text : "");
         self->m_inputReady = true;
     });
     m_input = input;
@@ -1069,7 +1071,7 @@ void VLRemoteConnectionVLP::onMainFrame() {
     }
     if (m_stopped || m_firstFrameShown || m_state != stateWaitFirstFrame)
         return;
-    logMessage(kModule, this, 3, "didReceiveNewFrame for main display");
+    logMessage(kModule, this, kLogDebug, "didReceiveNewFrame for main display");
     m_firstFrameShown = true;
     setState(stateValidating);
     showMainLayer();
@@ -1112,11 +1114,11 @@ void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video, VLPInputClient* 
     if (clipboard)
         clipboard->stop();
     if (sound) {
-        logMessage(kModule, sound, 3, "stopping sound channel");
+        logMessage(kModule, sound, kLogDebug, "stopping sound channel");
         sound->stop();
     }
     if (video) {
-        logMessage(kModule, video, 3, "stopping main display client %p", static_cast<void*>(video));
+        logMessage(kModule, video, kLogDebug, "stopping main display client %p", static_cast<void*>(video));
         video->stop();
     }
 }
@@ -1124,20 +1126,20 @@ void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video, VLPInputClient* 
 KResult VLRemoteConnectionVLP::continueWithInit() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_state == stateWaitAuth) {
-        logMessage(kModule, this, 3, "continueWithInit in waitauth");
+        logMessage(kModule, this, kLogDebug, "continueWithInit in waitauth");
         if (m_transportSource)
             m_transportSource->resume();
         setState(stateWaitFirstFrame);
         m_condition->broadcast();
     } else if (m_state == stateValidating) {
-        logMessage(kModule, this, 3, "continueWithInit after the first frame");
+        logMessage(kModule, this, kLogDebug, "continueWithInit after the first frame");
         setState(statePlaying);
         // The view's size the viewer asked for meanwhile.
         const KIntSize size = m_pendingViewSize;
         KSmartPtr<VLPVideoClient> video = m_mainVideo;
         m_pendingViewSize = KIntSize{0, 0};
         if (video && size.width > 0 && size.height > 0) {
-            logMessage(kModule, this, 3, "setSize %d:%d", int(size.width), int(size.height));
+            logMessage(kModule, this, kLogDebug, "setSize %d:%d", int(size.width), int(size.height));
             m_mutex.unlock();
             video->setScreenSize(size.width, size.height);
             m_mutex.lock();
@@ -1148,7 +1150,7 @@ KResult VLRemoteConnectionVLP::continueWithInit() {
 
 void VLRemoteConnectionVLP::pause() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "pausing...");
+    logMessage(kModule, this, kLogDebug, "pausing...");
     if (m_transportSource)
         m_transportSource->pause();
     m_paused = true;
@@ -1156,7 +1158,7 @@ void VLRemoteConnectionVLP::pause() {
 
 void VLRemoteConnectionVLP::resume() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "resuming...");
+    logMessage(kModule, this, kLogDebug, "resuming...");
     if (m_transportSource)
         m_transportSource->resume();
     m_paused = false;
@@ -1185,7 +1187,7 @@ KResult VLRemoteConnectionVLP::sendKeyEvent(uint32_t keysym, bool down, uint16_t
     KSmartPtr<VLPInputClient> input = inputForSending();
     if (!input)
         return KResultOK;
-    logMessage(kModule, this, 3, "sending key event <REDACTED> is down %d", int(down));
+    logMessage(kModule, this, kLogDebug, "sending key event <REDACTED> is down %d", int(down));
     return input->sendKeyEvent(int32_t(keysym), down, VLPInputMessages::timestampNow());
 }
 
@@ -1255,7 +1257,7 @@ KResult VLRemoteConnectionVLP::sendString(KString* text, int32_t, int32_t modifi
     if (modifiersApply && macServer && modifiers) {
         typed = text->lowercaseString();
     } else if (unicode) {
-        logMessage(kModule, this, 3, "sending unicode (len %d).", int(text->length()));
+        logMessage(kModule, this, kLogDebug, "sending unicode (len %d).", int(text->length()));
         return input->sendUnicodeText(text, VLPInputMessages::timestampNow());
     } else {
         // With a modifier held the keys are the plain ones (a held Ctrl and "C" is Ctrl+c);
@@ -1283,7 +1285,7 @@ KResult VLRemoteConnectionVLP::sendXKeysym(uint16_t keysym, KObject* object, boo
     if (modifierKeysDown()) {
         unicode = false;
     } else if (unicode && deadKey) {
-        logMessage(kModule, this, 3, "sendXKeysym: <REDACTED>, skipping dead key.");
+        logMessage(kModule, this, kLogDebug, "sendXKeysym: <REDACTED>, skipping dead key.");
         return KResultOK;
     } else {
         unicode = unicode && text;
@@ -1298,14 +1300,14 @@ KResult VLRemoteConnectionVLP::sendXKeysym(uint16_t keysym, KObject* object, boo
     if (unicode && text->length() > 0 && !isTextKeysymExcluded(keysym)) {
         if (!down)
             return KResultOK;
-        logMessage(kModule, this, 3, "sendXKeysym: <REDACTED>, as unicode.");
+        logMessage(kModule, this, kLogDebug, "sendXKeysym: <REDACTED>, as unicode.");
         return input->sendUnicodeText(text, VLPInputMessages::timestampNow());
     }
     if (!down && !pressed) {
-        logMessage(kModule, this, 3, "sendXKeysym: <REDACTED> - ignoring, not pressed.");
+        logMessage(kModule, this, kLogDebug, "sendXKeysym: <REDACTED> - ignoring, not pressed.");
         return KResultOK;
     }
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                down ? "sendXKeysym: <REDACTED> down, as keysym." : "sendXKeysym: <REDACTED> up, as keysym.");
     return input->sendKeyEvent(keysym, down, VLPInputMessages::timestampNow());
 }
@@ -1433,10 +1435,10 @@ void VLRemoteConnectionVLP::openClipboard(VLPTransportSrc* source, VLPTransportD
     if (m_clipboard || m_stopped)
         return;
     if ((m_options & VLRemoteConnectionOptionClipboardAllowed) == 0 || m_observeMode) {
-        logMessage(kModule, this, 3, "not starting cb, it's disabled");
+        logMessage(kModule, this, kLogDebug, "not starting cb, it's disabled");
         return;
     }
-    logMessage(kModule, this, 3, "Starting clipboard");
+    logMessage(kModule, this, kLogDebug, "Starting clipboard");
     KSmartPtr<VLPClipboardClient> clipboard = kNew<VLPClipboardClient>();
     m_clipboard = clipboard;
     KSmartPtr<VLPTransportSrc> heldSource(source);
@@ -1446,11 +1448,12 @@ void VLRemoteConnectionVLP::openClipboard(VLPTransportSrc* source, VLPTransportD
     m_mutex.unlock();
     VLRemoteConnectionVLP* self = this;
     clipboard->clipboardOpened.push_back([self](VLPClipboardClient*) {
-        logMessage(kModule, nullptr, 3, "clipboard started");
+        logMessage(kModule, nullptr, kLogDebug, "clipboard started");
         self->m_clipboardUsable = true;
     });
     clipboard->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
-        logMessage(kModule, nullptr, 3, "clipboard failed, disabling it. (%d, %s)", int(code), text ? text : "");
+        logMessage(kModule, nullptr, kLogDebug, "clipboard failed, disabling it. (%d, %s)", int(code),
+                   text ? text : "");
         KLocker<KRecursiveMutex> lock(self->m_mutex);
         self->m_clipboardUsable = false;
         if (self->m_stopped || !self->m_settings)
@@ -1464,23 +1467,23 @@ void VLRemoteConnectionVLP::openClipboard(VLPTransportSrc* source, VLPTransportD
     clipboard->serverCapsReceived.push_back(
         [self](VLPClipboardClient* module, KDictionary* caps) { self->onClipboardServerCaps(module, caps); });
     clipboard->dataRequestReceived.push_back([self](VLPClipboardClient*, VLClipboard* wanted) {
-        logMessage(kModule, nullptr, 3, "clipboard: received data request");
+        logMessage(kModule, nullptr, kLogDebug, "clipboard: received data request");
         self->m_clipboardRequestObservers.perform(self, static_cast<KObject*>(wanted));
     });
     clipboard->dataSent.push_back([self](VLPClipboardClient*, KResult code) {
-        logMessage(kModule, nullptr, 3, "clipboard: data sent: [%d].", int(code));
+        logMessage(kModule, nullptr, kLogDebug, "clipboard: data sent: [%d].", int(code));
         self->m_clipboardSentResultObservers.perform(self, static_cast<KObject*>(nullptr), int32_t(code));
     });
     clipboard->promisesReceived.push_back([self](VLPClipboardClient*, VLClipboard* offered) {
-        logMessage(kModule, nullptr, 3, "clipboard: received promises:");
+        logMessage(kModule, nullptr, kLogDebug, "clipboard: received promises:");
         self->m_clipboardPromiseObservers.perform(self, static_cast<KObject*>(offered));
     });
     clipboard->waitingForData.push_back([self](VLPClipboardClient*) {
-        logMessage(kModule, nullptr, 3, "clipboard: waiting for data.");
+        logMessage(kModule, nullptr, kLogDebug, "clipboard: waiting for data.");
         self->m_clipboardReceivingObservers.perform(self);
     });
     clipboard->dataReceived.push_back([self](VLPClipboardClient*, VLClipboard* received, KResult code) {
-        logMessage(kModule, nullptr, 3, "clipboard: received data: [%d].", int(code));
+        logMessage(kModule, nullptr, kLogDebug, "clipboard: received data: [%d].", int(code));
         self->m_clipboardReceivedObservers.perform(self, static_cast<KObject*>(received), int32_t(code));
     });
     clipboard->start(heldSource.get(), heldDestination.get());
@@ -1505,12 +1508,12 @@ void VLRemoteConnectionVLP::attachClipboardToRenderer() {
 }
 
 void VLRemoteConnectionVLP::onClipboardServerCaps(VLPClipboardClient* module, KDictionary* caps) {
-    logMessage(kModule, this, 3, "got new server caps.");
+    logMessage(kModule, this, kLogDebug, "got new server caps.");
     const bool autoSync = caps && caps->boolForKey(KSTR("autoSyncAvailable").get());
     bool getSet = caps && caps->boolForKey(KSTR("getSetAvailable").get());
     const bool promises = caps && caps->boolForKey(KSTR("supportsPromises").get());
-    logMessage(kModule, this, 3, "autoSyncAvailable: %d.", int(autoSync));
-    logMessage(kModule, this, 3, "getSetAvailable: %d.", int(getSet));
+    logMessage(kModule, this, kLogDebug, "autoSyncAvailable: %d.", int(autoSync));
+    logMessage(kModule, this, kLogDebug, "getSetAvailable: %d.", int(getSet));
     bool enabled = false;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
@@ -1526,12 +1529,12 @@ void VLRemoteConnectionVLP::onClipboardServerCaps(VLPClipboardClient* module, KD
     if (m_stopped || !m_settings)
         return;
     if (autoSync && enabled) {
-        logMessage(kModule, this, 3, "have autoSync and sync is enabled, forcing getSetAvailable to false.");
+        logMessage(kModule, this, kLogDebug, "have autoSync and sync is enabled, forcing getSetAvailable to false.");
         getSet = false;
     }
     m_settings->setClipboardCanUserSend(getSet);
     m_settings->setClipboardCanUserRequest(getSet);
-    logMessage(kModule, this, 3, "canSendPromises: %d.", int(promises));
+    logMessage(kModule, this, kLogDebug, "canSendPromises: %d.", int(promises));
     m_settings->setClipboardCanSendPromises(promises);
     performSelectorsWithObject(settingsObservers, this);
 }
@@ -1551,10 +1554,10 @@ KSmartPtr<VLClipboard> VLRemoteConnectionVLP::newSessionClipboard() {
 }
 
 KResult VLRemoteConnectionVLP::sendClipboardTypes(VLClipboard* clipboard) {
-    logMessage(kModule, this, 3, "clipboard: sending promises:");
+    logMessage(kModule, this, kLogDebug, "clipboard: sending promises:");
     KSmartPtr<RFBServerSettings> live = settings();
     if (!live || !live->isClipboardAutoSyncEnabled()) {
-        logMessage(kModule, this, 3, "not sending, cb auto sync is disabled");
+        logMessage(kModule, this, kLogDebug, "not sending, cb auto sync is disabled");
         return KResultOK;
     }
     KSmartPtr<VLPClipboardClient> module = usableClipboard();
@@ -1564,7 +1567,7 @@ KResult VLRemoteConnectionVLP::sendClipboardTypes(VLClipboard* clipboard) {
 }
 
 KResult VLRemoteConnectionVLP::sendClipboardContents(VLClipboard* clipboard) {
-    logMessage(kModule, this, 3, "clipboard: sending data.");
+    logMessage(kModule, this, kLogDebug, "clipboard: sending data.");
     KSmartPtr<VLPClipboardClient> module = usableClipboard();
     if (!module)
         return KResultFail;
@@ -1572,7 +1575,7 @@ KResult VLRemoteConnectionVLP::sendClipboardContents(VLClipboard* clipboard) {
 }
 
 KResult VLRemoteConnectionVLP::requestClipboardContents(VLClipboard* wanted) {
-    logMessage(kModule, this, 3, "clipboard: sending data request.");
+    logMessage(kModule, this, kLogDebug, "clipboard: sending data request.");
     KSmartPtr<VLPClipboardClient> module = usableClipboard();
     if (!module)
         return KResultFail;
@@ -1586,14 +1589,14 @@ void VLRemoteConnectionVLP::openSound(VLPTransportSrc* source, VLPTransportDest*
         return;
     if ((m_options & VLRemoteConnectionOptionNoSound) != 0 || !m_settings->boolForKey(KSTR("vlp.enableSound")))
         return;
-    logMessage(kModule, this, 3, "Starting sound");
+    logMessage(kModule, this, kLogDebug, "Starting sound");
     KSmartPtr<VLPSoundClient> sound = kNew<VLPSoundClient>(bool(m_recording));
     // A failure of the sound leaves the session as it is.
     sound->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
         if (text)
-            logMessage(kModule, nullptr, 3, "sound failed: %d, %s", int(code), text);
+            logMessage(kModule, nullptr, kLogDebug, "sound failed: %d, %s", int(code), text);
         else
-            logMessage(kModule, nullptr, 3, "sound failed: %d (no description)", int(code));
+            logMessage(kModule, nullptr, kLogDebug, "sound failed: %d (no description)", int(code));
     });
     m_sound = sound;
     KSmartPtr<VLPTransportSrc> heldSource(source);

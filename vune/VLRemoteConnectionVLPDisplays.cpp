@@ -67,7 +67,7 @@ void VLRemoteConnectionVLP::publishDisplayModes() {
     }
     m_vlpSettings->setDisplayList(list.get());
     if (!matched && active != kAllDisplaysWindowed && active != kAllDisplaysMerged) {
-        logMessage(kModule, this, 3, "active display %d is not on the remote desktop, showing all displays",
+        logMessage(kModule, this, kLogDebug, "active display %d is not on the remote desktop, showing all displays",
                    int(active));
         m_vlpSettings->setActiveDisplayID(uint32_t(kAllDisplaysMerged));
     }
@@ -93,7 +93,7 @@ bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
         }
     }
     if (!chosen && displays && displays->count() > 0) {
-        logMessage(kModule, this, 3, "didn't find display %x, using first display", unsigned(wanted));
+        logMessage(kModule, this, kLogDebug, "didn't find display %x, using first display", unsigned(wanted));
         chosen = kQueryClass<VLDisplayInfo>(displays->objectPointerAtIndex(0));
     }
     if (chosen) {
@@ -125,7 +125,7 @@ bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
         target->physical.width = size.width;
         target->physical.height = size.height;
     }
-    logMessage(kModule, this, 3, "resulting physical %d:%d for main display", int(target->physical.width),
+    logMessage(kModule, this, kLogDebug, "resulting physical %d:%d for main display", int(target->physical.width),
                int(target->physical.height));
     return target->physical.width > 0 && target->physical.height > 0;
 }
@@ -134,7 +134,7 @@ void VLRemoteConnectionVLP::startMainVideo(VLPVideoClient* video, RFBFramebuffer
                                            const VideoTarget& target, VLPInputClient* input) {
     // The input channel is told the display: here when it has started, else when it starts.
     const int64_t tell = input ? displayToTell(input, nullptr, target.displayID) : -1;
-    logMessage(kModule, this, 3, "starting video for display %x", unsigned(target.displayID));
+    logMessage(kModule, this, kLogDebug, "starting video for display %x", unsigned(target.displayID));
     // What a later change of the stream's format measures its scale against.
     m_mainDesktopWidth = target.logical.width;
     m_mainDesktopHeight = target.logical.height;
@@ -184,7 +184,8 @@ void VLRemoteConnectionVLP::onVideoFormatChanged(VLPVideoClient* module, RFBFram
                 }
             }
         }
-        logMessage(kModule, this, 3, "video format %dx%d, frame buffer scale %f", int(width), int(height), scale);
+        logMessage(kModule, this, kLogDebug, "video format %dx%d, frame buffer scale %f", int(width), int(height),
+                   scale);
     }
     frameBuffer->setScale(scale);
     module->setDisplayRect(displayRect);
@@ -206,7 +207,7 @@ void VLRemoteConnectionVLP::onFurtherFormatChanged(const std::shared_ptr<Further
         area = display->logical;
     }
     const double scale = streamScale(width, area.width);
-    logMessage(kModule, this, 3, "video format %dx%d for display %x, frame buffer scale %f", int(width),
+    logMessage(kModule, this, kLogDebug, "video format %dx%d for display %x, frame buffer scale %f", int(width),
                int(type->intForKey(kKMediaTypeHeight)), unsigned(display->displayID), scale);
     display->frameBuffer->setScale(scale);
     // Every stream of the display covers where it lies, whatever its size.
@@ -240,10 +241,10 @@ double VLRemoteConnectionVLP::serverScale(int64_t displayID) {
 }
 
 bool VLRemoteConnectionVLP::takeServerScale(int32_t displayID, double scale) {
-    logMessage(kModule, this, 3, "set server scale %f for display %d", scale, int(displayID));
+    logMessage(kModule, this, kLogDebug, "set server scale %f for display %d", scale, int(displayID));
     const double current = serverScale(displayID);
     if (current > scale && current - scale < 0.2) {
-        logMessage(kModule, this, 3, "little scale change %f for display %d, ignoring", current - scale,
+        logMessage(kModule, this, kLogDebug, "little scale change %f for display %d, ignoring", current - scale,
                    int(displayID));
         return false;
     }
@@ -256,7 +257,7 @@ bool VLRemoteConnectionVLP::takeServerScale(int32_t displayID, double scale) {
 KResult VLRemoteConnectionVLP::setServerScale(int32_t display, double scale) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_reconnecting) {
-        logMessage(kModule, this, 3, "postponing set server scale %f", scale);
+        logMessage(kModule, this, kLogDebug, "postponing set server scale %f", scale);
         m_pendingScales[display] = scale;
         return KResultOK;
     }
@@ -294,7 +295,7 @@ void VLRemoteConnectionVLP::restartScaledVideo() {
     startMainVideo(video.get(), frameBuffer.get(), target);
     for (const Further& each : further) {
         const FurtherDisplay& display = *each.display;
-        logMessage(kModule, this, 3, "resulting physical %d:%d for display %d", int(each.size.width),
+        logMessage(kModule, this, kLogDebug, "resulting physical %d:%d for display %d", int(each.size.width),
                    int(each.size.height), int(display.displayID));
         display.video->startVideo(display.frameBuffer.get(), display.displayID, display.index, each.size.width,
                                   each.size.height, KIntRect{0, 0, display.logical.width, display.logical.height},
@@ -331,12 +332,12 @@ void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer
                                           const VLPVideoClient::DisplayInfo& info) {
     const KIntRect& physical = info.physicalRect;
     const KIntRect& logical = info.logicalRect;
-    logMessage(kModule, this, 3, "Got display info phys %d:%d %d:%d log %d:%d %d:%d hasCustom %d", int(physical.x),
-               int(physical.y), int(physical.width), int(physical.height), int(logical.x), int(logical.y),
-               int(logical.width), int(logical.height), int(info.hasCustom));
+    logMessage(kModule, this, kLogDebug, "Got display info phys %d:%d %d:%d log %d:%d %d:%d hasCustom %d",
+               int(physical.x), int(physical.y), int(physical.width), int(physical.height), int(logical.x),
+               int(logical.y), int(logical.width), int(logical.height), int(info.hasCustom));
     const KResult invalid = displayInfoProblem(info);
     if (invalid < 0) {
-        logMessage(kModule, this, 3, "bad display info, failing");
+        logMessage(kModule, this, kLogDebug, "bad display info, failing");
         // Ended by the connection's thread, as a failed video is.
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_stopped || m_errorReported || m_pendingError || module != m_mainVideo.get())
@@ -352,7 +353,7 @@ void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer
         // The module's lock (held here) comes before this connection's.
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_stopped || module != m_mainVideo.get()) {
-            logMessage(kModule, this, 3, "msg from old %p video client, ignoring", static_cast<void*>(module));
+            logMessage(kModule, this, kLogDebug, "msg from old %p video client, ignoring", static_cast<void*>(module));
             return;
         }
         m_displayInfo = info;
@@ -360,7 +361,7 @@ void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer
         publishDisplayModes();
         planFurtherDisplays();
         if (!mainVideoTarget(&target)) {
-            logMessage(kModule, this, 3, "bad display info, failing");
+            logMessage(kModule, this, kLogDebug, "bad display info, failing");
             return;
         }
         if (m_state >= stateWaitFirstFrame)
@@ -418,12 +419,12 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
     KSmartPtr<VLPSoundClient> stoppedSound;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        logMessage(kModule, this, 3, "applyLiveSettings.");
+        logMessage(kModule, this, kLogDebug, "applyLiveSettings.");
         if (m_stopped || !m_vlpSettings)
             return;
         if (m_reconnecting) {
             // The newest settings wait for the session to come back (an earlier set is replaced).
-            logMessage(kModule, this, 3, "postponing settings apply, we're in reconnect");
+            logMessage(kModule, this, kLogDebug, "postponing settings apply, we're in reconnect");
             m_pendingSettings = fresh;
             return;
         }
@@ -432,13 +433,14 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
         bool displaysChanged = false;
         const bool syncEnabled = fresh->isClipboardAutoSyncEnabled();
         if (syncEnabled != m_vlpSettings->isClipboardAutoSyncEnabled()) {
-            logMessage(kModule, this, 3, "clipboard settings changed.");
+            logMessage(kModule, this, kLogDebug, "clipboard settings changed.");
             m_vlpSettings->setClipboardAutoSyncEnabled(syncEnabled);
             clipboard = m_clipboard;
             autoSync = syncEnabled && m_vlpSettings->isClipboardAutoSyncAvailable();
             // Synced by itself, the clipboard is not sent or asked for by hand.
             if (syncEnabled)
-                logMessage(kModule, this, 3, "autoSync enabled, forcing canUserSend/RequestClipboard to false.");
+                logMessage(kModule, this, kLogDebug,
+                           "autoSync enabled, forcing canUserSend/RequestClipboard to false.");
             m_vlpSettings->setClipboardCanUserSend(!syncEnabled && m_getSetAvailable);
             m_vlpSettings->setClipboardCanUserRequest(!syncEnabled && m_getSetAvailable);
             changed = true;
@@ -483,8 +485,8 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
             KSmartPtr<KNumber> wanted = fresh->displayModeID(int32_t(i));
             if (!display || !current || !wanted || current->unsignedIntValue() == wanted->unsignedIntValue())
                 continue;
-            logMessage(kModule, this, 3, "Setting new display mode: %x -> %x", unsigned(current->unsignedIntValue()),
-                       unsigned(wanted->unsignedIntValue()));
+            logMessage(kModule, this, kLogDebug, "Setting new display mode: %x -> %x",
+                       unsigned(current->unsignedIntValue()), unsigned(wanted->unsignedIntValue()));
             m_vlpSettings->setDisplayModeID(int32_t(i), wanted->unsignedIntValue());
             modeSwitches.emplace_back(uint32_t(display->displayID()), wanted->unsignedIntValue());
             changed = true;
@@ -534,7 +536,7 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
     if (clipboard && autoSync >= 0)
         clipboard->setAutoSyncAvailable(autoSync != 0);
     if (stoppedSound) {
-        logMessage(kModule, this, 3, "stopping sound channel");
+        logMessage(kModule, this, kLogDebug, "stopping sound channel");
         stoppedSound->stop();
     }
     if (sound == 1) {
@@ -612,7 +614,8 @@ std::vector<KSmartPtr<VLPVideoClient>> VLRemoteConnectionVLP::takeFurtherDisplay
 
 void VLRemoteConnectionVLP::stopFurtherDisplays(const std::vector<KSmartPtr<VLPVideoClient>>& modules) {
     for (const KSmartPtr<VLPVideoClient>& module : modules) {
-        logMessage(kModule, module.get(), 3, "stopping additional display client %p", static_cast<void*>(module.get()));
+        logMessage(kModule, module.get(), kLogDebug, "stopping additional display client %p",
+                   static_cast<void*>(module.get()));
         module->stop();
     }
 }
@@ -637,7 +640,7 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
                 display->videoLayer = factory->videoLayer();
             }
             display->video = kNew<VLPVideoClient>(true, m_recording.get(), hardwareDecodingOff());
-            logMessage(kModule, this, 3, "created video client %p", static_cast<void*>(display->video.get()));
+            logMessage(kModule, this, kLogDebug, "created video client %p", static_cast<void*>(display->video.get()));
             // The module holds its observers, and the observers only a weak hold on the display.
             std::weak_ptr<FurtherDisplay> weak = display;
             display->video->displayInfoObservers.push_back(
@@ -672,7 +675,7 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
             display->video->setFrameBufferLayer(display->layer.get());
         if (display->videoLayer)
             display->video->setVideoLayer(display->videoLayer.get());
-        logMessage(kModule, this, 3, "starting video client for display %x", unsigned(display->displayID));
+        logMessage(kModule, this, kLogDebug, "starting video client for display %x", unsigned(display->displayID));
         display->video->startWithTransport(source.get(), destination.get(), settings.get());
     }
     m_mutex.lock();
@@ -687,7 +690,7 @@ void VLRemoteConnectionVLP::onFurtherDisplayInfo(const std::shared_ptr<FurtherDi
         if (m_stopped ||
             std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
             return;
-        logMessage(kModule, this, 3, "didReceiveDisplayInfoOther for display %x", unsigned(display->displayID));
+        logMessage(kModule, this, kLogDebug, "didReceiveDisplayInfoOther for display %x", unsigned(display->displayID));
         display->framed = false;
         quality = qualityLevel(m_vlpSettings.get());
         size = furtherVideoSize(*display);
@@ -697,7 +700,7 @@ void VLRemoteConnectionVLP::onFurtherDisplayInfo(const std::shared_ptr<FurtherDi
         module->setFrameBuffer(display->frameBuffer.get());
         return;
     }
-    logMessage(kModule, this, 3, "resulting physical %d:%d for display %d", int(size.width), int(size.height),
+    logMessage(kModule, this, kLogDebug, "resulting physical %d:%d for display %d", int(size.width), int(size.height),
                int(display->displayID));
     module->startVideo(display->frameBuffer.get(), display->displayID, display->index, size.width, size.height,
                        KIntRect{0, 0, display->logical.width, display->logical.height}, quality);
@@ -713,7 +716,7 @@ void VLRemoteConnectionVLP::openPlayedFurtherDisplay(VLPTransportSrc* source, in
         display->videoLayer = factory->videoLayer();
     }
     display->video = kNew<VLPVideoClient>(true, nullptr, hardwareDecodingOff());
-    logMessage(kModule, this, 3, "created video client %p", static_cast<void*>(display->video.get()));
+    logMessage(kModule, this, kLogDebug, "created video client %p", static_cast<void*>(display->video.get()));
     VLRemoteConnectionVLP* self = this;
     std::weak_ptr<FurtherDisplay> weak = display;
     display->video->displayInfoObservers.push_back(
@@ -747,7 +750,7 @@ void VLRemoteConnectionVLP::openPlayedFurtherDisplay(VLPTransportSrc* source, in
         video->setFrameBufferLayer(display->layer.get());
     if (display->videoLayer)
         video->setVideoLayer(display->videoLayer.get());
-    logMessage(kModule, this, 3, "starting recorded video chan %d for a further display", int(channel));
+    logMessage(kModule, this, kLogDebug, "starting recorded video chan %d for a further display", int(channel));
     video->startWithTransport(heldSource.get(), nullptr, settings.get(), channel);
     m_mutex.lock();
 }
@@ -756,7 +759,7 @@ void VLRemoteConnectionVLP::onPlayedStartVideo(const std::shared_ptr<FurtherDisp
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped || std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
         return;
-    logMessage(kModule, this, 3, "got recorded startvideo for display %x", unsigned(displayID));
+    logMessage(kModule, this, kLogDebug, "got recorded startvideo for display %x", unsigned(displayID));
     display->displayID = displayID;
     for (uint64_t i = 0; m_displayInfo.displays && i < m_displayInfo.displays->count(); ++i) {
         VLDisplayInfo* info = kQueryClass<VLDisplayInfo>(m_displayInfo.displays->objectPointerAtIndex(i));
@@ -796,7 +799,7 @@ void VLRemoteConnectionVLP::onFurtherFrame(const std::shared_ptr<FurtherDisplay>
     if (m_stopped || std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
         return;
     if (!display->framed)
-        logMessage(kModule, this, 3, "didReceiveNewFrame for display %x", unsigned(display->displayID));
+        logMessage(kModule, this, kLogDebug, "didReceiveNewFrame for display %x", unsigned(display->displayID));
     display->framed = true;
     display->showsVideo = showsVideo;
     ++m_furtherFramesShown;
@@ -804,7 +807,7 @@ void VLRemoteConnectionVLP::onFurtherFrame(const std::shared_ptr<FurtherDisplay>
 }
 
 void VLRemoteConnectionVLP::onFurtherVideoFailed(KResult code, const char* text) {
-    logMessage(kModule, nullptr, 3, "additional display video failed: %d, %s", int(code),
+    logMessage(kModule, nullptr, kLogDebug, "additional display video failed: %d, %s", int(code),
                text ? text : "(no description)");
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped || m_errorReported || m_pendingError)
@@ -859,7 +862,7 @@ void VLRemoteConnectionVLP::setDesktopSize(int64_t width, int64_t height, double
     KSmartPtr<VLPInputClient> input;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        logMessage(kModule, this, 3, "desktop size %d:%d, normscale %f devscale %f", int(width), int(height),
+        logMessage(kModule, this, kLogDebug, "desktop size %d:%d, normscale %f devscale %f", int(width), int(height),
                    desktopScale, deviceScale);
         if (m_stopped || m_state != stateWaitDesktopSize)
             return;

@@ -14,7 +14,7 @@ const char kModule[] = "RemoteConnVLP";
 void VLRemoteConnectionVLP::openFiles() {
     if (m_files || m_stopped || !m_transportSource || !m_transportDestination)
         return;
-    logMessage(kModule, this, 3, "Starting file client");
+    logMessage(kModule, this, kLogDebug, "Starting file client");
     KSmartPtr<VLPFileClient> files = kNew<VLPFileClient>();
     m_files = files;
     KSmartPtr<VLPTransportSrc> source = m_transportSource;
@@ -24,12 +24,12 @@ void VLRemoteConnectionVLP::openFiles() {
     m_mutex.unlock();
     files->startSelectors.push_back(kSelector(this, &VLRemoteConnectionVLP::onFilesStarted));
     files->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
-        logMessage(kModule, nullptr, 3, "file client failed: %d, %s", int(code), text ? text : "");
+        logMessage(kModule, nullptr, kLogDebug, "file client failed: %d, %s", int(code), text ? text : "");
     });
     const KResult started = files->start(source.get(), destination.get());
     m_mutex.lock();
     if (started < 0)
-        logMessage(kModule, this, 3, "file client did not start: %d", int(started));
+        logMessage(kModule, this, kLogDebug, "file client did not start: %d", int(started));
 }
 
 void VLRemoteConnectionVLP::onFilesStarted(MVLPFileClient* files) {
@@ -39,7 +39,7 @@ void VLRemoteConnectionVLP::onFilesStarted(MVLPFileClient* files) {
             return;
         m_filesReady = true;
     }
-    logMessage(kModule, this, 3, "file client ready");
+    logMessage(kModule, this, kLogDebug, "file client ready");
     performSelectorsWithObject(fileClientObservers, this);
 }
 

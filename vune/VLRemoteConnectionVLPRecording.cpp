@@ -36,7 +36,7 @@ KResult VLRemoteConnectionVLP::beginRecording(KOutputStream* stream) {
         return KResultInvalidArguments;
     if (m_playbackSource || (m_options & VLRemoteConnectionOptionFileTransferOnly) != 0) {
         // Only screen sessions have channels to record.
-        logMessage(kModule, this, 3, "nothing of this session is recorded");
+        logMessage(kModule, this, kLogDebug, "nothing of this session is recorded");
         return KResultNotImplemented;
     }
     if (m_recording) {
@@ -48,7 +48,7 @@ KResult VLRemoteConnectionVLP::beginRecording(KOutputStream* stream) {
     m_recordedDuration = 0;
     if (m_state > stateConnecting && m_client) {
         // The running channels are reopened on the thread, and record from their openings.
-        logMessage(kModule, this, 3, "recording starts, reconnecting");
+        logMessage(kModule, this, kLogDebug, "recording starts, reconnecting");
         m_recordingRestart = true;
         m_condition->broadcast();
     }
@@ -61,7 +61,7 @@ void VLRemoteConnectionVLP::stopRecording() {
     m_recordingRestart = false;
     if (!m_recording)
         return;
-    logMessage(kModule, this, 3, "finishing recording with duration %f", double(m_recordedDuration) / 1e6);
+    logMessage(kModule, this, kLogDebug, "finishing recording with duration %f", double(m_recordedDuration) / 1e6);
     finishRecording();
 }
 
@@ -77,7 +77,7 @@ void VLRemoteConnectionVLP::writeRecordingHeader() {
     m_client->serverVersion(&major, &minor, &patch);
     const KResult r = m_recording->writeHeader(major, minor, patch);
     if (r < 0)
-        logMessage(kModule, this, 3, "recording header not written: %d", int(r));
+        logMessage(kModule, this, kLogDebug, "recording header not written: %d", int(r));
 }
 
 void VLRemoteConnectionVLP::stopRecordingClock() {
@@ -98,7 +98,7 @@ void VLRemoteConnectionVLP::finishRecording() {
     if (KSmartPtr<KString> machine = common ? common->agentMachineUID() : nullptr)
         info->setObjectForKey(machine, KSTR("machineuid"));
     if (recording->finish(info.get()) < 0)
-        logMessage(kModule, this, 1, "failed to finish recording!");
+        logMessage(kModule, this, kLogWarn, "failed to finish recording!");
 }
 
 // ---- Playback.
@@ -113,7 +113,7 @@ KResult VLRemoteConnectionVLP::startPlayback(KInputStream* stream) {
         // A running player starts again from the new stream; a live session plays nothing.
         if (!m_playbackSource)
             return KResultFail;
-        logMessage(kModule, this, 3, "restarting playback");
+        logMessage(kModule, this, kLogDebug, "restarting playback");
         m_pendingPlaybackSource = stream;
         if (m_transportSource)
             m_transportSource->cancel();
@@ -197,11 +197,11 @@ KResult VLRemoteConnectionVLP::connectPlayback() {
     KSmartPtr<KDictionary> info;
     const KResult r = source->openPlayback(m_playbackSource.get(), version, &info);
     if (r < 0) {
-        logMessage(kModule, this, 3, "the recording does not open: %d", int(r));
+        logMessage(kModule, this, kLogDebug, "the recording does not open: %d", int(r));
         return KResultVLPBadPlaybackFile;
     }
-    logMessage(kModule, this, 3, "playing a recording of server version %d.%d.%d", int(version[0]), int(version[1]),
-               int(version[2]));
+    logMessage(kModule, this, kLogDebug, "playing a recording of server version %d.%d.%d", int(version[0]),
+               int(version[1]), int(version[2]));
     KSmartPtr<KNumber> duration = info ? info->objectOfClassForKey<KNumber>(KSTR("duration")) : nullptr;
     m_playbackDuration = duration ? duration->doubleValue() / 1000.0 : 0.0;
     KSmartPtr<KString> machine = info ? info->objectOfClassForKey<KString>(KSTR("machineuid")) : nullptr;
@@ -230,7 +230,7 @@ void VLRemoteConnectionVLP::onRecordedChannelOpen(uint64_t channel, const uint8_
         return;
     if (nameStartsWith(name, length, "VIDEO")) {
         if (m_mainVideo) {
-            logMessage(kModule, this, 3, "recorded open chan %d, adding other display", int(channel));
+            logMessage(kModule, this, kLogDebug, "recorded open chan %d, adding other display", int(channel));
             openPlayedFurtherDisplay(source.get(), int64_t(channel));
             return;
         }
@@ -257,12 +257,12 @@ void VLRemoteConnectionVLP::onRecordedChannelClose(uint64_t channel) {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_stopped)
             return;
-        logMessage(kModule, this, 3, "recorded close of channel %d", int(channel));
+        logMessage(kModule, this, kLogDebug, "recorded close of channel %d", int(channel));
         for (auto it = m_furtherDisplays.begin(); it != m_furtherDisplays.end(); ++it) {
             const std::shared_ptr<FurtherDisplay> display = *it;
             if (display->recordedChannel != int64_t(channel))
                 continue;
-            logMessage(kModule, this, 3, "closing disp %x", unsigned(display->displayID));
+            logMessage(kModule, this, kLogDebug, "closing disp %x", unsigned(display->displayID));
             if (display->added && m_renderer)
                 m_renderer->removeLayer(display->added);
             display->added = nullptr;
@@ -280,19 +280,19 @@ void VLRemoteConnectionVLP::onRecordedChannelClose(uint64_t channel) {
         const bool isVideo = m_mainVideo && m_playedVideoChannel == int64_t(channel);
         const bool isSound = m_sound && m_playedSoundChannel == int64_t(channel);
         if (isVideo) {
-            logMessage(kModule, this, 3, "closing main video channel");
+            logMessage(kModule, this, kLogDebug, "closing main video channel");
             video = m_mainVideo;
             m_mainVideo = nullptr;
             m_playedVideoChannel = -1;
         }
         if (isSound) {
-            logMessage(kModule, this, 3, "closing main sound channel");
+            logMessage(kModule, this, kLogDebug, "closing main sound channel");
             sound = m_sound;
             m_sound = nullptr;
             m_playedSoundChannel = -1;
         }
         if (!isVideo && !isSound)
-            logMessage(kModule, this, 3, "channel %d for close is not found", int(channel));
+            logMessage(kModule, this, kLogDebug, "channel %d for close is not found", int(channel));
     }
     stopChannels(video.get(), nullptr, nullptr, sound.get());
 }
@@ -303,7 +303,7 @@ void VLRemoteConnectionVLP::onRecordedReconnect() {
         return;
     // The recorded session reconnected here: its modules stop, the picture stays as it was, and
     // the next openings of the file start them again.
-    logMessage(kModule, this, 3, "recorded reconnect");
+    logMessage(kModule, this, kLogDebug, "recorded reconnect");
     KSmartPtr<VLPVideoClient> video = m_mainVideo;
     KSmartPtr<VLPSoundClient> sound = m_sound;
     m_mainVideo = nullptr;
@@ -325,7 +325,7 @@ void VLRemoteConnectionVLP::onRecordedReconnect() {
     if (m_stopped)
         return;
     m_reconnectMessage = nullptr;
-    logMessage(kModule, this, 3, "will start reconnect CB");
+    logMessage(kModule, this, kLogDebug, "will start reconnect CB");
     performSelectorsWithObject(reconnectStartObservers, this);
     setState(stateWaitFirstFrame);
 }
@@ -334,6 +334,6 @@ void VLRemoteConnectionVLP::onRecordedEnd() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped)
         return;
-    logMessage(kModule, this, 3, "recorded EOF");
+    logMessage(kModule, this, kLogDebug, "recorded EOF");
     performSelectorsWithObject(m_playbackEndedObservers, this);
 }

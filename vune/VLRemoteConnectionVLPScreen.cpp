@@ -109,7 +109,7 @@ void VLRemoteConnectionVLP::onViewResizeable(VLPVideoClient* module, bool resize
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped || module != m_mainVideo.get())
         return;
-    logMessage(kModule, this, 3, "view resizeable %d", int(resizeable));
+    logMessage(kModule, this, kLogDebug, "view resizeable %d", int(resizeable));
     m_viewResizeable = resizeable;
     if (resizeable && m_settings)
         m_settings->setBoolForKey(true, KSTR("isViewResizeable"));
@@ -122,7 +122,7 @@ bool VLRemoteConnectionVLP::isViewResizeSupported() {
 }
 
 void VLRemoteConnectionVLP::proposeViewSize(int64_t width, int64_t height) {
-    logMessage(kModule, this, 3, "proposed size %d:%d", int(width), int(height));
+    logMessage(kModule, this, kLogDebug, "proposed size %d:%d", int(width), int(height));
 }
 
 void VLRemoteConnectionVLP::setViewSize(int64_t width, int64_t height) {
@@ -131,7 +131,7 @@ void VLRemoteConnectionVLP::setViewSize(int64_t width, int64_t height) {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (!m_viewResizeable || m_stopped || width <= 0 || height <= 0)
             return;
-        logMessage(kModule, this, 3, "setSize %d:%d", int(width), int(height));
+        logMessage(kModule, this, kLogDebug, "setSize %d:%d", int(width), int(height));
         if (m_state != statePlaying) {
             // Asked for once the session plays.
             m_pendingViewSize = KIntSize{width, height};
@@ -180,7 +180,7 @@ KResult VLRemoteConnectionVLP::setScreenLocked(bool locked, KString* message) {
         m_lockChangeAvailable = false;
         if (m_state < stateChannelsStarted || !m_mainVideo) {
             // Sent with the main display's next first frame, if the server takes it by then.
-            logMessage(kModule, this, 3, "screen lock %d waits for the video", int(locked));
+            logMessage(kModule, this, kLogDebug, "screen lock %d waits for the video", int(locked));
             m_lockRequestPending = true;
             m_locked = locked;
             return KResultFail;
@@ -193,7 +193,7 @@ KResult VLRemoteConnectionVLP::setScreenLocked(bool locked, KString* message) {
 void VLRemoteConnectionVLP::applyPendingScreenLock() {
     if (!m_lockRequestPending)
         return;
-    logMessage(kModule, this, 3, "we have pending screen lock, applying");
+    logMessage(kModule, this, kLogDebug, "we have pending screen lock, applying");
     m_lockRequestPending = false;
     if (m_lockChangeAvailable) {
         // On the main video module's worker, whose lock is held: the request may go out here.
@@ -209,7 +209,8 @@ void VLRemoteConnectionVLP::onLockScreenStatus(VLPVideoClient* module, bool lock
     m_lockChangeAvailable = available;
     if (m_lockRequestPending)
         return;
-    logMessage(kModule, this, 3, "update lock screen status: locked %d, avail %d.", int(locked), int(available));
+    logMessage(kModule, this, kLogDebug, "update lock screen status: locked %d, avail %d.", int(locked),
+               int(available));
     m_locked = locked;
     m_screenLockObservers.perform(static_cast<VLRemoteConnection*>(this), locked);
 }

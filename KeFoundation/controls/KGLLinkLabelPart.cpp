@@ -170,7 +170,7 @@ KSmartPtr<KMutableArray> partsFromText(KString* markup) {
             append(start, n, nullptr);
     }
     if (malformed) {
-        logMessage(kModule, nullptr, 1, "Malformed link: %K", static_cast<KObject*>(markup));
+        logMessage(kModule, nullptr, kLogWarn, "Malformed link: %K", static_cast<KObject*>(markup));
         return nullptr;
     }
     if (parts->count() == 0)

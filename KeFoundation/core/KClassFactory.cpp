@@ -78,7 +78,7 @@ KClassFactory::KClassFactory()
 }
 
 KClassFactory::~KClassFactory() {
-    logMessage(kModule, this, 3, "class factory terminated");
+    logMessage(kModule, this, kLogDebug, "class factory terminated");
     for (Entry& entry : m_registry) {
         Entry* chained = entry.next;
         while (chained) {
@@ -144,7 +144,7 @@ void KClassFactory::registerCreator(const char* name, KClassCreator creator) {
     if (!name || !creator)
         return;
     if (indexOfName(true, name) != KNotFound) {
-        logMessage(kModule, this, 2, "Module %s ALREADY REGISTERED!", name);
+        logMessage(kModule, this, kLogInfo, "Module %s ALREADY REGISTERED!", name);
         return;
     }
     appendEntry(Entry{name, name, creator, 1, nullptr});
@@ -289,7 +289,8 @@ KSmartPtr<KObject> KClassFactory::sharedInstance(bool byPointer, const char* nam
         if (pthread_equal(running->thread, pthread_self())) {
             // The singleton's own creator asks for it: waiting would never end, and creating
             // another would recurse without end.
-            logMessage(kModule, this, 1, "singleton %s requested while it is being created", m_registry[index].name);
+            logMessage(kModule, this, kLogWarn, "singleton %s requested while it is being created",
+                       m_registry[index].name);
             return nullptr;
         }
         pthread_cond_wait(&m_creationDone, m_mutex.native());
@@ -445,7 +446,7 @@ void KClassFactory::registerThread(KThread* thread) {
         return;
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_terminating)
-        logMessage(kModule, this, 2, "register thread while terminating!");
+        logMessage(kModule, this, kLogInfo, "register thread while terminating!");
     m_threads->addObject(thread);
 }
 
@@ -509,7 +510,7 @@ void KClassFactory::terminate() {
             // the thread is asked while we hold the lock.
             KUnlocker unlocked(m_mutex);
             if (KThread* thread = kQueryClass<KThread>(first)) {
-                logMessage(kModule, this, 3, "Waiting for thread %s", thread->name());
+                logMessage(kModule, this, kLogDebug, "Waiting for thread %s", thread->name());
                 thread->join();
             }
         }
@@ -545,9 +546,9 @@ void KClassFactory::terminate() {
         // Still-retained singletons lose only the factory's reference here.
         KUnlocker unlocked(m_mutex);
         for (size_t i = 0; i < retained.size(); i++)
-            logMessage(kModule, this, 3, "singleton %K is still retained with %d count", retained[i].get(),
+            logMessage(kModule, this, kLogDebug, "singleton %K is still retained with %d count", retained[i].get(),
                        outsideCounts[i]);
-        logMessage(kModule, this, 3, "cleaned");
+        logMessage(kModule, this, kLogDebug, "cleaned");
         retained.clear();
         singletons = nullptr;
     }

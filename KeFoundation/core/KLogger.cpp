@@ -342,7 +342,7 @@ void KLogger::log(int32_t level, const char* module, const void* object, const c
 void KLogger::logInfo(const char* module, const void* object, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    logWithArguments(2, module, object, format, args);
+    logWithArguments(kLogInfo, module, object, format, args);
     va_end(args);
 }
 

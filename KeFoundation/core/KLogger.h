@@ -15,6 +15,7 @@
 // that prints objects as their address.
 #pragma once
 
+#include "core/KLog.h"
 #include "core/KObject.h"
 #include "core/KRecursiveMutex.h"
 #include "core/KResult.h"

@@ -31,7 +31,7 @@ void performSelectorOnMainThread(KSelector* selector, bool immediate) {
     if (KSmartPtr<KRunLoop> main = KRunLoop::mainRunLoop())
         main->performSelector(selector, immediate);
     else
-        logMessage("KRunLoop", nullptr, 1, "no main run loop: a call to the main thread is dropped");
+        logMessage("KRunLoop", nullptr, kLogWarn, "no main run loop: a call to the main thread is dropped");
 }
 
 void performSelectorOnMainThreadAfterDelay(KSelector* selector, double seconds) {
@@ -44,7 +44,7 @@ void performSelectorOnMainThreadAfterDelay(KSelector* selector, double seconds) 
     if (KSmartPtr<KRunLoop> main = KRunLoop::mainRunLoop())
         main->performSelectorAfterDelay(selector, seconds);
     else
-        logMessage("KRunLoop", nullptr, 1, "no main run loop: a call to the main thread is dropped");
+        logMessage("KRunLoop", nullptr, kLogWarn, "no main run loop: a call to the main thread is dropped");
 }
 
 void performSelectorOnRunLoop(KSelector* selector, KRunLoop* runLoop, bool immediate) {

@@ -38,7 +38,7 @@ KResult KRandom::fillRandomBytes(void* buffer, uint64_t n) {
     if (fd < 0)
         fd = openDevice(gSecondary);
     if (fd < 0) {
-        logMessage(kModule, nullptr, 3, "error opening system RNG.");
+        logMessage(kModule, nullptr, kLogDebug, "error opening system RNG.");
         return KResultFail;
     }
     uint8_t* out = static_cast<uint8_t*>(buffer);
@@ -48,7 +48,7 @@ KResult KRandom::fillRandomBytes(void* buffer, uint64_t n) {
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
-            logMessage(kModule, nullptr, 3, "error reading system RNG, requested %d, remains %d.", int(n),
+            logMessage(kModule, nullptr, kLogDebug, "error reading system RNG, requested %d, remains %d.", int(n),
                        int(missing));
             ::close(fd);
             return KResultFail;

@@ -58,7 +58,7 @@ KResult resultFromErrno(int errnoValue) {
     case EDQUOT:
         return KResultFileQuotaExceeded;
     default:
-        logMessage("KResultPosix", nullptr, 3, "errno %d %s", errnoValue, std::strerror(errnoValue));
+        logMessage("KResultPosix", nullptr, kLogDebug, "errno %d %s", errnoValue, std::strerror(errnoValue));
         return KResultFail;
     }
 }

@@ -36,7 +36,7 @@ KResult KStringTextInput::readCodePoint(uint32_t* codePoint) {
         if (r < 0)
             return r;
         if (low < 0xDC00 || low > 0xDFFF) {
-            logMessage("KStringTextInput", nullptr, 3, "bad low surrogate %d", int32_t(low));
+            logMessage("KStringTextInput", nullptr, kLogDebug, "bad low surrogate %d", int32_t(low));
             return KResultFail;
         }
         value = 0x10000 + ((uint32_t(high) - 0xD800) << 10) + (uint32_t(low) - 0xDC00);

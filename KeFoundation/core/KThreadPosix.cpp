@@ -97,7 +97,7 @@ KResult KThreadPosix::applyPriorityLocked(int32_t priority) {
         error = pthread_setschedparam(m_handle, SCHED_RR, &parameters);
     }
     if (error != 0) {
-        logMessage(kModule, this, 3, "KThread::setPriority %d error %d", priority, error);
+        logMessage(kModule, this, kLogDebug, "KThread::setPriority %d error %d", priority, error);
         return KResultFail;
     }
     return KResultOK;
@@ -116,7 +116,8 @@ void KThreadPosix::start() {
     int error = pthread_create(&m_handle, nullptr, threadMain, launch);
     if (error != 0) {
         char text[128];
-        logMessage(kModule, this, 3, "failed to create thread with reason %s", strerror_r(error, text, sizeof(text)));
+        logMessage(kModule, this, kLogDebug, "failed to create thread with reason %s",
+                   strerror_r(error, text, sizeof(text)));
         delete launch;
         // Shut-down must not wait for a thread that never ran, nor keep its target alive.
         if (m_registered) {
@@ -184,7 +185,7 @@ void KThreadPosix::join() {
         handle = m_handle;
         if (started && !wasJoinedOrDetached && pthread_equal(handle, pthread_self())) {
             // A body joining itself would deadlock; it must still detach when it ends.
-            logMessage(kModule, this, 3, "join %x error %d", static_cast<uint32_t>(handle), EDEADLK);
+            logMessage(kModule, this, kLogDebug, "join %x error %d", static_cast<uint32_t>(handle), EDEADLK);
             return;
         }
         // A join before start must not keep the started thread from being joined or detached.
@@ -194,11 +195,11 @@ void KThreadPosix::join() {
         }
     }
     if (!started || wasJoinedOrDetached) {
-        logMessage(kModule, this, 3, "skipping join %d created %d joined", started ? 1 : 0,
+        logMessage(kModule, this, kLogDebug, "skipping join %d created %d joined", started ? 1 : 0,
                    wasJoinedOrDetached ? 1 : 0);
         return;
     }
     int error = pthread_join(handle, nullptr);
     if (error != 0)
-        logMessage(kModule, this, 3, "join %x error %d", static_cast<uint32_t>(handle), error);
+        logMessage(kModule, this, kLogDebug, "join %x error %d", static_cast<uint32_t>(handle), error);
 }

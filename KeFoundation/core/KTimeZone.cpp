@@ -392,20 +392,20 @@ void KTimeZonePosix::setUp(const char* timezoneFile, const char* localtimeLink, 
     std::string id;
     bool fromFile = false;
     if (FILE* file = timezoneFile ? std::fopen(timezoneFile, "r") : nullptr) {
-        logMessage(kModule, nullptr, 3, "1");
+        logMessage(kModule, nullptr, kLogDebug, "1");
         if (std::fseek(file, 0, SEEK_END) == 0) {
-            logMessage(kModule, nullptr, 3, "2");
+            logMessage(kModule, nullptr, kLogDebug, "2");
             long size = std::ftell(file);
             if (size > 1 && size < 4096 && std::fseek(file, 0, SEEK_SET) == 0) {
-                logMessage(kModule, nullptr, 3, "3");
+                logMessage(kModule, nullptr, kLogDebug, "3");
                 std::string text(size_t(size), '\0');
                 if (std::fread(&text[0], 1, text.size(), file) == text.size()) {
-                    logMessage(kModule, nullptr, 3, "4");
+                    logMessage(kModule, nullptr, kLogDebug, "4");
                     if (!text.empty() && text.back() == '\n')
                         text.pop_back();
                     id = text;
                     fromFile = true;
-                    logMessage(kModule, nullptr, 3, "tzid %s", id.c_str());
+                    logMessage(kModule, nullptr, kLogDebug, "tzid %s", id.c_str());
                 }
             }
         }

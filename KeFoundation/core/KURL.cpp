@@ -111,7 +111,7 @@ KSmartPtr<KURL> KURL::URLWithString(KString* text) {
     if (rest->length() == 0 || rest->characterAtIndex(0) != '/')
         return nullptr;
     if (rest->length() < 2 || rest->characterAtIndex(1) != '/') {
-        logMessage(kModule, nullptr, 3, "notimpl");
+        logMessage(kModule, nullptr, kLogDebug, "notimpl");
         return nullptr;
     }
     KSmartPtr<KString> authority = rest->substringFromIndex(2);

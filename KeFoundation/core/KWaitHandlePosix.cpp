@@ -43,7 +43,7 @@ void KWaitHandlePosix::signal() {
     const unsigned char byte = 0;
     ssize_t written = write(m_writeEnd, &byte, 1);
     if (written != 1)
-        logMessage(kModule, this, 3, "wait handle signal fail %d", static_cast<int32_t>(written));
+        logMessage(kModule, this, kLogDebug, "wait handle signal fail %d", static_cast<int32_t>(written));
 }
 
 void KWaitHandlePosix::reset() {

@@ -27,7 +27,7 @@ KRandomStreamApple::KRandomStreamApple() : m_descriptor(openDevice("/dev/urandom
     if (m_descriptor < 0)
         m_descriptor = openDevice("/dev/random");
     if (m_descriptor < 0)
-        logMessage(kModule, nullptr, 3, "error opening system RNG.");
+        logMessage(kModule, nullptr, kLogDebug, "error opening system RNG.");
 }
 
 KRandomStreamApple::~KRandomStreamApple() {
@@ -45,7 +45,7 @@ KResult KRandomStreamApple::read(void* buffer, uint64_t capacity, uint64_t* leng
         got = ::read(m_descriptor, buffer, capacity < kLongestRead ? capacity : kLongestRead);
     } while (got < 0 && errno == EINTR);
     if (got <= 0) {
-        logMessage(kModule, nullptr, 3, "error reading from /dev/random");
+        logMessage(kModule, nullptr, kLogDebug, "error reading from /dev/random");
         return KResultFail;
     }
     if (length)

@@ -172,7 +172,7 @@ KResult KImageDecoderPNG::decodeData(KData* data, KBitmap* bitmap) {
     PngHeader header{0, 0};
     PassResult pass = readHeader(&source, &header);
     if (pass == kPassNoStructures) {
-        logMessage(kModule, nullptr, 3, "initPng fail");
+        logMessage(kModule, nullptr, kLogDebug, "initPng fail");
         return KResultFail;
     }
     if (pass != kPassOK || header.width == 0 || header.height == 0 || header.width > kMaximumDimension ||
@@ -200,7 +200,7 @@ KResult KImageDecoderPNG::decodeData(KData* data, KBitmap* bitmap) {
     int colorType = -1;
     pass = readPixels(&source, &header, rows, &colorType);
     if (pass == kPassNoStructures)
-        logMessage(kModule, nullptr, 3, "initPng2 fail");
+        logMessage(kModule, nullptr, kLogDebug, "initPng2 fail");
     result = KResultFail;
     if (pass == kPassOK && (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA ||
                             colorType == PNG_COLOR_TYPE_RGB || colorType == PNG_COLOR_TYPE_RGB_ALPHA)) {

@@ -25,7 +25,7 @@ KFontQt* qtFontOf(KString* text, KFont* font) {
         return nullptr;
     KFontQt* qtFont = kQueryClass<KFontQt>(font);
     if (!qtFont)
-        logMessage(kModule, nullptr, 3, "Invalid font impl.");
+        logMessage(kModule, nullptr, kLogDebug, "Invalid font impl.");
     return qtFont;
 }
 
@@ -117,7 +117,7 @@ void KBitmapQt::setFormat(int32_t format) {
         KBitmap::setFormat(format);
         return;
     }
-    logMessage(kModule, nullptr, 3, "Unsupported format requested: %d, falling back to KBitmapFormatRGBA32",
+    logMessage(kModule, nullptr, kLogDebug, "Unsupported format requested: %d, falling back to KBitmapFormatRGBA32",
                int(format));
     KBitmap::setFormat(KBitmapFormatRGBA32);
 }

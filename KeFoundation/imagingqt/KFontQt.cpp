@@ -27,7 +27,7 @@ KResult KFontQt::initWithName(KString* name, uint32_t style, bool monospace, flo
     double integral = 0;
     double fraction = std::modf(double(size), &integral);
     if (std::fabs(fraction) > 0.0001)
-        logMessage("KFontQt", nullptr, 3, "Invalid font size. %f (has a large fractional part)", double(size));
+        logMessage("KFontQt", nullptr, kLogDebug, "Invalid font size. %f (has a large fractional part)", double(size));
     setFields(name, size, style, monospace);
     // Qt takes whole pixels only; beyond its range the largest it takes.
     font.setPixelSize(integral < 1.0e6 ? int(integral) : 1000000);

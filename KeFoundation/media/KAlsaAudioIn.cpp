@@ -35,30 +35,30 @@ void KAlsaAudioIn::closeDevice() {
 
 KResult KAlsaAudioIn::openDevice(int32_t rate, int32_t channels, int32_t depth) {
     closeDevice();
-    logMessage(kModule, nullptr, 3, "trying mediatype %d sr %d chan %d depth", rate, channels, depth);
+    logMessage(kModule, nullptr, kLogDebug, "trying mediatype %d sr %d chan %d depth", rate, channels, depth);
     if (depth != 16) {
-        logMessage(kModule, nullptr, 3, "cannot handle non 16 bit depth");
+        logMessage(kModule, nullptr, kLogDebug, "cannot handle non 16 bit depth");
         return KResultFail;
     }
     const char* device = m_deviceName->UTF8String();
     int err = snd_pcm_open(&m_pcm, device, SND_PCM_STREAM_CAPTURE, 0);
     if (err < 0) {
         m_pcm = nullptr;
-        logMessage(kModule, nullptr, 3, "cannot open audio device %s (%s)\n", device, snd_strerror(err));
+        logMessage(kModule, nullptr, kLogDebug, "cannot open audio device %s (%s)\n", device, snd_strerror(err));
         return KResultFail;
     }
-    logMessage(kModule, nullptr, 3, "ALSA: device opened");
+    logMessage(kModule, nullptr, kLogDebug, "ALSA: device opened");
     snd_pcm_uframes_t bufferSize = 0, periodSize = 0;
     err = snd_pcm_set_params(m_pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, unsigned(channels),
                              unsigned(rate), 1, 40000);
     if (err >= 0)
         err = snd_pcm_get_params(m_pcm, &bufferSize, &periodSize);
     if (err < 0) {
-        logMessage(kModule, nullptr, 3, "failed to set params");
+        logMessage(kModule, nullptr, kLogDebug, "failed to set params");
         closeDevice();
         return KResultFail;
     }
-    logMessage(kModule, nullptr, 3, "buffer %d, period %d", int(bufferSize), int(periodSize));
+    logMessage(kModule, nullptr, kLogDebug, "buffer %d, period %d", int(bufferSize), int(periodSize));
     m_readSize = uint64_t(snd_pcm_frames_to_bytes(m_pcm, snd_pcm_sframes_t(bufferSize)));
     return KResultOK;
 }
@@ -89,11 +89,11 @@ KResult KAlsaAudioIn::setState(int32_t state) {
             return KResultOK;
         switch (state) {
         case kKAudioStateRunning:
-            logMessage(kModule, nullptr, 3, "play");
+            logMessage(kModule, nullptr, kLogDebug, "play");
             if (m_state == kKAudioStatePaused) {
                 const int err = m_pcm ? snd_pcm_pause(m_pcm, 0) : -EBADFD;
                 if (err < 0)
-                    logMessage(kModule, nullptr, 3, "failed to resume %d", err);
+                    logMessage(kModule, nullptr, kLogDebug, "failed to resume %d", err);
                 m_state = kKAudioStateRunning;
                 return KResultOK;
             }
@@ -105,16 +105,16 @@ KResult KAlsaAudioIn::setState(int32_t state) {
             m_captureThread->start();
             return KResultOK;
         case kKAudioStateStopped:
-            logMessage(kModule, nullptr, 3, "stop");
+            logMessage(kModule, nullptr, kLogDebug, "stop");
             m_state = kKAudioStateStopped;
             joinable = m_captureThread;
             m_captureThread = nullptr;
             break;
         case kKAudioStatePaused: {
-            logMessage(kModule, nullptr, 3, "pause");
+            logMessage(kModule, nullptr, kLogDebug, "pause");
             const int err = m_pcm ? snd_pcm_pause(m_pcm, 1) : -EBADFD;
             if (err < 0)
-                logMessage(kModule, nullptr, 3, "failed to pause %d", err);
+                logMessage(kModule, nullptr, kLogDebug, "failed to pause %d", err);
             m_state = kKAudioStatePaused;
             return KResultOK;
         }
@@ -153,10 +153,10 @@ void KAlsaAudioIn::captureLoop() {
             const snd_pcm_sframes_t r = snd_pcm_readi(pcm, buffer->mutableBytes(), frames);
             m_mutex.lock();
             if (r < 0) {
-                logMessage(kModule, nullptr, 3, "Recording error: %d", int(r));
+                logMessage(kModule, nullptr, kLogDebug, "Recording error: %d", int(r));
                 const int recovered = snd_pcm_recover(pcm, int(r), 0);
                 if (recovered != 0) {
-                    logMessage(kModule, nullptr, 3, "Fatal error: %d", recovered);
+                    logMessage(kModule, nullptr, kLogDebug, "Fatal error: %d", recovered);
                     m_mutex.unlock();
                     performErrorObservers(KResultFail);
                     m_mutex.lock();

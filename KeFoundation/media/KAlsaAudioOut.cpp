@@ -37,7 +37,7 @@ KAlsaAudioOut::KAlsaAudioOut()
 KAlsaAudioOut::~KAlsaAudioOut() {
     closeDevice();
     closeMixer();
-    logMessage(kModule, nullptr, 3, "terminated");
+    logMessage(kModule, nullptr, kLogDebug, "terminated");
 }
 
 KSmartPtr<KArray> KAlsaAudioOut::supportedTypes() {
@@ -71,16 +71,16 @@ void KAlsaAudioOut::closeDevice() {
 KResult KAlsaAudioOut::initDevice(int32_t rate, int32_t channels, int32_t depth, int32_t* grantedRate,
                                   int32_t* grantedChannels) {
     closeDevice();
-    logMessage(kModule, nullptr, 3, "Init started");
+    logMessage(kModule, nullptr, kLogDebug, "Init started");
     const char* device = m_deviceName->UTF8String();
-    logMessage(kModule, nullptr, 3, "device %s", device);
+    logMessage(kModule, nullptr, kLogDebug, "device %s", device);
     snd_pcm_hw_params_t* hw = nullptr;
     int err = snd_pcm_open(&m_pcm, device, SND_PCM_STREAM_PLAYBACK, 0);
     if (err < 0) {
         m_pcm = nullptr;
-        logMessage(kModule, nullptr, 3, "cannot open audio device %s (%s)\n", device, snd_strerror(err));
+        logMessage(kModule, nullptr, kLogDebug, "cannot open audio device %s (%s)\n", device, snd_strerror(err));
     } else {
-        logMessage(kModule, nullptr, 3, "ALSA: device opened");
+        logMessage(kModule, nullptr, kLogDebug, "ALSA: device opened");
         // Each step runs only when the ones before it succeeded; the first failure is logged.
         bool ok = true;
         auto check = [&](int result, const char* message, bool withDevice = false) {
@@ -89,15 +89,15 @@ KResult KAlsaAudioOut::initDevice(int32_t rate, int32_t channels, int32_t depth,
             if (result < 0) {
                 ok = false;
                 if (withDevice)
-                    logMessage(kModule, nullptr, 3, message, device, snd_strerror(result));
+                    logMessage(kModule, nullptr, kLogDebug, message, device, snd_strerror(result));
                 else
-                    logMessage(kModule, nullptr, 3, message, snd_strerror(result));
+                    logMessage(kModule, nullptr, kLogDebug, message, snd_strerror(result));
             }
         };
         if (snd_pcm_hw_params_malloc(&hw) < 0) {
             hw = nullptr;
             ok = false;
-            logMessage(kModule, nullptr, 3, "ALSA: cannot allocate hw params");
+            logMessage(kModule, nullptr, kLogDebug, "ALSA: cannot allocate hw params");
         }
         if (ok)
             check(snd_pcm_hw_params_any(m_pcm, hw), "ALSA: cannot initialize hardware parameter structure %s (%s)\n",
@@ -137,7 +137,7 @@ KResult KAlsaAudioOut::initDevice(int32_t rate, int32_t channels, int32_t depth,
             *grantedChannels = int32_t(grantedChannelCount);
             if (snd_pcm_hw_params_set_rate_resample(m_pcm, hw, 1) < 0) {
                 ok = false;
-                logMessage(kModule, nullptr, 3, "ALSA: failed to disable resampler");
+                logMessage(kModule, nullptr, kLogDebug, "ALSA: failed to disable resampler");
             }
         }
         unsigned int grantedRateValue = unsigned(rate);
@@ -146,7 +146,7 @@ KResult KAlsaAudioOut::initDevice(int32_t rate, int32_t channels, int32_t depth,
                   "ALSA: cannot set sample rate (%s)\n");
         if (ok) {
             *grantedRate = int32_t(grantedRateValue);
-            logMessage(kModule, nullptr, 3, "ALSA: set sample rate to %d", rate);
+            logMessage(kModule, nullptr, kLogDebug, "ALSA: set sample rate to %d", rate);
             unsigned int periodTime = 20000;
             check(snd_pcm_hw_params_set_period_time_near(m_pcm, hw, &periodTime, nullptr),
                   "ALSA: cannot set period time near (%s)\n");
@@ -154,7 +154,7 @@ KResult KAlsaAudioOut::initDevice(int32_t rate, int32_t channels, int32_t depth,
         if (ok) {
             check(snd_pcm_hw_params_get_period_size(hw, &m_periodSize, nullptr), "ALSA: cannot get buffer size (%s)\n");
             if (ok)
-                logMessage(kModule, nullptr, 3, "ALSA: period size %llu", (unsigned long long)m_periodSize);
+                logMessage(kModule, nullptr, kLogDebug, "ALSA: period size %llu", (unsigned long long)m_periodSize);
         }
         if (ok) {
             unsigned int bufferTime = 1000000;
@@ -164,13 +164,13 @@ KResult KAlsaAudioOut::initDevice(int32_t rate, int32_t channels, int32_t depth,
         if (ok) {
             check(snd_pcm_hw_params_get_buffer_size(hw, &m_bufferSize), "ALSA: cannot get buffer size (%s)\n");
             if (ok)
-                logMessage(kModule, nullptr, 3, "ALSA: buffer size %llu", (unsigned long long)m_bufferSize);
+                logMessage(kModule, nullptr, kLogDebug, "ALSA: buffer size %llu", (unsigned long long)m_bufferSize);
         }
         if (ok) {
             unsigned int periods = 0;
             check(snd_pcm_hw_params_get_periods(hw, &periods, nullptr), "ALSA: cannot get periods (%s)\n");
             if (ok)
-                logMessage(kModule, nullptr, 3, "ALSA: periods %d", int(periods));
+                logMessage(kModule, nullptr, kLogDebug, "ALSA: periods %d", int(periods));
         }
         if (ok)
             check(snd_pcm_hw_params(m_pcm, hw), "cannot set parameters (%s)\n");
@@ -178,7 +178,7 @@ KResult KAlsaAudioOut::initDevice(int32_t rate, int32_t channels, int32_t depth,
             m_canPause = snd_pcm_hw_params_can_pause(hw) != 0;
             m_canResume = snd_pcm_hw_params_can_resume(hw) != 0;
             m_canSyncStart = snd_pcm_hw_params_can_sync_start(hw) != 0;
-            logMessage(kModule, nullptr, 3,
+            logMessage(kModule, nullptr, kLogDebug,
                        "ALSA: hw capabilities: [can pause: %d] [can resume: %d] [can sync start %d]", int(m_canPause),
                        int(m_canResume), int(m_canSyncStart));
             snd_pcm_hw_params_free(hw);
@@ -195,7 +195,7 @@ KResult KAlsaAudioOut::initDevice(int32_t rate, int32_t channels, int32_t depth,
             snd_pcm_uframes_t boundary = 0;
             check(snd_pcm_sw_params_get_boundary(sw, &boundary), "cannot get current boundary (%s)\n");
             if (ok)
-                logMessage(kModule, nullptr, 3, "ALSA: boundary %d", int(boundary));
+                logMessage(kModule, nullptr, kLogDebug, "ALSA: boundary %d", int(boundary));
         }
         if (ok) {
             const double periodsToStart = m_startThreshold / 0.02;
@@ -210,7 +210,7 @@ KResult KAlsaAudioOut::initDevice(int32_t rate, int32_t channels, int32_t depth,
             check(snd_pcm_prepare(m_pcm), "ALSA: cannot prepare audio interface for use (%s)\n");
         if (ok) {
             m_opened = true;
-            logMessage(kModule, nullptr, 3, "ALSA: pcm init successfull");
+            logMessage(kModule, nullptr, kLogDebug, "ALSA: pcm init successfull");
             return KResultOK;
         }
     }
@@ -221,7 +221,7 @@ KResult KAlsaAudioOut::initDevice(int32_t rate, int32_t channels, int32_t depth,
         m_pcm = nullptr;
     }
     m_opened = false;
-    logMessage(kModule, nullptr, 3, "ALSA: pcm init failed");
+    logMessage(kModule, nullptr, kLogDebug, "ALSA: pcm init failed");
     return KResultFail;
 }
 
@@ -251,9 +251,9 @@ KResult KAlsaAudioOut::setInputType(KMediaType* type) {
 }
 
 int KAlsaAudioOut::recover(int error) {
-    logMessage(kModule, nullptr, 3, "recovering %d", error);
+    logMessage(kModule, nullptr, kLogDebug, "recovering %d", error);
     const int result = snd_pcm_recover(m_pcm, error, 0);
-    logMessage(kModule, nullptr, 3, "recovery result %d", result);
+    logMessage(kModule, nullptr, kLogDebug, "recovery result %d", result);
     return result;
 }
 
@@ -277,14 +277,14 @@ KResult KAlsaAudioOut::pushSample(KMediaSample* sample) {
             return KResultOK;
         const snd_pcm_state_t state = snd_pcm_state(pcm);
         if (state == SND_PCM_STATE_XRUN) {
-            logMessage(kModule, nullptr, 3, "xrun");
+            logMessage(kModule, nullptr, kLogDebug, "xrun");
             const int r = recover(-EPIPE);
             if (r < 0)
-                logMessage(kModule, nullptr, 3, "ALSA XRUN: %s", snd_strerror(r));
+                logMessage(kModule, nullptr, kLogDebug, "ALSA XRUN: %s", snd_strerror(r));
         } else if (state == SND_PCM_STATE_SUSPENDED) {
             const int r = recover(-ESTRPIPE);
             if (r < 0)
-                logMessage(kModule, nullptr, 3, "ALSA SUSPEND: %s", snd_strerror(r));
+                logMessage(kModule, nullptr, kLogDebug, "ALSA SUSPEND: %s", snd_strerror(r));
         }
         const snd_pcm_uframes_t frames = snd_pcm_uframes_t(remaining / uint64_t(m_bytesPerFrame));
         m_mutex.unlock();
@@ -293,11 +293,11 @@ KResult KAlsaAudioOut::pushSample(KMediaSample* sample) {
         if (m_state == kKAudioStateStopped || m_pcm != pcm)
             return KResultOK;
         if (written == -EAGAIN) {
-            logMessage(kModule, nullptr, 3, "AGAIN");
+            logMessage(kModule, nullptr, kLogDebug, "AGAIN");
         } else if (written < 0) {
             const int r = recover(int(written));
             if (r < 0)
-                logMessage(kModule, nullptr, 3, "ALSA FATAL WRITEI: %s", snd_strerror(r));
+                logMessage(kModule, nullptr, kLogDebug, "ALSA FATAL WRITEI: %s", snd_strerror(r));
         } else if (written == 0) {
             m_mutex.unlock();
             snd_pcm_wait(pcm, 100);
@@ -315,14 +315,14 @@ KResult KAlsaAudioOut::pushSample(KMediaSample* sample) {
 KResult KAlsaAudioOut::setState(int32_t state) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (!m_pcm) {
-        logMessage(kModule, nullptr, 3, "Invalid snd_pcm handle.");
+        logMessage(kModule, nullptr, kLogDebug, "Invalid snd_pcm handle.");
         return KResultFail;
     }
     if (state == kKAudioStateRunning && m_state == kKAudioStatePaused) {
-        logMessage(kModule, nullptr, 3, "RESUMING");
+        logMessage(kModule, nullptr, kLogDebug, "RESUMING");
         snd_pcm_pause(m_pcm, 0);
     } else if (state == kKAudioStatePaused && m_state != kKAudioStatePaused) {
-        logMessage(kModule, nullptr, 3, "PAUSING");
+        logMessage(kModule, nullptr, kLogDebug, "PAUSING");
         snd_pcm_pause(m_pcm, 1);
     }
     m_state = state;
@@ -332,18 +332,18 @@ KResult KAlsaAudioOut::setState(int32_t state) {
 double KAlsaAudioOut::bufferedTime() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (!m_pcm) {
-        logMessage(kModule, nullptr, 3, "Invalid snd_pcm handle.");
+        logMessage(kModule, nullptr, kLogDebug, "Invalid snd_pcm handle.");
         return 0.0;
     }
     const snd_pcm_sframes_t writable = snd_pcm_avail_update(m_pcm);
     if (writable < 0) {
-        logMessage(kModule, nullptr, 3, "bufferedTime: err %d", int(writable));
+        logMessage(kModule, nullptr, kLogDebug, "bufferedTime: err %d", int(writable));
         recover(int(writable));
         return 0.0;
     }
     if (snd_pcm_uframes_t(writable) > m_bufferSize) {
-        logMessage(kModule, nullptr, 3, "bufferedTime: snd_pcm_avail OVER: %lld, buff: %llu", (long long)writable,
-                   (unsigned long long)m_bufferSize);
+        logMessage(kModule, nullptr, kLogDebug, "bufferedTime: snd_pcm_avail OVER: %lld, buff: %llu",
+                   (long long)writable, (unsigned long long)m_bufferSize);
         return 0.0;
     }
     if (m_sampleRate <= 0)
@@ -370,7 +370,7 @@ void KAlsaAudioOut::closeMixer() {
 KResult KAlsaAudioOut::openMixer() {
     closeMixer();
     auto failed = [](const char* message, int err) {
-        logMessage(kModule, nullptr, 3, message, err, std::strerror(-err));
+        logMessage(kModule, nullptr, kLogDebug, message, err, std::strerror(-err));
         return KResultFail;
     };
     int err = snd_mixer_open(&m_mixer, 0);
@@ -392,7 +392,7 @@ KResult KAlsaAudioOut::openMixer() {
     snd_mixer_selem_id_set_name(m_mixerElementId, "Master");
     m_masterElement = snd_mixer_find_selem(m_mixer, m_mixerElementId);
     if (!m_masterElement) {
-        logMessage(kModule, nullptr, 3, "can not find Master elem.");
+        logMessage(kModule, nullptr, kLogDebug, "can not find Master elem.");
         return KResultFail;
     }
     if ((err = snd_mixer_selem_get_playback_volume_range(m_masterElement, &m_volumeMin, &m_volumeMax)) < 0)
@@ -417,7 +417,7 @@ KResult KAlsaAudioOut::setVolume(float volume) {
     const long value = m_volumeMin + long(range * volume);
     const int err = snd_mixer_selem_set_playback_volume_all(m_masterElement, value);
     if (err < 0) {
-        logMessage(kModule, nullptr, 3,
+        logMessage(kModule, nullptr, kLogDebug,
                    "ALSA mixer: snd_mixer_selem_set_playback_volume_all(m_elem, m_vmaster_min + long(dv * volume)), "
                    "err: %d - %s",
                    err, std::strerror(-err));

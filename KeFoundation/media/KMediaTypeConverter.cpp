@@ -18,14 +18,14 @@ KSmartPtr<KMutableMediaType> KMediaTypeConverter::mediaTypeFromWaveFormat(const 
         code = kKMediaTypePCM;
         break;
     case 0xA106:
-        logMessage(kModule, nullptr, 3, "KWAVE_FORMAT_MPEG4_AAC");
+        logMessage(kModule, nullptr, kLogDebug, "KWAVE_FORMAT_MPEG4_AAC");
         code = kKMediaTypeMP4A;
         break;
     case 0x0055:
-        logMessage(kModule, nullptr, 3, "KWAVE_FORMAT_MPEGLAYER3");
+        logMessage(kModule, nullptr, kLogDebug, "KWAVE_FORMAT_MPEGLAYER3");
         return nullptr;
     case 0xFFFE:
-        logMessage(kModule, nullptr, 3, "KWAVE_FORMAT_EXTENSIBLE");
+        logMessage(kModule, nullptr, kLogDebug, "KWAVE_FORMAT_EXTENSIBLE");
         return nullptr;
     default:
         return nullptr;

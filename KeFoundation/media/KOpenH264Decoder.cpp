@@ -53,7 +53,7 @@ void KOpenH264Decoder::destroyDecoder() {
 KSmartPtr<KString> KOpenH264Decoder::name() { return KSTR("OpenH264"); }
 
 KResult KOpenH264Decoder::setInputType(KMediaType* type) {
-    logMessage(kModule, nullptr, 3, "applying type: %K.", static_cast<KObject*>(type));
+    logMessage(kModule, nullptr, kLogDebug, "applying type: %K.", static_cast<KObject*>(type));
     if (!type)
         return KResultFail;
     m_inputIsAnnexB = type->format() == kKMediaTypeH264;
@@ -66,14 +66,14 @@ KResult KOpenH264Decoder::setInputType(KMediaType* type) {
     // Rounded in 64 bits: a hostile size must not wrap into a small one.
     const int64_t padded = ((int64_t(width) + 15) & ~int64_t(15)) * ((int64_t(height) + 15) & ~int64_t(15));
     if (width <= 0 || height <= 0 || padded > kMaxPaddedPixels) {
-        logMessage(kModule, nullptr, 3, "Decoder fails: frame size too big (%dx%d)", width, height);
+        logMessage(kModule, nullptr, kLogDebug, "Decoder fails: frame size too big (%dx%d)", width, height);
         return KResultFail;
     }
 
     destroyDecoder();
     if (WelsCreateDecoder(&m_decoder) != 0 || !m_decoder) {
         m_decoder = nullptr;
-        logMessage(kModule, nullptr, 3, "Create Decoder failed.\n");
+        logMessage(kModule, nullptr, kLogDebug, "Create Decoder failed.\n");
         return KResultFail;
     }
     SDecodingParam params;
@@ -86,13 +86,14 @@ KResult KOpenH264Decoder::setInputType(KMediaType* type) {
     params.sVideoProperty.size = sizeof(params.sVideoProperty);
     params.sVideoProperty.eVideoBsType = VIDEO_BITSTREAM_SVC;
     if (m_decoder->Initialize(&params) != 0) {
-        logMessage(kModule, nullptr, 3, "Decoder initialization failed.\n");
+        logMessage(kModule, nullptr, kLogDebug, "Decoder initialization failed.\n");
         destroyDecoder();
         return KResultFail;
     }
     int traceLevel = WELS_LOG_ERROR;
     if (m_decoder->SetOption(DECODER_OPTION_TRACE_LEVEL, &traceLevel) != 0) {
-        logMessage(kModule, nullptr, 3, "SetOption() failed, opt_id : %d  ..\n", int(DECODER_OPTION_TRACE_LEVEL));
+        logMessage(kModule, nullptr, kLogDebug, "SetOption() failed, opt_id : %d  ..\n",
+                   int(DECODER_OPTION_TRACE_LEVEL));
         destroyDecoder();
         return KResultFail;
     }
@@ -108,7 +109,7 @@ KResult KOpenH264Decoder::setInputType(KMediaType* type) {
         if (lengthSize >= 1 && lengthSize <= 4)
             m_nalLengthSize = lengthSize;
     } else {
-        logMessage(kModule, nullptr, 3, "No extradata!");
+        logMessage(kModule, nullptr, kLogDebug, "No extradata!");
     }
     if (!m_extraData || m_extraData->length() == 0)
         return KResultOK;
@@ -119,7 +120,7 @@ KResult KOpenH264Decoder::setInputType(KMediaType* type) {
     memset(&info, 0, sizeof(info));
     const DECODING_STATE state = m_decoder->DecodeFrame2(static_cast<const unsigned char*>(m_extraData->bytes()),
                                                          int(m_extraData->length()), planes, &info);
-    logMessage(kModule, nullptr, 3, "decstate %d", int(state));
+    logMessage(kModule, nullptr, kLogDebug, "decstate %d", int(state));
     return state == dsErrorFree ? KResultOK : KResultFail;
 }
 
@@ -176,7 +177,7 @@ KResult KOpenH264Decoder::pushSample(KMediaSample* sample) {
     const uint8_t* bytes = static_cast<const uint8_t*>(input->bytes());
     uint64_t length = input->length();
     if (!m_inputIsAnnexB && !annexBFromLengthPrefixed(input, &bytes, &length)) {
-        logMessage(kModule, nullptr, 3, "decode fail %d", int(dsBitstreamError));
+        logMessage(kModule, nullptr, kLogDebug, "decode fail %d", int(dsBitstreamError));
         return KResultOK;
     }
     if (!bytes || length == 0 || length > uint64_t(INT32_MAX))
@@ -189,7 +190,7 @@ KResult KOpenH264Decoder::pushSample(KMediaSample* sample) {
     // when the next update arrives.
     const DECODING_STATE state = m_decoder->DecodeFrameNoDelay(bytes, int(length), planes, &info);
     if (state != dsErrorFree) {
-        logMessage(kModule, nullptr, 3, "decode fail %d", int(state));
+        logMessage(kModule, nullptr, kLogDebug, "decode fail %d", int(state));
         return KResultOK;
     }
     if (info.iBufferStatus == 1)

@@ -56,7 +56,7 @@ KResult KOpusDecoder::pushSample(KMediaSample* sample) {
     // An empty packet would make libopus conceal a whole second as if packets had been lost;
     // libopus takes the length as an int, and nothing that long is one packet.
     if (packet->length() == 0 || packet->length() > uint64_t(INT32_MAX)) {
-        logMessage(kModule, nullptr, 3, "opus decode failed");
+        logMessage(kModule, nullptr, kLogDebug, "opus decode failed");
         return KResultFail;
     }
     const int frameSize = int(m_decodeBuffer->length() / uint64_t(m_channels) / 2);
@@ -64,7 +64,7 @@ KResult KOpusDecoder::pushSample(KMediaSample* sample) {
         opus_decode(m_decoder, static_cast<const unsigned char*>(packet->bytes()), opus_int32(packet->length()),
                     static_cast<opus_int16*>(m_decodeBuffer->mutableBytes()), frameSize, 0);
     if (decoded < 1) {
-        logMessage(kModule, nullptr, 3, "opus decode failed");
+        logMessage(kModule, nullptr, kLogDebug, "opus decode failed");
         return KResultFail;
     }
     KSmartPtr<KMediaSample> output =

@@ -80,7 +80,7 @@ KResult KOpusEncoder::pushSample(KMediaSample* sample) {
         const opus_int32 n = opus_encode(m_encoder, reinterpret_cast<const opus_int16*>(queue + consumed), m_frameSize,
                                          static_cast<unsigned char*>(packet->mutableBytes()), opus_int32(m_frameBytes));
         if (n < 0) {
-            logMessage(kModule, nullptr, 3, "opus enc fail %d", int(n));
+            logMessage(kModule, nullptr, kLogDebug, "opus enc fail %d", int(n));
             r = KResultFail;
             break;
         }

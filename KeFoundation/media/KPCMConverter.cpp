@@ -101,7 +101,7 @@ KResult KPCMConverter::setInputType(KMediaType* type) {
                     (type->longForKey(kKMediaTypeDepthBits) == 16 || type->longForKey(kKMediaTypeDepthBits) == 32) &&
                     type->longForKey(kKMediaTypeChannels) >= 2;
     if (!ok) {
-        logMessage(kModule, this, 3, "unsupported type:\n%K", static_cast<KObject*>(type));
+        logMessage(kModule, this, kLogDebug, "unsupported type:\n%K", static_cast<KObject*>(type));
         return KResultFail;
     }
     m_inputType = type;
@@ -123,7 +123,7 @@ KSmartPtr<KArray> KPCMConverter::supportedOutputTypes() {
     types->addObject(KMediaType::pcmTypeWithChannels(2, r, other));
     const std::vector<int64_t>& rates = rateList(m_inputRate);
     if (rates.empty())
-        logMessage(kModule, this, 3, "input sample rate [%d] is not supported.", r);
+        logMessage(kModule, this, kLogDebug, "input sample rate [%d] is not supported.", r);
     for (int64_t rate : rates) {
         types->addObject(KMediaType::pcmTypeWithChannels(2, int32_t(rate), d));
         types->addObject(KMediaType::pcmTypeWithChannels(2, int32_t(rate), other));
@@ -171,7 +171,7 @@ KResult KPCMConverter::setOutputType(KMediaType* type) {
     if (m_outputDepth != m_inputDepth)
         parts->appendUTF8Format("%sdepth bits [%d] -> [%d]", parts->length() ? "; " : "", int32_t(m_inputDepth),
                                 int32_t(m_outputDepth));
-    logMessage(kModule, this, 3, "converting: %K.", static_cast<KObject*>(parts.get()));
+    logMessage(kModule, this, kLogDebug, "converting: %K.", static_cast<KObject*>(parts.get()));
     return KResultOK;
 }
 
@@ -207,7 +207,7 @@ void KPCMConverter::setFilterType(int32_t t) {
         }
     } else if (t != kKPCMFilterRectangular) {
         if (t < kKPCMFilterRectangular || t > kKPCMFilterBlackman)
-            logMessage(kModule, this, 3, "filter type [%d] is not supported.", t);
+            logMessage(kModule, this, kLogDebug, "filter type [%d] is not supported.", t);
         const double q = double(count - 1);
         const int64_t last = count % 2 ? count / 2 : count / 2 - 1;
         for (int64_t n = 0; n <= last; n++) {

@@ -311,7 +311,7 @@ KResult KIOLoop::runForTimeInterval(double seconds) {
         return KResultOK;
     if (!m_poll) {
         // Nothing was registered as a KSocketPoll (registerKeFoundationClasses not called).
-        logMessage(kModule, this, 1, "no readiness poll, the run loop cannot run");
+        logMessage(kModule, this, kLogWarn, "no readiness poll, the run loop cannot run");
         return KResultNotReady;
     }
     KResult result = KResultOK;
@@ -345,7 +345,7 @@ KResult KIOLoop::runForTimeInterval(double seconds) {
                 dispatchNativeEvent(items[i].source, items[i].events);
             deliveredNative = count > 0;
         } else if (result != KResultNoData) {
-            logMessage(kModule, this, 3, "poll %s failed!", m_poll->className());
+            logMessage(kModule, this, kLogDebug, "poll %s failed!", m_poll->className());
             break;
         }
         const bool hasPollSources = dispatchPollSources();
@@ -366,7 +366,7 @@ void KIOLoop::stop() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped)
         return;
-    logMessage(kModule, this, 3, "stop request for runloop %p", this);
+    logMessage(kModule, this, kLogDebug, "stop request for runloop %p", this);
     m_stopped = true;
     while (m_selectorQueue->count()) {
         KSmartPtr<KSelector> closure = m_selectorQueue->objectOfClassAtIndex<KSelector>(0);
@@ -393,7 +393,7 @@ void KIOLoop::dispatchNativeEvent(MRunLoopSourceNative* source, uint32_t bits) {
         if (write)
             dispatchNative(source, KRunLoopSourceWrite, extra);
         if (!read && !write)
-            logMessage(kModule, this, 3, "{%p} warn: entry not found for %p", this, source);
+            logMessage(kModule, this, kLogDebug, "{%p} warn: entry not found for %p", this, source);
     }
 }
 
@@ -402,7 +402,7 @@ void KIOLoop::dispatchNative(MRunLoopSourceNative* source, uint32_t kind, uint32
     // and released that source.
     NativeEntry* entry = findNative(source, kind);
     if (!entry) {
-        logMessage(kModule, this, 3, "{%p} warn: entry not found for %p", this, source);
+        logMessage(kModule, this, kLogDebug, "{%p} warn: entry not found for %p", this, source);
         return;
     }
     KSmartPtr<KRunLoopSourceHandler> handler = entry->handler;
@@ -513,7 +513,7 @@ void KIOLoop::performSelector(KSelector* selector, bool) {
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_stopped) {
-            logMessage(kModule, this, 3, "runloop is stopped, ignoring performselector");
+            logMessage(kModule, this, kLogDebug, "runloop is stopped, ignoring performselector");
             return;
         }
         selector->retainTarget();
@@ -530,7 +530,7 @@ void KIOLoop::performSelectorAfterDelay(KSelector* selector, double seconds) {
         return;
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped) {
-        logMessage(kModule, this, 3, "runloop is stopped, ignoring performselectorafterdelay");
+        logMessage(kModule, this, kLogDebug, "runloop is stopped, ignoring performselectorafterdelay");
         return;
     }
     TimerEntry* entry = takeEntry(m_timers);
@@ -635,7 +635,7 @@ KResult KIOLoop::addSource(KObject* source, KRunLoopSourceHandler* handler, uint
             m_poll->wakeUp();
         return KResultOK;
     }
-    logMessage(kModule, this, 3, "source %p is neither native nor pollable", source);
+    logMessage(kModule, this, kLogDebug, "source %p is neither native nor pollable", source);
     return KResultInvalidArguments;
 }
 
@@ -643,7 +643,7 @@ KResult KIOLoop::removeSource(KObject* source, uint32_t kind) {
     Graveyard graveyard;
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (!source) {
-        logMessage(kModule, this, 3, "trying to remove null source!");
+        logMessage(kModule, this, kLogDebug, "trying to remove null source!");
         return KResultFail;
     }
     const uint32_t stored = kind == KRunLoopSourceWrite ? KRunLoopSourceWrite : KRunLoopSourceRead;
@@ -660,13 +660,13 @@ KResult KIOLoop::removeSource(KObject* source, uint32_t kind) {
         m_nativeIndex[stored == KRunLoopSourceWrite ? 1 : 0].erase(native);
         recycleEntry(m_nativeSources, entry, graveyard);
         if (kFailed(result))
-            logMessage(kModule, this, 3, "deleteEvent failed!");
+            logMessage(kModule, this, kLogDebug, "deleteEvent failed!");
         return result;
     }
     if (MRunLoopSourcePoll* poll = kQueryClass<MRunLoopSourcePoll>(source)) {
         PollEntry* entry = findPoll(poll, stored);
         if (!entry) {
-            logMessage(kModule, this, 3, "failed to find native source %p for event %d", source, stored);
+            logMessage(kModule, this, kLogDebug, "failed to find native source %p for event %d", source, stored);
             return KResultFail;
         }
         if (!findPoll(poll, other))
@@ -715,7 +715,7 @@ void KIOLoop::removeTimer(int64_t timerId) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     TimerEntry* entry = findTimer(timerId);
     if (!entry) {
-        logMessage(kModule, this, 3, "timer entry %d not found", static_cast<int32_t>(timerId));
+        logMessage(kModule, this, kLogDebug, "timer entry %d not found", static_cast<int32_t>(timerId));
         return;
     }
     recycleEntry(m_timers, entry, graveyard);
@@ -785,15 +785,15 @@ void KIOLoop::dumpDebugInfo() {
     if (!m_nativeSources.head && !m_pollSources.head && !m_timers.head && !m_selectorQueue->count() &&
         !m_resolveRequests.head)
         return;
-    logMessage(kModule, this, 3, "RunLoop %p debug info:", this);
+    logMessage(kModule, this, kLogDebug, "RunLoop %p debug info:", this);
     for (NativeEntry* entry = m_nativeSources.head; entry; entry = entry->next)
-        logMessage(kModule, this, 3, "non free native source %s", entry->tag ? entry->tag : "<notag>");
+        logMessage(kModule, this, kLogDebug, "non free native source %s", entry->tag ? entry->tag : "<notag>");
     for (PollEntry* entry = m_pollSources.head; entry; entry = entry->next)
-        logMessage(kModule, this, 3, "non free poll source %s", entry->tag ? entry->tag : "<notag>");
+        logMessage(kModule, this, kLogDebug, "non free poll source %s", entry->tag ? entry->tag : "<notag>");
     for (TimerEntry* entry = m_timers.head; entry; entry = entry->next)
-        logMessage(kModule, this, 3, "timer %s", entry->tag ? entry->tag : "<notag>");
+        logMessage(kModule, this, kLogDebug, "timer %s", entry->tag ? entry->tag : "<notag>");
     for (ResolveEntry* entry = m_resolveRequests.head; entry; entry = entry->next)
-        logMessage(kModule, this, 3, "resolve %s", entry->tag ? entry->tag : "<notag>");
+        logMessage(kModule, this, kLogDebug, "resolve %s", entry->tag ? entry->tag : "<notag>");
     for (uint64_t i = 0; i < m_selectorQueue->count(); ++i)
-        logMessage(kModule, this, 3, "selector");
+        logMessage(kModule, this, kLogDebug, "selector");
 }

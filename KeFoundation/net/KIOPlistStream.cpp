@@ -65,7 +65,7 @@ void KIOPlistStream::lengthRead(KIOStream*, KData* data, KResult result) {
         } else {
             std::memcpy(&length, data->bytes(), kLengthSize);
             if (length > m_maximumLength) {
-                logMessage(kModule, nullptr, 3, "corrupted");
+                logMessage(kModule, nullptr, kLogDebug, "corrupted");
                 result = KResultFail;
             }
         }
@@ -100,7 +100,7 @@ void KIOPlistStream::bodyRead(KIOStream*, KData* data, KResult result) {
 KResult KIOPlistStream::sendPropertyList(KObject* object, KIOPlistStreamCompletion* completion) {
     KSmartPtr<KMutableData> frame = KMutableData::dataWithCapacity(256);
     if (!frame) {
-        logMessage(kModule, nullptr, 3, "epic");
+        logMessage(kModule, nullptr, kLogDebug, "epic");
         if (completion) {
             KSmartPtr<KIOPlistStream> self(this);
             KSmartPtr<KIOPlistStreamCompletion> held(completion);

@@ -65,7 +65,7 @@ void KIORelay::stop() {
 
 void KIORelay::directionFailed(KIORelaySingle* direction, KResult result) {
     KSmartPtr<KIORelay> self(this);
-    logMessage(kModule, this, 3, "relay %s fail %d, isAgent %d", m_name ? m_name : "", result,
+    logMessage(kModule, this, kLogDebug, "relay %s fail %d, isAgent %d", m_name ? m_name : "", result,
                direction == m_agentToClient.get() ? 1 : 0);
     std::vector<KSmartPtr<KIORelayObserver>> observers = m_observers;
     for (KSmartPtr<KIORelayObserver>& observer : observers)

@@ -131,7 +131,7 @@ KResult KIOStream::readAvailable() {
         }
         if (result != KResultOK) {
             m_buffer->setLength(held);
-            logMessage(kModule, nullptr, 3, "ERROR %d", result);
+            logMessage(kModule, nullptr, kLogDebug, "ERROR %d", result);
             if (KSmartPtr<KIOStreamReadDelegate> delegate = takeDelegate())
                 delegate->perform(this, nullptr, result);
             return result;
@@ -170,7 +170,7 @@ void KIOStream::readable(KObject*, uint32_t events) {
         // still there, and the stream answers the close (KResultEndOfStream) once they are read.
         const KResult result = readAvailable();
         if (kFailed(result)) {
-            logMessage(kModule, nullptr, 3, "stopping reads");
+            logMessage(kModule, nullptr, kLogDebug, "stopping reads");
             removeReadSource();
         } else if (m_outstanding == 0) {
             removeReadSource();

@@ -83,7 +83,7 @@ void KIOUDPStream::receive(KObject*, uint32_t events) {
         if (KSmartPtr<KIOUDPStreamDelegate> delegate = m_delegate)
             delegate->perform(this, nullptr, nullptr, result);
     if (!m_reading && m_readSourceRegistered) {
-        logMessage(kModule, this, 3, "removing source");
+        logMessage(kModule, this, kLogDebug, "removing source");
         m_readSourceRegistered = false;
         m_runLoop->removeSource(m_socket, KRunLoopSourceRead);
     }

@@ -155,7 +155,7 @@ void KHandshakingProxyClient::complete(KResult result) {
         m_completion = nullptr;
     }
     if (result < 0)
-        logMessage("KProxyClient", this, 3, "proxy handshake failed with %d", int(result));
+        logMessage("KProxyClient", this, kLogDebug, "proxy handshake failed with %d", int(result));
     if (completion)
         completion->perform(this, result);
 }

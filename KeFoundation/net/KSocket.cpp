@@ -81,11 +81,11 @@ KSmartPtr<KSocket> KSocket::socketWithFamily(int32_t family, int32_t kind, bool 
         return socket;
     int on = 1;
     if (ioctl(descriptor, FIONBIO, &on) != 0)
-        logMessage(kModule, socket.get(), 2, "socket non-blocking failed");
+        logMessage(kModule, socket.get(), kLogInfo, "socket non-blocking failed");
     if (reuse) {
         int value = 1;
         if (setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &value, sizeof value) != 0)
-            logMessage(kModule, socket.get(), 2, "reuse address error %s", std::strerror(errno));
+            logMessage(kModule, socket.get(), kLogInfo, "reuse address error %s", std::strerror(errno));
     }
     return socket;
 }

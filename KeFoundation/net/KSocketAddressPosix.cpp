@@ -96,7 +96,7 @@ KResult KSocketAddressPosix::setFromSockaddr(const void* bytes, uint64_t length,
         return KResultOK;
     }
     default:
-        logMessage(kModule, this, 1, "unknown address family");
+        logMessage(kModule, this, kLogWarn, "unknown address family");
         m_family = KSocketAddressFamilyNone;
         return KResultFail;
     }

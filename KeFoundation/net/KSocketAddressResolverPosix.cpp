@@ -22,7 +22,8 @@ struct addrinfo* lookUp(const char* name, KString* logged) {
     struct addrinfo* list = nullptr;
     const int error = getaddrinfo(name, nullptr, &hints, &list);
     if (error != 0) {
-        logMessage(kModule, nullptr, 3, "getaddrinfo %K error: %s", static_cast<KObject*>(logged), gai_strerror(error));
+        logMessage(kModule, nullptr, kLogDebug, "getaddrinfo %K error: %s", static_cast<KObject*>(logged),
+                   gai_strerror(error));
         return nullptr;
     }
     return list;

@@ -72,10 +72,10 @@ bool KSocketConnector::chooseProxyClientLocked(KString* host) {
     if (!m_proxyClient) {
         // Going around a proxy the user set would send the connection where the user said it
         // must not go; it fails instead.
-        logMessage(kModule, this, 3, "no proxy client for proxy %K", described(m_proxy));
+        logMessage(kModule, this, kLogDebug, "no proxy client for proxy %K", described(m_proxy));
         return false;
     }
-    logMessage(kModule, this, 3, "using proxy %K", described(m_proxy));
+    logMessage(kModule, this, kLogDebug, "using proxy %K", described(m_proxy));
     return true;
 }
 
@@ -115,7 +115,7 @@ KResult KSocketConnector::connectSynchronously(KHostEndpoint* target, KSocketFac
     if (m_cancelled) {
         result = KResultCancelled;
     } else if (!addresses || addresses->count() == 0) {
-        logMessage(kModule, this, 3, "failed to connect %K", described(name));
+        logMessage(kModule, this, kLogDebug, "failed to connect %K", described(name));
         result = proxied ? KResultProxyConnectFailed : KResultRFBResolveError;
     } else {
         result = KResultRFBResolveError;
@@ -145,7 +145,7 @@ KResult KSocketConnector::connectSynchronously(KHostEndpoint* target, KSocketFac
             connected = result == KResultOK;
         }
         if (result != KResultCancelled && !connected) {
-            logMessage(kModule, this, 3, "failed to connect %K", described(name));
+            logMessage(kModule, this, kLogDebug, "failed to connect %K", described(name));
             if (proxied)
                 result = KResultProxyConnectFailed;
         }
@@ -157,7 +157,7 @@ KResult KSocketConnector::connectSynchronously(KHostEndpoint* target, KSocketFac
                 KSmartPtr<KInputStream> input = m_inputStream;
                 KSmartPtr<KOutputStream> output = m_outputStream;
                 KSmartPtr<KProxyInfo> proxy = m_proxy;
-                logMessage(kModule, this, 3, "using proxy client %s", client->className());
+                logMessage(kModule, this, kLogDebug, "using proxy client %s", client->className());
                 input->setTimeout(timeout);
                 output->setTimeout(timeout);
                 m_mutex.unlock();
@@ -254,7 +254,7 @@ void KSocketConnector::addressesResolved(int32_t, KString*, KArray* addresses) {
             return;
         KSmartPtr<KString> name = m_proxyClient ? KSmartPtr<KString>(m_proxy->host()) : m_host;
         if (!addresses || addresses->count() == 0) {
-            logMessage(kModule, this, 3, "address resolve error for host %K", described(name));
+            logMessage(kModule, this, kLogDebug, "address resolve error for host %K", described(name));
             delegate = takeDelegateLocked();
             result = KResultRFBResolveError;
         } else {
@@ -280,12 +280,12 @@ void KSocketConnector::addressesResolved(int32_t, KString*, KArray* addresses) {
                     connected = socket;
                     finished = true;
                 } else {
-                    logMessage(kModule, this, 3, "address %K immediately failed", described(endpoint));
+                    logMessage(kModule, this, kLogDebug, "address %K immediately failed", described(endpoint));
                     lastError = started;
                 }
             }
             if (!finished && m_pendingSockets->count() == 0) {
-                logMessage(kModule, this, 3, "failed to connect to any of the socket addresses");
+                logMessage(kModule, this, kLogDebug, "failed to connect to any of the socket addresses");
                 delegate = takeDelegateLocked();
                 result = lastError;
             }
@@ -312,11 +312,11 @@ void KSocketConnector::socketConnected(KSocket* socket, KResult result) {
         if (result != KResultOK) {
             if (m_pendingSockets->count())
                 return;  // the others may still make it
-            logMessage(kModule, this, 3, "failed to connect to any of the socket addresses");
+            logMessage(kModule, this, kLogDebug, "failed to connect to any of the socket addresses");
             delegate = takeDelegateLocked();
         } else {
             KSmartPtr<KSocketEndpoint> peer = socket->peerAddress();
-            logMessage(kModule, this, 3, "connected to %K", described(peer));
+            logMessage(kModule, this, kLogDebug, "connected to %K", described(peer));
             // The losers stay in the list, unconnected, until the connector goes.
             for (uint64_t p = 0; p < m_pendingSockets->count(); ++p)
                 m_pendingSockets->objectOfClassAtIndex<KSocket>(p)->cancelConnect();
@@ -349,7 +349,7 @@ void KSocketConnector::socketSucceeded(KSocket* socket) {
             client = m_proxyClient;
             runLoop = m_runLoop;
             proxy = m_proxy;
-            logMessage(kModule, this, 3, "using proxy client %s", client->className());
+            logMessage(kModule, this, kLogDebug, "using proxy client %s", client->className());
             input = KSocketInputStream::inputStreamWithSocket(socket);
             output = KSocketOutputStream::outputStreamWithSocket(socket);
             target = KHostEndpoint::endpointWithHost(m_host, m_port);
@@ -371,7 +371,7 @@ void KSocketConnector::socketSucceeded(KSocket* socket) {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_cancelled)
             return;
-        logMessage(kModule, this, 3, "proxy connect failed");
+        logMessage(kModule, this, kLogDebug, "proxy connect failed");
         delegate = takeDelegateLocked();
     }
     if (delegate)
@@ -388,7 +388,7 @@ void KSocketConnector::proxyConnected(KProxyClient* client, KResult result) {
             return;
         delegate = takeDelegateLocked();
         if (kFailed(result)) {
-            logMessage(kModule, this, 3, "proxy connection failed with %d", result);
+            logMessage(kModule, this, kLogDebug, "proxy connection failed with %d", result);
         } else {
             m_inputStream = client->inputStream();
             m_outputStream = client->outputStream();

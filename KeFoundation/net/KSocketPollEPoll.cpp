@@ -74,11 +74,12 @@ KResult KSocketPollEPoll::control(int operation, MRunLoopSourceNative* source, u
         return KResultOK;
     KResult code = resultFromLastErrno();
     if (operation == EPOLL_CTL_ADD) {
-        logMessage(kModule, this, 3, "err epoll add %d", result);
+        logMessage(kModule, this, kLogDebug, "err epoll add %d", result);
     } else {
-        logMessage(kModule, this, 3, operation == EPOLL_CTL_MOD ? "err epoll update %d" : "err epoll remove %d", code);
+        logMessage(kModule, this, kLogDebug, operation == EPOLL_CTL_MOD ? "err epoll update %d" : "err epoll remove %d",
+                   code);
         if (code < 0)
-            logMessage(kModule, this, 3, "fail");
+            logMessage(kModule, this, kLogDebug, "fail");
     }
     return code;
 }
@@ -144,10 +145,10 @@ KResult KSocketPollEPoll::wait(KSocketPollItem* items, uint32_t maximum, uint32_
         return KResultNoData;
     if (ready < 0) {
         if (error == EINTR) {
-            logMessage(kModule, this, 3, "epoll interrupted");
+            logMessage(kModule, this, kLogDebug, "epoll interrupted");
             return KResultNoData;
         }
-        logMessage(kModule, this, 3, "epoll failed ");
+        logMessage(kModule, this, kLogDebug, "epoll failed ");
         return resultFromErrno(error);
     }
 

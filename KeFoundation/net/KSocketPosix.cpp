@@ -112,7 +112,7 @@ void KSocketPosix::closeDescriptor(int32_t descriptor, bool shutDown) {
     if (shutDown)
         ::shutdown(descriptor, SHUT_RDWR);
     if (::close(descriptor) != 0)
-        logMessage(kModule, this, 3, "socket %d close failed with %s", descriptor, std::strerror(errno));
+        logMessage(kModule, this, kLogDebug, "socket %d close failed with %s", descriptor, std::strerror(errno));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,7 +194,7 @@ KResult KSocketPosix::accept(KSmartPtr<KSocket>* socket) {
     KSmartPtr<KSocketPosix> connection = kNew<KSocketPosix>(accepted, IPPROTO_TCP);
     int on = 1;
     if (ioctl(accepted, FIONBIO, &on) != 0)
-        logMessage(kModule, connection.get(), 2, "setting non-blocking failed");
+        logMessage(kModule, connection.get(), kLogInfo, "setting non-blocking failed");
     connection->m_peer = KSocketEndpoint::endpointWithSockaddr(address, length);
     if (socket)
         *socket = connection;
@@ -273,7 +273,7 @@ KResult KSocketPosix::sendTo(const void* bytes, uint64_t length, uint64_t* sent,
     if (endpoint) {
         const KResult written = endpoint->writeSockaddr(address, sizeof address, &addressLength);
         if (written != KResultOK) {
-            logMessage(kModule, this, 3, "failed to obtain socket address, failing");
+            logMessage(kModule, this, kLogDebug, "failed to obtain socket address, failing");
             return written;
         }
     }
@@ -321,8 +321,8 @@ KResult KSocketPosix::ensureWakePipe() {
     int descriptors[2];
     if (pipe(descriptors) != 0) {
         const KResult code = resultFromLastErrno();
-        logMessage(kModule, this, 3, "epic pipe %d", code);
-        logMessage(kModule, this, 3, "pipe creation failed");
+        logMessage(kModule, this, kLogDebug, "epic pipe %d", code);
+        logMessage(kModule, this, kLogDebug, "pipe creation failed");
         return code;
     }
     m_wakePipeRead = descriptors[0];
@@ -450,9 +450,9 @@ void KSocketPosix::close() {
     if (m_wakePipeWrite != -1) {
         const char zero = 0;
         if (::write(m_wakePipeWrite, &zero, 1) < 0)
-            logMessage(kModule, this, 3, "wake write failed with %s", std::strerror(errno));
+            logMessage(kModule, this, kLogDebug, "wake write failed with %s", std::strerror(errno));
     } else {
-        logMessage(kModule, this, 3, "no pipe for wake!");
+        logMessage(kModule, this, kLogDebug, "no pipe for wake!");
     }
     if (m_descriptor == -1)
         return;
@@ -581,7 +581,7 @@ KResult KSocketPosix::setBlocking(bool blocking) {
     int nonBlocking = blocking ? 0 : 1;
     if (ioctl(m_descriptor, FIONBIO, &nonBlocking) != 0) {
         const KResult code = resultFromLastErrno();
-        logMessage(kModule, this, 3, "socket blocking %d failed", blocking ? 1 : 0);
+        logMessage(kModule, this, kLogDebug, "socket blocking %d failed", blocking ? 1 : 0);
         return code;
     }
     return KResultOK;

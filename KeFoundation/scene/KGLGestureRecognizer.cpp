@@ -142,7 +142,7 @@ bool KGLPanRecognizer::collectPanVector(KGLMultiTouchEvent* event, KPoint* locat
                 v = d;
             } else {
                 if (!isSameDirection(d, lead)) {
-                    logMessage("KGLPanRecognizer", this, 3, "PAN VECTOR TWISTED!!1");
+                    logMessage("KGLPanRecognizer", this, kLogDebug, "PAN VECTOR TWISTED!!1");
                     *vector = KPoint{0, 0};
                     *relevant = k;
                     return false;

@@ -417,16 +417,16 @@ KGLStateTransactionEntry* KGLRenderManager::newestInRow(Table& table, KGLObject*
                                                         const char* name) {
     std::vector<KGLStateTransactionEntry*>& row = table.rows[key];
     if (trace) {
-        logMessage(kModule, nullptr, 3, "Traversing %s", name);
-        logMessage(kModule, nullptr, 3, "Transaction count for key %d is %d", key, int32_t(row.size()));
+        logMessage(kModule, nullptr, kLogDebug, "Traversing %s", name);
+        logMessage(kModule, nullptr, kLogDebug, "Transaction count for key %d is %d", key, int32_t(row.size()));
     }
     for (size_t i = row.size(); i-- > 0;) {
         if (trace)
-            logMessage(kModule, nullptr, 3, "Transaction entry %d is %x", int32_t(i),
+            logMessage(kModule, nullptr, kLogDebug, "Transaction entry %d is %x", int32_t(i),
                        uint32_t(reinterpret_cast<uintptr_t>(row[i])));
         if (row[i]->target() == object) {
             if (trace)
-                logMessage(kModule, nullptr, 3, "Transaction acceptor matched");
+                logMessage(kModule, nullptr, kLogDebug, "Transaction acceptor matched");
             return row[i];
         }
     }

@@ -122,7 +122,7 @@ KResult KBinaryDecoder::parseBuffer(const void* bytes, uint64_t length) {
         case kKindNull:
             break;
         default:
-            logMessage(kModule, this, 3, "unknown tag %d", int32_t(kind));
+            logMessage(kModule, this, kLogDebug, "unknown tag %d", int32_t(kind));
             return KResultFail;
         }
     }

@@ -227,7 +227,7 @@ KResult writeKey(KMutableString* out, KObject* key) {
         out->appendCharacter('"');
         return KResultOK;
     }
-    logMessage(kModule, nullptr, 3, "don't know how to jsonize %K", key);
+    logMessage(kModule, nullptr, kLogDebug, "don't know how to jsonize %K", key);
     return KResultFail;
 }
 
@@ -279,7 +279,7 @@ KResult writeValue(KMutableString* out, KObject* object, int32_t depth) {
         out->appendCharacter('}');
         return KResultOK;
     }
-    logMessage(kModule, nullptr, 3, "don't know how to jsonize %K", object);
+    logMessage(kModule, nullptr, kLogDebug, "don't know how to jsonize %K", object);
     return KResultFail;
 }
 

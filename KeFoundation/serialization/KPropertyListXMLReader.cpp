@@ -437,7 +437,7 @@ void KPropertyListXMLReader::parserDidEndElement(KString* name) {
             replaceTopText(date);
             finishTopValue();
         } else {
-            logMessage(kModule, this, 3, "failed to decode data");
+            logMessage(kModule, this, kLogDebug, "failed to decode data");
             pop();
             // The entry goes with its value rather than lending its key to the next one.
             if (!m_kinds.empty() && topKind() == kWaitingKey)
@@ -460,7 +460,7 @@ void KPropertyListXMLReader::parserFoundCharacters(KString* characters) {
 }
 
 void KPropertyListXMLReader::parserErrorOccurred(KString* errorText) {
-    logMessage(kModule, this, 3, "xml error: %K", static_cast<KObject*>(errorText));
+    logMessage(kModule, this, kLogDebug, "xml error: %K", static_cast<KObject*>(errorText));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -145,7 +145,7 @@ KResult KXMLParser::parse() {
             if (m_delegate)
                 m_delegate->parserErrorOccurred(KString::stringWithUTF8String(reason));
         } else {
-            logMessage(kModule, this, 3, "Parse error %s at %d", reason,
+            logMessage(kModule, this, kLogDebug, "Parse error %s at %d", reason,
                        static_cast<int32_t>(XML_GetCurrentByteIndex(expat)));
         }
         result = KResultFail;

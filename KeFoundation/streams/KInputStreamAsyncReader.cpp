@@ -109,7 +109,7 @@ KSmartPtr<KAsyncReadCompletion> KInputStreamAsyncReader::startReadLocked(KInputS
     m_lengthOut = lengthOut;
     if (!completion || !runLoop) {
         if (completion)
-            logMessage(kModule, this, 1, "read without a run loop, dropped");
+            logMessage(kModule, this, kLogWarn, "read without a run loop, dropped");
         m_stream = nullptr;
         return replaced;
     }
@@ -137,7 +137,7 @@ KResult KInputStreamAsyncReader::registerSourceLocked() {
     const KResult r =
         m_runLoop->addSource(source->object(), m_sourceHandler, KRunLoopSourceRead, m_stream->className());
     if (r < 0) {
-        logMessage(kModule, this, 1, "cannot watch %s: %d", m_stream->className(), r);
+        logMessage(kModule, this, kLogWarn, "cannot watch %s: %d", m_stream->className(), r);
         m_registeredSource = nullptr;
     }
     return r;

@@ -59,7 +59,7 @@ KResult KRingBuffer::setCapacity(uint64_t size) {
         return KResultOK;
     }
     if (capacity < m_used) {
-        logMessage("KRingBuffer", this, 3, "trying to resize lower, ignoring");
+        logMessage("KRingBuffer", this, kLogDebug, "trying to resize lower, ignoring");
         return KResultInvalidArguments;
     }
     uint8_t* storage = static_cast<uint8_t*>(memoryAllocate(capacity));

@@ -122,8 +122,8 @@ uint64_t KStreamingBuffer::readBuffered(void* buffer, uint64_t capacity) {
         const double kilobytesPerSecond =
             m_readTimeSinceStatus == 0 ? 0 : static_cast<double>(m_bytesSinceStatus) / m_readTimeSinceStatus / 1024;
         const auto shown = static_cast<int32_t>(std::clamp(kilobytesPerSecond, 0.0, double(INT32_MAX)));
-        logMessage(kModule, nullptr, 3, "Buffer status diff %d, %d Kb/sec", static_cast<int32_t>(m_ring.length()),
-                   shown);
+        logMessage(kModule, nullptr, kLogDebug, "Buffer status diff %d, %d Kb/sec",
+                   static_cast<int32_t>(m_ring.length()), shown);
         m_readTimeSinceStatus = 0;
         m_bytesSinceStatus = 0;
         m_lastStatusTime = now;

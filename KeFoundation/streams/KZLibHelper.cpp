@@ -125,7 +125,8 @@ KResult KZLibHelper::decompressBuffer(const void* source, uint64_t sourceLength,
     if (!m_inflateInitialized) {
         const int z = inflateInit_(&m_inflateStream, kZlibVersion, kZStreamSize);
         if (z != Z_OK) {
-            logMessage("KZLibHelper", this, 2, "decompressBuffer(): init error %d %s", z, zlibMessage(m_inflateStream));
+            logMessage("KZLibHelper", this, kLogInfo, "decompressBuffer(): init error %d %s", z,
+                       zlibMessage(m_inflateStream));
             return KResultZlibError;
         }
         m_inflateInitialized = true;
@@ -135,10 +136,11 @@ KResult KZLibHelper::decompressBuffer(const void* source, uint64_t sourceLength,
     // unwritten must not pass for a whole one.
     if (z == Z_OK && m_inflateStream.avail_out == 0)
         return KResultOK;
-    logMessage("KZLibHelper", this, 2, "decompressBuffer(): inflate error %d %s.", z, zlibMessage(m_inflateStream));
-    logMessage("KZLibHelper", this, 2, "decompressBuffer(): initial src: %p %d dst: %p %d.", source,
+    logMessage("KZLibHelper", this, kLogInfo, "decompressBuffer(): inflate error %d %s.", z,
+               zlibMessage(m_inflateStream));
+    logMessage("KZLibHelper", this, kLogInfo, "decompressBuffer(): initial src: %p %d dst: %p %d.", source,
                int32_t(sourceLength), destination, int32_t(destinationCapacity));
-    logMessage("KZLibHelper", this, 2, "decompressBuffer(): now in: %p %d, out: %p %d.", m_inflateStream.next_in,
+    logMessage("KZLibHelper", this, kLogInfo, "decompressBuffer(): now in: %p %d, out: %p %d.", m_inflateStream.next_in,
                int32_t(m_inflateStream.avail_in), m_inflateStream.next_out, int32_t(m_inflateStream.avail_out));
     return KResultZlibError;
 }
@@ -154,7 +156,7 @@ KResult KZLibHelper::decompressBufferPart(const uint8_t** source, uint64_t* sour
     if (!m_inflateInitialized) {
         const int z = inflateInit2_(&m_inflateStream, zlibWindowBitsForFormat(format), kZlibVersion, kZStreamSize);
         if (z != Z_OK) {
-            logMessage("KZLibHelper", this, 2, "decompressBufferPart(): init error %d %s", z,
+            logMessage("KZLibHelper", this, kLogInfo, "decompressBufferPart(): init error %d %s", z,
                        zlibMessage(m_inflateStream));
             return KResultZlibError;
         }
@@ -173,7 +175,7 @@ KResult KZLibHelper::decompressBufferPart(const uint8_t** source, uint64_t* sour
         r = KResultZlibBufError;
         break;
     default:
-        logMessage("KZLibHelper", this, 2, "decompressBufferPart(): inflate error %d %s", z,
+        logMessage("KZLibHelper", this, kLogInfo, "decompressBufferPart(): inflate error %d %s", z,
                    zlibMessage(m_inflateStream));
         r = KResultZlibError;
         break;
@@ -201,7 +203,7 @@ KResult KZLibHelper::compressBufferPart(const uint8_t** source, uint64_t* source
         const int z = deflateInit2_(&m_deflateStream, level, Z_DEFLATED, zlibWindowBitsForFormat(format), 8,
                                     Z_DEFAULT_STRATEGY, kZlibVersion, kZStreamSize);
         if (z != Z_OK) {
-            logMessage("KZLibHelper", this, 2, "compressBufferPart(): init error %d %s", z,
+            logMessage("KZLibHelper", this, kLogInfo, "compressBufferPart(): init error %d %s", z,
                        zlibMessage(m_deflateStream));
             return KResultZlibError;
         }
@@ -213,14 +215,14 @@ KResult KZLibHelper::compressBufferPart(const uint8_t** source, uint64_t* source
         r = KResultOK;
         break;
     case Z_STREAM_END:
-        logMessage("KZLibHelper", this, 3, "compressBufferPart(): deflate stream finish");
+        logMessage("KZLibHelper", this, kLogDebug, "compressBufferPart(): deflate stream finish");
         r = KResultEndOfStream;
         break;
     case Z_BUF_ERROR:
         r = KResultZlibBufError;
         break;
     default:
-        logMessage("KZLibHelper", this, 3, "compressBufferPart(): deflate error %d %s", z,
+        logMessage("KZLibHelper", this, kLogDebug, "compressBufferPart(): deflate error %d %s", z,
                    zlibMessage(m_deflateStream));
         r = KResultZlibError;
         break;

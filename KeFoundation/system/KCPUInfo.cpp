@@ -36,7 +36,7 @@ KCPUInfoLinux::KCPUInfoLinux(KString* cpuinfo) { parse(cpuinfo); }
 
 void KCPUInfoLinux::parse(KString* cpuinfo) {
     if (!cpuinfo || cpuinfo->length() == 0) {
-        logMessage(kModule, this, 1, "no cpuinfo string.");
+        logMessage(kModule, this, kLogWarn, "no cpuinfo string.");
         return;
     }
     KSmartPtr<KMutableArray> lines = cpuinfo->componentsSeparatedByString(KSTR("\n"));
@@ -47,7 +47,7 @@ void KCPUInfoLinux::parse(KString* cpuinfo) {
             features = line;
     }
     if (!features) {
-        logMessage(kModule, this, 1, "no cpuinfo features line.");
+        logMessage(kModule, this, kLogWarn, "no cpuinfo features line.");
         return;
     }
     KSmartPtr<KMutableArray> words = features->componentsSeparatedByString(KSTR(" "));

@@ -13,7 +13,7 @@ KDirectoryEnumeratorPosix::KDirectoryEnumeratorPosix(KFileManager* fileManager)
 
 KDirectoryEnumeratorPosix::~KDirectoryEnumeratorPosix() {
     if (m_directory && ::closedir(m_directory) != 0)
-        logMessage("KDirectoryEnumeratorPosix", nullptr, 1, "closedir() error: %s.",
+        logMessage("KDirectoryEnumeratorPosix", nullptr, kLogWarn, "closedir() error: %s.",
                    resultDescription(resultFromLastErrno()));
 }
 

@@ -93,12 +93,12 @@ bool KFileManagerPosix::fileExistsAtPath(KString* path, bool traverseLink, bool*
 bool KFileManagerPosix::isSymbolicLinkAtPath(KString* path) {
     const char* p = validPath(path);
     if (!p) {
-        logMessage(kModule, nullptr, 3, "path invalid!");
+        logMessage(kModule, nullptr, kLogDebug, "path invalid!");
         return false;
     }
     struct stat info;
     if (::lstat(p, &info) != 0) {
-        logMessage(kModule, nullptr, 3, "lstat() error: %s.", codeText(resultFromLastErrno()));
+        logMessage(kModule, nullptr, kLogDebug, "lstat() error: %s.", codeText(resultFromLastErrno()));
         return false;
     }
     return S_ISLNK(info.st_mode);
@@ -154,7 +154,7 @@ KResult KFileManagerPosix::setAttributesOfItemAtPath(KDictionary* attributes, KS
         KDate* date = kQueryClass<KDate>(value);
         if (!key) {
             KSmartPtr<KString> text = keyObject->description();
-            logMessage(kModule, nullptr, 1, "setAttributesOfItemAtPath: unknown attribute: [%s].",
+            logMessage(kModule, nullptr, kLogWarn, "setAttributesOfItemAtPath: unknown attribute: [%s].",
                        text ? text->UTF8String() : "");
             continue;
         }
@@ -189,7 +189,8 @@ KResult KFileManagerPosix::setAttributesOfItemAtPath(KDictionary* attributes, KS
                    key->isEqual(KSTR(kKFileManagerAttributeModificationDate))) {
             // The system keeps no creation date and sets the status-change time itself.
         } else {
-            logMessage(kModule, nullptr, 1, "setAttributesOfItemAtPath: unknown attribute: [%s].", key->UTF8String());
+            logMessage(kModule, nullptr, kLogWarn, "setAttributesOfItemAtPath: unknown attribute: [%s].",
+                       key->UTF8String());
         }
     }
     if (haveTimes) {
@@ -214,7 +215,7 @@ KResult KFileManagerPosix::createDirectoryAtPath(KString* path, bool withInterme
     if (!withIntermediateDirectories) {
         if (::mkdir(path->UTF8String(), mode) != 0) {
             const KResult code = resultFromLastErrno();
-            logMessage(kModule, nullptr, 1, "mkdir(%s) 1 error: %s.", path->UTF8String(), codeText(code));
+            logMessage(kModule, nullptr, kLogWarn, "mkdir(%s) 1 error: %s.", path->UTF8String(), codeText(code));
             return code;
         }
         return KResultOK;
@@ -236,14 +237,14 @@ KResult KFileManagerPosix::createDirectoryAtPath(KString* path, bool withInterme
         return KResultOK;
     if (::mkdir(current->UTF8String(), mode) != 0) {
         const KResult code = resultFromLastErrno();
-        logMessage(kModule, nullptr, 1, "mkdir(%s) 1 error: %s.", current->UTF8String(), codeText(code));
+        logMessage(kModule, nullptr, kLogWarn, "mkdir(%s) 1 error: %s.", current->UTF8String(), codeText(code));
         return code;
     }
     for (; next < count; next++) {
         current = current->stringByAppendingPathComponent(kQueryClass<KString>(components->objectPointerAtIndex(next)));
         if (::mkdir(current->UTF8String(), 0777) != 0) {
             const KResult code = resultFromLastErrno();
-            logMessage(kModule, nullptr, 1, "mkdir(%s) 2 error: %s.", current->UTF8String(), codeText(code));
+            logMessage(kModule, nullptr, kLogWarn, "mkdir(%s) 2 error: %s.", current->UTF8String(), codeText(code));
             return code;
         }
     }
@@ -253,11 +254,11 @@ KResult KFileManagerPosix::createDirectoryAtPath(KString* path, bool withInterme
 KResult KFileManagerPosix::removeItemAtPath(KString* path) {
     const char* p = validPath(path);
     if (!p) {
-        logMessage(kModule, nullptr, 3, "path invalid!");
+        logMessage(kModule, nullptr, kLogDebug, "path invalid!");
         return KResultInvalidArguments;
     }
     if (!fileExistsAtPath(path, true, nullptr)) {
-        logMessage(kModule, nullptr, 3, "item not found.");
+        logMessage(kModule, nullptr, kLogDebug, "item not found.");
         return KResultFileNoSuchFile;
     }
     // A link to a directory is not a directory here: removing it removes the link.
@@ -265,7 +266,7 @@ KResult KFileManagerPosix::removeItemAtPath(KString* path) {
     if (::lstat(p, &info) != 0 || !S_ISDIR(info.st_mode)) {
         if (::remove(p) != 0) {
             const KResult code = resultFromLastErrno();
-            logMessage(kModule, nullptr, 1, "remove() error: %s.", codeText(code));
+            logMessage(kModule, nullptr, kLogWarn, "remove() error: %s.", codeText(code));
             return code;
         }
         return KResultOK;
@@ -288,7 +289,7 @@ KResult KFileManagerPosix::removeItemAtPath(KString* path) {
             const int status = ::rmdir(entry->fts_accpath);
             if (status != 0) {
                 const KResult code = resultFromLastErrno();
-                logMessage(kModule, nullptr, 3, "failed to remove dir %d", status);
+                logMessage(kModule, nullptr, kLogDebug, "failed to remove dir %d", status);
                 ::fts_close(walk);
                 return code;
             }
@@ -303,18 +304,18 @@ KResult KFileManagerPosix::removeItemAtPath(KString* path) {
             const int status = ::unlink(entry->fts_accpath);
             if (status != 0) {
                 const KResult code = resultFromLastErrno();
-                logMessage(kModule, nullptr, 3, "failed to unlink %d", status);
+                logMessage(kModule, nullptr, kLogDebug, "failed to unlink %d", status);
                 ::fts_close(walk);
                 return code;
             }
             break;
         }
         case FTS_DNR:
-            logMessage(kModule, nullptr, 3, "dnr");
+            logMessage(kModule, nullptr, kLogDebug, "dnr");
             result = KResultNoPermission;
             break;
         default:
-            logMessage(kModule, nullptr, 3, "err");
+            logMessage(kModule, nullptr, kLogDebug, "err");
             result = KResultFail;
             break;
         }
@@ -331,7 +332,7 @@ KSmartPtr<KMutableArray> KFileManagerPosix::contentsOfDirectoryAtPath(KString* p
     DIR* directory = p ? ::opendir(p) : nullptr;
     if (!directory) {
         const int failure = p ? errno : EINVAL;
-        logMessage(kModule, nullptr, 3, "opendir err %d", failure);
+        logMessage(kModule, nullptr, kLogDebug, "opendir err %d", failure);
         KResult code = p ? resultFromErrno(failure) : KResultInvalidArguments;
         if (code == KResultOK)
             code = KResultFail;
@@ -361,7 +362,7 @@ KSmartPtr<KMutableArray> KFileManagerPosix::contentsOfDirectoryAtPath(KString* p
             names->addObject(name);
     }
     if (::closedir(directory) != 0)
-        logMessage(kModule, nullptr, 1, "closedir() error: %s.", codeText(resultFromLastErrno()));
+        logMessage(kModule, nullptr, kLogWarn, "closedir() error: %s.", codeText(resultFromLastErrno()));
     if (failure != KResultOK) {
         if (error)
             *error = KError::errorWithCode(failure, nullptr);
@@ -381,11 +382,11 @@ KResult KFileManagerPosix::enumeratorAtPath(KString* path, KSmartPtr<KDirectoryE
 
 KResult KFileManagerPosix::copyItemAtPath(KString* source, KString* destination) {
     if (!validPath(source)) {
-        logMessage(kModule, nullptr, 3, "sourcePath invalid!");
+        logMessage(kModule, nullptr, kLogDebug, "sourcePath invalid!");
         return KResultInvalidArguments;
     }
     if (!validPath(destination)) {
-        logMessage(kModule, nullptr, 3, "destinationPath invalid!");
+        logMessage(kModule, nullptr, kLogDebug, "destinationPath invalid!");
         return KResultInvalidArguments;
     }
     return KResultFail;
@@ -394,17 +395,17 @@ KResult KFileManagerPosix::copyItemAtPath(KString* source, KString* destination)
 KResult KFileManagerPosix::moveItemAtPath(KString* source, KString* destination) {
     const char* from = validPath(source);
     if (!from) {
-        logMessage(kModule, nullptr, 3, "sourcePath invalid!");
+        logMessage(kModule, nullptr, kLogDebug, "sourcePath invalid!");
         return KResultInvalidArguments;
     }
     const char* to = validPath(destination);
     if (!to) {
-        logMessage(kModule, nullptr, 3, "destinationPath invalid!");
+        logMessage(kModule, nullptr, kLogDebug, "destinationPath invalid!");
         return KResultInvalidArguments;
     }
     if (::rename(from, to) != 0) {
         const KResult code = resultFromLastErrno();
-        logMessage(kModule, nullptr, 1, "rename() error: %s.", codeText(code));
+        logMessage(kModule, nullptr, kLogWarn, "rename() error: %s.", codeText(code));
         return code;
     }
     return KResultOK;
@@ -413,17 +414,17 @@ KResult KFileManagerPosix::moveItemAtPath(KString* source, KString* destination)
 KResult KFileManagerPosix::createSymbolicLinkAtPath(KString* path, KString* destination) {
     const char* link = validPath(path);
     if (!link) {
-        logMessage(kModule, nullptr, 3, "path invalid!");
+        logMessage(kModule, nullptr, kLogDebug, "path invalid!");
         return KResultInvalidArguments;
     }
     const char* target = validPath(destination);
     if (!target) {
-        logMessage(kModule, nullptr, 2, "linkToPath invalid!");
+        logMessage(kModule, nullptr, kLogInfo, "linkToPath invalid!");
         return KResultInvalidArguments;
     }
     if (::symlink(target, link) != 0) {
         const KResult code = resultFromLastErrno();
-        logMessage(kModule, nullptr, 1, "symlink() error: %s.", codeText(code));
+        logMessage(kModule, nullptr, kLogWarn, "symlink() error: %s.", codeText(code));
         return code;
     }
     return KResultOK;
@@ -432,14 +433,14 @@ KResult KFileManagerPosix::createSymbolicLinkAtPath(KString* path, KString* dest
 KResult KFileManagerPosix::destinationOfSymbolicLinkAtPath(KString* path, KSmartPtr<KString>& destination) {
     const char* link = validPath(path);
     if (!link) {
-        logMessage(kModule, nullptr, 3, "path invalid!");
+        logMessage(kModule, nullptr, kLogDebug, "path invalid!");
         return KResultFail;
     }
     char buffer[kLinkBufferSize];
     const ssize_t length = ::readlink(link, buffer, sizeof buffer);
     if (length < 0) {
         const KResult code = resultFromLastErrno();
-        logMessage(kModule, nullptr, 1, "readlink() error: %s.", codeText(code));
+        logMessage(kModule, nullptr, kLogWarn, "readlink() error: %s.", codeText(code));
         return code;
     }
     KSmartPtr<KString> target = KString::stringWithBytes(buffer, uint64_t(length), KStringEncodingUTF8);

@@ -262,7 +262,7 @@ void KEGLDRMVideoSprite::uploadPlanes(KMediaSample* sample) {
                                         inside(vOffset, chromaPitch, chromaSize.width, vRows)
                                   : inside(chromaOffset, chromaPitch, chromaSize.width, chromaSize.height);
     if (!inside(yOffset, yPitch, w, h) || !chromaInside) {
-        logMessage(kModule, nullptr, 3, "planes outside the sample: nothing uploaded");
+        logMessage(kModule, nullptr, kLogDebug, "planes outside the sample: nothing uploaded");
         return;
     }
     m_videoWidth = w;
@@ -376,7 +376,7 @@ void KEGLDRMVideoSprite::render(KGLRenderInfo* info) {
         glActiveTexture(GL_TEXTURE0);
         const GLenum error = glGetError();
         if (error != GL_NO_ERROR)
-            logMessage(kModule, nullptr, 3, "av glError: %d", int(error));
+            logMessage(kModule, nullptr, kLogDebug, "av glError: %d", int(error));
         glUniform1i(m_twoTextureMapUniforms[0], 0);
         glUniform1i(m_twoTextureMapUniforms[1], 1);
         draw(effect);

@@ -51,17 +51,18 @@ void KMediaSampleEGLDRMSurface::initWithSurface(int32_t width, int32_t height, v
         return;
     VAStatus status = functions->vaSyncSurface(vaDisplay, surface);
     if (status != VA_STATUS_SUCCESS) {
-        logMessage(kModule, nullptr, 3, "Can not sync va surface: %d", int(status));
+        logMessage(kModule, nullptr, kLogDebug, "Can not sync va surface: %d", int(status));
         return;
     }
     status = functions->vaExportSurfaceHandle(vaDisplay, surface, kMemoryTypeDRMPrime2, kExportFlags, &m_descriptor);
     if (status != VA_STATUS_SUCCESS) {
-        logMessage(kModule, nullptr, 3, "Can not export va surface to drm-prime: %d", int(status));
+        logMessage(kModule, nullptr, kLogDebug, "Can not export va surface to drm-prime: %d", int(status));
         memset(&m_descriptor, 0, sizeof(m_descriptor));
         return;
     }
     if (m_descriptor.num_layers != 2) {
-        logMessage(kModule, nullptr, 3, "Invalid drm-prime-desc layers count: %d", int(m_descriptor.num_layers));
+        logMessage(kModule, nullptr, kLogDebug, "Invalid drm-prime-desc layers count: %d",
+                   int(m_descriptor.num_layers));
         return;
     }
     for (int i = 0; i < 2; i++) {
@@ -82,7 +83,7 @@ void KMediaSampleEGLDRMSurface::initWithSurface(int32_t width, int32_t height, v
                                       EGL_NONE};
         m_images[i] = KVideoGL::eglCreateImage(eglDisplay, nullptr, kLinuxDmaBuf, nullptr, attributes);
         if (!m_images[i]) {
-            logMessage(kModule, nullptr, 3, "Error of create eglimage for DMA handle: %d", int(eglGetError()));
+            logMessage(kModule, nullptr, kLogDebug, "Error of create eglimage for DMA handle: %d", int(eglGetError()));
             return;
         }
     }
@@ -103,7 +104,7 @@ int32_t KMediaSampleEGLDRMSurface::bindTextures(const uint32_t* textures, int32_
             KVideoGL::glEGLImageTargetTexture2D(GL_TEXTURE_2D, m_images[i]);
         const GLenum error = glGetError();
         if (error != GL_NO_ERROR)
-            logMessage(kModule, nullptr, 3, "glError: %d", int(error));
+            logMessage(kModule, nullptr, kLogDebug, "glError: %d", int(error));
     }
     return layers;
 }

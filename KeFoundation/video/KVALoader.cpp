@@ -40,19 +40,19 @@ KResult loadVAFunctionsFrom(KVAFunctions* table, const char* const libraries[4])
 
     table->hasGLX = false;
     if (!link(glx, "vaCreateSurfaceGLX", &table->vaCreateSurfaceGLX))
-        logMessage(kModule, nullptr, 3, "Can not link vaproc drm: vaCreateSurfaceGLX");
+        logMessage(kModule, nullptr, kLogDebug, "Can not link vaproc drm: vaCreateSurfaceGLX");
     else if (!link(glx, "vaCopySurfaceGLX", &table->vaCopySurfaceGLX))
-        logMessage(kModule, nullptr, 3, "Can not link vaproc drm: vaCopySurfaceGLX");
+        logMessage(kModule, nullptr, kLogDebug, "Can not link vaproc drm: vaCopySurfaceGLX");
     else if (!link(glx, "vaDestroySurfaceGLX", &table->vaDestroySurfaceGLX))
-        logMessage(kModule, nullptr, 3, "Can not link vaproc drm: vaDestroySurfaceGLX");
+        logMessage(kModule, nullptr, kLogDebug, "Can not link vaproc drm: vaDestroySurfaceGLX");
     else
         table->hasGLX = true;
 
     table->hasX11 = false;
     if (!link(x11, "vaPutSurface", &table->vaPutSurface))
-        logMessage(kModule, nullptr, 3, "Can not link vaproc x11: vaPutSurface");
+        logMessage(kModule, nullptr, kLogDebug, "Can not link vaproc x11: vaPutSurface");
     else if (!link(x11, "vaGetDisplay", &table->vaGetDisplay))
-        logMessage(kModule, nullptr, 3, "Can not link vaproc x11: vaGetDisplay");
+        logMessage(kModule, nullptr, kLogDebug, "Can not link vaproc x11: vaGetDisplay");
     else
         table->hasX11 = true;
 
@@ -80,7 +80,8 @@ KResult loadVAFunctionsFrom(KVAFunctions* table, const char* const libraries[4])
     };
     for (const Core& c : core) {
         if (!c.found) {
-            logMessage(kModule, nullptr, 3, "Can not link vaproc%s: %s", c.library == drm ? " drm" : "", c.name);
+            logMessage(kModule, nullptr, kLogDebug, "Can not link vaproc%s: %s", c.library == drm ? " drm" : "",
+                       c.name);
             return KResultFail;
         }
     }

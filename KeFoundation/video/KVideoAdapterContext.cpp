@@ -26,7 +26,7 @@ KVideoAdapterContextEGLDisplay::KVideoAdapterContextEGLDisplay(EGLDisplay displa
 }
 
 KVideoAdapterContextEGLDisplay::~KVideoAdapterContextEGLDisplay() {
-    logMessage("EglDisplayAdapter", nullptr, 3, "Egl display destruction: %d",
+    logMessage("EglDisplayAdapter", nullptr, kLogDebug, "Egl display destruction: %d",
                int32_t(reinterpret_cast<intptr_t>(m_display)));
     if (m_previous)
         m_previous->m_next = m_next;
@@ -35,7 +35,7 @@ KVideoAdapterContextEGLDisplay::~KVideoAdapterContextEGLDisplay() {
     if (gDisplayList == this)
         gDisplayList = m_next;
     if (!gDisplayList)
-        logMessage("EglDisplayAdapter", nullptr, 3, "Egl display list is empty.");
+        logMessage("EglDisplayAdapter", nullptr, kLogDebug, "Egl display list is empty.");
 }
 
 void* KVideoAdapterContextEGLDisplay::queryClass(const char* name) {
@@ -93,7 +93,7 @@ KVideoAdapterContextQTEGL::KVideoAdapterContextQTEGL(const QSharedPointer<QOpenG
             glxVisualId = 0;
         }
     } else {
-        logMessage("KVideoACQTEGL", nullptr, 3, "Invalid EGL native context. cur: %s",
+        logMessage("KVideoACQTEGL", nullptr, kLogDebug, "Invalid EGL native context. cur: %s",
                    handle.typeName() ? handle.typeName() : "");
     }
 }

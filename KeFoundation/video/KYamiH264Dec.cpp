@@ -25,7 +25,7 @@ KYamiH264Dec::KYamiH264Dec(KYamiPlaces places) : m_places(std::move(places)) {
 KYamiH264Dec::~KYamiH264Dec() {
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        logMessage(kModule, nullptr, 3, "KYamiH264Dec %s dtor %p.", modeText(), static_cast<void*>(this));
+        logMessage(kModule, nullptr, kLogDebug, "KYamiH264Dec %s dtor %p.", modeText(), static_cast<void*>(this));
         if (m_decoder)
             m_decoder->stop();
         m_decoder.reset();
@@ -44,14 +44,14 @@ KYamiH264Dec::~KYamiH264Dec() {
 
 void KYamiH264Dec::initialise() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, nullptr, 3, "KYamiH264Dec try init with: %s", modeText());
+    logMessage(kModule, nullptr, kLogDebug, "KYamiH264Dec try init with: %s", modeText());
     if (!loadVideoGLExtensions()) {
-        logMessage(kModule, nullptr, 3, "Can not import egl functions.");
+        logMessage(kModule, nullptr, kLogDebug, "Can not import egl functions.");
         return;
     }
     m_library = KDLL::create();
     if (!m_library || m_library->load(KString::stringWithUTF8String(m_places.yami.c_str())) != KResultOK) {
-        logMessage(kModule, nullptr, 3, "Yami load fail.");
+        logMessage(kModule, nullptr, kLogDebug, "Yami load fail.");
         return;
     }
     const char* libraries[4] = {m_places.va[0].c_str(), m_places.va[1].c_str(), m_places.va[2].c_str(),
@@ -62,7 +62,7 @@ void KYamiH264Dec::initialise() {
     if (!entry)
         entry = m_library->symbol(KSTR("createVideoDecoder"));
     if (!entry) {
-        logMessage(kModule, nullptr, 3, "Can not find decoder init function.");
+        logMessage(kModule, nullptr, kLogDebug, "Can not find decoder init function.");
         return;
     }
     m_createDecoder = reinterpret_cast<YamiDecoder* (*)(const char*)>(entry);
@@ -82,25 +82,25 @@ void KYamiH264Dec::initialise() {
         m_vaDisplay = m_vaFunctions.vaGetDisplay(m_x11Display);
     }
     if (!m_vaDisplay) {
-        logMessage(kModule, nullptr, 3, "Empty va display");
+        logMessage(kModule, nullptr, kLogDebug, "Empty va display");
         return;
     }
     int major = 0;
     int minor = 0;
     const VAStatus status = m_vaFunctions.vaInitialize(m_vaDisplay, &major, &minor);
     if (status != VA_STATUS_SUCCESS) {
-        logMessage(kModule, nullptr, 3, "VA init failed: %d", int(status));
+        logMessage(kModule, nullptr, kLogDebug, "VA init failed: %d", int(status));
         return;
     }
     m_nativeDisplay = YamiNativeDisplay{reinterpret_cast<intptr_t>(m_vaDisplay), 4};
     m_decoder = std::shared_ptr<YamiDecoder>(m_createDecoder("video/h264"));
     if (!m_decoder) {
-        logMessage(kModule, nullptr, 3, "Empty decoder.");
+        logMessage(kModule, nullptr, kLogDebug, "Empty decoder.");
         return;
     }
     m_decoder->setNativeDisplay(&m_nativeDisplay);
     m_initialised = true;
-    logMessage(kModule, nullptr, 3, "Decoder features: %s%s", m_vaFunctions.hasGLX ? " GLX" : "",
+    logMessage(kModule, nullptr, kLogDebug, "Decoder features: %s%s", m_vaFunctions.hasGLX ? " GLX" : "",
                m_vaFunctions.hasX11 ? " X11" : "");
 }
 
@@ -139,7 +139,7 @@ KResult KYamiH264Dec::setVideoAdapterContext(KVideoAdapterContext* context) {
     test = nullptr;
     m_vaFunctions.vaDestroySurfaces(m_vaDisplay, &surface, 1);
     if (state != 0) {
-        logMessage(kModule, nullptr, 3,
+        logMessage(kModule, nullptr, kLogDebug,
                    "DRM EGL test surface returned fail state. VA not supported this EGL context for hw decode");
         return KResultFail;
     }
@@ -175,7 +175,7 @@ KResult KYamiH264Dec::setInputType(KMediaType* type) {
     config.enableLowLatency = true;
     const int32_t status = m_decoder->start(&config);
     if (status != kYamiStatusSuccess) {
-        logMessage(kModule, nullptr, 3, "Can not start yami decoder: %d", int(status));
+        logMessage(kModule, nullptr, kLogDebug, "Can not start yami decoder: %d", int(status));
         return KResultFail;
     }
     m_startState = 0;
@@ -205,11 +205,11 @@ KResult KYamiH264Dec::pushSample(KMediaSample* sample) {
             const YamiFormatInfo* info = m_decoder->getFormatInfo();
             const uint32_t fourcc = info ? info->fourcc : 0;
             const char text[5] = {char(fourcc), char(fourcc >> 8), char(fourcc >> 16), char(fourcc >> 24), 0};
-            logMessage(kModule, nullptr, 3, "Yami change format: %s f:%u w:%d h:%d N:%d", text, fourcc,
+            logMessage(kModule, nullptr, kLogDebug, "Yami change format: %s f:%u w:%d h:%d N:%d", text, fourcc,
                        info ? info->width : 0, info ? info->height : 0, info ? info->surfaceNumber : 0);
             continue;
         }
-        logMessage(kModule, nullptr, 3, "Can not decode yami: %d", int(status));
+        logMessage(kModule, nullptr, kLogDebug, "Can not decode yami: %d", int(status));
         return KResultFail;
     }
 }
@@ -228,7 +228,7 @@ KSmartPtr<KMediaSample> KYamiH264Dec::pullSample() {
     KSmartPtr<KMediaSampleEGLDRMSurface> picture = kNew<KMediaSampleEGLDRMSurface>();
     picture->initWithFrame(m_width, m_height, m_adapterContext->eglDisplay, m_vaDisplay, &m_vaFunctions, frame);
     if (picture->state() != 0) {
-        logMessage(kModule, nullptr, 3, "DRM EGL Surface returned fail state.");
+        logMessage(kModule, nullptr, kLogDebug, "DRM EGL Surface returned fail state.");
         m_startState = -1;
         return nullptr;
     }

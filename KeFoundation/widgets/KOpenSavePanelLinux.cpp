@@ -88,18 +88,19 @@ KSmartPtr<KArray> KOpenPanel_Linux::runModal() {
 }
 
 void KSavePanel_Linux::setDirectory(KString* directory) {
-    logMessage(kSaveModule, this, 3, "setting initial directory to %K.", directory);
+    logMessage(kSaveModule, this, kLogDebug, "setting initial directory to %K.", directory);
     KSavePanel::setDirectory(directory);
 }
 
 void KSavePanel_Linux::setFileName(KString* name, KString* extension) {
-    logMessage(kSaveModule, this, 3, "setting initial filename to %K and %K.", name, extension);
+    logMessage(kSaveModule, this, kLogDebug, "setting initial filename to %K and %K.", name, extension);
     KSavePanel::setFileName(name, extension);
 }
 
 void KSavePanel_Linux::setAllowedFileTypes(KArray* descriptions, KArray* extensions) {
     KSmartPtr<KString> shown = descriptions ? descriptions->description() : nullptr;
-    logMessage(kSaveModule, this, 3, "setting allowed filetypes to %s.", shown ? shown->UTF8String() : "(null)");
+    logMessage(kSaveModule, this, kLogDebug, "setting allowed filetypes to %s.",
+               shown ? shown->UTF8String() : "(null)");
     KSavePanel::setAllowedFileTypes(descriptions, extensions);
 }
 

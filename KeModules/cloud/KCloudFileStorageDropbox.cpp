@@ -331,7 +331,7 @@ KResult KCloudFileStorageDropbox::setLocalPath(KString* path) {
         return folder ? KResultOK : KResultFail;
     }
     KResult result = files->createDirectoryAtPath(path, true, nullptr);
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                result == KResultOK ? "creating local storage for cloud storage at %K" : "failed to create dir at %K",
                path);
     return result;
@@ -357,17 +357,17 @@ KSmartPtr<KArray> KCloudFileStorageDropbox::contentsOfDirectoryAtPath(KString* p
 KResult KCloudFileStorageDropbox::writeData(KData* data, KString* path) {
     if (!m_localPath || !path || !data)
         return KResultInvalidArguments;
-    logMessage(kModule, this, 3, "store data at %K", path);
+    logMessage(kModule, this, kLogDebug, "store data at %K", path);
     KSmartPtr<KString> full = fullPath(path);
     KSmartPtr<KFileManager> files = KFileManager::defaultManager();
     KSmartPtr<KData> existing = files->contentsAtPath(full.get());
     if (existing && existing->isEqual(data)) {
-        logMessage(kModule, this, 3, "The same file, not actually saving");
+        logMessage(kModule, this, kLogDebug, "The same file, not actually saving");
         return KResultOK;
     }
     KResult result = files->createFileAtPath(full.get(), data);
     if (result != KResultOK) {
-        logMessage(kModule, this, 3, "failed to create file at %K", full.get());
+        logMessage(kModule, this, kLogDebug, "failed to create file at %K", full.get());
         return result;
     }
     if (m_syncEnabled) {
@@ -383,7 +383,7 @@ KResult KCloudFileStorageDropbox::writeData(KData* data, KString* path) {
 KResult KCloudFileStorageDropbox::removeItemAtPath(KString* path) {
     if (!m_localPath || !path)
         return KResultInvalidArguments;
-    logMessage(kModule, this, 3, "remove item at %K", path);
+    logMessage(kModule, this, kLogDebug, "remove item at %K", path);
     KResult result = KFileManager::defaultManager()->removeItemAtPath(fullPath(path).get());
     if (result == KResultOK && m_syncEnabled) {
         if (!m_localState->deleted->containsObject(path))
@@ -449,7 +449,7 @@ void KCloudFileStorageDropbox::saveState() {
     KSmartPtr<KMutableDictionary> saved = KMutableDictionary::dictionary();
     saved->setObjectForKey(modified.get(), KSTR("modified"));
     saved->setObjectForKey(deleted.get(), KSTR("deleted"));
-    logMessage("KDropboxLocalState", this, 3, "Exported state");
+    logMessage("KDropboxLocalState", this, kLogDebug, "Exported state");
     KSmartPtr<KData> bytes = KPropertyListWriter::dataWithPropertyList(saved.get());
     if (bytes)
         KFileManager::defaultManager()->createFileAtPath(fullPath(KSTR(kStateFileName)).get(), bytes.get());
@@ -487,7 +487,7 @@ KSmartPtr<KString> KCloudFileStorageDropbox::contentHashOfFile(KString* path) {
 
 void KCloudFileStorageDropbox::setSyncEnabled(bool enabled, KString* token) {
     if (enabled) {
-        logMessage(kModule, this, 3, "enabling sync, localpath %K", m_localPath.get());
+        logMessage(kModule, this, kLogDebug, "enabling sync, localpath %K", m_localPath.get());
         if (m_type == KCloudFileStorageTypeCloud && !m_observingConnection && m_cloudConnection) {
             m_cloudConnection->addStateObserver(kSelector(this, &KCloudFileStorageDropbox::connectionStateChanged));
             m_observingConnection = true;
@@ -498,7 +498,7 @@ void KCloudFileStorageDropbox::setSyncEnabled(bool enabled, KString* token) {
         m_cursor = nullptr;
         start();
     } else {
-        logMessage(kModule, this, 3, "disabling sync");
+        logMessage(kModule, this, kLogDebug, "disabling sync");
         if (m_observingConnection && m_cloudConnection) {
             m_cloudConnection->removeStateObserversWithTarget(this);
             m_observingConnection = false;
@@ -531,7 +531,7 @@ void KCloudFileStorageDropbox::startWithCloudConnection() {
     KSmartPtr<KString> baseText = base ? base->absoluteString() : nullptr;
     if (!baseText)
         return;
-    logMessage(kModule, this, 3, "primary url: %K", baseText.get());
+    logMessage(kModule, this, kLogDebug, "primary url: %K", baseText.get());
     KSmartPtr<KString> storage = baseText->stringByAppendingPathComponent(KSTR("storage"));
     m_listFolderURL = storage->stringByAppendingPathComponent(KSTR("list_folder"));
     m_listFolderContinueURL = storage->stringByAppendingPathComponent(KSTR("list_folder/continue"));
@@ -544,7 +544,7 @@ void KCloudFileStorageDropbox::startWithCloudConnection() {
 }
 
 void KCloudFileStorageDropbox::restartSync() {
-    logMessage(kModule, this, 3, "restarting sync");
+    logMessage(kModule, this, kLogDebug, "restarting sync");
     stop();
     if (!m_localPath || !m_listFolderURL)
         return;
@@ -604,7 +604,7 @@ bool KCloudFileStorageDropbox::isTransientFailure(KHTTPJSONMessage* message, KRe
 void KCloudFileStorageDropbox::listingReply(KHTTPJSONMessage* message, KObject* result, KResult status, KResult error) {
     m_currentMessage = nullptr;
     if (error < 0 || isTransientFailure(message, status)) {
-        logMessage(kModule, this, 3, "bad on list folder reply");
+        logMessage(kModule, this, kLogDebug, "bad on list folder reply");
         scheduleRestart();
         return;
     }
@@ -612,7 +612,7 @@ void KCloudFileStorageDropbox::listingReply(KHTTPJSONMessage* message, KObject* 
         return;
     KDictionary* reply = kQueryClass<KDictionary>(result);
     if (!reply) {
-        logMessage(kModule, this, 3, "bad message");
+        logMessage(kModule, this, kLogDebug, "bad message");
         scheduleRestart();
         return;
     }
@@ -636,7 +636,8 @@ void KCloudFileStorageDropbox::processEntries(KArray* entries, bool last) {
         const std::string relativeText = relativePathFromServer(display);
         if (relativeText.empty() || !isSafeLocalPath(relativeText)) {
             if (!display.empty() && display != "/")
-                logMessage(kModule, this, 1, "path outside the mirror from the server, ignored: %s", display.c_str());
+                logMessage(kModule, this, kLogWarn, "path outside the mirror from the server, ignored: %s",
+                           display.c_str());
             continue;
         }
         KSmartPtr<KString> relative = text(relativeText);
@@ -646,19 +647,20 @@ void KCloudFileStorageDropbox::processEntries(KArray* entries, bool last) {
         KSmartPtr<KString> top = text(relativeText.substr(0, relativeText.find('/')));
         if (entry->isDeleted()) {
             if (attributes) {
-                logMessage(kModule, this, 3, "file or dir exists %K, but deleted in cloud, removing", relative.get());
+                logMessage(kModule, this, kLogDebug, "file or dir exists %K, but deleted in cloud, removing",
+                           relative.get());
                 files->removeItemAtPath(full.get());
                 m_localOnly->removeObjectForKey(relative.get());
                 performPathListeners(fileRemovedListeners, relative);
             }
         } else if (entry->isFolder()) {
             if (attributes && !isDirectory(attributes)) {
-                logMessage(kModule, this, 3, "existing file, but dir on cloud %K, removing file & creating dir",
+                logMessage(kModule, this, kLogDebug, "existing file, but dir on cloud %K, removing file & creating dir",
                            relative.get());
                 files->removeItemAtPath(full.get());
                 files->createDirectoryAtPath(full.get(), true, nullptr);
             } else if (!attributes) {
-                logMessage(kModule, this, 3, "directory on cloud %K, creating", relative.get());
+                logMessage(kModule, this, kLogDebug, "directory on cloud %K, creating", relative.get());
                 files->createDirectoryAtPath(full.get(), true, nullptr);
             }
             m_localOnly->removeObjectForKey(relative.get());
@@ -666,28 +668,28 @@ void KCloudFileStorageDropbox::processEntries(KArray* entries, bool last) {
         } else {
             KSmartPtr<KString> hash = entry->contentHash();
             if (attributes && isDirectory(attributes)) {
-                logMessage(kModule, this, 3, "existing dir %K, but file on cloud, removing dir & downloading file",
-                           relative.get());
+                logMessage(kModule, this, kLogDebug,
+                           "existing dir %K, but file on cloud, removing dir & downloading file", relative.get());
                 files->removeItemAtPath(full.get());
                 requestDownload(relative, hash);
             } else if (attributes) {
                 KSmartPtr<KString> local = contentHashOfFile(relative);
                 if (!hash || !local->isEqual(hash.get())) {
                     if (!m_localState->modified->containsObject(relative)) {
-                        logMessage(kModule, this, 3, "existing file %K, hash does not match, downloading from cloud",
-                                   relative.get());
+                        logMessage(kModule, this, kLogDebug,
+                                   "existing file %K, hash does not match, downloading from cloud", relative.get());
                         requestDownload(relative, hash);
                     } else {
-                        logMessage(kModule, this, 3,
+                        logMessage(kModule, this, kLogDebug,
                                    "existing file %K, hash does not match, modified locally, will be sync later",
                                    relative.get());
                     }
                 }
             } else if (!m_localState->deleted->containsObject(relative)) {
-                logMessage(kModule, this, 3, "file on %K cloud, no local, scheduling download", relative.get());
+                logMessage(kModule, this, kLogDebug, "file on %K cloud, no local, scheduling download", relative.get());
                 requestDownload(relative, hash);
             } else {
-                logMessage(kModule, this, 3, "file on %K cloud, deleted locally, ignoring, will be sync later",
+                logMessage(kModule, this, kLogDebug, "file on %K cloud, deleted locally, ignoring, will be sync later",
                            relative.get());
             }
             m_localOnly->removeObjectForKey(relative.get());
@@ -695,16 +697,16 @@ void KCloudFileStorageDropbox::processEntries(KArray* entries, bool last) {
         }
     }
     if (last && m_initialSync) {
-        logMessage(kModule, this, 3, "initial sync, checking for new files/folders");
+        logMessage(kModule, this, kLogDebug, "initial sync, checking for new files/folders");
         KSmartPtr<KMutableArray> names = m_localOnly->allKeys();
         for (uint64_t i = 0; names && i < names->count(); i++) {
             KSmartPtr<KString> name = names->stringAtIndex(i);
             KSmartPtr<KDictionary> attributes = m_localOnly->dictionaryForKey(name.get());
             if (isDirectory(attributes)) {
-                logMessage(kModule, this, 3, "creating cloud folder %K", name.get());
+                logMessage(kModule, this, kLogDebug, "creating cloud folder %K", name.get());
                 requestCreateFolder(name);
             } else {
-                logMessage(kModule, this, 3, "new local %K", name.get());
+                logMessage(kModule, this, kLogDebug, "new local %K", name.get());
                 requestUpload(name, false);
             }
         }
@@ -724,7 +726,7 @@ void KCloudFileStorageDropbox::requestDownload(KString* path, KString* hash) {
 void KCloudFileStorageDropbox::requestUpload(KString* path, bool localChange) {
     KSmartPtr<KData> bytes = contentsAtPath(path);
     if (!bytes) {
-        logMessage(kModule, this, 3, "request upload, but file does not exist %K, ignoring", path);
+        logMessage(kModule, this, kLogDebug, "request upload, but file does not exist %K, ignoring", path);
         if (localChange && m_localState->pendingUpload && m_localState->pendingUpload->isEqual(path)) {
             m_localState->pendingUpload = nullptr;
             saveState();
@@ -737,8 +739,8 @@ void KCloudFileStorageDropbox::requestUpload(KString* path, bool localChange) {
     mode->setObjectForKey(KSTR("overwrite"), KSTR(".tag"));
     arguments->setObjectForKey(mode.get(), KSTR("mode"));
     arguments->setObjectForKey(KNumber::trueNumber().get(), KSTR("mute"));
-    logMessage(kModule, this, 3, "uploading new file %K", path);
-    logMessage(kModule, this, 3, "%K", arguments.get());
+    logMessage(kModule, this, kLogDebug, "uploading new file %K", path);
+    logMessage(kModule, this, kLogDebug, "%K", arguments.get());
     KSmartPtr<KHTTPJSONMessage> call =
         message(m_uploadURL, arguments, true, KHTTPJSONMessageUpload, &KCloudFileStorageDropbox::uploadReply);
     call->setUploadData(bytes);
@@ -747,7 +749,7 @@ void KCloudFileStorageDropbox::requestUpload(KString* path, bool localChange) {
 }
 
 void KCloudFileStorageDropbox::requestRemoteDelete(KString* path) {
-    logMessage(kModule, this, 3, "remote deleting file %K", path);
+    logMessage(kModule, this, kLogDebug, "remote deleting file %K", path);
     KSmartPtr<KHTTPJSONMessage> call =
         message(m_deleteURL, pathArguments(path), true, KHTTPJSONMessageCall, &KCloudFileStorageDropbox::deleteReply);
     call->setLocalChange(true);
@@ -764,13 +766,13 @@ void KCloudFileStorageDropbox::downloadReply(KHTTPJSONMessage* message, KObject*
     KSmartPtr<KHTTPJSONMessage> held(message);
     m_currentMessage = nullptr;
     if (error != 0 || isTransientFailure(message, status)) {
-        logMessage(kModule, this, 3, "failed to download");
+        logMessage(kModule, this, kLogDebug, "failed to download");
         scheduleRestart();
         return;
     }
     if (isNotFound(message, result, status)) {
         // Gone since it was listed: the next listing says so.
-        logMessage(kModule, this, 3, "file to download is gone, continuing");
+        logMessage(kModule, this, kLogDebug, "file to download is gone, continuing");
         nextStep();
         return;
     }
@@ -784,7 +786,7 @@ void KCloudFileStorageDropbox::downloadReply(KHTTPJSONMessage* message, KObject*
     KSmartPtr<KCloudDropboxEntry> entry = header ? kNew<KCloudDropboxEntry>(header) : nullptr;
     const std::string named = entry ? utf8(entry->pathDisplay().get()) : std::string();
     if (relativeText.empty() || lowercase(named) != lowercase(requested) || !isSafeLocalPath(relativeText)) {
-        logMessage(kModule, this, 1, "download reply for another path, ignored: %s", named.c_str());
+        logMessage(kModule, this, kLogWarn, "download reply for another path, ignored: %s", named.c_str());
         nextStep();
         return;
     }
@@ -794,7 +796,7 @@ void KCloudFileStorageDropbox::downloadReply(KHTTPJSONMessage* message, KObject*
     if (!expected)
         expected = m_expectedHashes->stringForKey(relative.get());
     if (expected && utf8(expected.get()) != contentHashOfBytes(bytes->bytes(), bytes->length())) {
-        logMessage(kModule, this, 1, "downloaded %K does not match its content hash", relative.get());
+        logMessage(kModule, this, kLogWarn, "downloaded %K does not match its content hash", relative.get());
         scheduleRestart();
         return;
     }
@@ -805,7 +807,7 @@ void KCloudFileStorageDropbox::downloadReply(KHTTPJSONMessage* message, KObject*
     const bool existed = files->fileExistsAtPath(full.get(), &folder);
     files->createDirectoryAtPath(full->stringByDeletingLastPathComponent().get(), true, nullptr);
     if (files->createFileAtPath(full.get(), bytes.get()) != KResultOK) {
-        logMessage(kModule, this, 1, "failed to write downloaded %K", relative.get());
+        logMessage(kModule, this, kLogWarn, "failed to write downloaded %K", relative.get());
     } else {
         performPathListeners(existed ? fileChangedListeners : fileAddedListeners, relative);
     }
@@ -816,7 +818,7 @@ void KCloudFileStorageDropbox::uploadReply(KHTTPJSONMessage* message, KObject*, 
     KSmartPtr<KHTTPJSONMessage> held(message);
     m_currentMessage = nullptr;
     if (error != 0 || isTransientFailure(message, status)) {
-        logMessage(kModule, this, 3, "failed to upload");
+        logMessage(kModule, this, kLogDebug, "failed to upload");
         scheduleRestart();
         return;
     }
@@ -832,14 +834,14 @@ void KCloudFileStorageDropbox::uploadReply(KHTTPJSONMessage* message, KObject*, 
 void KCloudFileStorageDropbox::deleteReply(KHTTPJSONMessage* message, KObject* result, KResult status, KResult error) {
     KSmartPtr<KHTTPJSONMessage> held(message);
     m_currentMessage = nullptr;
-    logMessage(kModule, this, 3, "got delete reply");
+    logMessage(kModule, this, kLogDebug, "got delete reply");
     if (error < 0 || isTransientFailure(message, status)) {
-        logMessage(kModule, this, 3, "failed to delete");
+        logMessage(kModule, this, kLogDebug, "failed to delete");
         scheduleRestart();
         return;
     }
     if (isNotFound(message, result, status)) {
-        logMessage(kModule, this, 3, "file was already removed from server, continuing");
+        logMessage(kModule, this, kLogDebug, "file was already removed from server, continuing");
     } else if (handleCloudError(status)) {
         return;
     }
@@ -854,12 +856,12 @@ void KCloudFileStorageDropbox::createFolderReply(KHTTPJSONMessage* message, KObj
     KSmartPtr<KHTTPJSONMessage> held(message);
     m_currentMessage = nullptr;
     if (error < 0 || isTransientFailure(message, status)) {
-        logMessage(kModule, this, 3, "failed to create folder");
+        logMessage(kModule, this, kLogDebug, "failed to create folder");
         scheduleRestart();
         return;
     }
     if (!handleCloudError(status)) {
-        logMessage(kModule, this, 3, "folder created");
+        logMessage(kModule, this, kLogDebug, "folder created");
         nextStep();
     }
 }
@@ -884,7 +886,7 @@ void KCloudFileStorageDropbox::nextStep() {
     }
     if (!m_currentMessage && m_pendingMessages->count() == 0 && m_localState->deleted->count() == 0 &&
         m_localState->modified->count() == 0) {
-        logMessage(kModule, this, 3, "no pending messages");
+        logMessage(kModule, this, kLogDebug, "no pending messages");
         m_initialSync = false;
         saveState();
         longPoll();
@@ -957,7 +959,7 @@ void KCloudFileStorageDropbox::longPollReply(KHTTPJSONMessage* message, KObject*
     m_longPollMessage = nullptr;
     if (error < 0 || isTransientFailure(message, status)) {
         markOutOfSync();
-        logMessage(kModule, this, 3, "failed to get list_folder reply");
+        logMessage(kModule, this, kLogDebug, "failed to get list_folder reply");
         scheduleRestart();
         return;
     }
@@ -968,13 +970,13 @@ void KCloudFileStorageDropbox::longPollReply(KHTTPJSONMessage* message, KObject*
         return;
     if (reply->boolForKey(KSTR("changes"))) {
         markOutOfSync();
-        logMessage(kModule, this, 3, "has changes");
+        logMessage(kModule, this, kLogDebug, "has changes");
         requestListing();
         return;
     }
     KSmartPtr<KNumber> backoff = reply->numberForKey(KSTR("backoff"));
     if (backoff && backoff->doubleValue() > 0) {
-        logMessage(kModule, this, 3, "backing off %d", backoff->intValue());
+        logMessage(kModule, this, kLogDebug, "backing off %d", backoff->intValue());
         if (m_backoffTimer)
             m_backoffTimer->invalidate();
         m_backoffTimer = KTimer::scheduledTimer(kSelector(this, &KCloudFileStorageDropbox::backoffFired), false,
@@ -985,7 +987,7 @@ void KCloudFileStorageDropbox::longPollReply(KHTTPJSONMessage* message, KObject*
 }
 
 void KCloudFileStorageDropbox::backoffFired(KTimer*) {
-    logMessage(kModule, this, 3, "backoff timer trigger");
+    logMessage(kModule, this, kLogDebug, "backoff timer trigger");
     m_backoffTimer = nullptr;
     longPoll();
 }
@@ -998,7 +1000,7 @@ void KCloudFileStorageDropbox::markOutOfSync() {
 }
 
 void KCloudFileStorageDropbox::scheduleRestart() {
-    logMessage(kModule, this, 3, "scheduling restart sync in 5 seconds");
+    logMessage(kModule, this, kLogDebug, "scheduling restart sync in 5 seconds");
     stop();
     markOutOfSync();
     m_restartTimer =
@@ -1006,7 +1008,7 @@ void KCloudFileStorageDropbox::scheduleRestart() {
 }
 
 void KCloudFileStorageDropbox::restartFired(KTimer*) {
-    logMessage(kModule, this, 3, "restart timer");
+    logMessage(kModule, this, kLogDebug, "restart timer");
     m_restartTimer = nullptr;
     start();
 }
@@ -1042,14 +1044,14 @@ void KCloudFileStorageDropbox::stop() {
 
 bool KCloudFileStorageDropbox::handleCloudError(KResult status) {
     if (status == -40002) {
-        logMessage(kModule, this, 3, "Session expired");
+        logMessage(kModule, this, kLogDebug, "Session expired");
         if (m_cloudConnection)
             m_cloudConnection->sessionExpired();
         return true;
     }
     if (status >= 0 || status == -30000)
         return false;
-    logMessage(kModule, this, 3, "cloud error %d", status);
+    logMessage(kModule, this, kLogDebug, "cloud error %d", status);
     if (m_type == KCloudFileStorageTypeDropbox) {
         stop();
         performErrorListeners(-1,

@@ -57,7 +57,7 @@ KResult KHTTPJSONMessage::statusForResponseCode(int32_t code) {
     case 401:
         return KResultHTTPUnauthorized;
     default:
-        logMessage(kModule, nullptr, 3, "Unknown http response %d", code);
+        logMessage(kModule, nullptr, kLogDebug, "Unknown http response %d", code);
         return KResultHTTPStatus;
     }
 }

@@ -47,7 +47,7 @@ KSmartPtr<KURL> VLGSCloudAccess::requestURL(KURL* baseURL, const char* suffix) {
 }
 
 void VLGSCloudAccess::start() {
-    logMessage(kModule, this, 2, "Running within Torvane DC, authenticating");
+    logMessage(kModule, this, kLogInfo, "Running within Torvane DC, authenticating");
     send("/api/2/idp/token/", "grant_type=client_credentials", true, false);
 }
 
@@ -73,8 +73,8 @@ void VLGSCloudAccess::send(const char* suffix, const std::string& body, bool bas
     request->prepareBody(KData::dataWithBytes(body.data(), body.size()));
     // The request's description names its fields only: the authorization and the assertion
     // stay out of the log.
-    logMessage(kModule, this, 3, second ? "sending access token request: %K" : "sending security token request: %K",
-               request.get());
+    logMessage(kModule, this, kLogDebug,
+               second ? "sending access token request: %K" : "sending security token request: %K", request.get());
     m_loader = KHTTPURLLoader::loaderWithRequest(request);
     if (second)
         m_loader->completionObservers.push_back(kSelector(this, &VLGSCloudAccess::accessTokenLoaded));
@@ -85,15 +85,15 @@ void VLGSCloudAccess::send(const char* suffix, const std::string& body, bool bas
 
 void VLGSCloudAccess::securityTokenLoaded(KHTTPURLLoader*, KResult result, KHTTPResponse* response, KData* body) {
     KSmartPtr<VLGSCloudAccess> self(this);
-    logMessage(kModule, this, 3, "got response from BAS: %K, body: %lld bytes", response,
+    logMessage(kModule, this, kLogDebug, "got response from BAS: %K, body: %lld bytes", response,
                static_cast<long long>(body ? body->length() : 0));
     KSmartPtr<KString> token = tokenOf(result, response, body);
     if (!token) {
-        logMessage(kModule, this, 1, "Failed to obtain security token");
+        logMessage(kModule, this, kLogWarn, "Failed to obtain security token");
         complete(KResultFail, nullptr);
         return;
     }
-    logMessage(kModule, this, 2, "Obtained security token");
+    logMessage(kModule, this, kLogInfo, "Obtained security token");
     const std::string assertion = std::string("assertion=") + token->UTF8String() +
                                   "&grant_type=urn%3Aietf%3Aparams%3Aoauth%3Agrant-type%3Ajwt-bearer";
     send("/bc/idp/token", assertion, false, true);
@@ -101,15 +101,15 @@ void VLGSCloudAccess::securityTokenLoaded(KHTTPURLLoader*, KResult result, KHTTP
 
 void VLGSCloudAccess::accessTokenLoaded(KHTTPURLLoader*, KResult result, KHTTPResponse* response, KData* body) {
     KSmartPtr<VLGSCloudAccess> self(this);
-    logMessage(kModule, this, 3, "got response from BAS: %K, body: %lld bytes", response,
+    logMessage(kModule, this, kLogDebug, "got response from BAS: %K, body: %lld bytes", response,
                static_cast<long long>(body ? body->length() : 0));
     KSmartPtr<KString> token = tokenOf(result, response, body);
     if (!token) {
-        logMessage(kModule, this, 1, "Failed to obtain access token");
+        logMessage(kModule, this, kLogWarn, "Failed to obtain access token");
         complete(KResultFail, nullptr);
         return;
     }
-    logMessage(kModule, this, 2, "Obtained access token");
+    logMessage(kModule, this, kLogInfo, "Obtained access token");
     complete(KResultOK, token);
 }
 

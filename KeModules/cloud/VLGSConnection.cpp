@@ -68,17 +68,17 @@ KResult VLGSConnection::setupWithURL(KURL* url, KString* productId, KString* pro
     KSmartPtr<KString> scheme = url ? url->scheme() : nullptr;
     const std::string schemeText = scheme ? scheme->UTF8String() : "";
     if (schemeText != "http" && schemeText != "https") {
-        logMessage(kModule, this, 1, "bad GS url.");
+        logMessage(kModule, this, kLogWarn, "bad GS url.");
         return KResultFail;
     }
     if (isEmpty(deviceUID) || isEmpty(deviceUIDSoftware)) {
-        logMessage(kModule, this, 1, "bad devuid [%K] or devuidsw [%K].", deviceUID, deviceUIDSoftware);
+        logMessage(kModule, this, kLogWarn, "bad devuid [%K] or devuidsw [%K].", deviceUID, deviceUIDSoftware);
         return KResultFail;
     }
     m_primaryURL = url;
     m_url = url;
     KSmartPtr<KString> text = url->absoluteString();
-    logMessage(kModule, this, 2, "primary URL: [%K].", text.get());
+    logMessage(kModule, this, kLogInfo, "primary URL: [%K].", text.get());
     m_mode = mode;
     m_productId = productId;
     m_productName = productName;
@@ -125,7 +125,7 @@ void VLGSConnection::setTokens(KString* accessToken, KString* refreshToken) {
     m_accessToken = accessToken;
     m_expiredAccessToken = nullptr;
     m_refreshToken = refreshToken;
-    logMessage(kModule, this, 3, "setTokens");
+    logMessage(kModule, this, kLogDebug, "setTokens");
     if (m_started)
         start();
 }
@@ -187,9 +187,9 @@ void VLGSConnection::setState(int32_t connState, int32_t loginState) {
     if (connState == m_connState && loginState == m_loginState)
         return;
     if (loginState != m_loginState)
-        logMessage(kModule, this, 3, "change state: loginState -> %d", loginState);
+        logMessage(kModule, this, kLogDebug, "change state: loginState -> %d", loginState);
     if (connState != m_connState)
-        logMessage(kModule, this, 3, "change state: connState -> %d", connState);
+        logMessage(kModule, this, kLogDebug, "change state: connState -> %d", connState);
     m_connState = static_cast<VLGSConnectionState>(connState);
     m_loginState = loginState;
     KSmartPtr<VLGSConnection> self(this);
@@ -233,7 +233,7 @@ VLGSConnectionState VLGSConnection::connectIfNeeded() {
 void VLGSConnection::start() {
     // Every message needs the base URL: without a setup there is nothing to start.
     if (!m_url) {
-        logMessage(kModule, this, 1, "not set up, not starting");
+        logMessage(kModule, this, kLogWarn, "not set up, not starting");
         return;
     }
     m_started = true;
@@ -247,7 +247,7 @@ void VLGSConnection::start() {
 }
 
 void VLGSConnection::sendRegister() {
-    logMessage(kModule, this, 2, "sending client register message");
+    logMessage(kModule, this, kLogInfo, "sending client register message");
     KSmartPtr<KMutableDictionary> params = KMutableDictionary::dictionary();
     KSmartPtr<KDeviceInfo> device = KDeviceInfo::sharedInfo();
     KSmartPtr<KString> machine = device ? device->machineName() : nullptr;
@@ -265,7 +265,7 @@ void VLGSConnection::sendRegister() {
         info->setObjectForKey(m_deviceUID, KSTR("deviceuid"));
     if (m_deviceUIDSoftware)
         info->setObjectForKey(m_deviceUIDSoftware, KSTR("deviceuidsw"));
-    logMessage(kModule, this, 3, "devUID [%K], sw [%K].", m_deviceUID.get(), m_deviceUIDSoftware.get());
+    logMessage(kModule, this, kLogDebug, "devUID [%K], sw [%K].", m_deviceUID.get(), m_deviceUIDSoftware.get());
     params->setObjectForKey(info, KSTR("deviceinfodict"));
     if (m_productId)
         params->setObjectForKey(m_productId, KSTR("product_id"));
@@ -328,7 +328,7 @@ KSmartPtr<VLGSMessage> VLGSConnection::createMessage(KString* method, KDictionar
 
 KSmartPtr<VLGSMessage> VLGSConnection::sendMessage(KString* method, KDictionary* params) {
     KSmartPtr<KString> base = m_url ? m_url->absoluteString() : nullptr;
-    logMessage(kModule, this, 3, "sending msg [%K] to [%K].", method, base.get());
+    logMessage(kModule, this, kLogDebug, "sending msg [%K] to [%K].", method, base.get());
     KSmartPtr<VLGSMessage> message = createMessage(method, params, false);
     message->replyObservers.push_back(kSelector(this, &VLGSConnection::messageReplied));
     message->send();
@@ -339,12 +339,12 @@ void VLGSConnection::messageReplied(VLGSMessage* message, KDictionary* reply) {
     KSmartPtr<VLGSConnection> self(this);
     m_reconnectDelay = 5.0;
     KSmartPtr<KString> method = message->method();
-    logMessage(kModule, this, 3, "httpfinish: %K", method.get());
+    logMessage(kModule, this, kLogDebug, "httpfinish: %K", method.get());
     const std::string name = method ? method->UTF8String() : "";
     if (name == "register") {
         processRegisterReply(message, reply);
     } else if (name == "logout") {
-        logMessage(kModule, this, 2, "logged out");
+        logMessage(kModule, this, kLogInfo, "logged out");
         setState(VLGSConnectionStateNoConnection, VLGSLoginStateNoLogin);
         connectIfNeeded();
     }
@@ -353,7 +353,7 @@ void VLGSConnection::messageReplied(VLGSMessage* message, KDictionary* reply) {
 void VLGSConnection::processRegisterReply(VLGSMessage* message, KDictionary* reply) {
     m_computerId = reply->objectOfClassForKey<KString>(KSTR("machineuid"));
     if (m_computerId) {
-        logMessage(kModule, this, 2, "Computer ID: %K", m_computerId.get());
+        logMessage(kModule, this, kLogInfo, "Computer ID: %K", m_computerId.get());
         rebuildUserAgent();
     }
     m_machineName = reply->objectOfClassForKey<KString>(KSTR("machine_name"));
@@ -367,22 +367,22 @@ void VLGSConnection::processRegisterReply(VLGSMessage* message, KDictionary* rep
     if (properties) {
         if (KSmartPtr<KString> session = properties->objectOfClassForKey<KString>(KSTR("sessionid"))) {
             m_sessionId = session;
-            logMessage(kModule, this, 3, "got session (%llu characters) from the cookie",
+            logMessage(kModule, this, kLogDebug, "got session (%llu characters) from the cookie",
                        static_cast<unsigned long long>(session->length()));
         }
         if (properties->objectForKey(KSTR("TVDSERVICEROUTENA"))) {
-            logMessage(kModule, this, 3, "got QC route cookie '%K'", cookie.get());
+            logMessage(kModule, this, kLogDebug, "got QC route cookie '%K'", cookie.get());
             m_routeCookie = cookie->headerValue();
         }
     }
     if (!m_sessionId) {
         m_sessionId = reply->objectOfClassForKey<KString>(KSTR("session_id"));
         if (m_sessionId)
-            logMessage(kModule, this, 3, "got session (%llu characters)",
+            logMessage(kModule, this, kLogDebug, "got session (%llu characters)",
                        static_cast<unsigned long long>(m_sessionId->length()));
     }
     if (!m_sessionId) {
-        logMessage(kModule, this, 1, "no session id");
+        logMessage(kModule, this, kLogWarn, "no session id");
         scheduleReconnect(VLGSReconnectServerError);
         return;
     }
@@ -392,13 +392,13 @@ void VLGSConnection::processRegisterReply(VLGSMessage* message, KDictionary* rep
 
     m_hubInfo = reply->objectOfClassForKey<KDictionary>(KSTR("hub_info"));
     if (m_hubInfo)
-        logMessage(kModule, this, 3, "hub info: %K.", m_hubInfo.get());
+        logMessage(kModule, this, kLogDebug, "hub info: %K.", m_hubInfo.get());
     m_validatedACL = reply->objectOfClassForKey<KArray>(KSTR("validated_acl"));
-    logMessage(kModule, this, 3, "validated acl %K", m_validatedACL.get());
+    logMessage(kModule, this, kLogDebug, "validated acl %K", m_validatedACL.get());
     m_teams = reply->objectOfClassForKey<KArray>(KSTR("teams"));
-    logMessage(kModule, this, 3, "teams: %K.", m_teams.get());
+    logMessage(kModule, this, kLogDebug, "teams: %K.", m_teams.get());
     m_permissions = reply->objectOfClassForKey<KDictionary>(KSTR("permissions"));
-    logMessage(kModule, this, 3, "permissions %K", m_permissions.get());
+    logMessage(kModule, this, kLogDebug, "permissions %K", m_permissions.get());
     m_tokenInfo = reply->objectOfClassForKey<KDictionary>(KSTR("token_info"));
     m_userInfo = reply->objectOfClassForKey<KDictionary>(KSTR("user_info"));
     m_userPermissions = reply->objectOfClassForKey<KArray>(KSTR("user_permissions"));
@@ -416,18 +416,18 @@ void VLGSConnection::processRegisterReply(VLGSMessage* message, KDictionary* rep
     } else if (result == -1 && m_accessToken && m_refreshToken) {
         m_expiredAccessToken = m_accessToken;
         m_accessToken = nullptr;
-        logMessage(kModule, this, 2, "access token expired, trying to refresh");
+        logMessage(kModule, this, kLogInfo, "access token expired, trying to refresh");
         refreshAccessToken();
     } else if (result == -1 && m_expiredAccessToken) {
-        logMessage(kModule, this, 1, "already have expired token, refresh failed?");
+        logMessage(kModule, this, kLogWarn, "already have expired token, refresh failed?");
         setState(VLGSConnectionStateConnected, VLGSLoginStateWrongLogin);
     } else if (result == -1) {
         setState(VLGSConnectionStateConnected, VLGSLoginStateNoLogin);
     } else if (result == -2) {
-        logMessage(kModule, this, 2, "half login state");
+        logMessage(kModule, this, kLogInfo, "half login state");
         setState(VLGSConnectionStateConnected, VLGSLoginStateHalfLogin);
     } else {
-        logMessage(kModule, this, 2, "login result %d", result);
+        logMessage(kModule, this, kLogInfo, "login result %d", result);
         m_expiredAccessToken = nullptr;
         m_accessToken = nullptr;
         m_refreshToken = nullptr;
@@ -465,7 +465,7 @@ void VLGSConnection::scheduleReconnect(int32_t reason) {
     m_connInfoTimeout = -1.0;
     if (!m_started)
         return;
-    logMessage(kModule, this, 2, "scheduling reconnect in %1.1f sec", m_reconnectDelay);
+    logMessage(kModule, this, kLogInfo, "scheduling reconnect in %1.1f sec", m_reconnectDelay);
     performSelectorOnMainThreadAfterDelay(kBind(this, &VLGSConnection::connectIfNeededLater), m_reconnectDelay);
     if (reason != VLGSReconnectPlain || m_mode == 1 || m_mode == 2)
         m_reconnectDelay = std::min(m_reconnectDelay * 2.0, 120.0);
@@ -476,16 +476,16 @@ void VLGSConnection::connectIfNeededLater() { connectIfNeeded(); }
 void VLGSConnection::startLater() { start(); }
 
 void VLGSConnection::notifyUnauthorized() {
-    logMessage(kModule, this, 2, "notify unauthorized");
+    logMessage(kModule, this, kLogInfo, "notify unauthorized");
     m_bearerToken = nullptr;
     if (m_waitingForReconnect) {
-        logMessage(kModule, this, 3, "already waiting for reconnect");
+        logMessage(kModule, this, kLogDebug, "already waiting for reconnect");
         return;
     }
     m_waitingForReconnect = true;
     setState(VLGSConnectionStateNoConnection, VLGSLoginStateNoLogin);
     if (m_started) {
-        logMessage(kModule, this, 2, "force starting in %f", m_reconnectDelay);
+        logMessage(kModule, this, kLogInfo, "force starting in %f", m_reconnectDelay);
         performSelectorOnMainThreadAfterDelay(kBind(this, &VLGSConnection::startLater), m_reconnectDelay);
     }
 }
@@ -497,7 +497,7 @@ void VLGSConnection::sessionExpired() {
 
 void VLGSConnection::sessionExpiredOnMainThread() {
     if (m_waitingForReconnect) {
-        logMessage(kModule, this, 3, "already waiting for reconnect");
+        logMessage(kModule, this, kLogDebug, "already waiting for reconnect");
         return;
     }
     m_waitingForReconnect = true;
@@ -508,13 +508,13 @@ void VLGSConnection::sessionExpiredOnMainThread() {
 void VLGSConnection::upgradeRequired() {
     if (!m_started)
         return;
-    logMessage(kModule, this, 1, "server told upgrade is required");
+    logMessage(kModule, this, kLogWarn, "server told upgrade is required");
     setState(VLGSConnectionStateUpgradeRequired, VLGSLoginStateNoLogin);
 }
 
 void VLGSConnection::reachabilityChanged(bool reachable) {
     if (reachable && m_waitingForReconnect) {
-        logMessage(kModule, this, 2, "Reachability changed (now reachable).");
+        logMessage(kModule, this, kLogInfo, "Reachability changed (now reachable).");
         connectIfNeeded();
     }
 }
@@ -522,7 +522,7 @@ void VLGSConnection::reachabilityChanged(bool reachable) {
 // ---- Ping.
 
 void VLGSConnection::ping() {
-    logMessage(kModule, this, 3, "start client ping [%p]", static_cast<void*>(this));
+    logMessage(kModule, this, kLogDebug, "start client ping [%p]", static_cast<void*>(this));
     if (m_pingMessage)
         m_pingMessage->cancel();
     m_pingMessage = createMessage(KSTR("ping"), nullptr, false);
@@ -532,9 +532,9 @@ void VLGSConnection::ping() {
 }
 
 void VLGSConnection::pingReplied(VLGSMessage*, KDictionary* reply) {
-    logMessage(kModule, this, 3, "got GS ping reply [%p]", static_cast<void*>(this));
+    logMessage(kModule, this, kLogDebug, "got GS ping reply [%p]", static_cast<void*>(this));
     if (KSmartPtr<KString> session = reply->objectOfClassForKey<KString>(KSTR("session_id"))) {
-        logMessage(kModule, this, 3, "got new session id");
+        logMessage(kModule, this, kLogDebug, "got new session id");
         m_sessionId = session;
     }
     if (m_pingTimer)
@@ -543,7 +543,7 @@ void VLGSConnection::pingReplied(VLGSMessage*, KDictionary* reply) {
 }
 
 void VLGSConnection::pingFailed(VLGSMessage*, KResult code) {
-    logMessage(kModule, this, 2, "failed GS ping reply %d [%p]", code, static_cast<void*>(this));
+    logMessage(kModule, this, kLogInfo, "failed GS ping reply %d [%p]", code, static_cast<void*>(this));
     setState(VLGSConnectionStateServerError, VLGSLoginStateNoLogin);
 }
 
@@ -558,7 +558,7 @@ void VLGSConnection::refreshAccessToken() {
     KSmartPtr<KString> address = m_tokenInfo ? m_tokenInfo->objectOfClassForKey<KString>(KSTR("token")) : nullptr;
     if (isEmpty(address)) {
         // Without the service's token address there is nothing to ask: the old token is gone.
-        logMessage(kModule, this, 1, "no token refresh address, cannot refresh");
+        logMessage(kModule, this, kLogWarn, "no token refresh address, cannot refresh");
         setState(VLGSConnectionStateConnected, VLGSLoginStateWrongLogin);
         return;
     }
@@ -573,10 +573,10 @@ void VLGSConnection::refreshAccessToken() {
     KSmartPtr<KString> query = KURL::queryStringWithParameters(params);
     const std::string text = std::string(address->UTF8String()) + "?" + (query ? query->UTF8String() : "");
     // The query carries both tokens: only the address is logged.
-    logMessage(kModule, this, 3, "refreshing the access token at %K", address.get());
+    logMessage(kModule, this, kLogDebug, "refreshing the access token at %K", address.get());
     KSmartPtr<KURL> url = KURL::URLWithString(KString::stringWithStdString(text, KStringEncodingUTF8));
     if (!url) {
-        logMessage(kModule, this, 1, "bad token refresh address");
+        logMessage(kModule, this, kLogWarn, "bad token refresh address");
         scheduleReconnect(VLGSReconnectPlain);
         return;
     }
@@ -603,20 +603,20 @@ void VLGSConnection::tokenRefreshFinished(KHTTPURLLoader*, KResult result, KHTTP
     }
     KSmartPtr<KNumber> status = reply->objectOfClassForKey<KNumber>(KSTR("status"));
     if (!status) {
-        logMessage(kModule, this, 1, "Refresh token bad status from server");
+        logMessage(kModule, this, kLogWarn, "Refresh token bad status from server");
         setState(VLGSConnectionStateConnected, VLGSLoginStateWrongLogin);
         return;
     }
     if (status->intValue() != 0) {
-        logMessage(kModule, this, 1, "Refresh token status %d", status->intValue());
+        logMessage(kModule, this, kLogWarn, "Refresh token status %d", status->intValue());
         setState(VLGSConnectionStateConnected, VLGSLoginStateWrongLogin);
         return;
     }
     m_accessToken = reply->objectOfClassForKey<KString>(KSTR("access_token"));
     m_expiredAccessToken = nullptr;
     m_refreshToken = reply->objectOfClassForKey<KString>(KSTR("refresh_token"));
-    logMessage(kModule, this, 2, "refresh: new access token %s, refresh token %s", m_accessToken ? "received" : "none",
-               m_refreshToken ? "received" : "none");
+    logMessage(kModule, this, kLogInfo, "refresh: new access token %s, refresh token %s",
+               m_accessToken ? "received" : "none", m_refreshToken ? "received" : "none");
     const auto observers = tokenRefreshObservers;
     for (const auto& observer : observers)
         observer->perform();
@@ -634,7 +634,7 @@ void VLGSConnection::startCloudAccess() {
 void VLGSConnection::cloudAccessFinished(KResult result, KString* token) {
     KSmartPtr<VLGSConnection> self(this);
     if (result < 0 || !token) {
-        logMessage(kModule, this, 1, "Failed to obtain cloud access token");
+        logMessage(kModule, this, kLogWarn, "Failed to obtain cloud access token");
         scheduleReconnect(VLGSReconnectTokenFailed);
         return;
     }

@@ -65,7 +65,7 @@ void VLGSConnectionManager::releaseConnectionForToken(KString* token) {
         token ? m_entries->objectOfClassForKey<VLGSConnManagerEntry>(token) : nullptr;
     if (!entry) {
         // The token is a secret: the log says that one was missing, not which.
-        logMessage(kModule, this, 1, "entry not found for token");
+        logMessage(kModule, this, kLogWarn, "entry not found for token");
         return;
     }
     if (entry->useCount > 0)
@@ -89,7 +89,7 @@ void VLGSConnectionManager::sweep() {
         KSmartPtr<VLGSConnManagerEntry> entry = m_entries->objectOfClassForKey<VLGSConnManagerEntry>(key);
         if (!entry || entry->useCount != 0 || now - entry->createdAt <= kMaximumIdleAge)
             continue;
-        logMessage(kModule, this, 2, "dropping gs conn [%p]", static_cast<void*>(entry->connection.get()));
+        logMessage(kModule, this, kLogInfo, "dropping gs conn [%p]", static_cast<void*>(entry->connection.get()));
         m_entries->removeObjectForKey(key);
     }
 }

@@ -85,14 +85,14 @@ void VLGSMessage::send() {
     m_replyData = KMutableData::mutableData();
     m_response = nullptr;
     if (!m_url) {
-        logMessage(kModule, this, 1, "msg [%K] has no URL", m_method.get());
+        logMessage(kModule, this, kLogWarn, "msg [%K] has no URL", m_method.get());
         didFailHTTPWithError(KResultInvalidArguments);
         return;
     }
     KSmartPtr<KData> body;
     if (m_params) {
         KSmartPtr<KObject> shown = redactedParams(m_params);
-        logMessage(kModule, this, 3, "params: %K", shown.get());
+        logMessage(kModule, this, kLogDebug, "params: %K", shown.get());
         body = KPropertyListWriter::dataWithPropertyList(m_params);
     }
     KSmartPtr<KMutableHTTPRequest> request = KMutableHTTPRequest::requestWithURL(m_url);
@@ -112,7 +112,7 @@ void VLGSMessage::send() {
     if (KRandom::fillRandomBytes(random, sizeof random) >= 0)
         m_correlationToken = KString::stringWithUTF8String(hexString(random, sizeof random, true).c_str());
     request->header()->setValueForField(m_correlationToken, KSTR("X-Corr-Token"));
-    logMessage(kModule, this, 3, "msg [%K], corr token [%K].", m_method.get(), m_correlationToken.get());
+    logMessage(kModule, this, kLogDebug, "msg [%K], corr token [%K].", m_method.get(), m_correlationToken.get());
 
     if (m_transport)
         m_transport->cancel();
@@ -163,7 +163,7 @@ void VLGSMessage::httpChallenge(KHTTPConnection*, KObject* challenge) {
 
 void VLGSMessage::httpFailed(KHTTPConnection*, KError* error) {
     const KResult code = error ? error->code() : KResultFail;
-    logMessage(kModule, this, 3, "failed with error %d", code);
+    logMessage(kModule, this, kLogDebug, "failed with error %d", code);
     KSmartPtr<VLGSMessage> self(this);
     didFailHTTPWithError(code);
 }
@@ -182,17 +182,18 @@ KSmartPtr<KObject> VLGSMessage::decodeReply(KString* contentType, KMutableData* 
         KSmartPtr<KString> text = KString::stringWithData(body, KStringEncodingUTF8);
         KSmartPtr<KObject> value;
         if (!text || KJSON::parseString(text, value) < 0) {
-            logMessage(kModule, nullptr, 3, "Failed to parse json of %llu bytes", (unsigned long long)body->length());
+            logMessage(kModule, nullptr, kLogDebug, "Failed to parse json of %llu bytes",
+                       (unsigned long long)body->length());
             return nullptr;
         }
         return value;
     }
     if (mime == "text/html") {
-        logMessage(kModule, nullptr, 3, "text/html mime type");
+        logMessage(kModule, nullptr, kLogDebug, "text/html mime type");
         logBodyLength(nullptr, 3, body);
         return nullptr;
     }
-    logMessage(kModule, nullptr, 3, "Unknown mime type %K, assuming it's plist", contentType);
+    logMessage(kModule, nullptr, kLogDebug, "Unknown mime type %K, assuming it's plist", contentType);
     return plistFrom(body);
 }
 
@@ -205,18 +206,18 @@ void VLGSMessage::httpFinished(KHTTPConnection*) {
             m_result = KResultHTTPUnauthorized;
         KSmartPtr<KObject> object;
         if (m_replyData->length() == 0) {
-            logMessage(kModule, this, 3, "no data!");
-            logMessage(kModule, this, 2, "response status %d", m_response->statusCode());
+            logMessage(kModule, this, kLogDebug, "no data!");
+            logMessage(kModule, this, kLogInfo, "response status %d", m_response->statusCode());
         } else {
             object = decodeReply(m_response->header()->contentType(), m_replyData);
             if (!object) {
-                logMessage(kModule, this, 3, "no obj!");
-                logMessage(kModule, this, 2, "response status %d", m_response->statusCode());
+                logMessage(kModule, this, kLogDebug, "no obj!");
+                logMessage(kModule, this, kLogInfo, "response status %d", m_response->statusCode());
             }
             reply = kQueryClass<KDictionary>(object.get());
             if (!reply) {
-                logMessage(kModule, this, 3, "no dict!");
-                logMessage(kModule, this, 2, "response status %d", m_response->statusCode());
+                logMessage(kModule, this, kLogDebug, "no dict!");
+                logMessage(kModule, this, kLogInfo, "response status %d", m_response->statusCode());
                 logBodyLength(this, 2, m_replyData);
             }
         }
@@ -234,19 +235,19 @@ void VLGSMessage::httpFinished(KHTTPConnection*) {
         return;
     }
     case KResultGSSessionExpired:
-        logMessage(kModule, this, 2, "session expired, waiting for GS to reconnect");
+        logMessage(kModule, this, kLogInfo, "session expired, waiting for GS to reconnect");
         if (m_connection)
             m_connection->sessionExpired();
         waitForReconnect();
         return;
     case KResultHTTPUnauthorized:
-        logMessage(kModule, this, 2, "unauthorized, waiting for GS to reauth");
+        logMessage(kModule, this, kLogInfo, "unauthorized, waiting for GS to reauth");
         waitForReconnect();
         if (m_connection)
             m_connection->notifyUnauthorized();
         return;
     case KResultGSUpgradeRequired:
-        logMessage(kModule, this, 2, "upgrade required");
+        logMessage(kModule, this, kLogInfo, "upgrade required");
         if (m_connection)
             m_connection->upgradeRequired();
         return;
@@ -260,18 +261,18 @@ void VLGSMessage::httpFinished(KHTTPConnection*) {
 void VLGSMessage::logBadReply() {
     const int32_t status = m_response ? m_response->statusCode() : -1;
     const int64_t length = m_response ? m_response->header()->contentLength() : 0;
-    logMessage(kModule, this, 2, "bad message, status %d, length %lld", status, static_cast<long long>(length));
+    logMessage(kModule, this, kLogInfo, "bad message, status %d, length %lld", status, static_cast<long long>(length));
     KSmartPtr<KObject> shown = m_params ? redactedParams(m_params) : nullptr;
-    logMessage(kModule, this, 2, "request params: %K", shown.get());
-    logMessage(kModule, this, 2, "response: status %d, result %d", status, m_result);
-    logMessage(kModule, this, 2, "response content:");
+    logMessage(kModule, this, kLogInfo, "request params: %K", shown.get());
+    logMessage(kModule, this, kLogInfo, "response: status %d, result %d", status, m_result);
+    logMessage(kModule, this, kLogInfo, "response content:");
     logBodyLength(this, 2, m_replyData);
 }
 
 void VLGSMessage::didFailHTTPWithError(KResult code) {
     KSmartPtr<VLGSMessage> self(this);
-    logMessage(kModule, this, 3, "didFailHTTPWithError msg [%K], err %s (%d).", m_method.get(), resultDescription(code),
-               code);
+    logMessage(kModule, this, kLogDebug, "didFailHTTPWithError msg [%K], err %s (%d).", m_method.get(),
+               resultDescription(code), code);
     if (!failureObservers.empty()) {
         const auto observers = failureObservers;
         for (const auto& observer : observers)
@@ -284,7 +285,7 @@ void VLGSMessage::didFailHTTPWithError(KResult code) {
             observer->perform(this);
         return;
     }
-    logMessage(kModule, this, 2, "notifying disconnect %d", code);
+    logMessage(kModule, this, kLogInfo, "notifying disconnect %d", code);
     int32_t reason = VLGSReconnectPlain;
     switch (code) {
     case KResultTLSNegotiationFailed:
@@ -324,12 +325,12 @@ void VLGSMessage::connectionStateChanged(VLGSConnection* connection) {
     KSmartPtr<VLGSMessage> self(this);
     switch (connection ? connection->connState() : VLGSConnectionStateNoConnection) {
     case VLGSConnectionStateConnected:
-        logMessage(kModule, this, 2, "GS reconnected");
+        logMessage(kModule, this, kLogInfo, "GS reconnected");
         stopWaitingForReconnect();
         send();
         break;
     case VLGSConnectionStateUpgradeRequired: {
-        logMessage(kModule, this, 2, "GS upgrade required");
+        logMessage(kModule, this, kLogInfo, "GS upgrade required");
         stopWaitingForReconnect();
         const auto observers = failureObservers;
         for (const auto& observer : observers)
@@ -337,7 +338,7 @@ void VLGSMessage::connectionStateChanged(VLGSConnection* connection) {
         break;
     }
     case VLGSConnectionStateServerError: {
-        logMessage(kModule, this, 2, "GS server error");
+        logMessage(kModule, this, kLogInfo, "GS server error");
         stopWaitingForReconnect();
         const auto observers = failureObservers;
         for (const auto& observer : observers)

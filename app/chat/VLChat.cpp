@@ -201,12 +201,13 @@ void VLChat::delegateStateChanged() {
         return;
     const bool connected = m_delegate->isConnected();
     const bool loggedInNow = m_delegate->isLoggedIn();
-    logMessage(kModule, this, 3, "state changed: connected %d, logged in %d.", connected ? 1 : 0, loggedInNow ? 1 : 0);
+    logMessage(kModule, this, kLogDebug, "state changed: connected %d, logged in %d.", connected ? 1 : 0,
+               loggedInNow ? 1 : 0);
     const bool loggedIn = connected && loggedInNow;
     const bool justLoggedIn = loggedIn && m_offline;
     m_offline = !loggedIn;
     if (m_offline) {
-        logMessage(kModule, this, 3, "clearing all dialogs.");
+        logMessage(kModule, this, kLogDebug, "clearing all dialogs.");
         // Messages not yet acknowledged as sent stay with their dialog until the next login.
         for (const auto& dialog : dialogsOf(m_dialogsByChatUID))
             if (dialog->hasPendingMessages())
@@ -216,7 +217,7 @@ void VLChat::delegateStateChanged() {
         m_users = KMutableDictionary::dictionary();
     }
     if (justLoggedIn) {
-        logMessage(kModule, this, 3, "just logged in, updating dialogs and resending messages.");
+        logMessage(kModule, this, kLogDebug, "just logged in, updating dialogs and resending messages.");
         requestChats();
         resendPendingMessages();
         return;
@@ -231,7 +232,7 @@ void VLChat::handleContent(KDictionary* packet) {
     if (KString* chatUID = valueOf<KString>(packet, "chatuid")) {
         KSmartPtr<VLChatDialog> dialog(dialogWithChatUID(chatUID));
         if (!dialog) {
-            logMessage(kModule, nullptr, 3, "no dialog with id: %K, dialogs: %d.", chatUID,
+            logMessage(kModule, nullptr, kLogDebug, "no dialog with id: %K, dialogs: %d.", chatUID,
                        static_cast<int>(m_dialogsByChatUID->count()));
             return;
         }

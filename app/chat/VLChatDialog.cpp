@@ -430,11 +430,11 @@ bool VLChatDialog::handleMessages(KArray* content) {
     stopTyping();
     if (m_autoRead) {
         if (read->count() != 0) {
-            logMessage(kModule, nullptr, 3, "auto-read flag is set, marking as read: %K.", read.get());
+            logMessage(kModule, nullptr, kLogDebug, "auto-read flag is set, marking as read: %K.", read.get());
             sendRead(read);
         }
     } else {
-        logMessage(kModule, nullptr, 3, "marking as delivered: %K.", delivered.get());
+        logMessage(kModule, nullptr, kLogDebug, "marking as delivered: %K.", delivered.get());
         sendDelivered(delivered);
         m_unreadReceived->addObjectsFromArray(read);
     }
@@ -549,7 +549,7 @@ void VLChatDialog::markRead() {
     if (m_unreadReceived->count() == 0)
         return;
     KSmartPtr<KArray> uids = KArray::arrayWithArray(m_unreadReceived);
-    logMessage(kModule, nullptr, 3, "dialog activated, marking as read: %K.", uids.get());
+    logMessage(kModule, nullptr, kLogDebug, "dialog activated, marking as read: %K.", uids.get());
     m_unreadReceived->removeAllObjects();
     sendRead(uids);
 }

@@ -14,11 +14,11 @@ const char* kModule = "Connection";
 VLConnection::VLConnection(VLServerConnection* serverConnection, VLInitDialogController* initDialogController,
                            uint32_t flags)
     : m_serverConnection(serverConnection), m_initDialogController(initDialogController), m_flags(flags) {
-    logMessage(kModule, this, 3, "ctor, flags 0x%x.", flags);
+    logMessage(kModule, this, kLogDebug, "ctor, flags 0x%x.", flags);
 }
 
 VLConnection::~VLConnection() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     if (m_serverConnection)
         m_serverConnection->drop();
     if (m_serverConnection)

@@ -135,7 +135,7 @@ KSmartPtr<KString> VLConnectionDispatcher::redactedURL(KString* text) {
 }
 
 VLConnectionDispatcher::VLConnectionDispatcher() {
-    logMessage(kModule, this, 3, "constructor.");
+    logMessage(kModule, this, kLogDebug, "constructor.");
     m_connections = KMutableArray::array();
     m_pendingCommandLines = KMutableArray::array();
     m_multiViewerControllers = KMutableArray::array();
@@ -182,30 +182,30 @@ void VLConnectionDispatcher::setUpServerList() {
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
     KSmartPtr<KString> method = app ? app->stringForKey(KSTR("syncMethod")) : nullptr;
-    logMessage(kModule, this, 3, "stored sync method: %K.", method.get());
+    logMessage(kModule, this, kLogDebug, "stored sync method: %K.", method.get());
     int32_t syncMethod = 0;
     if (method && KString::stringsEqual(method, KSTR("sync.vlcloud"))) {
         if (!globalPolicyAllowsCloud()) {
-            logMessage(kModule, this, 3, "cloud sync method is disabled by policy.");
+            logMessage(kModule, this, kLogDebug, "cloud sync method is disabled by policy.");
         } else {
             syncMethod = 3;
         }
     }
     KSmartPtr<KString> gsURL = app ? app->stringForKey(KSTR("gsURL")) : nullptr;
     if (!gsURL || !KURL::URLWithString(gsURL)) {
-        logMessage(kModule, this, 1, "bad GS URL, resetting.");
+        logMessage(kModule, this, kLogWarn, "bad GS URL, resetting.");
         gsURL = VLServerList::defaultGSURL();
         if (app) {
             app->setObjectForKey(gsURL, KSTR("gsURL"));
             app->synchronize();
         }
     }
-    logMessage(kModule, this, 3, "GS URL: %K.", gsURL.get());
+    logMessage(kModule, this, kLogDebug, "GS URL: %K.", gsURL.get());
     // The shared list is set up once per process, also when a dispatcher starts again. Without a
     // data folder it keeps nothing: its storage would otherwise land wherever the process runs.
     KSmartPtr<KString> dataFolder = helper ? helper->dataFolderPath() : nullptr;
     if (!dataFolder)
-        logMessage(kModule, this, 1, "no data folder: the server list keeps nothing.");
+        logMessage(kModule, this, kLogWarn, "no data folder: the server list keeps nothing.");
     if (dataFolder && !list->isStarted()) {
         list->setUp(dataFolder, VLServerStorageNames::defaultNames(), nullptr, nullptr,
                     helper ? helper->applicationIdentifier() : nullptr, helper ? helper->productCode() : nullptr,
@@ -223,7 +223,7 @@ void VLConnectionDispatcher::setUpServerList() {
 }
 
 void VLConnectionDispatcher::start() {
-    logMessage(kModule, this, 2, "starting.");
+    logMessage(kModule, this, kLogInfo, "starting.");
     m_started = true;
     setFocusedConnection(nullptr);
     setUpProxy();
@@ -269,7 +269,7 @@ void VLConnectionDispatcher::startWebAPI() {
 }
 
 void VLConnectionDispatcher::continueStart() {
-    logMessage(kModule, this, 2, "start continued.");
+    logMessage(kModule, this, kLogInfo, "start continued.");
     markStartContinued();
     // The local HTTP interface starts only here, after the master password was given.
     if (!m_webAPISwitch)
@@ -286,15 +286,15 @@ void VLConnectionDispatcher::continueStart() {
 }
 
 void VLConnectionDispatcher::terminate() {
-    logMessage(kModule, this, 2, "terminating.");
+    logMessage(kModule, this, kLogInfo, "terminating.");
     // No request of the control interface may open a session while the sessions end.
     m_webAPISwitch = nullptr;
     setFocusedConnection(nullptr);
     m_isTerminating = true;
     // Letting the controllers go closes their windows; their requests to be removed are ignored.
-    logMessage(kModule, this, 3, "closing all multiviewers.");
+    logMessage(kModule, this, kLogDebug, "closing all multiviewers.");
     m_multiViewerControllers->removeAllObjects();
-    logMessage(kModule, this, 3, "dropping all connections.");
+    logMessage(kModule, this, kLogDebug, "dropping all connections.");
     while (m_connections->count() > 0) {
         KSmartPtr<KObject> element = m_connections->objectAtIndex(0);
         VLConnection* record = kQueryClass<VLConnection>(element);
@@ -332,7 +332,7 @@ void VLConnectionDispatcher::removeMultiViewerController(KObject* controller) {
     for (uint64_t i = 0; i < m_multiViewerControllers->count(); ++i) {
         if (m_multiViewerControllers->objectPointerAtIndex(i) != controller)
             continue;
-        logMessage(kModule, this, 3, "removing multiviewer controller.");
+        logMessage(kModule, this, kLogDebug, "removing multiviewer controller.");
         m_multiViewerControllers->removeObjectAtIndex(i);
         return;
     }
@@ -391,10 +391,10 @@ void VLConnectionDispatcher::establishConnection(VLConnection* record, uint32_t 
     if (!record)
         return;
     KSmartPtr<VLConnection> held(record);
-    logMessage(kModule, this, 3, "establishing connection, flags: 0x%x.", flags);
+    logMessage(kModule, this, kLogDebug, "establishing connection, flags: 0x%x.", flags);
     VLServerConnection* serverConnection = record->serverConnection();
     if (!serverSupportsObserve(serverConnection->settings()) && (flags & kVLConnectionFlagObserve)) {
-        logMessage(kModule, this, 3, "dropping observe flag.");
+        logMessage(kModule, this, kLogDebug, "dropping observe flag.");
         flags &= ~uint32_t(kVLConnectionFlagObserve);
     }
     record->setFlags(flags);
@@ -407,7 +407,7 @@ void VLConnectionDispatcher::establishConnection(VLConnection* record, uint32_t 
     }
     serverConnection->establish(flags & kVLConnectionFlagObserve, flags & kVLConnectionFlagCurtain,
                                 flags & kVLConnectionFlagFileTransferOnly);
-    logMessage(kModule, this, 3, "informing about connection state change (%d).", serverConnection->state());
+    logMessage(kModule, this, kLogDebug, "informing about connection state change (%d).", serverConnection->state());
 }
 
 void VLConnectionDispatcher::establishConnectionWithArguments(RFBServerSettings* settings, bool shouldObserve,
@@ -415,8 +415,9 @@ void VLConnectionDispatcher::establishConnectionWithArguments(RFBServerSettings*
     if (!settings)
         return;
     KSmartPtr<KString> type = settings->stringForKey(KSTR("connectionType"));
-    logMessage(kModule, this, 3, "connecting to server with settings: {%K}, shouldObserve %d, shouldCurtain %d.",
-               type.get(), int(shouldObserve), int(shouldCurtain));
+    logMessage(kModule, this, kLogDebug,
+               "connecting to server with settings: {%K}, shouldObserve %d, shouldCurtain %d.", type.get(),
+               int(shouldObserve), int(shouldCurtain));
     // An entry that is live already is brought to the front instead.
     if (reactivateConnection(settings))
         return;
@@ -427,15 +428,15 @@ void VLConnectionDispatcher::establishConnectionWithArguments(RFBServerSettings*
     uint32_t flags = 0;
     if (serverSupportsObserve(settings) && (shouldObserve || mode == 0)) {
         flags |= kVLConnectionFlagObserve;
-        logMessage(kModule, this, 3, "observe: %d %d, setting flag.", int(shouldObserve), int(mode == 0));
+        logMessage(kModule, this, kLogDebug, "observe: %d %d, setting flag.", int(shouldObserve), int(mode == 0));
     }
     if (shouldCurtain || mode == 2) {
         flags |= kVLConnectionFlagCurtain;
-        logMessage(kModule, this, 3, "curtain: %d %d, setting flag.", int(shouldCurtain), int(mode == 2));
+        logMessage(kModule, this, kLogDebug, "curtain: %d %d, setting flag.", int(shouldCurtain), int(mode == 2));
     }
     if (isFileTransfer) {
         flags |= kVLConnectionFlagFileTransferOnly;
-        logMessage(kModule, this, 3, "isFT.");
+        logMessage(kModule, this, kLogDebug, "isFT.");
     }
     KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
     KSmartPtr<KString> uid = settings->serverUid();
@@ -444,20 +445,21 @@ void VLConnectionDispatcher::establishConnectionWithArguments(RFBServerSettings*
     if (!stored && scanned) {
         KSmartPtr<KString> matched = scanned->matchedServerUid();
         if (!matched) {
-            logMessage(kModule, this, 3, "not stored, doesn't match with stored servers.");
+            logMessage(kModule, this, kLogDebug, "not stored, doesn't match with stored servers.");
             connectToScannedServer(settings, flags);
         } else {
             KSmartPtr<VLCommonSettings> twin = list ? list->storedServerWithUID(matched) : nullptr;
             if (twin) {
-                logMessage(kModule, this, 3, "not stored, have matched stored with UID %K.", twin->serverUid().get());
-                logMessage(kModule, this, 3, "connecting to stored server.");
+                logMessage(kModule, this, kLogDebug, "not stored, have matched stored with UID %K.",
+                           twin->serverUid().get());
+                logMessage(kModule, this, kLogDebug, "connecting to stored server.");
             }
             // The file-transfer wish is dropped on the way to the stored twin.
             if (RFBServerSettings* server = kQueryClass<RFBServerSettings>(twin.get()))
                 establishConnectionWithArguments(server, shouldObserve, shouldCurtain, false);
         }
     } else {
-        logMessage(kModule, this, 3, "stored or url-generated, proceed with connection.");
+        logMessage(kModule, this, kLogDebug, "stored or url-generated, proceed with connection.");
         openConnection(settings, flags);
     }
     if (list)
@@ -465,7 +467,7 @@ void VLConnectionDispatcher::establishConnectionWithArguments(RFBServerSettings*
 }
 
 void VLConnectionDispatcher::dropConnection(VLConnection* record, KObject* windowState) {
-    logMessage(kModule, this, 3, "dropping {%p}.", static_cast<void*>(record));
+    logMessage(kModule, this, kLogDebug, "dropping {%p}.", static_cast<void*>(record));
     if (!record)
         return;
     KSmartPtr<VLConnection> held(record);
@@ -477,14 +479,14 @@ void VLConnectionDispatcher::dropConnection(VLConnection* record, KObject* windo
         m_focusedConnection = nullptr;
     m_connections->removeObject(record);
     held = nullptr;
-    logMessage(kModule, this, 3, "dropped {%p}, %d connections now active.", static_cast<void*>(record),
+    logMessage(kModule, this, kLogDebug, "dropped {%p}, %d connections now active.", static_cast<void*>(record),
                int(m_connections->count()));
 }
 
 int32_t VLConnectionDispatcher::forwardKeysym(uint16_t keysym, bool pressed) {
     if (m_connections->count() == 0)
         return 0;
-    logMessage(kModule, this, 3, "xKeysym <REDACTED> isPressed %d.", int(pressed));
+    logMessage(kModule, this, kLogDebug, "xKeysym <REDACTED> isPressed %d.", int(pressed));
     if (!m_focusedConnection)
         return 0;
     return m_focusedConnection->serverConnection()->sendXKeysym(keysym, pressed);
@@ -493,7 +495,7 @@ int32_t VLConnectionDispatcher::forwardKeysym(uint16_t keysym, bool pressed) {
 void VLConnectionDispatcher::forwardUnicodeString(KString* text) {
     if (m_connections->count() == 0)
         return;
-    logMessage(kModule, this, 3, "unicode string ready (len %d).", text ? int(text->length()) : -1);
+    logMessage(kModule, this, kLogDebug, "unicode string ready (len %d).", text ? int(text->length()) : -1);
     if (text && m_focusedConnection)
         m_focusedConnection->serverConnection()->sendUnicodeString(text);
 }
@@ -502,7 +504,7 @@ void VLConnectionDispatcher::forwardUnicodeString(KString* text) {
 
 void VLConnectionDispatcher::processArguments(KArray* arguments) {
     // The count only: arguments may be URLs with credentials.
-    logMessage(kModule, this, 2, "processing %d argument(s).", arguments ? int(arguments->count()) : 0);
+    logMessage(kModule, this, kLogInfo, "processing %d argument(s).", arguments ? int(arguments->count()) : 0);
     processArgumentList(arguments);
 }
 
@@ -553,10 +555,10 @@ void VLConnectionDispatcher::processDelayedArguments() {
     if (m_arePendingCommandLinesProcessed)
         return;
     m_arePendingCommandLinesProcessed = true;
-    logMessage(kModule, this, 3, "processing delayed command line arguments.");
+    logMessage(kModule, this, kLogDebug, "processing delayed command line arguments.");
     const bool forced = hasEmptyPendingCommandLine();
     if (forced) {
-        logMessage(kModule, this, 3, "force activating main window.");
+        logMessage(kModule, this, kLogDebug, "force activating main window.");
         if (KSmartPtr<VLMainWindowController> window = VLMainWindowController::sharedController())
             window->activate();
     }
@@ -572,7 +574,8 @@ void VLConnectionDispatcher::processDelayedArguments() {
     KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
     const bool show =
         !app || !app->hasKey(KSTR("isShowingServerListAtStart")) || app->boolForKey(KSTR("isShowingServerListAtStart"));
-    logMessage(kModule, this, 3, "no usable command-line arguments, showing main window at startup [%d].", int(show));
+    logMessage(kModule, this, kLogDebug, "no usable command-line arguments, showing main window at startup [%d].",
+               int(show));
     if (show)
         if (KSmartPtr<VLMainWindowController> window = VLMainWindowController::sharedController())
             window->activate();
@@ -581,7 +584,7 @@ void VLConnectionDispatcher::processDelayedArguments() {
 bool VLConnectionDispatcher::processURL(KString* text) {
     if (!text)
         return false;
-    logMessage(kModule, this, 3, "processing URL: [%K].", redactedURL(text).get());
+    logMessage(kModule, this, kLogDebug, "processing URL: [%K].", redactedURL(text).get());
     KSmartPtr<KString> cleaned = text->stringByReplacingOccurrencesOfString(KSTR("_rfb._tcp."), KSTR(""));
     // A URL scheme may not hold an underscore, so "vlp_ft" is read as its synonym "ft".
     if (cleaned->hasPrefix(KSTR("vlp_ft://")))
@@ -599,7 +602,7 @@ bool VLConnectionDispatcher::processURL(KString* text) {
     KSmartPtr<KString> message;
     KSmartPtr<KString> host = url->host();
     if (host && KString::stringsEqual(host->lowercaseString(), KSTR("stored"))) {
-        logMessage(kModule, this, 3, "stored host.");
+        logMessage(kModule, this, kLogDebug, "stored host.");
         KSmartPtr<KString> name = parameters ? kQueryClass<KString>(parameters->objectForKey(KSTR("byName"))) : nullptr;
         KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
         KSmartPtr<RFBServerSettings> stored = name && list ? list->storedServerWithName(name) : nullptr;
@@ -632,7 +635,7 @@ bool VLConnectionDispatcher::processURL(KString* text) {
             }
         }
     } else {
-        logMessage(kModule, this, 3, "generate settings and connect");
+        logMessage(kModule, this, kLogDebug, "generate settings and connect");
         KSmartPtr<KError> error;
         uint32_t flags = 0;
         KSmartPtr<RFBServerSettings> settings = VLSettingsFromURL::settingsFromURL(cleaned, &error, &flags, nullptr);
@@ -643,7 +646,7 @@ bool VLConnectionDispatcher::processURL(KString* text) {
             return true;
         }
         message = error ? error->humanReadableDescription() : nullptr;
-        logMessage(kModule, this, 1, "settings generation error %K for URL %K.", message.get(),
+        logMessage(kModule, this, kLogWarn, "settings generation error %K for URL %K.", message.get(),
                    redactedURL(text).get());
     }
     if (!message)
@@ -655,20 +658,20 @@ bool VLConnectionDispatcher::processURL(KString* text) {
 
 void VLConnectionDispatcher::showAlert(KString* title, KString* text) {
     m_lastAlert = std::string(title ? KString::UTF8String(title) : "") + ": " + (text ? KString::UTF8String(text) : "");
-    logMessage(kModule, this, 2, "alert: %s", m_lastAlert.c_str());
+    logMessage(kModule, this, kLogInfo, "alert: %s", m_lastAlert.c_str());
     if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
         helper->showMessageBoxWithCompletion(nullptr, title, text, klocalize("OK", "[Common] Alert - button"), nullptr,
                                              nullptr, nullptr, 4);
 }
 
 void VLConnectionDispatcher::stateChanged(VLServerConnection* connection) {
-    logMessage(kModule, this, 3, "informing about connection state change (%d).", connection->state());
+    logMessage(kModule, this, kLogDebug, "informing about connection state change (%d).", connection->state());
 }
 
 // ---- MVLServerConnectionDelegate.
 
 void VLConnectionDispatcher::connectionError(VLServerConnection* connection, int32_t code) {
-    logMessage(kModule, this, 3, "connection {%p} error %s (%d).", static_cast<void*>(connection),
+    logMessage(kModule, this, kLogDebug, "connection {%p} error %s (%d).", static_cast<void*>(connection),
                resultDescription(code), code);
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (!record)
@@ -699,11 +702,11 @@ void VLConnectionDispatcher::connectionError(VLServerConnection* connection, int
 }
 
 void VLConnectionDispatcher::connectionSequenceStarted(VLServerConnection* connection) {
-    logMessage(kModule, this, 3, "connection {%p} sequence started.", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} sequence started.", static_cast<void*>(connection));
 }
 
 void VLConnectionDispatcher::connectionCreatingViewer(VLServerConnection* connection) {
-    logMessage(kModule, this, 3, "connection {%p} finished initialization.", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} finished initialization.", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (!record)
         return;
@@ -711,7 +714,7 @@ void VLConnectionDispatcher::connectionCreatingViewer(VLServerConnection* connec
         controller->showProgress(connection->isPlayback()
                                      ? klocalize("Loading...", "[Desktop] Init Dialog - label")
                                      : klocalize("Receiving screen...", "[Desktop] Init Dialog - label"));
-    logMessage(kModule, this, 3, "creating viewer.");
+    logMessage(kModule, this, kLogDebug, "creating viewer.");
     KSmartPtr<KObject> made =
         KClassFactory::shared()->createInstance(true, VLViewerWithActions_statics::typeNameVal, 0);
     VLViewerWithActions* viewer = kQueryClass<VLViewerWithActions>(made);
@@ -724,7 +727,7 @@ void VLConnectionDispatcher::connectionCreatingViewer(VLServerConnection* connec
 }
 
 void VLConnectionDispatcher::connectionFramebufferProgress(VLServerConnection* connection, int32_t percent) {
-    logMessage(kModule, this, 3, "connection {%p} fetching framebuffer: %d %%.", static_cast<void*>(connection),
+    logMessage(kModule, this, kLogDebug, "connection {%p} fetching framebuffer: %d %%.", static_cast<void*>(connection),
                percent);
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (record && record->initDialogController())
@@ -732,14 +735,14 @@ void VLConnectionDispatcher::connectionFramebufferProgress(VLServerConnection* c
 }
 
 void VLConnectionDispatcher::connectionEstablished(VLServerConnection* connection) {
-    logMessage(kModule, this, 3, "connection {%p} fetched framebuffer.", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} fetched framebuffer.", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (!record)
         return;
     if (record->flags() & kVLConnectionFlagSaveGatewayCredentials)
         saveGatewayCredentials(connection);
     keepAcceptedCertificates(connection);
-    logMessage(kModule, this, 3, "closing initDialog.");
+    logMessage(kModule, this, kLogDebug, "closing initDialog.");
     if (VLInitDialogController* controller = record->initDialogController())
         controller->closeDialog();
     connection->refreshViewerAndKeyboard();
@@ -752,7 +755,7 @@ void VLConnectionDispatcher::connectionEstablished(VLServerConnection* connectio
 }
 
 void VLConnectionDispatcher::saveGatewayCredentials(VLServerConnection* connection) {
-    logMessage(kModule, this, 3, "saving gateway credentials.");
+    logMessage(kModule, this, kLogDebug, "saving gateway credentials.");
     // Only a tunnel server or gateway the entry took from the stored ones is stored again: one
     // the entry carries itself is kept with the entry.
     SSHServerSettings* tunnel = connection->sshServerIsStored() ? connection->sshServer() : nullptr;
@@ -764,7 +767,8 @@ void VLConnectionDispatcher::saveGatewayCredentials(VLServerConnection* connecti
     if (tunnel) {
         const KResult stored = storage->storeSSHServer(tunnel);
         if (kFailed(stored))
-            logMessage(kModule, this, 1, "storing the SSH server failed: %s (%d).", resultDescription(stored), stored);
+            logMessage(kModule, this, kLogWarn, "storing the SSH server failed: %s (%d).", resultDescription(stored),
+                       stored);
         else
             list->sshServerObservers.notifyAll(list.get());
     }
@@ -772,7 +776,8 @@ void VLConnectionDispatcher::saveGatewayCredentials(VLServerConnection* connecti
         return;
     const KResult stored = storage->storeRDGateway(gateway);
     if (kFailed(stored)) {
-        logMessage(kModule, this, 1, "storing the RD gateway failed: %s (%d).", resultDescription(stored), stored);
+        logMessage(kModule, this, kLogWarn, "storing the RD gateway failed: %s (%d).", resultDescription(stored),
+                   stored);
         return;
     }
     list->rdGatewayObservers.notifyAll(list.get());
@@ -798,34 +803,34 @@ void VLConnectionDispatcher::keepAcceptedCertificates(VLServerConnection* connec
     KSmartPtr<KDictionary> known = stored->dictionaryForKey(KSTR("rdp.certStore"));
     if (known && known->isEqual(accepted.get()))
         return;
-    logMessage(kModule, this, 3, "keeping the server certificates the session accepted with the entry.");
+    logMessage(kModule, this, kLogDebug, "keeping the server certificates the session accepted with the entry.");
     stored->setValueForKey(accepted, KSTR("rdp.certStore"));
     KSmartPtr<KMutableSet> changed = list->saveServerSettings(stored);
     list->notifyScannersChanged(changed, true);
 }
 
 void VLConnectionDispatcher::connectionFileManagerReady(VLServerConnection* connection) {
-    logMessage(kModule, this, 3, "connection {%p} file manager ready.", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} file manager ready.", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (record && record->initDialogController())
         record->initDialogController()->closeDialog();
 }
 
 void VLConnectionDispatcher::connectionFocused(VLServerConnection* connection) {
-    logMessage(kModule, this, 3, "connection focused.");
+    logMessage(kModule, this, kLogDebug, "connection focused.");
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     setFocusedConnection(record);
     KSmartPtr<VLEventsHelper> events = VLEventsHelper::sharedHelper();
     if (events)
         connection->setCapsLockState(events->capsLockState());
-    logMessage(kModule, this, 3, "enabling global input lock.");
+    logMessage(kModule, this, kLogDebug, "enabling global input lock.");
     if (events)
         events->enableGlobalInputLock();
 }
 
 void VLConnectionDispatcher::connectionUnfocused(VLServerConnection* connection) {
-    logMessage(kModule, this, 3, "connection unfocused.");
-    logMessage(kModule, this, 3, "disabling global input lock.");
+    logMessage(kModule, this, kLogDebug, "connection unfocused.");
+    logMessage(kModule, this, kLogDebug, "disabling global input lock.");
     if (KSmartPtr<VLEventsHelper> events = VLEventsHelper::sharedHelper())
         events->disableGlobalInputLock();
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
@@ -834,8 +839,8 @@ void VLConnectionDispatcher::connectionUnfocused(VLServerConnection* connection)
 }
 
 void VLConnectionDispatcher::connectionViewerClosed(VLServerConnection* connection, KObject* windowState) {
-    logMessage(kModule, this, 3, "viewer window closed.");
-    logMessage(kModule, this, 3, "disabling global input lock.");
+    logMessage(kModule, this, kLogDebug, "viewer window closed.");
+    logMessage(kModule, this, kLogDebug, "disabling global input lock.");
     if (KSmartPtr<VLEventsHelper> events = VLEventsHelper::sharedHelper())
         events->disableGlobalInputLock();
     setFocusedConnection(nullptr);
@@ -845,11 +850,11 @@ void VLConnectionDispatcher::connectionViewerClosed(VLServerConnection* connecti
     if (KSmartPtr<VLMainWindowController> window = VLMainWindowController::sharedController())
         window->viewerWindowClosed(record->viewer());
     if (connection->state() != kVLServerConnectionFailed || m_isTerminating) {
-        logMessage(kModule, this, 3, "dropping connection now.");
+        logMessage(kModule, this, kLogDebug, "dropping connection now.");
         dropConnection(record, windowState);
         return;
     }
-    logMessage(kModule, this, 3, "connection was in error state, do nothing.");
+    logMessage(kModule, this, kLogDebug, "connection was in error state, do nothing.");
     if (VLViewerWithActions* viewer = record->viewer()) {
         connection->detachViewer();
         viewer->closeWindows();
@@ -858,7 +863,7 @@ void VLConnectionDispatcher::connectionViewerClosed(VLServerConnection* connecti
 }
 
 void VLConnectionDispatcher::connectionViewerError(VLServerConnection* connection, KString* error) {
-    logMessage(kModule, this, 3, "connection {%p} viewer error [%s].", static_cast<void*>(connection),
+    logMessage(kModule, this, kLogDebug, "connection {%p} viewer error [%s].", static_cast<void*>(connection),
                error ? KString::UTF8String(error) : "(null)");
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (!record)
@@ -873,7 +878,7 @@ void VLConnectionDispatcher::connectionViewerError(VLServerConnection* connectio
 }
 
 void VLConnectionDispatcher::connectionReleaseGlobalInputLock(VLServerConnection*) {
-    logMessage(kModule, this, 3, "disabling global input lock.");
+    logMessage(kModule, this, kLogDebug, "disabling global input lock.");
     if (KSmartPtr<VLEventsHelper> events = VLEventsHelper::sharedHelper())
         events->disableGlobalInputLock();
 }
@@ -881,7 +886,7 @@ void VLConnectionDispatcher::connectionReleaseGlobalInputLock(VLServerConnection
 // ---- MVLServerConnectionInitDelegate.
 
 void VLConnectionDispatcher::requestSecurityType(VLServerConnection* connection, KArray* types) {
-    logMessage(kModule, this, 3, "connection {%p} requests security type.", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} requests security type.", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (!record || !record->initDialogController())
         return;
@@ -896,26 +901,28 @@ void VLConnectionDispatcher::requestSecurityType(VLServerConnection* connection,
 }
 
 void VLConnectionDispatcher::requestSSHKeyPassphrase(VLServerConnection* connection) {
-    logMessage(kModule, this, 3, "connection {%p} requests SSH key passphrase.", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} requests SSH key passphrase.",
+               static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (record && record->initDialogController())
         record->initDialogController()->requestSSHPassword(true);
 }
 
 void VLConnectionDispatcher::requestSSHPassword(VLServerConnection* connection) {
-    logMessage(kModule, this, 3, "connection {%p} requests SSH password.", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} requests SSH password.", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (record && record->initDialogController())
         record->initDialogController()->requestSSHPassword(false);
 }
 
 void VLConnectionDispatcher::requestAMTPassword(VLServerConnection* connection) {
-    logMessage(kModule, this, 3, "connection {%p} requests AMT password.", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} requests AMT password.", static_cast<void*>(connection));
 }
 
 void VLConnectionDispatcher::requestSessionSelect(VLServerConnection* connection, KString* consoleUser, bool wouldAsk,
                                                   bool wouldLogin) {
-    logMessage(kModule, this, 3, "connection {%p} requests Session Select phase.", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} requests Session Select phase.",
+               static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (record && record->initDialogController())
         record->initDialogController()->requestSessionSelect(consoleUser, nullptr, wouldAsk, wouldLogin);
@@ -923,7 +930,7 @@ void VLConnectionDispatcher::requestSessionSelect(VLServerConnection* connection
 
 void VLConnectionDispatcher::requestRDPAuth(VLServerConnection* connection, KString* user, KString* password,
                                             KString* domain) {
-    logMessage(kModule, this, 3, "connection {%p} requests RDP Auth.", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} requests RDP Auth.", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (!record || !record->initDialogController())
         return;
@@ -934,7 +941,7 @@ void VLConnectionDispatcher::requestRDPAuth(VLServerConnection* connection, KStr
 
 void VLConnectionDispatcher::requestRDPCertificateAcceptance(VLServerConnection* connection, KString* host,
                                                              KObject* certificate, bool flag, int32_t) {
-    logMessage(kModule, this, 3, "connection {%p} requests RDP certificate acceptance.",
+    logMessage(kModule, this, kLogDebug, "connection {%p} requests RDP certificate acceptance.",
                static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (!record || !record->initDialogController()) {
@@ -948,7 +955,7 @@ void VLConnectionDispatcher::requestRDPCertificateAcceptance(VLServerConnection*
 
 void VLConnectionDispatcher::requestRDPGatewayAuth(VLServerConnection* connection, KString* user, KString* password,
                                                    KString* domain) {
-    logMessage(kModule, this, 3, "connection {%p} requests RDP Auth.", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} requests RDP Auth.", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (!record || !record->initDialogController())
         return;
@@ -957,14 +964,15 @@ void VLConnectionDispatcher::requestRDPGatewayAuth(VLServerConnection* connectio
 }
 
 void VLConnectionDispatcher::rdpLogonNotice(VLServerConnection* connection, int32_t code) {
-    logMessage(kModule, this, 3, "connection {%p} received RDP logon notice %d.", static_cast<void*>(connection), code);
+    logMessage(kModule, this, kLogDebug, "connection {%p} received RDP logon notice %d.",
+               static_cast<void*>(connection), code);
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (code != 0 && record && record->initDialogController())
         record->initDialogController()->showLogonNotice(code);
 }
 
 void VLConnectionDispatcher::requestVLPAuth(VLServerConnection* connection, KArray* types) {
-    logMessage(kModule, this, 3, "connection {%p} requests VLP Auth.", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} requests VLP Auth.", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (!record || !record->initDialogController())
         return;
@@ -977,7 +985,8 @@ void VLConnectionDispatcher::requestVLPAuth(VLServerConnection* connection, KArr
 }
 
 void VLConnectionDispatcher::requestVLPSessionSelect(VLServerConnection* connection, KArray* sessions) {
-    logMessage(kModule, this, 3, "connection {%p} requests VLP session select.", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} requests VLP session select.",
+               static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (record && record->initDialogController())
         record->initDialogController()->requestVLPSessionSelect(sessions);
@@ -985,7 +994,7 @@ void VLConnectionDispatcher::requestVLPSessionSelect(VLServerConnection* connect
 
 void VLConnectionDispatcher::initDialogVLPAuthDataReady(VLInitDialogController* controller, int32_t authType,
                                                         KString* username, KString* password, bool storeAuth) {
-    logMessage(kModule, this, 3, "init dialog: VLP Auth: data ready.");
+    logMessage(kModule, this, kLogDebug, "init dialog: VLP Auth: data ready.");
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
@@ -996,7 +1005,7 @@ void VLConnectionDispatcher::initDialogVLPAuthDataReady(VLInitDialogController* 
 }
 
 void VLConnectionDispatcher::initDialogVLPSessionSelected(VLInitDialogController* controller, KString* sessionID) {
-    logMessage(kModule, this, 3, "init dialog: VLP Auth: session selected.");
+    logMessage(kModule, this, kLogDebug, "init dialog: VLP Auth: session selected.");
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
@@ -1011,14 +1020,15 @@ void VLConnectionDispatcher::authenticationFailed(VLServerConnection* connection
 }
 
 void VLConnectionDispatcher::sessionSelectFailed(VLServerConnection* connection) {
-    logMessage(kModule, this, 3, "connection {%p} Session Select failed", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} Session Select failed", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (record && record->initDialogController())
         record->initDialogController()->sessionSelectFailed();
 }
 
 void VLConnectionDispatcher::msrdpDialogVisibilityChanged(VLServerConnection* connection, bool visible) {
-    logMessage(kModule, this, 3, "connection {%p} did change msrdp dialog visibility.", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} did change msrdp dialog visibility.",
+               static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (!record || !record->initDialogController())
         return;
@@ -1030,7 +1040,8 @@ void VLConnectionDispatcher::msrdpDialogVisibilityChanged(VLServerConnection* co
 
 void VLConnectionDispatcher::requestCertificateAcceptance(VLServerConnection* connection, KObject* certificate,
                                                           KString* reason) {
-    logMessage(kModule, this, 3, "connection {%p} requests certificate acceptance.", static_cast<void*>(connection));
+    logMessage(kModule, this, kLogDebug, "connection {%p} requests certificate acceptance.",
+               static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (!record || !record->initDialogController())
         return;
@@ -1049,7 +1060,7 @@ void VLConnectionDispatcher::requestCertificateAcceptance(VLServerConnection* co
 // ---- The init dialog's answers.
 
 void VLConnectionDispatcher::initDialogClose(VLInitDialogController* controller) {
-    logMessage(kModule, this, 3, "init dialog: close.");
+    logMessage(kModule, this, kLogDebug, "init dialog: close.");
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
@@ -1060,7 +1071,7 @@ void VLConnectionDispatcher::initDialogClose(VLInitDialogController* controller)
 }
 
 void VLConnectionDispatcher::initDialogCancel(VLInitDialogController* controller) {
-    logMessage(kModule, this, 3, "init dialog: cancel.");
+    logMessage(kModule, this, kLogDebug, "init dialog: cancel.");
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
@@ -1069,7 +1080,7 @@ void VLConnectionDispatcher::initDialogCancel(VLInitDialogController* controller
 }
 
 void VLConnectionDispatcher::initDialogReconnect(VLInitDialogController* controller) {
-    logMessage(kModule, this, 3, "init dialog: reconnect.");
+    logMessage(kModule, this, kLogDebug, "init dialog: reconnect.");
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
@@ -1078,7 +1089,7 @@ void VLConnectionDispatcher::initDialogReconnect(VLInitDialogController* control
 
 void VLConnectionDispatcher::initDialogConnect(VLInitDialogController* controller, int32_t securityType,
                                                KString* username, KString* password, bool storeAuth) {
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                "init dialog: connect, securityType %d, username <REDACTED>, password <REDACTED>, storeAuth %d.",
                securityType, int(storeAuth));
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
@@ -1090,20 +1101,20 @@ void VLConnectionDispatcher::initDialogConnect(VLInitDialogController* controlle
 }
 
 void VLConnectionDispatcher::initDialogSessionSelect(VLInitDialogController* controller, bool virtualSession) {
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                virtualSession ? "init dialog: Session Select: virtual." : "init dialog: Session Select: guest.");
     if (KSmartPtr<VLConnection> record = connectionForInitDialog(controller))
         record->serverConnection()->answerSessionSelect(virtualSession);
 }
 
 void VLConnectionDispatcher::initDialogSessionSelectRetry(VLInitDialogController* controller) {
-    logMessage(kModule, this, 3, "init dialog: Session Select: retry.");
+    logMessage(kModule, this, kLogDebug, "init dialog: Session Select: retry.");
     if (KSmartPtr<VLConnection> record = connectionForInitDialog(controller))
         record->serverConnection()->continueWithInit();
 }
 
 void VLConnectionDispatcher::initDialogCertificateAccepted(VLInitDialogController* controller) {
-    logMessage(kModule, this, 3, "init dialog: certificate accepted.");
+    logMessage(kModule, this, kLogDebug, "init dialog: certificate accepted.");
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
@@ -1113,7 +1124,7 @@ void VLConnectionDispatcher::initDialogCertificateAccepted(VLInitDialogControlle
 
 void VLConnectionDispatcher::initDialogRDPAuth(VLInitDialogController* controller, KString* username, KString* password,
                                                KString* domain, bool storeAuth) {
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                "init dialog: RDP Auth: username <REDACTED>, password <REDACTED>, domain <REDACTED>, storeAuth %d.",
                int(storeAuth));
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
@@ -1125,7 +1136,7 @@ void VLConnectionDispatcher::initDialogRDPAuth(VLInitDialogController* controlle
 
 void VLConnectionDispatcher::initDialogRDPGatewayAuth(VLInitDialogController* controller, KString* username,
                                                       KString* password, KString* domain, bool storeAuth) {
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                "init dialog: RDP GW Auth: username <REDACTED>, password <REDACTED>, domain <REDACTED>, storeAuth %d.",
                int(storeAuth));
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
@@ -1139,7 +1150,7 @@ void VLConnectionDispatcher::initDialogRDPGatewayAuth(VLInitDialogController* co
 
 void VLConnectionDispatcher::initDialogSSHPasswordReady(VLInitDialogController* controller, KString* password,
                                                         bool storeAuth) {
-    logMessage(kModule, this, 3, "init dialog: SSH password ready");
+    logMessage(kModule, this, kLogDebug, "init dialog: SSH password ready");
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
@@ -1152,7 +1163,7 @@ void VLConnectionDispatcher::initDialogSSHPasswordReady(VLInitDialogController* 
 
 void VLConnectionDispatcher::initDialogSSHKeyPassphraseReady(VLInitDialogController* controller, KString* passphrase,
                                                              bool storeAuth) {
-    logMessage(kModule, this, 3, "init dialog: SSH key passphrase ready");
+    logMessage(kModule, this, kLogDebug, "init dialog: SSH key passphrase ready");
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
@@ -1164,7 +1175,7 @@ void VLConnectionDispatcher::initDialogSSHKeyPassphraseReady(VLInitDialogControl
 }
 
 void VLConnectionDispatcher::initDialogCertificateRefused(VLInitDialogController* controller) {
-    logMessage(kModule, this, 3, "init dialog: certificate refused.");
+    logMessage(kModule, this, kLogDebug, "init dialog: certificate refused.");
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
@@ -1256,7 +1267,8 @@ int32_t VLConnectionDispatcher::connectionStateForServer(KString* serverUID) {
 
 bool VLConnectionDispatcher::reactivateConnection(RFBServerSettings* settings) {
     KSmartPtr<KString> uid = settings ? settings->serverUid() : nullptr;
-    logMessage(kModule, this, 3, "reactivating connection with serverUid %s.", uid ? uid->UTF8String() : "NULL");
+    logMessage(kModule, this, kLogDebug, "reactivating connection with serverUid %s.",
+               uid ? uid->UTF8String() : "NULL");
     if (!uid)
         return false;
     for (uint64_t i = 0; i < m_connections->count(); ++i) {
@@ -1267,14 +1279,14 @@ bool VLConnectionDispatcher::reactivateConnection(RFBServerSettings* settings) {
         if (!live) {
             if (!sameUID(entryUID(record), uid))
                 continue;
-            logMessage(kModule, this, 3, "already connecting.");
+            logMessage(kModule, this, kLogDebug, "already connecting.");
             if (record->initDialogController())
                 record->initDialogController()->showDialog();
             return true;
         }
         if (!sameUID(live->serverUid(), uid) || (record->flags() & kVLConnectionFlagFileTransferOnly))
             continue;
-        logMessage(kModule, this, 3, "already connected.");
+        logMessage(kModule, this, kLogDebug, "already connected.");
         if (record->viewer())
             record->viewer()->bringToFront();
         else if (record->initDialogController())
@@ -1285,7 +1297,7 @@ bool VLConnectionDispatcher::reactivateConnection(RFBServerSettings* settings) {
 }
 
 void VLConnectionDispatcher::startFileTransferConnection(RFBServerSettings* settings) {
-    logMessage(kModule, this, 3, "starting FT connection.");
+    logMessage(kModule, this, kLogDebug, "starting FT connection.");
     if (!settings)
         return;
     KSmartPtr<KString> uid = settings->serverUid();
@@ -1293,7 +1305,7 @@ void VLConnectionDispatcher::startFileTransferConnection(RFBServerSettings* sett
         VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i));
         KSmartPtr<RFBServerSettings> live = record ? record->serverConnection()->currentSettings() : nullptr;
         if (live && sameUID(live->serverUid(), uid) && (record->flags() & kVLConnectionFlagFileTransferOnly)) {
-            logMessage(kModule, this, 3, "already connected.");
+            logMessage(kModule, this, kLogDebug, "already connected.");
             record->serverConnection()->showFileManager();
             return;
         }
@@ -1302,11 +1314,12 @@ void VLConnectionDispatcher::startFileTransferConnection(RFBServerSettings* sett
 }
 
 void VLConnectionDispatcher::disconnectFromServer(RFBServerSettings* settings) {
-    logMessage(kModule, this, 3, "disconnecting from server with serverSettings {%p}.", static_cast<void*>(settings));
+    logMessage(kModule, this, kLogDebug, "disconnecting from server with serverSettings {%p}.",
+               static_cast<void*>(settings));
     KSmartPtr<KString> uid = settings ? settings->serverUid() : nullptr;
     KSmartPtr<VLConnection> record = connectionForServerUid(uid);
     if (!record) {
-        logMessage(kModule, this, 2, "connection %K not found!", uid.get());
+        logMessage(kModule, this, kLogInfo, "connection %K not found!", uid.get());
         return;
     }
     if (!record->serverConnection()->connection() || !record->viewer())
@@ -1316,7 +1329,7 @@ void VLConnectionDispatcher::disconnectFromServer(RFBServerSettings* settings) {
 }
 
 void VLConnectionDispatcher::updateCategoryInLiveSettings(KString* serverUID, KObject* category) {
-    logMessage(kModule, this, 3, "updating category in live settings.");
+    logMessage(kModule, this, kLogDebug, "updating category in live settings.");
     KSmartPtr<VLConnection> record = connectionForServerUid(serverUID);
     VLRemoteConnection* connection = record ? record->serverConnection()->connection() : nullptr;
     if (!connection)
@@ -1336,7 +1349,7 @@ void VLConnectionDispatcher::releaseCapsLockOnAllConnections(bool on, bool focus
             m_focusedConnection->serverConnection()->changeCapsLockState(on, true, passThrough);
         return;
     }
-    logMessage(kModule, this, 3, "releasing caps lock on all connections.");
+    logMessage(kModule, this, kLogDebug, "releasing caps lock on all connections.");
     for (uint64_t i = 0; i < m_connections->count(); ++i)
         if (VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i)))
             record->serverConnection()->changeCapsLockState(on, false, passThrough);
@@ -1345,13 +1358,13 @@ void VLConnectionDispatcher::releaseCapsLockOnAllConnections(bool on, bool focus
 void VLConnectionDispatcher::modifierChanged(KString* modifier, bool pressed) {
     if (m_connections->count() == 0)
         return;
-    logMessage(kModule, this, 3, "APP: modifier [%K] changed state, pressed %d.", modifier, int(pressed));
+    logMessage(kModule, this, kLogDebug, "APP: modifier [%K] changed state, pressed %d.", modifier, int(pressed));
     if (pressed) {
         if (m_focusedConnection)
             m_focusedConnection->serverConnection()->changeKeyModifierState(modifier, true);
         return;
     }
-    logMessage(kModule, this, 3, "releasing modifier on all connections.");
+    logMessage(kModule, this, kLogDebug, "releasing modifier on all connections.");
     for (uint64_t i = 0; i < m_connections->count(); ++i)
         if (VLConnection* record = kQueryClass<VLConnection>(m_connections->objectAtIndex(i)))
             record->serverConnection()->changeKeyModifierState(modifier, false);

@@ -94,16 +94,16 @@ KResult VLConnectionDispatcher::applyConnectionCredentials(RFBServerSettings* se
         if (!credentials)
             return KResultOK;
         if (!isEmpty(identity) && secret) {
-            logMessage(kModule, nullptr, 3, "has common credentials (id+secret)");
+            logMessage(kModule, nullptr, kLogDebug, "has common credentials (id+secret)");
             settings->setIntForKey(RFBSecurityAppleDH, KSTR("securityType").get());
             setString(settings, "apple.username", identity);
             setString(settings, "apple.password", secret);
         } else if (isEmpty(identity) && secret) {
-            logMessage(kModule, nullptr, 3, "has common credentials (secret)");
+            logMessage(kModule, nullptr, kLogDebug, "has common credentials (secret)");
             settings->setIntForKey(RFBSecurityVncAuth, KSTR("securityType").get());
             setString(settings, "vncPassword", secret);
         } else {
-            logMessage(kModule, nullptr, 1, "No username or password provided for SS auth");
+            logMessage(kModule, nullptr, kLogWarn, "No username or password provided for SS auth");
             error = true;
         }
         return error ? KResultFail : KResultOK;
@@ -112,7 +112,7 @@ KResult VLConnectionDispatcher::applyConnectionCredentials(RFBServerSettings* se
     if (is(type, "connectionTypeRDP")) {
         if (credentials) {
             if (identity) {
-                logMessage(kModule, nullptr, 3, "has common credentials (id+secret)");
+                logMessage(kModule, nullptr, kLogDebug, "has common credentials (id+secret)");
                 KSmartPtr<KString> user = identity;
                 KSmartPtr<KString> domain;
                 splitDomainAndUser(user, domain);
@@ -120,7 +120,7 @@ KResult VLConnectionDispatcher::applyConnectionCredentials(RFBServerSettings* se
                 setString(settings, "rdp.password", secret);
                 setString(settings, "rdp.domain", domain);
             } else {
-                logMessage(kModule, nullptr, 1, "No username provided for RDP auth");
+                logMessage(kModule, nullptr, kLogWarn, "No username provided for RDP auth");
                 error = true;
             }
         }
@@ -130,7 +130,7 @@ KResult VLConnectionDispatcher::applyConnectionCredentials(RFBServerSettings* se
             if (const char* stored = storedValue(kSoundValues, sound)) {
                 setString(settings, "rdp.redirectSound", stored);
             } else {
-                logMessage(kModule, nullptr, 1, "Bad sound quality value %s", logSafeText(sound).c_str());
+                logMessage(kModule, nullptr, kLogWarn, "Bad sound quality value %s", logSafeText(sound).c_str());
                 error = true;
             }
         }
@@ -140,7 +140,7 @@ KResult VLConnectionDispatcher::applyConnectionCredentials(RFBServerSettings* se
             if (const char* stored = storedValue(kFilesValues, files)) {
                 setString(settings, "rdp.redirectFilesMode", stored);
             } else {
-                logMessage(kModule, nullptr, 1, "Bad redirect files value %s", logSafeText(files).c_str());
+                logMessage(kModule, nullptr, kLogWarn, "Bad redirect files value %s", logSafeText(files).c_str());
                 error = true;
             }
         }
@@ -152,7 +152,7 @@ KResult VLConnectionDispatcher::applyConnectionCredentials(RFBServerSettings* se
             } else if (is(depth, "32") || is(depth, "true_color")) {
                 settings->setValueForKey(KNumber::numberWithInt(32).get(), KSTR("rdp.colorDepth").get());
             } else {
-                logMessage(kModule, nullptr, 1, "Bad color depth value %s", logSafeText(depth).c_str());
+                logMessage(kModule, nullptr, kLogWarn, "Bad color depth value %s", logSafeText(depth).c_str());
                 error = true;
             }
         }
@@ -163,16 +163,16 @@ KResult VLConnectionDispatcher::applyConnectionCredentials(RFBServerSettings* se
         if (!credentials)
             return KResultOK;
         if (!isEmpty(identity) && secret) {
-            logMessage(kModule, nullptr, 3, "has common credentials (id+secret)");
+            logMessage(kModule, nullptr, kLogDebug, "has common credentials (id+secret)");
             settings->setIntForKey(VLPAuthSystemLogon, KSTR("vlp.authType").get());
             setString(settings, "vlp.username", identity);
             setString(settings, "vlp.password", secret);
         } else if (isEmpty(identity) && secret) {
-            logMessage(kModule, nullptr, 3, "has common credentials (secret)");
+            logMessage(kModule, nullptr, kLogDebug, "has common credentials (secret)");
             settings->setIntForKey(VLPAuthAccessCode, KSTR("vlp.authType").get());
             setString(settings, "vlp.password", secret);
         } else {
-            logMessage(kModule, nullptr, 1, "No username or password provided for VUNE auth");
+            logMessage(kModule, nullptr, kLogWarn, "No username or password provided for VUNE auth");
             error = true;
         }
         return error ? KResultFail : KResultOK;

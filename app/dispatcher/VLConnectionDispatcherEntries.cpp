@@ -89,7 +89,7 @@ KSmartPtr<RFBServerSettings> VLConnectionDispatcher::connectionFromFile(KString*
     if (extension.empty())
         return nullptr;
     KSmartPtr<KString> name = path->lastPathComponent()->stringByDeletingPathExtension();
-    logMessage(kModule, this, 3, "file %K name %K", path, name.get());
+    logMessage(kModule, this, kLogDebug, "file %K name %K", path, name.get());
     KSmartPtr<RFBServerSettings> result;
     int32_t status = -1;
     if (extension == "rdp") {
@@ -116,8 +116,8 @@ KSmartPtr<RFBServerSettings> VLConnectionDispatcher::connectionFromFile(KString*
             if (!entry || !sameText(entry->stringForKey(KSTR("connectionType")), type) ||
                 !sameText(entry->stringForKey(KSTR("name")), name) || !sameText(entry->address(), address))
                 continue;
-            logMessage(kModule, this, 3, "we already have server with %K name and %K address, using it", name.get(),
-                       address.get());
+            logMessage(kModule, this, kLogDebug, "we already have server with %K name and %K address, using it",
+                       name.get(), address.get());
             return entry;
         }
     }
@@ -138,7 +138,7 @@ bool VLConnectionDispatcher::openConnectionFile(KString* path) {
     KSmartPtr<RFBServerSettings> settings = connectionFromFile(path, true);
     if (!settings)
         return false;
-    logMessage(kModule, this, 3, "imported successfully, trying to connect.");
+    logMessage(kModule, this, kLogDebug, "imported successfully, trying to connect.");
     establishConnectionWithArguments(settings, false, false, false);
     return true;
 }
@@ -167,12 +167,12 @@ void VLConnectionDispatcher::startMultiViewer(KArray* servers) {
             result->addObject(settings);
             continue;
         }
-        logMessage(kModule, this, 3, "not stored, have matched stored with UID %K.", twin->serverUid().get());
+        logMessage(kModule, this, kLogDebug, "not stored, have matched stored with UID %K.", twin->serverUid().get());
         if (VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(twin.get())) {
-            logMessage(kModule, this, 3, "stored server is cloud, checking subsettings.");
+            logMessage(kModule, this, kLogDebug, "stored server is cloud, checking subsettings.");
             addPreferred(cloud);
         } else {
-            logMessage(kModule, this, 3, "replacing with stored server.");
+            logMessage(kModule, this, kLogDebug, "replacing with stored server.");
             result->addObject(twin);
         }
     }
@@ -190,7 +190,7 @@ void VLConnectionDispatcher::startMultiViewerController(KArray* servers) {
 // ---- Entries by UID, quick connect, found computers and recordings.
 
 void VLConnectionDispatcher::connectToServerWithUID(KString* uid) {
-    logMessage(kModule, this, 3, "connecting to server with serverUID %K.", uid);
+    logMessage(kModule, this, kLogDebug, "connecting to server with serverUID %K.", uid);
     KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
     if (!uid || !list)
         return;
@@ -198,11 +198,11 @@ void VLConnectionDispatcher::connectToServerWithUID(KString* uid) {
     if (!entry)
         entry = list->findCloudSettingsForAddress(uid, nullptr);
     if (!entry) {
-        logMessage(kModule, this, 3, "settings with this UID not found, trying QC.");
+        logMessage(kModule, this, kLogDebug, "settings with this UID not found, trying QC.");
         KSmartPtr<KString> address;
         KSmartPtr<VLServerInfoConnection> connection;
         if (VLServerList::parseConnectionString(uid, &address, &connection) >= 0) {
-            logMessage(kModule, this, 3, "got machineUID from serverUID, connecting.");
+            logMessage(kModule, this, kLogDebug, "got machineUID from serverUID, connecting.");
             quickConnect(address, false);
         }
         return;
@@ -212,7 +212,7 @@ void VLConnectionDispatcher::connectToServerWithUID(KString* uid) {
 }
 
 void VLConnectionDispatcher::quickConnect(KString* machineUID, bool isFileTransfer) {
-    logMessage(kModule, this, 2, "QC: connecting to server with machineUID: [%K], isFT: %d.", machineUID,
+    logMessage(kModule, this, kLogInfo, "QC: connecting to server with machineUID: [%K], isFT: %d.", machineUID,
                int(isFileTransfer));
     if (!machineUID)
         return;
@@ -235,7 +235,7 @@ void VLConnectionDispatcher::quickConnect(KString* machineUID, bool isFileTransf
 void VLConnectionDispatcher::connectToScannedServer(RFBServerSettings* settings, uint32_t flags) {
     if (!settings)
         return;
-    logMessage(kModule, this, 3, "connecting to scanned server: %K.", settings->serverUid().get());
+    logMessage(kModule, this, kLogDebug, "connecting to scanned server: %K.", settings->serverUid().get());
     KSmartPtr<RFBServerSettings> copy = kQueryClass<RFBServerSettings>(settings->copy());
     if (!copy)
         return;
@@ -245,7 +245,7 @@ void VLConnectionDispatcher::connectToScannedServer(RFBServerSettings* settings,
 }
 
 void VLConnectionDispatcher::startRecordingPlayer(KString* path) {
-    logMessage(kModule, this, 3, "starting recording player.");
+    logMessage(kModule, this, kLogDebug, "starting recording player.");
     if (!path)
         return;
     KSmartPtr<KString> name = path->lastPathComponent();
@@ -265,13 +265,13 @@ void VLConnectionDispatcher::startRecordingPlayer(KString* path) {
 // ---- Server list observers.
 
 void VLConnectionDispatcher::connectionHistoryChanged(VLServerList* /*list*/, KArray* /*history*/) {
-    logMessage(kModule, this, 3, "connection history updated.");
+    logMessage(kModule, this, kLogDebug, "connection history updated.");
     if (KSmartPtr<VLMainWindowController> window = VLMainWindowController::sharedController())
         window->connectionHistoryUpdated();
 }
 
 void VLConnectionDispatcher::tunnelListChanged(VLServerList* /*list*/) {
-    logMessage(kModule, this, 3, "tunnel list updated, sending notification.");
+    logMessage(kModule, this, kLogDebug, "tunnel list updated, sending notification.");
     KNotificationCenter::defaultCenter()->postNotificationName(KSTR("tunnelListChanged"), KNull::null(), nullptr);
 }
 
@@ -350,7 +350,7 @@ void VLConnectionDispatcher::openHubConnections(KArray* machines, VLGSConnection
     auto finishEntry = [&](RFBServerSettings* entry, KDictionary* machine) {
         if (applyConnectionCredentials(entry, dictionaryValue(machine, "settings"), dictionaryValue(machine, "creds")) <
             0)
-            logMessage(kModule, this, 3, "Failed to set the settings");
+            logMessage(kModule, this, kLogDebug, "Failed to set the settings");
         entry->setCloudConnectToken(token);
         entry->setCloudConnectTicket(stringValue(machine, "ticket"));
         entry->setValueForKey(stringValue(machine, "resource_id"), KSTR("cloudResourceID"));
@@ -362,7 +362,7 @@ void VLConnectionDispatcher::openHubConnections(KArray* machines, VLGSConnection
         return stringValue(machine, "machine_id");
     };
     if (multiView) {
-        logMessage(kModule, this, 3, "multiview connection");
+        logMessage(kModule, this, kLogDebug, "multiview connection");
         KSmartPtr<KMutableArray> entries = KMutableArray::array();
         for (uint64_t i = 0; i < count; ++i) {
             KDictionary* machine = kQueryClass<KDictionary>(machines->objectPointerAtIndex(i));

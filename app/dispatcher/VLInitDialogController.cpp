@@ -38,12 +38,12 @@ KString* stringValue(KDictionary* answer, const char* key) {
 
 VLInitDialogController::VLInitDialogController(VLConnectionDispatcher* dispatcher, RFBServerSettings* settings)
     : m_dispatcher(dispatcher), m_settings(settings) {
-    logMessage(kModule, this, 3, "ctor, settings {%p}.", static_cast<void*>(settings));
+    logMessage(kModule, this, kLogDebug, "ctor, settings {%p}.", static_cast<void*>(settings));
     m_dialog.reset(new VLQtInitDialog(this, settings));
 }
 
 VLInitDialogController::~VLInitDialogController() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     closeDialog();
     // The Qt half may be the caller of this destruction (a button's slot): it goes once its
     // slot returned.
@@ -70,7 +70,8 @@ void VLInitDialogController::showProgress(KString* text) { m_dialog->showProgres
 void VLInitDialogController::setProgress(int32_t percent) { m_dialog->setProgress(percent); }
 
 void VLInitDialogController::showError(KString* text, bool allowReconnect) {
-    logMessage(kModule, this, 3, "showing error: %s", text && text->UTF8String() ? text->UTF8String() : "(null)");
+    logMessage(kModule, this, kLogDebug, "showing error: %s",
+               text && text->UTF8String() ? text->UTF8String() : "(null)");
     m_dialog->showError(qText(text), allowReconnect);
 }
 
@@ -164,7 +165,7 @@ void VLInitDialogController::dialogAction(KDictionary* answer) {
     // The answer may end the record that holds this controller.
     KSmartPtr<VLInitDialogController> held(this);
     const int32_t action = intValue(answer, "action");
-    logMessage(kModule, this, 3, "dialog action: %d.", action);
+    logMessage(kModule, this, kLogDebug, "dialog action: %d.", action);
     switch (action) {
     case kVLInitDialogActionReconnect:
         m_dispatcher->initDialogReconnect(this);

@@ -50,12 +50,12 @@ VLMultiViewerConnection::VLMultiViewerConnection(MVLMultiViewerConnectionDelegat
       m_settings(settings),
       m_cancelled(false),
       m_ready(false) {
-    logMessage(kModule, nullptr, 3, "{%p} ctor.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} ctor.", static_cast<void*>(this));
     applyQualityToSettings(settings, quality);
 }
 
 VLMultiViewerConnection::~VLMultiViewerConnection() {
-    logMessage(kModule, nullptr, 3, "{%p} dtor.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} dtor.", static_cast<void*>(this));
 }
 
 int32_t VLMultiViewerConnection::connectionOptions() {
@@ -67,17 +67,18 @@ void VLMultiViewerConnection::applyQualityToSettings(RFBServerSettings* settings
         return;
     if (RFBSettings* vnc = kQueryClass<RFBSettings>(settings)) {
         if (vnc->isAppleServer()) {
-            logMessage(kModule, nullptr, 3, quality == 0 ? "quality 0: apple bw." : "quality 1: apple adaptive.");
+            logMessage(kModule, nullptr, kLogDebug,
+                       quality == 0 ? "quality 0: apple bw." : "quality 1: apple adaptive.");
             vnc->setAppleQualityLevel(quality == 0 ? KSTR("apple.qualityLevelBlackAndWhite")
                                                    : KSTR("apple.qualityLevelHigh"));
         } else {
-            logMessage(kModule, nullptr, 3, quality == 0 ? "quality 0: bpp 8." : "quality 1: bpp 32.");
+            logMessage(kModule, nullptr, kLogDebug, quality == 0 ? "quality 0: bpp 8." : "quality 1: bpp 32.");
             vnc->setPreferredBpp(KNumber::numberWithInt(quality == 0 ? 8 : 32));
         }
         return;
     }
     if (VLPSettings* vune = kQueryClass<VLPSettings>(settings)) {
-        logMessage(kModule, nullptr, 3, quality == 0 ? "quality 0: smooth." : "quality 1: balanced.");
+        logMessage(kModule, nullptr, kLogDebug, quality == 0 ? "quality 0: smooth." : "quality 1: balanced.");
         vune->setValueForKey(quality == 0 ? KSTR("vlp.qualityLevel.smooth") : KSTR("vlp.qualityLevel.balanced"),
                              KSTR("vlp.qualityLevel"));
     }
@@ -102,7 +103,7 @@ KSmartPtr<VLRemoteConnectionInitArgs> VLMultiViewerConnection::makeInitArgs() {
 }
 
 void VLMultiViewerConnection::establish() {
-    logMessage(kModule, nullptr, 3, "{%p} establishing.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} establishing.", static_cast<void*>(this));
     KSmartPtr<VLRemoteConnectionInitArgs> args = makeInitArgs();
     if (m_connection)
         m_connection->cancel();
@@ -113,7 +114,7 @@ void VLMultiViewerConnection::establish() {
     // target directly, around the tunnel.
     KSmartPtr<KString> tunnelUID = m_settings ? m_settings->sshTunnelUID() : nullptr;
     if (tunnelUID && !args->sshTunnelServer) {
-        logMessage(kModule, nullptr, 1, "{%p} the SSH tunnel server %K is not stored.", static_cast<void*>(this),
+        logMessage(kModule, nullptr, kLogWarn, "{%p} the SSH tunnel server %K is not stored.", static_cast<void*>(this),
                    tunnelUID.get());
         m_cancelled = true;
         if (m_delegate)
@@ -123,7 +124,7 @@ void VLMultiViewerConnection::establish() {
     m_connection = VLRemoteConnection::connectionWithInitArgs(args);
     if (!m_connection) {
         // No protocol takes the entry: the tile fails like a connection that could not start.
-        logMessage(kModule, nullptr, 1, "{%p} no connection class for the entry.", static_cast<void*>(this));
+        logMessage(kModule, nullptr, kLogWarn, "{%p} no connection class for the entry.", static_cast<void*>(this));
         m_cancelled = true;
         if (m_delegate)
             m_delegate->connectionError(this, KResultNotImplemented, nullptr);
@@ -135,7 +136,7 @@ void VLMultiViewerConnection::establish() {
         m_connection->setRenderer(m_renderer);
     const KResult started = m_connection->start();
     if (kFailed(started)) {
-        logMessage(kModule, nullptr, 1, "{%p} start failed: %s (%d).", static_cast<void*>(this),
+        logMessage(kModule, nullptr, kLogWarn, "{%p} start failed: %s (%d).", static_cast<void*>(this),
                    resultDescription(started), started);
         m_cancelled = true;
         if (m_delegate)
@@ -200,7 +201,7 @@ void VLMultiViewerConnection::setRenderer(MVLPRenderer* renderer) {
 }
 
 void VLMultiViewerConnection::drop() {
-    logMessage(kModule, nullptr, 3, "{%p} dropping.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} dropping.", static_cast<void*>(this));
     m_cancelled = true;
     if (m_connection)
         m_connection->cancel();
@@ -209,20 +210,20 @@ void VLMultiViewerConnection::drop() {
 // ---- Quality, scale and pointer.
 
 void VLMultiViewerConnection::setQualityLevel(int32_t level) {
-    logMessage(kModule, nullptr, 3, "{%p} setting quality level to %d.", static_cast<void*>(this), level);
+    logMessage(kModule, nullptr, kLogDebug, "{%p} setting quality level to %d.", static_cast<void*>(this), level);
     if (m_cancelled) {
-        logMessage(kModule, nullptr, 3, "connection is in canceled state, ignore.");
+        logMessage(kModule, nullptr, kLogDebug, "connection is in canceled state, ignore.");
         return;
     }
     if (m_ready && m_connection) {
-        logMessage(kModule, nullptr, 3, "applying now.");
+        logMessage(kModule, nullptr, kLogDebug, "applying now.");
         KSmartPtr<RFBServerSettings> settings = m_connection->settings();
         applyQualityToSettings(settings, level);
         if (settings)
             m_connection->applyLiveSettings(settings);
         return;
     }
-    logMessage(kModule, nullptr, 3, "deferring.");
+    logMessage(kModule, nullptr, kLogDebug, "deferring.");
     m_info->setObjectForKey(KNumber::numberWithInt(level), KSTR("deferredQuality"));
 }
 
@@ -230,14 +231,15 @@ void VLMultiViewerConnection::applyDeferredQuality() {
     KNumber* level = kQueryClass<KNumber>(m_info->objectForKey(KSTR("deferredQuality")));
     if (!level)
         return;
-    logMessage(kModule, nullptr, 3, "applying deferred quality.");
+    logMessage(kModule, nullptr, kLogDebug, "applying deferred quality.");
     setQualityLevel(level->intValue());
 }
 
 void VLMultiViewerConnection::setServerScale(int32_t displayID, float scale) {
-    logMessage(kModule, nullptr, 3, "{%p} setting server scale to %.3f.", static_cast<void*>(this), double(scale));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} setting server scale to %.3f.", static_cast<void*>(this),
+               double(scale));
     if (m_cancelled) {
-        logMessage(kModule, nullptr, 3, "connection is in canceled state, ignore.");
+        logMessage(kModule, nullptr, kLogDebug, "connection is in canceled state, ignore.");
         return;
     }
     if (m_connection)
@@ -245,9 +247,9 @@ void VLMultiViewerConnection::setServerScale(int32_t displayID, float scale) {
 }
 
 void VLMultiViewerConnection::moveMouseToWakeScreensaver() {
-    logMessage(kModule, nullptr, 3, "{%p} moving mouse to wake screensaver.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} moving mouse to wake screensaver.", static_cast<void*>(this));
     if (m_cancelled) {
-        logMessage(kModule, nullptr, 3, "connection is in canceled state, ignore.");
+        logMessage(kModule, nullptr, kLogDebug, "connection is in canceled state, ignore.");
         return;
     }
     if (!m_connection)
@@ -260,14 +262,14 @@ void VLMultiViewerConnection::moveMouseToWakeScreensaver() {
 
 void VLMultiViewerConnection::continueWithSecurity(int32_t securityType, KString* username, KString* password,
                                                    bool store) {
-    logMessage(kModule, nullptr, 3, "{%p} continuing with security.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with security.", static_cast<void*>(this));
     if (m_vncConnection)
         m_vncConnection->setCredentials(securityType, username, password, store);
 }
 
 void VLMultiViewerConnection::continueWithSessionSelect(bool virtualSession) {
-    logMessage(kModule, nullptr, 3, "{%p} continuing with session select, virtual: %d.", static_cast<void*>(this),
-               int(virtualSession));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with session select, virtual: %d.",
+               static_cast<void*>(this), int(virtualSession));
     if (m_vncConnection)
         m_vncConnection->selectSession(virtualSession);
 }
@@ -278,19 +280,19 @@ KSmartPtr<VLConnectorSSH> VLMultiViewerConnection::sshConnector() {
 }
 
 void VLMultiViewerConnection::continueWithSSHKeyPassphrase(KString* passphrase, bool store) {
-    logMessage(kModule, nullptr, 3, "{%p} continuing with SSH key passphrase.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with SSH key passphrase.", static_cast<void*>(this));
     if (KSmartPtr<VLConnectorSSH> ssh = sshConnector())
         ssh->setPassphrase(passphrase, store);
 }
 
 void VLMultiViewerConnection::continueWithSSHPassword(KString* password, bool store) {
-    logMessage(kModule, nullptr, 3, "{%p} continuing with SSH password.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with SSH password.", static_cast<void*>(this));
     if (KSmartPtr<VLConnectorSSH> ssh = sshConnector())
         ssh->setPassword(password, store);
 }
 
 void VLMultiViewerConnection::continueWithVLPAuth(int32_t authType, KString* username, KString* password, bool store) {
-    logMessage(kModule, nullptr, 3, "{%p} continuing with VLP auth.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with VLP auth.", static_cast<void*>(this));
     MVLRemoteConnectionVLP* vlp = m_connection ? kQueryClass<MVLRemoteConnectionVLP>(m_connection) : nullptr;
     if (!vlp)
         return;
@@ -300,7 +302,7 @@ void VLMultiViewerConnection::continueWithVLPAuth(int32_t authType, KString* use
 }
 
 void VLMultiViewerConnection::continueWithVLPSessionSelect(KObject* session) {
-    logMessage(kModule, nullptr, 3, "{%p} continuing with VLP session select.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with VLP session select.", static_cast<void*>(this));
     if (MVLRemoteConnectionVLP* vlp = m_connection ? kQueryClass<MVLRemoteConnectionVLP>(m_connection) : nullptr)
         vlp->selectSession(kQueryClass<KString>(session));
 }
@@ -314,8 +316,8 @@ bool VLMultiViewerConnection::isCurrent(KObject* source) {
 }
 
 void VLMultiViewerConnection::connectionFailed(VLRemoteConnection* source, int32_t code) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: error: %s (%d).", static_cast<void*>(this), resultDescription(code),
-               code);
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: error: %s (%d).", static_cast<void*>(this),
+               resultDescription(code), code);
     if (!isCurrent(source))
         return;
     m_cancelled = true;
@@ -324,7 +326,7 @@ void VLMultiViewerConnection::connectionFailed(VLRemoteConnection* source, int32
 }
 
 void VLMultiViewerConnection::authResultReceived(VLRemoteConnection* source, int32_t code) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: auth result: %s (%d).", static_cast<void*>(this),
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: auth result: %s (%d).", static_cast<void*>(this),
                resultDescription(code), code);
     if (!isCurrent(source))
         return;
@@ -344,13 +346,14 @@ void VLMultiViewerConnection::authResultReceived(VLRemoteConnection* source, int
 }
 
 void VLMultiViewerConnection::framebufferProgress(VLRemoteConnection* source, int32_t percent) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: fb fetching progress %d %%.", static_cast<void*>(this), percent);
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: fb fetching progress %d %%.", static_cast<void*>(this),
+               percent);
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionFramebufferProgress(this, percent);
 }
 
 void VLMultiViewerConnection::framebufferValidated(VLRemoteConnection* source) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: fb validated.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: fb validated.", static_cast<void*>(this));
     if (!isCurrent(source))
         return;
     m_connection->continueWithInit();
@@ -359,7 +362,7 @@ void VLMultiViewerConnection::framebufferValidated(VLRemoteConnection* source) {
 }
 
 void VLMultiViewerConnection::autoreconnectStarting(VLRemoteConnection* source) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: autoreconnect starting.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: autoreconnect starting.", static_cast<void*>(this));
     if (!isCurrent(source))
         return;
     m_ready = false;
@@ -368,7 +371,7 @@ void VLMultiViewerConnection::autoreconnectStarting(VLRemoteConnection* source) 
 }
 
 void VLMultiViewerConnection::autoreconnectFinished(VLRemoteConnection* source) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: autoreconnect finished.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: autoreconnect finished.", static_cast<void*>(this));
     if (!isCurrent(source))
         return;
     m_ready = true;
@@ -378,31 +381,32 @@ void VLMultiViewerConnection::autoreconnectFinished(VLRemoteConnection* source) 
 }
 
 void VLMultiViewerConnection::sizeChanged(VLRemoteConnection* source, int64_t width, int64_t height) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: size changed to %d x %d.", static_cast<void*>(this), int(width),
-               int(height));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: size changed to %d x %d.", static_cast<void*>(this),
+               int(width), int(height));
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionFramebufferReloadStarted(this);
 }
 
 void VLMultiViewerConnection::securityTypeRequested(VLRemoteConnection* source, KArray* types) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: request security type, available:", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug,
+               "{%p} CALLBACK: request security type, available:", static_cast<void*>(this));
     for (uint64_t i = 0; types && i < types->count(); ++i) {
         if (KNumber* type = kQueryClass<KNumber>(types->objectAtIndex(i)))
-            logMessage(kModule, nullptr, 3, "  %d", type->intValue());
+            logMessage(kModule, nullptr, kLogDebug, "  %d", type->intValue());
     }
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionRequestSecurityType(this, types);
 }
 
 void VLMultiViewerConnection::sessionSelectWaiting(VLRemoteConnection* source) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: Session Select waiting.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: Session Select waiting.", static_cast<void*>(this));
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionSessionSelectWaiting(this);
 }
 
 void VLMultiViewerConnection::sessionSelectRequested(VLRemoteConnection* source, KString* userOnConsole, bool wouldAsk,
                                                      bool wouldLogin) {
-    logMessage(kModule, nullptr, 3,
+    logMessage(kModule, nullptr, kLogDebug,
                "{%p} CALLBACK: Session Select request phase, userOnConsole %s, wouldAsk %d, wouldLogin %d.",
                static_cast<void*>(this), userOnConsole ? logSafeText(userOnConsole).c_str() : "NULL", int(wouldAsk),
                int(wouldLogin));
@@ -411,43 +415,44 @@ void VLMultiViewerConnection::sessionSelectRequested(VLRemoteConnection* source,
 }
 
 void VLMultiViewerConnection::vlpAuthTypeRequested(VLRemoteConnection* source, KArray* types) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: request VLP auth type.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: request VLP auth type.", static_cast<void*>(this));
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionRequestVLPAuthType(this, types);
 }
 
 void VLMultiViewerConnection::vlpSessionSelectRequested(VLRemoteConnection* source, KArray* sessions) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: request VLP session select.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: request VLP session select.", static_cast<void*>(this));
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionRequestVLPSessionSelect(this, sessions);
 }
 
 void VLMultiViewerConnection::sessionSelectFailed(VLRemoteConnection* source) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: Session Select failed.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: Session Select failed.", static_cast<void*>(this));
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionSessionSelectFailed(this);
 }
 
 void VLMultiViewerConnection::appleUserInfoReceived(VLRemoteConnection* source, KString* userName, KBitmap* picture) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: received Apple UserInfo.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: received Apple UserInfo.", static_cast<void*>(this));
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionAppleUserInfoReceived(this, userName, picture);
 }
 
 void VLMultiViewerConnection::sshTunnelEstablishing(VLConnectorSSH* source) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: establishing SSH tunnel.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: establishing SSH tunnel.", static_cast<void*>(this));
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionSSHEstablishing(this);
 }
 
 void VLMultiViewerConnection::sshKeyPassphraseRequested(VLConnectorSSH* source) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: request SSH private key passphrase.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: request SSH private key passphrase.",
+               static_cast<void*>(this));
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionRequestSSHKeyPassphrase(this);
 }
 
 void VLMultiViewerConnection::sshPasswordRequested(VLConnectorSSH* source) {
-    logMessage(kModule, nullptr, 3, "{%p} CALLBACK: request SSH password.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: request SSH password.", static_cast<void*>(this));
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionRequestSSHPassword(this);
 }

@@ -75,7 +75,7 @@ VLMultiViewerController::VLMultiViewerController(KArray* servers)
       m_currentRequestIndex(-1),
       m_pendingRequests(KMutableArray::array()),
       m_settings(KMutableDictionary::dictionary()) {
-    logMessage(kModule, this, 3, "constructor.");
+    logMessage(kModule, this, kLogDebug, "constructor.");
     for (uint64_t i = 0; servers && i < servers->count(); ++i) {
         RFBServerSettings* entry = kQueryClass<RFBServerSettings>(servers->objectPointerAtIndex(i));
         if (!entry)
@@ -85,12 +85,12 @@ VLMultiViewerController::VLMultiViewerController(KArray* servers)
             continue;
         }
         KSmartPtr<KString> type = entry->stringForKey(KSTR("connectionType"));
-        logMessage(kModule, this, 3, "bad conn type: %K.", type.get());
+        logMessage(kModule, this, kLogDebug, "bad conn type: %K.", type.get());
     }
 }
 
 VLMultiViewerController::~VLMultiViewerController() {
-    logMessage(kModule, this, 3, "dtor {%p}.", static_cast<void*>(this));
+    logMessage(kModule, this, kLogDebug, "dtor {%p}.", static_cast<void*>(this));
     m_dying = true;
     for (uint64_t i = 0; i < m_connections->count(); ++i) {
         if (VLMultiViewerConnection* tile =
@@ -108,7 +108,7 @@ VLMultiViewerController::~VLMultiViewerController() {
 // ---- Start.
 
 bool VLMultiViewerController::start() {
-    logMessage(kModule, this, 3, "starting.");
+    logMessage(kModule, this, kLogDebug, "starting.");
     KSmartPtr<KAppSettings> app = KAppSettings::defaultSettings();
     for (const SettingName& name : kSettingNames) {
         KSmartPtr<KString> key = KSTR(name.key);
@@ -130,7 +130,7 @@ bool VLMultiViewerController::start() {
     KSmartPtr<KObject> object = KClassFactory::shared()->createInstance(true, VLQtMultiViewer_statics::typeNameVal, 0);
     m_front = kQueryClass<VLMultiViewerFront>(object);
     if (!m_front) {
-        logMessage(kModule, this, 1, "no multi-viewer window.");
+        logMessage(kModule, this, kLogWarn, "no multi-viewer window.");
         return false;
     }
     m_front->setDelegate(this);
@@ -138,7 +138,7 @@ bool VLMultiViewerController::start() {
     KSmartPtr<KMutableDictionary> activation = kQueryClass<KMutableDictionary>(m_settings->mutableCopy());
     activation->setObjectForKey(KNumber::numberWithInt(int32_t(m_servers->count())), KSTR("initialItemsCount"));
     if (!m_front->activate(activation)) {
-        logMessage(kModule, this, 3, "viewer failed to activate.");
+        logMessage(kModule, this, kLogDebug, "viewer failed to activate.");
         KSmartPtr<VLMultiViewerFront> front = m_front;
         m_front = nullptr;
         front->setDelegate(nullptr);
@@ -149,7 +149,7 @@ bool VLMultiViewerController::start() {
     for (uint64_t i = 0; i < m_servers->count(); ++i) {
         RFBServerSettings* entry = kQueryClass<RFBServerSettings>(m_servers->objectPointerAtIndex(i));
         KSmartPtr<KString> name = entry->name();
-        logMessage(kModule, this, 3, "creating connection to %K.", name.get());
+        logMessage(kModule, this, kLogDebug, "creating connection to %K.", name.get());
         KSmartPtr<VLMultiViewerConnection> tile = makeTile(entry);
         m_connections->addObject(tile);
         const int32_t index = int32_t(i);
@@ -163,7 +163,7 @@ bool VLMultiViewerController::start() {
 }
 
 void VLMultiViewerController::establishConnections() {
-    logMessage(kModule, this, 3, "establishing connections.");
+    logMessage(kModule, this, kLogDebug, "establishing connections.");
     if (m_dying)
         return;
     for (uint64_t i = 0; i < m_connections->count(); ++i) {
@@ -270,7 +270,7 @@ KSmartPtr<KString> VLMultiViewerController::errorText(int32_t code, KString* des
 }
 
 void VLMultiViewerController::reconnect(int32_t index, bool clearCommonCredential) {
-    logMessage(kModule, this, 3, "reconnecting.");
+    logMessage(kModule, this, kLogDebug, "reconnecting.");
     KSmartPtr<VLMultiViewerConnection> old = connectionAtIndex(index);
     if (!old)
         return;
@@ -293,7 +293,7 @@ void VLMultiViewerController::reconnect(int32_t index, bool clearCommonCredentia
 
 int32_t VLMultiViewerController::tileForEvent(VLMultiViewerConnection* connection) {
     if (m_dying) {
-        logMessage(kModule, this, 3, "controller is dying, ignore.");
+        logMessage(kModule, this, kLogDebug, "controller is dying, ignore.");
         return -1;
     }
     return indexOfConnection(connection);
@@ -301,7 +301,7 @@ int32_t VLMultiViewerController::tileForEvent(VLMultiViewerConnection* connectio
 
 int32_t VLMultiViewerController::showTileEvent(VLMultiViewerConnection* connection, const char* logText,
                                                const char* statusText, bool busy, bool failed, int32_t action) {
-    logMessage(kModule, this, 3, "%s", logText);
+    logMessage(kModule, this, kLogDebug, "%s", logText);
     const int32_t index = tileForEvent(connection);
     if (index < 0)
         return index;
@@ -312,7 +312,7 @@ int32_t VLMultiViewerController::showTileEvent(VLMultiViewerConnection* connecti
 }
 
 void VLMultiViewerController::connectionError(VLMultiViewerConnection* connection, int32_t code, KString* description) {
-    logMessage(kModule, this, 3, "connection: error: %d.", code);
+    logMessage(kModule, this, kLogDebug, "connection: error: %d.", code);
     const int32_t index = tileForEvent(connection);
     if (index < 0)
         return;
@@ -323,7 +323,7 @@ void VLMultiViewerController::connectionError(VLMultiViewerConnection* connectio
 
 void VLMultiViewerController::connectionAuthError(VLMultiViewerConnection* connection, int32_t code,
                                                   KString* /*description*/) {
-    logMessage(kModule, this, 3, "connection: auth error: %d.", code);
+    logMessage(kModule, this, kLogDebug, "connection: auth error: %d.", code);
     const int32_t index = tileForEvent(connection);
     if (index < 0)
         return;
@@ -336,7 +336,7 @@ void VLMultiViewerController::connectionInitDone(VLMultiViewerConnection* connec
 }
 
 void VLMultiViewerController::connectionFramebufferProgress(VLMultiViewerConnection* connection, int32_t percent) {
-    logMessage(kModule, this, 3, "connection: fb fetching progress: %d %%.", percent);
+    logMessage(kModule, this, kLogDebug, "connection: fb fetching progress: %d %%.", percent);
     const int32_t index = tileForEvent(connection);
     if (index < 0)
         return;
@@ -346,7 +346,7 @@ void VLMultiViewerController::connectionFramebufferProgress(VLMultiViewerConnect
 }
 
 void VLMultiViewerController::connectionFramebufferValidated(VLMultiViewerConnection* connection) {
-    logMessage(kModule, this, 3, "connection: fb validated.");
+    logMessage(kModule, this, kLogDebug, "connection: fb validated.");
     const int32_t index = tileForEvent(connection);
     if (index < 0)
         return;
@@ -370,7 +370,7 @@ void VLMultiViewerController::connectionAutoreconnectStarted(VLMultiViewerConnec
 }
 
 void VLMultiViewerController::connectionAutoreconnectFinished(VLMultiViewerConnection* connection) {
-    logMessage(kModule, this, 3, "connection: autoreconnect finished.");
+    logMessage(kModule, this, kLogDebug, "connection: autoreconnect finished.");
     const int32_t index = tileForEvent(connection);
     if (index < 0)
         return;
@@ -481,7 +481,7 @@ void VLMultiViewerController::connectionRequestVLPSessionSelect(VLMultiViewerCon
 }
 
 void VLMultiViewerController::connectionFramebufferReloadStarted(VLMultiViewerConnection* connection) {
-    logMessage(kModule, this, 3, "connection: fb reload started.");
+    logMessage(kModule, this, kLogDebug, "connection: fb reload started.");
     const int32_t index = tileForEvent(connection);
     if (index < 0 || !m_front)
         return;
@@ -490,7 +490,7 @@ void VLMultiViewerController::connectionFramebufferReloadStarted(VLMultiViewerCo
 
 void VLMultiViewerController::connectionAppleUserInfoReceived(VLMultiViewerConnection* connection, KString* userName,
                                                               KBitmap* picture) {
-    logMessage(kModule, this, 3, "connection: Apple UserInfo received.");
+    logMessage(kModule, this, kLogDebug, "connection: Apple UserInfo received.");
     const int32_t index = tileForEvent(connection);
     if (index < 0)
         return;
@@ -503,7 +503,7 @@ void VLMultiViewerController::connectionAppleUserInfoReceived(VLMultiViewerConne
 // ---- The window's actions.
 
 void VLMultiViewerController::itemSelectionChanged(int32_t index) {
-    logMessage(kModule, this, 3, "viewer: item selection changed.");
+    logMessage(kModule, this, kLogDebug, "viewer: item selection changed.");
     if (m_dying || !m_front)
         return;
     if (index < 0) {
@@ -530,32 +530,32 @@ void VLMultiViewerController::openSession(int32_t index, bool observe, bool curt
     KSmartPtr<VLDispatcher> dispatcher = VLDispatcher::sharedDispatcher();
     VLConnectionDispatcher* connections = kQueryClass<VLConnectionDispatcher>(dispatcher.get());
     if (!connections) {
-        logMessage(kModule, this, 1, "no dispatcher to open the session.");
+        logMessage(kModule, this, kLogWarn, "no dispatcher to open the session.");
         return;
     }
     connections->establishConnectionWithArguments(settings, observe, curtain, false);
 }
 
 void VLMultiViewerController::itemObserve(int32_t index) {
-    logMessage(kModule, this, 3, "viewer: item observe: %d.", index);
+    logMessage(kModule, this, kLogDebug, "viewer: item observe: %d.", index);
     if (!m_dying)
         openSession(index, true, false);
 }
 
 void VLMultiViewerController::itemControl(int32_t index) {
-    logMessage(kModule, this, 3, "viewer: item control: %d.", index);
+    logMessage(kModule, this, kLogDebug, "viewer: item control: %d.", index);
     if (!m_dying)
         openSession(index, false, false);
 }
 
 void VLMultiViewerController::itemCurtain(int32_t index) {
-    logMessage(kModule, this, 3, "viewer: item curtain: %d.", index);
+    logMessage(kModule, this, kLogDebug, "viewer: item curtain: %d.", index);
     if (!m_dying)
         openSession(index, false, true);
 }
 
 void VLMultiViewerController::itemRemove(int32_t index) {
-    logMessage(kModule, this, 3, "viewer: item remove: %d.", index);
+    logMessage(kModule, this, kLogDebug, "viewer: item remove: %d.", index);
     if (m_dying || index < 0)
         return;
     KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(index);
@@ -590,7 +590,7 @@ void VLMultiViewerController::itemRemove(int32_t index) {
 }
 
 void VLMultiViewerController::itemDoubleClicked(int32_t index) {
-    logMessage(kModule, this, 3, "viewer: item double-clicked.");
+    logMessage(kModule, this, kLogDebug, "viewer: item double-clicked.");
     if (m_dying)
         return;
     KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(index);
@@ -610,7 +610,7 @@ void VLMultiViewerController::itemDoubleClicked(int32_t index) {
 }
 
 void VLMultiViewerController::itemScaleChanged(int32_t index, float scale) {
-    logMessage(kModule, this, 3, "viewer: item scale changed.");
+    logMessage(kModule, this, kLogDebug, "viewer: item scale changed.");
     if (m_dying || !m_front)
         return;
     KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(index);
@@ -630,7 +630,7 @@ void VLMultiViewerController::itemScaleChanged(int32_t index, float scale) {
 }
 
 void VLMultiViewerController::droppedServers(KArray* uids) {
-    logMessage(kModule, this, 3, "viewer: dropped servers.");
+    logMessage(kModule, this, kLogDebug, "viewer: dropped servers.");
     if (m_dying || !m_front)
         return;
     KSmartPtr<KMutableArray> present = KMutableArray::array();
@@ -647,7 +647,7 @@ void VLMultiViewerController::droppedServers(KArray* uids) {
             continue;
         KSmartPtr<VLCommonSettings> common = list ? list->serverWithUID(uid) : nullptr;
         if (!common) {
-            logMessage(kModule, this, 1, "common settings not found: %K!", uid);
+            logMessage(kModule, this, kLogWarn, "common settings not found: %K!", uid);
             continue;
         }
         KSmartPtr<RFBServerSettings> settings = kQueryClass<RFBServerSettings>(common.get());
@@ -656,12 +656,12 @@ void VLMultiViewerController::droppedServers(KArray* uids) {
                 settings = cloud->preferredConnectionSettings();
         }
         if (!settings) {
-            logMessage(kModule, this, 1, "settings not found: %K!", uid);
+            logMessage(kModule, this, kLogWarn, "settings not found: %K!", uid);
             continue;
         }
         if (!isTileConnectionType(settings)) {
             KSmartPtr<KString> type = settings->stringForKey(KSTR("connectionType"));
-            logMessage(kModule, this, 3, "bad conn type: %K.", type.get());
+            logMessage(kModule, this, kLogDebug, "bad conn type: %K.", type.get());
             continue;
         }
         KSmartPtr<VLMultiViewerConnection> tile = makeTile(settings);
@@ -710,7 +710,7 @@ void VLMultiViewerController::settingChanged(KString* key, KNumber* value) {
 }
 
 void VLMultiViewerController::viewerWantsToClose() {
-    logMessage(kModule, this, 3, "viewer: want to close.");
+    logMessage(kModule, this, kLogDebug, "viewer: want to close.");
     if (m_dying)
         return;
     // The dispatcher may hold the last reference.

@@ -70,7 +70,7 @@ void VLMultiViewerController::updateManyRequestsPending() {
 }
 
 void VLMultiViewerController::addPendingRequest(KMutableDictionary* request) {
-    logMessage(kModule, this, 3, "adding pending request.");
+    logMessage(kModule, this, kLogDebug, "adding pending request.");
     if (!request)
         return;
     m_pendingRequests->addObject(request);
@@ -81,12 +81,12 @@ void VLMultiViewerController::addPendingRequest(KMutableDictionary* request) {
 void VLMultiViewerController::processPendingRequests() {
     if (m_currentRequestIndex != -1)
         return;
-    logMessage(kModule, this, 3, "processing pending requests, count: %d.", int(m_pendingRequests->count()));
+    logMessage(kModule, this, kLogDebug, "processing pending requests, count: %d.", int(m_pendingRequests->count()));
     if (m_pendingRequests->count() == 0)
         return;
     KMutableDictionary* request = kQueryClass<KMutableDictionary>(m_pendingRequests->objectPointerAtIndex(0));
     m_currentRequestIndex = intOf(request, "index");
-    logMessage(kModule, this, 3, "processing request for index: %d.", m_currentRequestIndex);
+    logMessage(kModule, this, kLogDebug, "processing request for index: %d.", m_currentRequestIndex);
     request->setObjectForKey(KNumber::numberWithBool(m_useTheseCredentials), KSTR("useTheseCredentials"));
     if (m_front) {
         switch (intOf(request, "type")) {
@@ -118,7 +118,7 @@ void VLMultiViewerController::processPendingRequests() {
 void VLMultiViewerController::finalizePendingRequest() {
     if (m_currentRequestIndex == -1)
         return;
-    logMessage(kModule, this, 3, "finalizing pending request for index: %d.", m_currentRequestIndex);
+    logMessage(kModule, this, kLogDebug, "finalizing pending request for index: %d.", m_currentRequestIndex);
     m_currentRequestIndex = -1;
     if (m_pendingRequests->count() > 0)
         m_pendingRequests->removeObjectAtIndex(0);
@@ -129,7 +129,7 @@ void VLMultiViewerController::finalizePendingRequest() {
 void VLMultiViewerController::deferPendingRequest() {
     if (m_currentRequestIndex == -1)
         return;
-    logMessage(kModule, this, 3, "deferring pending request for index: %d.", m_currentRequestIndex);
+    logMessage(kModule, this, kLogDebug, "deferring pending request for index: %d.", m_currentRequestIndex);
     m_currentRequestIndex = -1;
     if (m_pendingRequests->count() > 0) {
         KSmartPtr<KObject> shown = m_pendingRequests->objectAtIndex(0);
@@ -141,11 +141,11 @@ void VLMultiViewerController::deferPendingRequest() {
 }
 
 void VLMultiViewerController::finalizePendingRequests(KArray* requests) {
-    logMessage(kModule, this, 3, "finalizing pending requests.");
+    logMessage(kModule, this, kLogDebug, "finalizing pending requests.");
     for (uint64_t i = 0; requests && i < requests->count(); ++i) {
         KObject* request = requests->objectPointerAtIndex(i);
         const int32_t index = intOf(kQueryClass<KDictionary>(request), "index");
-        logMessage(kModule, this, 3, "finalizing request for connection with index: %d.", index);
+        logMessage(kModule, this, kLogDebug, "finalizing request for connection with index: %d.", index);
         if (m_currentRequestIndex == index)
             m_currentRequestIndex = -1;
         // By identity: two requests of one tile may look alike.
@@ -161,7 +161,7 @@ void VLMultiViewerController::finalizePendingRequests(KArray* requests) {
 }
 
 void VLMultiViewerController::finalizeAllPendingRequests() {
-    logMessage(kModule, this, 3, "finalizing all pending requests.");
+    logMessage(kModule, this, kLogDebug, "finalizing all pending requests.");
     m_currentRequestIndex = -1;
     m_pendingRequests->removeAllObjects();
     if (m_front)
@@ -181,13 +181,13 @@ void VLMultiViewerController::cancelTile(int32_t index) {
 }
 
 void VLMultiViewerController::sheetSkip() {
-    logMessage(kModule, this, 3, "viewer: sheet skip.");
+    logMessage(kModule, this, kLogDebug, "viewer: sheet skip.");
     if (!m_dying)
         deferPendingRequest();
 }
 
 void VLMultiViewerController::sheetCancel() {
-    logMessage(kModule, this, 3, "viewer: sheet cancel.");
+    logMessage(kModule, this, kLogDebug, "viewer: sheet cancel.");
     if (m_dying || m_currentRequestIndex == -1)
         return;
     cancelTile(m_currentRequestIndex);
@@ -195,7 +195,7 @@ void VLMultiViewerController::sheetCancel() {
 }
 
 void VLMultiViewerController::sheetCancelAll() {
-    logMessage(kModule, this, 3, "viewer: sheet cancel all.");
+    logMessage(kModule, this, kLogDebug, "viewer: sheet cancel all.");
     if (m_dying)
         return;
     KSmartPtr<KArray> queued = kQueryClass<KArray>(m_pendingRequests->copy());
@@ -229,7 +229,7 @@ static std::vector<Match> requestsFor(KArray* queue, int32_t currentIndex, int32
         if (needsOfferedType && !offersType(request, chosenType))
             continue;
         if (matchLog)
-            logMessage(kModule, logObject, 3, matchLog, index);
+            logMessage(kModule, logObject, kLogDebug, matchLog, index);
         matches.push_back(Match{request, index});
     }
     return matches;
@@ -254,18 +254,18 @@ void VLMultiViewerController::proceedWithRequests(const std::vector<RequestMatch
 }
 
 void VLMultiViewerController::securityDataReady(KDictionary* data) {
-    logMessage(kModule, this, 3, "viewer: security data ready.");
+    logMessage(kModule, this, kLogDebug, "viewer: security data ready.");
     if (m_dying || m_currentRequestIndex == -1)
         return;
     m_useTheseCredentials = boolOf(data, "useTheseCredentials");
     const int32_t type = intOf(data, "selectedSecurityType");
-    logMessage(kModule, this, 3, "selected type: %d.", type);
+    logMessage(kModule, this, kLogDebug, "selected type: %d.", type);
     KSmartPtr<KString> text = klocalize(type == RFBSecurityAppleAskUser || type == RFBSecurityAppleAskUserEncrypted
                                             ? "Waiting for remote user..."
                                             : "Authenticating...",
                                         kStatusContext);
     if (m_useTheseCredentials)
-        logMessage(kModule, this, 3, "checking this credentials on all suitable pending connections.");
+        logMessage(kModule, this, kLogDebug, "checking this credentials on all suitable pending connections.");
     std::vector<Match> matches =
         requestsFor(m_pendingRequests, m_currentRequestIndex, kRequestSecurity, m_useTheseCredentials, type, true,
                     "connection %d: have selected type in available, so check credentials.", this);
@@ -278,16 +278,16 @@ void VLMultiViewerController::securityDataReady(KDictionary* data) {
 }
 
 void VLMultiViewerController::vlpAuthDataReady(KDictionary* data) {
-    logMessage(kModule, this, 3, "viewer: VLP auth data ready.");
+    logMessage(kModule, this, kLogDebug, "viewer: VLP auth data ready.");
     if (m_dying || m_currentRequestIndex == -1)
         return;
     m_useTheseCredentials = boolOf(data, "useTheseCredentials");
     const int32_t type = intOf(data, "vlpSelectedAuthType");
-    logMessage(kModule, this, 3, "selected type: %d.", type);
+    logMessage(kModule, this, kLogDebug, "selected type: %d.", type);
     KSmartPtr<KString> text =
         klocalize(type == 2 || type == 3 ? "Waiting for remote user..." : "Authenticating...", kStatusContext);
     if (m_useTheseCredentials)
-        logMessage(kModule, this, 3, "checking this credentials on all suitable pending connections.");
+        logMessage(kModule, this, kLogDebug, "checking this credentials on all suitable pending connections.");
     std::vector<Match> matches =
         requestsFor(m_pendingRequests, m_currentRequestIndex, kRequestVLPAuth, m_useTheseCredentials, type, true,
                     "connection %d: have selected type in available, so check credentials.", this);
@@ -300,12 +300,12 @@ void VLMultiViewerController::vlpAuthDataReady(KDictionary* data) {
 }
 
 void VLMultiViewerController::sessionSelected(KDictionary* data) {
-    logMessage(kModule, this, 3, "viewer: session selected.");
+    logMessage(kModule, this, kLogDebug, "viewer: session selected.");
     if (m_dying || m_currentRequestIndex == -1)
         return;
     const bool shared = boolOf(data, "rememberSelection");
     if (shared)
-        logMessage(kModule, this, 3, "checking this selection on all suitable pending connections.");
+        logMessage(kModule, this, kLogDebug, "checking this selection on all suitable pending connections.");
     const bool useVirtual = boolOf(data, "useVirtual");
     std::vector<Match> matches =
         requestsFor(m_pendingRequests, m_currentRequestIndex, kRequestSessionSelect, shared, 0, false, nullptr, this);
@@ -314,12 +314,12 @@ void VLMultiViewerController::sessionSelected(KDictionary* data) {
 }
 
 void VLMultiViewerController::sshKeyPassphraseReady(KDictionary* data) {
-    logMessage(kModule, this, 3, "viewer: SSH key passphrase ready.");
+    logMessage(kModule, this, kLogDebug, "viewer: SSH key passphrase ready.");
     if (m_dying || m_currentRequestIndex == -1)
         return;
     m_useTheseCredentials = boolOf(data, "useTheseCredentials");
     if (m_useTheseCredentials)
-        logMessage(kModule, this, 3, "checking this passphrase on all suitable pending connections.");
+        logMessage(kModule, this, kLogDebug, "checking this passphrase on all suitable pending connections.");
     std::vector<Match> matches = requestsFor(m_pendingRequests, m_currentRequestIndex, kRequestSSHKeyPassphrase,
                                              m_useTheseCredentials, 0, false, nullptr, this);
     KSmartPtr<KString> passphrase = stringOf(data, "sshPassphrase");
@@ -330,12 +330,12 @@ void VLMultiViewerController::sshKeyPassphraseReady(KDictionary* data) {
 }
 
 void VLMultiViewerController::sshPasswordReady(KDictionary* data) {
-    logMessage(kModule, this, 3, "viewer: SSH password ready.");
+    logMessage(kModule, this, kLogDebug, "viewer: SSH password ready.");
     if (m_dying || m_currentRequestIndex == -1)
         return;
     m_useTheseCredentials = boolOf(data, "useTheseCredentials");
     if (m_useTheseCredentials)
-        logMessage(kModule, this, 3, "checking this password on all suitable pending connections.");
+        logMessage(kModule, this, kLogDebug, "checking this password on all suitable pending connections.");
     std::vector<Match> matches = requestsFor(m_pendingRequests, m_currentRequestIndex, kRequestSSHPassword,
                                              m_useTheseCredentials, 0, false, nullptr, this);
     KSmartPtr<KString> password = stringOf(data, "sshPassword");
@@ -345,11 +345,11 @@ void VLMultiViewerController::sshPasswordReady(KDictionary* data) {
 }
 
 void VLMultiViewerController::vlpSessionSelected(KDictionary* data) {
-    logMessage(kModule, this, 3, "viewer: VLP session selected.");
+    logMessage(kModule, this, kLogDebug, "viewer: VLP session selected.");
     if (m_dying || m_currentRequestIndex == -1)
         return;
     KSmartPtr<KString> session = stringOf(data, "selectedSessionID");
-    logMessage(kModule, this, 3, "selected sessionID: [%s].", session ? session->UTF8String() : "NULL");
+    logMessage(kModule, this, kLogDebug, "selected sessionID: [%s].", session ? session->UTF8String() : "NULL");
     const int32_t index = m_currentRequestIndex;
     setItemStatus(index, klocalize("Proceeding with session selection...", kStatusContext), true, false);
     KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(index);

@@ -55,7 +55,7 @@ VLQtInitDialog::VLQtInitDialog(VLInitDialogController* controller, RFBServerSett
     m_actionButton->setObjectName(QStringLiteral("initDialogAction"));
     m_dismissButton = new QPushButton(m_dialog);
     m_dismissButton->setObjectName(QStringLiteral("initDialogDismiss"));
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     m_dialog->setSizeGripEnabled(false);
     m_dialog->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_dialog->setWindowFlags((m_dialog->windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
@@ -88,7 +88,7 @@ VLQtInitDialog::VLQtInitDialog(VLInitDialogController* controller, RFBServerSett
 }
 
 VLQtInitDialog::~VLQtInitDialog() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     if (m_dialog) {
         m_dialog->disconnect(this);
         m_dialog->close();
@@ -311,7 +311,7 @@ void VLQtInitDialog::requestSessionSelect(KString* consoleUser, KString* userLog
 }
 
 void VLQtInitDialog::requestVLPAuth(KArray* types) {
-    logMessage(kModule, this, 3, "requesting VLP auth type.");
+    logMessage(kModule, this, kLogDebug, "requesting VLP auth type.");
     askQuestion("vunePassword", "Connect", &VLQtInitDialog::vlpDataReadyAction, "Authentication",
                 "[qt] Init Dialog - label");
     m_actionButton->setEnabled(true);
@@ -332,7 +332,7 @@ void VLQtInitDialog::requestVLPAuth(KArray* types) {
 }
 
 void VLQtInitDialog::requestVLPSessionSelect(KArray* sessions) {
-    logMessage(kModule, this, 3, "requesting VLP session select.");
+    logMessage(kModule, this, kLogDebug, "requesting VLP session select.");
     prepareButtons();
     m_form = "vuneSessionSelect";
     m_actionButton->hide();
@@ -411,7 +411,7 @@ void VLQtInitDialog::requestCertificateAcceptance(KDictionary* fields, const QSt
 }
 
 void VLQtInitDialog::requestRDPAuth(KString* user, KString*, KString* domain, bool gateway, bool save) {
-    logMessage(kModule, this, 3, gateway ? "requesting RDP gateway auth." : "requesting RDP auth.");
+    logMessage(kModule, this, kLogDebug, gateway ? "requesting RDP gateway auth." : "requesting RDP auth.");
     askQuestion(gateway ? "rdpGatewayPassword" : "rdpPassword", "Connect", &VLQtInitDialog::rdpAuthDataReadyAction,
                 gateway ? "RDP Gateway Authentication" : "RDP Authentication", "[qt] Init Dialog - label");
     KSmartPtr<KMutableDictionary> input = KMutableDictionary::dictionary();
@@ -431,7 +431,7 @@ void VLQtInitDialog::requestRDPAuth(KString* user, KString*, KString* domain, bo
 }
 
 void VLQtInitDialog::requestSSHPassword(bool passphrase) {
-    logMessage(kModule, this, 3, passphrase ? "requesting SSH key passphrase." : "requesting SSH password.");
+    logMessage(kModule, this, kLogDebug, passphrase ? "requesting SSH key passphrase." : "requesting SSH password.");
     askQuestion(passphrase ? "sshPassphrase" : "sshPassword", "Connect",
                 passphrase ? &VLQtInitDialog::sshKeyPassphraseReadyAction : &VLQtInitDialog::sshPasswordReadyAction,
                 "SSH authentication", "[qt] Init Dialog - label");
@@ -470,7 +470,7 @@ QString VLQtInitDialog::rdpCertificateHTML(KSSLCertificate* certificate) {
 }
 
 void VLQtInitDialog::requestRDPCertificateAcceptance(KString* host, KSSLCertificate* certificate, bool changed) {
-    logMessage(kModule, this, 3, "requesting RDP certificate acceptance, changed %d.", int(changed));
+    logMessage(kModule, this, kLogDebug, "requesting RDP certificate acceptance, changed %d.", int(changed));
     askQuestion(changed ? "rdpCertificateChanged" : "rdpCertificate", "Accept",
                 &VLQtInitDialog::rdpCertificateAcceptedAction, "RDP Certificate", "[qt] Init Dialog - windows title");
     m_actionButton->setEnabled(true);

@@ -324,7 +324,7 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
     if (!action || !action->name())
         return false;
     KSmartPtr<KString> description = action->description();
-    logMessage(kModule, nullptr, 2, "action: performing action: %K.", description.get());
+    logMessage(kModule, nullptr, kLogInfo, "action: performing action: %K.", description.get());
     KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
     KString* uid = kQueryClass<KString>(action->info()->objectForKey(KSTR("serverUID")).get());
     // The entry: one connection of a stored cloud computer when the UID names one, else the
@@ -346,16 +346,16 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
     if (name == "observe" || name == "control" || name == "curtain") {
         RFBServerSettings* server = kQueryClass<RFBServerSettings>(settings.get());
         if (!server && name == "control" && machineUID && dispatcher) {
-            logMessage(kModule, nullptr, 2, "action: control (QC): %K", machineUID);
+            logMessage(kModule, nullptr, kLogInfo, "action: control (QC): %K", machineUID);
             dispatcher->quickConnect(machineUID, false);
             return true;
         }
         if (!server || !dispatcher) {
-            logMessage(kModule, nullptr, 1, "server action: %K: no settings.", actionName);
+            logMessage(kModule, nullptr, kLogWarn, "server action: %K: no settings.", actionName);
             return false;
         }
         KSmartPtr<KString> serverUID = server->serverUid();
-        logMessage(kModule, nullptr, 2, ("action: " + name + ": %K.").c_str(), serverUID.get());
+        logMessage(kModule, nullptr, kLogInfo, ("action: " + name + ": %K.").c_str(), serverUID.get());
         dispatcher->establishConnectionWithArguments(server, name == "observe", name == "curtain", false);
         return true;
     }
@@ -363,7 +363,7 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
         RFBServerSettings* server = kQueryClass<RFBServerSettings>(settings.get());
         if (!server) {
             if (name == "duplicate" || settings)
-                logMessage(kModule, nullptr, 1,
+                logMessage(kModule, nullptr, kLogWarn,
                            name == "duplicate" ? "server action: %K: no settings."
                                                : "server action: %K: no rfb settings.",
                            actionName);
@@ -371,7 +371,7 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
         }
         if (name == "duplicate") {
             KSmartPtr<KString> serverUID = server->serverUid();
-            logMessage(kModule, nullptr, 2, "action: duplicate: %s", KString::UTF8String(serverUID.get()));
+            logMessage(kModule, nullptr, kLogInfo, "action: duplicate: %s", KString::UTF8String(serverUID.get()));
             if (window)
                 window->duplicateServer(server);
         } else if (window) {
@@ -388,7 +388,7 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
     if (name == "chat") {
         KSmartPtr<KString> agent = cloud ? cloud->agentMachineUID() : nullptr;
         if (!agent) {
-            logMessage(kModule, nullptr, 1, "server action: %K: no cloud settings.", actionName);
+            logMessage(kModule, nullptr, kLogWarn, "server action: %K: no cloud settings.", actionName);
             return false;
         }
         if (window)
@@ -403,7 +403,7 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
             return true;
         }
         if (machineUID && dispatcher) {
-            logMessage(kModule, nullptr, 2, "action: file transfer (QC): %K", machineUID);
+            logMessage(kModule, nullptr, kLogInfo, "action: file transfer (QC): %K", machineUID);
             dispatcher->quickConnect(machineUID, true);
             return true;
         }
@@ -412,18 +412,19 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
                 kNew<VLServerInfoConnection>(KSTR("connectionTypeVLP"), static_cast<int64_t>(0));
             KSmartPtr<RFBServerSettings> server = cloud->settingsForConnection(vune);
             if (!server || !dispatcher) {
-                logMessage(kModule, nullptr, 1, "server action: %K: failed to build rfb settings for ft.", actionName);
+                logMessage(kModule, nullptr, kLogWarn, "server action: %K: failed to build rfb settings for ft.",
+                           actionName);
                 return false;
             }
             dispatcher->startFileTransferConnection(server);
             return true;
         }
-        logMessage(kModule, nullptr, 1, "server action: %K: no rfb settings.", actionName);
+        logMessage(kModule, nullptr, kLogWarn, "server action: %K: no rfb settings.", actionName);
         return false;
     }
     if (name == "remove" || name == "removeFromCloud" || name == "removeFromGroup") {
         if (!uids) {
-            logMessage(kModule, nullptr, 1, "server action: %K: no server UIDs.", actionName);
+            logMessage(kModule, nullptr, kLogWarn, "server action: %K: no server UIDs.", actionName);
             return false;
         }
         if (window) {
@@ -440,7 +441,7 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
             cloud = kQueryClass<VLCloudSettings>(settings.get());
         KSmartPtr<KString> agent = cloud ? cloud->agentMachineUID() : nullptr;
         if (!agent) {
-            logMessage(kModule, nullptr, 1, "server action: %K: no cloud settings.", actionName);
+            logMessage(kModule, nullptr, kLogWarn, "server action: %K: no cloud settings.", actionName);
             return false;
         }
         const char* page = name == "hubReports"   ? "reports/overview"
@@ -452,7 +453,7 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
     }
     if (name == "multiView") {
         if (!uids) {
-            logMessage(kModule, nullptr, 1, "server action: %K: no server UIDs.", actionName);
+            logMessage(kModule, nullptr, kLogWarn, "server action: %K: no server UIDs.", actionName);
             return false;
         }
         KSmartPtr<KMutableArray> entries = KMutableArray::array();
@@ -462,7 +463,7 @@ bool VLServerAction::perform(VLServerAction* action, VLConnectionDispatcher* giv
             if (entry)
                 entries->addObject(entry);
             else
-                logMessage(kModule, nullptr, 1, "not found settings for uid: [%K].", each);
+                logMessage(kModule, nullptr, kLogWarn, "not found settings for uid: [%K].", each);
         }
         if (!dispatcher)
             return false;

@@ -119,7 +119,8 @@ VLServerConnection::VLServerConnection(MVLServerConnectionDelegate* delegate,
       m_initDelegateObject(initDelegate ? initDelegate->object() : nullptr),
       m_settings(settings) {
     KSmartPtr<KString> name = settings ? settings->name() : nullptr;
-    logMessage(kModule, this, 3, "constructor, settings {%p} (%s).", static_cast<void*>(settings), utf8OrNull(name));
+    logMessage(kModule, this, kLogDebug, "constructor, settings {%p} (%s).", static_cast<void*>(settings),
+               utf8OrNull(name));
     m_playbackSpeeds = KMutableArray::array();
     for (const PlaybackSpeed& speed : kPlaybackSpeeds) {
         KSmartPtr<KMutableDictionary> entry = KMutableDictionary::dictionary();
@@ -136,7 +137,7 @@ VLServerConnection::VLServerConnection(MVLServerConnectionDelegate* delegate,
 }
 
 VLServerConnection::~VLServerConnection() {
-    logMessage(kModule, this, 3, "destructor.");
+    logMessage(kModule, this, kLogDebug, "destructor.");
     KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
     drop();
     detachViewer();
@@ -151,15 +152,15 @@ int32_t VLServerConnection::optionsFor(bool observe, bool fileTransferOnly) {
                    VLRemoteConnectionOptionFileTransferAllowed;
         if (KSmartPtr<VLGlobalPolicy> policy = VLGlobalPolicy::sharedInstance()) {
             if (!policy->clipboardAutoSyncEnabled()) {
-                logMessage(kModule, nullptr, 3, "clipboard autosync disabled.");
+                logMessage(kModule, nullptr, kLogDebug, "clipboard autosync disabled.");
                 options |= VLRemoteConnectionOptionClipboardAutoSyncOff;
             }
             if (policy->forceAppleVirtualSession()) {
-                logMessage(kModule, nullptr, 3, "apple virtual session forced.");
+                logMessage(kModule, nullptr, kLogDebug, "apple virtual session forced.");
                 options |= VLRemoteConnectionOptionAppleVirtualSession;
             }
             if (!policy->sleepNotificationEnabled()) {
-                logMessage(kModule, nullptr, 3, "sleep notification disabled.");
+                logMessage(kModule, nullptr, kLogDebug, "sleep notification disabled.");
                 options |= VLRemoteConnectionOptionSleepNotificationOff;
             }
         }
@@ -215,8 +216,8 @@ KSmartPtr<SSHServerSettings> VLServerConnection::storedTunnelServer(KString* uid
 }
 
 void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTransferOnly) {
-    logMessage(kModule, this, 3, "******** ESTABLISH ********");
-    logMessage(kModule, this, 3, "shouldCurtain: %d, FTOnly: %d.", int(shouldCurtain), int(fileTransferOnly));
+    logMessage(kModule, this, kLogDebug, "******** ESTABLISH ********");
+    logMessage(kModule, this, kLogDebug, "shouldCurtain: %d, FTOnly: %d.", int(shouldCurtain), int(fileTransferOnly));
     m_state = kVLServerConnectionEstablishing;
     m_options = optionsFor(observe, fileTransferOnly);
     m_observeMode = observe;
@@ -228,7 +229,7 @@ void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTr
         m_sshServer = storedTunnelServer(tunnelUID);
         m_sshServerIsStored = m_sshServer != nullptr;
         if (!m_sshServer) {
-            logMessage(kModule, this, 1, "the SSH tunnel server %K is not stored.", tunnelUID.get());
+            logMessage(kModule, this, kLogWarn, "the SSH tunnel server %K is not stored.", tunnelUID.get());
             if (m_connection)
                 drop();
             m_state = kVLServerConnectionFailed;
@@ -254,11 +255,11 @@ void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTr
     KSmartPtr<VLRemoteConnectionInitArgs> args = makeInitArgs();
     if (m_connection)
         drop();
-    logMessage(kModule, this, 3, "creating remote connection, options: %08.8X.", unsigned(m_options));
+    logMessage(kModule, this, kLogDebug, "creating remote connection, options: %08.8X.", unsigned(m_options));
     m_connection = VLRemoteConnection::connectionWithInitArgs(args);
     if (!m_connection) {
         // No protocol class takes the entry: reported like any failure to connect.
-        logMessage(kModule, this, 1, "no connection class for the entry.");
+        logMessage(kModule, this, kLogWarn, "no connection class for the entry.");
         m_state = kVLServerConnectionFailed;
         if (m_delegate)
             m_delegate->connectionError(this, KResultNotImplemented);
@@ -270,7 +271,7 @@ void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTr
     m_connection->setRenderer(kQueryClass<MVLPRenderer>(renderer));
     const KResult started = m_connection->start();
     if (kFailed(started)) {
-        logMessage(kModule, this, 1, "start failed: %s (%d).", resultDescription(started), started);
+        logMessage(kModule, this, kLogWarn, "start failed: %s (%d).", resultDescription(started), started);
         m_state = kVLServerConnectionFailed;
         if (m_delegate)
             m_delegate->connectionError(this, started);
@@ -394,10 +395,10 @@ bool VLServerConnection::isCurrent(VLRemoteConnection* source) const {
 
 void VLServerConnection::drop() {
     if (!m_connection) {
-        logMessage(kModule, this, 3, "Die before");
+        logMessage(kModule, this, kLogDebug, "Die before");
         return;
     }
-    logMessage(kModule, this, 3, "******** DROP ********");
+    logMessage(kModule, this, kLogDebug, "******** DROP ********");
     closeFileManager();
     KSmartPtr<VLRemoteConnection> connection = m_connection;
     m_connection = nullptr;
@@ -416,7 +417,7 @@ void VLServerConnection::drop() {
 }
 
 void VLServerConnection::pause() {
-    logMessage(kModule, this, 3, "******** PAUSE ********");
+    logMessage(kModule, this, kLogDebug, "******** PAUSE ********");
     if (m_state != kVLServerConnectionFramebufferFetched)
         return;
     if (m_connection)
@@ -425,7 +426,7 @@ void VLServerConnection::pause() {
 }
 
 void VLServerConnection::deactivate() {
-    logMessage(kModule, this, 3, "setting connection state to deactivated.");
+    logMessage(kModule, this, kLogDebug, "setting connection state to deactivated.");
     m_state = kVLServerConnectionDeactivated;
     setFocused(false);
 }
@@ -470,7 +471,7 @@ void VLServerConnection::setFocused(bool focused) {
     m_hasFocus = focused;
     if (focused || !m_connection)
         return;
-    logMessage(kModule, this, 3, "focus lost, isDragging %d.", 0);
+    logMessage(kModule, this, kLogDebug, "focus lost, isDragging %d.", 0);
     m_connection->releaseAllModifiers();
     // Buttons held when the focus went are let go where the pointer was last.
     if (m_lastPointerButtons != 0) {
@@ -488,14 +489,14 @@ KResult VLServerConnection::sendXKeysym(uint16_t keysym, bool pressed) {
         return 0;
     const KResult result = m_connection->sendXKeysym(keysym, nullptr, pressed, 0);
     if (result < 0)
-        logMessage(kModule, this, 2, "failed to send XKeysym: %s.", resultDescription(result));
+        logMessage(kModule, this, kLogInfo, "failed to send XKeysym: %s.", resultDescription(result));
     return result;
 }
 
 KResult VLServerConnection::sendUnicodeString(KString* text) {
     if (!text || !isLive() || isObserving() || !m_hasFocus)
         return 0;
-    logMessage(kModule, this, 3, "sending unicode string (len %d).", int(text->length()));
+    logMessage(kModule, this, kLogDebug, "sending unicode string (len %d).", int(text->length()));
     return m_connection->sendString(text, 0, 0);
 }
 
@@ -542,10 +543,10 @@ bool VLServerConnection::handleShortcutKey(uint16_t keysym) {
                                                ? mapper->shortcutMappingsForProfile(m_keyboardProfileName, mask, keysym)
                                                : nullptr;
     if (!mapping) {
-        logMessage(kModule, this, 3, "not mapped, ignoring.");
+        logMessage(kModule, this, kLogDebug, "not mapped, ignoring.");
         return false;
     }
-    logMessage(kModule, this, 3, ">>>> sending mapped sequence...");
+    logMessage(kModule, this, kLogDebug, ">>>> sending mapped sequence...");
     KSmartPtr<KMutableArray> target = KMutableArray::array();
     for (const auto& modifier : kMappedModifierOrder)
         if (mapping->toModifiers() & modifier.bit)
@@ -558,7 +559,7 @@ bool VLServerConnection::handleShortcutKey(uint16_t keysym) {
         m_connection->setPressedKeyModifiers(pressed);
     else
         m_connection->setPressedKeyModifiers(KMutableArray::array());
-    logMessage(kModule, this, 3, "<<<< done.");
+    logMessage(kModule, this, kLogDebug, "<<<< done.");
     return true;
 }
 
@@ -600,7 +601,7 @@ void VLServerConnection::showFileManager() {
 void VLServerConnection::onFileManagerClosed(MVLFXController* manager) {
     if (!manager || manager != m_fileManager.get())
         return;
-    logMessage(kModule, this, 3, "CALLBACK: file manager closed by the user.");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: file manager closed by the user.");
     closeFileManager();
     // A file-transfer connection has nothing else to show: it ends with its window.
     if ((m_options & VLRemoteConnectionOptionFileTransferOnly) && m_delegate)
@@ -627,7 +628,7 @@ void VLServerConnection::changeCapsLockState(bool down, bool active, bool willSe
         return;
     if (!m_hasFocus && active)
         return;
-    logMessage(kModule, this, 3, "caps lock state: %d %d %d.", int(down), int(active), int(willSendUp));
+    logMessage(kModule, this, kLogDebug, "caps lock state: %d %d %d.", int(down), int(active), int(willSendUp));
     m_connection->changeCapsLockState(down, active, willSendUp);
 }
 
@@ -696,7 +697,7 @@ void VLServerConnection::continueWithInit() {
 void VLServerConnection::onSSHTunnelEstablishing(VLConnectorSSH* source) {
     if (!m_sshConnector || source != m_sshConnector.get())
         return;
-    logMessage(kModule, this, 3, "RFBThreadStateEstablishingSSHTunnel -> kVLServerConnectionEstablishingSSH.");
+    logMessage(kModule, this, kLogDebug, "RFBThreadStateEstablishingSSHTunnel -> kVLServerConnectionEstablishingSSH.");
     m_state = kVLServerConnectionEstablishingSSH;
 }
 
@@ -704,21 +705,21 @@ void VLServerConnection::onPlaybackEnded(VLRemoteConnection*) {
     if (!m_connection)
         return;
     if (!m_viewer) {
-        logMessage(kModule, this, 3, "playback finished without viewer.");
+        logMessage(kModule, this, kLogDebug, "playback finished without viewer.");
         if (m_delegate)
             m_delegate->connectionError(this, KResultRecordingEmpty);
         return;
     }
     if (!m_isPlayback)
         return;
-    logMessage(kModule, this, 3, "end of recording.");
+    logMessage(kModule, this, kLogDebug, "end of recording.");
     m_playbackEnded = true;
 }
 
 void VLServerConnection::onAppleUserInfo(VLRemoteConnection* source, KString* name, KBitmap* picture) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: Apple: user info received.");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: Apple: user info received.");
     if (VLRemoteConnectionInfo* info = kQueryClass<VLRemoteConnectionInfo>(m_connectionInfo.get()))
         info->setUserInfo(picture, name);
     if (m_viewer)
@@ -728,7 +729,7 @@ void VLServerConnection::onAppleUserInfo(VLRemoteConnection* source, KString* na
 void VLServerConnection::onSSHPasswordRequest(VLConnectorSSH* source) {
     if (!m_sshConnector || source != m_sshConnector.get())
         return;
-    logMessage(kModule, this, 3, "CALLBACK: request SSH password.");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: request SSH password.");
     m_state = kVLServerConnectionRequestingSSHPassword;
     if (m_initDelegate)
         m_initDelegate->requestSSHPassword(this);
@@ -737,7 +738,7 @@ void VLServerConnection::onSSHPasswordRequest(VLConnectorSSH* source) {
 void VLServerConnection::onSSHPassphraseRequest(VLConnectorSSH* source) {
     if (!m_sshConnector || source != m_sshConnector.get())
         return;
-    logMessage(kModule, this, 3, "CALLBACK: request SSH private key passphrase.");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: request SSH private key passphrase.");
     m_state = kVLServerConnectionRequestingSSHPassphrase;
     if (m_initDelegate)
         m_initDelegate->requestSSHKeyPassphrase(this);
@@ -746,7 +747,7 @@ void VLServerConnection::onSSHPassphraseRequest(VLConnectorSSH* source) {
 void VLServerConnection::onError(VLRemoteConnection* source, int32_t code) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: error %s (%d).", resultDescription(code), code);
+    logMessage(kModule, this, kLogDebug, "CALLBACK: error %s (%d).", resultDescription(code), code);
     m_state = kVLServerConnectionFailed;
     m_sessionActive = false;
     if (code != KResultRemoteUserEnded)
@@ -759,7 +760,7 @@ void VLServerConnection::onAuthResult(VLRemoteConnection* source, int32_t code) 
     if (!isCurrent(source))
         return;
     if (code != 0) {
-        logMessage(kModule, this, 3, "CALLBACK: auth failed with code %d.", code);
+        logMessage(kModule, this, kLogDebug, "CALLBACK: auth failed with code %d.", code);
         m_state = kVLServerConnectionAuthenticationFailed;
         KSmartPtr<KObject> error = m_connection->lastError();
         KSmartPtr<KString> reason = error ? error->description() : nullptr;
@@ -767,7 +768,7 @@ void VLServerConnection::onAuthResult(VLRemoteConnection* source, int32_t code) 
             m_initDelegate->authenticationFailed(this, code, reason);
         return;
     }
-    logMessage(kModule, this, 3, "RFBThreadStateAuthenticated -> kVLServerConnectionAuthenticated.");
+    logMessage(kModule, this, kLogDebug, "RFBThreadStateAuthenticated -> kVLServerConnectionAuthenticated.");
     m_state = kVLServerConnectionAuthenticated;
     updateDesktopFlags();
     setUpKeyboardProfile();
@@ -780,7 +781,7 @@ void VLServerConnection::onAuthResult(VLRemoteConnection* source, int32_t code) 
 void VLServerConnection::onFramebufferProgress(VLRemoteConnection* source, int32_t percent) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: framebuffer fetching progress %d %%.", percent);
+    logMessage(kModule, this, kLogDebug, "CALLBACK: framebuffer fetching progress %d %%.", percent);
     if (m_delegate)
         m_delegate->connectionFramebufferProgress(this, percent);
 }
@@ -788,7 +789,8 @@ void VLServerConnection::onFramebufferProgress(VLRemoteConnection* source, int32
 void VLServerConnection::onFramebufferFetched(VLRemoteConnection* source) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "RFBThreadStateFramebufferValidated -> kVLServerConnectionFramebufferFetched.");
+    logMessage(kModule, this, kLogDebug,
+               "RFBThreadStateFramebufferValidated -> kVLServerConnectionFramebufferFetched.");
     m_state = kVLServerConnectionFramebufferFetched;
     // The session's connected time counts from here.
     if (VLRemoteConnectionInfo* info = kQueryClass<VLRemoteConnectionInfo>(m_connectionInfo.get()))
@@ -817,7 +819,7 @@ void VLServerConnection::onCursorImage(VLRemoteConnection* source, KBitmap* imag
 void VLServerConnection::onSettingsChanged(VLRemoteConnection* source) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: settings changed.");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: settings changed.");
     updateDesktopFlags();
     if (m_viewer && m_state != kVLServerConnectionDeactivated)
         m_viewer->refreshConnectionActions();
@@ -826,7 +828,7 @@ void VLServerConnection::onSettingsChanged(VLRemoteConnection* source) {
 void VLServerConnection::onBell(VLRemoteConnection* source) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: bell received.");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: bell received.");
     if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
         helper->beep();
 }
@@ -834,7 +836,7 @@ void VLServerConnection::onBell(VLRemoteConnection* source) {
 void VLServerConnection::onFileClientReady(VLRemoteConnection* source) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: file client ready.");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: file client ready.");
     m_state = kVLServerConnectionFileClientReady;
     // The file manager over the connection's file client, in a window of its own.
     closeFileManager();
@@ -857,7 +859,7 @@ void VLServerConnection::onFileClientReady(VLRemoteConnection* source) {
 void VLServerConnection::onSecurityTypeRequest(VLRemoteConnection* source, KArray* types) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: request security type, available:");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: request security type, available:");
     m_state = kVLServerConnectionRequestingSecurityType;
     if (RFBSettings* vnc = kQueryClass<RFBSettings>(m_settings))
         vnc->setSupportedSecurityTypes(types);
@@ -869,7 +871,7 @@ void VLServerConnection::onSessionSelectRequest(VLRemoteConnection* source, KStr
                                                 bool wouldLogin) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                "CALLBACK: request Session Select phase, userOnConsole %s, wouldAsk %d, wouldLogin %d.",
                utf8OrNull(info), int(wouldAsk), int(wouldLogin));
     m_state = kVLServerConnectionRequestingSessionSelect;
@@ -880,7 +882,7 @@ void VLServerConnection::onSessionSelectRequest(VLRemoteConnection* source, KStr
 void VLServerConnection::onSessionSelectFailed(VLRemoteConnection* source) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: Session Select failed");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: Session Select failed");
     m_state = kVLServerConnectionSessionSelectFailed;
     if (m_initDelegate)
         m_initDelegate->sessionSelectFailed(this);
@@ -889,7 +891,7 @@ void VLServerConnection::onSessionSelectFailed(VLRemoteConnection* source) {
 void VLServerConnection::onSessionSelectConfirmed(VLRemoteConnection* source) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "WaitingSessionSelectConfirm -> kVLServerConnectionAuthenticated.");
+    logMessage(kModule, this, kLogDebug, "WaitingSessionSelectConfirm -> kVLServerConnectionAuthenticated.");
     m_state = kVLServerConnectionSessionSelectConfirmed;
 }
 
@@ -897,7 +899,7 @@ void VLServerConnection::onCertificateRequest(VLRemoteConnection* source, KSSLCe
                                               KString* reason) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: request certificate acceptance.");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: request certificate acceptance.");
     if (m_initDelegate)
         m_initDelegate->requestCertificateAcceptance(this, certificate, reason);
 }
@@ -906,8 +908,8 @@ void VLServerConnection::onRDPAuthRequest(VLRemoteConnection* source, KString* u
                                           KString* domain) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: request RDP auth, username %s, password %s, domain %s.", redacted(user),
-               redacted(password), redacted(domain));
+    logMessage(kModule, this, kLogDebug, "CALLBACK: request RDP auth, username %s, password %s, domain %s.",
+               redacted(user), redacted(password), redacted(domain));
     if (m_initDelegate)
         m_initDelegate->requestRDPAuth(this, user, password, domain);
 }
@@ -915,7 +917,7 @@ void VLServerConnection::onRDPAuthRequest(VLRemoteConnection* source, KString* u
 void VLServerConnection::onVLPAuthRequest(VLRemoteConnection* source, KArray* types) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: request VLP auth type.");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: request VLP auth type.");
     if (m_initDelegate)
         m_initDelegate->requestVLPAuth(this, types);
 }
@@ -923,7 +925,7 @@ void VLServerConnection::onVLPAuthRequest(VLRemoteConnection* source, KArray* ty
 void VLServerConnection::onVLPSessionSelectRequest(VLRemoteConnection* source, KArray* sessions) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: request VLP session select.");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: request VLP session select.");
     if (m_initDelegate)
         m_initDelegate->requestVLPSessionSelect(this, sessions);
 }
@@ -932,7 +934,7 @@ void VLServerConnection::onRDPGatewayAuthRequest(VLRemoteConnection* source, KSt
                                                  KString* domain) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: request RDP gateway auth, username %s, password %s, domain %s.",
+    logMessage(kModule, this, kLogDebug, "CALLBACK: request RDP gateway auth, username %s, password %s, domain %s.",
                redacted(user), redacted(password), redacted(domain));
     if (m_initDelegate)
         m_initDelegate->requestRDPGatewayAuth(this, user, password, domain);
@@ -942,7 +944,7 @@ void VLServerConnection::onRDPCertificateRequest(VLRemoteConnection* source, KSt
                                                  KSSLCertificate* certificate, bool changed) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: request RDP certificate acceptance, changed %d.", int(changed));
+    logMessage(kModule, this, kLogDebug, "CALLBACK: request RDP certificate acceptance, changed %d.", int(changed));
     m_rdpCertificatePending = true;
     if (m_initDelegate)
         m_initDelegate->requestRDPCertificateAcceptance(this, host, certificate, changed, 0);
@@ -951,7 +953,7 @@ void VLServerConnection::onRDPCertificateRequest(VLRemoteConnection* source, KSt
 void VLServerConnection::onRDPLogonNotice(VLRemoteConnection* source, int32_t code) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 2, "CALLBACK: RDP logon notice %s (%d).", resultDescription(code), code);
+    logMessage(kModule, this, kLogInfo, "CALLBACK: RDP logon notice %s (%d).", resultDescription(code), code);
     if (m_initDelegate)
         m_initDelegate->rdpLogonNotice(this, code);
 }
@@ -973,13 +975,13 @@ void VLServerConnection::onCurrentDesktopSizeRequest(VLRemoteConnection* source)
     MVLDesktopSize* size = isCurrent(source) ? kQueryClass<MVLDesktopSize>(m_connection) : nullptr;
     if (!size)
         return;
-    logMessage(kModule, this, 3, "CALLBACK: desktopSize: current desktop size request.");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: desktopSize: current desktop size request.");
     int64_t width = 0;
     int64_t height = 0;
     storedContentSize(m_settings, &width, &height);
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     const double scale = helper ? helper->displayScaleFactor() : 1.0;
-    logMessage(kModule, this, 3, "returning size: %dx%d, scale: %f.", int(width), int(height), scale);
+    logMessage(kModule, this, kLogDebug, "returning size: %dx%d, scale: %f.", int(width), int(height), scale);
     size->setDesktopSize(width, height, 1.0, scale);
 }
 
@@ -987,14 +989,15 @@ void VLServerConnection::onFullscreenSizeRequest(VLRemoteConnection* source, boo
     MVLDesktopSize* size = isCurrent(source) ? kQueryClass<MVLDesktopSize>(m_connection) : nullptr;
     if (!size)
         return;
-    logMessage(kModule, this, 3, "CALLBACK: desktopSize: fullscreen size request (isLandscape: %d).", int(isLandscape));
+    logMessage(kModule, this, kLogDebug, "CALLBACK: desktopSize: fullscreen size request (isLandscape: %d).",
+               int(isLandscape));
     int64_t width = 0;
     int64_t height = 0;
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     if (helper)
         helper->screenSize(&width, &height);
     const double scale = helper ? helper->displayScaleFactor() : 1.0;
-    logMessage(kModule, this, 3, "returning size: %dx%d.", int(width), int(height));
+    logMessage(kModule, this, kLogDebug, "returning size: %dx%d.", int(width), int(height));
     size->setDesktopSize(width, height, 1.0, scale);
 }
 
@@ -1002,11 +1005,11 @@ void VLServerConnection::onWorkAreaRequest(VLRemoteConnection* source) {
     MVLDesktopSize* size = isCurrent(source) ? kQueryClass<MVLDesktopSize>(m_connection) : nullptr;
     if (!size)
         return;
-    logMessage(kModule, this, 3, "CALLBACK: desktopSize: work area size request.");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: desktopSize: work area size request.");
     KIntRect area{0, 0, 0, 0};
     if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
         helper->availableScreenRect(&area.x, &area.y, &area.width, &area.height);
-    logMessage(kModule, this, 3, "returning workarea: %dx%d %dx%d.", int(area.x), int(area.y), int(area.width),
+    logMessage(kModule, this, kLogDebug, "returning workarea: %dx%d %dx%d.", int(area.x), int(area.y), int(area.width),
                int(area.height));
     size->setWorkArea(area);
 }
@@ -1015,7 +1018,7 @@ void VLServerConnection::onDisplayConfigRequest(VLRemoteConnection* source) {
     MVLDesktopSize* size = isCurrent(source) ? kQueryClass<MVLDesktopSize>(m_connection) : nullptr;
     if (!size)
         return;
-    logMessage(kModule, this, 3, "CALLBACK: desktopSize: display config request.");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: desktopSize: display config request.");
     // The program keeps no configuration of the local displays: the session is told so.
     size->setDisplayConfiguration(nullptr);
 }
@@ -1023,7 +1026,8 @@ void VLServerConnection::onDisplayConfigRequest(VLRemoteConnection* source) {
 void VLServerConnection::viewerFailed(KString* error) {
     if (m_connection)
         m_connection->cancel();
-    logMessage(kModule, this, 3, "CALLBACK: viewer failed [%s].", error ? KString::UTF8String(error) : "(null)");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: viewer failed [%s].",
+               error ? KString::UTF8String(error) : "(null)");
     m_state = kVLServerConnectionFailed;
     m_sessionActive = false;
     m_wasEstablished = false;
@@ -1059,11 +1063,11 @@ bool VLServerConnection::mayAnswerClipboardRequest() {
 }
 
 void VLServerConnection::onLocalPasteboardModified(KNotification*) {
-    logMessage(kModule, this, 3, "notification: pasteboard modified.");
+    logMessage(kModule, this, kLogDebug, "notification: pasteboard modified.");
     if (isObserving())
         return;
     if (m_skipNextPasteboardChange) {
-        logMessage(kModule, this, 3, "skipping.");
+        logMessage(kModule, this, kLogDebug, "skipping.");
         m_skipNextPasteboardChange = false;
         return;
     }
@@ -1077,18 +1081,18 @@ void VLServerConnection::onLocalPasteboardModified(KNotification*) {
     if (!clipboard || !helper)
         return;
     if (live->clipboardCanSendPromises()) {
-        logMessage(kModule, this, 3, "server supports promises, retrieving promises.");
+        logMessage(kModule, this, kLogDebug, "server supports promises, retrieving promises.");
         helper->readLocalClipboardPromises(clipboard);
         sendClipboardPromises(clipboard);
     } else {
-        logMessage(kModule, this, 3, "server doesn't support promises, retrieving entire clipboard.");
+        logMessage(kModule, this, kLogDebug, "server doesn't support promises, retrieving entire clipboard.");
         helper->readLocalClipboard(clipboard);
         sendClipboardData(clipboard);
     }
 }
 
 void VLServerConnection::sendClipboard() {
-    logMessage(kModule, this, 3, "sending clipboard.");
+    logMessage(kModule, this, kLogDebug, "sending clipboard.");
     KSmartPtr<VLClipboard> clipboard = m_connection ? newClipboard() : nullptr;
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     KResult result = clipboard && helper ? helper->readLocalClipboard(clipboard) : KResultFail;
@@ -1107,7 +1111,7 @@ void VLServerConnection::sendClipboard() {
 }
 
 void VLServerConnection::getClipboard() {
-    logMessage(kModule, this, 3, "getting clipboard.");
+    logMessage(kModule, this, kLogDebug, "getting clipboard.");
     const KResult result = m_connection ? requestClipboardData(nullptr) : KResultNotConnected;
     if (!m_viewer)
         return;
@@ -1121,10 +1125,11 @@ void VLServerConnection::onClipboardDataRequested(VLRemoteConnection* source, KO
     if (!isCurrent(source))
         return;
     VLClipboard* wanted = asClipboard(request);
-    logMessage(kModule, this, 3, "CALLBACK: C->S: clipboard data requested: %s.", clipboardTypesForLog(wanted).c_str());
+    logMessage(kModule, this, kLogDebug, "CALLBACK: C->S: clipboard data requested: %s.",
+               clipboardTypesForLog(wanted).c_str());
     // The local clipboard leaves only while automatic sync is on, or right after the user sent it.
     if (!mayAnswerClipboardRequest()) {
-        logMessage(kModule, this, 2, "clipboard data request refused: automatic sync is off.");
+        logMessage(kModule, this, kLogInfo, "clipboard data request refused: automatic sync is off.");
         return;
     }
     KSmartPtr<VLClipboard> clipboard = newClipboard();
@@ -1141,7 +1146,7 @@ void VLServerConnection::onClipboardDataRequested(VLRemoteConnection* source, KO
         result = helper->readLocalClipboard(clipboard);
     }
     if (result != 0) {
-        logMessage(kModule, this, 3, "clipboard data fetch failed, returning empty clipboard.");
+        logMessage(kModule, this, kLogDebug, "clipboard data fetch failed, returning empty clipboard.");
         clipboard = newClipboard();
         if (!clipboard)
             return;
@@ -1152,7 +1157,7 @@ void VLServerConnection::onClipboardDataRequested(VLRemoteConnection* source, KO
 void VLServerConnection::onClipboardDataSent(VLRemoteConnection* source, KObject*, int32_t code) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: C->S: clipboard data sent: [%s].", resultDescription(code));
+    logMessage(kModule, this, kLogDebug, "CALLBACK: C->S: clipboard data sent: [%s].", resultDescription(code));
     if (!m_viewer)
         return;
     if (code == 0)
@@ -1165,7 +1170,7 @@ void VLServerConnection::onClipboardPromisesReceived(VLRemoteConnection* source,
     if (!isCurrent(source))
         return;
     VLClipboard* offered = asClipboard(object);
-    logMessage(kModule, this, 3, "CALLBACK: S->C: clipboard promises received %s",
+    logMessage(kModule, this, kLogDebug, "CALLBACK: S->C: clipboard promises received %s",
                clipboardTypesForLog(offered).c_str());
     if (!m_sessionActive || !offered)
         return;
@@ -1181,14 +1186,14 @@ void VLServerConnection::onClipboardPromisesReceived(VLRemoteConnection* source,
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     KSmartPtr<VLClipboard> filtered =
         helper ? helper->clipboardFilterPromises(offered) : KSmartPtr<VLClipboard>(offered);
-    logMessage(kModule, this, 3, "filtered promises: %s", clipboardTypesForLog(filtered).c_str());
+    logMessage(kModule, this, kLogDebug, "filtered promises: %s", clipboardTypesForLog(filtered).c_str());
     requestClipboardData(filtered);
 }
 
 void VLServerConnection::onClipboardDataReceiving(VLRemoteConnection* source) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: S->C: clipboard data receiving.");
+    logMessage(kModule, this, kLogDebug, "CALLBACK: S->C: clipboard data receiving.");
     if (m_sessionActive && m_viewer)
         m_viewer->connectionClipboardReceiving();
 }
@@ -1196,7 +1201,7 @@ void VLServerConnection::onClipboardDataReceiving(VLRemoteConnection* source) {
 void VLServerConnection::onClipboardDataReceived(VLRemoteConnection* source, KObject* object, int32_t code) {
     if (!isCurrent(source))
         return;
-    logMessage(kModule, this, 3, "CALLBACK: S->C: clipboard data received: [%s].", resultDescription(code));
+    logMessage(kModule, this, kLogDebug, "CALLBACK: S->C: clipboard data received: [%s].", resultDescription(code));
     if (!m_sessionActive || !m_viewer)
         return;
     VLClipboard* clipboard = asClipboard(object);

@@ -47,7 +47,7 @@ void VLServerConnection::setServerOS(KString* os) {
     RFBSettings* vnc = as<RFBSettings>(live);
     if (!vnc)
         return;
-    logMessage(kModule, this, 3, "setting Server OS to %s.", textOrNull(os).c_str());
+    logMessage(kModule, this, kLogDebug, "setting Server OS to %s.", textOrNull(os).c_str());
     vnc->setHostOS(os);
     m_connection->applyLiveSettings(live);
 }
@@ -56,7 +56,7 @@ void VLServerConnection::setDisplay(uint32_t index) {
     KSmartPtr<RFBServerSettings> live = liveSettingsForChange();
     if (!live)
         return;
-    logMessage(kModule, this, 3, "setting display to %u.", index);
+    logMessage(kModule, this, kLogDebug, "setting display to %u.", index);
     live->selectDisplayAtIndex(index);
     m_connection->applyLiveSettings(live);
 }
@@ -66,7 +66,7 @@ void VLServerConnection::setBPP(int32_t bpp) {
     RFBSettings* vnc = as<RFBSettings>(live);
     if (!vnc)
         return;
-    logMessage(kModule, this, 3, "setting BPP to %d.", bpp);
+    logMessage(kModule, this, kLogDebug, "setting BPP to %d.", bpp);
     vnc->setPreferredBpp(KNumber::numberWithInt(bpp));
     m_connection->applyLiveSettings(live);
 }
@@ -77,7 +77,7 @@ void VLServerConnection::setAppleServerScaling() {
     if (!vnc)
         return;
     const bool enabled = !vnc->isAppleServerScalingEnabled();
-    logMessage(kModule, this, 3, "setting Apple Server Scaling to %d.", int(enabled));
+    logMessage(kModule, this, kLogDebug, "setting Apple Server Scaling to %d.", int(enabled));
     vnc->setAppleServerScalingEnabled(enabled);
     m_connection->applyLiveSettings(live);
 }
@@ -87,7 +87,7 @@ void VLServerConnection::setAppleQuality(KString* level) {
     RFBSettings* vnc = as<RFBSettings>(live);
     if (!vnc)
         return;
-    logMessage(kModule, this, 3, "setting Apple Quality to %s.", textOrNull(level).c_str());
+    logMessage(kModule, this, kLogDebug, "setting Apple Quality to %s.", textOrNull(level).c_str());
     vnc->setAppleQualityLevel(level);
     m_connection->applyLiveSettings(live);
 }
@@ -96,7 +96,7 @@ void VLServerConnection::setRDPScale(KString* profile) {
     KSmartPtr<RFBServerSettings> live = liveSettingsForChange();
     if (!as<RDPSettings>(live))
         return;
-    logMessage(kModule, this, 3, "setting RDP scale to %s.", textOrNull(profile).c_str());
+    logMessage(kModule, this, kLogDebug, "setting RDP scale to %s.", textOrNull(profile).c_str());
     live->setValueForKey(profile, KSTR("rdp.desktopScaleProfile"));
     m_connection->applyLiveSettings(live);
 }
@@ -105,7 +105,7 @@ void VLServerConnection::setVUNEQuality(KString* level) {
     KSmartPtr<RFBServerSettings> live = liveSettingsForChange();
     if (!live)
         return;
-    logMessage(kModule, this, 3, "setting VUNE Quality to %s.", textOrNull(level).c_str());
+    logMessage(kModule, this, kLogDebug, "setting VUNE Quality to %s.", textOrNull(level).c_str());
     live->setValueForKey(level, KSTR("vlp.qualityLevel"));
     m_connection->applyLiveSettings(live);
 }
@@ -116,10 +116,10 @@ void VLServerConnection::setDisplayMode(int32_t display, KObject* mode) {
         return;
     KSmartPtr<KString> key = VLPSettings::displayModeIDKey(display);
     if (!key) {
-        logMessage(kModule, this, 1, "no display mode key for display %d.", display);
+        logMessage(kModule, this, kLogWarn, "no display mode key for display %d.", display);
         return;
     }
-    logMessage(kModule, this, 3, "setting Display Mode: %d: %K.", display, mode);
+    logMessage(kModule, this, kLogDebug, "setting Display Mode: %d: %K.", display, mode);
     live->setValueForKey(mode, key);
     m_connection->applyLiveSettings(live);
 }
@@ -128,7 +128,7 @@ void VLServerConnection::setClipboardAutoSyncEnabled(bool on) {
     KSmartPtr<RFBServerSettings> live = liveSettingsForChange();
     if (!live)
         return;
-    logMessage(kModule, this, 3, "setting clipboardAutoSyncEnabled to %d.", int(on));
+    logMessage(kModule, this, kLogDebug, "setting clipboardAutoSyncEnabled to %d.", int(on));
     live->setClipboardAutoSyncEnabled(on);
     m_connection->applyLiveSettings(live);
 }
@@ -138,7 +138,7 @@ void VLServerConnection::toggleClipboardAutoSync() {
     if (!live)
         return;
     const bool on = !live->isClipboardAutoSyncEnabled();
-    logMessage(kModule, this, 3, "setting clipboardAutoSyncEnabled to %d.", int(on));
+    logMessage(kModule, this, kLogDebug, "setting clipboardAutoSyncEnabled to %d.", int(on));
     live->setClipboardAutoSyncEnabled(on);
     m_connection->applyLiveSettings(live);
 }
@@ -148,7 +148,7 @@ void VLServerConnection::setHideLocalCursor() {
     if (!live)
         return;
     const bool on = !live->boolForKey(KSTR("hideLocalCursor"));
-    logMessage(kModule, this, 3, "setting hideLocalCursor to %d.", int(on));
+    logMessage(kModule, this, kLogDebug, "setting hideLocalCursor to %d.", int(on));
     toggleBool(live, "hideLocalCursor");
     m_connection->applyLiveSettings(live);
 }
@@ -158,7 +158,7 @@ void VLServerConnection::setAlwaysShowCursor() {
     if (!live)
         return;
     const bool on = !live->boolForKey(KSTR("alwaysShowCursor"));
-    logMessage(kModule, this, 3, "setting alwaysShowCursor to %d.", int(on));
+    logMessage(kModule, this, kLogDebug, "setting alwaysShowCursor to %d.", int(on));
     toggleBool(live, "alwaysShowCursor");
     m_connection->applyLiveSettings(live);
 }
@@ -168,7 +168,7 @@ void VLServerConnection::setSoundEnabled() {
     if (!as<VLPSettings>(live))
         return;
     const bool on = !live->boolForKey(KSTR("vlp.enableSound"));
-    logMessage(kModule, this, 3, "setting sound: %d.", int(on));
+    logMessage(kModule, this, kLogDebug, "setting sound: %d.", int(on));
     toggleBool(live, "vlp.enableSound");
     m_connection->applyLiveSettings(live);
 }
@@ -176,16 +176,16 @@ void VLServerConnection::setSoundEnabled() {
 // No VUNE client exists yet, so no server is told about the observe mode; the flag itself
 // gates input here.
 void VLServerConnection::setObserveMode(bool on) {
-    logMessage(kModule, this, 3, "setting observeMode to %d.", int(on));
+    logMessage(kModule, this, kLogDebug, "setting observeMode to %d.", int(on));
     if (m_observeModeForced)
-        logMessage(kModule, this, 3, "observeMode forced to 1!");
+        logMessage(kModule, this, kLogDebug, "observeMode forced to 1!");
     else
         m_observeMode = on;
     updateDesktopFlags();
 }
 
 void VLServerConnection::updateDesktopFlags() {
-    logMessage(kModule, this, 3, "updating desktop specific flags.");
+    logMessage(kModule, this, kLogDebug, "updating desktop specific flags.");
     if (m_state == kVLServerConnectionDeactivated || !m_connection)
         return;
     m_observeModeForced = m_connection->isObserveModeForced();
@@ -216,7 +216,7 @@ void VLServerConnection::setUpKeyboardProfile() {
     else if (as<RDPSettings>(live))
         profile = "winRDP";
     m_keyboardProfileName = KString::stringWithUTF8String(profile);
-    logMessage(kModule, this, 3, "set up keyboard profile: [%s].", profile);
+    logMessage(kModule, this, kLogDebug, "set up keyboard profile: [%s].", profile);
     updateKeyboardProfile();
 }
 
@@ -227,12 +227,12 @@ void VLServerConnection::updateKeyboardProfile() {
     if (!mapper)
         return;
     m_keyboardMode = mapper->modeForProfile(m_keyboardProfileName);
-    logMessage(kModule, this, 3, "updating keyboard profile: [%s], mode: %d.", m_keyboardProfileName->UTF8String(),
-               m_keyboardMode);
+    logMessage(kModule, this, kLogDebug, "updating keyboard profile: [%s], mode: %d.",
+               m_keyboardProfileName->UTF8String(), m_keyboardMode);
     if (!m_connection)
         return;
     KSmartPtr<KMutableDictionary> map = mapper->modifiersForProfile(m_keyboardProfileName);
-    logMessage(kModule, this, 3, "modifier map: %K", static_cast<KObject*>(map.get()));
+    logMessage(kModule, this, kLogDebug, "modifier map: %K", static_cast<KObject*>(map.get()));
     m_connection->setKeyboardProfile(map);
 }
 
@@ -245,7 +245,7 @@ KSmartPtr<KString> VLServerConnection::keyboardModeTitle() {
     case 2:
         return klocalize("Raw, all shortcuts", "[Desktop] Viewer - keyboard mode");
     default:
-        logMessage(kModule, this, 1, "unknown keyboard mode [%d].", m_keyboardMode);
+        logMessage(kModule, this, kLogWarn, "unknown keyboard mode [%d].", m_keyboardMode);
         return nullptr;
     }
 }
@@ -260,7 +260,7 @@ void VLServerConnection::refreshViewerAndKeyboard() {
 }
 
 void VLServerConnection::onAppSettingsChanged(KNotification*) {
-    logMessage(kModule, this, 3, "notification: app settings changed.");
+    logMessage(kModule, this, kLogDebug, "notification: app settings changed.");
     updateKeyboardProfile();
     if (m_viewer)
         m_viewer->appSettingsChanged();

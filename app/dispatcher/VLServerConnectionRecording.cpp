@@ -120,7 +120,7 @@ KSmartPtr<KString> VLServerConnection::defaultScreenshotName() {
 }
 
 void VLServerConnection::startRecording() {
-    logMessage(kModule, this, 3, "starting recording.");
+    logMessage(kModule, this, kLogDebug, "starting recording.");
     KSmartPtr<KString> name = defaultRecordingName();
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     KSmartPtr<KString> product = helper ? helper->productName() : nullptr;
@@ -136,22 +136,22 @@ void VLServerConnection::startRecording() {
 
 void VLServerConnection::recordingPathChosen(KString* path) {
     if (!path) {
-        logMessage(kModule, this, 3, "recording: canceled.");
+        logMessage(kModule, this, kLogDebug, "recording: canceled.");
         return;
     }
-    logMessage(kModule, this, 3, "recording: selected path: [%K].", static_cast<KObject*>(path));
+    logMessage(kModule, this, kLogDebug, "recording: selected path: [%K].", static_cast<KObject*>(path));
     KSmartPtr<KString> cooked = pathWithExtension(path, "vrec");
-    logMessage(kModule, this, 3, "recording: cookedPath: %K.", static_cast<KObject*>(cooked.get()));
+    logMessage(kModule, this, kLogDebug, "recording: cookedPath: %K.", static_cast<KObject*>(cooked.get()));
     KSmartPtr<KString> message;
     if (!m_recordingControl) {
-        logMessage(kModule, this, 1, "no recording control.");
+        logMessage(kModule, this, kLogWarn, "no recording control.");
         message = KSTR("Internal error");
     } else {
         KSmartPtr<KOutputStream> stream;
         const KResult opened = KOutputStream::openOutputStreamToFileAtPath(cooked, stream);
         if (opened < 0 || !stream) {
-            logMessage(kModule, this, 1, "can't open output stream: [%K], %s.", static_cast<KObject*>(cooked.get()),
-                       resultDescription(opened));
+            logMessage(kModule, this, kLogWarn, "can't open output stream: [%K], %s.",
+                       static_cast<KObject*>(cooked.get()), resultDescription(opened));
             message = klocalize("Failed to open the output file", "[Desktop] Recording error -  message");
         } else {
             const KResult begun = m_recordingControl->beginRecording(stream);
@@ -159,7 +159,7 @@ void VLServerConnection::recordingPathChosen(KString* path) {
                 m_recordingStartTime = KDate::timeIntervalSinceReferenceDate();
                 return;
             }
-            logMessage(kModule, this, 1, "recording did not start: %s (%d).", resultDescription(begun), begun);
+            logMessage(kModule, this, kLogWarn, "recording did not start: %s (%d).", resultDescription(begun), begun);
             message = klocalize("Failed to open the output file", "[Desktop] Recording error -  message");
         }
     }
@@ -177,7 +177,7 @@ void VLServerConnection::stopRecording() {
 }
 
 void VLServerConnection::takeScreenshot() {
-    logMessage(kModule, this, 3, "taking screenshot.");
+    logMessage(kModule, this, kLogDebug, "taking screenshot.");
     KSmartPtr<KString> title = klocalize("Save screenshot", "[Desktop] Viewer Toolbar - screenshot save dialog");
     KSmartPtr<KString> path = runSavePanel(utf8(title).c_str(), screenshotDirectory(), defaultScreenshotName(),
                                            klocalize("PNG images", "[Desktop] Screenshot - PNG filter"), "png");
@@ -186,26 +186,26 @@ void VLServerConnection::takeScreenshot() {
 
 void VLServerConnection::screenshotPathChosen(KString* path) {
     if (!path) {
-        logMessage(kModule, this, 3, "screenshot: canceled.");
+        logMessage(kModule, this, kLogDebug, "screenshot: canceled.");
         return;
     }
-    logMessage(kModule, this, 3, "screenshot: selected path: [%K].", static_cast<KObject*>(path));
+    logMessage(kModule, this, kLogDebug, "screenshot: selected path: [%K].", static_cast<KObject*>(path));
     KSmartPtr<KString> cooked = pathWithExtension(path, "png");
-    logMessage(kModule, this, 3, "screenshot: cookedPath: %K.", static_cast<KObject*>(cooked.get()));
+    logMessage(kModule, this, kLogDebug, "screenshot: cookedPath: %K.", static_cast<KObject*>(cooked.get()));
     KSmartPtr<KData> data = m_viewer ? m_viewer->screenshotData(0, 0) : nullptr;
     if (!data) {
-        logMessage(kModule, this, 3, "screenshot: screenshotData() == NULL.");
+        logMessage(kModule, this, kLogDebug, "screenshot: screenshotData() == NULL.");
         return;
     }
     const KResult written = KFileManager::defaultManager()->createFileAtPath(cooked, data);
     if (written != 0)
-        logMessage(kModule, this, 1, "screenshot: %s (%d).", resultDescription(written), written);
+        logMessage(kModule, this, kLogWarn, "screenshot: %s (%d).", resultDescription(written), written);
     else
-        logMessage(kModule, this, 3, "screenshot: done.");
+        logMessage(kModule, this, kLogDebug, "screenshot: done.");
 }
 
 void VLServerConnection::playRecording(KString* path) {
-    logMessage(kModule, this, 3, "******** PLAY RECORDING ********");
+    logMessage(kModule, this, kLogDebug, "******** PLAY RECORDING ********");
     m_isPlayback = true;
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = m_settings;
@@ -217,7 +217,7 @@ void VLServerConnection::playRecording(KString* path) {
         bindConnectionCallbacks();
     }
     if (!m_playbackControl) {
-        logMessage(kModule, this, 1, "no playback control.");
+        logMessage(kModule, this, kLogWarn, "no playback control.");
         m_state = kVLServerConnectionFailed;
         if (m_delegate)
             m_delegate->connectionError(this, KResultNotImplemented);
@@ -226,7 +226,7 @@ void VLServerConnection::playRecording(KString* path) {
     KSmartPtr<KInputStream> stream;
     const KResult opened = path ? KInputStream::openInputStreamWithFileAtPath(path, stream) : KResultInvalidArguments;
     if (opened < 0 || !stream) {
-        logMessage(kModule, this, 1, "can't open input stream: [%s], %s.", path ? utf8(path).c_str() : "(null)",
+        logMessage(kModule, this, kLogWarn, "can't open input stream: [%s], %s.", path ? utf8(path).c_str() : "(null)",
                    resultDescription(opened));
         m_state = kVLServerConnectionFailed;
         if (m_delegate)
@@ -250,7 +250,8 @@ void VLServerConnection::applyPlaybackSpeed() {
     KNumber* denominator = speed ? kQueryClass<KNumber>(speed->objectForKey(KSTR("denom"))) : nullptr;
     if (!numerator || !denominator || !m_playbackControl)
         return;
-    logMessage(kModule, this, 3, "setting playback speed: %d/%d.", numerator->intValue(), denominator->intValue());
+    logMessage(kModule, this, kLogDebug, "setting playback speed: %d/%d.", numerator->intValue(),
+               denominator->intValue());
     m_playbackControl->setPlaybackSpeed(numerator->intValue(), denominator->intValue());
 }
 

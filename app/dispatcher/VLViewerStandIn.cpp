@@ -28,7 +28,7 @@ void VLViewerStandIn::resetMadeViewers() {
 }
 
 void VLViewerStandIn::record(const std::string& call) {
-    logMessage("Viewer", this, 3, "%s", call.c_str());
+    logMessage("Viewer", this, kLogDebug, "%s", call.c_str());
     m_calls.push_back(call);
 }
 
@@ -56,7 +56,7 @@ void VLViewerStandIn::initializeViewOnly(bool viewOnly) {
 void VLViewerStandIn::closeViewer(bool flag) { record(std::string("closeViewer ") + (flag ? "1" : "0")); }
 
 void VLViewerStandIn::close() {
-    logMessage("Viewer", this, 2, "closing viewer.");
+    logMessage("Viewer", this, kLogInfo, "closing viewer.");
     record("close");
 }
 

@@ -21,7 +21,7 @@ const char* kModule = "RDPPasswordRequester";
 using namespace VLRequesterInput;
 
 VLRDPPasswordRequester::VLRDPPasswordRequester(KDictionary* input, QWidget* parent) : QWidget(parent) {
-    logMessage(kModule, nullptr, 3, "ctor.");
+    logMessage(kModule, nullptr, kLogDebug, "ctor.");
     setObjectName(QStringLiteral("rdpPasswordRequester"));
     KString* username = text(input, "kRequesterRDPUsername");
     KString* password = text(input, "kRequesterRDPPassword");
@@ -67,7 +67,7 @@ VLRDPPasswordRequester::VLRDPPasswordRequester(KDictionary* input, QWidget* pare
     setTabChain({m_username, m_password, m_domain, m_showPassword, m_save});
 }
 
-VLRDPPasswordRequester::~VLRDPPasswordRequester() { logMessage(kModule, nullptr, 3, "dtor."); }
+VLRDPPasswordRequester::~VLRDPPasswordRequester() { logMessage(kModule, nullptr, kLogDebug, "dtor."); }
 
 void VLRDPPasswordRequester::validate() { Q_EMIT validated(!m_username->text().isEmpty()); }
 

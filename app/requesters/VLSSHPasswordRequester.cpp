@@ -21,7 +21,7 @@ const char* kModule = "SSHPasswordRequester";
 using namespace VLRequesterInput;
 
 VLSSHPasswordRequester::VLSSHPasswordRequester(KDictionary* input, QWidget* parent) : QWidget(parent) {
-    logMessage(kModule, nullptr, 3, "ctor.");
+    logMessage(kModule, nullptr, kLogDebug, "ctor.");
     setObjectName(QStringLiteral("sshPasswordRequester"));
     m_layout = new QFormLayout();
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -59,7 +59,7 @@ VLSSHPasswordRequester::VLSSHPasswordRequester(KDictionary* input, QWidget* pare
     setTabChain({m_password, m_showPassword, m_save});
 }
 
-VLSSHPasswordRequester::~VLSSHPasswordRequester() { logMessage(kModule, nullptr, 3, "dtor."); }
+VLSSHPasswordRequester::~VLSSHPasswordRequester() { logMessage(kModule, nullptr, kLogDebug, "dtor."); }
 
 void VLSSHPasswordRequester::validate() { Q_EMIT validated(!m_password->text().isEmpty()); }
 

@@ -42,10 +42,10 @@ VLStringRequester::VLStringRequester(QWidget* parent)
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    logMessage("StringRequster", this, 3, "ctor.");
+    logMessage("StringRequster", this, kLogDebug, "ctor.");
 }
 
-VLStringRequester::~VLStringRequester() { logMessage("StringRequster", this, 3, "dtor."); }
+VLStringRequester::~VLStringRequester() { logMessage("StringRequster", this, kLogDebug, "dtor."); }
 
 QString VLStringRequester::text() const { return m_trimsText ? m_lineEdit->text().trimmed() : m_lineEdit->text(); }
 

@@ -5,14 +5,14 @@
 
 AppMainWnd::AppMainWnd(QWidget* parent) : QMainWindow(parent) {
     if (VLQApplication* application = VLQApplication::instance()) {
-        logMessage("AppMainWnd", this, 3, "ctor.");
+        logMessage("AppMainWnd", this, kLogDebug, "ctor.");
         application->addWindow(this);
     }
 }
 
 AppMainWnd::~AppMainWnd() {
     if (VLQApplication* application = VLQApplication::instance()) {
-        logMessage("AppMainWnd", this, 3, "dtor.");
+        logMessage("AppMainWnd", this, kLogDebug, "dtor.");
         application->removeWindow(this);
     }
 }

@@ -775,7 +775,7 @@ KSmartPtr<KString> keepCrashReport(KString* report, pid_t crashed) {
     const std::string file = path + "/crash-" + stamp + "-" + std::to_string(crashed) + ".txt";
     const int out = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) {
-        logMessage(kModule, nullptr, 1, "Crash report not kept: %s: %s.", file.c_str(), strerror(errno));
+        logMessage(kModule, nullptr, kLogWarn, "Crash report not kept: %s: %s.", file.c_str(), strerror(errno));
         writeStandardError(bytes.c_str());
         return nullptr;
     }
@@ -789,10 +789,10 @@ KSmartPtr<KString> keepCrashReport(KString* report, pid_t crashed) {
     }
     ::close(out);
     if (written < bytes.size()) {
-        logMessage(kModule, nullptr, 1, "Crash report not kept whole: %s.", file.c_str());
+        logMessage(kModule, nullptr, kLogWarn, "Crash report not kept whole: %s.", file.c_str());
         return nullptr;
     }
-    logMessage(kModule, nullptr, 2, "Crash report kept: %s.", file.c_str());
+    logMessage(kModule, nullptr, kLogInfo, "Crash report kept: %s.", file.c_str());
     return KString::stringWithStdString(file, KStringEncodingUTF8);
 }
 
@@ -809,25 +809,25 @@ KSmartPtr<KString> backtraceProcess(pid_t pid) { return textOf(backtraceProcessT
 void sendCrashReport(KString* report) {
     KSmartPtr<KString> address = crashReportURL();
     if (!address) {
-        logMessage(kModule, nullptr, 2, "Crash report not sent: no upload address is set.");
+        logMessage(kModule, nullptr, kLogInfo, "Crash report not sent: no upload address is set.");
         return;
     }
     KSmartPtr<KURL> url = KURL::URLWithString(address);
     KSmartPtr<KMutableHTTPRequest> request = url ? KMutableHTTPRequest::requestWithURL(url) : nullptr;
     if (!request) {
-        logMessage(kModule, nullptr, 1, "Crash report not sent: the upload address is not a URL.");
+        logMessage(kModule, nullptr, kLogWarn, "Crash report not sent: the upload address is not a URL.");
         return;
     }
     request->setMethod(KSTR("POST"));
     request->addBodyPart(KMIMENode::nodeWithText(KSTR("report"), report));
-    logMessage(kModule, nullptr, 2, "Sending crash report...");
+    logMessage(kModule, nullptr, kLogInfo, "Sending crash report...");
     KSmartPtr<KData> body = KHTTPConnectionSynchronous::sendRequest(request);
     if (body) {
         KSmartPtr<KString> answer = textOf(std::string(static_cast<const char*>(body->bytes()), body->length()));
-        logMessage(kModule, nullptr, 2, "Crash report sent, server response: %s.",
+        logMessage(kModule, nullptr, kLogInfo, "Crash report sent, server response: %s.",
                    answer ? answer->UTF8String() : "NULL");
     } else {
-        logMessage(kModule, nullptr, 2, "Crash report null reply.");
+        logMessage(kModule, nullptr, kLogInfo, "Crash report null reply.");
     }
 }
 

@@ -47,7 +47,7 @@ KSmartPtr<KUpdater> KUpdater::sharedUpdater() {
 void KUpdater::setAppcastURL(KString* url) {
     if (KString::stringsEqual(url, m_appcastURL.get()) || (!url && !m_appcastURL))
         return;
-    logMessage("Updater", this, 3, "changing appcast URL to [%K].", url);
+    logMessage("Updater", this, kLogDebug, "changing appcast URL to [%K].", url);
     m_appcastURL = url;
     cancelAllOperations();
     if (KSmartPtr<KUpdaterUIController> ui = uiController())
@@ -78,7 +78,7 @@ void KUpdater::setSimpleOfferMode(bool simple) { m_simpleOffer = simple; }
 void KUpdater::setAutoCheck(bool autoCheck) {
     if (autoCheck == m_autoCheck)
         return;
-    logMessage("Updater", this, 3, "setting autoCheck to %d.", autoCheck ? 1 : 0);
+    logMessage("Updater", this, kLogDebug, "setting autoCheck to %d.", autoCheck ? 1 : 0);
     m_autoCheck = autoCheck;
     if (autoCheck) {
         scheduleFirstCheck();
@@ -86,7 +86,7 @@ void KUpdater::setAutoCheck(bool autoCheck) {
     }
     cancelAllOperations();
     if (m_timer)
-        logMessage("Updater", this, 3, "stopping check timer.");
+        logMessage("Updater", this, kLogDebug, "stopping check timer.");
     stopTimer();
 }
 
@@ -97,7 +97,7 @@ void KUpdater::stopTimer() {
 }
 
 void KUpdater::scheduleFirstCheck() {
-    logMessage("Updater", this, 3, "scheduling first check in %d seconds.", m_firstCheckDelay);
+    logMessage("Updater", this, kLogDebug, "scheduling first check in %d seconds.", m_firstCheckDelay);
     stopTimer();
     m_checkStarted = false;
     m_timer =
@@ -105,20 +105,20 @@ void KUpdater::scheduleFirstCheck() {
 }
 
 void KUpdater::scheduleNextCheck() {
-    logMessage("Updater", this, 3, "scheduling next check in %d seconds.", m_checkInterval);
+    logMessage("Updater", this, kLogDebug, "scheduling next check in %d seconds.", m_checkInterval);
     stopTimer();
     m_timer = KTimer::scheduledTimer(kSelector(this, &KUpdater::checkFired).get(), false, nullptr, m_checkInterval);
 }
 
 void KUpdater::firstCheckFired(KTimer* /*timer*/) {
-    logMessage("Updater", this, 3, "first check timer fired.");
+    logMessage("Updater", this, kLogDebug, "first check timer fired.");
     scheduleNextCheck();
     if (!m_checkStarted)
         checkForUpdates(true);
 }
 
 void KUpdater::checkFired(KTimer* /*timer*/) {
-    logMessage("Updater", this, 3, "check timer fired.");
+    logMessage("Updater", this, kLogDebug, "check timer fired.");
     scheduleNextCheck();
     checkForUpdates(true);
 }
@@ -136,15 +136,15 @@ void KUpdater::addDelegate(KSelectorMethod<KString*>* delegate) {
 }
 
 void KUpdater::checkForUpdates(bool silent) {
-    logMessage("Updater", this, 3, "checking for updates, silent: %d.", silent ? 1 : 0);
+    logMessage("Updater", this, kLogDebug, "checking for updates, silent: %d.", silent ? 1 : 0);
     m_checkStarted = true;
     if (!m_appcastURL || m_appcastURL->length() == 0) {
-        logMessage("Updater", this, 3, "empty appcast url, skip checking.");
+        logMessage("Updater", this, kLogDebug, "empty appcast url, skip checking.");
         return;
     }
     KSmartPtr<KUpdaterUIController> ui = uiController();
     if (m_state != 0) {
-        logMessage("Updater", this, 3, "already checking, state %d, silent %d.", m_state, m_silent ? 1 : 0);
+        logMessage("Updater", this, kLogDebug, "already checking, state %d, silent %d.", m_state, m_silent ? 1 : 0);
         if (!m_silent && ui)
             ui->raise();
         return;
@@ -169,7 +169,7 @@ void KUpdater::checkForUpdates(bool silent) {
     KSmartPtr<KString> url =
         KString::stringWithUTF8Format("%s?%s", m_appcastURL->UTF8String(), KString::UTF8String(queryText.get()));
     m_state = 1;
-    logMessage("Updater", this, 3, "queueing for download: %K.", url.get());
+    logMessage("Updater", this, kLogDebug, "queueing for download: %K.", url.get());
     m_appcast = fetch(url.get());
     if (!m_appcast)
         appcastFetchFailed(2000);
@@ -250,9 +250,9 @@ void KUpdater::showChangelog(KString* text) {
 }
 
 void KUpdater::appcastFetchFailed(int32_t code) {
-    logMessage("Updater", this, 3, "appcast fetch failed.");
+    logMessage("Updater", this, kLogDebug, "appcast fetch failed.");
     if (m_state != 1) {
-        logMessage("Updater", this, 3, "state mismatch (%d).", m_state);
+        logMessage("Updater", this, kLogDebug, "state mismatch (%d).", m_state);
         m_state = 0;
         return;
     }
@@ -264,9 +264,9 @@ void KUpdater::appcastFetchFailed(int32_t code) {
 }
 
 void KUpdater::evaluate(const KAppcastOffer& offer) {
-    logMessage("Updater", this, 3, "appcast fetched.");
+    logMessage("Updater", this, kLogDebug, "appcast fetched.");
     if (m_state != 1) {
-        logMessage("Updater", this, 3, "state mismatch (%d).", m_state);
+        logMessage("Updater", this, kLogDebug, "state mismatch (%d).", m_state);
         m_state = 0;
         return;
     }
@@ -274,7 +274,7 @@ void KUpdater::evaluate(const KAppcastOffer& offer) {
         reportError(2003);
         return;
     }
-    logMessage("Updater", this, 3, "update build number: %d.", offer.build);
+    logMessage("Updater", this, kLogDebug, "update build number: %d.", offer.build);
     KSmartPtr<KUpdaterUIController> ui = uiController();
     KSmartPtr<KString> offered = displayText(offer.version, offer.build);
     KSmartPtr<KString> running = displayText(KString::UTF8String(m_version.get()), m_build);
@@ -289,14 +289,14 @@ void KUpdater::evaluate(const KAppcastOffer& offer) {
         reportError(2003);
         return;
     }
-    logMessage("Updater", this, 3, "update url: %s.", offer.packageURL.c_str());
-    logMessage("Updater", this, 3, "update length: %lld.", static_cast<long long>(offer.packageLength));
+    logMessage("Updater", this, kLogDebug, "update url: %s.", offer.packageURL.c_str());
+    logMessage("Updater", this, kLogDebug, "update length: %lld.", static_cast<long long>(offer.packageLength));
     if (m_silent && ui && ui->versionToSkip() == m_offeredBuild) {
-        logMessage("Updater", this, 3, "skipped version.");
+        logMessage("Updater", this, kLogDebug, "skipped version.");
         m_state = 0;
         return;
     }
-    logMessage("Updater", this, 3, "new update available!");
+    logMessage("Updater", this, kLogDebug, "new update available!");
     if (m_simpleOffer) {
         m_state = 0;
         if (ui) {
@@ -312,7 +312,7 @@ void KUpdater::evaluate(const KAppcastOffer& offer) {
     }
     if (!offer.releaseNotesURL.empty()) {
         KSmartPtr<KString> notes = KString::stringWithStdString(offer.releaseNotesURL, KStringEncodingUTF8);
-        logMessage("Updater", this, 3, "update changelog: %K.", notes.get());
+        logMessage("Updater", this, kLogDebug, "update changelog: %K.", notes.get());
         m_notes = fetch(notes.get());
         if (!m_notes)
             showChangelog(KSTR("Release notes download failed.").get());
@@ -322,7 +322,7 @@ void KUpdater::evaluate(const KAppcastOffer& offer) {
 }
 
 void KUpdater::reportError(int32_t code) {
-    logMessage("Updater", this, 1, "updater error: %d.", code);
+    logMessage("Updater", this, kLogWarn, "updater error: %d.", code);
     m_state = 0;
     if (KSmartPtr<KUpdaterUIController> ui = uiController()) {
         ui->showError(code, m_manualDownloadURL != nullptr);
@@ -331,7 +331,7 @@ void KUpdater::reportError(int32_t code) {
 }
 
 void KUpdater::cancelAllOperations() {
-    logMessage("Updater", this, 3, "canceling all operations.");
+    logMessage("Updater", this, kLogDebug, "canceling all operations.");
     if (m_appcast)
         m_appcast->cancel();
     if (m_notes)
@@ -342,9 +342,9 @@ void KUpdater::cancelAllOperations() {
 }
 
 void KUpdater::skipNewVersion() {
-    logMessage("Updater", this, 3, "skipping new version: %d.", m_offeredBuild);
+    logMessage("Updater", this, kLogDebug, "skipping new version: %d.", m_offeredBuild);
     if (!m_simpleOffer && m_state != 2) {
-        logMessage("Updater", this, 3, "state mismatch (%d).", m_state);
+        logMessage("Updater", this, kLogDebug, "state mismatch (%d).", m_state);
         m_state = 0;
         return;
     }
@@ -355,7 +355,8 @@ void KUpdater::skipNewVersion() {
 
 void KUpdater::updateManually() {
     KSmartPtr<KUpdaterUIController> ui = uiController();
-    logMessage("Updater", this, 3, "updating manually, can update manually %d.", (ui && m_manualDownloadURL) ? 1 : 0);
+    logMessage("Updater", this, kLogDebug, "updating manually, can update manually %d.",
+               (ui && m_manualDownloadURL) ? 1 : 0);
     if (ui && m_manualDownloadURL)
         ui->openUrl(m_manualDownloadURL.get());
 }

@@ -193,7 +193,8 @@ void VLAPISettingsEditor::okAction() {
         result = settings->synchronize();
     }
     if (result != KResultOK) {
-        logMessage(kModule, this, 1, "the HTTP API settings could not be stored (%d).", static_cast<int>(result));
+        logMessage(kModule, this, kLogWarn, "the HTTP API settings could not be stored (%d).",
+                   static_cast<int>(result));
         QMessageBox box(
             QMessageBox::Critical, windowTitle(),
             klocalizeQString("The HTTP API settings could not be stored.", "[qt] API Settings Editor - message"),

@@ -148,7 +148,7 @@ void activateMainWindow() {
 }  // namespace
 
 VLActionsController::VLActionsController() : m_bridge(nullptr) {
-    logMessage(kModule, this, 3, "constructor.");
+    logMessage(kModule, this, kLogDebug, "constructor.");
     m_bridge = new VLActionsControllerQtBridge(this);
 }
 

@@ -11,6 +11,7 @@ VLActionsControllerQtBridge::VLActionsControllerQtBridge(VLActionsController* co
 void VLActionsControllerQtBridge::action() {
     QObject* item = sender();
     const int identifier = item ? item->property("actionID").toInt() : 0;
-    logMessage("ActionsController", m_controller, 3, "action: %u, passing to controller...", unsigned(identifier));
+    logMessage("ActionsController", m_controller, kLogDebug, "action: %u, passing to controller...",
+               unsigned(identifier));
     m_controller->performAction(identifier);
 }

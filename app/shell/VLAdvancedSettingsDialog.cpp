@@ -36,7 +36,7 @@ VLAdvancedSettingsDialog* g_openAdvancedDialog = nullptr;
 }  // namespace
 
 VLAdvancedSettingsDialog::VLAdvancedSettingsDialog() : QDialog(nullptr) {
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     setWindowTitle(klocalizeQString("%K preferences", "[Qt] App Advanced Settings - dialog title")
                        .replace(QStringLiteral("%K"), vlProductName()));
     setModal(true);
@@ -47,13 +47,13 @@ VLAdvancedSettingsDialog::VLAdvancedSettingsDialog() : QDialog(nullptr) {
 }
 
 VLAdvancedSettingsDialog::~VLAdvancedSettingsDialog() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     if (g_openAdvancedDialog == this)
         g_openAdvancedDialog = nullptr;
 }
 
 void VLAdvancedSettingsDialog::showSharedDialog() {
-    logMessage(kModule, nullptr, 3, "show.");
+    logMessage(kModule, nullptr, kLogDebug, "show.");
     if (g_openAdvancedDialog) {
         g_openAdvancedDialog->activateWindow();
         g_openAdvancedDialog->raise();
@@ -145,7 +145,7 @@ void VLAdvancedSettingsDialog::loadSettings() {
 }
 
 void VLAdvancedSettingsDialog::okButtonAction() {
-    logMessage(kModule, this, 3, "ok.");
+    logMessage(kModule, this, kLogDebug, "ok.");
     KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings();
     KAppSettings::setBoolForKey(settings.get(), !m_checkForUpdatesCheckBox->isChecked(),
                                 KString::constantString(kDisableCheckKey).get());

@@ -91,7 +91,7 @@ private:
                 return;
             }
         m_timer.stop();
-        logMessage("App", nullptr, 3, "the last window was closed: quitting.");
+        logMessage("App", nullptr, kLogDebug, "the last window was closed: quitting.");
         QCoreApplication::quit();
     }
 
@@ -179,7 +179,7 @@ void registerWebEngineScheme(const char* scheme) {
         }
     }
     if (!library) {
-        logMessage("App", nullptr, 3, "failed to install web scheme.");
+        logMessage("App", nullptr, kLogDebug, "failed to install web scheme.");
         return;
     }
     // QWebEngineUrlScheme(const QByteArray&), ~QWebEngineUrlScheme(), registerScheme(const&).
@@ -239,7 +239,7 @@ std::vector<std::string> qtArgumentVector(int argc, char** argv) {
         if (strcmp(argv[i], "-platform") == 0) {
             platformGiven = true;
             if (i + 1 < argc)
-                logMessage("App", nullptr, 3, "selected qt-qpa: %s", argv[i + 1]);
+                logMessage("App", nullptr, kLogDebug, "selected qt-qpa: %s", argv[i + 1]);
         }
     }
     if (!platformGiven) {
@@ -277,7 +277,7 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
         if (files->fileExistsAtPath(clipboardFolder.get(), &isFolder))
             files->removeItemAtPath(clipboardFolder.get());
         if (files->createDirectoryAtPath(clipboardFolder.get(), true, nullptr) != 0)
-            logMessage("App", nullptr, 3, "error of create temporary dir: %K", clipboardFolder.get());
+            logMessage("App", nullptr, kLogDebug, "error of create temporary dir: %K", clipboardFolder.get());
         if (!files->fileExistsAtPath(clipboardFolder.get(), &isFolder) || !isFolder)
             clipboardFolder = nullptr;
     }
@@ -305,11 +305,11 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
     }
 
     if (KSmartPtr<KString> summary = VLAppDirectories::deviceSummary())
-        logMessage("App", nullptr, 3, "%s", summary->UTF8String());
+        logMessage("App", nullptr, kLogDebug, "%s", summary->UTF8String());
     if (const char* integration = getenv("QT_XCB_GL_INTEGRATION"))
-        logMessage("App", nullptr, 3, "qt opengl integration: %s", integration);
+        logMessage("App", nullptr, kLogDebug, "qt opengl integration: %s", integration);
     if (gWebEngineSandboxOff)
-        logMessage("App", nullptr, 2, "running as root: the web engine's sandbox is off.");
+        logMessage("App", nullptr, kLogInfo, "running as root: the web engine's sandbox is off.");
 
     if (dataFolder)
         KAppSettings::loadDefaultSettingsFromDirectory(dataFolder.get());
@@ -346,7 +346,7 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
         if (KSmartPtr<KString> appcast =
                 appcastLocationFromArguments(commandLine ? commandLine->arguments().get() : nullptr))
             helper->setAppcastURLOverride(appcast.get());
-        logMessage("App", nullptr, 2, "******** STARTING %K (%K) ********", helper->shortVersionString().get(),
+        logMessage("App", nullptr, kLogInfo, "******** STARTING %K (%K) ********", helper->shortVersionString().get(),
                    helper->buildNumber().get());
     }
 
@@ -361,7 +361,7 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
     const bool keychainOpen =
         fileStore && fileStore->setKeychainFilePath(keychainPath.get(), key.get(), keychainInfoPath.get()) == 0;
     if (!keychainOpen) {
-        logMessage("App", nullptr, 2, "setKeychainFilePath failed.");
+        logMessage("App", nullptr, kLogInfo, "setKeychainFilePath failed.");
         auto* notice = new QMessageBox(
             QMessageBox::Warning, QCoreApplication::translate("[qt] Keychain - title", "Keychain"),
             QCoreApplication::translate("[qt] Keychain - message",
@@ -417,12 +417,12 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
         helper->initializeUpdater();
 
     VLQtClipboardObserver* clipboardObserver = new VLQtClipboardObserver();
-    logMessage("App", nullptr, 2, "event loop running.");
+    logMessage("App", nullptr, kLogInfo, "event loop running.");
     const int result = QCoreApplication::exec();
 
     delete clipboardObserver;
     QCoreApplication::instance()->removeEventFilter(&lastWindowWatcher);
-    logMessage("App", nullptr, 3, "******** SHUTTING DOWN ********");
+    logMessage("App", nullptr, kLogDebug, "******** SHUTTING DOWN ********");
     if (dispatcher)
         dispatcher->terminate();
     if (mainWindow)
@@ -462,7 +462,7 @@ int velmoraMain(int argc, char** argv) {
     KSmartPtr<VLQApplication> application;
     const int result = runApplication(argc, argv, application, commandLine.get());
     commandLine = nullptr;
-    logMessage("MAIN", nullptr, 2, "try cleaning class factory");
+    logMessage("MAIN", nullptr, kLogInfo, "try cleaning class factory");
     if (application) {
         QObject::disconnect(application.get(), nullptr, nullptr, nullptr);
         waitForClassFactoryCleanup(application.get());
@@ -472,6 +472,6 @@ int velmoraMain(int argc, char** argv) {
             KThread::sleepForTimeInterval(0.5);
         KClassFactory::releaseShared();
     }
-    logMessage("MAIN", nullptr, 2, "Main thread terminated");
+    logMessage("MAIN", nullptr, kLogInfo, "Main thread terminated");
     return result;
 }

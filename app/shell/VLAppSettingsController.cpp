@@ -20,7 +20,7 @@ const char kChangedExternallyName[] = "kKAppSettingsDidChangeExternallyNotificat
 }  // namespace
 
 VLAppSettingsController::VLAppSettingsController() {
-    logMessage(kModule, this, 3, "constructor.");
+    logMessage(kModule, this, kLogDebug, "constructor.");
     KSmartPtr<KNotificationCenter> center = KNotificationCenter::defaultCenter();
     center->addObserver(kSelector(this, &VLAppSettingsController::appSettingsChanged).get(),
                         KString::constantString(kChangedName).get(), nullptr);
@@ -70,11 +70,12 @@ void VLAppSettingsController::cancel() { KNotificationCenter::defaultCenter()->r
 void VLAppSettingsController::appSettingsChanged(KNotification*) {
     // The main window's controller observes the same notification and re-applies the list
     // mode, the sort order, the side bar and the columns itself, within the same post.
-    logMessage(kModule, this, 3, "notification: app settings changed.");
+    logMessage(kModule, this, kLogDebug, "notification: app settings changed.");
 }
 
 void VLAppSettingsController::appSettingsChangedExternally(KNotification*) {
-    logMessage(kModule, this, 3, "notification: app settings changed externally, resend internal notification.");
+    logMessage(kModule, this, kLogDebug,
+               "notification: app settings changed externally, resend internal notification.");
     postSettingsChanged();
 }
 

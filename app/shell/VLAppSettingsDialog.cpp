@@ -101,7 +101,7 @@ VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings
       m_settings(settings ? KSmartPtr<KAppSettings>(settings) : KAppSettings::defaultSettings()),
       m_serverList(serverList ? KSmartPtr<VLServerList>(serverList) : VLServerList::sharedServerList()) {
     m_callbackListener = kNew<VLAppSettingsDialogCallbackListener>(this);
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     m_cloudAllowed = globalPolicyAllowsCloud();
     setWindowTitle(withProduct(klocalizeQString("%K preferences", "[Qt] App Settings - dialog title")));
     setModal(true);
@@ -175,7 +175,7 @@ void VLAppSettingsDialog::fitToTabs() {
 }
 
 VLAppSettingsDialog::~VLAppSettingsDialog() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     m_callbackListener->clearDialog();
     KNotificationCenter::defaultCenter()->removeObserver(m_callbackListener.get(), nullptr, nullptr);
     if (g_sharedDialog == this)
@@ -183,7 +183,7 @@ VLAppSettingsDialog::~VLAppSettingsDialog() {
 }
 
 void VLAppSettingsDialog::showSharedDialog() {
-    logMessage(kModule, nullptr, 3, "show.");
+    logMessage(kModule, nullptr, kLogDebug, "show.");
     if (g_sharedDialog) {
         g_sharedDialog->activateWindow();
         g_sharedDialog->raise();
@@ -760,7 +760,7 @@ void VLAppSettingsDialog::startupCheckboxToggled(bool checked) {
     if (result == KResultOK)
         return;
     // The switch shows the entry's real state, and the user learns why it did not change.
-    logMessage(kModule, this, 1, "the autostart entry could not be %s (%d).", checked ? "written" : "removed",
+    logMessage(kModule, this, kLogWarn, "the autostart entry could not be %s (%d).", checked ? "written" : "removed",
                static_cast<int>(result));
     auto* box = static_cast<QCheckBox*>(control("startupCheckBox"));
     box->setChecked(VLAutostartEntry::isEnabled(home));

@@ -204,7 +204,7 @@ void VLAppSettingsDialog::selectKeyboardProfile(const QString& name) {
     if (known)
         m_currentKeyboardProfile = name;
     else
-        logMessage(kModule, this, 3, "unsupported mapping profile [%s].", name.toUtf8().constData());
+        logMessage(kModule, this, kLogDebug, "unsupported mapping profile [%s].", name.toUtf8().constData());
     updateInputModeButtons();
     reloadMappingsTable();
     updateInputModeDescription();
@@ -353,14 +353,14 @@ void VLAppSettingsDialog::editKeyMapping(int row) {
     }
     auto* editor = new VLKeyMapEditor(parameters.get(), this);
     if (editor->exec() == QDialog::Accepted) {
-        logMessage(kModule, this, 3, "key map editor: accepted.");
+        logMessage(kModule, this, kLogDebug, "key map editor: accepted.");
         if (row < 0)
             shortcuts->addObject(editor->mapping().get());
         else
             shortcuts->replaceObjectAtIndexWithObject(uint64_t(row), editor->mapping().get());
         reloadMappingsTable();
     } else {
-        logMessage(kModule, this, 3, "key map editor: declined.");
+        logMessage(kModule, this, kLogDebug, "key map editor: declined.");
     }
     editor->deleteLater();
 }

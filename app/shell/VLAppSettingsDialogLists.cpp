@@ -749,10 +749,10 @@ void VLAppSettingsDialog::removeTunnelSlot() {
     box.setButtonText(QMessageBox::Ok, klocalizeQString("Remove", kBoxButtonNote));
     box.setButtonText(QMessageBox::Cancel, klocalizeQString("Cancel", kBoxButtonNote));
     if (box.exec() != QMessageBox::Ok) {
-        logMessage(kModule, this, 3, "remove canceled.");
+        logMessage(kModule, this, kLogDebug, "remove canceled.");
         return;
     }
-    logMessage(kModule, this, 3, "remove confirmed.");
+    logMessage(kModule, this, kLogDebug, "remove confirmed.");
     model->removeCurrent();
 }
 
@@ -769,7 +769,7 @@ bool VLAppSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void VLAppSettingsDialog::closeEvent(QCloseEvent* event) {
-    logMessage(kModule, this, 3, "close event.");
+    logMessage(kModule, this, kLogDebug, "close event.");
     VLCredentialsModel* model = currentCredentialsModel();
     if (model && !model->commitCurrent()) {
         event->ignore();

@@ -202,7 +202,7 @@ int32_t VLAppSettingsDialog::cloudKeychainState() const {
 }
 
 void VLAppSettingsDialog::cloudKeychainStateChanged() {
-    logMessage(kModule, this, 3, "cloud keychain changed state to [%d].", cloudKeychainState());
+    logMessage(kModule, this, kLogDebug, "cloud keychain changed state to [%d].", cloudKeychainState());
     updateCloudKeychainState();
 }
 
@@ -215,9 +215,9 @@ void VLAppSettingsDialog::syncMethodToggled(bool checked) {
     const QString method = button->property("syncMethod").toString();
     int32_t number = 0;
     if (method == QString::fromUtf8(kFolder)) {
-        logMessage(kModule, this, 3, "selected Folder method.");
+        logMessage(kModule, this, kLogDebug, "selected Folder method.");
     } else if (method == QString::fromUtf8(kCloud)) {
-        logMessage(kModule, this, 3, "selected VLCloud method.");
+        logMessage(kModule, this, kLogDebug, "selected VLCloud method.");
         number = 3;
     }
     m_settings->setObjectForKey(kStringFromQString(method).get(), key("syncMethod").get());
@@ -236,12 +236,12 @@ void VLAppSettingsDialog::cloudKeychainStateToggled(bool checked) {
         const int32_t state = cloudKeychainState();
         QDialog* dialog = nullptr;
         if (state == KCloudKeychainStateNoRecord) {
-            logMessage(kModule, this, 3, "showing keychain password editor dialog.");
+            logMessage(kModule, this, kLogDebug, "showing keychain password editor dialog.");
             dialog = new VLCloudKeychainPasswordEditor(true, this, m_serverList.get());
         } else if (state == KCloudKeychainStateNeedsPassword || state == KCloudKeychainStateWrongPassword) {
             // A pass phrase that did not open the keychain is asked for again: without it the
             // user could not leave that state from here.
-            logMessage(kModule, this, 3, "showing keychain password requester dialog.");
+            logMessage(kModule, this, kLogDebug, "showing keychain password requester dialog.");
             dialog = new VLCloudKeychainPasswordRequester(this, m_serverList.get());
         } else {
             // Nothing can be switched on in this state: the block shows the keychain as it is.
@@ -304,7 +304,7 @@ void VLAppSettingsDialog::deleteKeychainPasswordAction() {
     if (KKeychainCloud* keychain = storage ? storage->cloudKeychainObject() : nullptr) {
         const KResult result = keychain->deleteAllItems();
         if (result < 0)
-            logMessage(kModule, this, 3, "failed to delete keychain with result [%d].", result);
+            logMessage(kModule, this, kLogDebug, "failed to delete keychain with result [%d].", result);
     }
     m_serverList->setCloudKeychainPassword(nullptr, false);
     KAppSettings::setBoolForKey(m_settings.get(), false, key("isCloudKeychainEnabled").get());

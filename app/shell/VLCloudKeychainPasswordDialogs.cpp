@@ -89,7 +89,7 @@ QHBoxLayout* buttonRow(QWidget* dialog, QLabel* message, QPushButton** ok, QPush
 
 VLCloudKeychainPasswordEditor::VLCloudKeychainPasswordEditor(bool initial, QWidget* parent, VLServerList* serverList)
     : QDialog(parent), m_isInitialPassword(initial), m_serverList(listOrShared(serverList)) {
-    logMessage(kEditorModule, this, 3, "ctor.");
+    logMessage(kEditorModule, this, kLogDebug, "ctor.");
     setObjectName(QStringLiteral("cloudKeychainPasswordEditor"));
     setUpWindow(this, "[qt] Keychain Password Editor - dialog title");
 
@@ -139,7 +139,7 @@ VLCloudKeychainPasswordEditor::VLCloudKeychainPasswordEditor(bool initial, QWidg
     layout->addLayout(bottom);
 }
 
-VLCloudKeychainPasswordEditor::~VLCloudKeychainPasswordEditor() { logMessage(kEditorModule, this, 3, "dtor."); }
+VLCloudKeychainPasswordEditor::~VLCloudKeychainPasswordEditor() { logMessage(kEditorModule, this, kLogDebug, "dtor."); }
 
 void VLCloudKeychainPasswordEditor::updateState() {
     const QString text = m_newPasswordEdit->text();
@@ -164,12 +164,13 @@ void VLCloudKeychainPasswordEditor::okClicked() {
     const QString text = m_newPasswordEdit->text();
     if (text.isEmpty() || text != m_confirmPasswordEdit->text())
         return;
-    logMessage(kEditorModule, this, 3, m_isInitialPassword ? "setting initial password." : "changing password.");
+    logMessage(kEditorModule, this, kLogDebug,
+               m_isInitialPassword ? "setting initial password." : "changing password.");
     KSmartPtr<KString> passphrase = kStringFromQString(text);
     const KResult result =
         m_serverList ? m_serverList->setCloudKeychainPassword(passphrase.get(), !m_isInitialPassword) : KResultNotReady;
     if (result < 0) {
-        logMessage(kEditorModule, this, 1,
+        logMessage(kEditorModule, this, kLogWarn,
                    m_isInitialPassword ? "password setup failed: [%s]." : "password change failed: [%s].",
                    resultDescription(result));
         m_messageLabel->setText(editorText(m_isInitialPassword ? 3 : 2).arg(result));
@@ -179,13 +180,13 @@ void VLCloudKeychainPasswordEditor::okClicked() {
 }
 
 void VLCloudKeychainPasswordEditor::accept() {
-    logMessage(kEditorModule, this, 3, "accept.");
+    logMessage(kEditorModule, this, kLogDebug, "accept.");
     QDialog::accept();
     deleteLater();
 }
 
 void VLCloudKeychainPasswordEditor::reject() {
-    logMessage(kEditorModule, this, 3, "reject.");
+    logMessage(kEditorModule, this, kLogDebug, "reject.");
     QDialog::reject();
     deleteLater();
 }
@@ -194,7 +195,7 @@ void VLCloudKeychainPasswordEditor::reject() {
 
 VLCloudKeychainPasswordRequester::VLCloudKeychainPasswordRequester(QWidget* parent, VLServerList* serverList)
     : QDialog(parent), m_serverList(listOrShared(serverList)) {
-    logMessage(kRequesterModule, this, 3, "ctor.");
+    logMessage(kRequesterModule, this, kLogDebug, "ctor.");
     setObjectName(QStringLiteral("cloudKeychainPasswordRequester"));
     setUpWindow(this, "[qt] Keychain Password Dialog - dialog title");
 
@@ -230,7 +231,7 @@ VLCloudKeychainPasswordRequester::VLCloudKeychainPasswordRequester(QWidget* pare
 }
 
 VLCloudKeychainPasswordRequester::~VLCloudKeychainPasswordRequester() {
-    logMessage(kRequesterModule, this, 3, "dtor.");
+    logMessage(kRequesterModule, this, kLogDebug, "dtor.");
 }
 
 void VLCloudKeychainPasswordRequester::passwordChanged() {
@@ -261,13 +262,13 @@ void VLCloudKeychainPasswordRequester::okClicked() {
 }
 
 void VLCloudKeychainPasswordRequester::accept() {
-    logMessage(kRequesterModule, this, 3, "accept.");
+    logMessage(kRequesterModule, this, kLogDebug, "accept.");
     QDialog::accept();
     deleteLater();
 }
 
 void VLCloudKeychainPasswordRequester::reject() {
-    logMessage(kRequesterModule, this, 3, "reject.");
+    logMessage(kRequesterModule, this, kLogDebug, "reject.");
     QDialog::reject();
     deleteLater();
 }

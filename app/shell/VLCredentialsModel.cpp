@@ -36,10 +36,10 @@ bool absentOrEmpty(VLSettingsModel* item, const char* name) {
 
 VLCredentialsModel::VLCredentialsModel(QObject* parent, VLServerList* serverList, int kind)
     : QAbstractListModel(parent), m_serverList(serverList), m_kind(kind) {
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
 }
 
-VLCredentialsModel::~VLCredentialsModel() { logMessage(kModule, this, 3, "dtor."); }
+VLCredentialsModel::~VLCredentialsModel() { logMessage(kModule, this, kLogDebug, "dtor."); }
 
 KSmartPtr<KArray> VLCredentialsModel::storedItems() const {
     KSmartPtr<VLServerStorage> storage = m_serverList ? m_serverList->storage() : nullptr;
@@ -206,13 +206,13 @@ bool VLCredentialsModel::commitCurrent() {
         return true;
     KSmartPtr<KArray> errors = m_currentItem->validate();
     if (isCurrentNew() && isCurrentEmpty()) {
-        logMessage(kModule, this, 3, "new settings, nothing was entered, just remove settings.");
+        logMessage(kModule, this, kLogDebug, "new settings, nothing was entered, just remove settings.");
         m_currentItem = nullptr;
         reload();
         return true;
     }
     if (errors && errors->count() > 0) {
-        logMessage(kModule, this, 3, "invalid settings.");
+        logMessage(kModule, this, kLogDebug, "invalid settings.");
         QString text = klocalizeQString("Check fields:", "[Qt] App Settings - label");
         for (uint64_t i = 0; i < errors->count(); ++i) {
             auto* error = kQueryClass<VLSettingsModelValidateError>(errors->objectPointerAtIndex(i));
@@ -228,11 +228,11 @@ bool VLCredentialsModel::commitCurrent() {
         }
         return m_discardRequested;
     }
-    logMessage(kModule, this, 3, "valid settings.");
+    logMessage(kModule, this, kLogDebug, "valid settings.");
     const KResult result = saveCurrent();
     if (result < 0) {
         // Nothing typed is lost: the working copy stays under edit and the user learns why.
-        logMessage(kModule, this, 1, "the settings could not be stored (%d).", static_cast<int>(result));
+        logMessage(kModule, this, kLogWarn, "the settings could not be stored (%d).", static_cast<int>(result));
         KSmartPtr<KString> message = VLKeyStrings::localizedErrorMessage(result, nullptr);
         Q_EMIT storeFailed(message ? qStringFromKString(message.get()) : QString());
         return false;
@@ -244,11 +244,11 @@ bool VLCredentialsModel::commitCurrent() {
 KResult VLCredentialsModel::saveCurrent() {
     KSmartPtr<VLSettingsModel> stored = storedCopy(uidOf(m_currentItem.get()).get());
     if (stored && stored->isEqual(m_currentItem.get())) {
-        logMessage(kModule, this, 3, "nothing was changed, not saving.");
+        logMessage(kModule, this, kLogDebug, "nothing was changed, not saving.");
         m_currentItem = nullptr;
         return KResultOK;
     }
-    logMessage(kModule, this, 3, "saving settings.");
+    logMessage(kModule, this, kLogDebug, "saving settings.");
     KSmartPtr<VLServerStorage> storage = m_serverList ? m_serverList->storage() : nullptr;
     KResult result = KResultNotReady;
     if (storage) {
@@ -333,7 +333,7 @@ void VLCredentialsModel::removeCurrent() {
             break;
         }
         if (result < 0) {
-            logMessage(kModule, this, 1, "the item could not be removed (%d).", static_cast<int>(result));
+            logMessage(kModule, this, kLogWarn, "the item could not be removed (%d).", static_cast<int>(result));
             KSmartPtr<KString> message = VLKeyStrings::localizedErrorMessage(result, nullptr);
             Q_EMIT storeFailed(message ? qStringFromKString(message.get()) : QString());
             return;

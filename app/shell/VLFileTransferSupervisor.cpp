@@ -20,7 +20,7 @@ const char* const VLFileTransferSupervisor::sessionStateNotification = "VLFTSess
 const char* const VLFileTransferSupervisor::stopSessionNotification = "VLFTSupervisorWantsToStopSession";
 
 VLFileTransferSupervisor::VLFileTransferSupervisor() : m_items(KMutableArray::array()) {
-    logMessage(kModule, nullptr, 3, "init.");
+    logMessage(kModule, nullptr, kLogDebug, "init.");
 }
 
 KSmartPtr<VLFileTransferSupervisor> VLFileTransferSupervisor::sharedInstance() {
@@ -48,7 +48,7 @@ bool VLFileTransferSupervisor::addOrUpdateSession(KDictionary* update, int64_t m
     }
     if (matched)
         return false;
-    logMessage(kModule, this, 3, "new session: manager %d, sessionID %d.", int(managerID), int(sessionID));
+    logMessage(kModule, this, kLogDebug, "new session: manager %d, sessionID %d.", int(managerID), int(sessionID));
     auto item = kNew<KMutableDictionary>();
     KSmartPtr<KMutableArray> keys = update ? update->allKeys() : nullptr;
     for (uint64_t k = 0; keys && k < keys->count(); ++k) {
@@ -63,7 +63,7 @@ bool VLFileTransferSupervisor::addOrUpdateSession(KDictionary* update, int64_t m
 bool VLFileTransferSupervisor::isValidIndex(int32_t index) {
     if (static_cast<uint32_t>(index) < m_items->count())
         return true;
-    logMessage(kModule, this, 3, "invalid index %d.", int(index));
+    logMessage(kModule, this, kLogDebug, "invalid index %d.", int(index));
     return false;
 }
 

@@ -3,5 +3,5 @@
 #include "core/KLog.h"
 
 void VLFileTransferSupervisorStandIn::showWindow() {
-    logMessage("FileTransfer", this, 2, "the transfer window is not available yet.");
+    logMessage("FileTransfer", this, kLogInfo, "the transfer window is not available yet.");
 }

@@ -281,7 +281,7 @@ void VLGSEditor::okAction() {
     if (KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings()) {
         settings->setObjectForKey(text.get(), KString::constantString("gsURL").get());
         if (settings->synchronize() != KResultOK)
-            logMessage(kModule, this, 1, "the settings file could not be written.");
+            logMessage(kModule, this, kLogWarn, "the settings file could not be written.");
     }
     accept();
 }

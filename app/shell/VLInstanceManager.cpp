@@ -61,11 +61,11 @@ KResult sendAll(int descriptor, const char* bytes, size_t length) {
 // ---- VLInstanceClient
 
 VLInstanceClient::VLInstanceClient(int descriptor) : m_descriptor(descriptor) {
-    logMessage("VLInstanceManager", this, 3, "VLInstanceClient");
+    logMessage("VLInstanceManager", this, kLogDebug, "VLInstanceClient");
 }
 
 VLInstanceClient::~VLInstanceClient() {
-    logMessage("VLInstanceManager", this, 3, "~VLInstanceClient");
+    logMessage("VLInstanceManager", this, kLogDebug, "~VLInstanceClient");
     if (m_descriptor >= 0)
         close(m_descriptor);
 }
@@ -111,7 +111,8 @@ std::vector<std::string> VLInstanceManager::splitArguments(const char* bytes, si
 }
 
 KResult VLInstanceManager::sendToRunningInstance(const std::string& argumentBytes) {
-    logMessage("VLInstanceManager", this, 3, "Unixsocket connect to: %s", KString::UTF8String(m_socketPath.get()));
+    logMessage("VLInstanceManager", this, kLogDebug, "Unixsocket connect to: %s",
+               KString::UTF8String(m_socketPath.get()));
     sockaddr_un address;
     if (!unixAddress(m_socketPath.get(), address))
         return KResultFail;
@@ -127,7 +128,7 @@ KResult VLInstanceManager::sendToRunningInstance(const std::string& argumentByte
         result = (errno == EAGAIN || errno == EINPROGRESS || errno == ETIMEDOUT) ? KResultTimeout : KResultFail;
     } else if (!peerIsSameUser(descriptor)) {
         // Someone else's socket never sees this user's command line.
-        logMessage("VLInstanceManager", this, 1, "the instance socket belongs to another user; not using it.");
+        logMessage("VLInstanceManager", this, kLogWarn, "the instance socket belongs to another user; not using it.");
         result = KResultNoPermission;
     } else {
         const bool withArguments = !argumentBytes.empty();
@@ -136,7 +137,7 @@ KResult VLInstanceManager::sendToRunningInstance(const std::string& argumentByte
         if (result == 0 && withArguments)
             result = sendAll(descriptor, argumentBytes.data(), argumentBytes.size());
         if (result != 0 && result != KResultTimeout) {
-            logMessage("VLInstanceManager", this, 3, "Error of sending data: %d", result);
+            logMessage("VLInstanceManager", this, kLogDebug, "Error of sending data: %d", result);
             result = KResultFail;
         }
     }
@@ -150,7 +151,7 @@ void VLInstanceManager::startListener() {
     // wakes for nothing.
     m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_wake < 0) {
-        logMessage("VLInstanceManager", this, 1, "no wake-up for the listener: %s.", std::strerror(errno));
+        logMessage("VLInstanceManager", this, kLogWarn, "no wake-up for the listener: %s.", std::strerror(errno));
         return;
     }
     m_thread =
@@ -164,7 +165,7 @@ void VLInstanceManager::stopListener() {
         m_thread->cancel();
         const uint64_t one = 1;
         if (write(m_wake, &one, sizeof one) != ssize_t(sizeof one))
-            logMessage("VLInstanceManager", this, 1, "the listener's wake-up failed: %s.", std::strerror(errno));
+            logMessage("VLInstanceManager", this, kLogWarn, "the listener's wake-up failed: %s.", std::strerror(errno));
         m_thread->join();
         m_thread = nullptr;
     }
@@ -182,14 +183,14 @@ bool VLInstanceManager::bindListener(int descriptor) {
         return true;
     struct stat info;
     if (lstat(address.sun_path, &info) != 0) {
-        logMessage("VLInstanceManager", this, 3, "Failed to listen socket.");
+        logMessage("VLInstanceManager", this, kLogDebug, "Failed to listen socket.");
         return false;
     }
     // A socket left by an instance of this user that ended; nothing else at that path is removed.
     if (S_ISSOCK(info.st_mode) && info.st_uid == geteuid() && unlink(address.sun_path) == 0 &&
         bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
         return true;
-    logMessage("VLInstanceManager", this, 3, "Can not bind unix socket.");
+    logMessage("VLInstanceManager", this, kLogDebug, "Can not bind unix socket.");
     return false;
 }
 
@@ -203,7 +204,7 @@ void VLInstanceManager::listenerMain() {
     }
     chmod(m_socketPath->UTF8String(), 0600);
     if (listen(listener, 0) != 0) {
-        logMessage("VLInstanceManager", this, 3, "Failed to listen socket.");
+        logMessage("VLInstanceManager", this, kLogDebug, "Failed to listen socket.");
         close(listener);
         return;
     }
@@ -216,7 +217,7 @@ void VLInstanceManager::listenerMain() {
         waits.push_back({m_wake, POLLIN, 0});
         const int ready = poll(waits.data(), waits.size(), -1);
         if (ready < 0 && errno != EINTR) {
-            logMessage("VLInstanceManager", this, 3, "Failed to continue accept instance manager unixsocket.");
+            logMessage("VLInstanceManager", this, kLogDebug, "Failed to continue accept instance manager unixsocket.");
             break;
         }
         if (ready <= 0)
@@ -243,11 +244,11 @@ void VLInstanceManager::listenerMain() {
             const int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (accepted < 0) {
                 if (errno != EAGAIN && errno != EINTR && errno != ECONNABORTED) {
-                    logMessage("VLInstanceManager", this, 3, "Failed to accept instance manager unixsocket.");
+                    logMessage("VLInstanceManager", this, kLogDebug, "Failed to accept instance manager unixsocket.");
                     break;
                 }
             } else if (!peerIsSameUser(accepted)) {
-                logMessage("VLInstanceManager", this, 1, "refused a connection from another user.");
+                logMessage("VLInstanceManager", this, kLogWarn, "refused a connection from another user.");
                 close(accepted);
             } else {
                 clients.push_back(kNew<VLInstanceClient>(accepted));

@@ -46,7 +46,7 @@ protected:
 VLMainWindowControllerStandIn::~VLMainWindowControllerStandIn() { delete m_window.data(); }
 
 void VLMainWindowControllerStandIn::activate() {
-    logMessage("MainWindowController", this, 3, "activating.");
+    logMessage("MainWindowController", this, kLogDebug, "activating.");
     if (!m_window)
         m_window = new StandInWindow();
     m_window->show();
@@ -60,7 +60,7 @@ void VLMainWindowControllerStandIn::destroy() {
 }
 
 void VLMainWindowControllerStandIn::notAvailable(const char* what) {
-    logMessage("MainWindowController", this, 2, "%s: the main window is not available yet.", what);
+    logMessage("MainWindowController", this, kLogInfo, "%s: the main window is not available yet.", what);
 }
 
 void VLMainWindowControllerStandIn::cloudLogin() { notAvailable("cloud login"); }

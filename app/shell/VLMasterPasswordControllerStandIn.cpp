@@ -10,6 +10,6 @@ bool VLMasterPasswordControllerStandIn::isMasterPasswordSet() {
 }
 
 void VLMasterPasswordControllerStandIn::showRequester() {
-    logMessage("MasterPassword", this, 1,
+    logMessage("MasterPassword", this, kLogWarn,
                "a master password is set, but its requester is not available: connections stay closed.");
 }

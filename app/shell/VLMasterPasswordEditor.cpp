@@ -36,7 +36,7 @@ VLMasterPasswordEditor::VLMasterPasswordEditor(QWidget* parent, VLMasterPassword
     : QDialog(parent),
       m_controller(controller ? KSmartPtr<VLMasterPasswordController>(controller)
                               : VLMasterPasswordController::sharedController()) {
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     setWindowTitle(
         klocalizeQString("%1 master password", "[Qt] Master Password Editor - dialog title").arg(vlProductName()));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -91,7 +91,7 @@ VLMasterPasswordEditor::VLMasterPasswordEditor(QWidget* parent, VLMasterPassword
     m_currentPasswordEdit->setEnabled(m_hadMasterPassword);
 }
 
-VLMasterPasswordEditor::~VLMasterPasswordEditor() { logMessage(kModule, this, 3, "dtor."); }
+VLMasterPasswordEditor::~VLMasterPasswordEditor() { logMessage(kModule, this, kLogDebug, "dtor."); }
 
 void VLMasterPasswordEditor::passwordChanged(const QString& /*text*/) { updateState(); }
 
@@ -130,7 +130,7 @@ void VLMasterPasswordEditor::updateState() {
 }
 
 void VLMasterPasswordEditor::okAction() {
-    logMessage(kModule, this, 3, "ok.");
+    logMessage(kModule, this, kLogDebug, "ok.");
     VLMasterPasswordController* controller = m_controller.get();
     KSmartPtr<KString> password = kStringFromQString(m_newPasswordEdit->text());
     if (!controller || controller->setMasterPassword(password.get()) != KResultOK) {
@@ -146,7 +146,7 @@ void VLMasterPasswordEditor::okAction() {
 }
 
 void VLMasterPasswordEditor::cancelAction() {
-    logMessage(kModule, this, 3, "cancel.");
+    logMessage(kModule, this, kLogDebug, "cancel.");
     reject();
     deleteLater();
 }

@@ -168,19 +168,19 @@ bool VLMasterPasswordGuard::checkPassword(KString* password) {
         if (newRecord(password, upgraded, key)) {
             m_settings->setObjectForKey(upgraded.get(), settingKey().get());
             if (m_settings->synchronize() != KResultOK) {
-                logMessage(kModule, this, 1, "the master password could not be stored in its new form.");
+                logMessage(kModule, this, kLogWarn, "the master password could not be stored in its new form.");
                 m_settings->setObjectForKey(record.get(), settingKey().get());
             } else if (m_keychain && m_keychain->sealWithKey(keyData(key).get()) != KResultOK) {
-                logMessage(kModule, this, 1, "the keychain could not be sealed.");
+                logMessage(kModule, this, kLogWarn, "the keychain could not be sealed.");
             } else {
-                logMessage(kModule, this, 2, "the master password was moved to its new form.");
+                logMessage(kModule, this, kLogInfo, "the master password was moved to its new form.");
             }
         }
     } else if (checkRecord(record.get(), password, key)) {
         if (m_keychain && m_keychain->isLocked() && m_keychain->unlockWithKey(keyData(key).get()) != KResultOK) {
             // The record and the sealed payloads disagree: the password is right, the secrets
             // cannot be opened with it.
-            logMessage(kModule, this, 1, "the keychain does not open with the master password.");
+            logMessage(kModule, this, kLogWarn, "the keychain does not open with the master password.");
             wipe(key);
             return false;
         }
@@ -213,7 +213,7 @@ KResult VLMasterPasswordGuard::setMasterPassword(KString* password) {
         result = setting ? m_keychain->sealWithKey(keyData(key).get()) : m_keychain->unseal();
     wipe(key);
     if (result != KResultOK) {
-        logMessage(kModule, this, 1, "the master password could not be changed (%d).", static_cast<int>(result));
+        logMessage(kModule, this, kLogWarn, "the master password could not be changed (%d).", static_cast<int>(result));
         if (previous)
             m_settings->setObjectForKey(previous.get(), settingKey().get());
         else
@@ -221,12 +221,12 @@ KResult VLMasterPasswordGuard::setMasterPassword(KString* password) {
         m_settings->synchronize();
         return result;
     }
-    logMessage(kModule, this, 3, setting ? "master password set." : "master password removed.");
+    logMessage(kModule, this, kLogDebug, setting ? "master password set." : "master password removed.");
     return KResultOK;
 }
 
 void VLMasterPasswordGuard::resetCredentialsAndPassword() {
-    logMessage(kModule, this, 3, "resetting credentials and master password.");
+    logMessage(kModule, this, kLogDebug, "resetting credentials and master password.");
     if (KSmartPtr<VLServerList> list = VLServerList::sharedServerList())
         list->resetStoredCredentials();
     if (m_keychain)
@@ -234,7 +234,7 @@ void VLMasterPasswordGuard::resetCredentialsAndPassword() {
     if (m_settings) {
         m_settings->removeObjectForKey(settingKey().get());
         if (m_settings->synchronize() != KResultOK)
-            logMessage(kModule, this, 1, "the settings could not be written after the reset.");
+            logMessage(kModule, this, kLogWarn, "the settings could not be written after the reset.");
     }
     m_unlocked = m_requesterShown;
 }

@@ -74,15 +74,15 @@ void VLMasterPasswordRequester::finishStart() {
 }
 
 void VLMasterPasswordRequester::enterAction() {
-    logMessage(kModule, this, 3, "enter.");
+    logMessage(kModule, this, kLogDebug, "enter.");
     VLMasterPasswordController* controller = m_controller.get();
     KSmartPtr<KString> password = kStringFromQString(m_passwordEdit->text());
     if (controller && controller->checkPassword(password.get())) {
-        logMessage(kModule, this, 3, "SUCCESS.");
+        logMessage(kModule, this, kLogDebug, "SUCCESS.");
         finishStart();
         return;
     }
-    logMessage(kModule, this, 3, "FAIL.");
+    logMessage(kModule, this, kLogDebug, "FAIL.");
     QMessageBox box(QMessageBox::Critical, ::windowTitle(),
                     klocalizeQString("The master password is wrong.", "[Qt] Master Password - message"),
                     QMessageBox::Ok);
@@ -91,7 +91,7 @@ void VLMasterPasswordRequester::enterAction() {
 }
 
 void VLMasterPasswordRequester::quitAction() {
-    logMessage(kModule, this, 3, "quit.");
+    logMessage(kModule, this, kLogDebug, "quit.");
     QCoreApplication::quit();
 }
 
@@ -101,17 +101,17 @@ void VLMasterPasswordRequester::finishedSlot(int /*exitCode*/) {
 }
 
 void VLMasterPasswordRequester::forgotAction() {
-    logMessage(kModule, this, 3, "forgot.");
+    logMessage(kModule, this, kLogDebug, "forgot.");
     QMessageBox box(QMessageBox::Warning, klocalizeQString("Reset password", "[Qt] Master Password - title"),
                     klocalizeQString("All your stored passwords will be reset.", "[Qt] Master Password - message"),
                     QMessageBox::Ok | QMessageBox::Cancel);
     box.button(QMessageBox::Cancel)->setText(klocalizeQString("Cancel", "[Qt] Confirmation button"));
     box.setDefaultButton(QMessageBox::Ok);
     if (box.exec() != QMessageBox::Ok) {
-        logMessage(kModule, this, 3, "cancel.");
+        logMessage(kModule, this, kLogDebug, "cancel.");
         return;
     }
-    logMessage(kModule, this, 3, "forget.");
+    logMessage(kModule, this, kLogDebug, "forget.");
     if (m_controller)
         m_controller->resetCredentialsAndPassword();
     finishStart();

@@ -77,7 +77,7 @@ void VLPlatformHelper::setUpLogFile() {
         return;
     KSmartPtr<KString> folder = logsFolderPath();
     if (!folder) {
-        logMessage("PHelper", this, 1, "no system logs dir.");
+        logMessage("PHelper", this, kLogWarn, "no system logs dir.");
         m_logFileSetUp = true;
         return;
     }
@@ -90,9 +90,9 @@ void VLPlatformHelper::setUpLogFile() {
         bool isFolder = false;
         KResult removed = files->fileExistsAtPath(folder.get(), &isFolder) ? files->removeItemAtPath(folder.get()) : 0;
         if (removed != 0) {
-            logMessage("PHelper", this, 3, "failed to enable log rotate.");
+            logMessage("PHelper", this, kLogDebug, "failed to enable log rotate.");
         } else {
-            logMessage("PHelper", this, 3, "removed old logs, enabled log rotate.");
+            logMessage("PHelper", this, kLogDebug, "removed old logs, enabled log rotate.");
             KAppSettings::setBoolForKey(settings.get(), true, rotateKey.get());
             if (settings)
                 settings->synchronize();
@@ -102,14 +102,14 @@ void VLPlatformHelper::setUpLogFile() {
     if (!files->fileExistsAtPath(folder.get(), &isFolder)) {
         KResult made = files->createDirectoryAtPath(folder.get(), true, nullptr);
         if (made != 0) {
-            logMessage("PHelper", this, 1, "logs dir creation failed: %s.", resultDescription(made));
-            logMessage("PHelper", this, 1, "no logs dir.");
+            logMessage("PHelper", this, kLogWarn, "logs dir creation failed: %s.", resultDescription(made));
+            logMessage("PHelper", this, kLogWarn, "no logs dir.");
             m_logFileSetUp = true;
             return;
         }
     } else if (!isFolder) {
-        logMessage("PHelper", this, 1, "logs dir is file.");
-        logMessage("PHelper", this, 1, "no logs dir.");
+        logMessage("PHelper", this, kLogWarn, "logs dir is file.");
+        logMessage("PHelper", this, kLogWarn, "no logs dir.");
         m_logFileSetUp = true;
         return;
     }
@@ -119,14 +119,14 @@ void VLPlatformHelper::setUpLogFile() {
     m_logFilePath = folder->stringByAppendingPathComponent(name.get());
     KSmartPtr<KOutputStreamFileRotate> stream = kNew<KOutputStreamFileRotate>();
     KResult opened = stream->openWithPath(m_logFilePath.get(), kLogFileSize, kLogFilesKept);
-    logMessage("PHelper", this, 3, "using log file: [%K], level: %d.", m_logFilePath.get(), level);
+    logMessage("PHelper", this, kLogDebug, "using log file: [%K], level: %d.", m_logFilePath.get(), level);
     KSmartPtr<KLogger> logger = KLogger::sharedLogger();
     m_logOutput = opened == 0 ? KLogger::outputToStream(level, stream.get()) : nullptr;
     if (m_logOutput) {
         setFileLoggerLevel(level);
         logger->addOutput(m_logOutput.get());
     } else {
-        logMessage("PHelper", this, 1, "logger init failed.");
+        logMessage("PHelper", this, kLogWarn, "logger init failed.");
     }
     m_logFileSetUp = true;
 }
@@ -134,7 +134,7 @@ void VLPlatformHelper::setUpLogFile() {
 void VLPlatformHelper::setFileLoggerLevel(int32_t level) {
     if (!m_logOutput)
         return;
-    logMessage("PHelper", this, 3, "setting file logger log level to %d.", level);
+    logMessage("PHelper", this, kLogDebug, "setting file logger log level to %d.", level);
     m_logOutput->level = level;
     m_logOutput->showDate = true;
     m_logOutput->showTime = true;

@@ -57,7 +57,8 @@ VLPlatformHelperLinux::VLPlatformHelperLinux()
 VLPlatformHelperLinux::~VLPlatformHelperLinux() {
     bool isFolder = false;
     if (m_clipboardFolder && m_fileManager->fileExistsAtPath(m_clipboardFolder.get(), &isFolder)) {
-        logMessage("PlatformHelperLinux", this, 3, "removing clipboard temp folder: %K", m_clipboardFolder.get());
+        logMessage("PlatformHelperLinux", this, kLogDebug, "removing clipboard temp folder: %K",
+                   m_clipboardFolder.get());
         m_fileManager->removeItemAtPath(m_clipboardFolder.get());
     }
 }
@@ -76,7 +77,7 @@ void VLPlatformHelperLinux::quitApplication(bool confirm) {
         uint64_t count = 0;
         VLQApplication* application = VLQApplication::instance();
         if (application && application->countWindowsCancellingTermination(&count)) {
-            logMessage("PlatformHelperLinux", this, 3, "windows wnat to cancel termination [%llu].",
+            logMessage("PlatformHelperLinux", this, kLogDebug, "windows wnat to cancel termination [%llu].",
                        (unsigned long long)count);
             const int32_t answer =
                 showMessageBox(productName().get(),
@@ -95,7 +96,7 @@ void VLPlatformHelperLinux::quitApplication(bool confirm) {
 void VLPlatformHelperLinux::showLogsFolder() {
     KSmartPtr<KString> folder = logsFolderPath();
     if (folder)
-        logMessage("PlatformHelperLinux", this, 3, "showing logs folder.");
+        logMessage("PlatformHelperLinux", this, kLogDebug, "showing logs folder.");
     revealInFileManager(logFilePath(), folder.get());
 }
 
@@ -291,7 +292,7 @@ KResult VLPlatformHelperLinux::revealInFileManager(KString* filePath, KString* f
 }
 
 void VLPlatformHelperLinux::showAboutPanel() {
-    logMessage("PlatformHelperLinux", this, 3, "showing about panel.");
+    logMessage("PlatformHelperLinux", this, kLogDebug, "showing about panel.");
     VLAboutDialog* dialog = VLAboutDialog::sharedDialog();
     dialog->show();
     dialog->raise();
@@ -359,7 +360,8 @@ KResult VLPlatformHelperLinux::loadBitmapNamed(KString* name) {
             return 0;
         }
     }
-    logMessage("PlatformHelperLinux", this, 3, "failed to load high resolution bitmap for [%s].", name->UTF8String());
+    logMessage("PlatformHelperLinux", this, kLogDebug, "failed to load high resolution bitmap for [%s].",
+               name->UTF8String());
     m_highBitmaps->setObjectForKey(normal.get(), name);
     return 0;
 }
@@ -394,7 +396,7 @@ void VLPlatformHelperLinux::configureUpdater() {
 }
 
 void VLPlatformHelperLinux::initializeUpdater() {
-    logMessage("PlatformHelperLinux", this, 3, "initializing updater.");
+    logMessage("PlatformHelperLinux", this, kLogDebug, "initializing updater.");
     KSmartPtr<KUpdater> updater = KUpdater::sharedUpdater();
     if (!updater)
         return;

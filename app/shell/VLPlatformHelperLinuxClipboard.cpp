@@ -68,7 +68,7 @@ KResult VLPlatformHelperLinux::readFiles(VLClipboard* clipboard, const QMimeData
         return KResultFail;
     // Names and sizes only: clipboard contents are never logged.
     for (const QString& format : data->formats())
-        logMessage("PlatformHelperLinux", this, 3, "clipboard data: %s (%d bytes)", format.toUtf8().constData(),
+        logMessage("PlatformHelperLinux", this, kLogDebug, "clipboard data: %s (%d bytes)", format.toUtf8().constData(),
                    int(data->data(format).size()));
     if (!data->hasUrls())
         return 0;
@@ -77,7 +77,7 @@ KResult VLPlatformHelperLinux::readFiles(VLClipboard* clipboard, const QMimeData
         if (!url.isLocalFile())
             continue;
         KSmartPtr<KString> path = kStringFromQString(url.toLocalFile());
-        logMessage("PlatformHelperLinux", this, 3, "File in CB: %K", path.get());
+        logMessage("PlatformHelperLinux", this, kLogDebug, "File in CB: %K", path.get());
         bool isFolder = false;
         if (!m_fileManager->fileExistsAtPath(path.get(), &isFolder))
             continue;
@@ -235,7 +235,8 @@ KResult VLPlatformHelperLinux::writeFormats(VLClipboard* clipboard) {
 void VLPlatformHelperLinux::placeFiles(KArray* files) {
     bool isFolder = false;
     if (!m_clipboardFolder || !m_fileManager->fileExistsAtPath(m_clipboardFolder.get(), &isFolder) || !isFolder) {
-        logMessage("PlatformHelperLinux", this, 3, "temp folder not found or invalid: %K", m_clipboardFolder.get());
+        logMessage("PlatformHelperLinux", this, kLogDebug, "temp folder not found or invalid: %K",
+                   m_clipboardFolder.get());
         return;
     }
     KSmartPtr<KString> folder;
@@ -248,13 +249,13 @@ void VLPlatformHelperLinux::placeFiles(KArray* files) {
         }
         KResult removed = m_fileManager->removeItemAtPath(candidate.get());
         if (removed != 0)
-            logMessage("PlatformHelperLinux", this, 3,
+            logMessage("PlatformHelperLinux", this, kLogDebug,
                        "error of delete the temporary folder with files from the clipboard. %d - %K", removed,
                        candidate.get());
     }
     KResult made = m_fileManager->createDirectoryAtPath(folder.get(), true, nullptr);
     if (made != 0) {
-        logMessage("PlatformHelperLinux", this, 3,
+        logMessage("PlatformHelperLinux", this, kLogDebug,
                    "error of create the temporary folder with files for the clipboard. %d - %K", made, folder.get());
         return;
     }
@@ -276,7 +277,8 @@ void VLPlatformHelperLinux::placeFiles(KArray* files) {
             continue;
         const std::string safeName = safeClipboardFileName(name);
         if (safeName.empty()) {
-            logMessage("PlatformHelperLinux", this, 1, "refusing a clipboard file name that is not a plain name.");
+            logMessage("PlatformHelperLinux", this, kLogWarn,
+                       "refusing a clipboard file name that is not a plain name.");
             continue;
         }
         // Inside the fresh folder only: no link is followed and no existing file is replaced.
@@ -287,14 +289,14 @@ void VLPlatformHelperLinux::placeFiles(KArray* files) {
             close(file);
         KSmartPtr<KString> shownName = KString::stringWithUTF8String(safeName.c_str());
         if (!written) {
-            logMessage("PlatformHelperLinux", this, 3,
+            logMessage("PlatformHelperLinux", this, kLogDebug,
                        "error of create the temporary file with files from the clipboard. %d - %K", -1,
                        shownName.get());
             if (file >= 0)
                 unlinkat(directory, safeName.c_str(), 0);
             continue;
         }
-        logMessage("PlatformHelperLinux", this, 3, "clipboard file received: %K (%llu bytes)", shownName.get(),
+        logMessage("PlatformHelperLinux", this, kLogDebug, "clipboard file received: %K (%llu bytes)", shownName.get(),
                    (unsigned long long)contents->length());
         const QUrl url = QUrl::fromLocalFile(QString::fromUtf8(folder->UTF8String()) + QLatin1Char('/') +
                                              QString::fromUtf8(safeName.c_str()));

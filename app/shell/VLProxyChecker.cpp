@@ -62,10 +62,10 @@ KResult connectThrough(KSocketConnector* connector, KProxyInfo* proxy, KHostEndp
 }  // namespace
 
 VLProxyChecker::VLProxyChecker(MVLProxyCheckerDelegate* delegate) : m_delegate(delegate) {
-    logMessage(kModule, this, 3, "ctor {%p}.", static_cast<void*>(this));
+    logMessage(kModule, this, kLogDebug, "ctor {%p}.", static_cast<void*>(this));
 }
 
-VLProxyChecker::~VLProxyChecker() { logMessage(kModule, this, 3, "dtor."); }
+VLProxyChecker::~VLProxyChecker() { logMessage(kModule, this, kLogDebug, "dtor."); }
 
 void VLProxyChecker::setCheckTarget(KString* host, int64_t port) {
     std::lock_guard<std::mutex> lock(g_targetMutex);
@@ -76,7 +76,7 @@ void VLProxyChecker::setCheckTarget(KString* host, int64_t port) {
 void VLProxyChecker::check(KProxyInfo* proxy) {
     if (m_running || !proxy)
         return;
-    logMessage(kModule, this, 2, "check.");
+    logMessage(kModule, this, kLogInfo, "check.");
     m_running = true;
     m_cancelled = false;
     if (m_delegate)
@@ -91,7 +91,7 @@ void VLProxyChecker::check(KProxyInfo* proxy) {
         const KResult result = target ? connectThrough(connector.get(), info.get(), target.get()) : KResultFail;
         if (self->m_cancelled)
             return;
-        logMessage(kModule, self.get(), 2, "check is done.");
+        logMessage(kModule, self.get(), kLogInfo, "check is done.");
         QCoreApplication* application = QCoreApplication::instance();
         if (!application)
             return;
@@ -112,7 +112,7 @@ void VLProxyChecker::finished(KResult result) {
 void VLProxyChecker::cancel() {
     if (!m_running)
         return;
-    logMessage(kModule, this, 2, "cancel.");
+    logMessage(kModule, this, kLogInfo, "cancel.");
     m_cancelled = true;
     m_running = false;
     m_delegate = nullptr;

@@ -96,7 +96,7 @@ VLProxyEditor::VLProxyEditor(QWidget* parent, KAppSettings* settings, KKeychain*
     : QDialog(parent),
       m_settings(settings ? KSmartPtr<KAppSettings>(settings) : KAppSettings::defaultSettings()),
       m_keychain(keychain ? KSmartPtr<KKeychain>(keychain) : KKeychain::sharedKeychain()) {
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     setModal(true);
     setWindowTitle(klocalizeQString("Proxy settings", "[qt] Proxy Settings Editor - title"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -111,7 +111,7 @@ VLProxyEditor::VLProxyEditor(QWidget* parent, KAppSettings* settings, KKeychain*
 }
 
 VLProxyEditor::~VLProxyEditor() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     dropChecker();
 }
 
@@ -347,7 +347,8 @@ void VLProxyEditor::applySettings() {
         settings->removeObjectForKey(key(kPasswordKey).get());
         const KResult stored = storePassword(m_keychain.get(), kStringFromQString(m_passwordEdit->text()).get());
         if (!kSucceeded(stored)) {
-            logMessage(kModule, this, 1, "the proxy password could not be stored (%d).", static_cast<int>(stored));
+            logMessage(kModule, this, kLogWarn, "the proxy password could not be stored (%d).",
+                       static_cast<int>(stored));
             QMessageBox::warning(this, windowTitle(),
                                  klocalizeQString("The proxy password could not be stored in the keychain.",
                                                   "[qt] Proxy Settings Editor - message"));

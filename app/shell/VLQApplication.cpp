@@ -21,11 +21,11 @@ VLQApplication::VLQApplication(int& argc, char** argv)
       m_delayedChecks(1),
       m_hasObjects(classFactoryHasObjects) {
     installEventFilter(m_eventFilter);
-    logMessage("App", static_cast<KObject*>(this), 3, "ctor.");
+    logMessage("App", static_cast<KObject*>(this), kLogDebug, "ctor.");
 }
 
 VLQApplication::~VLQApplication() {
-    logMessage("App", static_cast<KObject*>(this), 3, "dtor.");
+    logMessage("App", static_cast<KObject*>(this), kLogDebug, "dtor.");
     m_windows.clear();
     removeEventFilter(m_eventFilter);
     delete m_eventFilter;
@@ -34,12 +34,12 @@ VLQApplication::~VLQApplication() {
 VLQApplication* VLQApplication::instance() { return qobject_cast<VLQApplication*>(QCoreApplication::instance()); }
 
 void VLQApplication::addWindow(AppMainWnd* window) {
-    logMessage("App", static_cast<KObject*>(this), 3, "adding window {%p}.", static_cast<void*>(window));
+    logMessage("App", static_cast<KObject*>(this), kLogDebug, "adding window {%p}.", static_cast<void*>(window));
     m_windows.push_back(window);
 }
 
 void VLQApplication::removeWindow(AppMainWnd* window) {
-    logMessage("App", static_cast<KObject*>(this), 3, "removing window {%p}.", static_cast<void*>(window));
+    logMessage("App", static_cast<KObject*>(this), kLogDebug, "removing window {%p}.", static_cast<void*>(window));
     auto found = std::find(m_windows.begin(), m_windows.end(), window);
     if (found != m_windows.end())
         m_windows.erase(found);
@@ -58,17 +58,18 @@ bool VLQApplication::countWindowsCancellingTermination(uint64_t* count) {
 void VLQApplication::delayedQuitCheck() {
     const int32_t check = m_delayedChecks++;
     if (m_hasObjects()) {
-        logMessage("App", static_cast<KObject*>(this), 3, "postponing delayed event cleaning ClassFactory: %d", check);
+        logMessage("App", static_cast<KObject*>(this), kLogDebug, "postponing delayed event cleaning ClassFactory: %d",
+                   check);
         performSelectorOnMainThreadAfterDelay(kBind(this, &VLQApplication::delayedQuitCheck).get(), 0.5);
         return;
     }
-    logMessage("App", static_cast<KObject*>(this), 3, "delayed quit after: %d", check);
+    logMessage("App", static_cast<KObject*>(this), kLogDebug, "delayed quit after: %d", check);
     QCoreApplication::quit();
 }
 
 void waitForClassFactoryCleanup(VLQApplication* application) {
     if (application && application->factoryHasObjects()) {
-        logMessage("App", static_cast<KObject*>(application), 3, "postponing cleaning ClassFactory.");
+        logMessage("App", static_cast<KObject*>(application), kLogDebug, "postponing cleaning ClassFactory.");
         performSelectorOnMainThreadAfterDelay(kBind(application, &VLQApplication::delayedQuitCheck).get(), 0.5);
         QCoreApplication::exec();
     }

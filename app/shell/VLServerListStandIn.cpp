@@ -3,10 +3,10 @@
 #include "core/KLog.h"
 #include "serverlist/VLNetScannerInet.h"
 
-void VLServerListStandIn::logOut() { logMessage("ServerList", this, 2, "logging out: no cloud account."); }
+void VLServerListStandIn::logOut() { logMessage("ServerList", this, kLogInfo, "logging out: no cloud account."); }
 
 KSmartPtr<VLNetScannerInet> VLServerListStandIn::cloudScanner() { return nullptr; }
 
 void VLServerListStandIn::resetStoredCredentials() {
-    logMessage("ServerList", this, 2, "resetting stored credentials: no stored entries.");
+    logMessage("ServerList", this, kLogInfo, "resetting stored credentials: no stored entries.");
 }

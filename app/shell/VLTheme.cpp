@@ -68,7 +68,7 @@ const QColor& VLTheme::colorForElement(uint16_t element, uint16_t state) {
             return parsedColors()[i][state];
         return parsedColors()[i][0];
     }
-    logMessage("Palette", this, 3, "cannot find color for element [%u].", unsigned(element));
+    logMessage("Palette", this, kLogDebug, "cannot find color for element [%u].", unsigned(element));
     return kFallback;
 }
 

@@ -88,7 +88,7 @@ KSmartPtr<KString> VLWebAPISwitch::storedPassword() {
 void VLWebAPISwitch::startWebAPI() {
     // Off means off, whatever else the settings say.
     if (!KAppSettings::boolForKey(m_settings, key("webapi.isEnabled"))) {
-        logMessage(kModule, this, 2, "stopping WebAPI.");
+        logMessage(kModule, this, kLogInfo, "stopping WebAPI.");
         dropWebAPI();
         return;
     }
@@ -97,13 +97,13 @@ void VLWebAPISwitch::startWebAPI() {
     KSmartPtr<KSocketEndpoint> endpoint =
         address && port >= 0 && port <= 65535 ? KSocketEndpoint::endpointWithString(address, port) : nullptr;
     if (!endpoint || !endpoint->address()) {
-        logMessage(kModule, this, 1, "bad HTTP API endpoint.");
+        logMessage(kModule, this, kLogWarn, "bad HTTP API endpoint.");
         return;
     }
     KSmartPtr<KString> username = KAppSettings::stringForKey(m_settings, key("webapi.authUsername"));
     KSmartPtr<KString> password = storedPassword();
     if (!username || username->length() == 0 || !password) {
-        logMessage(kModule, this, 1, "refusing to start WebAPI without a credential.");
+        logMessage(kModule, this, kLogWarn, "refusing to start WebAPI without a credential.");
         dropWebAPI();
         return;
     }
@@ -115,20 +115,20 @@ void VLWebAPISwitch::startWebAPI() {
     if (certificate || privateKey) {
         tls = KHTTPTLSContext::contextWithPEMFiles(certificate, privateKey);
         if (!tls) {
-            logMessage(kModule, this, 1, "WebAPI TLS certificate or key did not load, not starting.");
+            logMessage(kModule, this, kLogWarn, "WebAPI TLS certificate or key did not load, not starting.");
             dropWebAPI();
             return;
         }
     }
     if (m_webAPI) {
-        logMessage(kModule, this, 2, "restarting WebAPI.");
+        logMessage(kModule, this, kLogInfo, "restarting WebAPI.");
         m_webAPI->stop();
     } else {
-        logMessage(kModule, this, 2, "starting WebAPI.");
+        logMessage(kModule, this, kLogInfo, "starting WebAPI.");
         m_webAPI = kNew<WDispatcher>(m_serverList, m_dispatcher);
         m_webAPI->addFailureObserver(kSelector(this, &VLWebAPISwitch::observeFailure));
     }
-    logMessage(kModule, this, 2, "enabling Basic Auth for WebAPI.");
+    logMessage(kModule, this, kLogInfo, "enabling Basic Auth for WebAPI.");
     m_webAPI->setAuthCredentials(username, password);
     m_webAPI->setServerLimits(m_limits);
     m_webAPI->setTLSContext(tls);
@@ -147,13 +147,13 @@ void VLWebAPISwitch::interfaceFailed(WDispatcher* webAPI, KResult code) {
 }
 
 void VLWebAPISwitch::webAPIFailed(KResult code) {
-    logMessage(kModule, this, 1, "WebAPI dispatcher failed: %s.", resultDescription(code));
+    logMessage(kModule, this, kLogWarn, "WebAPI dispatcher failed: %s.", resultDescription(code));
     dropWebAPI();
     postSettingsChanged();
 }
 
 void VLWebAPISwitch::cloudStorageFailed(KString* error) {
-    logMessage(kModule, this, 2, "cloud storage error: [%s].", error ? error->UTF8String() : "(null)");
+    logMessage(kModule, this, kLogInfo, "cloud storage error: [%s].", error ? error->UTF8String() : "(null)");
     m_settings->setObjectForKey(key("sync.folder"), key("syncMethod"));
     m_settings->save();
     postSettingsChanged();

@@ -209,28 +209,28 @@ void WDispatcher::serve() {
     }
     // Never open without a credential, and never beyond this machine without TLS.
     if (!username || !password || username->length() == 0 || password->length() == 0) {
-        logMessage(kModule, this, 1, "no credential for the HTTP interface, not listening");
+        logMessage(kModule, this, kLogWarn, "no credential for the HTTP interface, not listening");
         reportFailure(KResultFail);
         return;
     }
     KSmartPtr<KSocketAddress> address = endpoint ? endpoint->address() : nullptr;
     if (!address || (!tls && !address->isLoopback())) {
-        logMessage(kModule, this, 1, "refusing to listen beyond loopback without TLS: %K", endpoint.get());
+        logMessage(kModule, this, kLogWarn, "refusing to listen beyond loopback without TLS: %K", endpoint.get());
         reportFailure(KResultFail);
         return;
     }
     KSmartPtr<KSocket> socket = KSocket::tcpSocketBoundToEndpoint(endpoint, true);
     if (!socket) {
-        logMessage(kModule, this, 3, "failed to listen, reporing error");
+        logMessage(kModule, this, kLogDebug, "failed to listen, reporing error");
         reportFailure(KResultFail);
         return;
     }
     KServerSocket* listener = kQueryClass<KServerSocket>(socket);
     if (!listener || kFailed(listener->listen(1000))) {
-        logMessage(kModule, this, 3, "Failed to listen at %K", endpoint.get());
+        logMessage(kModule, this, kLogDebug, "Failed to listen at %K", endpoint.get());
     } else {
         sockets->addObject(socket);
-        logMessage(kModule, this, 3, "web api listening at %K:%d", address.get(),
+        logMessage(kModule, this, kLogDebug, "web api listening at %K:%d", address.get(),
                    static_cast<int32_t>(socket->localAddress()->port()));
     }
     const int64_t port = socket->localAddress() ? socket->localAddress()->port() : 0;
@@ -239,7 +239,7 @@ void WDispatcher::serve() {
     const bool loopbackV4 = addressText && std::strcmp(addressText->UTF8String(), "127.0.0.1") == 0;
     const bool anyV4 = addressText && std::strcmp(addressText->UTF8String(), "0.0.0.0") == 0;
     if (!loopbackV4 && !anyV4 && addressText && std::strchr(addressText->UTF8String(), ':') == nullptr)
-        logMessage(kModule, this, 3, "not listening on v6");
+        logMessage(kModule, this, kLogDebug, "not listening on v6");
     if ((loopbackV4 || anyV4) && port > 0) {
         KSmartPtr<KSocketEndpoint> companion = KSocketEndpoint::endpointWithAddress(
             loopbackV4 ? KSocketAddress::loopbackIPv6Address() : KSocketAddress::anyIPv6Address(), port);
@@ -247,10 +247,10 @@ void WDispatcher::serve() {
         KServerSocket* v6Listener = kQueryClass<KServerSocket>(v6);
         if (v6Listener) {
             if (kFailed(v6Listener->listen(1000))) {
-                logMessage(kModule, this, 3, "Failed to listen at %K", companion.get());
+                logMessage(kModule, this, kLogDebug, "Failed to listen at %K", companion.get());
             } else {
                 sockets->addObject(v6);
-                logMessage(kModule, this, 3, "web api listening at %K:%d", companion->address().get(),
+                logMessage(kModule, this, kLogDebug, "web api listening at %K:%d", companion->address().get(),
                            static_cast<int32_t>(port));
             }
         }
@@ -285,7 +285,7 @@ void WDispatcher::serve() {
 }
 
 void WDispatcher::serverDidFail(KHTTPAsyncServer* /*server*/, KResult code) {
-    logMessage(kModule, this, 3, "http server failure %d", code);
+    logMessage(kModule, this, kLogDebug, "http server failure %d", code);
     reportFailure(code);
 }
 
@@ -405,7 +405,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleRequestArrivedAt(KHTTPRequest* reque
     if (!request)
         return errorResponse("Bad request", 400, nullptr);
     if (!hostIsAccepted(request, localAddress)) {
-        logMessage(kModule, this, 3, "request for another host refused");
+        logMessage(kModule, this, kLogDebug, "request for another host refused");
         return errorResponse("Host not accepted", 403, nullptr);
     }
     KSmartPtr<KString> username;
@@ -642,7 +642,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleAction(const std::string& resource,
         std::string target = arguments[0] + " " + protocol;
         if (hasPort)
             target += " " + port;
-        logMessage(kModule, this, 3, "action %s for %s", action.c_str(), target.c_str());
+        logMessage(kModule, this, kLogDebug, "action %s for %s", action.c_str(), target.c_str());
         return performAction(action, target);
     }
     return errorResponse("unknown path for ACTION", 404, nullptr);

@@ -101,7 +101,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::putGroup(const std::vector<std::string>& a
             return errorResponse("No group with this UID", 404, nullptr);
         if (!name)
             return errorResponse("No new name specified", 400, nullptr);
-        logMessage(kModule, this, 3, "renaming a group");
+        logMessage(kModule, this, kLogDebug, "renaming a group");
         m_serverList->updateScanner(VLNetScannerStored::create(found->uid(), name, m_serverList));
         return objectResponse(nullptr);
     }
@@ -110,7 +110,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::putGroup(const std::vector<std::string>& a
     KSmartPtr<VLNetScannerStored> group = VLNetScannerStored::create(nullptr, name, m_serverList);
     if (!group)
         return errorResponse("Group not created", 500, nullptr);
-    logMessage(kModule, this, 3, "adding a group");
+    logMessage(kModule, this, kLogDebug, "adding a group");
     m_serverList->addScanners(KArray::arrayWithObject(group));
     return objectResponse(uidAnswer(group->uid()));
 }
@@ -119,7 +119,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::deleteGroup(const std::string& uid) {
     KSmartPtr<VLNetScanner> found = m_serverList->scannerWithUID(text(uid));
     if (!kQueryClass<VLNetScannerStored>(found))
         return errorResponse("No group with this UID", 404, nullptr);
-    logMessage(kModule, this, 3, "removing a group");
+    logMessage(kModule, this, kLogDebug, "removing a group");
     m_serverList->removeScanner(found);
     return objectResponse(nullptr);
 }
@@ -167,7 +167,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::createConnection(KDictionary* fields) {
     KSmartPtr<KMutableDictionary> settings = KMutableDictionary::dictionary();
     settings->addEntriesFromDictionary(fields);
     settings->removeObjectForKey(KString::constantString("protocol"));
-    logMessage(kModule, this, 3, "creating a connection");
+    logMessage(kModule, this, kLogDebug, "creating a connection");
     return applyFieldsAndSave(settings, entry);
 }
 
@@ -183,11 +183,11 @@ KSmartPtr<KHTTPResponse> WDispatcher::changeConnection(const std::vector<std::st
     if (!copy)
         return errorResponse("Connection not found", 404, nullptr);
     if (!credentials) {
-        logMessage(kModule, this, 3, "changing a connection");
+        logMessage(kModule, this, kLogDebug, "changing a connection");
         return applyFieldsAndSave(fields, copy);
     }
     // The body replaces every stored credential at once; what it lacks is removed.
-    logMessage(kModule, this, 3, "storing a connection's credentials");
+    logMessage(kModule, this, kLogDebug, "storing a connection's credentials");
     KSmartPtr<KArray> secrets = copy->credentialKeys();
     for (uint64_t i = 0; secrets && i < secrets->count(); ++i) {
         KString* key = kQueryClass<KString>(secrets->objectPointerAtIndex(i));
@@ -208,7 +208,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::deleteConnection(const std::vector<std::st
     if (!stored)
         return errorResponse("Connection not found", 404, nullptr);
     if (arguments.size() == 2) {
-        logMessage(kModule, this, 3, "clearing a connection's credentials");
+        logMessage(kModule, this, kLogDebug, "clearing a connection's credentials");
         KSmartPtr<RFBServerSettings> copy = kQueryClass<RFBServerSettings>(stored->copy());
         KSmartPtr<KArray> secrets = copy ? copy->credentialKeys() : nullptr;
         for (uint64_t i = 0; secrets && i < secrets->count(); ++i)
@@ -220,7 +220,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::deleteConnection(const std::vector<std::st
         }
         return objectResponse(nullptr);
     }
-    logMessage(kModule, this, 3, "removing a connection");
+    logMessage(kModule, this, kLogDebug, "removing a connection");
     m_serverList->removeServerWithUID(stored->serverUid());
     return objectResponse(nullptr);
 }
@@ -322,7 +322,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::putSharedItem(const std::string& resource,
     }
     if (result < 0)
         return errorResponse("Failure on credential import", 400, nullptr);
-    logMessage(kModule, this, 3, "stored a shared item");
+    logMessage(kModule, this, kLogDebug, "stored a shared item");
     return objectResponse(uid ? uidAnswer(uid) : nullptr);
 }
 

@@ -23,7 +23,7 @@ KSmartPtr<RFBFramebuffer> RFBFramebuffer::framebufferWithFixedFormat(int32_t fix
 
 KResult RFBFramebuffer::setPhysicalSize(int64_t width, int64_t height) {
     KLocker<KRecursiveMutex> locker(m_mutex);
-    logMessage(kModule, this, 3, "setPhysicalSize(): size = %d:%d.", int32_t(width), int32_t(height));
+    logMessage(kModule, this, kLogDebug, "setPhysicalSize(): size = %d:%d.", int32_t(width), int32_t(height));
     m_width = width;
     m_height = height;
     KBitmap* b = bitmap();
@@ -34,10 +34,10 @@ KResult RFBFramebuffer::setPhysicalSize(int64_t width, int64_t height) {
     uint8_t* pixels = b->pixels();
     b->unlock();
     if (!pixels) {
-        logMessage(kModule, this, 1, "setPhysicalSize: bitmap failed to allocate");
+        logMessage(kModule, this, kLogWarn, "setPhysicalSize: bitmap failed to allocate");
         return KResultFail;
     }
-    logMessage(kModule, this, 3, "setSize(): framebuffer bitmap %K", static_cast<KObject*>(b));
+    logMessage(kModule, this, kLogDebug, "setSize(): framebuffer bitmap %K", static_cast<KObject*>(b));
     return KResultOK;
 }
 
@@ -48,7 +48,7 @@ KIntSize RFBFramebuffer::physicalSize() {
 
 void RFBFramebuffer::setInternalFormat(int32_t format) {
     KLocker<KRecursiveMutex> locker(m_mutex);
-    logMessage(kModule, this, 3, "setInternalFormat(): format = %d.", format);
+    logMessage(kModule, this, kLogDebug, "setInternalFormat(): format = %d.", format);
     KSmartPtr<KBitmap> old = bitmap();
     if (old && old->format() == format)
         return;
@@ -56,7 +56,7 @@ void RFBFramebuffer::setInternalFormat(int32_t format) {
         setBitmap(KBitmap::bitmapWithFormat(format));
     KBitmap* current = bitmap();
     if (old) {
-        logMessage(kModule, this, 3, "setInternalFormat(): copying old bitmap to new.");
+        logMessage(kModule, this, kLogDebug, "setInternalFormat(): copying old bitmap to new.");
         KIntSize oldSize = old->size();
         setPhysicalSize(oldSize.width, oldSize.height);
         if (current && current != old.get() && current->format() != old->format())
@@ -66,7 +66,7 @@ void RFBFramebuffer::setInternalFormat(int32_t format) {
         current->resize(m_width, m_height);
         current->unlock();
     }
-    logMessage(kModule, this, 3, "setInternalFormat(): framebuffer bitmap %K", static_cast<KObject*>(current));
+    logMessage(kModule, this, kLogDebug, "setInternalFormat(): framebuffer bitmap %K", static_cast<KObject*>(current));
 }
 
 int32_t RFBFramebuffer::internalFormat() {

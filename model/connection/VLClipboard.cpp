@@ -387,7 +387,7 @@ KSmartPtr<KData> VLClipboard::appleScrapFlavors() {
     appendU32(out.get(), uint32_t(count));
     for (uint64_t i = 0; i < count; ++i) {
         KString* type = kQueryClass<KString>(m_types->objectAtIndex(i).get());
-        logMessage(kModule, nullptr, 2, "[%d] type %K.", int(i), type);
+        logMessage(kModule, nullptr, kLogInfo, "[%d] type %K.", int(i), type);
         static KSmartPtr<KString> dynamicPrefix = KSTR("dyn.");
         appendString(out.get(), type && type->hasPrefix(dynamicPrefix.get()) ? nullptr : type);
         appendU32(out.get(), 0);
@@ -435,7 +435,7 @@ KResult VLClipboard::fillWithAppleScrapData(KData* data) {
     const KResult r = readScrapFlavors(static_cast<const uint8_t*>(data->bytes()), data->length());
     if (r < 0) {
         // Nothing of a list that lies about its lengths is kept.
-        logMessage(kModule, nullptr, 1, "Apple scrap data of %llu bytes is malformed, dropped.",
+        logMessage(kModule, nullptr, kLogWarn, "Apple scrap data of %llu bytes is malformed, dropped.",
                    static_cast<unsigned long long>(data->length()));
         clear();
         m_fileURLs->removeAllObjects();
@@ -451,7 +451,7 @@ KResult VLClipboard::readScrapFlavors(const uint8_t* bytes, uint64_t length) {
         uint32_t flavorCount = 0;
         if (!reader.readU32(&flavorCount))
             return KResultInsufficientData;
-        logMessage(kModule, nullptr, 3, "filling with Apple ScrapData, flavorCount %d.", int(flavorCount));
+        logMessage(kModule, nullptr, kLogDebug, "filling with Apple ScrapData, flavorCount %d.", int(flavorCount));
         // Every record takes at least 16 bytes: a count that cannot fit is refused before any work.
         if (flavorCount > reader.left() / 16)
             return KResultInsufficientData;
@@ -461,9 +461,9 @@ KResult VLClipboard::readScrapFlavors(const uint8_t* bytes, uint64_t length) {
                 return KResultInsufficientData;
             if (!type) {
                 type = uniqueDynamicType();
-                logMessage(kModule, nullptr, 3, "flavor[%d] dynamic UTI: %K.", int(i), type.get());
+                logMessage(kModule, nullptr, kLogDebug, "flavor[%d] dynamic UTI: %K.", int(i), type.get());
             } else {
-                logMessage(kModule, nullptr, 3, "flavor[%d] UTI: %K.", int(i), type.get());
+                logMessage(kModule, nullptr, kLogDebug, "flavor[%d] UTI: %K.", int(i), type.get());
             }
             const bool isFileURL = KString::stringsEqual(type.get(), typeFileURL());
             const bool isDragImage = KString::stringsEqual(type.get(), typeDragImage());
@@ -485,7 +485,7 @@ KResult VLClipboard::readScrapFlavors(const uint8_t* bytes, uint64_t length) {
                     tagClass = KSTR("");
                 if (!tag)
                     tag = KSTR("");
-                logMessage(kModule, nullptr, 3, "flavor[%d] tag: %K :: %K.", int(i), tagClass.get(), tag.get());
+                logMessage(kModule, nullptr, kLogDebug, "flavor[%d] tag: %K :: %K.", int(i), tagClass.get(), tag.get());
                 KSmartPtr<KMutableDictionary> entry = KMutableDictionary::dictionary();
                 entry->setObjectForKey(tagClass.get(), tagClassKey());
                 entry->setObjectForKey(tag.get(), tagKey());
@@ -510,10 +510,10 @@ KResult VLClipboard::readScrapFlavors(const uint8_t* bytes, uint64_t length) {
                 KSmartPtr<KString> path = url ? url->path() : nullptr;
                 // Text that is no URL, or one without a path, names no file.
                 if (!path || path->length() == 0) {
-                    logMessage(kModule, nullptr, 1, "flavor[%d] file URL without a path, dropped.", int(i));
+                    logMessage(kModule, nullptr, kLogWarn, "flavor[%d] file URL without a path, dropped.", int(i));
                     continue;
                 }
-                logMessage(kModule, nullptr, 3, "flavor[%d] adding file path: %K", int(i), path.get());
+                logMessage(kModule, nullptr, kLogDebug, "flavor[%d] adding file path: %K", int(i), path.get());
                 m_fileURLs->addObject(path.get());
                 continue;
             }

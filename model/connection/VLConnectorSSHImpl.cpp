@@ -100,7 +100,7 @@ KResult VLConnectorSSHImpl::checkHostKeyLocked(KString* fingerprint) {
         return KResultOK;
     if (verdict == VLSSHKnownHosts::Changed) {
         // Someone may be sitting between us and the server: never connect, never replace.
-        logMessage(kModule, nullptr, 1, "host key of %s changed to %s, refused", endpoint->UTF8String(),
+        logMessage(kModule, nullptr, kLogWarn, "host key of %s changed to %s, refused", endpoint->UTF8String(),
                    fingerprint->UTF8String());
         m_refusedFingerprint = fingerprint;
         m_hostKeyError = KString::stringWithUTF8Format(
@@ -126,7 +126,7 @@ KResult VLConnectorSSHImpl::checkHostKeyLocked(KString* fingerprint) {
         accepted = m_knownHosts->acceptsNewKeys();
     }
     if (!accepted) {
-        logMessage(kModule, nullptr, 1, "unknown host key %s of %s refused", fingerprint->UTF8String(),
+        logMessage(kModule, nullptr, kLogWarn, "unknown host key %s of %s refused", fingerprint->UTF8String(),
                    endpoint->UTF8String());
         m_refusedFingerprint = fingerprint;
         m_hostKeyError = KString::stringWithUTF8Format(
@@ -134,7 +134,7 @@ KResult VLConnectorSSHImpl::checkHostKeyLocked(KString* fingerprint) {
             endpoint->UTF8String());
         return KResultSSHNegotiation;
     }
-    logMessage(kModule, nullptr, 3, "new host key %s of %s accepted", fingerprint->UTF8String(),
+    logMessage(kModule, nullptr, kLogDebug, "new host key %s of %s accepted", fingerprint->UTF8String(),
                endpoint->UTF8String());
     m_knownHosts->remember(host, port, fingerprint);
     return KResultOK;
@@ -180,10 +180,10 @@ KResult VLConnectorSSHImpl::connect(RFBServerSettings* settings, SSHServerSettin
     if (m_stopped)
         return KResultCancelled;
     if (handshake < 0) {
-        logMessage(kModule, nullptr, 3, "[ssh handshake] error: %d.", handshake);
+        logMessage(kModule, nullptr, kLogDebug, "[ssh handshake] error: %d.", handshake);
         return handshake;
     }
-    logMessage(kModule, nullptr, 3, "SSH host fingerprint [%s]", fingerprint ? fingerprint->UTF8String() : "");
+    logMessage(kModule, nullptr, kLogDebug, "SSH host fingerprint [%s]", fingerprint ? fingerprint->UTF8String() : "");
     // Before any credential goes out: a server we cannot vouch for gets no password.
     const KResult hostKey = checkHostKeyLocked(sha256);
     if (hostKey < 0)
@@ -199,7 +199,7 @@ KResult VLConnectorSSHImpl::connect(RFBServerSettings* settings, SSHServerSettin
         if (letIn)
             return handshake;
         // No list and not let in: the request itself failed.
-        logMessage(kModule, nullptr, 3, "[ssh auth] error: %d.", KResultSSHAuthentication);
+        logMessage(kModule, nullptr, kLogDebug, "[ssh auth] error: %d.", KResultSSHAuthentication);
         return KResultSSHAuthentication;
     }
 
@@ -208,20 +208,20 @@ KResult VLConnectorSSHImpl::connect(RFBServerSettings* settings, SSHServerSettin
     const bool publicKey = offers(methods, "publickey");
     KResult result;
     if (publicKey && authType && authType->isEqual(KSTR(kAuthPublicKey))) {
-        logMessage(kModule, nullptr, 3, "trying to auth with public key.");
+        logMessage(kModule, nullptr, kLogDebug, "trying to auth with public key.");
         if (!key || key->length() == 0)
             return KResultSSHPrivateKeyNotSet;
         KSmartPtr<KString> passphrase = useTunnelCredentials ? tunnelServer->tunnelPublicKeyPassphrase() : nullptr;
         result = KResultFail;
         if (isEmpty(passphrase)) {
-            logMessage(kModule, nullptr, 3, "SSH attempt with empty key passphrase");
+            logMessage(kModule, nullptr, kLogDebug, "SSH attempt with empty key passphrase");
             m_mutex.unlock();
             result = session->authenticateWithPublicKey(user, nullptr, key, nullptr);
             m_mutex.lock();
             if (m_stopped)
                 return KResultCancelled;
             if (result == KResultOK) {
-                logMessage(kModule, nullptr, 3, "SSH attempt with empty key passphrase: succeeded");
+                logMessage(kModule, nullptr, kLogDebug, "SSH attempt with empty key passphrase: succeeded");
                 return KResultOK;
             }
         }
@@ -262,7 +262,7 @@ KResult VLConnectorSSHImpl::connect(RFBServerSettings* settings, SSHServerSettin
                 m_mutex.lock();
                 if (m_stopped || !typed || result != KResultSSHAuthentication)
                     break;
-                logMessage(kModule, nullptr, 3, "[ssh auth] password refused, asking again.");
+                logMessage(kModule, nullptr, kLogDebug, "[ssh auth] password refused, asking again.");
                 text = nullptr;
             }
         }
@@ -272,7 +272,7 @@ KResult VLConnectorSSHImpl::connect(RFBServerSettings* settings, SSHServerSettin
     if (m_stopped)
         return KResultCancelled;
     if (result < 0) {
-        logMessage(kModule, nullptr, 3, "[ssh auth] error: %d.", result);
+        logMessage(kModule, nullptr, kLogDebug, "[ssh auth] error: %d.", result);
         return result;
     }
     return KResultOK;
@@ -325,7 +325,7 @@ KResult VLConnectorSSHImpl::openChannel(KSmartPtr<KInputStream>* input, KSmartPt
             continue;
         }
         if (result < 0) {
-            logMessage(kModule, nullptr, 3, "[directTCPIP] error: %d.", result);
+            logMessage(kModule, nullptr, kLogDebug, "[directTCPIP] error: %d.", result);
             return result;
         }
         if (input)
@@ -370,7 +370,7 @@ KResult VLConnectorSSHImpl::startLocalTunnel(KSmartPtr<KSocketEndpoint>* local) 
 
 void VLConnectorSSHImpl::tunnelErrorOccurred(int32_t code) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, nullptr, 3, "ssh error %d", code);
+    logMessage(kModule, nullptr, kLogDebug, "ssh error %d", code);
     m_lastError = code;
     if (m_stopped)
         return;

@@ -159,13 +159,13 @@ KResult VLRemoteConnection::dockBounce(int32_t edge) {
     int64_t h = desktop.height;
     switch (edge) {
     case 0:
-        logMessage(kModule, this, 3, "dock bounce top");
+        logMessage(kModule, this, kLogDebug, "dock bounce top");
         return movePointer(0, w / 2, 0);
     case 1:
-        logMessage(kModule, this, 3, "dock bounce left");
+        logMessage(kModule, this, kLogDebug, "dock bounce left");
         return movePointer(0, 0, h / 2);
     case 3: {
-        logMessage(kModule, this, 3, "dock bounce bottom");
+        logMessage(kModule, this, kLogDebug, "dock bounce bottom");
         const int64_t rows[] = {h - 1, h - 2, h - 1};
         for (int64_t row : rows) {
             KResult result = movePointer(0, w / 2, row);
@@ -175,7 +175,7 @@ KResult VLRemoteConnection::dockBounce(int32_t edge) {
         return KResultOK;
     }
     default:
-        logMessage(kModule, this, 3, "dock bounce right");
+        logMessage(kModule, this, kLogDebug, "dock bounce right");
         return movePointer(0, w - 1, h / 2);
     }
 }

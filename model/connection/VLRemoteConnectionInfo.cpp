@@ -120,9 +120,9 @@ void VLRemoteConnectionInfo::reconnectStarted() {
 void VLRemoteConnectionInfo::reconnectFinished() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     const double duration = now() - m_reconnectStartTime;
-    logMessage(kModule, nullptr, 3, "reconnect duration: %.1f.", duration);
+    logMessage(kModule, nullptr, kLogDebug, "reconnect duration: %.1f.", duration);
     m_totalReconnectTime += duration;
-    logMessage(kModule, nullptr, 3, "total reconnects duration: %.1f.", m_totalReconnectTime);
+    logMessage(kModule, nullptr, kLogDebug, "total reconnects duration: %.1f.", m_totalReconnectTime);
 }
 
 void VLRemoteConnectionInfo::updateByteCounters() {

@@ -68,7 +68,7 @@ bool VLRemoteConnection::isTextKeysymExcluded(uint32_t keysym) {
 
 KResult VLRemoteConnection::changeKeyModifierState(KString* name, bool down) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "changeKeyModifierState [%K] down %d", static_cast<KObject*>(name),
+    logMessage(kModule, this, kLogDebug, "changeKeyModifierState [%K] down %d", static_cast<KObject*>(name),
                static_cast<int32_t>(down));
     if (!name)
         return KResultInvalidArguments;
@@ -82,7 +82,7 @@ KResult VLRemoteConnection::changeKeyModifierState(KString* name, bool down) {
 
 KResult VLRemoteConnection::setPressedKeyModifiers(KArray* names) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "setPressedKeyModifiers: %K.", static_cast<KObject*>(names));
+    logMessage(kModule, this, kLogDebug, "setPressedKeyModifiers: %K.", static_cast<KObject*>(names));
     m_pressedModifierNames = names ? KMutableArray::arrayWithArray(names) : KMutableArray::array();
     return syncPressedModifiers();
 }
@@ -97,7 +97,7 @@ KResult VLRemoteConnection::syncPressedModifiers() {
         KSmartPtr<KString> name = kQueryClass<KString>(m_pressedModifierNames->objectPointerAtIndex(i));
         if (m_keyboardProfile && name) {
             if (KSmartPtr<KString> mapped = m_keyboardProfile->stringForKey(name)) {
-                logMessage(kModule, this, 3, "mapped [%K] -> [%K].", static_cast<KObject*>(name),
+                logMessage(kModule, this, kLogDebug, "mapped [%K] -> [%K].", static_cast<KObject*>(name),
                            static_cast<KObject*>(mapped));
                 name = mapped;
             }
@@ -139,11 +139,11 @@ KResult VLRemoteConnection::syncPressedModifiers() {
 
 KResult VLRemoteConnection::releaseAllModifiers() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "releasing all modifiers.");
+    logMessage(kModule, this, kLogDebug, "releasing all modifiers.");
     uint64_t count = m_pressedModifierKeysyms->count();
     for (uint64_t i = 0; i < count; i++) {
         uint32_t keysym = keysymOf(m_pressedModifierKeysyms->objectPointerAtIndex(i));
-        logMessage(kModule, this, 3, "releasing modifier %d", static_cast<int32_t>(keysym));
+        logMessage(kModule, this, kLogDebug, "releasing modifier %d", static_cast<int32_t>(keysym));
         sendKeyEvent(keysym, false, 0, 0);
     }
     m_pressedModifierNames->removeAllObjects();
@@ -157,8 +157,8 @@ KSmartPtr<KArray> VLRemoteConnection::pressedKeyModifiers() {
 }
 
 KResult VLRemoteConnection::changeCapsLockState(bool down, bool active, bool willSendUp) {
-    logMessage(kModule, this, 3, "changeCapsLockState down %d active %d willsendup %d", static_cast<int32_t>(down),
-               static_cast<int32_t>(active), static_cast<int32_t>(willSendUp));
+    logMessage(kModule, this, kLogDebug, "changeCapsLockState down %d active %d willsendup %d",
+               static_cast<int32_t>(down), static_cast<int32_t>(active), static_cast<int32_t>(willSendUp));
     // The local side sends the release itself: the key goes through as it is.
     if (willSendUp)
         return sendKeyEvent(kCapsLock, down, 0, 0);
@@ -208,7 +208,7 @@ KResult VLRemoteConnection::sendKeyCombination(KArray* keys) {
 
 KResult VLRemoteConnection::sendShortcut(KString* name, KString* layout) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    logMessage(kModule, this, 3, "sendShortcut %K layout %K", static_cast<KObject*>(name),
+    logMessage(kModule, this, kLogDebug, "sendShortcut %K layout %K", static_cast<KObject*>(name),
                static_cast<KObject*>(layout));
     bool windows = usesWindowsKeymap();
     KSmartPtr<KArray> keys = m_keymap ? m_keymap->keySequenceForName(name, layout, windows) : nullptr;
@@ -220,7 +220,8 @@ KResult VLRemoteConnection::sendShortcut(KString* name, KString* layout) {
 KResult VLRemoteConnection::sendDroidKey(uint16_t keyCode, uint16_t scanCode, KObject* object, bool down) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     // The keys are what the user types, passwords included: they stay out of the log.
-    logMessage(kModule, this, 3, "sendDroidKey keycode <REDACTED> scancode <REDACTED> %d", static_cast<int32_t>(down));
+    logMessage(kModule, this, kLogDebug, "sendDroidKey keycode <REDACTED> scancode <REDACTED> %d",
+               static_cast<int32_t>(down));
     uint32_t keysym = 0;
     KResult result = keysymForAndroidKey(keyCode, scanCode, &keysym);
     if (result < 0)

@@ -133,7 +133,7 @@ void VLRemoteConnector::resolveTargetHosts(KSmartPtr<KString>* hostOut, int64_t*
         port = m_settings->port();
     }
     if (m_hosts) {
-        logMessage(kModule, nullptr, 3, "hosts %K, resolving %K", m_hosts.get(), host.get());
+        logMessage(kModule, nullptr, kLogDebug, "hosts %K, resolving %K", m_hosts.get(), host.get());
         KSmartPtr<KArray> aliases = host ? m_hosts->objectOfClassForKey<KArray>(host) : nullptr;
         // Only an address text can stand for the host; anything else in the list is a broken
         // option, and the host as the entry names it is the better guess.
@@ -153,13 +153,13 @@ KResult VLRemoteConnector::sendWakeOnLAN() {
         mac = m_settings ? m_settings->macAddress() : nullptr;
     }
     if (!mac || mac->length() == 0) {
-        logMessage(kModule, nullptr, 3, "WoL disabled - don't have mac address");
+        logMessage(kModule, nullptr, kLogDebug, "WoL disabled - don't have mac address");
         return KResultFail;
     }
-    logMessage(kModule, nullptr, 3, "WoL ether %K", mac.get());
+    logMessage(kModule, nullptr, kLogDebug, "WoL ether %K", mac.get());
     KSmartPtr<KWakeOnLAN> wake = KWakeOnLAN::create();
     const KResult result = wake ? wake->sendToMAC(mac, nullptr) : KResultFail;
-    logMessage(kModule, nullptr, 3, "WoL res %d", result);
+    logMessage(kModule, nullptr, kLogDebug, "WoL res %d", result);
     return result;
 }
 
@@ -202,7 +202,7 @@ KResult VLRemoteConnector::wakeAndConnect(bool useProxy, KSocketFactory* socketF
     if (!host)
         return KResultInvalidArguments;
     if (sendWakeOnLAN() < 0)
-        logMessage(kModule, nullptr, 3, "Failed to WoL");
+        logMessage(kModule, nullptr, kLogDebug, "Failed to WoL");
     KSmartPtr<KHostEndpoint> endpoint = KHostEndpoint::endpointWithHost(host, port);
     bool direct;
     {
@@ -336,7 +336,7 @@ void VLRemoteConnector::cancel() {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (!m_cancelled) {
             first = true;
-            logMessage(kModule, nullptr, 3, "cancelling...");
+            logMessage(kModule, nullptr, kLogDebug, "cancelling...");
             m_cancelled = true;
             ssh = m_sshConnector;
             // Once the SSH stage has the socket, the library reads it directly: closing it under
@@ -362,7 +362,7 @@ void VLRemoteConnector::cancel() {
         socketConnector->cancel();
     if (cloud)
         cloud->cancel();
-    logMessage(kModule, nullptr, 3, "cancelled");
+    logMessage(kModule, nullptr, kLogDebug, "cancelled");
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_condition->broadcast();
 }

@@ -77,7 +77,7 @@ bool RDPSettings::applyGuardedFlag(KDictionary* parameters, const char* name, co
     if (flag == unsafeValue) {
         // A link someone else wrote must not turn off a check or share this computer's
         // resources; that takes the user's own consent, which a URL alone does not give.
-        logMessage(kModule, this, 1, "URL parameter %s not applied: it needs the user's confirmation", name);
+        logMessage(kModule, this, kLogWarn, "URL parameter %s not applied: it needs the user's confirmation", name);
         return false;
     }
     setBoolForKey(flag, KSTR(key));
@@ -190,7 +190,8 @@ void RDPSettings::applyURLParameters(KDictionary* parameters) {
 
     // Every mode the URL can name shares local files; none is taken without the user's consent.
     if (valueOfWord(textParameter(parameters, "redirectFiles"), kFileWords))
-        logMessage(kModule, this, 1, "URL parameter %s not applied: it needs the user's confirmation", "redirectFiles");
+        logMessage(kModule, this, kLogWarn, "URL parameter %s not applied: it needs the user's confirmation",
+                   "redirectFiles");
 
     // The parameters as taken, each secret shown by its name only.
     KSmartPtr<KMutableDictionary> shown(kQueryClass<KMutableDictionary>(parameters->mutableCopy()));
@@ -199,7 +200,7 @@ void RDPSettings::applyURLParameters(KDictionary* parameters) {
         for (uint64_t i = 0; i < names->count(); ++i)
             if (isSecretParameter(names->objectPointerAtIndex(i)))
                 shown->setObjectForKey(KSTR("<hidden>"), names->objectPointerAtIndex(i));
-        logMessage(kModule, this, 3, "URL parameters: %K", static_cast<KObject*>(shown.get()));
+        logMessage(kModule, this, kLogDebug, "URL parameters: %K", static_cast<KObject*>(shown.get()));
     }
 
     RFBServerSettings::applyURLParameters(parameters);

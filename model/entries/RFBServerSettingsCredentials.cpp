@@ -103,7 +103,7 @@ KSmartPtr<KDictionary> RFBServerSettings::loadKeychainCredentials(KString* uid) 
         return nullptr;
     KSmartPtr<KObject> decoded = KPropertyList::propertyListWithData(data);
     if (!decoded) {
-        logMessage(kModule, this, 3, "failed to decrypt data to plist for keychain uid %K", uid);
+        logMessage(kModule, this, kLogDebug, "failed to decrypt data to plist for keychain uid %K", uid);
         return nullptr;
     }
     return KSmartPtr<KDictionary>(kQueryClass<KDictionary>(decoded));
@@ -165,7 +165,7 @@ void RFBServerSettings::saveKeychainCredentials() {
     KSmartPtr<KData> data = KPropertyListWriter::dataWithPropertyList(credentials);
     if (!data) {
         // A protocol class put in a value a property list cannot hold; the old item stays.
-        logMessage(kModule, this, 1, "credentials of %K could not be encoded; keychain item left unchanged",
+        logMessage(kModule, this, kLogWarn, "credentials of %K could not be encoded; keychain item left unchanged",
                    m_values->stringForKey(KSTR("serverUid")).get());
         return;
     }
@@ -180,7 +180,7 @@ void RFBServerSettings::saveKeychainCredentials() {
 
 void RFBServerSettings::removeKeychainItem() {
     KSmartPtr<KString> uid = m_values->stringForKey(KSTR("serverUid"));
-    logMessage(kModule, this, 3, "removing keychain info for item %K", uid.get());
+    logMessage(kModule, this, kLogDebug, "removing keychain info for item %K", uid.get());
     if (!m_keychain || !uid)
         return;
     m_keychain->deleteItemForService(uid);

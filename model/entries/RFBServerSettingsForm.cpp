@@ -218,7 +218,7 @@ void RFBServerSettings::applyURLParameters(KDictionary* parameters) {
         return;
     for (const char* name : kRefusedParameters)
         if (parameters->objectForKey(KSTR(name)))
-            logMessage(kModule, this, 1,
+            logMessage(kModule, this, kLogWarn,
                        "connection URL parameter %s dropped: a URL may not weaken security or share local files", name);
 }
 

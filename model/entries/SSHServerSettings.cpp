@@ -269,7 +269,7 @@ void SSHServerSettings::saveCredentials() {
         payload = KPropertyListWriter::dataWithPropertyList(secrets);
     }
     if (VLKeychainEntry::writeItem(m_keychain, keychainServiceName(), tunnelUsername(), payload) < 0)
-        logMessage("SSHServerSettings", this, 3, "failed to save ssh auth to keychain");
+        logMessage("SSHServerSettings", this, kLogDebug, "failed to save ssh auth to keychain");
 }
 
 void SSHServerSettings::loadCredentials() {
@@ -289,7 +289,7 @@ void SSHServerSettings::loadCredentials() {
     KSmartPtr<KObject> stored = KPropertyList::propertyListWithData(data);
     if (!stored) {
         // Items written before the key moved into the keychain hold the bare pass phrase.
-        logMessage("SSHServerSettings", this, 3, "old school private key passphase");
+        logMessage("SSHServerSettings", this, kLogDebug, "old school private key passphase");
         setTunnelPublicKeyPassphrase(VLKeychainEntry::textOfData(data));
         return;
     }

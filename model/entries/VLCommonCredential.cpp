@@ -121,7 +121,7 @@ void VLCommonCredential::saveToKeychain() {
     KSmartPtr<KString> account = stringForKey(KSTR(kUsernameKey));
     KSmartPtr<KData> data = VLKeychainEntry::dataOfText(password());
     if (VLKeychainEntry::writeItem(m_keychain, keychainLabel(), account, data) < 0)
-        logMessage("VLCommonCred", nullptr, 3, "failed to save credential to keychain");
+        logMessage("VLCommonCred", nullptr, kLogDebug, "failed to save credential to keychain");
 }
 
 void VLCommonCredential::removeFromKeychain() { VLKeychainEntry::deleteItem(m_keychain, keychainLabel()); }

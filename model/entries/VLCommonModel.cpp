@@ -28,7 +28,7 @@ KSmartPtr<KMutableArray> VLCommonModel::formForSettings(KString* kind, KDictiona
                                                         VLCommonSettings* settings) {
     KSmartPtr<VLCommonModel> provider = modelForKind(kind, options);
     if (!provider) {
-        logMessage("SettingsModel", nullptr, 1, "no form provider for the model kind [%s].",
+        logMessage("SettingsModel", nullptr, kLogWarn, "no form provider for the model kind [%s].",
                    kind ? kind->UTF8String() : "(null)");
         return KMutableArray::array();
     }

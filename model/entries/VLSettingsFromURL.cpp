@@ -112,8 +112,8 @@ KSmartPtr<RFBServerSettings> VLSettingsFromURL::settingsFromProperties(KDictiona
         fail(error, KSTR("Host is not set"));
         return nullptr;
     }
-    logMessage(kModule, nullptr, 3, "generating settings with properties:");
-    logObjectDescription(kModule, nullptr, 3, propertiesForLog(properties));
+    logMessage(kModule, nullptr, kLogDebug, "generating settings with properties:");
+    logObjectDescription(kModule, nullptr, kLogDebug, propertiesForLog(properties));
 
     KSmartPtr<KString> host = properties->stringForKey(KSTR("urlHost"));
     if (!host)

@@ -164,7 +164,7 @@ int32_t VLKeyMapper::modeForProfile(KString* name) {
 
 KSmartPtr<VLShortcutMapping> VLKeyMapper::shortcutMappingsForProfile(KString* name, uint16_t modifiers,
                                                                      uint32_t keysym) {
-    logMessage(kModule, this, 3, "profile: %K.", name);
+    logMessage(kModule, this, kLogDebug, "profile: %K.", name);
     KSmartPtr<KArray> shortcuts = shortcutsForProfile(name);
     for (uint64_t i = 0; i < shortcuts->count(); ++i) {
         VLShortcutMapping* mapping = kQueryClass<VLShortcutMapping>(shortcuts->objectPointerAtIndex(i));
@@ -251,14 +251,14 @@ KSmartPtr<KMutableDictionary> VLKeyMapper::defaultProfileForName(KString* name) 
                        paramsWithMode(kVLKeyboardModeSmart));
     if (isName(name, "winRDP") || isName(name, "other"))
         return defaultProfileDictionary();
-    logMessage(kModule, this, 3, "unsupported profile [%K].", name);
+    logMessage(kModule, this, kLogDebug, "unsupported profile [%K].", name);
     return KMutableDictionary::mutableDictionary();
 }
 
 void VLKeyMapper::setDefaultProfile(KString* name) {
     for (const DefaultProfile& entry : kDefaultProfiles) {
         if (isName(name, entry.name)) {
-            logMessage(kModule, this, 3, "%s", entry.logLine);
+            logMessage(kModule, this, kLogDebug, "%s", entry.logLine);
             m_profiles->setObjectForKey(defaultProfileForName(name), name);
             break;
         }
@@ -267,7 +267,7 @@ void VLKeyMapper::setDefaultProfile(KString* name) {
 }
 
 void VLKeyMapper::saveProfiles() {
-    logMessage(kModule, this, 3, "saving profiles.");
+    logMessage(kModule, this, kLogDebug, "saving profiles.");
     KSmartPtr<KMutableDictionary> stored = KMutableDictionary::mutableDictionary();
     KSmartPtr<KMutableArray> names = m_profiles->allKeys();
     for (uint64_t i = 0; i < names->count(); ++i) {
@@ -298,7 +298,7 @@ void VLKeyMapper::saveProfiles() {
         settings->setObjectForKey(stored, KSTR(kKeyMappingsKey));
         KResult result = settings->synchronize();
         if (result < 0)
-            logMessage(kModule, this, 1, "can not write the key mappings: %d.", int(result));
+            logMessage(kModule, this, kLogWarn, "can not write the key mappings: %d.", int(result));
     }
     if (KSmartPtr<KNotificationCenter> notifications = center())
         notifications->postNotificationName(KSTR(kSettingsChangedName), KNull::null(), nullptr);
@@ -309,7 +309,7 @@ void VLKeyMapper::loadProfiles() {
     KSmartPtr<KDictionary> stored =
         settings ? kQueryClass<KDictionary>(settings->objectForKey(KSTR(kKeyMappingsKey))) : nullptr;
     if (stored) {
-        logMessage(kModule, this, 3, "loading profiles.");
+        logMessage(kModule, this, kLogDebug, "loading profiles.");
         KSmartPtr<KMutableArray> names = stored->allKeys();
         for (uint64_t i = 0; i < names->count(); ++i) {
             KString* name = kQueryClass<KString>(names->objectPointerAtIndex(i));
@@ -335,7 +335,7 @@ void VLKeyMapper::loadProfiles() {
         KSmartPtr<KString> name = KSTR(entry.name);
         if (storedProfile(name))
             continue;
-        logMessage(kModule, this, 3, "%s", entry.logLine);
+        logMessage(kModule, this, kLogDebug, "%s", entry.logLine);
         m_profiles->setObjectForKey(defaultProfileForName(name), name);
         filled = true;
     }

@@ -109,9 +109,9 @@ void VLKeyboardManagerLinux::capsLockChanged(bool pressed) {
 
 void VLKeyboardManagerLinux::beginGrabKeysForWindow(uint64_t window) {
     if (m_grabWindow && m_grabWindow != window) {
-        logMessage(kModule, nullptr, 3, "beginGrabKeysForWindow: %d, reset: %s", int(window), "false");
+        logMessage(kModule, nullptr, kLogDebug, "beginGrabKeysForWindow: %d, reset: %s", int(window), "false");
     } else {
-        logMessage(kModule, nullptr, 3, "beginGrabKeysForWindow: %d, reset: %s", int(window), "true");
+        logMessage(kModule, nullptr, kLogDebug, "beginGrabKeysForWindow: %d, reset: %s", int(window), "true");
         endGrabKeysForWindow(window);
     }
     m_grabWindow = window;
@@ -131,7 +131,8 @@ void VLKeyboardManagerLinux::beginGrabKeysForWindow(uint64_t window) {
         m_grabbedKeycodes[keysym] = code;
         const int result = XGrabKey(display, code, AnyModifier, root, False, GrabModeAsync, GrabModeAsync);
         if (result > 1)
-            logMessage(kModule, nullptr, 3, "Can not grab key: %d %c XError(%d)", int(keysym), int(code), result);
+            logMessage(kModule, nullptr, kLogDebug, "Can not grab key: %d %c XError(%d)", int(keysym), int(code),
+                       result);
     }
     XFlush(display);
     gGrabConnection.store(ConnectionNumber(display));
@@ -155,11 +156,11 @@ void VLKeyboardManagerLinux::ungrabKey(uint32_t keysym) {
         return;
     const int result = XUngrabKey(display, code, AnyModifier, RootWindow(display, DefaultScreen(display)));
     if (result > 1)
-        logMessage(kModule, nullptr, 3, "Can not ungrab key: %d %c XError(%d)", int(keysym), int(code), result);
+        logMessage(kModule, nullptr, kLogDebug, "Can not ungrab key: %d %c XError(%d)", int(keysym), int(code), result);
 }
 
 void VLKeyboardManagerLinux::endGrabKeysForWindow(uint64_t window) {
-    logMessage(kModule, nullptr, 3, "endGrabKeysForWindow: %d", int(window));
+    logMessage(kModule, nullptr, kLogDebug, "endGrabKeysForWindow: %d", int(window));
     if (!m_grabWindow || m_grabWindow != window)
         return;
     m_grabWindow = 0;
@@ -195,7 +196,7 @@ void VLKeyboardManagerLinux::refreshXlibKeymap() {
     refresh.xmapping.first_keycode = minimum;
     refresh.xmapping.count = maximum - minimum + 1;
     if (m_info->refreshKeyboardMapping(&refresh) != 0)
-        logMessage(kModule, nullptr, 3, "can not map keyboard.");
+        logMessage(kModule, nullptr, kLogDebug, "can not map keyboard.");
 }
 
 void VLKeyboardManagerLinux::endAllGrabs() {
@@ -210,7 +211,7 @@ void VLKeyboardManagerLinux::updateModifierState() {
     char keys[32];
     const int result = XQueryKeymap(display, keys);
     if (result > 1) {
-        logMessage(kModule, nullptr, 3, "Can not query keymap. XError(%d)", result);
+        logMessage(kModule, nullptr, kLogDebug, "Can not query keymap. XError(%d)", result);
         return;
     }
     for (uint32_t keysym : grabTable()) {
@@ -312,7 +313,7 @@ bool VLKeyboardManagerLinux::nativeEventFilter(const QByteArray& eventType, void
         refresh.xmapping.first_keycode = mapping->first_keycode;
         refresh.xmapping.count = mapping->count;
         if (m_info->refreshKeyboardMapping(&refresh) != 0)
-            logMessage(kModule, nullptr, 3, "can not map keyboard.");
+            logMessage(kModule, nullptr, kLogDebug, "can not map keyboard.");
         return true;
     }
     default:

@@ -27,7 +27,7 @@ const ScanCodeRow kScanCodeTable[] = {
 
 // Which key a user typed is not for the log.
 void logKeyCodes(const char* format, bool pressed, QKeyEvent* event) {
-    logMessage(kModule, nullptr, 3, format, pressed ? "press" : "release", int(event->nativeModifiers()));
+    logMessage(kModule, nullptr, kLogDebug, format, pressed ? "press" : "release", int(event->nativeModifiers()));
 }
 
 }  // namespace
@@ -130,10 +130,10 @@ uint32_t VLViewerQtKeyManager::keysymForQtKey(int32_t qtKey) {
         return row.flag != 0 ? row.flag < 0 : row.qtKey < key;
     });
     if (found != m_table.end() && found->flag == 0 && found->qtKey == qtKey) {
-        logMessage(kModule, nullptr, 3, "key search: %s", "found");
+        logMessage(kModule, nullptr, kLogDebug, "key search: %s", "found");
         return uint32_t(found->keysym);
     }
-    logMessage(kModule, nullptr, 3, "key search: %s", "not found");
+    logMessage(kModule, nullptr, kLogDebug, "key search: %s", "not found");
     return 0;
 }
 

@@ -25,11 +25,11 @@ VLWindowServerInfo::VLWindowServerInfo() {
         m_isQtDisplay = true;
         return;
     }
-    logMessage(kModule, this, 3, "Can not get QX11Info.");
+    logMessage(kModule, this, kLogDebug, "Can not get QX11Info.");
     m_display = XOpenDisplay(nullptr);
     m_ownsDisplay = m_display != nullptr;
     if (!m_display)
-        logMessage(kModule, this, 3, "Can not get X11 display.");
+        logMessage(kModule, this, kLogDebug, "Can not get X11 display.");
 }
 
 VLWindowServerInfo::VLWindowServerInfo(_XDisplay* display) : m_display(display) {}
@@ -60,7 +60,7 @@ KResult VLWindowServerInfo::refreshKeyboardMapping(_XEvent* mappingEvent) {
     // Xlib answers 1 when it refreshed; any other answer above that is its error.
     const int result = XRefreshKeyboardMapping(&mappingEvent->xmapping);
     if (result > 1) {
-        logMessage(kModule, this, 3, "error of refrsh keyboard mapping: XError(%d)", result);
+        logMessage(kModule, this, kLogDebug, "error of refrsh keyboard mapping: XError(%d)", result);
         return KResultFail;
     }
     return 0;

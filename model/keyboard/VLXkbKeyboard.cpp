@@ -68,7 +68,7 @@ const char* const kRealModifierNames[8] = {
 VLXkbKeyboard::VLXkbKeyboard(const char* module) : m_module(module), m_functions(new Functions) {
     KSmartPtr<KDLL> library = KDLL::create();
     if (!library || library->load(KSTR("libxkbcommon.so.0")) != 0) {
-        logMessage(m_module, nullptr, 3, "Failed to load xkb: fallback to qtkey's");
+        logMessage(m_module, nullptr, kLogDebug, "Failed to load xkb: fallback to qtkey's");
         return;
     }
     Functions& f = *m_functions;
@@ -93,7 +93,7 @@ VLXkbKeyboard::VLXkbKeyboard(const char* module) : m_module(module), m_functions
     };
     for (const Entry& entry : required) {
         if (!entry.found) {
-            logMessage(m_module, nullptr, 3, "%s", entry.line);
+            logMessage(m_module, nullptr, kLogDebug, "%s", entry.line);
             return;
         }
     }
@@ -105,20 +105,20 @@ VLXkbKeyboard::VLXkbKeyboard(const char* module) : m_module(module), m_functions
 
     m_context = f.contextNew(XKB_CONTEXT_NO_FLAGS);
     if (!m_context) {
-        logMessage(m_module, nullptr, 3, "Failed to create xkb context, fallback to qtkey's");
+        logMessage(m_module, nullptr, kLogDebug, "Failed to create xkb context, fallback to qtkey's");
         return;
     }
     const xkb_rule_names names = {nullptr, nullptr, nullptr, nullptr, nullptr};
     m_keymap = f.keymapNewFromNames(static_cast<xkb_context*>(m_context), &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!m_keymap) {
         releaseHandles();
-        logMessage(m_module, nullptr, 3, "Failed to create xkb keymap, fallback to qtkey's");
+        logMessage(m_module, nullptr, kLogDebug, "Failed to create xkb keymap, fallback to qtkey's");
         return;
     }
     m_state = f.stateNew(static_cast<xkb_keymap*>(m_keymap));
     if (!m_state) {
         releaseHandles();
-        logMessage(m_module, nullptr, 3, "Failed to create xkb state, fallback to qtkey's ");
+        logMessage(m_module, nullptr, kLogDebug, "Failed to create xkb state, fallback to qtkey's ");
         return;
     }
     resolveRealModifiers();
@@ -166,7 +166,8 @@ bool VLXkbKeyboard::followServerKeyboard(xcb_connection_t* connection) {
             !lookUp(library, "xkb_x11_keymap_new_from_device", f.x11KeymapNew) ||
             !lookUp(library, "xkb_x11_state_new_from_device", f.x11StateNew)) {
             f.x11Setup = nullptr;
-            logMessage(m_module, nullptr, 3, "Failed to load xkb for X11: the keymap of the default names stays");
+            logMessage(m_module, nullptr, kLogDebug,
+                       "Failed to load xkb for X11: the keymap of the default names stays");
             return false;
         }
     }
@@ -174,7 +175,7 @@ bool VLXkbKeyboard::followServerKeyboard(xcb_connection_t* connection) {
     uint8_t eventBase = 0, errorBase = 0;
     if (!f.x11Setup(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, &major, &minor, &eventBase, &errorBase)) {
-        logMessage(m_module, nullptr, 3, "The X server has no XKB: the keymap of the default names stays");
+        logMessage(m_module, nullptr, kLogDebug, "The X server has no XKB: the keymap of the default names stays");
         return false;
     }
     const int32_t device = f.x11CoreDevice(connection);
@@ -215,7 +216,7 @@ bool VLXkbKeyboard::reloadServerKeymap() {
     if (!state) {
         if (keymap)
             f.keymapUnref(keymap);
-        logMessage(m_module, nullptr, 3, "Failed to take the X server's keymap");
+        logMessage(m_module, nullptr, kLogDebug, "Failed to take the X server's keymap");
         return false;
     }
     if (m_state)

@@ -49,19 +49,20 @@ bool isSecretName(KString* name) {
 void logUnknownParameter(KString* name, KObject* value) {
     const std::string shownName = logSafeText(name);
     if (isSecretName(name)) {
-        logMessage(kModule, nullptr, 3, "unknown parameter %s with value <REDACTED>", shownName.c_str());
+        logMessage(kModule, nullptr, kLogDebug, "unknown parameter %s with value <REDACTED>", shownName.c_str());
     } else if (KString* text = kQueryClass<KString>(value)) {
-        logMessage(kModule, nullptr, 3, "unknown parameter %s with value %s", shownName.c_str(),
+        logMessage(kModule, nullptr, kLogDebug, "unknown parameter %s with value %s", shownName.c_str(),
                    logSafeText(text).c_str());
     } else if (KNumber* number = kQueryClass<KNumber>(value)) {
-        logMessage(kModule, nullptr, 3, "unknown parameter %s with value %d", shownName.c_str(), number->intValue());
+        logMessage(kModule, nullptr, kLogDebug, "unknown parameter %s with value %d", shownName.c_str(),
+                   number->intValue());
     } else {
-        logMessage(kModule, nullptr, 3, "unknown parameter %s fook", shownName.c_str());
+        logMessage(kModule, nullptr, kLogDebug, "unknown parameter %s fook", shownName.c_str());
     }
 }
 
 void logNotShared(KString* name) {
-    logMessage(kModule, nullptr, 1, "file parameter %s not applied: sharing needs the user's confirmation",
+    logMessage(kModule, nullptr, kLogWarn, "file parameter %s not applied: sharing needs the user's confirmation",
                logSafeText(name).c_str());
 }
 

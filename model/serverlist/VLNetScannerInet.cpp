@@ -95,7 +95,7 @@ void VLNetScannerInet::refresh() {
         if (m_serverList)
             m_serverList->storeGSAuthTokens();
         tellEmptyList();
-        logMessage(kModule, this, 3, "requesting machine list");
+        logMessage(kModule, this, kLogDebug, "requesting machine list");
         queueRequest(KSTR("machinelist"), nullptr, &VLNetScannerInet::didReceiveMachineList);
         return;
     }
@@ -106,7 +106,7 @@ void VLNetScannerInet::connectionStateChanged(VLGSConnection* connection) {
     if (!m_connection || connection != m_connection.get())
         return;
     KSmartPtr<VLNetScannerInet> keep(this);
-    logMessage(kModule, this, 3, "GS conn state: %s, login state: %s.", m_connection->connStateName(),
+    logMessage(kModule, this, kLogDebug, "GS conn state: %s, login state: %s.", m_connection->connStateName(),
                m_connection->loginStateName());
     const int32_t state = m_connection->connState();
     if (state == VLGSConnectionStateConnected && m_connection->loginState() == VLGSLoginStateLoggedIn) {
@@ -233,7 +233,7 @@ KSmartPtr<KString> VLNetScannerInet::pageURL(KString* base, KString* path, KMuta
     if (KSmartPtr<KString> query = KURL::queryStringWithParameters(listed))
         url->appendString(query);
     if (logFormat)
-        logMessage(kModule, this, 3, logFormat, loggableURL(url).c_str());
+        logMessage(kModule, this, kLogDebug, logFormat, loggableURL(url).c_str());
     return url;
 }
 
@@ -337,12 +337,12 @@ void VLNetScannerInet::reportGroups(KDictionary* reply, bool onlyWhenNewer) {
     if (onlyWhenNewer) {
         if (!stamp)
             return;
-        logMessage(kModule, this, 3, "group update2 ts %lld %lld", static_cast<long long>(stamp->longLongValue()),
-                   static_cast<long long>(m_lastGroupsUpdate));
+        logMessage(kModule, this, kLogDebug, "group update2 ts %lld %lld",
+                   static_cast<long long>(stamp->longLongValue()), static_cast<long long>(m_lastGroupsUpdate));
         if (stamp->longLongValue() == m_lastGroupsUpdate)
             return;
     } else if (stamp) {
-        logMessage(kModule, this, 3, "group update ts remote %lld local %lld",
+        logMessage(kModule, this, kLogDebug, "group update ts remote %lld local %lld",
                    static_cast<long long>(stamp->longLongValue()), static_cast<long long>(m_lastGroupsUpdate));
     }
     if (stamp)
@@ -352,12 +352,12 @@ void VLNetScannerInet::reportGroups(KDictionary* reply, bool onlyWhenNewer) {
 
 void VLNetScannerInet::didReceiveMachineList(VLGSMessage*, KDictionary* reply, KResult status) {
     if (status != 0 || !reply) {
-        logMessage(kModule, this, 3, "bad machine list, status %d", status);
+        logMessage(kModule, this, kLogDebug, "bad machine list, status %d", status);
         if (m_connection)
             m_connection->scheduleReconnect(VLGSReconnectServerError);
         return;
     }
-    logMessage(kModule, this, 3, "didReceiveMachineList");
+    logMessage(kModule, this, kLogDebug, "didReceiveMachineList");
     reportGroups(reply, false);
     m_machines = convertMachines(reply->arrayForKey(KSTR("machines")));
     machineListObservers.notifyAll(this, true, static_cast<KArray*>(m_machines.get()));
@@ -402,14 +402,14 @@ void VLNetScannerInet::updateFailed(VLGSMessage* message, KResult code) {
 }
 
 void VLNetScannerInet::didTimeoutMachineListUpdate() {
-    logMessage(kModule, this, 3, "didTimeoutMachineListUpdate");
+    logMessage(kModule, this, kLogDebug, "didTimeoutMachineListUpdate");
     requestMachineListUpdate(false);
 }
 
 void VLNetScannerInet::didReceiveMachineListUpdate(KDictionary* reply, KResult status) {
     KSmartPtr<VLNetScannerInet> keep(this);
     if (status != 0 || !reply) {
-        logMessage(kModule, this, 3, "bad machine list update, status %d", status);
+        logMessage(kModule, this, kLogDebug, "bad machine list update, status %d", status);
         m_updateRequest = nullptr;
         if (m_connection)
             m_connection->scheduleReconnect(VLGSReconnectServerError);
@@ -418,7 +418,7 @@ void VLNetScannerInet::didReceiveMachineListUpdate(KDictionary* reply, KResult s
     KSmartPtr<KString> type = reply->stringForKey(KSTR("msgtype"));
     if (!type) {
     } else if (type->isEqual(KSTR("machinelistupdate"))) {
-        logMessage(kModule, this, 3, "got machinelistupdate");
+        logMessage(kModule, this, kLogDebug, "got machinelistupdate");
         reportGroups(reply, true);
         KSmartPtr<KArray> updates = reply->arrayForKey(KSTR("machines"));
         if (updates) {
@@ -427,7 +427,7 @@ void VLNetScannerInet::didReceiveMachineListUpdate(KDictionary* reply, KResult s
             if (applyMachineUpdates(updates, m_machines))
                 machineListObservers.notifyAll(this, true, static_cast<KArray*>(m_machines.get()));
         } else {
-            logMessage(kModule, this, 3, "wrong machinelistupdate");
+            logMessage(kModule, this, kLogDebug, "wrong machinelistupdate");
         }
     } else if (type->isEqual(KSTR("timeout"))) {
     } else if (type->isEqual(KSTR("chat"))) {
@@ -443,7 +443,7 @@ void VLNetScannerInet::didReceiveMachineListUpdate(KDictionary* reply, KResult s
             chatObservers.notifyAll(this, static_cast<KDictionary*>(message.get()));
         }
     } else {
-        logMessage(kModule, this, 3, "unknown message '%s' in ml update", type->UTF8String());
+        logMessage(kModule, this, kLogDebug, "unknown message '%s' in ml update", type->UTF8String());
     }
     // Stopped or signed out while the observers ran: no next poll.
     if (m_started && isLoggedIn())
@@ -538,18 +538,18 @@ bool VLNetScannerInet::applyMachineUpdates(KArray* updates, KMutableArray* machi
         KSmartPtr<KString> uid = info->hostWithoutCloudSuffix();
         const uint64_t index = indexOfMachine(machines, uid);
         if (update->isEqual(KSTR("add"))) {
-            logMessage(kModule, nullptr, 3, "machineadd %s", uid ? uid->UTF8String() : "(null)");
+            logMessage(kModule, nullptr, kLogDebug, "machineadd %s", uid ? uid->UTF8String() : "(null)");
             // A machine the list holds already is listed once, as the newest record says.
             if (index != KNotFound)
                 machines->replaceObjectAtIndexWithObject(index, info);
             else
                 machines->addObject(info);
         } else if (update->isEqual(KSTR("remove"))) {
-            logMessage(kModule, nullptr, 3, "machineremove %s", uid ? uid->UTF8String() : "(null)");
+            logMessage(kModule, nullptr, kLogDebug, "machineremove %s", uid ? uid->UTF8String() : "(null)");
             if (index != KNotFound)
                 machines->removeObjectAtIndex(index);
         } else if (update->isEqual(KSTR("update"))) {
-            logMessage(kModule, nullptr, 3, "machineupdate %s", uid ? uid->UTF8String() : "(null)");
+            logMessage(kModule, nullptr, kLogDebug, "machineupdate %s", uid ? uid->UTF8String() : "(null)");
             if (index != KNotFound)
                 machines->replaceObjectAtIndexWithObject(index, info);
         }
@@ -563,7 +563,7 @@ int32_t VLNetScannerInet::removeMachines(KArray* machineUIDs) {
     const bool loggedIn = isLoggedIn();
     for (uint64_t i = 0; machineUIDs && i < machineUIDs->count(); ++i) {
         KString* uid = kQueryClass<KString>(machineUIDs->objectPointerAtIndex(i));
-        logMessage(kModule, this, 3,
+        logMessage(kModule, this, kLogDebug,
                    loggedIn ? "scheduling removal of %s" : "scheduling removal of %s: : not logged in",
                    uid ? uid->UTF8String() : "(null)");
     }
@@ -577,11 +577,11 @@ int32_t VLNetScannerInet::removeMachines(KArray* machineUIDs) {
 
 int32_t VLNetScannerInet::updateUserGroups(KArray* groups) {
     if (!isLoggedIn()) {
-        logMessage(kModule, this, 3, "scheduling user groups update: not logged in");
+        logMessage(kModule, this, kLogDebug, "scheduling user groups update: not logged in");
         return kVLCloudNotLoggedIn;
     }
-    logMessage(kModule, this, 3, "scheduling user groups update");
-    logMessage(kModule, this, 3, "%K", groups);
+    logMessage(kModule, this, kLogDebug, "scheduling user groups update");
+    logMessage(kModule, this, kLogDebug, "%K", groups);
     KSmartPtr<KMutableDictionary> body = KMutableDictionary::mutableDictionary();
     body->setObjectForKey(groups ? KSmartPtr<KObject>(groups) : kNew<KArray>(), KSTR("groups"));
     queueRequest(KSTR("/updateusergroup"), body, &VLNetScannerInet::didUpdateUserGroups);
@@ -591,7 +591,7 @@ int32_t VLNetScannerInet::updateUserGroups(KArray* groups) {
 int32_t VLNetScannerInet::updateMachine(KString* machineUID, KString* name, KArray* groups, KDictionary* info) {
     if (!isLoggedIn())
         return kVLCloudNotLoggedIn;
-    logMessage(kModule, this, 3, "scheduling machine update");
+    logMessage(kModule, this, kLogDebug, "scheduling machine update");
     KSmartPtr<KMutableDictionary> body = KMutableDictionary::mutableDictionary();
     if (machineUID)
         body->setObjectForKey(machineUID, KSTR("uid"));
@@ -601,7 +601,7 @@ int32_t VLNetScannerInet::updateMachine(KString* machineUID, KString* name, KArr
         body->setObjectForKey(groups, KSTR("groups"));
     if (info)
         body->setObjectForKey(info, KSTR("info"));
-    logMessage(kModule, this, 3, "scheduling machine update %K", body.get());
+    logMessage(kModule, this, kLogDebug, "scheduling machine update %K", body.get());
     queueRequest(KSTR("/updatemachine"), body, &VLNetScannerInet::didUpdateMachine);
     return 0;
 }
@@ -617,18 +617,18 @@ int32_t VLNetScannerInet::sendChatAction(KDictionary* action) {
 }
 
 void VLNetScannerInet::didRemoveMachines(VLGSMessage*, KDictionary*, KResult status) {
-    logMessage(kModule, this, 3, status == 0 ? "remove machine OK" : "remove machine failed");
+    logMessage(kModule, this, kLogDebug, status == 0 ? "remove machine OK" : "remove machine failed");
 }
 
 void VLNetScannerInet::didUpdateUserGroups(VLGSMessage*, KDictionary*, KResult status) {
     if (status == 0)
-        logMessage(kModule, this, 3, "update user groups OK");
+        logMessage(kModule, this, kLogDebug, "update user groups OK");
     else
-        logMessage(kModule, this, 3, "update user  groups failed %d", status);
+        logMessage(kModule, this, kLogDebug, "update user  groups failed %d", status);
 }
 
 void VLNetScannerInet::didUpdateMachine(VLGSMessage*, KDictionary*, KResult status) {
-    logMessage(kModule, this, 3, status == 0 ? "update machine OK" : "update machine failed");
+    logMessage(kModule, this, kLogDebug, status == 0 ? "update machine OK" : "update machine failed");
 }
 
 void VLNetScannerInet::didSendChatAction(VLGSMessage*, KDictionary* reply, KResult) {

@@ -246,13 +246,13 @@ KSmartPtr<KNetScanner> VLNetScannerLocal::makeUnion() {
             members->addObject(m_bonjourScanner);
     }
     if (!boolForKey(KSTR(kUseLAN))) {
-        logMessage(kModule, this, 3, "LAN scanner for unified is turned off");
+        logMessage(kModule, this, kLogDebug, "LAN scanner for unified is turned off");
         return KNetScannerUnion::initWithScanners(members);
     }
     bool swept = false;
     KSmartPtr<KNetIfaceList> list = KNetIfaceList::create();
     if (!list) {
-        logMessage(kModule, this, 3, "Failed to obtain iface list");
+        logMessage(kModule, this, kLogDebug, "Failed to obtain iface list");
     } else if (KSmartPtr<KMutableArray> interfaces = list->interfaces(false)) {
         KSmartPtr<KString> mobile = list->a3GIfaceName();
         for (uint64_t i = 0; i < interfaces->count(); ++i) {

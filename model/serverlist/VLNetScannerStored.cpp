@@ -122,7 +122,8 @@ void VLNetScannerStored::createScanner() {
         } else if (type && type->isEqual(KSTR("connectionTypeRDP"))) {
             proto = KNetScannerProtoRDP;
         } else {
-            logMessage("VLNetScannerStored", nullptr, 3, "cannot scan %s", type ? type->UTF8String() : "(null)");
+            logMessage("VLNetScannerStored", nullptr, kLogDebug, "cannot scan %s",
+                       type ? type->UTF8String() : "(null)");
             continue;
         }
         KSmartPtr<KNetScannerServer> host = KNetScannerServer::initWithString(address);

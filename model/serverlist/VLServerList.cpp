@@ -81,7 +81,7 @@ VLServerList::VLServerList(KKeychain* keychain)
 
 VLServerList::~VLServerList() {
     stop();
-    logMessage(kModule, this, 3, "dtor");
+    logMessage(kModule, this, kLogDebug, "dtor");
 }
 
 KSmartPtr<VLServerList> VLServerList::sharedServerList() {
@@ -94,9 +94,9 @@ KSmartPtr<VLServerList> VLServerList::sharedServerList() {
 void VLServerList::setUp(KString* dataFolder, VLServerStorageNames* names, KDictionary* options, KArray* defaultHistory,
                          KString* applicationID, KString* productCode, KString* applicationVersion) {
     if (applicationID)
-        logMessage(kModule, this, 3, "appID is %K", applicationID);
+        logMessage(kModule, this, kLogDebug, "appID is %K", applicationID);
     if (applicationVersion)
-        logMessage(kModule, this, 3, "appVersion is %K", applicationVersion);
+        logMessage(kModule, this, kLogDebug, "appVersion is %K", applicationVersion);
     m_dataFolder = dataFolder;
     m_names = names;
     m_applicationID = applicationID;
@@ -129,7 +129,7 @@ void VLServerList::setUp(KString* dataFolder, VLServerStorageNames* names, KDict
 }
 
 void VLServerList::start() {
-    logMessage(kModule, this, 3, "starting");
+    logMessage(kModule, this, kLogDebug, "starting");
     if (m_started)
         return;
     m_started = true;
@@ -154,25 +154,25 @@ void VLServerList::start() {
 }
 
 void VLServerList::startScanners() {
-    logMessage(kModule, this, 3, "starting scanners.");
+    logMessage(kModule, this, kLogDebug, "starting scanners.");
     if (m_nearbyScanner)
         m_nearbyScanner->start();
-    logMessage(kModule, this, 3, "started scanners.");
+    logMessage(kModule, this, kLogDebug, "started scanners.");
 }
 
 void VLServerList::stopScanners() {
-    logMessage(kModule, this, 3, "stopping scanners.");
+    logMessage(kModule, this, kLogDebug, "stopping scanners.");
     KSmartPtr<KMutableArray> scanners = allScanners();
     for (uint64_t i = 0; i < scanners->count(); ++i)
         if (VLNetScanner* scanner = kQueryClass<VLNetScanner>(scanners->objectPointerAtIndex(i)))
             scanner->stop();
-    logMessage(kModule, this, 3, "stopped scanners.");
+    logMessage(kModule, this, kLogDebug, "stopped scanners.");
     if (m_cloudScanner)
         m_cloudScanner->stop();
 }
 
 void VLServerList::stop() {
-    logMessage(kModule, this, 3, "stopping");
+    logMessage(kModule, this, kLogDebug, "stopping");
     stopScanners();
     KSmartPtr<KMutableArray> scanners = allScanners();
     for (uint64_t i = 0; i < scanners->count(); ++i)
@@ -199,7 +199,7 @@ void VLServerList::stop() {
     }
     // A stopped list is set up and started again by the next start (a dispatcher's).
     m_started = false;
-    logMessage(kModule, this, 3, "stopped");
+    logMessage(kModule, this, kLogDebug, "stopped");
 }
 
 void VLServerList::setSyncMethod(int32_t method) {
@@ -227,7 +227,7 @@ KResult VLServerList::setCloudKeychainPassword(KString* passPhrase, bool change)
         if (cloud)
             result = change ? cloud->changePassword(passPhrase) : cloud->setPassword(passPhrase, true);
         if (result < 0) {
-            logMessage(kModule, this, 3, "Failed to set password to keychain");
+            logMessage(kModule, this, kLogDebug, "Failed to set password to keychain");
             return result;
         }
         KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::mutableDictionary();
@@ -236,7 +236,7 @@ KResult VLServerList::setCloudKeychainPassword(KString* passPhrase, bool change)
         attributes->setObjectForKey(passPhrase->dataUsingEncoding(KStringEncodingUTF8), KSTR(kKKeychainAttrData));
         result = m_keychain->updateItem(query, attributes);
         if (result < 0)
-            logMessage(kModule, this, 3, "Failed to save cloud keychain password");
+            logMessage(kModule, this, kLogDebug, "Failed to save cloud keychain password");
         return result;
     }
     KResult result = m_keychain->deleteItems(query);
@@ -335,7 +335,7 @@ void VLServerList::removeScannerAtIndex(uint64_t index) {
         changed->addObject(KSTR(kAllServers));
         changed->addObjectsFromArray(kept);
         if (writeEntry(m_storage, entry) < 0)
-            logMessage(kModule, this, 3, "Failed to save server %K", entry->serverUid().get());
+            logMessage(kModule, this, kLogDebug, "Failed to save server %K", entry->serverUid().get());
     }
     refreshNearbyScanner();
     notifyScannersChanged(changed, true);
@@ -447,7 +447,7 @@ void VLServerList::saveGroups() {
     if (m_gsConnection && m_gsConnection->canEditGroups())
         m_cloudScanner->updateUserGroups(cloudGroupRecords());
     else
-        logMessage(kModule, this, 3, "no permission to edit groups");
+        logMessage(kModule, this, kLogDebug, "no permission to edit groups");
 }
 
 KSmartPtr<VLNetScanner> VLServerList::groupScannerWithUID(KString* uid) {
@@ -540,7 +540,7 @@ void VLServerList::setServerGroups(KArray* groupUIDs, KString* serverUID, bool n
             m_cloudScanner->updateMachine(entry->agentMachineUID(), nullptr,
                                           groupUIDs ? groupUIDs : KMutableArray::array().get(), nullptr);
         else
-            logMessage(kModule, this, 3, "no update groups permission, ignoring group update");
+            logMessage(kModule, this, kLogDebug, "no update groups permission, ignoring group update");
         return;
     }
     RFBServerSettings* stored = kQueryClass<RFBServerSettings>(entry);
@@ -582,29 +582,29 @@ void VLServerList::cloudScannerGrouped(VLNetScannerInet*, KArray* groups, int64_
 void VLServerList::cloudGroupsReceived(KArray* groups, int64_t remoteTimeStamp) {
     const bool mayEdit = m_gsConnection && m_gsConnection->canEditGroups();
     if (remoteTimeStamp == 0) {
-        logMessage(kModule, this, 3, "groups were not synced to cloud, doing initial sync");
+        logMessage(kModule, this, kLogDebug, "groups were not synced to cloud, doing initial sync");
         if (mayEdit && m_cloudScanner)
             m_cloudScanner->updateUserGroups(cloudGroupRecords());
         return;
     }
     KSmartPtr<KNumber> stored = m_storage ? m_storage->lastGroupUpdate() : nullptr;
     const uint64_t storedStamp = stored ? static_cast<uint64_t>(stored->longLongValue()) : 0;
-    logMessage(kModule, this, 3, "last stored group ts %lld, remote ts %lld", static_cast<long long>(storedStamp),
-               static_cast<long long>(remoteTimeStamp));
+    logMessage(kModule, this, kLogDebug, "last stored group ts %lld, remote ts %lld",
+               static_cast<long long>(storedStamp), static_cast<long long>(remoteTimeStamp));
     if (stored && storedStamp >= static_cast<uint64_t>(remoteTimeStamp)) {
         if (!mayEdit) {
-            logMessage(kModule, this, 3, "no update groups permission");
+            logMessage(kModule, this, kLogDebug, "no update groups permission");
             return;
         }
         KSmartPtr<KMutableArray> local = cloudGroupRecords();
         if (!local->isEqual(groups)) {
-            logMessage(kModule, this, 3, "local new groups, syncing to cloud");
+            logMessage(kModule, this, kLogDebug, "local new groups, syncing to cloud");
             if (m_cloudScanner)
                 m_cloudScanner->updateUserGroups(local);
         }
         return;
     }
-    logMessage(kModule, this, 3, "cloud has new groups %K, syncing to local", groups);
+    logMessage(kModule, this, kLogDebug, "cloud has new groups %K, syncing to local", groups);
     KSmartPtr<KMutableArray> categories = KMutableArray::array();
     for (uint64_t i = 0; groups && i < groups->count(); ++i) {
         KDictionary* group = kQueryClass<KDictionary>(groups->objectPointerAtIndex(i));
@@ -909,7 +909,7 @@ KSmartPtr<KString> VLServerList::uniqueServerName(KString* name, KString* uid) {
     for (int n = 1; n <= 9998; ++n) {
         KSmartPtr<KString> candidate = KString::stringWithUTF8Format("%K %d", name, n);
         if (!storedServerWithName(candidate)) {
-            logMessage(kModule, this, 3, "generated new name: %K.", candidate.get());
+            logMessage(kModule, this, kLogDebug, "generated new name: %K.", candidate.get());
             return candidate;
         }
     }
@@ -1070,7 +1070,7 @@ KSmartPtr<KMutableSet> VLServerList::saveServerSettings(VLCommonSettings* settin
             if (m_gsConnection && m_gsConnection->canEditMachines())
                 name = cloud->name();
             else
-                logMessage(kModule, this, 3, "ignoring machine edit, we don't have permission");
+                logMessage(kModule, this, kLogDebug, "ignoring machine edit, we don't have permission");
         }
         KSmartPtr<KArray> groups;
         KSmartPtr<KArray> storedGroups = stored->categories();
@@ -1079,7 +1079,7 @@ KSmartPtr<KMutableSet> VLServerList::saveServerSettings(VLCommonSettings* settin
             if (m_gsConnection && m_gsConnection->canEditGroups())
                 groups = newGroups ? newGroups : KMutableArray::array();
             else
-                logMessage(kModule, this, 3, "ignoring group edit, we don't have permission");
+                logMessage(kModule, this, kLogDebug, "ignoring group edit, we don't have permission");
         }
         if (!cloud->storeThumbnail() && m_storage)
             m_storage->removeThumbnails(stored->serverUid());
@@ -1108,7 +1108,7 @@ KSmartPtr<KMutableSet> VLServerList::saveServerSettings(VLCommonSettings* settin
         KSmartPtr<VLServerInfoConnection> connection =
             kNew<VLServerInfoConnection>(entry->stringForKey(KSTR("connectionType")), entry->port());
         KSmartPtr<KString> fileName = subsettingsFileName(machineUID, connection);
-        logMessage(kModule, this, 3, "saveSubsetting %K", fileName.get());
+        logMessage(kModule, this, kLogDebug, "saveSubsetting %K", fileName.get());
         KSmartPtr<VLCloudSettings> owner = storedServerWithMachineUID(machineUID);
         if (owner)
             owner->removeSettingsForConnection(connection);
@@ -1129,7 +1129,8 @@ KSmartPtr<KMutableSet> VLServerList::saveServerSettings(VLCommonSettings* settin
     if (merged)
         changed = merged;
     if (KSmartPtr<VLCommonSettings> found = nearbyServerWithUID(entry->serverUid())) {
-        logMessage(kModule, this, 3, "found old (nearby) server with %K UID, changing", entry->serverUid().get());
+        logMessage(kModule, this, kLogDebug, "found old (nearby) server with %K UID, changing",
+                   entry->serverUid().get());
         found->generateServerUid();
         refreshNearbyScanner();
     }
@@ -1153,7 +1154,7 @@ void VLServerList::removeServers(KArray* uids, bool removeSharedFiles) {
             ++i;
             continue;
         }
-        logMessage(kModule, this, 3, "removing connection with uid %K.", uid.get());
+        logMessage(kModule, this, kLogDebug, "removing connection with uid %K.", uid.get());
         if (m_storage)
             m_storage->removeServer(kQueryClass<RFBServerSettings>(entry), removeSharedFiles);
         m_storedServers->removeObjectAtIndex(i);
@@ -1239,7 +1240,7 @@ KSmartPtr<KMutableSet> VLServerList::clearReferences(const char* key, KString* u
     KSmartPtr<KMutableSet> changed = KMutableSet::mutableSet();
     for (uint64_t i = 0; i < copies->count(); ++i) {
         RFBServerSettings* copy = kQueryClass<RFBServerSettings>(copies->objectPointerAtIndex(i));
-        logMessage(kModule, this, 3, logFormat, copy->serverUid().get());
+        logMessage(kModule, this, kLogDebug, logFormat, copy->serverUid().get());
         KSmartPtr<KMutableSet> saved = m_storage ? m_storage->saveServer(m_storedServers, copy) : nullptr;
         if (saved)
             changed->addObjectsFromSet(saved);
@@ -1301,7 +1302,7 @@ KResult VLServerList::removeCommonCredential(KString* uid, bool updateServers) {
         KSmartPtr<KMutableSet> changed = KMutableSet::mutableSet();
         for (uint64_t i = 0; i < copies->count(); ++i) {
             RFBServerSettings* copy = kQueryClass<RFBServerSettings>(copies->objectPointerAtIndex(i));
-            logMessage(kModule, this, 3, "Saving affected server %K by removed common credential",
+            logMessage(kModule, this, kLogDebug, "Saving affected server %K by removed common credential",
                        copy->serverUid().get());
             changed->addObjectsFromSet(saveServerSettings(copy));
         }
@@ -1367,14 +1368,14 @@ void VLServerList::keychainItemsChanged(VLServerStorage* storage, KArray* items)
                 sshServers = true;
             }
         } else {
-            logMessage(kModule, this, 3, "keychain service %K updated", service.get());
+            logMessage(kModule, this, kLogDebug, "keychain service %K updated", service.get());
             RFBServerSettings* entry = kQueryClass<RFBServerSettings>(storedServerWithUID(service).get());
             if (entry) {
                 entry->reloadCredentialsIfLoaded();
                 changed->addObject(KSTR(kAllServers));
                 addCategories(changed, entry);
             } else {
-                logMessage(kModule, this, 3, "clearing cloud subsetting");
+                logMessage(kModule, this, kLogDebug, "clearing cloud subsetting");
                 forgetSubsettings(service);
             }
         }
@@ -1393,7 +1394,7 @@ void VLServerList::keychainItemsChanged(VLServerStorage* storage, KArray* items)
 void VLServerList::addToHistory(KString* entry) {
     if (!entry)
         return;
-    logMessage(kModule, this, 3, "adding to history %K", entry);
+    logMessage(kModule, this, kLogDebug, "adding to history %K", entry);
     KSmartPtr<VLServerInfoConnection> connection;
     bool record = false;
     if (parseConnectionString(entry, nullptr, &connection) == 0)
@@ -1464,7 +1465,7 @@ void VLServerList::saveThumbnail(KData* png, RFBServerSettings* settings) {
         owner = settings->serverUid();
     }
     if (!owner) {
-        logMessage(kModule, this, 3, "not saving thumbnail because cloud setting is gone (internet offline?)");
+        logMessage(kModule, this, kLogDebug, "not saving thumbnail because cloud setting is gone (internet offline?)");
         return;
     }
     KFileStorage* store = m_storage ? m_storage->screenshotsStore() : nullptr;
@@ -1526,7 +1527,8 @@ bool VLServerList::hasStoredCloudTokens(KSmartPtr<KString>* cloudUserID) {
 
 void VLServerList::connectStorage(KString* dataFolder, VLServerStorageNames* names) {
     disconnectStorage();
-    logMessage(kModule, this, 3, "connecting storage %K: cloudid %K", dataFolder, names ? names->cloudID() : nullptr);
+    logMessage(kModule, this, kLogDebug, "connecting storage %K: cloudid %K", dataFolder,
+               names ? names->cloudID() : nullptr);
     m_names = names;
     m_storage = kNew<VLServerStorage>();
     m_storage->openWithNames(dataFolder, names, m_keychain, m_defaultHistory);
@@ -1554,8 +1556,8 @@ void VLServerList::reloadStorage(bool enableSync) {
     } else {
         KString* current = m_storage->names() ? m_storage->names()->cloudID() : nullptr;
         if (!KObject::objectsEqual(current, wanted)) {
-            logMessage(kModule, this, 3, "Old storage cloud id: %K, new storage cloud id: %K, changing", current,
-                       wanted);
+            logMessage(kModule, this, kLogDebug, "Old storage cloud id: %K, new storage cloud id: %K, changing",
+                       current, wanted);
             connectStorage(m_dataFolder, m_names);
             connected = true;
         }
@@ -1568,7 +1570,7 @@ void VLServerList::reloadStorage(bool enableSync) {
     }
     if (!connected)
         return;
-    logMessage(kModule, this, 3, "Reloading storage");
+    logMessage(kModule, this, kLogDebug, "Reloading storage");
     loadInitial();
     scannersChangedObservers.notifyAll(this);
     historyObservers.notifyAll(this, resolvedHistory(nullptr).get());
@@ -1589,19 +1591,19 @@ void VLServerList::storageFileChanged(VLServerStorage*, KString* fileName) {
     if (KString::stringsEqual(fileName->lastPathComponent(), KSTR("__categories__.plist"))) {
         KFileStorage* device = m_storage ? m_storage->deviceSettingsStore() : nullptr;
         if (device && device->existingPathForKey(KSTR("categories.plist"))) {
-            logMessage(kModule, this, 3, "have new categories, ignoring cloud update of categories.plist");
+            logMessage(kModule, this, kLogDebug, "have new categories, ignoring cloud update of categories.plist");
             return;
         }
-        logMessage(kModule, this, 3, "add/update: reloading categories");
+        logMessage(kModule, this, kLogDebug, "add/update: reloading categories");
         reloadAll(true);
         return;
     }
-    logMessage(kModule, this, 3, "add/update: reloading item %K", fileName);
+    logMessage(kModule, this, kLogDebug, "add/update: reloading item %K", fileName);
     cloudFileChanged(fileName);
 }
 
 void VLServerList::storageFileRemoved(VLServerStorage*, KString* fileName) {
-    logMessage(kModule, this, 3, "remove: removing item");
+    logMessage(kModule, this, kLogDebug, "remove: removing item");
     KSmartPtr<KString> uid = itemUIDFromFileName(fileName);
     if (!uid)
         return;
@@ -1628,9 +1630,9 @@ void VLServerList::storageFileRemoved(VLServerStorage*, KString* fileName) {
 }
 
 void VLServerList::storageStateChanged(VLServerStorage*, int32_t state) {
-    logMessage(kModule, this, 3, "cloud changed state %d", state);
+    logMessage(kModule, this, kLogDebug, "cloud changed state %d", state);
     if (state == 3)
-        logMessage(kModule, this, 3, "cloud finished syncing");
+        logMessage(kModule, this, kLogDebug, "cloud finished syncing");
 }
 
 void VLServerList::storageDidFail(VLServerStorage*, int32_t result, KString* text) {
@@ -1683,7 +1685,7 @@ KSmartPtr<KString> VLServerList::itemUIDFromFileName(KString* fileName) {
 // ---- Cloud account.
 
 void VLServerList::logOut() {
-    logMessage(kModule, this, 3, "logging out");
+    logMessage(kModule, this, kLogDebug, "logging out");
     if (m_gsConnection)
         m_gsConnection->logout();
 }
@@ -1716,13 +1718,13 @@ void VLServerList::configureGSConnection() {
     // Without a cloud service of its own (the placeholder address) or a sign-in, the program does
     // not try to register: a sign-in the user starts connects it.
     if (!cloudServiceIsSet()) {
-        logMessage(kModule, this, 3, "no cloud service set, not connecting");
+        logMessage(kModule, this, kLogDebug, "no cloud service set, not connecting");
         return;
     }
     KSmartPtr<KString> login;
     readGSCredentials(&login, nullptr);
     if (!access && !login) {
-        logMessage(kModule, this, 3, "not signed in to the cloud, not connecting");
+        logMessage(kModule, this, kLogDebug, "not signed in to the cloud, not connecting");
         return;
     }
     m_gsConnection->connectIfNeeded();
@@ -1760,7 +1762,7 @@ void VLServerList::readGSTokens(KSmartPtr<KString>* accessToken, KSmartPtr<KStri
         *refreshToken = record->stringForKey(KSTR("gsRefreshToken"));
     if (cloudUserID)
         *cloudUserID = record->stringForKey(KSTR("gsCloudUserID"));
-    logMessage(kModule, this, 3, "obtained tokens");
+    logMessage(kModule, this, kLogDebug, "obtained tokens");
 }
 
 void VLServerList::readGSCredentials(KSmartPtr<KString>* login, KSmartPtr<KString>* passwordMD5) {
@@ -1792,9 +1794,9 @@ void VLServerList::storeGSAuthTokens() {
                                     : KResultNotReady;
         // The tokens themselves are secrets and stay out of the log.
         if (result < 0)
-            logMessage(kModule, this, 2, "FAILED TO SAVE GS AUTH TOKENS with result %d", result);
+            logMessage(kModule, this, kLogInfo, "FAILED TO SAVE GS AUTH TOKENS with result %d", result);
         else
-            logMessage(kModule, this, 3, "stored tokens");
+            logMessage(kModule, this, kLogDebug, "stored tokens");
     } else if (KSmartPtr<KString> email = m_gsConnection->userEmail()) {
         record->setObjectForKey(email, KSTR("gsLogin"));
         if (KSmartPtr<KString> passwordMD5 = m_gsConnection->passwordMD5())
@@ -1816,7 +1818,7 @@ void VLServerList::gsConnectionStateChanged(VLGSConnection* connection) {
     if (state != VLGSConnectionStateConnected ||
         (login != VLGSLoginStateNoLogin && login != VLGSLoginStateWrongLogin && login != VLGSLoginStateLoggingOut))
         return;
-    logMessage(kModule, this, 3, "gs conn state %d, login %d, clearing auth", state, login);
+    logMessage(kModule, this, kLogDebug, "gs conn state %d, login %d, clearing auth", state, login);
     removeGSAuth();
     if (m_names)
         m_names = m_names->namesWithCloudID(nullptr);

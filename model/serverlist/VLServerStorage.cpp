@@ -37,7 +37,7 @@ const char kCloudKeychainService[] = "Velmora Cloud Keychain";
 // storage's own lines go through this one unchecked path.
 template <class... Args>
 void logDebug(const VLServerStorage* storage, const char* format, Args... args) {
-    logMessage(kModule, storage, 3, format, args...);
+    logMessage(kModule, storage, kLogDebug, format, args...);
 }
 
 KSmartPtr<KString> ext(const char* kind) { return KString::stringWithUTF8String(kind); }
@@ -802,7 +802,7 @@ void VLServerStorage::writeHistory() {
     if (manager && m_historyPath && manager->isSymbolicLinkAtPath(m_historyPath))
         ::unlink(m_historyPath->UTF8String());
     if (!data || !m_historyPath || !manager || manager->createFileAtPath(m_historyPath, data) < 0)
-        logMessage(kModule, this, 1, "failed to write connection history");
+        logMessage(kModule, this, kLogWarn, "failed to write connection history");
 }
 
 // ---- Sub-settings.

@@ -179,13 +179,13 @@ rdpOffscreenCache::~rdpOffscreenCache() {
 
 rdpBitmap* rdpOffscreenCache::get(uint32_t index) {
     if (index >= m_maxEntries) {
-        logMessage("OffscreenBitmapCache", this, 3,
+        logMessage("OffscreenBitmapCache", this, kLogDebug,
                    "Bitmap index 0x%04X above max entries, primary surface substituted", index);
         return nullptr;
     }
     rdpBitmap* bitmap = m_entries[index];
     if (!bitmap)
-        logMessage("OffscreenBitmapCache", this, 3,
+        logMessage("OffscreenBitmapCache", this, kLogDebug,
                    "Non-exsiting bitmap requested by index 0x%04X, primary surface substituted", index);
     return bitmap;
 }
@@ -279,11 +279,11 @@ rdpPaletteCache::~rdpPaletteCache() = default;
 
 const uint32_t* rdpPaletteCache::get(uint32_t index) {
     if (index >= kRDPPaletteCacheEntries) {
-        logMessage("palette", this, 3, "invalid color table index: 0x%04X\n", index);
+        logMessage("palette", this, kLogDebug, "invalid color table index: 0x%04X\n", index);
         return nullptr;
     }
     if (!m_entries[index]) {
-        logMessage("palette", this, 3, "invalid color table at index: 0x%04X\n", index);
+        logMessage("palette", this, kLogDebug, "invalid color table at index: 0x%04X\n", index);
         return nullptr;
     }
     return m_entries[index].get();
@@ -291,7 +291,7 @@ const uint32_t* rdpPaletteCache::get(uint32_t index) {
 
 bool rdpPaletteCache::put(uint32_t index, const uint32_t colors[256]) {
     if (index >= kRDPPaletteCacheEntries) {
-        logMessage("palette", this, 3, "invalid color table index: 0x%04X\n", index);
+        logMessage("palette", this, kLogDebug, "invalid color table index: 0x%04X\n", index);
         return false;
     }
     std::unique_ptr<uint32_t[]> table(new uint32_t[256]);

@@ -49,14 +49,14 @@ bool rdpBitmapCache::validIndex(uint32_t cell, uint32_t index) const {
 
 rdpBitmap** rdpBitmapCache::slot(uint32_t cell, uint32_t index, const char* verb) {
     if (cell >= m_cells.size()) {
-        logMessage(kModule, this, 3, "%s invalid bitmap cell id: %d\n", verb, cell);
+        logMessage(kModule, this, kLogDebug, "%s invalid bitmap cell id: %d\n", verb, cell);
         return nullptr;
     }
     Cell& c = m_cells[cell];
     if (index == kRDPBitmapCacheWaitingListIndex)
         index = c.number;
     if (index > c.number) {
-        logMessage(kModule, this, 3, "%s invalid bitmap index %d in cell id: %d\n", verb, index, cell);
+        logMessage(kModule, this, kLogDebug, "%s invalid bitmap index %d in cell id: %d\n", verb, index, cell);
         return nullptr;
     }
     return &c.entries[index];

@@ -53,27 +53,27 @@ rdpGlyphCache::~rdpGlyphCache() {
 
 rdpGlyph* rdpGlyphCache::get(uint32_t id, uint32_t index) {
     if (id >= kRDPGlyphCacheCount) {
-        logMessage(kModule, this, 3, "invalid glyph cache id: %d\n", id);
+        logMessage(kModule, this, kLogDebug, "invalid glyph cache id: %d\n", id);
         return nullptr;
     }
     if (index >= m_caches[id].number) {
-        logMessage(kModule, this, 3, "invalid glyph cache index: %d in cache id: %d\n", index, id);
+        logMessage(kModule, this, kLogDebug, "invalid glyph cache index: %d in cache id: %d\n", index, id);
         return nullptr;
     }
     rdpGlyph* glyph = m_caches[id].entries[index];
     if (!glyph)
-        logMessage(kModule, this, 3, "invalid glyph at cache index: %d in cache id: %d\n", index, id);
+        logMessage(kModule, this, kLogDebug, "invalid glyph at cache index: %d in cache id: %d\n", index, id);
     return glyph;
 }
 
 bool rdpGlyphCache::put(uint32_t id, uint32_t index, rdpGlyph* glyph) {
     if (id >= kRDPGlyphCacheCount) {
-        logMessage(kModule, this, 3, "invalid glyph cache id: %d\n", id);
+        logMessage(kModule, this, kLogDebug, "invalid glyph cache id: %d\n", id);
         delete glyph;
         return false;
     }
     if (index >= m_caches[id].number) {
-        logMessage(kModule, this, 3, "invalid glyph cache index: %d in cache id: %d\n", index, id);
+        logMessage(kModule, this, kLogDebug, "invalid glyph cache index: %d in cache id: %d\n", index, id);
         delete glyph;
         return false;
     }
@@ -84,7 +84,7 @@ bool rdpGlyphCache::put(uint32_t id, uint32_t index, rdpGlyph* glyph) {
 
 const uint8_t* rdpGlyphCache::fragmentGet(uint32_t index, uint32_t* size) {
     if (index >= kRDPGlyphFragmentCount || !m_fragments[index].present) {
-        logMessage(kModule, this, 3, "invalid glyph fragment at index:%d\n", index);
+        logMessage(kModule, this, kLogDebug, "invalid glyph fragment at index:%d\n", index);
         if (size)
             *size = 0;
         return nullptr;

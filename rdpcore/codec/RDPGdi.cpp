@@ -243,8 +243,8 @@ uint8_t* gdi_get_bitmap_pointer(gdi_drawing_context* context, int32_t x, int32_t
         return nullptr;
     auto* bitmap = static_cast<gdi_bitmap*>(selected);
     if (x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height || !bitmap->data) {
-        logMessage(kTag, nullptr, 3, "gdi_get_bitmap_pointer: requesting invalid pointer: (%d,%d) in %dx%d\n", x, y,
-                   bitmap->width, bitmap->height);
+        logMessage(kTag, nullptr, kLogDebug, "gdi_get_bitmap_pointer: requesting invalid pointer: (%d,%d) in %dx%d\n",
+                   x, y, bitmap->width, bitmap->height);
         return nullptr;
     }
     // The bitmap's own pixel size: a context of another depth must not walk past the buffer.

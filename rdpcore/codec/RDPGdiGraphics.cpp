@@ -220,7 +220,7 @@ bool gdiBitmap::Decompress(rdpContext* context, const uint8_t* src, uint32_t w, 
     case GDI_BITMAP_CODEC_REMOTEFX:
         decoded = decodeRemoteFX(gdi, src, srcLength, w, h, data);
         if (!decoded)
-            logMessage(kTag, nullptr, 3, "gdi_Bitmap_Decompress: rfx Decompression Failed\n");
+            logMessage(kTag, nullptr, kLogDebug, "gdi_Bitmap_Decompress: rfx Decompression Failed\n");
         break;
     case GDI_BITMAP_CODEC_NSCODEC:
         if (!gdi->nsc || !src ||
@@ -237,7 +237,7 @@ bool gdiBitmap::Decompress(rdpContext* context, const uint8_t* src, uint32_t w, 
         } else if (isCompressed) {
             if (!bitmap_decompress(src, data, int(w), int(h), srcLength, int(depth), int(depth),
                                    gdi->clrconv && gdi->clrconv->invert)) {
-                logMessage(kTag, nullptr, 3, "gdi_Bitmap_Decompress: Bitmap Decompression Failed\n");
+                logMessage(kTag, nullptr, kLogDebug, "gdi_Bitmap_Decompress: Bitmap Decompression Failed\n");
                 decoded = false;
             }
         } else if (srcLength < size) {

@@ -183,7 +183,7 @@ bool gdi_on_pat_blt(rdpContext* context, const PATBLT_ORDER* order) {
         newBrush = patternBrush(gdi, hdc, brush, back, fore);
         break;
     default:
-        logMessage(kTag, nullptr, 3, "unimplemented brush style:%d\n", int(brush.style));
+        logMessage(kTag, nullptr, kLogDebug, "unimplemented brush style:%d\n", int(brush.style));
         return false;
     }
     return drawWithBrush(hdc, newBrush, [&] {
@@ -210,7 +210,7 @@ bool gdi_on_mem3_blt(rdpContext* context, const MEM3BLT_ORDER* order) {
         newBrush = patternBrush(gdi, hdc, brush, back, fore);
         break;
     default:
-        logMessage(kTag, nullptr, 3, "Mem3Blt unimplemented brush style:%d", int(brush.style));
+        logMessage(kTag, nullptr, kLogDebug, "Mem3Blt unimplemented brush style:%d", int(brush.style));
         return false;
     }
     return drawWithBrush(hdc, newBrush, [&] {

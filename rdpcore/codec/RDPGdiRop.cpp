@@ -18,7 +18,7 @@ const char* const kLog16 = "gdi16";
 
 void reportUnknown(const char* op, int32_t pixelBytes, uint32_t rop) {
     if (pixelBytes == 2) {
-        logMessage(kLog16, nullptr, 3, "%s: unknown rop: 0x%08X\n", op, rop);
+        logMessage(kLog16, nullptr, kLogDebug, "%s: unknown rop: 0x%08X\n", op, rop);
     } else {
         std::fprintf(stderr, "%s: unknown rop: 0x%08X\n", op, rop);
     }
@@ -312,7 +312,7 @@ int blt(gdi_drawing_context* hdcDest, int32_t x, int32_t y, int32_t w, int32_t h
         if (glyphMask) {
             if (hdcSrc->bytesPerPixel != 1) {
                 if (pixelBytes == 2) {
-                    logMessage(kLog16, nullptr, 3, "BitBlt_DSPDxax expects 1 bpp, unimplemented for %d\n",
+                    logMessage(kLog16, nullptr, kLogDebug, "BitBlt_DSPDxax expects 1 bpp, unimplemented for %d\n",
                                hdcSrc->bytesPerPixel);
                     return 0;
                 }

@@ -807,7 +807,7 @@ bool surfaceRemoteFX(rdpGdi* gdi, const SURFACE_BITS_COMMAND* cmd) {
     }
     RFX_MESSAGE* message = rfx_process_message(gdi->rfx, cmd->bitmapData, cmd->bitmapDataLength);
     if (!message) {
-        logMessage(kLogGdi, gdi, 3, "RemoteFX surface bits could not be decoded\n");
+        logMessage(kLogGdi, gdi, kLogDebug, "RemoteFX surface bits could not be decoded\n");
         return false;
     }
     gdi_drawing_context* primary = gdi->primary->hdc;
@@ -845,7 +845,7 @@ bool surfaceNSCodec(rdpGdi* gdi, const SURFACE_BITS_COMMAND* cmd) {
                                       cmd->bitmapData, cmd->bitmapDataLength);
     const uint64_t pixels = uint64_t(cmd->width) * cmd->height;
     if (rc != 1 || !gdi->nsc->BitmapData || gdi->nsc->BitmapDataLength < pixels * 4) {
-        logMessage(kLogGdi, gdi, 3, "NSCodec surface bits could not be decoded\n");
+        logMessage(kLogGdi, gdi, kLogDebug, "NSCodec surface bits could not be decoded\n");
         return false;
     }
     if (!reshapeImage(gdi, cmd->width, cmd->height)) {
@@ -867,7 +867,7 @@ bool surfaceRaw(rdpGdi* gdi, const SURFACE_BITS_COMMAND* cmd) {
     }
     const uint64_t need = uint64_t(cmd->width) * cmd->height * ((bpp + 7) / 8);
     if (!cmd->bitmapData || cmd->bitmapDataLength < need) {
-        logMessage(kLogGdi, gdi, 3, "Surface bits of %u bytes, %llu needed\n", cmd->bitmapDataLength,
+        logMessage(kLogGdi, gdi, kLogDebug, "Surface bits of %u bytes, %llu needed\n", cmd->bitmapDataLength,
                    static_cast<unsigned long long>(need));
         return false;
     }
@@ -945,7 +945,7 @@ bool gdi_on_surface_bits(rdpContext* context, const SURFACE_BITS_COMMAND* comman
     case GDI_BITMAP_CODEC_NONE:
         return surfaceRaw(gdi, command);
     default:
-        logMessage(kLogGdi, gdi, 3, "Unsupported codecID %d\n", int(command->codecID));
+        logMessage(kLogGdi, gdi, kLogDebug, "Unsupported codecID %d\n", int(command->codecID));
         return true;
     }
 }

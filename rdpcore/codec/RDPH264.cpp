@@ -24,7 +24,7 @@ struct OpenH264Record {
 OpenH264Record* recordOf(H264_CONTEXT* c) { return static_cast<OpenH264Record*>(c->backendData); }
 
 void traceCallback(void* /*context*/, int level, const char* message) {
-    logMessage(kModule, nullptr, 3, "%d - %s", level, message);
+    logMessage(kModule, nullptr, kLogDebug, "%d - %s", level, message);
 }
 
 void openh264Uninit(H264_CONTEXT* c) {
@@ -57,7 +57,7 @@ bool openh264Init(H264_CONTEXT* c) {
     if (c->compressor) {
         if (WelsCreateSVCEncoder(&r.encoder) != 0 || !r.encoder) {
             r.encoder = nullptr;
-            logMessage(kModule, nullptr, 3, "Failed to create OpenH264 encoder");
+            logMessage(kModule, nullptr, kLogDebug, "Failed to create OpenH264 encoder");
             openh264Uninit(c);
             return false;
         }
@@ -65,7 +65,7 @@ bool openh264Init(H264_CONTEXT* c) {
     }
     if (WelsCreateDecoder(&r.decoder) != 0 || !r.decoder) {
         r.decoder = nullptr;
-        logMessage(kModule, nullptr, 3, "Failed to create OpenH264 decoder");
+        logMessage(kModule, nullptr, kLogDebug, "Failed to create OpenH264 decoder");
         openh264Uninit(c);
         return false;
     }
@@ -76,7 +76,7 @@ bool openh264Init(H264_CONTEXT* c) {
     params.sVideoProperty.eVideoBsType = VIDEO_BITSTREAM_AVC;
     long status = r.decoder->Initialize(&params);
     if (status != 0) {
-        logMessage(kModule, nullptr, 3, "Failed to initialize OpenH264 decoder (status=%ld)", status);
+        logMessage(kModule, nullptr, kLogDebug, "Failed to initialize OpenH264 decoder (status=%ld)", status);
         openh264Uninit(c);
         return false;
     }
@@ -98,7 +98,7 @@ bool openh264Init(H264_CONTEXT* c) {
     for (const Option& o : options) {
         status = r.decoder->SetOption(o.id, o.value);
         if (status != 0) {
-            logMessage(kModule, nullptr, 3, o.failure, status);
+            logMessage(kModule, nullptr, kLogDebug, o.failure, status);
             openh264Uninit(c);
             return false;
         }
@@ -117,7 +117,7 @@ int openh264Decompress(H264_CONTEXT* c, const uint8_t* data, uint32_t size, uint
     DECODING_STATE state = r->decoder->DecodeFrame2(data, static_cast<int>(size), planes, &info);
     if (info.iBufferStatus != 1) {
         if (state != dsErrorFree && state != dsNoParamSets) {
-            logMessage(kModule, nullptr, 3, "DecodeFrame2 state: 0x%02X iBufferStatus: %d", unsigned(state),
+            logMessage(kModule, nullptr, kLogDebug, "DecodeFrame2 state: 0x%02X iBufferStatus: %d", unsigned(state),
                        info.iBufferStatus);
             return -2002;
         }
@@ -140,7 +140,7 @@ int openh264Decompress(H264_CONTEXT* c, const uint8_t* data, uint32_t size, uint
         info = heldInfo;
     }
     if (info.iBufferStatus != 1) {
-        logMessage(kModule, nullptr, 3, "DecodeFrame2 iBufferStatus: %d", info.iBufferStatus);
+        logMessage(kModule, nullptr, kLogDebug, "DecodeFrame2 iBufferStatus: %d", info.iBufferStatus);
         return 0;
     }
     c->yuvStrides[plane][0] = static_cast<uint32_t>(info.UsrData.sSystemBuffer.iStride[0]);
@@ -148,7 +148,7 @@ int openh264Decompress(H264_CONTEXT* c, const uint8_t* data, uint32_t size, uint
     c->yuvWidths[plane] = static_cast<uint32_t>(info.UsrData.sSystemBuffer.iWidth);
     c->yuvHeights[plane] = static_cast<uint32_t>(info.UsrData.sSystemBuffer.iHeight);
     if (state != dsErrorFree) {
-        logMessage(kModule, nullptr, 3, "DecodeFrame2 state: 0x%02X", unsigned(state));
+        logMessage(kModule, nullptr, kLogDebug, "DecodeFrame2 state: 0x%02X", unsigned(state));
         return -2003;
     }
     if (info.UsrData.sSystemBuffer.iFormat != videoFormatI420)
@@ -168,7 +168,7 @@ int openh264Compress(H264_CONTEXT* c, const uint8_t** data, uint32_t* size, uint
     if (!r->encoderReady || uint32_t(p.iPicWidth) != c->width || uint32_t(p.iPicHeight) != c->height) {
         status = e->GetDefaultParams(&p);
         if (status != 0) {
-            logMessage(kModule, nullptr, 3, "Failed to get OpenH264 default parameters (status=%ld)", status);
+            logMessage(kModule, nullptr, kLogDebug, "Failed to get OpenH264 default parameters (status=%ld)", status);
             return static_cast<int>(status);
         }
         p.iUsageType = SCREEN_CONTENT_REAL_TIME;
@@ -191,12 +191,13 @@ int openh264Compress(H264_CONTEXT* c, const uint8_t** data, uint32_t* size, uint
         }
         status = e->InitializeExt(&p);
         if (status != 0) {
-            logMessage(kModule, nullptr, 3, "Failed to initialize OpenH264 encoder (status=%ld)", status);
+            logMessage(kModule, nullptr, kLogDebug, "Failed to initialize OpenH264 encoder (status=%ld)", status);
             return static_cast<int>(status);
         }
         status = e->GetOption(ENCODER_OPTION_SVC_ENCODE_PARAM_EXT, &p);
         if (status != 0) {
-            logMessage(kModule, nullptr, 3, "Failed to get initial OpenH264 encoder parameters (status=%ld)", status);
+            logMessage(kModule, nullptr, kLogDebug, "Failed to get initial OpenH264 encoder parameters (status=%ld)",
+                       status);
             return static_cast<int>(status);
         }
         r->encoderReady = true;
@@ -207,7 +208,7 @@ int openh264Compress(H264_CONTEXT* c, const uint8_t** data, uint32_t* size, uint
             rate.iBitrate = static_cast<int>(c->bitRate);
             status = e->SetOption(ENCODER_OPTION_BITRATE, &rate);
             if (status != 0) {
-                logMessage(kModule, nullptr, 3, "Failed to set encoder bitrate (status=%ld)", status);
+                logMessage(kModule, nullptr, kLogDebug, "Failed to set encoder bitrate (status=%ld)", status);
                 return static_cast<int>(status);
             }
             p.iTargetBitrate = static_cast<int>(c->bitRate);
@@ -216,7 +217,7 @@ int openh264Compress(H264_CONTEXT* c, const uint8_t** data, uint32_t* size, uint
             float rate = c->frameRate;
             status = e->SetOption(ENCODER_OPTION_FRAME_RATE, &rate);
             if (status != 0) {
-                logMessage(kModule, nullptr, 3, "Failed to set encoder framerate (status=%ld)", status);
+                logMessage(kModule, nullptr, kLogDebug, "Failed to set encoder framerate (status=%ld)", status);
                 return static_cast<int>(status);
             }
             p.fMaxFrameRate = c->frameRate;
@@ -225,7 +226,7 @@ int openh264Compress(H264_CONTEXT* c, const uint8_t** data, uint32_t* size, uint
         p.sSpatialLayers[0].iDLayerQp = static_cast<int>(c->qp);
         status = e->SetOption(ENCODER_OPTION_SVC_ENCODE_PARAM_EXT, &p);
         if (status != 0) {
-            logMessage(kModule, nullptr, 3, "Failed to set encoder parameters (status=%ld)", status);
+            logMessage(kModule, nullptr, kLogDebug, "Failed to set encoder parameters (status=%ld)", status);
             return static_cast<int>(status);
         }
     }
@@ -242,7 +243,7 @@ int openh264Compress(H264_CONTEXT* c, const uint8_t** data, uint32_t* size, uint
     std::memset(&info, 0, sizeof(info));
     status = e->EncodeFrame(&picture, &info);
     if (status != 0) {
-        logMessage(kModule, nullptr, 3, "Failed to encode frame (status=%ld)", status);
+        logMessage(kModule, nullptr, kLogDebug, "Failed to encode frame (status=%ld)", status);
         return static_cast<int>(status);
     }
     uint32_t total = 0;
@@ -473,7 +474,7 @@ int avc444_decompress(H264_CONTEXT* context, uint8_t op, const RECTANGLE_16* rec
             return H264_ERROR_CONVERSION;
         }
         if (!context->yuv444Planes[0] || !context->yuv444Sizes[0] || !context->yuv444Strides[0]) {
-            logMessage(kModule, nullptr, 3, "YUV buffer not initialized! check your decoder settings");
+            logMessage(kModule, nullptr, kLogDebug, "YUV buffer not initialized! check your decoder settings");
             free444(context);
             return H264_ERROR_CONVERSION;
         }

@@ -165,7 +165,7 @@ bool readMppcLength(MsbBitReader& bits, int maxOnes, uint32_t* length) {
 
 bool checkHistory(const rdp_mppc_dec* ctx, const char* nullText) {
     if (ctx == nullptr || ctx->history_buf == nullptr || ctx->history_ptr == nullptr) {
-        logMessage(kModule, ctx, 1, "%s", nullText);
+        logMessage(kModule, ctx, kLogWarn, "%s", nullText);
         return false;
     }
     return true;
@@ -260,7 +260,7 @@ int decompressMppc(rdp_mppc_dec* ctx, const uint8_t* src, int srcSize, int flags
 }
 
 int decompress_rdp_4(rdp_mppc_dec* ctx, const uint8_t* src, int srcSize, int flags, uint32_t* roff, uint32_t* rlen) {
-    logMessage(kModule, ctx, 3, "decompress_rdp_4:\n");
+    logMessage(kModule, ctx, kLogDebug, "decompress_rdp_4:\n");
     return decompressMppc(ctx, src, srcSize, flags, roff, rlen, false);
 }
 
@@ -426,7 +426,7 @@ int decompress_rdp(rdp_mppc_dec* ctx, const uint8_t* src, int srcSize, int flags
     case PACKET_COMPR_TYPE_RDP61:
         return 0;
     default:
-        logMessage(kModule, ctx, 3, "invalid RDP compression code 0x%02x\n", flags & PACKET_COMPR_TYPE_MASK);
+        logMessage(kModule, ctx, kLogDebug, "invalid RDP compression code 0x%02x\n", flags & PACKET_COMPR_TYPE_MASK);
         return 0;
     }
 }

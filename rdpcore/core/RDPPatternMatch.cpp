@@ -18,7 +18,7 @@ bool file_pattern_match(const char* name, const char* pattern) {
         return false;
     }
     if (std::strchr(pattern, '~') != nullptr) {
-        logMessage("RDPPatternMatch", nullptr, 1, "warning: unimplemented '~' pattern match\n");
+        logMessage("RDPPatternMatch", nullptr, kLogWarn, "warning: unimplemented '~' pattern match\n");
         return true;
     }
     // Greedy matching that backs up only to the last "*": linear in practice and never

@@ -372,7 +372,7 @@ KResult rdpInstance::Impl::negotiate(double deadline) {
     if (!confirm.decode(pdu.data.data(), pdu.data.size(), &error))
         return protocolError(error);
     if (confirm.kind == rdpX224ConnectionConfirm::kFailure) {
-        logMessage(kModule, nullptr, 2, "the server refused the security negotiation (failure code %u)",
+        logMessage(kModule, nullptr, kLogInfo, "the server refused the security negotiation (failure code %u)",
                    unsigned(confirm.failureCode));
         // A server of standard security alone refuses every request for TLS or CredSSP: the client
         // may ask again on a new connection for standard security.
@@ -394,7 +394,7 @@ KResult rdpInstance::Impl::negotiate(double deadline) {
         if (!(requested & kRDPProtocolSSL))
             return protocolError("the server chose TLS security, which was not offered");
         if (settings.nlaSecurity)
-            logMessage(kModule, nullptr, 3, "the server did not choose network level authentication, TLS only");
+            logMessage(kModule, nullptr, kLogDebug, "the server did not choose network level authentication, TLS only");
         return startTLS();
     }
     if (selected == kRDPProtocolHybrid || selected == kRDPProtocolHybridEx) {
@@ -465,7 +465,8 @@ KResult rdpInstance::Impl::askCredentials() {
 }
 
 KResult rdpInstance::Impl::logonRefused(const std::string& reason) {
-    logMessage(kModule, nullptr, 2, "network level authentication: the server refused the logon: %s", reason.c_str());
+    logMessage(kModule, nullptr, kLogInfo, "network level authentication: the server refused the logon: %s",
+               reason.c_str());
     connectError = kRDPConnectErrorAuthenticationFailed;
     return fail(KResultRFBAuthFailed, reason);
 }
@@ -504,7 +505,7 @@ KResult rdpInstance::Impl::authenticateNLA(double deadline, bool earlyAuthorizat
         if ((read == KResultEndOfStream || read == KResultConnectionReset) && !credssp.bareNtlm()) {
             // The tokens may hold SPNEGO's messages or NTLM's alone; a server that takes only
             // NTLM's drops the connection at the first SPNEGO token.
-            logMessage(kModule, nullptr, 2,
+            logMessage(kModule, nullptr, kLogInfo,
                        "network level authentication: the server closed the connection at the first SPNEGO token");
             securityRetry = rdpInstance::kRetryBareNtlm;
             return fail(KResultRDPSecurityFailed,
@@ -520,19 +521,19 @@ KResult rdpInstance::Impl::authenticateNLA(double deadline, bool earlyAuthorizat
     if (step == RDPCredSSP::kRefused) {
         // An error for the first SPNEGO token is no refused logon: no credentials were sent yet.
         if (sent == 1 && !credssp.bareNtlm()) {
-            logMessage(kModule, nullptr, 2, "network level authentication: the first SPNEGO token was refused: %s",
-                       credssp.error.c_str());
+            logMessage(kModule, nullptr, kLogInfo,
+                       "network level authentication: the first SPNEGO token was refused: %s", credssp.error.c_str());
             securityRetry = rdpInstance::kRetryBareNtlm;
             return fail(KResultRDPSecurityFailed,
                         "Network level authentication with the server failed: " + credssp.error + ".");
         }
         if (credssp.serverErrorCode != 0)
             return logonRefused(credssp.error);
-        logMessage(kModule, nullptr, 2, "network level authentication failed: %s", credssp.error.c_str());
+        logMessage(kModule, nullptr, kLogInfo, "network level authentication failed: %s", credssp.error.c_str());
         return fail(KResultRDPSecurityFailed,
                     "Network level authentication with the server failed: " + credssp.error + ".");
     }
-    logMessage(kModule, nullptr, 3, "network level authentication: CredSSP version %u, credentials sent",
+    logMessage(kModule, nullptr, kLogDebug, "network level authentication: CredSSP version %u, credentials sent",
                unsigned(credssp.negotiatedVersion()));
     result = sendRaw(out);
     OPENSSL_cleanse(out.data(), out.size());

@@ -242,7 +242,7 @@ TEST(RDPSettingsURLTest, SecretsFromTheURLAreNeverLogged) {
                                               {"token", "cloud-s3cret"}}));
     EXPECT_EQ("entry-s3cret", stored(entry, "rdp.password"));
     EXPECT_EQ("gateway-s3cret", stored(entry, "rdp.tsgPassword"));
-    logObjectDescription("RDPSettingsURLTest", nullptr, 3, entry);
+    logObjectDescription("RDPSettingsURLTest", nullptr, kLogDebug, entry);
     bool named = false;
     ASSERT_FALSE(gLog.empty());
     for (const LogLine& line : gLog) {

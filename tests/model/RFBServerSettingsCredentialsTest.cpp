@@ -307,7 +307,7 @@ TEST_F(RFBServerSettingsCredentialsTest, SecretsNeverReachTheLog) {
     entry->saveKeychainCredentials();
     entry->reloadCredentialsIfLoaded();
     entry->removeKeychainItem();
-    logObjectDescription("test", nullptr, 3, entry);
+    logObjectDescription("test", nullptr, kLogDebug, entry);
     ASSERT_FALSE(gLog.empty());
     for (const LogLine& line : gLog)
         EXPECT_EQ(std::string::npos, line.message.find("log-secret")) << line.message;

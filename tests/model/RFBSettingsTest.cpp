@@ -806,8 +806,8 @@ TEST(RFBSettingsTest, SecretsAreLoggedOnlyByTheirKey) {
     entry->setUltraUsername(KSTR("bob"), KSTR("UltraSecret-3"));
     entry->setPlainCredentials(KSTR("cy"), KSTR("PlainSecret-4"));
     LogCapture capture;
-    logMessage("RFBSettingsTest", entry.get(), 1, "entry %K", static_cast<KObject*>(entry.get()));
-    logObjectDescription("RFBSettingsTest", entry.get(), 1, entry.get());
+    logMessage("RFBSettingsTest", entry.get(), kLogWarn, "entry %K", static_cast<KObject*>(entry.get()));
+    logObjectDescription("RFBSettingsTest", entry.get(), kLogWarn, entry.get());
     ASSERT_EQ(2u, gLog.size());
     for (const LogLine& line : gLog) {
         for (const char* secret : {"VncSecret-1", "AppleSecret-2", "UltraSecret-3", "PlainSecret-4"})

@@ -192,7 +192,7 @@ TEST(VLSettingsFromURLTest, SecretsOfTheURLAreNotLogged) {
                               "&token=url-secret-3&vncPassword=url-secret-4&masterPassword=url-secret-5"
                               "&accessCode=url-secret-6&rdpPassword=url-secret-7&visible=plain-value");
     ASSERT_FALSE(outcome.settings.isNull());
-    logObjectDescription("test", nullptr, 3, outcome.settings);
+    logObjectDescription("test", nullptr, kLogDebug, outcome.settings);
     bool sawProperties = false;
     for (const LogLine& line : gLog) {
         EXPECT_EQ(std::string::npos, line.message.find("url-secret")) << line.message;

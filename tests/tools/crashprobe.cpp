@@ -87,11 +87,11 @@ int main(int argc, char** argv) {
         return -1;
     }
     KLogger::sharedLogger()->setMemoryOutput(100);
-    logMessage("Probe", nullptr, 2, "fetched https://api.example/v1/list?access_token=QUERYSECRET1&x=2 at once");
-    logMessage("Probe", nullptr, 2, "login user=alice password=PASSSECRET2 accepted");
-    logMessage("Probe", nullptr, 2, "Authorization: Bearer BEARERSECRET3");
-    logMessage("Probe", nullptr, 2, "cloud token: \"TOKENSECRET4\" stored");
-    logMessage("Probe", nullptr, 2, "probe ready");
+    logMessage("Probe", nullptr, kLogInfo, "fetched https://api.example/v1/list?access_token=QUERYSECRET1&x=2 at once");
+    logMessage("Probe", nullptr, kLogInfo, "login user=alice password=PASSSECRET2 accepted");
+    logMessage("Probe", nullptr, kLogInfo, "Authorization: Bearer BEARERSECRET3");
+    logMessage("Probe", nullptr, kLogInfo, "cloud token: \"TOKENSECRET4\" stored");
+    logMessage("Probe", nullptr, kLogInfo, "probe ready");
 
     const std::string mode = argc > 1 ? argv[1] : "idle";
     const std::string where = argc > 2 ? argv[2] : "main";

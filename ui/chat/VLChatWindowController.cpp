@@ -23,7 +23,7 @@ VLChatWindowController::VLChatWindowController(MVLChatDelegate* delegate, QObjec
 
 VLChatWindowController::VLChatWindowController(VLChat* chat, MVLChatDelegate* delegate, QObject* parent)
     : QObject(parent), m_chat(chat) {
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     if (m_chat)
         m_chat->setDelegate(delegate);
     m_bridge = kNew<VLChatSelectorBridge>(m_chat.get());
@@ -52,7 +52,7 @@ VLChatWindowController::VLChatWindowController(VLChat* chat, MVLChatDelegate* de
 }
 
 VLChatWindowController::~VLChatWindowController() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     m_bridge->setWindowController(nullptr);
     if (m_chat)
         m_chat->setDelegate(nullptr);
@@ -81,11 +81,11 @@ void VLChatWindowController::chatWithComputer(KString* machineUID) {
     VLChatDialog* dialog = machineUID && m_chat ? m_chat->dialogWithMachineUID(machineUID) : nullptr;
     if (dialog) {
         KSmartPtr<KString> uid = dialog->chatUID();
-        logMessage(kModule, this, 3, "selecting dialog [%K].", uid.get());
+        logMessage(kModule, this, kLogDebug, "selecting dialog [%K].", uid.get());
         m_dialogList->selectDialog(dialog, true);
         return;
     }
-    logMessage(kModule, this, 3, "no dialog for machineUID, make pending.");
+    logMessage(kModule, this, kLogDebug, "no dialog for machineUID, make pending.");
     m_pendingMachineUID = machineUID;
 }
 
@@ -95,11 +95,11 @@ void VLChatWindowController::chatDidUpdate(VLChat*) {
     m_history->setOffline(offline);
     m_dialogList->reloadDialogs();
     if (m_pendingMachineUID) {
-        logMessage(kModule, this, 3, "have pending machineUID [%K], checking.", m_pendingMachineUID.get());
+        logMessage(kModule, this, kLogDebug, "have pending machineUID [%K], checking.", m_pendingMachineUID.get());
         VLChatDialog* dialog = m_chat ? m_chat->dialogWithMachineUID(m_pendingMachineUID) : nullptr;
         if (dialog) {
             KSmartPtr<KString> uid = dialog->chatUID();
-            logMessage(kModule, this, 3, "selecting dialog [%K].", uid.get());
+            logMessage(kModule, this, kLogDebug, "selecting dialog [%K].", uid.get());
             m_dialogList->selectDialog(dialog, true);
             m_pendingMachineUID = nullptr;
         }

@@ -167,7 +167,7 @@ void VLDialogListModel::update() {
     if (!m_dialogs)
         return;
     if (static_cast<uint64_t>(m_rows.size()) != m_dialogs->count()) {
-        logMessage(kModule, this, 3, "warning: itemCount in update() does not match! -> reloading.");
+        logMessage(kModule, this, kLogDebug, "warning: itemCount in update() does not match! -> reloading.");
         reload();
         return;
     }
@@ -224,7 +224,7 @@ void VLDialogListModel::dialogCellClicked(const QModelIndex& index) {
     const int row = index.row();
     if (!index.isValid() || row < 0 || row >= m_rows.size() || row == m_openDialogIndex)
         return;
-    logMessage(kModule, this, 3, "dialog cell clicked [%d]", row);
+    logMessage(kModule, this, kLogDebug, "dialog cell clicked [%d]", row);
     const QVariantMap values = data(index).toMap();
     Q_EMIT dialogSelected(values.value(QStringLiteral("dialogUid")).toString());
 }

@@ -254,7 +254,7 @@ void VLHistoryListModel::relayoutRows() {
     reapplySelection();
     if (m_rows.size() != before) {
         // The view still counts the old rows: tell it of the new count with a reset.
-        logMessage(kModule, this, 3, "warning: itemCount in update() does not match!");
+        logMessage(kModule, this, kLogDebug, "warning: itemCount in update() does not match!");
         beginResetModel();
         endResetModel();
         return;
@@ -264,12 +264,12 @@ void VLHistoryListModel::relayoutRows() {
 }
 
 void VLHistoryListModel::dialogDidInsertRows(VLChatDialog*, KIndexSet*) {
-    logMessage(kModule, this, 3, "dialog did insert rows.");
+    logMessage(kModule, this, kLogDebug, "dialog did insert rows.");
     reload();
 }
 
 void VLHistoryListModel::dialogDidUpdateRows(VLChatDialog*, KIndexSet* positions, KDictionary* idChanges) {
-    logMessage(kModule, this, 3, "dialog did update rows.");
+    logMessage(kModule, this, kLogDebug, "dialog did update rows.");
     if (!m_dialog)
         return;
     if (idChanges) {
@@ -372,9 +372,9 @@ void VLHistoryListModel::requestHistory(bool initial) {
         if (m_historyRequestPending)
             return;
         m_historyRequestPending = true;
-        logMessage(kModule, this, 3, "history is requested by scrolling.");
+        logMessage(kModule, this, kLogDebug, "history is requested by scrolling.");
     }
-    logMessage(kModule, this, 3, "requesting history.");
+    logMessage(kModule, this, kLogDebug, "requesting history.");
     m_dialog->requestHistory();
 }
 

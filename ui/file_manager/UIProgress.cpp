@@ -34,11 +34,11 @@ void UIProgress::ClipboardDownloadWindow::closeEvent(QCloseEvent* event) {
 }
 
 UIProgress::UIProgress(int32_t fileCount, double totalBytes) : m_fileCount(fileCount), m_totalBytes(totalBytes) {
-    logMessage(kModule, this, 3, "UIProgress::UIProgress %p", static_cast<void*>(this));
+    logMessage(kModule, this, kLogDebug, "UIProgress::UIProgress %p", static_cast<void*>(this));
 }
 
 UIProgress::~UIProgress() {
-    logMessage(kModule, this, 3, "UIProgress::~UIProgress %p", static_cast<void*>(this));
+    logMessage(kModule, this, kLogDebug, "UIProgress::~UIProgress %p", static_cast<void*>(this));
     if (m_window) {
         m_window->allowClose = true;
         delete m_window.data();

@@ -338,7 +338,7 @@ void VLFXTableView::dropEvent(QDropEvent* event) {
 
 VLFXWindow::VLFXWindow(MVLFXController* controller)
     : m_controller(controller), m_controllerObject(controller ? controller->object() : nullptr) {
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     initialiseToolButtonResources();
     QString name = qtText(controller->serverName());
     const char* titleComment = "[qt] File Transfer - window title";
@@ -509,7 +509,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
 }
 
 VLFXWindow::~VLFXWindow() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     setListed(false);
 }
 
@@ -1105,8 +1105,8 @@ void VLFXWindow::openPaths(KArray* paths) {
             continue;
         // The path is the opener's one argument, whatever it holds; the window does not wait.
         const bool started = QProcess::startDetached("xdg-open", {qtText(path)});
-        logMessage(kModule, this, 3, "Exec command: xdg-open %K\n    command result: %d", static_cast<KObject*>(path),
-                   started ? 0 : -1);
+        logMessage(kModule, this, kLogDebug, "Exec command: xdg-open %K\n    command result: %d",
+                   static_cast<KObject*>(path), started ? 0 : -1);
     }
 }
 
@@ -1206,7 +1206,7 @@ void VLFXWindow::refreshMenuItems() {
 }
 
 void VLFXWindow::closeEvent(QCloseEvent* event) {
-    logMessage(kModule, this, 3, "close event.");
+    logMessage(kModule, this, kLogDebug, "close event.");
     if (m_confirmsClose && m_controller && !m_controller->canCloseQuietly()) {
         // A running transfer ends with the session: only "Close" lets the window go.
         const char* buttonComment = "[qt] File Transfer - alert button";
@@ -1249,10 +1249,10 @@ void VLFXWindow::closeEvent(QCloseEvent* event) {
 
 // ---- The window controller.
 
-VLFXWindowController::VLFXWindowController() { logMessage("FXWindowController", this, 3, "ctor."); }
+VLFXWindowController::VLFXWindowController() { logMessage("FXWindowController", this, kLogDebug, "ctor."); }
 
 VLFXWindowController::~VLFXWindowController() {
-    logMessage("FXWindowController", this, 3, "dtor.");
+    logMessage("FXWindowController", this, kLogDebug, "dtor.");
     closeWindow();
 }
 

@@ -72,7 +72,7 @@ void VLFTListModel::refreshAll() {
     int count = m_rows.size();
     syncWithSupervisor();
     if (m_rows.size() != count) {
-        logMessage("FTModel", this, 3, "warning: itemCount in update() does not match!");
+        logMessage("FTModel", this, kLogDebug, "warning: itemCount in update() does not match!");
         // Rows the view does not know of: it learns them by a reset.
         beginResetModel();
         endResetModel();

@@ -14,7 +14,7 @@ const char kModule[] = "WebViewWindow";
 }  // namespace
 
 VLCloudPageWebViewWindow::VLCloudPageWebViewWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags()) {
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     setStyleSheet(QStringLiteral("QMainWindow { background-color: white; }"));
     m_page = new VLInfoPageCloud(this);
     m_page->setMainPage(false);
@@ -25,12 +25,12 @@ VLCloudPageWebViewWindow::VLCloudPageWebViewWindow(QWidget* parent) : QMainWindo
     setMinimumSize(600, 400);
 }
 
-VLCloudPageWebViewWindow::~VLCloudPageWebViewWindow() { logMessage(kModule, this, 3, "dtor."); }
+VLCloudPageWebViewWindow::~VLCloudPageWebViewWindow() { logMessage(kModule, this, kLogDebug, "dtor."); }
 
 void VLCloudPageWebViewWindow::loadURL(KString* url) {
     // The address may carry the session: only its scheme, host and path are logged.
     logMessage(
-        kModule, this, 3, "loading url [%s].",
+        kModule, this, kLogDebug, "loading url [%s].",
         vlURLForLog(QString::fromUtf8(KString::UTF8String(url) ? KString::UTF8String(url) : "")).toUtf8().constData());
     m_page->setPageURL(url);
 }

@@ -260,7 +260,7 @@ void VLGroupListModel::clearCellTransientState(int row, int column) {
 }
 
 void VLGroupListModel::scannerCellClicked(const QModelIndex& index) {
-    logMessage(kModule, this, 3, "scanner cell clicked [%d].", index.row());
+    logMessage(kModule, this, kLogDebug, "scanner cell clicked [%d].", index.row());
     const int row = index.row();
     if (!isRow(row) || row == m_selectedRow)
         return;
@@ -272,7 +272,7 @@ void VLGroupListModel::scannerCellClicked(const QModelIndex& index) {
 }
 
 void VLGroupListModel::selectionChanged(const QModelIndexList& selected, const QModelIndexList& deselected) {
-    logMessage(kModule, this, 3, "selection changed.");
+    logMessage(kModule, this, kLogDebug, "selection changed.");
     m_selectedUIDs.clear();
     m_savedSelection.clear();
     for (const QModelIndex& index : deselected)
@@ -288,7 +288,7 @@ void VLGroupListModel::selectionChanged(const QModelIndexList& selected, const Q
 }
 
 void VLGroupListModel::saveSelection() {
-    logMessage(kModule, this, 3, "saving current selection (%d items).", int(m_selectedUIDs.size()));
+    logMessage(kModule, this, kLogDebug, "saving current selection (%d items).", int(m_selectedUIDs.size()));
     m_savedSelection = m_selectedUIDs;
 }
 
@@ -317,7 +317,7 @@ void VLGroupListModel::setGroupMoveActive(bool on) {
 void VLGroupListModel::temporaryMove(int from, int to) {
     if (!m_groupMoveActive)
         return;
-    logMessage(kModule, this, 3, "temporary move from %d to %d", from, to);
+    logMessage(kModule, this, kLogDebug, "temporary move from %d to %d", from, to);
     m_moveSource = from;
     m_moveTarget = to;
     reload();

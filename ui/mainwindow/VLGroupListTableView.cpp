@@ -188,18 +188,18 @@ QItemSelectionModel::SelectionFlags VLGroupListTableView::selectionCommand(const
 }
 
 void VLGroupListTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
-    logMessage(kModule, this, 3, "selection changed.");
+    logMessage(kModule, this, kLogDebug, "selection changed.");
     if (VLGroupListModel* groups = groupModel())
         groups->selectionChanged(selected.indexes(), deselected.indexes());
     if (m_saveSelectionFlag) {
-        logMessage(kModule, this, 3, "user generated, save selection.");
+        logMessage(kModule, this, kLogDebug, "user generated, save selection.");
         saveSelection();
         m_saveSelectionFlag = false;
     }
 }
 
 void VLGroupListTableView::saveSelection() {
-    logMessage(kModule, this, 3, "saving current selection.");
+    logMessage(kModule, this, kLogDebug, "saving current selection.");
     if (VLGroupListModel* groups = groupModel())
         groups->saveSelection();
 }
@@ -226,7 +226,7 @@ void VLGroupListTableView::selectScannerView(VLNetScannerView* view) {
 }
 
 void VLGroupListTableView::clearSelectionAndNotify() {
-    logMessage(kModule, this, 3, "clearing selection.");
+    logMessage(kModule, this, kLogDebug, "clearing selection.");
     const QItemSelection kept = selectionModel() ? selectionModel()->selection() : QItemSelection();
     const QSignalBlocker blocker(selectionModel());
     clearSelection();
@@ -329,7 +329,7 @@ bool VLGroupListTableView::isOwnGroupPayload(const QMimeData* mime, QObject* sou
 // ---- Drag and drop events.
 
 void VLGroupListTableView::dragEnterEvent(QDragEnterEvent* event) {
-    logMessage(kModule, this, 3, "drag enter event.");
+    logMessage(kModule, this, kLogDebug, "drag enter event.");
     VLGroupListModel* groups = groupModel();
     const QMimeData* mime = event->mimeData();
     if (groups && isOwnGroupPayload(mime, event->source())) {
@@ -394,7 +394,7 @@ void VLGroupListTableView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void VLGroupListTableView::dragLeaveEvent(QDragLeaveEvent*) {
-    logMessage(kModule, this, 3, "drag leave event.");
+    logMessage(kModule, this, kLogDebug, "drag leave event.");
     stopScrollTimer();
 }
 
@@ -418,7 +418,7 @@ void VLGroupListTableView::dropEvent(QDropEvent* event) {
     const QModelIndex index = indexAt(event->pos());
     const QString targetUID = index.data(kVLGroupListRowRole).toMap().value(kVLGroupListKeyScannerUID).toString();
     if (!read) {
-        logMessage(kModule, this, 3, "refusing a drop whose payload does not read or holds too many entries.");
+        logMessage(kModule, this, kLogDebug, "refusing a drop whose payload does not read or holds too many entries.");
     }
     if (!read || !index.isValid() || targetUID.isEmpty() || targetUID == payload.sourceUID ||
         payload.servers.isEmpty()) {

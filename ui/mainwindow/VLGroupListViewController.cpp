@@ -146,7 +146,7 @@ void VLGroupListViewController::contextMenuRequestedSlot(QPoint pos) {
 }
 
 void VLGroupListViewController::moveRowSlot(int fromRow, int toRow) {
-    logMessage(kModule, this, 3, "moving row from [%d] to [%d].", fromRow, toRow);
+    logMessage(kModule, this, kLogDebug, "moving row from [%d] to [%d].", fromRow, toRow);
     if (fromRow == toRow || !m_serverList || fromRow < 0 || toRow < 0)
         return;
     KSmartPtr<KMutableArray> scanners = m_serverList->scanners();
@@ -170,7 +170,7 @@ void VLGroupListViewController::toggleScannerRefreshSlot(VLNetScanner* scanner, 
     // A stored group runs no discovery: a refresh reads its entries again.
     if (!scanner || !refresh)
         return;
-    logMessage(kModule, this, 3, "refreshing [%s].", KString::UTF8String(scanner->uid()));
+    logMessage(kModule, this, kLogDebug, "refreshing [%s].", KString::UTF8String(scanner->uid()));
     m_serverList->updateScanner(scanner);
 }
 

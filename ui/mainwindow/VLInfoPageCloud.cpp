@@ -52,7 +52,7 @@ void VLInfoPageCloudCallbackListener::cloudStateChanged() {
 }
 
 VLInfoPageCloud::VLInfoPageCloud(QWidget* parent) : QFrame(parent) {
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     setupWebView();
     installSchemeHandler(QStringLiteral("velmora"));
     installSchemeHandler(QStringLiteral("torvaneconnect"));
@@ -63,7 +63,7 @@ VLInfoPageCloud::VLInfoPageCloud(QWidget* parent) : QFrame(parent) {
 }
 
 VLInfoPageCloud::~VLInfoPageCloud() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     stop();
     m_pageTitle = nullptr;
     m_pageURL = nullptr;
@@ -146,7 +146,7 @@ void VLInfoPageCloud::installSchemeHandler(const QString& scheme) {
 }
 
 void VLInfoPageCloud::removeSchemeHandler(const QString& scheme) {
-    logMessage(kModule, this, 3, "stopping scheme notifying.");
+    logMessage(kModule, this, kLogDebug, "stopping scheme notifying.");
     if (!m_profile)
         return;
     const QByteArray name = scheme.toUtf8();
@@ -172,7 +172,7 @@ void VLInfoPageCloud::updateCloudHosts() {
 
 void VLInfoPageCloud::updateForCloudState() {
     const int state = sharedServices().cloudState ? sharedServices().cloudState() : 12;
-    logMessage(kModule, this, 3, "connection state [%d].", state);
+    logMessage(kModule, this, kLogDebug, "connection state [%d].", state);
     updateCloudHosts();
     switch (state) {
     case 2:
@@ -252,7 +252,7 @@ void VLInfoPageCloud::refresh(bool force) {
 
 void VLInfoPageCloud::loadURL(KString* url, bool signIn) {
     if (!url) {
-        logMessage(kModule, this, 3, "null url, showing error.");
+        logMessage(kModule, this, kLogDebug, "null url, showing error.");
         showMessage(QString::fromLatin1(kBadURL), QString(), false);
         return;
     }
@@ -265,13 +265,13 @@ void VLInfoPageCloud::loadURL(KString* url, bool signIn) {
         m_policy.setSignInOrigin(target);
         target = m_policy.signInURLWithNonce(target);
         if (!target.isValid()) {
-            logMessage(kModule, this, 3, "sign-in url [%s] is no https page of the cloud, showing error.",
+            logMessage(kModule, this, kLogDebug, "sign-in url [%s] is no https page of the cloud, showing error.",
                        vlURLForLog(toQString(url)).toUtf8().constData());
             showMessage(QString::fromLatin1(kBadURL), QString(), false);
             return;
         }
     }
-    logMessage(kModule, this, 3, "loading url [%s].", vlURLForLog(target).toUtf8().constData());
+    logMessage(kModule, this, kLogDebug, "loading url [%s].", vlURLForLog(target).toUtf8().constData());
     m_spinnerOnNextLoad = true;
     m_view->load(target);
 }
@@ -286,7 +286,7 @@ void VLInfoPageCloud::pageLoadStarted() {
 }
 
 void VLInfoPageCloud::pageLoadFinished(bool ok) {
-    logMessage(kModule, this, 3, "page loading finished, success [%d], blocked by handler [%d].", int(ok),
+    logMessage(kModule, this, kLogDebug, "page loading finished, success [%d], blocked by handler [%d].", int(ok),
                int(m_blockedByHandler));
     if (m_blockedByHandler)
         return;
@@ -312,23 +312,23 @@ void VLInfoPageCloud::pageLoadFinished(bool ok) {
 }
 
 void VLInfoPageCloud::pageUrlChanged(const QUrl& url) {
-    logMessage(kModule, this, 3, "url changed to [%s].", vlURLForLog(url).toUtf8().constData());
+    logMessage(kModule, this, kLogDebug, "url changed to [%s].", vlURLForLog(url).toUtf8().constData());
 }
 
 void VLInfoPageCloud::showSpinner() {
-    logMessage(kModule, this, 3, "showing spinner.");
+    logMessage(kModule, this, kLogDebug, "showing spinner.");
     m_stack->setCurrentWidget(m_spinnerPage);
     m_spinner->start();
 }
 
 void VLInfoPageCloud::showWebPage() {
-    logMessage(kModule, this, 3, "showing webpage.");
+    logMessage(kModule, this, kLogDebug, "showing webpage.");
     m_spinner->stop();
     m_stack->setCurrentWidget(m_view);
 }
 
 void VLInfoPageCloud::showMessage(const QString& message, const QString& comment, bool withButton) {
-    logMessage(kModule, this, 3, "showing message [%s], comment [%s], btn [%d].", message.toUtf8().constData(),
+    logMessage(kModule, this, kLogDebug, "showing message [%s], comment [%s], btn [%d].", message.toUtf8().constData(),
                comment.toUtf8().constData(), int(withButton));
     m_spinner->stop();
     m_messagePage->setTexts(message, comment);
@@ -339,7 +339,7 @@ void VLInfoPageCloud::showMessage(const QString& message, const QString& comment
 void VLInfoPageCloud::stop() {
     if (m_stopped)
         return;
-    logMessage(kModule, this, 3, "stopping.");
+    logMessage(kModule, this, kLogDebug, "stopping.");
     m_stopped = true;
     auto& pages = livePages();
     pages.erase(std::remove(pages.begin(), pages.end(), this), pages.end());
@@ -355,8 +355,8 @@ void VLInfoPageCloud::stop() {
 
 void VLInfoPageCloud::renderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus terminationStatus,
                                               int exitCode) {
-    logMessage(kModule, this, 3, "render process terminated: status [%d], exit code [0x%x].", int(terminationStatus),
-               exitCode);
+    logMessage(kModule, this, kLogDebug, "render process terminated: status [%d], exit code [0x%x].",
+               int(terminationStatus), exitCode);
     const QString text = klocalizeQString("Page loading status: [%1], [0x%2]", "[qt] Main Window - label")
                              .arg(int(terminationStatus))
                              .arg(QString::number(uint(exitCode), 16));
@@ -373,15 +373,15 @@ void VLInfoPageCloud::appAboutToQuit() { stop(); }
 void VLInfoPageCloud::urlSchemeActivated(const QString& scheme, const QString& url, const QUrl& initiator) {
     if (scheme != QLatin1String("velmora") && scheme != QLatin1String("torvaneconnect"))
         return;
-    logMessage(kModule, this, 3, "scheme acrivated: [%s].", scheme.toUtf8().constData());
+    logMessage(kModule, this, kLogDebug, "scheme acrivated: [%s].", scheme.toUtf8().constData());
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid()) {
-        logMessage(kModule, this, 3, "failed to parse url.");
+        logMessage(kModule, this, kLogDebug, "failed to parse url.");
         return;
     }
     const QString host = parsed.host();
     if (host.isEmpty()) {
-        logMessage(kModule, this, 3, "empty host for url [%s].", vlURLForLog(parsed).toUtf8().constData());
+        logMessage(kModule, this, kLogDebug, "empty host for url [%s].", vlURLForLog(parsed).toUtf8().constData());
         return;
     }
     if (host == QLatin1String("gsauth")) {
@@ -389,7 +389,7 @@ void VLInfoPageCloud::urlSchemeActivated(const QString& scheme, const QString& u
         m_blockedByHandler = true;
         QVariantMap parameters;
         if (!m_policy.acceptTokens(parsed, initiator, &parameters)) {
-            logMessage(kModule, this, 3, "refusing sign-in tokens from [%s]: not the sign-in page or no nonce.",
+            logMessage(kModule, this, kLogDebug, "refusing sign-in tokens from [%s]: not the sign-in page or no nonce.",
                        vlURLForLog(initiator).toUtf8().constData());
             return;
         }
@@ -412,11 +412,11 @@ void VLInfoPageCloud::urlSchemeActivated(const QString& scheme, const QString& u
         }
         const QUrl target = m_policy.redirectTarget(parsed, initiator, session);
         if (!target.isValid()) {
-            logMessage(kModule, this, 3, "refusing redirect from [%s]: not an https page of the cloud.",
+            logMessage(kModule, this, kLogDebug, "refusing redirect from [%s]: not an https page of the cloud.",
                        vlURLForLog(initiator).toUtf8().constData());
             return;
         }
-        logMessage(kModule, this, 3, "opening [%s] in the browser.", vlURLForLog(target).toUtf8().constData());
+        logMessage(kModule, this, kLogDebug, "opening [%s] in the browser.", vlURLForLog(target).toUtf8().constData());
         if (sharedServices().openExternal) {
             sharedServices().openExternal(target);
         } else if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper()) {
@@ -424,5 +424,5 @@ void VLInfoPageCloud::urlSchemeActivated(const QString& scheme, const QString& u
         }
         return;
     }
-    logMessage(kModule, this, 3, "error handling url [%s].", vlURLForLog(parsed).toUtf8().constData());
+    logMessage(kModule, this, kLogDebug, "error handling url [%s].", vlURLForLog(parsed).toUtf8().constData());
 }

@@ -47,7 +47,7 @@ KResult copyItems(KArray* items, const char* what, Lookup lookup, Store store, D
         KSmartPtr<KString> uid = item->uid();
         if (!uid || lookup(uid.get()))
             continue;
-        logMessage(kModule, nullptr, 3, "importing %s %K (%K)", what, name(item).get(), uid.get());
+        logMessage(kModule, nullptr, kLogDebug, "importing %s %K (%K)", what, name(item).get(), uid.get());
         ++*counter;
         KResult result = store(item);
         if (result < 0)
@@ -60,7 +60,7 @@ KResult copyItems(KArray* items, const char* what, Lookup lookup, Store store, D
 }  // namespace
 
 bool VLLocalStorageImport::needsLocalStorageImport(VLServerList* list) {
-    logMessage(kModule, list, 3, "Check if need import local storage");
+    logMessage(kModule, list, kLogDebug, "Check if need import local storage");
     KSmartPtr<VLServerStorage> local = openLocalStorage(list);
     if (!local)
         return false;
@@ -81,14 +81,14 @@ KResult VLLocalStorageImport::importLocalStorage(VLServerList* list, VLStorageIm
     KSmartPtr<VLServerStorage> target = list ? list->storage() : nullptr;
     KSmartPtr<VLServerStorage> source = target ? openLocalStorage(list) : nullptr;
     if (!source) {
-        logMessage(kModule, list, 3, "current storage is local");
+        logMessage(kModule, list, kLogDebug, "current storage is local");
         return -1;
     }
     KSmartPtr<KMutableArray> entries = KMutableArray::array();
     KSmartPtr<KMutableSet> changedGroups = KMutableSet::mutableSet();
     KResult result = source->loadAll(entries.get(), changedGroups);
     if (result < 0) {
-        logMessage(kModule, list, 3, "failed to load storage %d", result);
+        logMessage(kModule, list, kLogDebug, "failed to load storage %d", result);
         source->stop();
         return result;
     }
@@ -97,7 +97,7 @@ KResult VLLocalStorageImport::importLocalStorage(VLServerList* list, VLStorageIm
     auto finishStep = [&](const char* abortFormat, KResult stepResult, bool stored,
                           KMulticastDelegate<VLServerList*>& observers) {
         if (stepResult < 0) {
-            logMessage(kModule, list, 3, abortFormat, stepResult);
+            logMessage(kModule, list, kLogDebug, abortFormat, stepResult);
             return false;
         }
         if (stored)
@@ -147,7 +147,7 @@ KResult VLLocalStorageImport::importLocalStorage(VLServerList* list, VLStorageIm
         KSmartPtr<KString> uid = record->stringForKey(KSTR("kNetScannerStoredCategoryUID"));
         if (!uid || list->groupScannerWithUID(uid.get()))
             continue;
-        logMessage(kModule, list, 3, "importing new group %K (%K)",
+        logMessage(kModule, list, kLogDebug, "importing new group %K (%K)",
                    record->stringForKey(KSTR("kNetScannerStoredCategoryName")).get(), uid.get());
         ++out.groups;
         KSmartPtr<VLNetScanner> scanner = VLNetScannerStored::scannerWithSettings(record, list);
@@ -162,7 +162,7 @@ KResult VLLocalStorageImport::importLocalStorage(VLServerList* list, VLStorageIm
         KSmartPtr<KString> uid = entry ? entry->serverUid() : nullptr;
         if (!uid || list->storedServerWithUID(uid.get()))
             continue;
-        logMessage(kModule, list, 3, "importing new server %K (%K)", entry->name().get(), uid.get());
+        logMessage(kModule, list, kLogDebug, "importing new server %K (%K)", entry->name().get(), uid.get());
         ++out.servers;
         if (KSmartPtr<KMutableSet> groups = list->saveServerSettings(entry))
             changedGroups->addObjectsFromSet(groups.get());
@@ -183,7 +183,7 @@ KResult VLLocalStorageImport::importLocalStorage(VLServerList* list, VLStorageIm
             KSmartPtr<RFBServerSettings> settings = source->loadSubsettings(machine.get(), connection);
             if (!settings)
                 continue;
-            logMessage(kModule, list, 3, "importing subsetting %K %K", machine.get(),
+            logMessage(kModule, list, kLogDebug, "importing subsetting %K %K", machine.get(),
                        VLServerStorage::subsettingsNameForConnection(machine.get(), connection).get());
             if (KSmartPtr<KMutableSet> groups = list->saveServerSettings(settings.get()))
                 changedGroups->addObjectsFromSet(groups.get());

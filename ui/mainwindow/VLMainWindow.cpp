@@ -76,7 +76,7 @@ VLMainWindow::VLMainWindow(VLMainWindowController* controller, VLServerListView*
       m_scannerPanelWidth(scannerPanelWidth),
       m_wasMaximized(false),
       m_cloud(globalPolicyAllowsCloud()) {
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     const int minimumWidth = std::max(m_scannerPanelWidth, kMinimumPanelWidth) + 550;
     m_width = std::max(m_width, minimumWidth);
     m_height = std::max(m_height, kMinimumHeight);
@@ -89,7 +89,7 @@ VLMainWindow::VLMainWindow(VLMainWindowController* controller, VLServerListView*
 }
 
 VLMainWindow::~VLMainWindow() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     // The chat lets go of its delegate before the delegate goes.
     delete m_chatWindow;
     m_chatWindow = nullptr;
@@ -368,7 +368,7 @@ void VLMainWindow::buildLayout() {
     KSmartPtr<KString> first = all ? all->uid() : nullptr;
     KSmartPtr<KObject> stored = settings() ? settings()->objectForKey(key("lastScannerUID").get()) : nullptr;
     if (KSmartPtr<KString> last = kQueryClass<KString>(stored.get())) {
-        logMessage(kModule, this, 3, "last scanner uid: [%K].", last.get());
+        logMessage(kModule, this, kLogDebug, "last scanner uid: [%K].", last.get());
         KSmartPtr<VLNetScanner> nearby = m_serverList ? m_serverList->nearbyScanner() : nullptr;
         KSmartPtr<KString> nearbyUID = nearby ? nearby->uid() : nullptr;
         if (!last->isEqual(key("__sidebar_item_uid_cloud__").get()) &&
@@ -429,7 +429,7 @@ void VLMainWindow::updateAccountMenu() {
         return;
     KSmartPtr<VLNetScannerInet> cloud = m_serverList ? m_serverList->cloudScanner() : nullptr;
     const int32_t state = cloud ? cloud->cloudState() : 0;
-    logMessage(kModule, this, 3, "account menu for cloud state %d.", state);
+    logMessage(kModule, this, kLogDebug, "account menu for cloud state %d.", state);
     QString text;
     bool showHub = false;
     bool showLogIn = true;
@@ -460,7 +460,7 @@ void VLMainWindow::updateAccountMenu() {
 // ---- Life cycle
 
 void VLMainWindow::activateMainWindow() {
-    logMessage(kModule, this, 3, "activating main window.");
+    logMessage(kModule, this, kLogDebug, "activating main window.");
     if (m_firstActivation && m_wasMaximized)
         showMaximized();
     else
@@ -473,9 +473,9 @@ void VLMainWindow::activateMainWindow() {
 }
 
 void VLMainWindow::destroy() {
-    logMessage(kModule, this, 3, "destroying.");
+    logMessage(kModule, this, kLogDebug, "destroying.");
     const QSize current = geometry().size();
-    logMessage(kModule, this, 3, "saving window state: size [%d] x [%d], scanner panel [%d].", current.width(),
+    logMessage(kModule, this, kLogDebug, "saving window state: size [%d] x [%d], scanner panel [%d].", current.width(),
                current.height(), m_scannerPanelWidth);
     if (KSmartPtr<KAppSettings> store = settings()) {
         store->setIntForKey(current.width(), key("mac.mainWindowWidth").get());
@@ -516,7 +516,7 @@ void VLMainWindow::applyAppSettings(bool force) {
     const bool protocols = flag("isShowingProtocolsColumn", true);
     const bool tray = flag("isShowingIconInMenubar", false);
     const bool all = force || !m_settingsApplied;
-    logMessage(kModule, this, 3, "app settings changed.");
+    logMessage(kModule, this, kLogDebug, "app settings changed.");
     // A sort by a hidden column falls back to the name. Forced (at set-up), everything else is
     // still applied; otherwise the settings change of the fallback comes back here.
     const bool hiddenSort =
@@ -587,7 +587,7 @@ void VLMainWindow::applyAppSettings(bool force) {
 void VLMainWindow::connectionStateChanged(KString* serverUID) {
     if (!serverUID)
         return;
-    logMessage(kModule, this, 3, "connection state changed [%K].", serverUID);
+    logMessage(kModule, this, kLogDebug, "connection state changed [%K].", serverUID);
     m_serverPage->updateServer(serverUID);
     updateActionMenu();
 }
@@ -684,7 +684,7 @@ void VLMainWindow::switchToScannerSlot(KString* scannerUID) {
     setUpdatesEnabled(false);
     m_currentScannerUID = scannerUID;
     m_serverPage->setScannerUID(scannerUID);
-    logMessage(kModule, this, 3, "saving last scanner uid [%K].", scannerUID);
+    logMessage(kModule, this, kLogDebug, "saving last scanner uid [%K].", scannerUID);
     if (KSmartPtr<KAppSettings> store = settings()) {
         store->setObjectForKey(scannerUID, key("lastScannerUID").get());
         store->synchronize();
@@ -740,7 +740,7 @@ void VLMainWindow::serverListSelectionChangedSlot() {
     if (m_restoringSelection)
         return;
     KSmartPtr<KMutableArray> selected = m_serverPage->selectedServerUIDs();
-    logMessage(kModule, this, 3, "storing servers %K.", static_cast<KObject*>(selected.get()));
+    logMessage(kModule, this, kLogDebug, "storing servers %K.", static_cast<KObject*>(selected.get()));
     if (KSmartPtr<KAppSettings> store = settings()) {
         store->setObjectForKey(KArray::arrayWithArray(selected.get()).get(), key("lastServerUids").get());
         store->synchronize();
@@ -858,7 +858,7 @@ void VLMainWindow::connectMenuIsAboutToShow() {
 // ---- Window list
 
 bool VLMainWindow::addWindowMenuEntry(VLWindowMenuItem* item) {
-    logMessage(kModule, this, 3, "adding viewer {%p} to windows menu.", static_cast<void*>(item));
+    logMessage(kModule, this, kLogDebug, "adding viewer {%p} to windows menu.", static_cast<void*>(item));
     if (!item)
         return false;
     const QString title = item->windowTitle();
@@ -874,10 +874,10 @@ bool VLMainWindow::addWindowMenuEntry(VLWindowMenuItem* item) {
 }
 
 void VLMainWindow::removeWindowMenuEntry(VLWindowMenuItem* item) {
-    logMessage(kModule, this, 3, "removing viewer {%p} from windows menu.", static_cast<void*>(item));
+    logMessage(kModule, this, kLogDebug, "removing viewer {%p} from windows menu.", static_cast<void*>(item));
     const int index = m_windowItems.indexOf(item);
     if (index < 0) {
-        logMessage(kModule, this, 3, "no metadata for {%p}.", static_cast<void*>(item));
+        logMessage(kModule, this, kLogDebug, "no metadata for {%p}.", static_cast<void*>(item));
         return;
     }
     m_windowItems.removeAt(index);
@@ -926,7 +926,7 @@ void VLMainWindow::actionWebViewClosedSlot() {
 
 void VLMainWindow::windowMenuAboutToShowSlot() {
     for (int i = 0; i < m_windowItems.size(); i++) {
-        logMessage(kModule, this, 3, "checking {%p} title.", static_cast<void*>(m_windowItems[i]));
+        logMessage(kModule, this, kLogDebug, "checking {%p} title.", static_cast<void*>(m_windowItems[i]));
         m_windowActions[i]->setText(m_windowItems[i]->windowTitle());
     }
 }

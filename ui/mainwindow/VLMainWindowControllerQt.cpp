@@ -104,7 +104,7 @@ KSmartPtr<KString> nameList(KArray* entries) {
 VLMainWindowControllerQt::VLMainWindowControllerQt() : VLMainWindowControllerQt(nullptr) {}
 
 VLMainWindowControllerQt::VLMainWindowControllerQt(VLServerList* serverList) : m_serverList(serverList) {
-    logMessage(kModule, this, 3, "constructor.");
+    logMessage(kModule, this, kLogDebug, "constructor.");
     if (!m_serverList)
         m_serverList = VLServerList::sharedServerList();
     if (m_serverList)
@@ -133,26 +133,26 @@ VLMainWindow* VLMainWindowControllerQt::mainWindow() const { return m_mainWindow
 void VLMainWindowControllerQt::clampWindowSizes(int* width, int* height, int* panelWidth) {
     if (*width < kMinimumWidth) {
         *width = kMinimumWidth;
-        logMessage(kModule, nullptr, 3, "increasing width to %d.", *width);
+        logMessage(kModule, nullptr, kLogDebug, "increasing width to %d.", *width);
     }
     if (*height < kMinimumHeight) {
         *height = kMinimumHeight;
-        logMessage(kModule, nullptr, 3, "increasing height to %d.", *height);
+        logMessage(kModule, nullptr, kLogDebug, "increasing height to %d.", *height);
     }
     if (*panelWidth < kMinimumPanelWidth) {
         *panelWidth = kMinimumPanelWidth;
-        logMessage(kModule, nullptr, 3, "increasing scanner panel width to [%u].", *panelWidth);
+        logMessage(kModule, nullptr, kLogDebug, "increasing scanner panel width to [%u].", *panelWidth);
     }
 }
 
 void VLMainWindowControllerQt::createMainWindow() {
-    logMessage(kModule, this, 3, "initializing.");
+    logMessage(kModule, this, kLogDebug, "initializing.");
     m_windowCreated = true;
     KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings();
     int width = KAppSettings::intForKey(settings.get(), key("mac.mainWindowWidth").get());
     int height = KAppSettings::intForKey(settings.get(), key("mac.mainWindowHeight").get());
     int panel = KAppSettings::intForKey(settings.get(), key("mac.scannerPanelWidth").get());
-    logMessage(kModule, this, 3, "main window size: %d x %d, scanner panel %d.", width, height, panel);
+    logMessage(kModule, this, kLogDebug, "main window size: %d x %d, scanner panel %d.", width, height, panel);
     clampWindowSizes(&width, &height, &panel);
     m_mainWindow = new VLMainWindow(this, m_serverListView.get(), width, height, panel, nullptr);
     // Sessions that showed before the window was made (opened from the command line) are listed
@@ -191,13 +191,13 @@ void VLMainWindowControllerQt::createMainWindow() {
 }
 
 void VLMainWindowControllerQt::activate() {
-    logMessage(kModule, this, 3, "activating.");
+    logMessage(kModule, this, kLogDebug, "activating.");
     if (!m_live)
         return;
     // Until the master password was entered the dispatcher shows its requester, no window.
     if (KSmartPtr<VLDispatcher> dispatcher = VLDispatcher::sharedDispatcher())
         if (dispatcher->isActivationDeferred()) {
-            logMessage(kModule, this, 3, "activation deferred until the master password.");
+            logMessage(kModule, this, kLogDebug, "activation deferred until the master password.");
             return;
         }
     if (!m_windowCreated)
@@ -207,7 +207,7 @@ void VLMainWindowControllerQt::activate() {
 }
 
 void VLMainWindowControllerQt::destroy() {
-    logMessage(kModule, this, 3, "destroying.");
+    logMessage(kModule, this, kLogDebug, "destroying.");
     KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
     if (m_serverList)
         m_serverList->cloudListObservers.remove(this);
@@ -346,12 +346,12 @@ void VLMainWindowControllerQt::openSettingsEditor(VLCommonSettings* entry, bool 
 }
 
 void VLMainWindowControllerQt::settingsEditorDidFinish(VLCommonSettings* entry, bool accepted) {
-    logMessage(kModule, this, 3, "settings editor returns with code %d.", accepted ? 1 : 0);
+    logMessage(kModule, this, kLogDebug, "settings editor returns with code %d.", accepted ? 1 : 0);
     if (!accepted) {
-        logMessage(kModule, this, 3, "cancel.");
+        logMessage(kModule, this, kLogDebug, "cancel.");
         return;
     }
-    logMessage(kModule, this, 3, "saving settings:");
+    logMessage(kModule, this, kLogDebug, "saving settings:");
     if (entry->boolForKey(key("settings.doNotSaveSettings").get()) || !m_serverList)
         return;
     KSmartPtr<KMutableSet> changed = m_serverList->saveServerSettings(entry);
@@ -562,12 +562,12 @@ void VLMainWindowControllerQt::removeServers(KArray* serverUIDs) {
     }
     const int32_t answer =
         askUser(title.get(), question.get(), removeButton.get(), localized("Cancel").get(), VLMessageBoxIconWarning);
-    logMessage(kModule, this, 3, "CALLBACK: system alert panel (removeServers) returns %d.", answer);
+    logMessage(kModule, this, kLogDebug, "CALLBACK: system alert panel (removeServers) returns %d.", answer);
     if (answer != 0) {
-        logMessage(kModule, this, 3, "cancel.");
+        logMessage(kModule, this, kLogDebug, "cancel.");
         return;
     }
-    logMessage(kModule, this, 3, "removing %u server(s).", static_cast<unsigned>(serverUIDs->count()));
+    logMessage(kModule, this, kLogDebug, "removing %u server(s).", static_cast<unsigned>(serverUIDs->count()));
     m_serverList->removeServersWithUIDs(serverUIDs);
 }
 
@@ -590,10 +590,10 @@ void VLMainWindowControllerQt::removeSelectedScanner() {
     KSmartPtr<KString> text = kStringFromQString(textOf(localized("Do you really want to remove %1?").get()).arg(name));
     const int32_t answer =
         askUser(title.get(), text.get(), localized("Yes").get(), localized("No").get(), VLMessageBoxIconWarning);
-    logMessage(kModule, this, 3, "CALLBACK: system alert panel (removeScanner) returns %d.", answer);
+    logMessage(kModule, this, kLogDebug, "CALLBACK: system alert panel (removeScanner) returns %d.", answer);
     if (answer != 0)
         return;
-    logMessage(kModule, this, 3, "removing.");
+    logMessage(kModule, this, kLogDebug, "removing.");
     scanner->stop();
     m_serverList->removeScanner(scanner.get());
 }
@@ -634,11 +634,11 @@ void VLMainWindowControllerQt::importConnectionFiles() {
     int imported = 0;
     for (uint64_t i = 0; i < paths->count(); ++i) {
         KString* path = kQueryClass<KString>(paths->objectPointerAtIndex(i));
-        logMessage(kModule, this, 3, "importing: %K.", path);
+        logMessage(kModule, this, kLogDebug, "importing: %K.", path);
         if (dispatcher && path && dispatcher->connectionFromFile(path, false))
             imported++;
     }
-    logMessage(kModule, this, 3, "imported %d servers.", imported);
+    logMessage(kModule, this, kLogDebug, "imported %d servers.", imported);
 }
 
 void VLMainWindowControllerQt::openRecording() {
@@ -670,7 +670,7 @@ void VLMainWindowControllerQt::importLocalStorage() {
         settings->setBoolForKey(true, key("doNotShowStorageImportDialog").get());
         settings->synchronize();
     }
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                "Imported %lld computers, %lld SSH gateways, %lld RD gateways, %lld common credentials, %lld groups, "
                "%lld cloud computer settings.",
                static_cast<long long>(stats.servers), static_cast<long long>(stats.sshServers),
@@ -748,7 +748,7 @@ void VLMainWindowControllerQt::authTokensReceived(KNotification* notification) {
     if (!object) {
         failure = "Internal error";
     } else {
-        logMessage(kModule, this, 3, "got auth tokens.");
+        logMessage(kModule, this, kLogDebug, "got auth tokens.");
         if (KDictionary* tokens = kQueryClass<KDictionary>(object)) {
             KSmartPtr<KString> nonce =
                 kQueryClass<KString>(tokens->objectForKey(key(VLCloudPagePolicy::kNonceParameter).get()).get());
@@ -768,7 +768,7 @@ void VLMainWindowControllerQt::authTokensReceived(KNotification* notification) {
             const bool expected = m_signInNonce && nonce && nonce->isEqual(m_signInNonce.get());
             m_signInNonce = nullptr;
             if (!expected) {
-                logMessage(kModule, this, 2, "auth tokens without the expected nonce, ignored.");
+                logMessage(kModule, this, kLogInfo, "auth tokens without the expected nonce, ignored.");
                 failure = "Bad server response (3)";
             } else if (!hasStatus) {
                 failure = "Bad server response (1)";

@@ -504,7 +504,7 @@ void VLServerListModel::relayoutGrid() {
         }
         if (oldColumns == m_gridColumnCount && oldRows == m_gridRowCount && oldLeft == m_gridLeftMargin &&
             oldRight == m_gridRightMargin) {
-            logMessage(kModule, this, 3, "rebuilding grid, columns [%d], rows [%d].", m_gridColumnCount,
+            logMessage(kModule, this, kLogDebug, "rebuilding grid, columns [%d], rows [%d].", m_gridColumnCount,
                        m_gridRowCount);
             return;
         }
@@ -512,8 +512,9 @@ void VLServerListModel::relayoutGrid() {
         m_gridColumnCount = m_viewMode == TableMode ? 7 : 1;
         m_gridRowCount = m_cells.size();
     }
-    logMessage(kModule, this, 3, "rebuilding grid, columns [%d], rows [%d].", m_gridColumnCount, m_gridRowCount);
-    logMessage(kModule, this, 3, "emitting reset");
+    logMessage(kModule, this, kLogDebug, "rebuilding grid, columns [%d], rows [%d].", m_gridColumnCount,
+               m_gridRowCount);
+    logMessage(kModule, this, kLogDebug, "emitting reset");
     refreshAllCells();
 }
 
@@ -601,7 +602,7 @@ void VLServerListModel::spinnerTimerFired() {
 
 void VLServerListModel::selectScanner(VLNetScanner* scanner) {
     KSmartPtr<KString> uid = scanner ? scanner->uid() : nullptr;
-    logMessage(kModule, this, 3, "selecting scanner [%K].", static_cast<KObject*>(uid.get()));
+    logMessage(kModule, this, kLogDebug, "selecting scanner [%K].", static_cast<KObject*>(uid.get()));
     m_currentScannerUID = uid;
     m_isStoredGroup = scanner && scanner->group() == 0;
     m_isMultipleSelection = false;
@@ -611,7 +612,7 @@ void VLServerListModel::selectScanner(VLNetScanner* scanner) {
 }
 
 void VLServerListModel::updateModel() {
-    logMessage(kModule, this, 3, "updating model.");
+    logMessage(kModule, this, kLogDebug, "updating model.");
     const int oldCount = m_cells.size();
     rebuildCells();
     if (m_cells.size() != oldCount) {
@@ -679,13 +680,13 @@ void VLServerListModel::rebuildCells() {
 void VLServerListModel::updateServer(KString* uid) {
     if (!currentScannerView() || !uid)
         return;
-    logMessage(kModule, this, 3, "updating server [%K].", static_cast<KObject*>(uid));
+    logMessage(kModule, this, kLogDebug, "updating server [%K].", static_cast<KObject*>(uid));
     QString resolved;
     const int position = rowForServerUID(textOf(uid), &resolved);
     if (position < 0 || position >= m_cells.size())
         return;
     KSmartPtr<KString> resolvedUID = kstringOf(resolved);
-    logMessage(kModule, this, 3, "proper server uid for [%K] is [%K].", static_cast<KObject*>(uid),
+    logMessage(kModule, this, kLogDebug, "proper server uid for [%K] is [%K].", static_cast<KObject*>(uid),
                static_cast<KObject*>(resolvedUID.get()));
     KSmartPtr<KArray> servers = currentScannerView()->servers();
     bool selected = false;
@@ -825,7 +826,7 @@ void VLServerListModel::updateSelection(const QModelIndexList& selected, const Q
 }
 
 void VLServerListModel::clearSelection() {
-    logMessage(kModule, this, 3, "clear selection.");
+    logMessage(kModule, this, kLogDebug, "clear selection.");
     for (QVariantMap& cell : m_cells) {
         cell.insert(kVLServerListCellDataIsSelected, false);
         cell.insert(kVLServerListCellDataIsMultipleSelection, m_isMultipleSelection);
@@ -835,7 +836,7 @@ void VLServerListModel::clearSelection() {
 }
 
 void VLServerListModel::saveSelection(KArray* uids) {
-    logMessage(kModule, this, 3, "saving selection %K.", static_cast<KObject*>(uids));
+    logMessage(kModule, this, kLogDebug, "saving selection %K.", static_cast<KObject*>(uids));
     m_savedSelection = uids;
 }
 

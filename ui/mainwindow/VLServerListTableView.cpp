@@ -108,7 +108,7 @@ void VLServerListTableView::setModel(QAbstractItemModel* newModel) {
 }
 
 void VLServerListTableView::setViewMode(int mode, bool force) {
-    logMessage(kModule, this, 3, "setting view mode to [%d], forcing [%d].", mode, force ? 1 : 0);
+    logMessage(kModule, this, kLogDebug, "setting view mode to [%d], forcing [%d].", mode, force ? 1 : 0);
     if (mode == m_viewMode && !force)
         return;
     saveColumnWidths();
@@ -228,7 +228,7 @@ void VLServerListTableView::saveColumnWidths() {
     }
     blockSignals(blocked);
     setUpdatesEnabled(updates);
-    logMessage(kModule, this, 3, "saved column widths: [%K].", static_cast<KObject*>(widths.get()));
+    logMessage(kModule, this, kLogDebug, "saved column widths: [%K].", static_cast<KObject*>(widths.get()));
     if (KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings()) {
         settings->setObjectForKey(widths, KSTR(kVLTableColumnsStateSetting));
         settings->synchronize();
@@ -376,7 +376,7 @@ void VLServerListTableView::scrollToIndex(const QModelIndex& index) {
 }
 
 void VLServerListTableView::selectServers(KArray* uids) {
-    logMessage(kModule, this, 3, "selecting servers %K.", static_cast<KObject*>(uids));
+    logMessage(kModule, this, kLogDebug, "selecting servers %K.", static_cast<KObject*>(uids));
     VLServerListModel* listModel = serverListModel();
     QItemSelectionModel* selection = selectionModel();
     if (!listModel || !selection)
@@ -421,7 +421,7 @@ void VLServerListTableView::reapplySelection() {
 }
 
 void VLServerListTableView::restoreSelection() {
-    logMessage(kModule, this, 3, "restoring selection.");
+    logMessage(kModule, this, kLogDebug, "restoring selection.");
     VLServerListModel* listModel = serverListModel();
     QItemSelectionModel* selection = selectionModel();
     if (!listModel || !selection)
@@ -439,7 +439,7 @@ void VLServerListTableView::restoreSelection() {
     selection->select(chosen, modeSelectionFlags());
     const QModelIndex last = indexes.last();
     if (m_restoreCurrentIndex && last.isValid()) {
-        logMessage(kModule, this, 3, "restoring last selection index.");
+        logMessage(kModule, this, kLogDebug, "restoring last selection index.");
         selection->setCurrentIndex(last, modeSelectionFlags());
     }
     if (m_scrollToSelection)
@@ -447,7 +447,7 @@ void VLServerListTableView::restoreSelection() {
 }
 
 void VLServerListTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
-    logMessage(kModule, this, 3, "selection changed, restoring [%d].", m_restoring ? 1 : 0);
+    logMessage(kModule, this, kLogDebug, "selection changed, restoring [%d].", m_restoring ? 1 : 0);
     VLServerListModel* listModel = serverListModel();
     if (listModel && selectionModel())
         listModel->updateSelection(selectionModel()->selectedIndexes(), deselected.indexes(), !m_restoring);
@@ -523,7 +523,7 @@ QMimeData* VLServerListTableView::dragMimeData() const {
         return nullptr;
     const QList<QString> uids = listModel->selectedServerUIDs();
     if (uids.isEmpty()) {
-        logMessage(kModule, this, 3, "current selection is empty.");
+        logMessage(kModule, this, kLogDebug, "current selection is empty.");
         return nullptr;
     }
     KSmartPtr<VLServerListView> listView = listModel->serverListView();

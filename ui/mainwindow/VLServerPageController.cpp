@@ -46,7 +46,7 @@ bool isSpecialUID(KString* uid) {
 
 VLServerPageController::VLServerPageController(VLServerListView* serverListView, QObject* parent)
     : QObject(parent), m_serverListView(serverListView), m_baseWidget(new QWidget()) {
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     m_baseWidget->setObjectName(QStringLiteral("serverPage"));
     QVBoxLayout* layout = new QVBoxLayout(m_baseWidget);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -105,7 +105,7 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
 }
 
 VLServerPageController::~VLServerPageController() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     const auto windows = m_webViews;
     m_webViews.clear();
     for (const QPointer<VLCloudPageWebViewWindow>& window : windows) {
@@ -123,7 +123,7 @@ VLServerPageController::~VLServerPageController() {
 }
 
 void VLServerPageController::setScannerUID(KString* scannerUID) {
-    logMessage(kModule, this, 3, "setting scanner with uid [%K].", scannerUID);
+    logMessage(kModule, this, kLogDebug, "setting scanner with uid [%K].", scannerUID);
     if (!scannerUID || (m_currentScannerUID && scannerUID->isEqual(m_currentScannerUID.get()))) {
         // The same scanner again: its rows are brought up to date and keep their selection, the
         // one the actions work on.
@@ -308,7 +308,7 @@ void VLServerPageController::focusSearchField() {
     KSmartPtr<VLNetScannerView> section = all ? m_serverListView->scannerViewForScanner(all.get()) : nullptr;
     KSmartPtr<KArray> servers = section ? section->servers() : nullptr;
     if (servers && servers->count() > 0 && !(m_currentScannerUID && all->uid()->isEqual(m_currentScannerUID.get()))) {
-        logMessage(kModule, this, 3, "auto-selecting all computers group.");
+        logMessage(kModule, this, kLogDebug, "auto-selecting all computers group.");
         Q_EMIT scannerSelectionRequested(all->uid().get(), true);
     }
 }
@@ -406,7 +406,7 @@ void VLServerPageController::removeSelectedServers() {
         logAction(kModule, this, "remove.");
         controller->removeServers(selected.get());
     } else if (offered ? offers("removeFromGroup") : (current && current->group() == 0)) {
-        logMessage(kModule, this, 3, "remove from current group.");
+        logMessage(kModule, this, kLogDebug, "remove from current group.");
         controller->removeFromGroup(selected.get());
     } else if (offers("removeFromCloud")) {
         logAction(kModule, this, "remove from cloud.");

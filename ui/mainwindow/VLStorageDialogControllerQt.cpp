@@ -13,9 +13,9 @@ const char kModule[] = "StorageDlgCtrl";
 
 }  // namespace
 
-VLStorageDialogControllerQt::VLStorageDialogControllerQt() { logMessage(kModule, this, 3, "ctor."); }
+VLStorageDialogControllerQt::VLStorageDialogControllerQt() { logMessage(kModule, this, kLogDebug, "ctor."); }
 
-VLStorageDialogControllerQt::~VLStorageDialogControllerQt() { logMessage(kModule, this, 3, "dtor."); }
+VLStorageDialogControllerQt::~VLStorageDialogControllerQt() { logMessage(kModule, this, kLogDebug, "dtor."); }
 
 bool VLStorageDialogControllerQt::offerStorageImport() {
     KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings();

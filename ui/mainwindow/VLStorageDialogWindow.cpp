@@ -35,7 +35,7 @@ QPushButton* button(QWidget* parent, const QString& text, const char* name) {
 }  // namespace
 
 VLStorageDialogWindow::VLStorageDialogWindow(QWidget* parent) : QDialog(parent) {
-    logMessage(kModule, nullptr, 3, "ctor.");
+    logMessage(kModule, nullptr, kLogDebug, "ctor.");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setModal(true);
     setWindowTitle(offerProductName());
@@ -79,26 +79,26 @@ VLStorageDialogWindow::VLStorageDialogWindow(QWidget* parent) : QDialog(parent) 
 VLStorageDialogWindow::~VLStorageDialogWindow() {
     if (gCurrentWindow == this)
         gCurrentWindow = nullptr;
-    logMessage(kModule, nullptr, 3, "dtor.");
+    logMessage(kModule, nullptr, kLogDebug, "dtor.");
 }
 
 VLStorageDialogWindow* VLStorageDialogWindow::currentWindow() { return gCurrentWindow; }
 
 void VLStorageDialogWindow::showWindow() {
     if (gCurrentWindow) {
-        logMessage(kModule, nullptr, 3, "showing nag dialog.");
+        logMessage(kModule, nullptr, kLogDebug, "showing nag dialog.");
         gCurrentWindow->activateWindow();
         gCurrentWindow->raise();
         return;
     }
-    logMessage(kModule, nullptr, 3, "showing new nag dialog.");
+    logMessage(kModule, nullptr, kLogDebug, "showing new nag dialog.");
     auto* window = new VLStorageDialogWindow(nullptr);
     gCurrentWindow = window;
     window->setModal(true);
     // Escape and the close button finish the window as Cancel does; a finished window is never
     // shown again, so it goes in every case.
     connect(window, &QDialog::finished, window, [window](int) {
-        logMessage(kModule, nullptr, 3, "finished.");
+        logMessage(kModule, nullptr, kLogDebug, "finished.");
         if (gCurrentWindow == window)
             gCurrentWindow = nullptr;
         window->deleteLater();
@@ -118,7 +118,7 @@ void VLStorageDialogWindow::dontShowAgain() {
 }
 
 void VLStorageDialogWindow::import() {
-    logMessage(kModule, nullptr, 3, "import.");
+    logMessage(kModule, nullptr, kLogDebug, "import.");
     close();
     deleteLater();
     if (KSmartPtr<VLMainWindowController> controller = VLMainWindowController::sharedController())

@@ -46,13 +46,13 @@ KSmartPtr<VLConnectionDispatcher> dispatcher() {
 // ---- The framework half
 
 VLTrayMenuController::VLTrayMenuController() : m_qtController(nullptr) {
-    logMessage(kModule, this, 3, "constructor.");
+    logMessage(kModule, this, kLogDebug, "constructor.");
     m_qtController = new VLQtTrayMenuController(nullptr);
     m_qtController->setVisible(iconShown());
 }
 
 VLTrayMenuController::~VLTrayMenuController() {
-    logMessage(kModule, this, 3, "destructor.");
+    logMessage(kModule, this, kLogDebug, "destructor.");
     delete m_qtController;
 }
 
@@ -69,7 +69,7 @@ void VLTrayMenuController::fillConnectMenu(QMenu* menu) { m_qtController->fillCo
 // ---- The Qt half
 
 VLQtTrayMenuController::VLQtTrayMenuController(QObject* parent) : QObject(parent) {
-    logMessage(kQtModule, this, 3, "ctor.");
+    logMessage(kQtModule, this, kLogDebug, "ctor.");
     initialiseMainWindowResources();
     // No parent: the application's end deletes the icon later.
     m_trayIcon = new QSystemTrayIcon(iconNamed(QStringLiteral("tray_icon"), QStringLiteral(":/"), false));
@@ -146,7 +146,7 @@ void VLQtTrayMenuController::trayIconActivatedSlot(QSystemTrayIcon::ActivationRe
 }
 
 void VLQtTrayMenuController::appAboutToQuit() {
-    logMessage(kQtModule, this, 3, "app is about to quit.");
+    logMessage(kQtModule, this, kLogDebug, "app is about to quit.");
     if (m_trayIcon)
         m_trayIcon->hide();
     if (m_menu)

@@ -39,7 +39,7 @@ void VLWebEnginePage::setCertificateErrorCheck(std::function<bool(const QWebEngi
 
 bool VLWebEnginePage::certificateError(const QWebEngineCertificateError& error) {
     const bool accepted = certificateErrorCheck() && certificateErrorCheck()(error);
-    logMessage("WebEnginePage", this, 3, "certificate error [%d] for [%s], %s.", int(error.error()),
+    logMessage("WebEnginePage", this, kLogDebug, "certificate error [%d] for [%s], %s.", int(error.error()),
                error.url()
                    .adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
                    .toString()
@@ -51,7 +51,7 @@ bool VLWebEnginePage::certificateError(const QWebEngineCertificateError& error) 
 
 void VLWebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                                int lineNumber, const QString& sourceID) {
-    logMessage("WebEnginePage", this, 3, "js message, level [%d]: %s (line [%d], source [%s]).", int(level),
+    logMessage("WebEnginePage", this, kLogDebug, "js message, level [%d]: %s (line [%d], source [%s]).", int(level),
                message.toUtf8().constData(), lineNumber, sourceID.toUtf8().constData());
 }
 

@@ -13,7 +13,7 @@ constexpr char kModule[] = "SrvSettingsCtrl";
 VLServerSettingsController::VLServerSettingsController(VLCommonSettings* settings, bool isNew,
                                                        KObject* pendingConnection)
     : m_pendingConnection(pendingConnection), m_isNew(isNew) {
-    logMessage(kModule, this, 3, "ctor, isNew %d.", isNew ? 1 : 0);
+    logMessage(kModule, this, kLogDebug, "ctor, isNew %d.", isNew ? 1 : 0);
     if (pendingConnection || !settings) {
         m_settings = settings;
     } else {
@@ -22,10 +22,10 @@ VLServerSettingsController::VLServerSettingsController(VLCommonSettings* setting
     }
 }
 
-VLServerSettingsController::~VLServerSettingsController() { logMessage(kModule, this, 3, "dtor."); }
+VLServerSettingsController::~VLServerSettingsController() { logMessage(kModule, this, kLogDebug, "dtor."); }
 
 int VLServerSettingsController::showEditor(QWidget* parentWidget) {
-    logMessage(kModule, this, 3, "showing editor.");
+    logMessage(kModule, this, kLogDebug, "showing editor.");
     VLSettingsEditorSheet sheet(m_settings, m_isNew, m_pendingConnection != nullptr, parentWidget);
     sheet.editorView()->reloadSections();
     return sheet.exec();

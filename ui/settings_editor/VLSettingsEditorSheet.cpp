@@ -83,7 +83,7 @@ void VLSettingsEditorSheet::saveAction() {
 }
 
 void VLSettingsEditorSheet::validityChanged(bool isValid) {
-    logMessage(kModule, this, 3, "validity changed: %d.", isValid ? 1 : 0);
+    logMessage(kModule, this, kLogDebug, "validity changed: %d.", isValid ? 1 : 0);
     m_saveButton->setEnabled(isValid);
 }
 

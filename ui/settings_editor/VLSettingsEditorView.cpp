@@ -127,7 +127,7 @@ QString trimmedValue(const QString& text) {
 VLSettingsEditorView::VLSettingsEditorView(VLCommonSettings* settings, bool isNew, QWidget* parent)
     : QWidget(parent), m_settings(settings), m_isNew(isNew) {
     m_errorPixmap = pixmapNamed(QStringLiteral("error"), QStringLiteral(":/images/"), false);
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
     auto* layout = new QHBoxLayout(this);
 
     m_treeView = new VLTreeView(parent);
@@ -169,7 +169,7 @@ void VLSettingsEditorViewCallbackListener::handleTunnelListChanged(KNotification
 }
 
 VLSettingsEditorView::~VLSettingsEditorView() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     m_callbackListener->clearView();
     KNotificationCenter::defaultCenter()->removeObserver(m_callbackListener.get(), nullptr, nullptr);
     while (m_pages->count() > 0) {
@@ -478,7 +478,7 @@ void VLSettingsEditorView::buildWidgets(KDictionary* item, VLSettingsModel* mode
     } else {
         delete label;
         label = nullptr;
-        logMessage(kModule, this, 3, "unknown model key [%s].", id ? id->UTF8String() : "");
+        logMessage(kModule, this, kLogDebug, "unknown model key [%s].", id ? id->UTF8String() : "");
     }
     m_previousItemType = type;
 }
@@ -527,7 +527,7 @@ void VLSettingsEditorView::addSectionHint(KDictionary* item, QWidget* header) {
 
 int VLSettingsEditorView::fillStoredListCombo(QComboBox* combo, const char* type, KString* current) {
     const std::string_view kind(type);
-    logMessage(kModule, this, 3,
+    logMessage(kModule, this, kLogDebug,
                kind == "sshServer"      ? "filling SSH combobox."
                : kind == "rdGatewayUID" ? "filling RDG combobox."
                                         : "filling credentials combobox.");
@@ -640,7 +640,7 @@ void VLSettingsEditorView::checkBoxActionSlot(int) {
         return;
     logAction(kModule, this, "check box.");
     const QString key = modelKeyOf(check);
-    logMessage(kModule, this, 3, "setting %s to %d.", key.toUtf8().constData(), check->isChecked() ? 1 : 0);
+    logMessage(kModule, this, kLogDebug, "setting %s to %d.", key.toUtf8().constData(), check->isChecked() ? 1 : 0);
     storeValue(check->isChecked() ? KNumber::trueNumber() : KNumber::falseNumber(), key);
     rebuild();
     focusWidgetForKey(key);
@@ -696,9 +696,9 @@ void VLSettingsEditorView::applySelection(QComboBox* combo, int index, bool rebu
     } else if (equalsText(type, "sshServer") || equalsText(type, "rdGatewayUID") ||
                equalsText(type, "commonCredentialUID")) {
         if (index == 0) {
-            logMessage(kModule, this, 3, "selection: None.");
+            logMessage(kModule, this, kLogDebug, "selection: None.");
         } else if (index == combo->count() - 1) {
-            logMessage(kModule, this, 3, "selection: Edit.");
+            logMessage(kModule, this, kLogDebug, "selection: Edit.");
             if (KSmartPtr<VLAppSettingsController> preferences = VLAppSettingsController::sharedController()) {
                 if (equalsText(type, "sshServer"))
                     preferences->showSSHTunnelsPreferences();
@@ -712,7 +712,7 @@ void VLSettingsEditorView::applySelection(QComboBox* combo, int index, bool rebu
         } else {
             KSmartPtr<KMutableArray> stored = storedListOfType(type->UTF8String());
             const uint64_t position = static_cast<uint64_t>(index - 2);
-            logMessage(kModule, this, 3,
+            logMessage(kModule, this, kLogDebug,
                        equalsText(type, "commonCredentialUID") ? "selection: item #%d." : "selection: server #%d.",
                        index - 2);
             if (position < stored->count())
@@ -728,7 +728,7 @@ void VLSettingsEditorView::applySelection(QComboBox* combo, int index, bool rebu
         if (group)
             value = group->uid();
     }
-    logMessage(kModule, this, 3, "setting %s (selectedIndex %d).", key.toUtf8().constData(), index);
+    logMessage(kModule, this, kLogDebug, "setting %s (selectedIndex %d).", key.toUtf8().constData(), index);
     storeValue(value, key);
     if (rebuildPage) {
         rebuild();
@@ -766,7 +766,7 @@ void VLSettingsEditorView::selectPath(QObject* source, bool directory) {
                 start += QStringLiteral("/.ssh");
         }
     }
-    logMessage(kModule, this, 3, "default path %s.", start.toUtf8().constData());
+    logMessage(kModule, this, kLogDebug, "default path %s.", start.toUtf8().constData());
     const char* note = "[Qt] Server Settings - file path selector";
     const QString path =
         directory
@@ -776,7 +776,7 @@ void VLSettingsEditorView::selectPath(QObject* source, bool directory) {
                                                QStringLiteral(" (*)"));
     if (path.isEmpty())
         return;
-    logMessage(kModule, this, 3, "selected path: %s, importing.", path.toUtf8().constData());
+    logMessage(kModule, this, kLogDebug, "selected path: %s, importing.", path.toUtf8().constData());
     storeValue(kText(path), key);
     rebuild();
     focusWidgetForKey(key);
@@ -849,7 +849,7 @@ void VLSettingsEditorView::save() {
     for (const QString& name : m_selectedCategoryNames) {
         if (existing.contains(name) || createdNames.contains(name))
             continue;
-        logMessage(kModule, this, 3, "creating new category: [%s].", name.toUtf8().constData());
+        logMessage(kModule, this, kLogDebug, "creating new category: [%s].", name.toUtf8().constData());
         created->addObject(VLNetScannerStored::create(nullptr, kText(name), list));
         createdNames.append(name);
     }

@@ -39,11 +39,11 @@ bool isType(KDictionary* node, const char* type) {
 
 VLSettingsTreeModel::VLSettingsTreeModel(QObject* parent)
     : QAbstractItemModel(parent), m_rootHeaders(KMutableArray::array()), m_titleMetrics(QFont()) {
-    logMessage(kModule, this, 3, "ctor.");
+    logMessage(kModule, this, kLogDebug, "ctor.");
 }
 
 VLSettingsTreeModel::~VLSettingsTreeModel() {
-    logMessage(kModule, this, 3, "dtor.");
+    logMessage(kModule, this, kLogDebug, "dtor.");
     releaseTree();
 }
 
@@ -192,7 +192,7 @@ void VLSettingsTreeModel::reloadForm() {
         if (KString* key = kQueryClass<KString>(element)) {
             KSmartPtr<KDictionary> description = current ? current->formDescription(key) : nullptr;
             if (!description) {
-                logMessage(kModule, this, 3, "bad model item [%s], skipping.", key->UTF8String());
+                logMessage(kModule, this, kLogDebug, "bad model item [%s], skipping.", key->UTF8String());
                 continue;
             }
             node = KMutableDictionary::dictionaryWithObjectForKey(key, KSTR("id"));
@@ -207,7 +207,7 @@ void VLSettingsTreeModel::reloadForm() {
             if (!node)
                 continue;
         } else {
-            logMessage(kModule, this, 3, "bad model item, skipping.");
+            logMessage(kModule, this, kLogDebug, "bad model item, skipping.");
             continue;
         }
         node->setObjectForKey(KMutableArray::array(), KSTR("__items__"));
@@ -236,7 +236,7 @@ void VLSettingsTreeModel::reloadForm() {
                 subheaders->addObject(node);
             } else {
                 // A sub-section without a section to hang in is as unreadable as a deeper level.
-                logMessage(kModule, this, 3, "bad model, header level [%d].", level);
+                logMessage(kModule, this, kLogDebug, "bad model, header level [%d].", level);
                 endResetModel();
                 return;
             }
@@ -244,7 +244,7 @@ void VLSettingsTreeModel::reloadForm() {
             continue;
         }
         if (!header) {
-            logMessage(kModule, this, 3, "bad model, item without proper header.");
+            logMessage(kModule, this, kLogDebug, "bad model, item without proper header.");
             endResetModel();
             return;
         }

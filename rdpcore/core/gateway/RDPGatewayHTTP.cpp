@@ -176,7 +176,7 @@ KResult RDPGatewayHTTP::fail(KResult code, const std::string& text) {
         code = KResultCancelled;
     if (m_error.empty())
         m_error = m_aborted ? std::string("the connection was cancelled") : text;
-    logMessage(kModule, this, 2, "RD gateway %s: %s", m_gatewayHost.c_str(), m_error.c_str());
+    logMessage(kModule, this, kLogInfo, "RD gateway %s: %s", m_gatewayHost.c_str(), m_error.c_str());
     return code;
 }
 
@@ -389,7 +389,8 @@ KResult RDPGatewayHTTP::authenticate(Connection* connection, const char* method,
                     "The RD gateway answered with HTTP status " + std::to_string(answer.status) + ".");
     m_chunked = !m_rpc && answer.chunked();
     m_seedLeft = !m_rpc && !m_chunked && answer.contentLength() < 0 ? kSeedLength : 0;
-    logMessage(kModule, this, 3, "RD gateway %s: OUT channel open (%s)", m_gatewayHost.c_str(), m_scheme.c_str());
+    logMessage(kModule, this, kLogDebug, "RD gateway %s: OUT channel open (%s)", m_gatewayHost.c_str(),
+               m_scheme.c_str());
     return KResultOK;
 }
 
@@ -463,8 +464,8 @@ KResult RDPGatewayHTTP::connectChannel(Connection* connection, const char* metho
         if (!m_rpc && (challenge.status == 400 || challenge.status == 404 || challenge.status == 405 ||
                        challenge.status == 501)) {
             m_transportRefused = true;
-            logMessage(kModule, this, 3, "RD gateway %s: no HTTP transport (HTTP status %d)", m_gatewayHost.c_str(),
-                       challenge.status);
+            logMessage(kModule, this, kLogDebug, "RD gateway %s: no HTTP transport (HTTP status %d)",
+                       m_gatewayHost.c_str(), challenge.status);
             return KResultRDPGatewayConnectFailed;
         }
         if (challenge.status != 401)
@@ -531,7 +532,8 @@ KResult RDPGatewayHTTP::handlePacket(const rdg::Bytes& bytes) {
         std::string text;
         if (!rdg::parseServiceMessage(packet, &text))
             return KResultRDPProtocolError;
-        logMessage(kModule, this, 3, "RD gateway %s: service message of %zu bytes", m_gatewayHost.c_str(), text.size());
+        logMessage(kModule, this, kLogDebug, "RD gateway %s: service message of %zu bytes", m_gatewayHost.c_str(),
+                   text.size());
         if (m_ops)
             m_ops->gatewayMessage(MRDPOps::gatewayServiceMessage, text);
         return KResultOK;
@@ -543,7 +545,7 @@ KResult RDPGatewayHTTP::handlePacket(const rdg::Bytes& bytes) {
         // A failed reauthentication leaves the channel to the gateway, which ends it.
         // Its error is not the session's.
         if (reauthenticate(context) != KResultOK)
-            logMessage(kModule, this, 2, "RD gateway %s: reauthentication failed: %s", m_gatewayHost.c_str(),
+            logMessage(kModule, this, kLogInfo, "RD gateway %s: reauthentication failed: %s", m_gatewayHost.c_str(),
                        m_error.c_str());
         m_error.clear();
         return KResultOK;
@@ -551,8 +553,8 @@ KResult RDPGatewayHTTP::handlePacket(const rdg::Bytes& bytes) {
     case rdg::kPacketCloseChannel: {
         uint32_t status = 0;
         rdg::parseCloseChannel(packet, &status);
-        logMessage(kModule, this, 3, "RD gateway %s: the gateway closes the channel (%s)", m_gatewayHost.c_str(),
-                   hex32(status).c_str());
+        logMessage(kModule, this, kLogDebug, "RD gateway %s: the gateway closes the channel (%s)",
+                   m_gatewayHost.c_str(), hex32(status).c_str());
         sendPacket(rdg::closeChannelResponse(0));
         m_channelOpen = false;
         m_ended = true;
@@ -686,7 +688,7 @@ KResult RDPGatewayHTTP::recycleOut() {
     RPCState& rpc = m_rpcState;
     if (rpc.successorOut || !keptGatewayPassword(&m_password))
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway asked for a new OUT channel out of turn.");
-    logMessage(kModule, this, 3, "RD gateway %s: opening a successor OUT channel", m_gatewayHost.c_str());
+    logMessage(kModule, this, kLogDebug, "RD gateway %s: opening a successor OUT channel", m_gatewayHost.c_str());
     const double deadline = now() + kRecycleTimeout;
     Connection* next = nullptr;
     {
@@ -733,7 +735,7 @@ KResult RDPGatewayHTTP::takeSuccessorOut() {
     rpc.outReceived = 0;
     rpc.outAcknowledged = 0;
     ++rpc.outRecycles;
-    logMessage(kModule, this, 3, "RD gateway %s: OUT channel recycled (%u)", m_gatewayHost.c_str(),
+    logMessage(kModule, this, kLogDebug, "RD gateway %s: OUT channel recycled (%u)", m_gatewayHost.c_str(),
                unsigned(rpc.outRecycles));
     return KResultOK;
 }
@@ -753,7 +755,7 @@ KResult RDPGatewayHTTP::recycleIn() {
     RPCState& rpc = m_rpcState;
     if (!keptGatewayPassword(&m_password))
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway's IN channel cannot be renewed.");
-    logMessage(kModule, this, 3, "RD gateway %s: opening a successor IN channel", m_gatewayHost.c_str());
+    logMessage(kModule, this, kLogDebug, "RD gateway %s: opening a successor IN channel", m_gatewayHost.c_str());
     const double deadline = now() + kRecycleTimeout;
     rpc.inRecycling = true;
     rpc.successorInAnswered = false;
@@ -818,7 +820,7 @@ KResult RDPGatewayHTTP::recycleIn() {
         rpc.inWindow = rpc.successorInWindow;
     rpc.inRecycling = false;
     ++rpc.inRecycles;
-    logMessage(kModule, this, 3, "RD gateway %s: IN channel recycled (%u)", m_gatewayHost.c_str(),
+    logMessage(kModule, this, kLogDebug, "RD gateway %s: IN channel recycled (%u)", m_gatewayHost.c_str(),
                unsigned(rpc.inRecycles));
     return KResultOK;
 }
@@ -837,7 +839,7 @@ KResult RDPGatewayHTTP::reauthenticate(uint64_t context) {
     } wipeCopy{settings};
     if (settings.gatewayHostname.empty() || m_aborted)
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway asked for a reauthentication it cannot have.");
-    logMessage(kModule, this, 3, "RD gateway %s: reauthenticating the tunnel", m_gatewayHost.c_str());
+    logMessage(kModule, this, kLogDebug, "RD gateway %s: reauthenticating the tunnel", m_gatewayHost.c_str());
     KSmartPtr<RDPGatewayHTTP> again = kNew<RDPGatewayHTTP>();
     again->m_reauthOnly = true;
     again->m_reauthContext = context;
@@ -856,7 +858,7 @@ KResult RDPGatewayHTTP::reauthenticate(uint64_t context) {
     }
     if (result != KResultOK)
         return fail(result, again->errorText());
-    logMessage(kModule, this, 3, "RD gateway %s: tunnel reauthenticated", m_gatewayHost.c_str());
+    logMessage(kModule, this, kLogDebug, "RD gateway %s: tunnel reauthenticated", m_gatewayHost.c_str());
     return KResultOK;
 }
 
@@ -879,7 +881,7 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
     }
     if (m_gatewayHost.empty())
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway has no host name.");
-    logMessage(kModule, this, 3, "RD gateway %s port %u: HTTP transport to %s port %u", m_gatewayHost.c_str(),
+    logMessage(kModule, this, kLogDebug, "RD gateway %s port %u: HTTP transport to %s port %u", m_gatewayHost.c_str(),
                unsigned(m_gatewayPort), settings.serverHostname.c_str(), unsigned(settings.serverPort));
 
     if (m_aborted)
@@ -968,7 +970,7 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway could not reach " + settings.serverHostname +
                                                         " (error " + hex32(channel.errorCode) + ").");
     m_channelOpen = true;
-    logMessage(kModule, this, 3, "RD gateway %s: channel %u to %s port %u open", m_gatewayHost.c_str(),
+    logMessage(kModule, this, kLogDebug, "RD gateway %s: channel %u to %s port %u open", m_gatewayHost.c_str(),
                unsigned(channel.channelId), settings.serverHostname.c_str(), unsigned(settings.serverPort));
     return KResultOK;
 }
@@ -1077,7 +1079,7 @@ void RDPGatewayHTTP::close() {
         if (m_in->rawOutput)
             m_in->rawOutput->setTimeout(1.0);
         sendPacketLocked(rdg::closeChannel(0));
-        logMessage(kModule, this, 3, "RD gateway %s: channel closed", m_gatewayHost.c_str());
+        logMessage(kModule, this, kLogDebug, "RD gateway %s: channel closed", m_gatewayHost.c_str());
     }
 }
 

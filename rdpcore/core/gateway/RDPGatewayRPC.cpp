@@ -96,7 +96,7 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
             m_controlPackets.push_back(pdu);
             return KResultOK;
         }
-        logMessage(kModule, this, 3, "RD gateway %s: RTS PDU (flags 0x%X) ignored", m_gatewayHost.c_str(),
+        logMessage(kModule, this, kLogDebug, "RD gateway %s: RTS PDU (flags 0x%X) ignored", m_gatewayHost.c_str(),
                    unsigned(rts.flags));
         return KResultOK;
     }
@@ -128,8 +128,8 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
                 uint32_t status = response.status;
                 if (!response.fault)
                     rpch::parseStatus(response.stub, response.stubLength, &status);
-                logMessage(kModule, this, 3, "RD gateway %s: the gateway ends the channel (%s)", m_gatewayHost.c_str(),
-                           hex32(status).c_str());
+                logMessage(kModule, this, kLogDebug, "RD gateway %s: the gateway ends the channel (%s)",
+                           m_gatewayHost.c_str(), hex32(status).c_str());
                 rpc.pipeCall = 0;
                 m_channelOpen = false;
                 m_ended = true;
@@ -147,7 +147,7 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
             rpch::TunnelMessage message;
             if (response.fault || status != 0 ||
                 !rpch::parseTunnelMessage(response.stub, response.stubLength, &message)) {
-                logMessage(kModule, this, 3, "RD gateway %s: the gateway answers the message request (%s)",
+                logMessage(kModule, this, kLogDebug, "RD gateway %s: the gateway answers the message request (%s)",
                            m_gatewayHost.c_str(), hex32(status).c_str());
                 return KResultOK;
             }
@@ -159,8 +159,8 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
             if (!response.fault)
                 rpch::parseStatus(response.stub, response.stubLength, &status);
             if (response.fault || status != 0) {
-                logMessage(kModule, this, 2, "RD gateway %s: a send to the server failed (%s)", m_gatewayHost.c_str(),
-                           hex32(status).c_str());
+                logMessage(kModule, this, kLogInfo, "RD gateway %s: a send to the server failed (%s)",
+                           m_gatewayHost.c_str(), hex32(status).c_str());
                 m_channelOpen = false;
                 m_ended = true;
             }
@@ -179,7 +179,7 @@ KResult RDPGatewayHTTP::handleTunnelMessage(const rpch::TunnelMessage& message) 
         // A failed reauthentication leaves the channel to the gateway, which ends it; its error
         // is not the session's.
         if (reauthenticate(message.reauthContext) != KResultOK)
-            logMessage(kModule, this, 2, "RD gateway %s: reauthentication failed: %s", m_gatewayHost.c_str(),
+            logMessage(kModule, this, kLogInfo, "RD gateway %s: reauthentication failed: %s", m_gatewayHost.c_str(),
                        m_error.c_str());
         m_error.clear();
     } else if (message.type == rpch::kMessageConsent) {
@@ -190,7 +190,7 @@ KResult RDPGatewayHTTP::handleTunnelMessage(const rpch::TunnelMessage& message) 
             return fail(KResultRDPGatewayConnectFailed, "The RD gateway's terms of use were not accepted.");
         }
     } else {
-        logMessage(kModule, this, 3, "RD gateway %s: service message of %zu bytes", m_gatewayHost.c_str(),
+        logMessage(kModule, this, kLogDebug, "RD gateway %s: service message of %zu bytes", m_gatewayHost.c_str(),
                    message.text.size());
         if (m_ops)
             m_ops->gatewayMessage(MRDPOps::gatewayServiceMessage, message.text);
@@ -330,7 +330,7 @@ KResult RDPGatewayHTTP::openRPC(const rdpSettings& settings, double deadline) {
     rpc.outCookie = rpch::newUuid();
     rpc.inCookie = rpch::newUuid();
     rpc.associationGroup = rpch::newUuid();
-    logMessage(kModule, this, 3, "RD gateway %s port %u: RPC over HTTP to %s port %u", m_gatewayHost.c_str(),
+    logMessage(kModule, this, kLogDebug, "RD gateway %s port %u: RPC over HTTP to %s port %u", m_gatewayHost.c_str(),
                unsigned(m_gatewayPort), settings.serverHostname.c_str(), unsigned(settings.serverPort));
 
     // The OUT channel's request carries CONN/A1; the IN channel begins with CONN/B1.
@@ -420,8 +420,9 @@ KResult RDPGatewayHTTP::openRPC(const rdpSettings& settings, double deadline) {
                               deadline)) != KResultOK)
         return fail(result, "The connection to the RD gateway broke.");
     m_channelOpen = true;
-    logMessage(kModule, this, 3, "RD gateway %s: channel %u to %s port %u open (RPC over HTTP)", m_gatewayHost.c_str(),
-               unsigned(channel.channelId), settings.serverHostname.c_str(), unsigned(settings.serverPort));
+    logMessage(kModule, this, kLogDebug, "RD gateway %s: channel %u to %s port %u open (RPC over HTTP)",
+               m_gatewayHost.c_str(), unsigned(channel.channelId), settings.serverHostname.c_str(),
+               unsigned(settings.serverPort));
     return KResultOK;
 }
 
@@ -460,5 +461,5 @@ void RDPGatewayHTTP::closeRPC() {
     sendPacketLocked(requestLocked(rpc.nextCallId++, rpch::kOpCloseChannel, rpch::closeStub(rpc.channel)));
     if (rpc.tunnelOpen)
         sendPacketLocked(requestLocked(rpc.nextCallId++, rpch::kOpCloseTunnel, rpch::closeStub(rpc.tunnel)));
-    logMessage(kModule, this, 3, "RD gateway %s: channel closed", m_gatewayHost.c_str());
+    logMessage(kModule, this, kLogDebug, "RD gateway %s: channel closed", m_gatewayHost.c_str());
 }

@@ -240,11 +240,11 @@ TEST_F(KLoggerTest, FreeFunctionsLogThroughTheSharedLogger) {
 
     KSmartPtr<KString> described = KString::stringWithUTF8String("described");
     const std::string longFormat = std::string(600, 'f') + " %d";
-    logMessage("Viewer", nullptr, 1, "frame %d of %s", 3, "ten");
+    logMessage("Viewer", nullptr, kLogWarn, "frame %d of %s", 3, "ten");
     logAction("Viewer", nullptr, "clicked %s", "connect");
     logAction("Viewer", nullptr, longFormat.c_str(), 9);
-    logObjectDescription("Viewer", nullptr, 3, described);
-    logObjectDescription("Viewer", nullptr, 3, nullptr);
+    logObjectDescription("Viewer", nullptr, kLogDebug, described);
+    logObjectDescription("Viewer", nullptr, kLogDebug, nullptr);
 
     // Outputs cannot be taken out again: the next test gets a fresh shared logger.
     shared = nullptr;
@@ -443,9 +443,9 @@ TEST_F(KLoggerTest, HexDumpLogsOneRowPerSixteenBytesThroughTheSharedLogger) {
     KSmartPtr<KLogger> shared = KLogger::sharedLogger();
     shared->setMemoryOutput(10);
     const std::string bytes = "0123456789abcdefg";
-    KLogger::hexDump("Dump", nullptr, 3, bytes.data(), bytes.size());
-    KLogger::hexDump("Dump", nullptr, 3, nullptr, 4);
-    KLogger::hexDump("Dump", nullptr, 3, bytes.data(), 0);
+    KLogger::hexDump("Dump", nullptr, kLogDebug, bytes.data(), bytes.size());
+    KLogger::hexDump("Dump", nullptr, kLogDebug, nullptr, 4);
+    KLogger::hexDump("Dump", nullptr, kLogDebug, bytes.data(), 0);
     std::vector<std::string> lines = texts(shared->memoryLines());
     shared->setMemoryOutput(0);
     ASSERT_EQ(lines.size(), 2u);
