@@ -192,9 +192,7 @@
         <translation>%K verwendet für jedes Konto einen eigenen Speicher. Computer und Einstellungen aus dem alten Speicher können Sie über das Menü Datei &gt; Alten Speicher importieren übernehmen. Wenn Sie sie jetzt importieren möchten, klicken Sie auf Importieren.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/VLFXTask.cpp"/>
         <source>(%llu items)</source>
         <extracomment>[Desktop] FT Task - items count</extracomment>
         <translation>(Elemente: %llu)</translation>
@@ -5467,8 +5465,7 @@ otepad.exe</translation>
         <translation>Läuft</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/VLFXTask.cpp"/>
         <source>Running (%llu remaining)</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Läuft (verbleibend: %llu)</translation>

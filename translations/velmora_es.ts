@@ -192,9 +192,7 @@
         <translation>%K usa un almacenamiento independiente para cada cuenta. Puede importar equipos y ajustes del almacenamiento antiguo con el menú Archivo &gt; Importar el almacenamiento antiguo. Si desea importarlos ahora, haga clic en Importar.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/VLFXTask.cpp"/>
         <source>(%llu items)</source>
         <extracomment>[Desktop] FT Task - items count</extracomment>
         <translation>(elementos: %llu)</translation>
@@ -5467,8 +5465,7 @@ otepad.exe</translation>
         <translation>En ejecución</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/VLFXTask.cpp"/>
         <source>Running (%llu remaining)</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>En ejecución (restantes: %llu)</translation>

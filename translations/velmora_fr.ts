@@ -192,9 +192,7 @@
         <translation>%K utilise un stockage distinct pour chaque compte. Vous pouvez importer les ordinateurs et les réglages de l’ancien stockage avec le menu Fichier &gt; Importer l’ancien stockage. Pour les importer maintenant, cliquez sur Importer.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/VLFXTask.cpp"/>
         <source>(%llu items)</source>
         <extracomment>[Desktop] FT Task - items count</extracomment>
         <translation>(éléments : %llu)</translation>
@@ -5467,8 +5465,7 @@ otepad.exe</translation>
         <translation>En cours</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/VLFXTask.cpp"/>
         <source>Running (%llu remaining)</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>En cours (restants : %llu)</translation>

@@ -192,9 +192,7 @@
         <translation>%K usa un archivio separato per ogni account. Puoi importare computer e impostazioni dall&apos;archivio precedente con il menu File &gt; Importa archivio precedente. Se vuoi importarli ora, fai clic su Importa.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/VLFXTask.cpp"/>
         <source>(%llu items)</source>
         <extracomment>[Desktop] FT Task - items count</extracomment>
         <translation>(elementi: %llu)</translation>
@@ -5467,8 +5465,7 @@ otepad.exe</translation>
         <translation>In esecuzione</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/VLFXTask.cpp"/>
         <source>Running (%llu remaining)</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>In esecuzione (rimanenti: %llu)</translation>

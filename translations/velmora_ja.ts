@@ -192,9 +192,7 @@
         <translation>%K はアカウントごとに別々のストレージを使用します。以前のストレージのコンピュータと設定は、[ファイル] &gt; [以前のストレージをインポート] メニューでインポートできます。今すぐインポートするには、[インポート] をクリックしてください。</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/VLFXTask.cpp"/>
         <source>(%llu items)</source>
         <extracomment>[Desktop] FT Task - items count</extracomment>
         <translation>(%llu 項目)</translation>
@@ -5467,8 +5465,7 @@ otepad.exe</translation>
         <translation>実行中</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/VLFXTask.cpp"/>
         <source>Running (%llu remaining)</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>実行中 (残り %llu)</translation>

@@ -19,36 +19,12 @@ VLFXDeleteItemsTask::VLFXDeleteItemsTask(bool local, MVLPFileAsync* service, KSt
 
 KSmartPtr<KString> VLFXDeleteItemsTask::name() {
     const char* comment = "[Desktop] FT Task - name; path follows";
-    KSmartPtr<KMutableString> text = KMutableString::mutableStringWithString(
-        isLocal ? klocalize("Delete local", comment) : klocalize("Delete", comment));
-    uint64_t count = items ? items->count() : 0;
-    if (count == 1) {
-        KSmartPtr<KObject> first = items->objectAtIndex(0);
-        text->appendString(KSTR(" ("));
-        if (auto* path = kQueryClass<KString>(first.get()))
-            text->appendString(path->lastPathComponent());
-        text->appendString(KSTR(")"));
-    } else if (count > 1) {
-        text->appendString(KSTR(" "));
-        text->appendString(KString::stringWithFormat(klocalize("(%llu items)", "[Desktop] FT Task - items count"),
-                                                     static_cast<unsigned long long>(count)));
-    }
-    return text;
+    return nameWithItems(isLocal ? klocalize("Delete local", comment) : klocalize("Delete", comment), items.get());
 }
 
-float VLFXDeleteItemsTask::progress() {
-    uint64_t count = items ? items->count() : 0;
-    if (count == 0)
-        return -1.0F;
-    return static_cast<float>(static_cast<double>(remaining) / static_cast<double>(count));
-}
+float VLFXDeleteItemsTask::progress() { return remainingShare(items.get(), remaining); }
 
-KSmartPtr<KString> VLFXDeleteItemsTask::progressString() {
-    if (!isFinished && items && items->count() > 1)
-        return KString::stringWithFormat(klocalize("Running (%llu remaining)", "[Desktop] FT Task - progress string"),
-                                         static_cast<unsigned long long>(remaining));
-    return VLFXTask::progressString();
-}
+KSmartPtr<KString> VLFXDeleteItemsTask::progressString() { return remainingText(items.get(), remaining); }
 
 void VLFXDeleteItemsTask::start() {
     if (isFinished || !jobs.empty())

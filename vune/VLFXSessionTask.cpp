@@ -135,20 +135,7 @@ KSmartPtr<KString> VLFXSessionTask::name() {
         verb = klocalize("Open", comment);
     else
         verb = isLocal ? klocalize("Send", comment) : klocalize("Receive", comment);
-    KSmartPtr<KMutableString> text = KMutableString::mutableStringWithString(verb);
-    uint64_t count = paths ? paths->count() : 0;
-    if (count == 1) {
-        KSmartPtr<KObject> first = paths->objectAtIndex(0);
-        auto* path = kQueryClass<KString>(first.get());
-        text->appendString(KSTR(" ("));
-        if (path)
-            text->appendString(path->lastPathComponent());
-        text->appendString(KSTR(")"));
-    } else if (count > 1) {
-        text->appendString(KSTR(" "));
-        text->appendString(KString::stringWithFormat(klocalize("(%llu items)", "[Desktop] FT Task - items count"),
-                                                     static_cast<unsigned long long>(count)));
-    }
+    KSmartPtr<KMutableString> text = nameWithItems(verb.get(), paths.get());
     if (!isFinished && statistics.totalsKnown == 1) {
         auto done = static_cast<uint64_t>(statistics.bytesDone);
         auto total = static_cast<uint64_t>(statistics.bytesTotal);

@@ -28,36 +28,12 @@ VLFXStatsTask::VLFXStatsTask(bool local, MVLPFileAsync* service, KString* sideSe
 }
 
 KSmartPtr<KString> VLFXStatsTask::name() {
-    KSmartPtr<KMutableString> text =
-        KMutableString::mutableStringWithString(klocalize("Directory stats", "[Desktop] FT Task - name; path follows"));
-    uint64_t count = paths ? paths->count() : 0;
-    if (count == 1) {
-        KSmartPtr<KObject> first = paths->objectAtIndex(0);
-        text->appendString(KSTR(" ("));
-        if (auto* path = kQueryClass<KString>(first.get()))
-            text->appendString(path->lastPathComponent());
-        text->appendString(KSTR(")"));
-    } else if (count > 1) {
-        text->appendString(KSTR(" "));
-        text->appendString(KString::stringWithFormat(klocalize("(%llu items)", "[Desktop] FT Task - items count"),
-                                                     static_cast<unsigned long long>(count)));
-    }
-    return text;
+    return nameWithItems(klocalize("Directory stats", "[Desktop] FT Task - name; path follows"), paths.get());
 }
 
-float VLFXStatsTask::progress() {
-    uint64_t count = paths ? paths->count() : 0;
-    if (count == 0)
-        return -1.0F;
-    return static_cast<float>(static_cast<double>(remaining) / static_cast<double>(count));
-}
+float VLFXStatsTask::progress() { return remainingShare(paths.get(), remaining); }
 
-KSmartPtr<KString> VLFXStatsTask::progressString() {
-    if (!isFinished && paths && paths->count() > 1)
-        return KString::stringWithFormat(klocalize("Running (%llu remaining)", "[Desktop] FT Task - progress string"),
-                                         static_cast<unsigned long long>(remaining));
-    return VLFXTask::progressString();
-}
+KSmartPtr<KString> VLFXStatsTask::progressString() { return remainingText(paths.get(), remaining); }
 
 KString* VLFXStatsTask::pathOf(MVLPFileJobPathStats* job) const {
     for (const Job& entry : jobs)

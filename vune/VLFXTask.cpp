@@ -67,6 +67,37 @@ void VLFXTask::notifyStateChanged() {
         handler->perform(this);
 }
 
+KSmartPtr<KMutableString> VLFXTask::nameWithItems(KString* title, KArray* paths) {
+    KSmartPtr<KMutableString> text = KMutableString::mutableStringWithString(title);
+    const uint64_t count = paths ? paths->count() : 0;
+    if (count == 1) {
+        KSmartPtr<KObject> first = paths->objectAtIndex(0);
+        text->appendString(KSTR(" ("));
+        if (auto* path = kQueryClass<KString>(first.get()))
+            text->appendString(path->lastPathComponent());
+        text->appendString(KSTR(")"));
+    } else if (count > 1) {
+        text->appendString(KSTR(" "));
+        text->appendString(KString::stringWithFormat(klocalize("(%llu items)", "[Desktop] FT Task - items count"),
+                                                     static_cast<unsigned long long>(count)));
+    }
+    return text;
+}
+
+float VLFXTask::remainingShare(KArray* paths, uint64_t remaining) {
+    const uint64_t count = paths ? paths->count() : 0;
+    if (count == 0)
+        return -1.0F;
+    return static_cast<float>(static_cast<double>(remaining) / static_cast<double>(count));
+}
+
+KSmartPtr<KString> VLFXTask::remainingText(KArray* paths, uint64_t remaining) {
+    if (!isFinished && paths && paths->count() > 1)
+        return KString::stringWithFormat(klocalize("Running (%llu remaining)", "[Desktop] FT Task - progress string"),
+                                         static_cast<unsigned long long>(remaining));
+    return VLFXTask::progressString();
+}
+
 void VLFXTask::finishWithResult(KResult code) {
     result = code;
     isFinished = true;

@@ -8,6 +8,7 @@
 
 #include "connection/MVLFXWindowController.h"
 
+#include "core/KArray.h"
 #include "core/KObject.h"
 #include "core/KResult.h"
 #include "core/KSelector.h"
@@ -83,4 +84,10 @@ protected:
     void finishWithResult(KResult code);
     // "error: " and the result's text, after the subject path and ": " when one is set.
     KSmartPtr<KString> errorText(KString* subject);
+    // `title`, then " (name)" for one path (its last component) or " (N items)" for several.
+    static KSmartPtr<KMutableString> nameWithItems(KString* title, KArray* paths);
+    // The share of `paths` still `remaining`; -1 without paths.
+    static float remainingShare(KArray* paths, uint64_t remaining);
+    // "Running (N remaining)" while several paths are in flight, else the base's text.
+    KSmartPtr<KString> remainingText(KArray* paths, uint64_t remaining);
 };
