@@ -1434,6 +1434,12 @@ TEST_F(VUNEPeerTest, AnEntryThatChoosesUDPConnectsOverKUDPAndShowsTheScreen) {
     ASSERT_TRUE(destination);
     EXPECT_TRUE(destination->multichannelDest());
     EXPECT_FALSE(destination->writer());
+    // The information card names the packets' cipher as it is.
+    KSmartPtr<KDictionary> info = session.connection->connectionInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ("Direct UDP", textOf(info->stringForKey(KSTR("kRemoteConnectionTransport")).get()));
+    EXPECT_EQ("AES-128-CBC per packet, fixed IV, no MAC",
+              textOf(info->stringForKey(KSTR("kRemoteConnectionEncryption")).get()));
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
     endSession(session);
     expectNoSecretLogged();
@@ -1956,10 +1962,12 @@ TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictur
     startShownSession(VLRemoteConnectionOptionAutoReconnect);
     if (HasFatalFailure() || IsSkipped())
         return;
-    // The shown session reports its traffic, transport, round-trip time and main display.
+    // The shown session reports its traffic, transport, cipher, round-trip time and main display.
     KSmartPtr<KDictionary> info = session.connection->connectionInfo();
     ASSERT_TRUE(info);
     EXPECT_EQ("Direct TCP", textOf(info->stringForKey(KSTR("kRemoteConnectionTransport")).get()));
+    EXPECT_EQ("AES-128-CBC, one chain from a zero IV",
+              textOf(info->stringForKey(KSTR("kRemoteConnectionEncryption")).get()));
     KSmartPtr<KNumber> bytesIn = info->numberForKey(KSTR("kRemoteConnectionTotalBytesIn"));
     ASSERT_TRUE(bytesIn);
     EXPECT_GT(bytesIn->longLongValue(), 1000);
