@@ -1239,8 +1239,11 @@ KResult VLRemoteConnectionVLP::sendScrollEvent(int64_t x, int64_t y, bool contin
     KSmartPtr<VLPInputClient> input = inputForSending();
     if (!input)
         return KResultOK;
-    return input->sendWheelEvent(continuous, VLPInputMessages::timestampNow(), double(x), double(y), double(dx),
-                                 double(dy));
+    // The viewer's deltas are the window system's divided by 12 (10 a notch of 120 eighths of a
+    // degree); a server that takes fine deltas gets the window system's own.
+    const double scale = input->supportsMessage14() ? 12.0 : 1.0;
+    return input->sendWheelEvent(continuous, VLPInputMessages::timestampNow(), double(x), double(y), double(dx) * scale,
+                                 double(dy) * scale);
 }
 
 KResult VLRemoteConnectionVLP::sendString(KString* text, int32_t, int32_t modifiersApply) {
