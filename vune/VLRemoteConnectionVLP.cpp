@@ -1246,6 +1246,16 @@ KResult VLRemoteConnectionVLP::sendScrollEvent(int64_t x, int64_t y, bool contin
                                  double(dy) * scale);
 }
 
+bool VLRemoteConnectionVLP::takesFineWheelDeltas() {
+    KSmartPtr<VLPInputClient> input;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        input = m_input;
+    }
+    // The module's lock comes before this connection's.
+    return input && input->supportsMessage14();
+}
+
 KResult VLRemoteConnectionVLP::sendString(KString* text, int32_t, int32_t modifiersApply) {
     KSmartPtr<VLPInputClient> input = inputForSending();
     if (!input || !text)

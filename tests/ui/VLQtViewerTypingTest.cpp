@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include "UITestEnvironment.h"
 #include "VUNEViewerFixture.h"
@@ -377,6 +378,20 @@ protected:
             60000);
     }
 
+    // A touchpad's small motion up, as Qt reports it: an eighth of a notch (15 eighths of a
+    // degree, 2 pixels), at (5, 6) of the session's window. Then the wheel lines that arrived.
+    std::vector<std::string> touchpadStep(VLQtViewerFrame* frame) {
+        const size_t before = m_peer.lines("input-wheel").size();
+        VLQtViewerWindow* window = frame->session();
+        const QPointF at(5, 6);
+        QWheelEvent event(at, QPointF(window->mapToGlobal(at.toPoint())), QPoint(0, 2), QPoint(0, 15), Qt::NoButton,
+                          Qt::NoModifier, Qt::ScrollUpdate, false);
+        QCoreApplication::sendEvent(window, &event);
+        pumpUntil([&] { return m_peer.lines("input-wheel").size() > before; }, 10000);
+        const std::vector<std::string> wheel = m_peer.lines("input-wheel");
+        return std::vector<std::string>(wheel.begin() + std::ptrdiff_t(std::min(before, wheel.size())), wheel.end());
+    }
+
     // The keys the server was told are down and never told are up again.
     std::vector<std::string> keysLeftDown() {
         std::vector<std::string> down;
@@ -442,6 +457,10 @@ TEST_F(VLQtViewerTypingOnVUNE, EveryKeySentDownIsSentUpAndTheWheelGoesAsWheelMes
     ASSERT_GE(wheel.size(), 3u);
     EXPECT_NE(wheel[wheel.size() - 3].find("dy=120 "), std::string::npos) << wheel[wheel.size() - 3];
     EXPECT_NE(wheel[wheel.size() - 2].find("dy=-120 "), std::string::npos) << wheel[wheel.size() - 2];
+    // A touchpad's eighth of a notch goes as it came, not as a whole notch.
+    const std::vector<std::string> step = touchpadStep(frame);
+    ASSERT_EQ(step.size(), 1u) << m_peer.logText();
+    EXPECT_NE(step[0].find("dy=15 "), std::string::npos) << step[0];
     const std::vector<std::string> moves = m_peer.lines("input-mouse");
     for (size_t i = movesBefore; i < moves.size(); ++i) {
         const std::string& line = moves[i];
@@ -473,4 +492,8 @@ TEST_F(VLQtViewerTypingOnVUNE, TheWheelGoesInCoarseUnitsToAServerWithoutFineDelt
     ASSERT_GE(wheel.size(), before + 2);
     EXPECT_NE(wheel[before].find("dy=10 "), std::string::npos) << wheel[before];
     EXPECT_NE(wheel[before + 1].find("dy=-10 "), std::string::npos) << wheel[before + 1];
+    // A touchpad's eighth of a notch still goes as a notch, as to the other protocols.
+    const std::vector<std::string> step = touchpadStep(frame);
+    ASSERT_EQ(step.size(), 1u) << m_peer.logText();
+    EXPECT_NE(step[0].find("dy=10 "), std::string::npos) << step[0];
 }

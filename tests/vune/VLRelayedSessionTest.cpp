@@ -25,6 +25,7 @@
 #include "XrdpScreen.h"
 
 #include "cloud/VLGSConnection.h"
+#include "connection/VLRemoteConnectionInfo.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
@@ -238,6 +239,9 @@ void runVNCSession(const OwnVNCPeers& vnc, int vncPort, const std::string& key, 
     ASSERT_TRUE(info);
     EXPECT_EQ(rdptest::textOf(info->stringForKey(KSTR("kRemoteConnectionTransport")).get()), "Relay");
     EXPECT_EQ(rdptest::textOf(info->stringForKey(KSTR("kRemoteConnectionEncryption")).get()), encryption);
+    // The card the viewer shows has the line.
+    const std::string card = rdptest::textOf(kNew<VLRemoteConnectionInfo>(connection.get())->infoLines().get());
+    EXPECT_NE(card.find("\nEncryption: " + encryption + "\n"), std::string::npos) << card;
 
     // Input goes the same way: the server's pointer moves, and a key reaches its display.
     const std::string display = vnc.value("TIGERVNC_NONE_DISPLAY");
