@@ -434,6 +434,19 @@
         <translation>Hay una versión nueva disponible: </translation>
     </message>
     <message>
+        <location filename="../vune/VLRemoteConnectionVLP.cpp"/>
+        <source>AES-128-CBC per packet, fixed IV, no MAC</source>
+        <extracomment>Connection info: encryption</extracomment>
+        <translation>AES-128-CBC por paquete, IV fijo, sin MAC</translation>
+    </message>
+    <message>
+        <location filename="../vnc/RFBConnection.cpp"/>
+        <location filename="../vune/VLRemoteConnectionVLP.cpp"/>
+        <source>AES-128-CBC, one chain from a zero IV</source>
+        <extracomment>Connection info: encryption</extracomment>
+        <translation>AES-128-CBC, una cadena desde un IV nulo</translation>
+    </message>
+    <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <source>About</source>
         <extracomment>[Qt] App Settings - about button</extracomment>
@@ -6502,6 +6515,12 @@ otepad.exe</translation>
         <source>System:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Sistema:</translation>
+    </message>
+    <message>
+        <location filename="../vnc/RFBConnection.cpp"/>
+        <source>TLS to the relay</source>
+        <extracomment>Connection info: encryption</extracomment>
+        <translation>TLS hasta el relé</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

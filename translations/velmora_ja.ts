@@ -434,6 +434,19 @@
         <translation>新しいバージョンがあります: </translation>
     </message>
     <message>
+        <location filename="../vune/VLRemoteConnectionVLP.cpp"/>
+        <source>AES-128-CBC per packet, fixed IV, no MAC</source>
+        <extracomment>Connection info: encryption</extracomment>
+        <translation>パケットごとの AES-128-CBC、固定 IV、MAC なし</translation>
+    </message>
+    <message>
+        <location filename="../vnc/RFBConnection.cpp"/>
+        <location filename="../vune/VLRemoteConnectionVLP.cpp"/>
+        <source>AES-128-CBC, one chain from a zero IV</source>
+        <extracomment>Connection info: encryption</extracomment>
+        <translation>AES-128-CBC、ゼロ IV からの単一チェーン</translation>
+    </message>
+    <message>
         <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <source>About</source>
         <extracomment>[Qt] App Settings - about button</extracomment>
@@ -6502,6 +6515,12 @@ otepad.exe</translation>
         <source>System:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>システム:</translation>
+    </message>
+    <message>
+        <location filename="../vnc/RFBConnection.cpp"/>
+        <source>TLS to the relay</source>
+        <extracomment>Connection info: encryption</extracomment>
+        <translation>リレーまでの TLS</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

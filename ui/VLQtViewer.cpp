@@ -11,6 +11,7 @@
 #include "VLQtViewerOverlays.h"
 #include "VLQtViewerReconnect.h"
 #include "VLQtViewerScaleBar.h"
+#include "connection/MVLRemoteConnectionVLP.h"
 #include "connection/MVLScreenLocking.h"
 #include "connection/MVLTabletEvents.h"
 #include "connection/MVLViewResize.h"
@@ -1164,8 +1165,16 @@ void VLQtViewer::sendButton(int64_t x, int64_t y, int32_t button, bool pressed, 
 }
 
 void VLQtViewer::sendWheel(int64_t x, int64_t y, double delta) {
-    if (!controlledConnection() || delta == 0)
+    VLRemoteConnection* remote = controlledConnection();
+    if (!remote || delta == 0)
         return;
+    // A VUNE server that takes fine deltas gets the motion as it came, in one event: the
+    // connection hands it on in the window system's units.
+    MVLRemoteConnectionVLP* vune = kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(remote));
+    if (vune && vune->takesFineWheelDeltas()) {
+        m_serverConnection->sendScrollEvent(x, y, false, 0.0f, float(delta * 10.0));
+        return;
+    }
     // Each notch is a wheel event of its own, a tenth of a notch's 120 eighths of a degree: the
     // protocol makes of it what its servers take (buttons 4 and 5, a wheel rotation, a wheel message).
     const float step = delta > 0 ? 10.0f : -10.0f;

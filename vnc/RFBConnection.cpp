@@ -10,6 +10,7 @@
 #include "connection/MVLPLayerFactory.h"
 #include "connection/RFBFramebuffer.h"
 #include "connection/VLPLayer.h"
+#include "connection/VLRemoteConnector.h"
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KInputStream.h"
@@ -17,9 +18,14 @@
 #include "core/KNumber.h"
 #include "core/KOutputStream.h"
 #include "core/KThread.h"
+#include "crypto/KCryptInputStream.h"
 #include "entries/RFBSettings.h"
 #include "net/KSocket.h"
 #include "streams/KDestStreamingBuffer.h"
+#include "streams/MSubstreamInfo.h"
+#include "system/KLocalize.h"
+
+#include <cstring>
 
 namespace {
 
@@ -49,6 +55,35 @@ private:
     KSmartPtr<RFBFramebuffer> m_framebuffer;
     KIntRect m_frame{0, 0, 0, 0};
 };
+
+// Whether the session's bytes pass the VUNE stream cipher below the protocol: one of the streams
+// the session reads through is a cipher stream.
+bool rfbReadsThroughStreamCipher(KInputStream* stream) {
+    KSmartPtr<KStream> current = stream;
+    while (current) {
+        if (kQueryClass<KCryptInputStream>(current))
+            return true;
+        MSubstreamInfo* wrapper = kQueryClass<MSubstreamInfo>(current);
+        if (!wrapper)
+            return false;
+        KSmartPtr<KStream> inner = wrapper->substream();
+        if (inner == current)
+            return false;
+        current = inner;
+    }
+    return false;
+}
+
+// Whether the cloud path is the relay's tunnel over a TLS connection to the relay ("wss").
+bool rfbRelayTunnelRunsOverTLS(VLRemoteConnector* connector) {
+    KSmartPtr<KDictionary> gateway = connector ? connector->gatewayInfo() : nullptr;
+    if (!gateway || !KString::stringsEqual(gateway->stringForKey(KSTR("mode")), KSTR("tunnel")))
+        return false;
+    KSmartPtr<KDictionary> tunnel = gateway->objectOfClassForKey<KDictionary>(KSTR("tunnel_info"));
+    KSmartPtr<KString> url = tunnel ? tunnel->stringForKey(KSTR("url")) : nullptr;
+    const char* text = url ? url->UTF8String() : nullptr;
+    return text && std::strncmp(text, "wss:", 4) == 0;
+}
 
 }  // namespace
 
@@ -364,24 +399,30 @@ KSmartPtr<KDictionary> RFBConnection::connectionInfo() {
     }
     KSmartPtr<RFBSettings> settings = rfbSettings();
     const bool apple = settings && settings->isAppleServer();
-    const bool allData =
-        settings && KString::stringsEqual(settings->appleEncryptionMode(), KSTR("apple.encryptionMode.allData"));
     const bool cloud = m_settings && KString::stringsEqual(m_settings->useAgentKind(), KSTR("agent.useCloud"));
-    const char* encryption = "None";
-    if (cloud)
-        encryption = allData && apple ? "AES128, full" : "AES256, full";
+    // On the cloud route the card says what protects the relayed bytes, not what was asked: the
+    // VUNE stream cipher when the path has a key and the agent agreed to it, else what the VNC
+    // session does itself, else TLS when the relay's tunnel runs over it (as far as the relay,
+    // which passes the bytes on as they are).
+    KSmartPtr<KString> encryption;
+    if (cloud && rfbReadsThroughStreamCipher(m_inputStream.get()))
+        encryption = klocalize("AES-128-CBC, one chain from a zero IV", "Connection info: encryption");
     else if (apple) {
         // What the transport really runs under, not what the entry asked for: a server may keep
         // the data in the clear, and only the Apple authentications encrypt input events.
         if (m_client && m_client->transportCipherName())
-            encryption = "AES128, full";
+            encryption = KSTR("AES128, full");
         else if (usesEncryptedInput())
-            encryption = "AES128, mouse & keypresses";
+            encryption = KSTR("AES128, mouse & keypresses");
     } else if (m_tlsUsed)
-        encryption = "TLS";
-    else if (m_settings && m_settings->sshTunnelUID() && m_settings->sshTunnelUID()->length() > 0)
-        encryption = "SSH";
-    info->setObjectForKey(KString::stringWithUTF8String(encryption), KSTR("kRemoteConnectionEncryption"));
+        encryption = KSTR("TLS");
+    else if (!cloud && m_settings && m_settings->sshTunnelUID() && m_settings->sshTunnelUID()->length() > 0)
+        encryption = KSTR("SSH");
+    if (!encryption && cloud && rfbRelayTunnelRunsOverTLS(m_connector.get()))
+        encryption = klocalize("TLS to the relay", "Connection info: encryption");
+    if (!encryption)
+        encryption = KSTR("None");
+    info->setObjectForKey(encryption, KSTR("kRemoteConnectionEncryption"));
     if (cloud) {
         if (KSmartPtr<KString> transport = transportName())
             info->setObjectForKey(transport, KSTR("kRemoteConnectionTransport"));

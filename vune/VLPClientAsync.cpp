@@ -73,6 +73,7 @@ VLPClientAsyncImpl::VLPClientAsyncImpl()
       m_serverMinor(0),
       m_serverPatch(0),
       m_roundTripTime(0),
+      m_cipher(CipherNone),
       m_sessionKind(101),
       m_varintFraming(false) {}
 
@@ -425,6 +426,7 @@ void VLPClientAsyncImpl::handleEncryptionReply(const uint8_t*, uint64_t length) 
         }
         socket->enableReadEncryption(key);
         socket->enableWriteEncryption(key);
+        m_cipher = CipherKUDPPackets;
         sendClientInfo();
         return;
     }
@@ -436,6 +438,7 @@ void VLPClientAsyncImpl::handleEncryptionReply(const uint8_t*, uint64_t length) 
     }
     m_input = input;
     m_output = output;
+    m_cipher = CipherStream;
     m_destination->setOutputStream(output.get());
     m_source->setInputStream(input.get());
     // The cipher has no check of its own: bytes that do not decipher under the key become a
@@ -670,6 +673,11 @@ std::vector<int64_t> VLPClientAsyncImpl::serverCapabilities() {
 int64_t VLPClientAsyncImpl::roundTripTime() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_roundTripTime;
+}
+
+VLPClientAsyncImpl::Cipher VLPClientAsyncImpl::cipher() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_cipher;
 }
 
 KSmartPtr<KString> VLPClientAsyncImpl::errorText() {

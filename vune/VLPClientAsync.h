@@ -45,6 +45,14 @@ public:
         stateStarted = 8,
         stateFailed = 9,
     };
+    // What protects the session since the switch to the encrypted streams.
+    enum Cipher : int32_t {
+        CipherNone = 0,
+        // AES-128-CBC over the byte stream, one chain in each direction from an all-zero IV.
+        CipherStream = 1,
+        // AES-128-CBC in each KUDP packet under a fixed IV, without a MAC.
+        CipherKUDPPackets = 2,
+    };
     static constexpr int32_t kClientMajor = 1;
     static constexpr int32_t kClientMinor = 4;
     static constexpr int32_t kClientPatch = 0;
@@ -77,6 +85,7 @@ public:
     std::vector<int64_t> serverFeatures();
     std::vector<int64_t> serverCapabilities();
     int64_t roundTripTime();
+    Cipher cipher();
     // "N/A" when none is kept.
     KSmartPtr<KString> errorText();
     KSmartPtr<VLPTransportSrc> transportSource();
@@ -135,6 +144,7 @@ private:
     std::vector<int64_t> m_serverCapabilities;
     KSmartPtr<KString> m_errorText;
     int64_t m_roundTripTime;
+    Cipher m_cipher;
     int32_t m_sessionKind;
     bool m_varintFraming;
     KSmartPtr<VLPTransportSrc> m_source;

@@ -1239,8 +1239,21 @@ KResult VLRemoteConnectionVLP::sendScrollEvent(int64_t x, int64_t y, bool contin
     KSmartPtr<VLPInputClient> input = inputForSending();
     if (!input)
         return KResultOK;
-    return input->sendWheelEvent(continuous, VLPInputMessages::timestampNow(), double(x), double(y), double(dx),
-                                 double(dy));
+    // The viewer's deltas are the window system's divided by 12 (10 a notch of 120 eighths of a
+    // degree); a server that takes fine deltas gets the window system's own.
+    const double scale = input->supportsMessage14() ? 12.0 : 1.0;
+    return input->sendWheelEvent(continuous, VLPInputMessages::timestampNow(), double(x), double(y), double(dx) * scale,
+                                 double(dy) * scale);
+}
+
+bool VLRemoteConnectionVLP::takesFineWheelDeltas() {
+    KSmartPtr<VLPInputClient> input;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        input = m_input;
+    }
+    // The module's lock comes before this connection's.
+    return input && input->supportsMessage14();
 }
 
 KResult VLRemoteConnectionVLP::sendString(KString* text, int32_t, int32_t modifiersApply) {
@@ -1329,6 +1342,19 @@ KSmartPtr<KObject> VLRemoteConnectionVLP::lastError() {
 
 namespace {
 
+// The cipher the session runs under, said as it is: the stream cipher is one CBC chain in each
+// direction from an all-zero IV, the KUDP packets' has a fixed IV, and neither carries a MAC.
+KSmartPtr<KString> vuneCipherText(VLPClientAsyncImpl::Cipher cipher) {
+    switch (cipher) {
+    case VLPClientAsyncImpl::CipherStream:
+        return klocalize("AES-128-CBC, one chain from a zero IV", "Connection info: encryption");
+    case VLPClientAsyncImpl::CipherKUDPPackets:
+        return klocalize("AES-128-CBC per packet, fixed IV, no MAC", "Connection info: encryption");
+    default:
+        return nullptr;
+    }
+}
+
 // One display's video statistics: its module's figures and the size its frame buffer receives.
 KSmartPtr<KMutableDictionary> videoStatistics(VLPVideoClient* video, RFBFramebuffer* frameBuffer) {
     KSmartPtr<KMutableDictionary> display = KMutableDictionary::dictionary();
@@ -1392,8 +1418,11 @@ KSmartPtr<KDictionary> VLRemoteConnectionVLP::connectionInfo() {
     KSmartPtr<VLPSoundClient> sound = m_sound;
     // The modules' and the client's locks come before this connection's.
     m_mutex.unlock();
-    if (client)
+    if (client) {
         info->setObjectForKey(KNumber::numberWithLongLong(client->roundTripTime()), KSTR("kRemoteConnectionVLPRTT"));
+        if (KSmartPtr<KString> cipher = vuneCipherText(client->cipher()))
+            info->setObjectForKey(cipher, KSTR("kRemoteConnectionEncryption"));
+    }
     // Keys name the main display and nine further displays; a tenth further display has none.
     for (size_t i = 0; i < displays.size() && i < 10; ++i) {
         if (!displays[i].first)

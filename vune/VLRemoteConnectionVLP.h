@@ -128,6 +128,7 @@ public:
     void setAuthCredentials(VLPClientAuthCredentials* credentials) override;
     void selectSession(KString* sessionID) override;
     void setObserveMode(bool observe) override;
+    bool takesFineWheelDeltas() override;
     VLVLPArrayObserverList& authTypeRequestObservers() override { return m_authTypeRequestObservers; }
     VLVLPArrayObserverList& sessionSelectRequestObservers() override { return m_sessionSelectRequestObservers; }
 

@@ -27,6 +27,9 @@ public:
     // Null joins the server's default session.
     virtual void selectSession(KString* sessionID) = 0;
     virtual void setObserveMode(bool observe) = 0;
+    // The server takes wheel deltas in fine units: the viewer then hands over a motion as it came,
+    // a touchpad's fraction of a notch too, rather than whole notches.
+    virtual bool takesFineWheelDeltas() = 0;
 
     virtual VLVLPArrayObserverList& authTypeRequestObservers() = 0;
     virtual VLVLPArrayObserverList& sessionSelectRequestObservers() = 0;

@@ -79,8 +79,9 @@ and offers its own once RUN/clipboard-offer exists ("clipboard-..." lines).
 The sound channel ("SOUND", tests/peers/vune_sound.py) offers PCM and Opus, trains and then plays
 a 440 Hz tone of two seconds (--sound-codec pcm|opus; "sound-..." lines).
 
-The input channel ("INPUT", tests/peers/vune_input.py) answers the client's capabilities and logs
-every input message ("input-..." lines).
+The input channel ("INPUT", tests/peers/vune_input.py) answers the client's capabilities with the
+types of --input-types (12,13,14: pen point, pen proximity, fine wheel deltas) and logs every input
+message ("input-..." lines).
 
 After the hello a synchronous client may ask for relays to TCP ports instead
 (tests/peers/vune_relay.py: in place, separate, over virtual sockets).
@@ -545,7 +546,8 @@ class Session:
                 if name == b"SOUND":
                     self.channels[channel] = vune_sound.SoundChannel(self, channel, self.run, log, self.opts.sound_codec)
                 if name == b"INPUT":
-                    self.channels[channel] = vune_input.InputChannel(self, channel, self.run, log)
+                    self.channels[channel] = vune_input.InputChannel(self, channel, self.run, log,
+                                                                     self.opts.input_types)
                 if name == b"VIDEO" and fault == "silent-video":
                     log(self.run, "silent")
                 elif name == b"VIDEO":
@@ -703,6 +705,9 @@ def main():
     p.add_argument("--video-picture", default="")  # WxH: the streams' announced picture size, no frames
     p.add_argument("--video-events", default="")  # cursor,resizeable,lock: the channel's reports
     p.add_argument("--clipboard-max", type=int, default=0)
+    # the input channel's capability types: 12 pen point, 13 pen proximity, 14 fine wheel deltas
+    p.add_argument("--input-types", default="12,13,14",
+                   type=lambda text: tuple(int(v) for v in text.split(",") if v))
     p.add_argument("--sound-codec", default="pcm")  # pcm or opus: the tone's samples  # the clipboard's "maxSize", 0 for none
     p.add_argument("--kudp-bridge", default="")  # also serve KUDP clients through this bridge
     # KUDP sessions bridged by the test itself connect to RUN/bridge-port

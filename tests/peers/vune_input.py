@@ -1,8 +1,8 @@
 """vune_input.py - the input channel ("INPUT") of the tests' VUNE peer, imported by vune-peer.py.
 
 The client's capabilities (type 0) are answered with the server's: the shortcuts in
-SHORTCUTS, the types pen point (12), pen proximity (13) and fine wheel deltas (14), input
-allowed. Every input message the client sends is written to the log, one line each:
+SHORTCUTS, the types given (by default pen point (12), pen proximity (13) and fine wheel deltas
+(14)), input allowed. Every input message the client sends is written to the log, one line each:
 input-caps, input-mouse x=.. y=.. buttons=.. move=.. dx=.. dy=..,
 input-key keysym=.. down=.., input-text text=.. (the text as hexadecimal UTF-8),
 input-wheel x=.. y=.. dx=.. dy=.. flag=.., input-display id=.., input-shortcut name=..,
@@ -31,8 +31,9 @@ def _real(v):
 
 
 class InputChannel:
-    def __init__(self, session, channel, run, log):
+    def __init__(self, session, channel, run, log, types=(12, 13, 14)):
         self.session = session
+        self.types = types
         self.channel = channel
         self.run = run
         self.log = log
@@ -62,7 +63,7 @@ class InputChannel:
             caps = rec_int(0, 1) + rec_int(1, 1)
             for name in SHORTCUTS:
                 caps += rec_string(2, name.encode())
-            for value in (12, 13, 14):
+            for value in self.types:
                 caps += rec_int(3, value)
             self.send(caps + rec_int(4, 1))
         elif t == 2:

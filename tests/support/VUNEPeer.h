@@ -48,7 +48,8 @@ public:
         bool kudp = false;             // also listen on KUDP (kudpPort()), through the tests' bridge
         bool bridgeListen = false;     // take KUDP sessions that the test bridges itself (bridgePort())
         std::string streamKey;         // the stream cipher's key of a cloud path; Diffie-Hellman's when empty
-        int portFrom = 0;              // the first port tried (a server started again where one was); any when 0
+        std::string inputTypes;  // the input capabilities' types ("12,13" without fine wheel deltas); all when empty
+        int portFrom = 0;        // the first port tried (a server started again where one was); any when 0
     };
 
     // The KUDP port of a peer started with `kudp`, else 0.
@@ -115,6 +116,10 @@ public:
         }
         if (options.bridgeListen)
             words.push_back("--bridge-listen");
+        if (!options.inputTypes.empty()) {
+            words.push_back("--input-types");
+            words.push_back(options.inputTypes);
+        }
         if (!options.sessions.empty()) {
             words.push_back("--sessions");
             words.push_back(options.sessions);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include "UITestEnvironment.h"
 #include "VUNEViewerFixture.h"
@@ -377,6 +378,20 @@ protected:
             60000);
     }
 
+    // A touchpad's small motion up, as Qt reports it: an eighth of a notch (15 eighths of a
+    // degree, 2 pixels), at (5, 6) of the session's window. Then the wheel lines that arrived.
+    std::vector<std::string> touchpadStep(VLQtViewerFrame* frame) {
+        const size_t before = m_peer.lines("input-wheel").size();
+        VLQtViewerWindow* window = frame->session();
+        const QPointF at(5, 6);
+        QWheelEvent event(at, QPointF(window->mapToGlobal(at.toPoint())), QPoint(0, 2), QPoint(0, 15), Qt::NoButton,
+                          Qt::NoModifier, Qt::ScrollUpdate, false);
+        QCoreApplication::sendEvent(window, &event);
+        pumpUntil([&] { return m_peer.lines("input-wheel").size() > before; }, 10000);
+        const std::vector<std::string> wheel = m_peer.lines("input-wheel");
+        return std::vector<std::string>(wheel.begin() + std::ptrdiff_t(std::min(before, wheel.size())), wheel.end());
+    }
+
     // The keys the server was told are down and never told are up again.
     std::vector<std::string> keysLeftDown() {
         std::vector<std::string> down;
@@ -426,8 +441,9 @@ TEST_F(VLQtViewerTypingOnVUNE, EveryKeySentDownIsSentUpAndTheWheelGoesAsWheelMes
             EXPECT_EQ(joined(keysLeftDown()), "none") << m_peer.logText();
         }
     }
-    // The wheel goes as wheel messages, a notch at a time, never as buttons 4 and 5; a plain
-    // motion of the pointer goes with the move flag clear.
+    // The wheel goes as wheel messages, a notch at a time, never as buttons 4 and 5, in the fine
+    // units the server announces (120 a notch); a plain motion of the pointer goes with the move
+    // flag clear.
     const std::string area = std::to_string(frame->session()->winId());
     const size_t movesBefore = m_peer.lines("input-mouse").size();
     settleLog();
@@ -439,8 +455,12 @@ TEST_F(VLQtViewerTypingOnVUNE, EveryKeySentDownIsSentUpAndTheWheelGoesAsWheelMes
     EXPECT_GE(m_peer.lines("input-wheel").size(), 3u) << m_peer.logText();
     const std::vector<std::string> wheel = m_peer.lines("input-wheel");
     ASSERT_GE(wheel.size(), 3u);
-    EXPECT_NE(wheel[wheel.size() - 3].find("dy=10 "), std::string::npos) << wheel[wheel.size() - 3];
-    EXPECT_NE(wheel[wheel.size() - 2].find("dy=-10 "), std::string::npos) << wheel[wheel.size() - 2];
+    EXPECT_NE(wheel[wheel.size() - 3].find("dy=120 "), std::string::npos) << wheel[wheel.size() - 3];
+    EXPECT_NE(wheel[wheel.size() - 2].find("dy=-120 "), std::string::npos) << wheel[wheel.size() - 2];
+    // A touchpad's eighth of a notch goes as it came, not as a whole notch.
+    const std::vector<std::string> step = touchpadStep(frame);
+    ASSERT_EQ(step.size(), 1u) << m_peer.logText();
+    EXPECT_NE(step[0].find("dy=15 "), std::string::npos) << step[0];
     const std::vector<std::string> moves = m_peer.lines("input-mouse");
     for (size_t i = movesBefore; i < moves.size(); ++i) {
         const std::string& line = moves[i];
@@ -448,4 +468,32 @@ TEST_F(VLQtViewerTypingOnVUNE, EveryKeySentDownIsSentUpAndTheWheelGoesAsWheelMes
         EXPECT_EQ(line.find("buttons=16"), std::string::npos) << line;
         EXPECT_NE(line.find("move=0"), std::string::npos) << line;
     }
+}
+
+// A server that does not announce fine wheel deltas gets a twelfth of the window system's: 10 a
+// notch.
+TEST_F(VLQtViewerTypingOnVUNE, TheWheelGoesInCoarseUnitsToAServerWithoutFineDeltas) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
+    m_options.inputTypes = "12,13";
+    ASSERT_NO_FATAL_FAILURE(openViewer("coarse-wheel", 0, kSessionWait));
+    if (IsSkipped())
+        return;
+    VLQtViewerFrame* frame = m_viewer->frames().front();
+    activateSession(frame, server());
+    EXPECT_TRUE(pumpUntil([&] { return !m_peer.lines("input-mouse").empty(); }, 20000)) << m_peer.logText();
+    const std::string area = std::to_string(frame->session()->winId());
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 5 6").c_str()), 0);
+    settleLog();
+    const size_t before = m_peer.lines("input-wheel").size();
+    EXPECT_EQ(std::system(xdotool("click 4 click 5").c_str()), 0);
+    EXPECT_TRUE(pumpUntil([&] { return m_peer.lines("input-wheel").size() >= before + 2; }, 10000)) << m_peer.logText();
+    const std::vector<std::string> wheel = m_peer.lines("input-wheel");
+    ASSERT_GE(wheel.size(), before + 2);
+    EXPECT_NE(wheel[before].find("dy=10 "), std::string::npos) << wheel[before];
+    EXPECT_NE(wheel[before + 1].find("dy=-10 "), std::string::npos) << wheel[before + 1];
+    // A touchpad's eighth of a notch still goes as a notch, as to the other protocols.
+    const std::vector<std::string> step = touchpadStep(frame);
+    ASSERT_EQ(step.size(), 1u) << m_peer.logText();
+    EXPECT_NE(step[0].find("dy=10 "), std::string::npos) << step[0];
 }

@@ -48,6 +48,10 @@
 namespace {
 
 const char kStreamKey[] = "cloud-path-key-1";
+// What the information card says of the session's cipher: the KUDP packets' own over UDP, the
+// stream cipher over the other paths.
+const char kKUDPCipher[] = "AES-128-CBC per packet, fixed IV, no MAC";
+const char kStreamCipher[] = "AES-128-CBC, one chain from a zero IV";
 
 // The calling thread inside a namespace for the object's life; threads it starts meanwhile are
 // born there.
@@ -132,11 +136,12 @@ TEST(VLCloudSessionTest, EachPathCarriesASessionToTheAgentsScreen) {
         int32_t mode;
         const char* modeName;
         const char* transport;
+        const char* cipher;
     } cases[] = {
-        {"full", true, VLHyperConnection::ModeKUDP, "KUDP", "UDP"},
-        {"restricted", true, VLHyperConnection::ModeKUDP, "KUDP", "UDP"},
-        {"symmetric", true, VLHyperConnection::ModeRelayTunnel, "Tunnel", "Relay"},
-        {"none", false, VLHyperConnection::ModeDirectTCP, "TCP", "TCP"},
+        {"full", true, VLHyperConnection::ModeKUDP, "KUDP", "UDP", kKUDPCipher},
+        {"restricted", true, VLHyperConnection::ModeKUDP, "KUDP", "UDP", kKUDPCipher},
+        {"symmetric", true, VLHyperConnection::ModeRelayTunnel, "Tunnel", "Relay", kStreamCipher},
+        {"none", false, VLHyperConnection::ModeDirectTCP, "TCP", "TCP", kStreamCipher},
     };
     programLog();
     for (const Case& c : cases) {
@@ -236,6 +241,7 @@ TEST(VLCloudSessionTest, EachPathCarriesASessionToTheAgentsScreen) {
             ASSERT_TRUE(info);
             EXPECT_STREQ(KString::UTF8String(info->stringForKey(KSTR("kRemoteConnectionTransport")).get()),
                          c.transport);
+            EXPECT_STREQ(KString::UTF8String(info->stringForKey(KSTR("kRemoteConnectionEncryption")).get()), c.cipher);
             const std::string line = std::string("hyper connection succeeded, mode ") + c.modeName + ".";
             EXPECT_NE(programLog().text().find(line), std::string::npos) << line;
             if (c.mode == VLHyperConnection::ModeKUDP) {

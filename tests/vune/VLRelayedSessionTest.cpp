@@ -25,6 +25,7 @@
 #include "XrdpScreen.h"
 
 #include "cloud/VLGSConnection.h"
+#include "connection/VLRemoteConnectionInfo.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
@@ -39,9 +40,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -55,17 +58,39 @@ public:
     // Empty on success, else why not.
     // With a key (16 bytes) both ends get it with the ticket; the agent offers no listener, so
     // the path is still the relay tunnel, and the VUNE client encrypts its stream with the key.
-    std::string start(const std::string& token, const std::string& key = "") {
+    // With `tls` the program's side reaches the relay only over TLS (websockify in front of it,
+    // "wss"), under a certificate of a test CA that the test trusts for its life.
+    std::string start(const std::string& token, const std::string& key = "", bool tls = false) {
         if (service.port() <= 0)
             return "the cloud service did not start";
         VUNEPeer::Options options;
         options.streamKey = key;
         if (!peer.start(options))
             return peer.failure();
-        if (!hypertest::startRelay(relay, {}, kRelayLifetime))
+        std::vector<std::string> relayArguments;
+        if (tls) {
+            if (std::system("command -v websockify >/dev/null && command -v openssl >/dev/null") != 0)
+                return "websockify and openssl are missing (scripts/install-deps.sh)";
+            char pattern[] = "/tmp/relayed-tls-XXXXXX";
+            if (!mkdtemp(pattern))
+                return "no folder for the relay's certificates";
+            m_tlsDirectory = pattern;
+            relayArguments = {"--websockify", "--tls-dir", m_tlsDirectory + "/ca"};
+        }
+        if (!hypertest::startRelay(relay, relayArguments, kRelayLifetime))
             return "the relay did not start";
         const std::string tcp = "tcp://127.0.0.1:" + std::to_string(relay.port());
         KSmartPtr<KMutableArray> relays = hypertest::relayList({tcp.c_str()});
+        KSmartPtr<KMutableArray> clientRelays = relays;
+        if (tls) {
+            std::string line;
+            if (!relay.readLine(&line, 30) || line.rfind("ws ", 0) != 0 || !relay.readLine(&line, 30) ||
+                line.rfind("wss ", 0) != 0)
+                return "the relay's websockify fronts did not start";
+            const std::string wss = "wss://localhost:" + line.substr(4) + "/";
+            clientRelays = hypertest::relayList({wss.c_str()});
+            setenv("SSL_CERT_FILE", (m_tlsDirectory + "/ca/ca.pem").c_str(), 1);
+        }
         // Without a key no hello can be checked: the path is the relay tunnel, over which every
         // relay but one in place needs a virtual socket.
         VLHyperSettings agentSettings;
@@ -78,7 +103,7 @@ public:
             return "the agent did not start";
         KSmartPtr<KMutableDictionary> ticket = KMutableDictionary::dictionary();
         ticket->setObjectForKey(KNumber::numberWithInt(0), KSTR("status"));
-        ticket->setObjectForKey(relays, KSTR("tunnels"));
+        ticket->setObjectForKey(clientRelays, KSTR("tunnels"));
         ticket->setObjectForKey(KString::stringWithUTF8String(token.c_str()), KSTR("token"));
         if (pathKey)
             ticket->setObjectForKey(pathKey, KSTR("cryptkey"));
@@ -113,6 +138,11 @@ public:
         m_agent.reset();
         if (cloud)
             cloud->disconnect();
+        if (!m_tlsDirectory.empty()) {
+            unsetenv("SSL_CERT_FILE");
+            relay.stop();
+            std::system(("rm -rf '" + m_tlsDirectory + "'").c_str());
+        }
     }
 
     cloudtest::MainThread main;
@@ -122,6 +152,7 @@ public:
     VUNEPeer peer;
 
 private:
+    std::string m_tlsDirectory;
     std::unique_ptr<hypertest::HyperSide> m_agent;
     std::unique_ptr<cloudagent::AgentService> m_service;
 };
@@ -159,12 +190,15 @@ std::string pollDisplay(const std::string& display, const std::string& command, 
     return last;
 }
 
-// One VNC session of a cloud entry over a path with the key given (none when empty), to Xvnc
-// behind the agent's VUNE server: the first frame is the server's picture pixel for pixel, and the
-// pointer and a key reach the server's display.
-void runVNCSession(const OwnVNCPeers& vnc, int vncPort, const std::string& key) {
+// One VNC session of a cloud entry over a path with the key given (none when empty), the relay
+// reached over TLS or not, to Xvnc behind the agent's VUNE server: the first frame is the server's
+// picture pixel for pixel, the pointer and a key reach the server's display, and the information
+// card says what protects the session (`encryption`).
+void runVNCSession(const OwnVNCPeers& vnc, int vncPort, const std::string& key, bool tls,
+                   const std::string& encryption) {
     CloudComputer computer;
-    const std::string failure = computer.start(key.empty() ? "relayed-vnc" : "relayed-vnc-key", key);
+    const std::string token = std::string(key.empty() ? "relayed-vnc" : "relayed-vnc-key") + (tls ? "-tls" : "");
+    const std::string failure = computer.start(token, key, tls);
     if (!failure.empty()) {
         SKIP_OR_FAIL_IN_CI() << failure;
     }
@@ -204,6 +238,10 @@ void runVNCSession(const OwnVNCPeers& vnc, int vncPort, const std::string& key) 
     KSmartPtr<KDictionary> info = connection->connectionInfo();
     ASSERT_TRUE(info);
     EXPECT_EQ(rdptest::textOf(info->stringForKey(KSTR("kRemoteConnectionTransport")).get()), "Relay");
+    EXPECT_EQ(rdptest::textOf(info->stringForKey(KSTR("kRemoteConnectionEncryption")).get()), encryption);
+    // The card the viewer shows has the line.
+    const std::string card = rdptest::textOf(kNew<VLRemoteConnectionInfo>(connection.get())->infoLines().get());
+    EXPECT_NE(card.find("\nEncryption: " + encryption + "\n"), std::string::npos) << card;
 
     // Input goes the same way: the server's pointer moves, and a key reaches its display.
     const std::string display = vnc.value("TIGERVNC_NONE_DISPLAY");
@@ -222,7 +260,9 @@ void runVNCSession(const OwnVNCPeers& vnc, int vncPort, const std::string& key) 
 }  // namespace
 
 // The VNC connection's cloud route: a relay in place through the agent's VUNE server to Xvnc, on a
-// path without a key and on one whose key encrypts the stream.
+// path without a key and on one whose key encrypts the stream, the relay reached in the clear and
+// over TLS. The information card tells the protection as it is: none on a clear relay without a
+// key, the relay's TLS (which ends at the relay), the stream cipher of the key.
 TEST(VLRelayedSession, AVNCSessionRunsThroughTheAgentsVUNEServer) {
     OwnVNCPeers vnc("relayedvnc");
     startVNCSessionPeers(vnc, "relayedvnc", "none");
@@ -234,9 +274,20 @@ TEST(VLRelayedSession, AVNCSessionRunsThroughTheAgentsVUNEServer) {
     }
     const int vncPort = vnc.port("TIGERVNC_NONE_PORT");
     ASSERT_GT(vncPort, 0);
-    for (const std::string key : {"", "relay-vnc-key-16"}) {
-        SCOPED_TRACE(key.empty() ? "no key" : "with the path's key");
-        runVNCSession(vnc, vncPort, key);
+    const struct {
+        const char* what;
+        const char* key;
+        bool tls;
+        const char* encryption;
+    } cases[] = {
+        {"no key, a clear relay", "", false, "None"},
+        {"the path's key, a clear relay", "relay-vnc-key-16", false, "AES-128-CBC, one chain from a zero IV"},
+        {"no key, the relay over TLS", "", true, "TLS to the relay"},
+        {"the path's key, the relay over TLS", "relay-vnc-key-16", true, "AES-128-CBC, one chain from a zero IV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        runVNCSession(vnc, vncPort, c.key, c.tls, c.encryption);
     }
 }
 

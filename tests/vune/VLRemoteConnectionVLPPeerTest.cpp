@@ -1434,6 +1434,12 @@ TEST_F(VUNEPeerTest, AnEntryThatChoosesUDPConnectsOverKUDPAndShowsTheScreen) {
     ASSERT_TRUE(destination);
     EXPECT_TRUE(destination->multichannelDest());
     EXPECT_FALSE(destination->writer());
+    // The information card names the packets' cipher as it is.
+    KSmartPtr<KDictionary> info = session.connection->connectionInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ("Direct UDP", textOf(info->stringForKey(KSTR("kRemoteConnectionTransport")).get()));
+    EXPECT_EQ("AES-128-CBC per packet, fixed IV, no MAC",
+              textOf(info->stringForKey(KSTR("kRemoteConnectionEncryption")).get()));
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
     endSession(session);
     expectNoSecretLogged();
@@ -1486,7 +1492,8 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
         {[&] { return c->sendPointerEvent(0, 15, 18, true); }, "input-mouse x=15 y=18 buttons=0 move=1 dx=5 dy=-2"},
         // Clamped into the 68x44 desktop.
         {[&] { return c->sendPointerEvent(4, 500, -7, false); }, "input-mouse x=67 y=0 buttons=4 move=0 dx=52 dy=-18"},
-        {[&] { return c->sendScrollEvent(30, 31, true, 1.5f, -2.0f); }, "input-wheel x=30 y=31 dx=1.5 dy=-2 flag=1"},
+        // The server takes fine wheel deltas: the window system's own, twelve times the viewer's.
+        {[&] { return c->sendScrollEvent(30, 31, true, 1.5f, -2.0f); }, "input-wheel x=30 y=31 dx=18 dy=-24 flag=1"},
         {[&] { return input->sendSetDisplay(1); }, "input-display id=1"},
         {[&] { return c->sendShortcut(KSTR("lock-screen"), nullptr); }, "input-shortcut name=lock-screen"},
         {[&] {
@@ -1567,6 +1574,52 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
     endSession(session);
     // After the session every send is refused.
     EXPECT_EQ(input->sendKeyEvent(0x62, true, 0), KResultNotReady);
+}
+
+// The wheel's deltas as the server's capabilities want them: a server that announces fine wheel
+// deltas gets the window system's (120 a notch, a touchpad's fraction of it as it comes), any other
+// a twelfth of them (10 a notch), as the viewer gives them.
+TEST_F(VUNEPeerTest, WheelDeltasAreFineOnlyForAServerThatTakesThem) {
+    struct Case {
+        const char* types;
+        bool fine;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"",
+         true,
+         {"input-wheel x=5 y=6 dx=0 dy=120 flag=0", "input-wheel x=5 y=6 dx=0 dy=-120 flag=0",
+          "input-wheel x=7 y=8 dx=-6 dy=3 flag=1"}},
+        {"12,13",
+         false,
+         {"input-wheel x=5 y=6 dx=0 dy=10 flag=0", "input-wheel x=5 y=6 dx=0 dy=-10 flag=0",
+          "input-wheel x=7 y=8 dx=-0.5 dy=0.25 flag=1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fine ? "fine wheel deltas announced" : "no fine wheel deltas");
+        peer.stop();
+        options.inputTypes = c.types;
+        startPeer();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        KSmartPtr<VLPSettings> entry = passwordEntry();
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(
+            waitUntil([&] { return session.connection->framesShown() >= 1 && session.connection->isInputReady(); }, 30))
+            << peer.logText();
+        KSmartPtr<VLPInputClient> input = session.connection->inputClient();
+        ASSERT_TRUE(input);
+        EXPECT_EQ(input->supportsMessage14(), c.fine);
+        // Two notches of a mouse wheel, then a touchpad's small continuous motion.
+        EXPECT_EQ(session.connection->sendScrollEvent(5, 6, false, 0.0f, 10.0f), KResultOK);
+        EXPECT_EQ(session.connection->sendScrollEvent(5, 6, false, 0.0f, -10.0f), KResultOK);
+        EXPECT_EQ(session.connection->sendScrollEvent(7, 8, true, -0.5f, 0.25f), KResultOK);
+        ASSERT_TRUE(waitUntil([&] { return peer.lines("input-wheel").size() >= c.lines.size(); }, 10))
+            << peer.logText();
+        EXPECT_EQ(peer.lines("input-wheel"), c.lines);
+        endSession(session);
+    }
 }
 
 // Text typed as keys (keysym keyboard mode) to a Mac: with a modifier held the keys are the plain
@@ -1956,10 +2009,12 @@ TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictur
     startShownSession(VLRemoteConnectionOptionAutoReconnect);
     if (HasFatalFailure() || IsSkipped())
         return;
-    // The shown session reports its traffic, transport, round-trip time and main display.
+    // The shown session reports its traffic, transport, cipher, round-trip time and main display.
     KSmartPtr<KDictionary> info = session.connection->connectionInfo();
     ASSERT_TRUE(info);
     EXPECT_EQ("Direct TCP", textOf(info->stringForKey(KSTR("kRemoteConnectionTransport")).get()));
+    EXPECT_EQ("AES-128-CBC, one chain from a zero IV",
+              textOf(info->stringForKey(KSTR("kRemoteConnectionEncryption")).get()));
     KSmartPtr<KNumber> bytesIn = info->numberForKey(KSTR("kRemoteConnectionTotalBytesIn"));
     ASSERT_TRUE(bytesIn);
     EXPECT_GT(bytesIn->longLongValue(), 1000);
