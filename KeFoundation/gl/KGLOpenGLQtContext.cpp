@@ -91,6 +91,11 @@ int32_t KGLOpenGLQtContext::createContext() {
             debugPrint("Can not make current Qt context with window.");
         return KResultFail;
     }
+    // The adapter does not own the QOpenGLContext: it stays this object's, so that it goes on the
+    // thread that made it whichever thread drops a decoder's adapter. Its EGL display is Qt's
+    // platform display, which lives as long as the application.
+    m_adapter =
+        kNew<KVideoAdapterContextQTEGL>(QSharedPointer<QOpenGLContext>(m_qtContext.get(), [](QOpenGLContext*) {}));
     m_hasFramebufferTexture2D = m_qtContext->getProcAddress("glFramebufferTexture2D") != nullptr;
     m_hasCreateShader = m_qtContext->getProcAddress("glCreateShader") != nullptr;
     m_bindFramebuffer =
@@ -123,11 +128,18 @@ void KGLOpenGLQtContext::releaseContext() {
     doneCurrent();
     m_damagePresenter.reset();
     m_windowMover.reset();
+    m_adapter = nullptr;
     m_qtContext.reset();
     m_bindFramebuffer = nullptr;
     m_copySubBuffer = nullptr;
     m_hasFramebufferTexture2D = false;
     m_hasCreateShader = false;
+}
+
+KSmartPtr<KVideoAdapterContext> KGLOpenGLQtContext::adapterContext() {
+    if (!m_adapter || (!m_adapter->eglDisplay && !m_adapter->glxContext))
+        return nullptr;
+    return m_adapter.get();
 }
 
 bool KGLOpenGLQtContext::isValid() { return m_qtContext && m_qtContext->isValid() && m_window; }

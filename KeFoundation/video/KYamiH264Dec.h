@@ -5,27 +5,21 @@
 #pragma once
 
 #include "core/KRecursiveMutex.h"
+#include "gl/KVideoAdapterContext.h"
 #include "media/KMediaTransform.h"
 #include "media/MH264DecoderParams.h"
 #include "media/MHardwareCodecParams.h"
 #include "system/KDLL.h"
 #include "video/KMediaSampleEGLDRMSurface.h"
 #include "video/KVALoader.h"
-#include "video/KVideoAdapterContext.h"
+#include "video/MVideoAdapter.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
 
-K_CLASS_STATICS(MVideoAdapter);
 K_CLASS_STATICS(KYamiH264Dec);
 K_CLASS_STATICS(KYamiH264DRMDec);
-
-class MVideoAdapter : public MObject {
-    K_INTERFACE(MVideoAdapter, MObject)
-public:
-    virtual KResult setVideoAdapterContext(KVideoAdapterContext* context) = 0;
-};
 
 // The records and the decoder interface of the decoding library as this decoder uses them.
 struct YamiConfigBuffer {

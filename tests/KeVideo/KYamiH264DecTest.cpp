@@ -2,6 +2,7 @@
 // and a stand-in of libyami and VA-API of the tests' own that answers like a driver and records
 // the calls (tests/standins). Also the VA loader, the surface samples and the adapter contexts.
 #include "../KeFoundation/TestLogCapture.h"
+#include "../KeGL/GLTestDisplay.h"
 #include "PrivateDisplay.h"
 #include "TestPaths.h"
 #include "TestSkips.h"
@@ -11,6 +12,8 @@
 
 #include "core/KClassFactory.h"
 #include "core/KData.h"
+#include "gl/KGLLinuxContext.h"
+#include "gl/KGLOpenGLQtContext.h"
 #include "video/KVideoGLExtensions.h"
 #include "video/KYamiH264Dec.h"
 
@@ -186,6 +189,50 @@ TEST(KYamiH264DecTest, aStandInDriverIsDrivenInOrder) {
     }
     decoder = nullptr;
     EXPECT_EQ(standInCalls(), "stop,vaTerminate");
+}
+
+// The adapter context comes from the renderer's GL context: the Qt context's carries the native
+// handles of its QOpenGLContext (GLX ones under this program's Qt) and goes with releaseContext;
+// the EGL and GLX contexts give none, nor does a missing context. The decoder runs its test
+// surface on the Qt context's adapter, in the stand-in driver's order, and refuses it: there is no
+// EGL display to import into, so the caller goes on to the software decoder.
+TEST(KYamiH264DecTest, theRenderersGLContextGivesTheAdapterTheDecoderTries) {
+    REQUIRE_DISPLAY();
+    {
+        LogCapture log;
+        EXPECT_FALSE(KGLLinuxContext::adapterContextOf(nullptr));
+        EXPECT_TRUE(logged("KGLContext is null. return null AdapterContext"));
+    }
+    for (GLContextKind kind : {GLContextKind::EGL, GLContextKind::GLX}) {
+        SCOPED_TRACE(contextKindName(kind));
+        GLTestSurface surface(kind, 32, 24);
+        ASSERT_EQ(surface.failure(), "");
+        EXPECT_FALSE(KGLLinuxContext::adapterContextOf(surface.context()));
+    }
+    GLTestSurface surface(GLContextKind::Qt, 32, 24);
+    ASSERT_EQ(surface.failure(), "");
+    KSmartPtr<KVideoAdapterContext> adapter = KGLLinuxContext::adapterContextOf(surface.context());
+    KVideoAdapterContextQTEGL* qt = kQueryClass<KVideoAdapterContextQTEGL>(adapter);
+    ASSERT_NE(qt, nullptr);
+    auto* qtContext = static_cast<KGLOpenGLQtContext*>(surface.context());
+    EXPECT_EQ(qt->qtContext(), qtContext->qtContext());
+    EXPECT_NE(qt->glxContext, nullptr);
+    EXPECT_EQ(qt->eglDisplay, nullptr);
+
+    KSmartPtr<KYamiH264DRMDec> decoder = kNew<KYamiH264DRMDec>(standInPlaces("/dev/null"));
+    decoder->initialise();
+    ASSERT_TRUE(decoder->isHardwareAccelerated());
+    standInCalls();
+    EXPECT_EQ(kQueryClass<MVideoAdapter>(static_cast<KObject*>(decoder.get()))->setVideoAdapterContext(adapter),
+              KResultFail);
+    EXPECT_EQ(standInCalls(), "vaCreateSurfaces,vaSyncSurface,vaExportSurfaceHandle,vaDestroySurfaces");
+    decoder = nullptr;
+    standInCalls();
+
+    qtContext->releaseContext();
+    EXPECT_FALSE(qtContext->adapterContext());
+    // The adapter handed out stays whole; it does not keep the released QOpenGLContext.
+    EXPECT_NE(qt->glxContext, nullptr);
 }
 
 namespace {
