@@ -2,13 +2,12 @@
 
 #include "core/KClassFactory.h"
 #include "core/KLog.h"
-#include "gl/KGLLinuxContext.h"
 #include "media/KAnnexB2AVCCConverter.h"
 #include "media/KMediaSample.h"
 #include "media/KMediaTransform.h"
 #include "media/KMediaType.h"
 #include "media/MHardwareCodecParams.h"
-#include "video/MVideoAdapter.h"
+#include "media/MVideoAdapter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -70,7 +69,9 @@ bool RDPGFXVideoManager::takesAdapterContext(KVideoDecoder* decoder) {
     if (!adapter)
         return true;
     KSmartPtr<KGLContext> context = m_renderer ? m_renderer->context() : nullptr;
-    KSmartPtr<KVideoAdapterContext> adapterContext = KGLLinuxContext::adapterContextOf(context.get());
+    if (!context)
+        logMessage(kModule, this, kLogDebug, "KGLContext is null. return null AdapterContext");
+    KSmartPtr<KObject> adapterContext = context ? context->adapterContext() : nullptr;
     return adapter->setVideoAdapterContext(adapterContext.get()) >= 0;
 }
 

@@ -8,10 +8,9 @@
 #include "core/KLog.h"
 #include "core/KSelector.h"
 #include "entries/RFBSettings.h"
-#include "gl/KGLLinuxContext.h"
 #include "media/MH264DecoderParams.h"
 #include "media/MHardwareCodecParams.h"
-#include "video/MVideoAdapter.h"
+#include "media/MVideoAdapter.h"
 
 #include <chrono>
 
@@ -800,7 +799,9 @@ KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
                 renderer = m_renderer;
             }
             KSmartPtr<KGLContext> context = renderer ? renderer->context() : nullptr;
-            KSmartPtr<KVideoAdapterContext> adapterContext = KGLLinuxContext::adapterContextOf(context.get());
+            if (!context)
+                logMessage(kModule, this, kLogDebug, "KGLContext is null. return null AdapterContext");
+            KSmartPtr<KObject> adapterContext = context ? context->adapterContext() : nullptr;
             if (adapter->setVideoAdapterContext(adapterContext.get()) < 0)
                 continue;
         }

@@ -2,21 +2,10 @@
 
 #include "gl/KGLOpenGLCalls.h"
 
-#include "core/KLog.h"
-
 #include <cstdlib>
 #include <cstring>
 
 KGLLinuxContext::KGLLinuxContext() : KInherits(kglOpenGLFunctionTable()) { parameters.reset(); }
-
-KSmartPtr<KVideoAdapterContext> KGLLinuxContext::adapterContextOf(KGLContext* context) {
-    KGLLinuxContext* linuxContext = context ? kQueryClass<KGLLinuxContext>(context) : nullptr;
-    if (!linuxContext) {
-        logMessage("KGLLinuxContext", nullptr, kLogDebug, "KGLContext is null. return null AdapterContext");
-        return nullptr;
-    }
-    return linuxContext->adapterContext();
-}
 
 KGLLinuxContext::~KGLLinuxContext() = default;
 

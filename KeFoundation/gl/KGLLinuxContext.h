@@ -8,7 +8,6 @@
 #include "core/KIntRect.h"
 #include "core/KRecursiveMutex.h"
 #include "core/KResult.h"
-#include "gl/KVideoAdapterContext.h"
 #include "scene/KGLDamageRegion.h"
 
 #include <string>
@@ -62,12 +61,6 @@ public:
     virtual void doneCurrent() {}
     virtual bool isValid() { return false; }
     virtual int32_t recreateContext() { return 0; }
-    // The native handles of this context for a hardware video decoder (retained), or null where
-    // the context has none to give; dropped by releaseContext.
-    virtual KSmartPtr<KVideoAdapterContext> adapterContext() { return nullptr; }
-    // The adapter context of a renderer's GL context: null without a context or for one that is
-    // not a Linux context.
-    static KSmartPtr<KVideoAdapterContext> adapterContextOf(KGLContext* context);
     // Major and minor of GL_VERSION on the current context; 0, 0 when not valid.
     void glVersion(int32_t* major, int32_t* minor);
     bool hasFramebufferTexture2D() { return isValid() && m_hasFramebufferTexture2D; }

@@ -2,6 +2,7 @@
 
 #include "gl/KGLOpenGLCalls.h"
 #include "gl/KGLX11DamagePresenter.h"
+#include "gl/KVideoAdapterContext.h"
 
 #include "core/KDebug.h"
 #include "core/KString.h"
@@ -136,7 +137,7 @@ void KGLOpenGLQtContext::releaseContext() {
     m_hasCreateShader = false;
 }
 
-KSmartPtr<KVideoAdapterContext> KGLOpenGLQtContext::adapterContext() {
+KSmartPtr<KObject> KGLOpenGLQtContext::adapterContext() {
     if (!m_adapter || (!m_adapter->eglDisplay && !m_adapter->glxContext))
         return nullptr;
     return m_adapter.get();

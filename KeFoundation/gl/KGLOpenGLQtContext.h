@@ -8,6 +8,7 @@
 #include <memory>
 
 class KGLX11DamagePresenter;
+class KVideoAdapterContextQTEGL;
 
 class QOpenGLContext;
 class QWindow;
@@ -39,7 +40,7 @@ public:
     bool isValid() override;
     // Made right after the QOpenGLContext was: its EGL display and context where Qt draws through
     // EGL (or its GLX handles); null when Qt gave neither, and after releaseContext.
-    KSmartPtr<KVideoAdapterContext> adapterContext() override;
+    KSmartPtr<KObject> adapterContext() override;
     QOpenGLContext* qtContext() const { return m_qtContext.get(); }
     int64_t nativeHandle() const { return m_nativeHandle; }
 

@@ -9,10 +9,10 @@
 #include "media/KMediaTransform.h"
 #include "media/MH264DecoderParams.h"
 #include "media/MHardwareCodecParams.h"
+#include "media/MVideoAdapter.h"
 #include "system/KDLL.h"
 #include "video/KMediaSampleEGLDRMSurface.h"
 #include "video/KVALoader.h"
-#include "video/MVideoAdapter.h"
 
 #include <cstddef>
 #include <memory>
@@ -110,7 +110,7 @@ public:
     KResult getMaxResolution(KH264MaxResolution*) override { return KResultNotImplemented; }
     KResult getMaxMacroblocks(int64_t*) override { return KResultNotImplemented; }
 
-    KResult setVideoAdapterContext(KVideoAdapterContext* context) override;
+    KResult setVideoAdapterContext(KObject* context) override;
 
     bool drmMode() const { return m_drmMode; }
     void setDRMMode(bool drm) { m_drmMode = drm; }

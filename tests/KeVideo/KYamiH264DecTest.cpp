@@ -193,25 +193,20 @@ TEST(KYamiH264DecTest, aStandInDriverIsDrivenInOrder) {
 
 // The adapter context comes from the renderer's GL context: the Qt context's carries the native
 // handles of its QOpenGLContext (GLX ones under this program's Qt) and goes with releaseContext;
-// the EGL and GLX contexts give none, nor does a missing context. The decoder runs its test
+// the EGL and GLX contexts give none. The decoder runs its test
 // surface on the Qt context's adapter, in the stand-in driver's order, and refuses it: there is no
 // EGL display to import into, so the caller goes on to the software decoder.
 TEST(KYamiH264DecTest, theRenderersGLContextGivesTheAdapterTheDecoderTries) {
     REQUIRE_DISPLAY();
-    {
-        LogCapture log;
-        EXPECT_FALSE(KGLLinuxContext::adapterContextOf(nullptr));
-        EXPECT_TRUE(logged("KGLContext is null. return null AdapterContext"));
-    }
     for (GLContextKind kind : {GLContextKind::EGL, GLContextKind::GLX}) {
         SCOPED_TRACE(contextKindName(kind));
         GLTestSurface surface(kind, 32, 24);
         ASSERT_EQ(surface.failure(), "");
-        EXPECT_FALSE(KGLLinuxContext::adapterContextOf(surface.context()));
+        EXPECT_FALSE(surface.context()->adapterContext());
     }
     GLTestSurface surface(GLContextKind::Qt, 32, 24);
     ASSERT_EQ(surface.failure(), "");
-    KSmartPtr<KVideoAdapterContext> adapter = KGLLinuxContext::adapterContextOf(surface.context());
+    KSmartPtr<KObject> adapter = surface.context()->adapterContext();
     KVideoAdapterContextQTEGL* qt = kQueryClass<KVideoAdapterContextQTEGL>(adapter);
     ASSERT_NE(qt, nullptr);
     auto* qtContext = static_cast<KGLOpenGLQtContext*>(surface.context());

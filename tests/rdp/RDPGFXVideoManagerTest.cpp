@@ -9,12 +9,13 @@
 #include "connection/MVLPRenderer.h"
 #include "core/KClassFactory.h"
 #include "gl/KGLLinuxContext.h"
+#include "gl/KVideoAdapterContext.h"
 #include "media/KMediaSample.h"
 #include "media/KMediaTransform.h"
 #include "media/KMediaType.h"
 #include "media/KOpenH264Decoder.h"
 #include "media/MHardwareCodecParams.h"
-#include "video/MVideoAdapter.h"
+#include "media/MVideoAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ public:
     KResult setHardwareAccelerated(bool) override { return KResultOK; }
     KResult getHardwareCodecInfo() override { return KResultOK; }
     bool isHardwareAvailable() override { return g_drawingReady; }
-    KResult setVideoAdapterContext(KVideoAdapterContext* context) override {
+    KResult setVideoAdapterContext(KObject* context) override {
         auto* qt = context ? kQueryClass<KVideoAdapterContextQTEGL>(static_cast<MObject*>(context)) : nullptr;
         g_calls.push_back(qt && qt->eglDisplay ? "drawing adapter" : "drawing no adapter");
         return qt && qt->eglDisplay ? KResultOK : KResultFail;
@@ -134,7 +135,7 @@ public:
     AdapterGLContext() : m_adapter(kNew<KVideoAdapterContextQTEGL>(QSharedPointer<QOpenGLContext>())) {
         m_adapter->eglDisplay = &m_display;
     }
-    KSmartPtr<KVideoAdapterContext> adapterContext() override { return m_adapter.get(); }
+    KSmartPtr<KObject> adapterContext() override { return m_adapter.get(); }
 
 private:
     int m_display = 0;

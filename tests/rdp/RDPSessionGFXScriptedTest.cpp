@@ -19,11 +19,12 @@
 #include "connection/MVLPVideoLayer.h"
 #include "core/KClassFactory.h"
 #include "gl/KGLLinuxContext.h"
+#include "gl/KVideoAdapterContext.h"
 #include "media/KMediaSample.h"
 #include "media/KMediaTransform.h"
 #include "media/KMediaType.h"
 #include "media/MHardwareCodecParams.h"
-#include "video/MVideoAdapter.h"
+#include "media/MVideoAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -339,7 +340,7 @@ public:
     KResult setHardwareAccelerated(bool) override { return KResultOK; }
     KResult getHardwareCodecInfo() override { return KResultOK; }
     bool isHardwareAvailable() override { return g_blankHardwareOn; }
-    KResult setVideoAdapterContext(KVideoAdapterContext* context) override {
+    KResult setVideoAdapterContext(KObject* context) override {
         auto* qt = context ? kQueryClass<KVideoAdapterContextQTEGL>(static_cast<MObject*>(context)) : nullptr;
         return qt && qt->eglDisplay ? KResultOK : KResultFail;
     }
@@ -360,7 +361,7 @@ public:
     PipelineAdapterContext() : m_adapter(kNew<KVideoAdapterContextQTEGL>(QSharedPointer<QOpenGLContext>())) {
         m_adapter->eglDisplay = &m_display;
     }
-    KSmartPtr<KVideoAdapterContext> adapterContext() override { return m_adapter.get(); }
+    KSmartPtr<KObject> adapterContext() override { return m_adapter.get(); }
 
 private:
     int m_display = 0;

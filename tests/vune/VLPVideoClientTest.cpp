@@ -17,6 +17,7 @@
 #include "core/KMutableData.h"
 #include "entries/RFBServerSettings.h"
 #include "gl/KGLLinuxContext.h"
+#include "gl/KVideoAdapterContext.h"
 #include "imaging/KBitmap.h"
 #include "media/KOpenH264Decoder.h"
 #include "media/MHardwareCodecParams.h"
@@ -632,7 +633,7 @@ public:
     StandInGLContext() : m_adapter(kNew<KVideoAdapterContextQTEGL>(QSharedPointer<QOpenGLContext>())) {
         m_adapter->eglDisplay = &m_display;
     }
-    KSmartPtr<KVideoAdapterContext> adapterContext() override { return m_adapter.get(); }
+    KSmartPtr<KObject> adapterContext() override { return m_adapter.get(); }
 
 private:
     int m_display = 0;
