@@ -792,7 +792,9 @@ KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
             logMessage(kModule, this, kLogDebug, "Skipping hw decoder %s, it gave no picture", object->className());
             continue;
         }
-        if (MVideoAdapter* adapter = kQueryClass<MVideoAdapter>(interfaces)) {
+        // Only a hardware decoder draws for the renderer's context: the others need not reach the
+        // renderer from this thread.
+        if (MVideoAdapter* adapter = isHardware ? kQueryClass<MVideoAdapter>(interfaces) : nullptr) {
             KSmartPtr<MVLPRenderer> renderer;
             {
                 std::lock_guard<std::mutex> rendererLock(m_rendererMutex);

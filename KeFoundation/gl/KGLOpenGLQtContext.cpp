@@ -95,8 +95,11 @@ int32_t KGLOpenGLQtContext::createContext() {
     // The adapter does not own the QOpenGLContext: it stays this object's, so that it goes on the
     // thread that made it whichever thread drops a decoder's adapter. Its EGL display is Qt's
     // platform display, which lives as long as the application.
-    m_adapter =
+    KSmartPtr<KVideoAdapterContextQTEGL> adapter =
         kNew<KVideoAdapterContextQTEGL>(QSharedPointer<QOpenGLContext>(m_qtContext.get(), [](QOpenGLContext*) {}));
+    lock();
+    m_adapter = adapter;
+    unlock();
     m_hasFramebufferTexture2D = m_qtContext->getProcAddress("glFramebufferTexture2D") != nullptr;
     m_hasCreateShader = m_qtContext->getProcAddress("glCreateShader") != nullptr;
     m_bindFramebuffer =
@@ -129,7 +132,9 @@ void KGLOpenGLQtContext::releaseContext() {
     doneCurrent();
     m_damagePresenter.reset();
     m_windowMover.reset();
+    lock();
     m_adapter = nullptr;
+    unlock();
     m_qtContext.reset();
     m_bindFramebuffer = nullptr;
     m_copySubBuffer = nullptr;
@@ -137,10 +142,14 @@ void KGLOpenGLQtContext::releaseContext() {
     m_hasCreateShader = false;
 }
 
+// Asked for on decoding threads while the render thread may release the context: under the lock.
 KSmartPtr<KObject> KGLOpenGLQtContext::adapterContext() {
-    if (!m_adapter || (!m_adapter->eglDisplay && !m_adapter->glxContext))
+    lock();
+    KSmartPtr<KVideoAdapterContextQTEGL> adapter = m_adapter;
+    unlock();
+    if (!adapter || (!adapter->eglDisplay && !adapter->glxContext))
         return nullptr;
-    return m_adapter.get();
+    return adapter.get();
 }
 
 bool KGLOpenGLQtContext::isValid() { return m_qtContext && m_qtContext->isValid() && m_window; }
