@@ -1107,6 +1107,9 @@ void VLRemoteConnectionVLP::setRenderer(MVLPRenderer* renderer) {
     VLRemoteConnection::setRenderer(renderer);
     if (m_mainVideo)
         m_mainVideo->setRenderer(renderer);
+    for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
+        if (display->video)
+            display->video->setRenderer(renderer);
     showMainLayer();
 }
 
