@@ -32,11 +32,11 @@ set(VELMORA_UNITY_ALONE
     KeFoundation/gl/KGLOpenGLEGLContext.cpp
     KeFoundation/gl/KGLOpenGLQtContext.cpp
     KeFoundation/gl/KGLOpenGLX11Context.cpp
+    KeFoundation/gl/KVideoAdapterContext.cpp
     KeFoundation/gl/KeGLRegistry.cpp
     KeFoundation/imaging/KImageEncoderPNG.cpp
     KeFoundation/net/KSocketPollEPoll.cpp
     KeFoundation/video/KMediaSampleEGLDRMSurface.cpp
-    KeFoundation/video/KVideoAdapterContext.cpp
     KeFoundation/video/KVideoGLExtensions.cpp
     KeModules/KHTTPCookieManager.cpp
     KeModules/KHTTPResponse.cpp

@@ -497,8 +497,10 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
 uint32_t RDPGFXClientContext::videoCommand(RDPGFXSurface* s, const RDPGFXSurfaceCommand* cmd) {
     if (!cmd->h264 || cmd->h264->streamCount < 1)
         return kDynVCInternalError;
-    if (!s->video)
+    if (!s->video) {
         s->video = RDPGFXVideoManager::create();
+        s->video->setRenderer(m_renderer.get());
+    }
     RDPGFXVideoManager* video = s->video.get();
     // Windows with pictures of their own want the pictures in memory; otherwise a video layer
     // shows them, at best from a hardware decoder.
@@ -538,6 +540,13 @@ uint32_t RDPGFXClientContext::videoCommand(RDPGFXSurface* s, const RDPGFXSurface
     if (rc != 0) {
         logMessage(kModule, this, kLogDebug, "AVC444 decoding failed: %d", int(rc));
         return kDynVCInternalError;
+    }
+    // A decoder that starts afresh waits for a key frame: the server is asked to send the area
+    // again.
+    if (video->takeKeyFrameRequest() && m_gdi && m_gdi->context && m_gdi->context->instance) {
+        const int32_t left = int32_t(s->outputOriginX) + int32_t(cmd->left);
+        const int32_t top = int32_t(s->outputOriginY) + int32_t(cmd->top);
+        m_gdi->context->instance->sendRefreshRect(left, top, left + pictureWidth - 1, top + pictureHeight - 1);
     }
     KSmartPtr<KMutableArray> samples = KMutableArray::array();
     while (KSmartPtr<KMediaSample> sample = video->nextDecodedSample())

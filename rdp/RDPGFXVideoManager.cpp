@@ -7,8 +7,10 @@
 #include "media/KMediaTransform.h"
 #include "media/KMediaType.h"
 #include "media/MHardwareCodecParams.h"
+#include "media/MVideoAdapter.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -16,6 +18,22 @@ const char kModule[] = "RDP.GFX.Video";
 
 // The output formats offered to a decoder, best first.
 constexpr int32_t kOutputFormats[] = {302, kKMediaTypeNV12, kKMediaTypeYV12};
+
+int64_t gfxVideoMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Whether Annex B data holds a sequence parameter set: where a decoder that starts afresh (with
+// a converter that has seen no parameters yet) can begin.
+bool annexBStartsSequence(const uint8_t* data, uint32_t length) {
+    for (uint32_t i = 0; i + 3 < length; ++i)
+        if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1) {
+            if ((data[i + 3] & 0x1F) == 7)
+                return true;
+        }
+    return false;
+}
 
 }  // namespace
 
@@ -46,6 +64,40 @@ KSmartPtr<KVideoDecoder> RDPGFXVideoManager::createAt(int32_t index) {
     return nullptr;
 }
 
+bool RDPGFXVideoManager::takesAdapterContext(KVideoDecoder* decoder) {
+    MVideoAdapter* adapter = kQueryClass<MVideoAdapter>(static_cast<KObject*>(decoder));
+    if (!adapter)
+        return true;
+    KSmartPtr<KGLContext> context = m_renderer ? m_renderer->context() : nullptr;
+    if (!context)
+        logMessage(kModule, this, kLogDebug, "KGLContext is null. return null AdapterContext");
+    KSmartPtr<KObject> adapterContext = context ? context->adapterContext() : nullptr;
+    return adapter->setVideoAdapterContext(adapterContext.get()) >= 0;
+}
+
+void RDPGFXVideoManager::useDecoder(const KSmartPtr<KVideoDecoder>& decoder) {
+    m_decoder = decoder;
+    m_hardwareTrial = decoder && !m_hardwareAbandoned && isReadyHardwareDecoder(decoder.get());
+    m_trialFrames = 0;
+    m_trialStart = 0;
+}
+
+void RDPGFXVideoManager::abandonHardwareDecoder(int32_t result) {
+    KSmartPtr<KString> name = m_decoder ? m_decoder->name() : nullptr;
+    logMessage(kModule, this, kLogWarn, "hardware decoder %s gave no picture (%d), decoding in software",
+               name ? name->UTF8String() : "(unnamed)", int(result));
+    m_hardwareAbandoned = true;
+    // As at the start: the next decoder may still be replaced while it decodes its first
+    // picture, which is the next key frame with the stream's parameters. The server is asked for
+    // one.
+    m_selectionEnabled = true;
+    useDecoder(select());
+    m_converter = KAnnexB2AVCCConverter::converter();
+    m_ready.clear();
+    m_awaitKeyFrame = true;
+    m_keyFrameWanted = true;
+}
+
 KSmartPtr<KVideoDecoder> RDPGFXVideoManager::select() {
     if (!m_selectionEnabled)
         return nullptr;
@@ -60,7 +112,12 @@ KSmartPtr<KVideoDecoder> RDPGFXVideoManager::select() {
             continue;
         }
         const bool hardware = kQueryClass<MHardwareCodecParams>(static_cast<KObject*>(decoder.get())) != nullptr;
-        const bool readyHardware = hardware && isReadyHardwareDecoder(decoder.get());
+        const bool readyHardware = hardware && !m_hardwareAbandoned && isReadyHardwareDecoder(decoder.get());
+        // A hardware decoder that cannot draw for the renderer's context is of no use.
+        if (m_wantHardware && readyHardware && !takesAdapterContext(decoder.get())) {
+            m_tried.push_back(i);
+            continue;
+        }
         if (m_wantHardware ? readyHardware : !hardware) {
             m_tried.push_back(i);
             return decoder;
@@ -81,7 +138,7 @@ int32_t RDPGFXVideoManager::selectDecoder(bool wantHardware) {
     if (m_decoder)
         return 0;
     m_wantHardware = wantHardware;
-    m_decoder = select();
+    useDecoder(select());
     if (m_decoder) {
         KSmartPtr<KString> name = m_decoder->name();
         logMessage(kModule, this, kLogDebug, "decoder %s", name ? name->UTF8String() : "(unnamed)");
@@ -121,6 +178,14 @@ int32_t RDPGFXVideoManager::decodeAnnexB(const uint8_t* data, uint32_t length, i
                                          bool auxiliary) {
     if (!data || length == 0 || width < 1 || height < 1)
         return -1;
+    if (m_awaitKeyFrame && m_decoder) {
+        if (!annexBStartsSequence(data, length))
+            return 0;
+        m_awaitKeyFrame = false;
+    }
+    const bool onTrial = m_hardwareTrial && !auxiliary;
+    if (onTrial && m_trialFrames++ == 0)
+        m_trialStart = gfxVideoMicroseconds();
     int32_t result = m_decoder ? decodeOnce(data, length, width, height, auxiliary) : -1;
     // Only the first picture may move on to another decoder.
     while (result != 0 && m_decoder) {
@@ -128,12 +193,23 @@ int32_t RDPGFXVideoManager::decodeAnnexB(const uint8_t* data, uint32_t length, i
         if (!next)
             break;
         logMessage(kModule, this, kLogDebug, "decoder failed (%d), trying the next one", int(result));
-        m_decoder = next;
+        useDecoder(next);
         // The new decoder needs the stream's parameters again.
         m_converter = KAnnexB2AVCCConverter::converter();
         result = decodeOnce(data, length, width, height, auxiliary);
     }
     m_selectionEnabled = false;
+    if (onTrial && m_hardwareTrial) {
+        if (!m_ready.empty()) {
+            m_hardwareTrial = false;
+        } else if (result != 0 || m_trialFrames >= kHardwareTrialFrames ||
+                   gfxVideoMicroseconds() - m_trialStart >= kHardwareTrialMicroseconds) {
+            // Not one picture yet (pictures the renderer cannot import among the reasons): the
+            // software decoder shows the stream from the next key frame.
+            abandonHardwareDecoder(result);
+            return m_decoder ? 0 : -1;
+        }
+    }
     return result;
 }
 

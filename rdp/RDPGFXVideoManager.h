@@ -6,13 +6,19 @@
 // decoded too, and its pictures are dropped as they come out.
 //
 // The decoder is chosen on first use: a ready hardware decoder when hardware is wanted, a
-// software one otherwise, with the first other usable decoder as the fallback. A decoder that
-// fails the first picture is replaced by the next untried one; after that first call failures
-// are returned as they are.
+// software one otherwise, with the first other usable decoder as the fallback. A hardware
+// decoder that draws for a GL context is first handed the adapter context of the renderer's
+// (setRenderer) and passed over when it refuses it. A decoder that fails the first picture is
+// replaced by the next untried one; after that first call failures are returned as they are,
+// except for a hardware decoder that has given no picture yet: after kHardwareTrialFrames main
+// pictures or kHardwareTrialMicroseconds without one, or a failure before the first, it is given
+// up for the software decoder, which starts at the next key frame with its parameter sets
+// (takeKeyFrameRequest tells the caller to ask the server for one).
 //
 // Used only from the thread that delivers the graphics channel's messages; no lock.
 #pragma once
 
+#include "connection/MVLPRenderer.h"
 #include "core/KArray.h"
 #include "core/KObject.h"
 
@@ -58,6 +64,21 @@ public:
     int32_t forwardControl(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
 
     KVideoDecoder* decoder() const { return m_decoder.get(); }
+    // The renderer whose GL context a hardware decoder draws for (null: none, and no hardware
+    // decoder that needs one is taken).
+    void setRenderer(MVLPRenderer* renderer) { m_renderer = renderer; }
+    // Whether a hardware decoder was given up for giving no picture.
+    bool hardwareDecodingAbandoned() const { return m_hardwareAbandoned; }
+    // True once after a switch to the software decoder: the server should be asked for a fresh
+    // picture (a key frame).
+    bool takeKeyFrameRequest() {
+        const bool wanted = m_keyFrameWanted;
+        m_keyFrameWanted = false;
+        return wanted;
+    }
+
+    static constexpr int kHardwareTrialFrames = 8;
+    static constexpr int64_t kHardwareTrialMicroseconds = 1000000;
     // Whether a decoder of the class factory is a hardware decoder that reports itself ready.
     static bool isReadyHardwareDecoder(KObject* decoder);
 
@@ -66,6 +87,10 @@ private:
     KSmartPtr<KVideoDecoder> createAt(int32_t index);
     int32_t decodeOnce(const uint8_t* data, uint32_t length, int32_t width, int32_t height, bool auxiliary);
     bool tried(int32_t index) const;
+    // Whether the decoder takes the renderer's adapter context (true for one that needs none).
+    bool takesAdapterContext(KVideoDecoder* decoder);
+    void useDecoder(const KSmartPtr<KVideoDecoder>& decoder);
+    void abandonHardwareDecoder(int32_t result);
 
     KSmartPtr<KVideoDecoder> m_decoder;
     std::vector<int32_t> m_tried;
@@ -75,4 +100,13 @@ private:
     // Main pictures taken from the decoder before an auxiliary picture could take their place.
     static constexpr size_t kReadyPictures = 8;
     std::deque<KSmartPtr<KMediaSample>> m_ready;
+    KSmartPtr<MVLPRenderer> m_renderer;
+    // The decoder in use is a hardware one that has yet to give a picture: main pictures handed
+    // to it so far, and when the first was (monotonic microseconds).
+    bool m_hardwareTrial = false;
+    int m_trialFrames = 0;
+    int64_t m_trialStart = 0;
+    bool m_hardwareAbandoned = false;
+    bool m_awaitKeyFrame = false;
+    bool m_keyFrameWanted = false;
 };

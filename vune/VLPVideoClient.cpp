@@ -10,6 +10,7 @@
 #include "entries/RFBSettings.h"
 #include "media/MH264DecoderParams.h"
 #include "media/MHardwareCodecParams.h"
+#include "media/MVideoAdapter.h"
 
 #include <chrono>
 
@@ -25,6 +26,29 @@ int64_t monotonicMicroseconds() {
 bool hasArea(const KIntRect& rect) { return rect.width > 0 && rect.height > 0; }
 
 bool isRawYUV(int32_t format) { return format == 300 || format == 301 || format == 303 || format == 304; }
+
+// Whether an H.264 access unit (Annex B, or AVCC with 4-byte lengths) holds an IDR picture or a
+// sequence parameter set: where a decoder that starts afresh can begin.
+bool startsVideoSequence(const uint8_t* bytes, uint64_t length, bool annexB) {
+    auto startsHere = [](uint8_t header) {
+        const int type = header & 0x1F;
+        return type == 5 || type == 7;
+    };
+    if (annexB) {
+        for (uint64_t i = 0; i + 3 < length; ++i)
+            if (bytes[i] == 0 && bytes[i + 1] == 0 && bytes[i + 2] == 1 && startsHere(bytes[i + 3]))
+                return true;
+        return false;
+    }
+    for (uint64_t i = 0; i + 4 < length;) {
+        const uint64_t size = (uint64_t(bytes[i]) << 24) | (uint64_t(bytes[i + 1]) << 16) |
+                              (uint64_t(bytes[i + 2]) << 8) | uint64_t(bytes[i + 3]);
+        if (startsHere(bytes[i + 4]))
+            return true;
+        i += 4 + size;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -189,7 +213,19 @@ void VLPVideoClient::workerMain() {
     Lock lock(m_moduleMutex);
     KSmartPtr<VLPVideoClient> held(this);
     while (!m_stopped) {
-        m_queueCondition.wait(lock, [&] { return m_stopped || !m_incoming.empty(); });
+        const auto ready = [&] { return m_stopped || !m_incoming.empty(); };
+        if (hardwareOnTrial()) {
+            // A hardware decoder that keeps its first picture past the bound is given up even
+            // when no further frame comes (a still desktop sends none).
+            const std::chrono::steady_clock::time_point deadline{
+                std::chrono::microseconds(m_hardwareTrialStart + kHardwareTrialMicroseconds)};
+            if (!m_queueCondition.wait_until(lock, deadline, ready)) {
+                abandonHardwareDecoder("no picture in time");
+                continue;
+            }
+        } else {
+            m_queueCondition.wait(lock, ready);
+        }
         if (m_stopped)
             break;
         Queued item = m_incoming.front();
@@ -295,12 +331,18 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
     m_mediaType = nullptr;
     m_decoder = nullptr;
     m_videoDecoder = nullptr;
+    m_hardwareTrial = false;
+    m_awaitKeyFrame = false;
     m_pictureSize = KIntSize{0, 0};
     if (KSmartPtr<KVideoDecoder> video = videoDecoderFor(type.get())) {
         KSmartPtr<KMediaType> output = video->outputType();
         if (output && m_videoLayer && isRawYUV(output->format())) {
             m_mediaType = type;
             m_videoDecoder = video;
+            MHardwareCodecParams* params = kQueryClass<MHardwareCodecParams>(video);
+            m_hardwareTrial = params && params->isHardwareAccelerated();
+            m_hardwareTrialFrames = 0;
+            m_hardwareTrialStart = 0;
             m_firstFrameOfStream = true;
             return KResultOK;
         }
@@ -401,6 +443,19 @@ KResult VLPVideoClient::videoFramePath(VLPVideoMessageFrameData* message, int64_
     KSmartPtr<KMediaSample> sample = message->sample;
     if (m_mediaType)
         sample->initWithBuffer(m_mediaType.get(), sample->buffer(), sample->flags(), nullptr, sample->timestamp());
+    if (m_awaitKeyFrame) {
+        KMediaSampleBuffer* bytes = sample->buffer();
+        if (!bytes || !startsVideoSequence(static_cast<const uint8_t*>(bytes->bytes()), bytes->length(),
+                                           !m_mediaType || m_mediaType->format() != kKMediaTypeAVCC)) {
+            logMessage(kModule, this, kLogDebug, "skipping frame, waiting for a key frame");
+            acknowledge(message, sample.get(), arrival);
+            return KResultOK;
+        }
+        m_awaitKeyFrame = false;
+    }
+    const bool onTrial = m_hardwareTrial;
+    if (onTrial && m_hardwareTrialFrames++ == 0)
+        m_hardwareTrialStart = monotonicMicroseconds();
     lock.unlock();
     const int64_t decodeStart = monotonicMicroseconds();
     KResult r = decoder->pushSample(sample.get());
@@ -413,6 +468,17 @@ KResult VLPVideoClient::videoFramePath(VLPVideoMessageFrameData* message, int64_
     m_decodingDelay = decoded;
     if (m_stopped)
         return KResultOK;
+    if (onTrial && m_videoDecoder == decoder && pictures.empty() &&
+        (r < 0 || m_hardwareTrialFrames >= kHardwareTrialFrames ||
+         monotonicMicroseconds() - m_hardwareTrialStart >= kHardwareTrialMicroseconds)) {
+        // Not one picture yet: whatever the hardware path lacks (pictures the renderer cannot
+        // import among it), the software decoder shows the stream.
+        acknowledge(message, sample.get(), arrival);
+        abandonHardwareDecoder(r < 0 ? "decoding failed" : "no picture");
+        return KResultOK;
+    }
+    if (!pictures.empty() && m_videoDecoder == decoder)
+        m_hardwareTrial = false;
     if (r < 0) {
         // A failed unit is not acknowledged: the server sends a fresh picture on its own.
         logMessage(kModule, this, kLogDebug, "video dec fail %d", int(r));
@@ -722,6 +788,25 @@ KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
             logMessage(kModule, this, kLogDebug, "Skipping hw decoder %s, explicitly disabled", object->className());
             continue;
         }
+        if (isHardware && m_hardwareAbandoned) {
+            logMessage(kModule, this, kLogDebug, "Skipping hw decoder %s, it gave no picture", object->className());
+            continue;
+        }
+        // Only a hardware decoder draws for the renderer's context: the others need not reach the
+        // renderer from this thread.
+        if (MVideoAdapter* adapter = isHardware ? kQueryClass<MVideoAdapter>(interfaces) : nullptr) {
+            KSmartPtr<MVLPRenderer> renderer;
+            {
+                std::lock_guard<std::mutex> rendererLock(m_rendererMutex);
+                renderer = m_renderer;
+            }
+            KSmartPtr<KGLContext> context = renderer ? renderer->context() : nullptr;
+            if (!context)
+                logMessage(kModule, this, kLogDebug, "KGLContext is null. return null AdapterContext");
+            KSmartPtr<KObject> adapterContext = context ? context->adapterContext() : nullptr;
+            if (adapter->setVideoAdapterContext(adapterContext.get()) < 0)
+                continue;
+        }
         if (decoder->setInputType(type) < 0)
             continue;
         (isHardware ? hardware : software) = decoder;
@@ -765,6 +850,38 @@ void VLPVideoClient::setSettings(RFBServerSettings* settings) {
 void VLPVideoClient::setVideoLayer(VLPLayer* layer) {
     Lock lock(m_moduleMutex);
     m_videoLayer = layer;
+}
+
+void VLPVideoClient::setRenderer(MVLPRenderer* renderer) {
+    std::lock_guard<std::mutex> lock(m_rendererMutex);
+    m_renderer = renderer;
+}
+
+bool VLPVideoClient::hardwareDecodingAbandoned() {
+    Lock lock(m_moduleMutex);
+    return m_hardwareAbandoned;
+}
+
+bool VLPVideoClient::hardwareOnTrial() const {
+    return m_hardwareTrial && m_videoDecoder && m_hardwareTrialFrames > 0 && !m_stopped;
+}
+
+void VLPVideoClient::abandonHardwareDecoder(const char* why) {
+    KSmartPtr<KString> name = m_videoDecoder ? m_videoDecoder->name() : nullptr;
+    logMessage(kModule, this, kLogWarn, "hardware decoder %s gave no picture (%s), decoding in software",
+               name ? name->UTF8String() : "(unnamed)", why);
+    m_hardwareAbandoned = true;
+    m_hardwareTrial = false;
+    m_videoDecoder = nullptr;
+    KSmartPtr<KVideoDecoder> software = m_mediaType ? videoDecoderFor(m_mediaType.get()) : nullptr;
+    KSmartPtr<KMediaType> output = software ? software->outputType() : nullptr;
+    if (output && isRawYUV(output->format()))
+        m_videoDecoder = software;
+    // The software decoder starts at a key frame: the start video asks the server for a fresh
+    // stream, and the frames before one are skipped.
+    m_awaitKeyFrame = true;
+    if (m_lastStartVideo)
+        sendMessage(m_lastStartVideo.get());
 }
 
 void VLPVideoClient::setDisplayRect(const KIntRect& rect) {

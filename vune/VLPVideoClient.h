@@ -8,7 +8,12 @@
 // After display information, a media type and the first frame of a stream the worker waits for
 // the connection (startVideo, setFrameBuffer, resumeWorker or stop). H.264 goes to the video
 // decoders registered in the class factory, whose pictures go to the video layer the
-// connection gave; KVS (414) is decoded into the frame buffer. The client offers H.264 when it
+// connection gave; KVS (414) is decoded into the frame buffer. A hardware decoder is first given
+// the adapter context of the renderer's GL context and passed over when it refuses it; one that
+// takes frames but gives no picture (none after kHardwareTrialFrames frames or
+// kHardwareTrialMicroseconds after the first) is replaced, for the module's life, by the
+// software decoder, which starts at the stream's next key frame: the start video goes out again
+// to ask the server for one. The client offers H.264 when it
 // has a video layer, a decoder reports a size for it and "vlp.enableH264" is on. A stream of another format (raw YUV
 // among them) is refused with an error to the error observers, which the viewer shows, and ends the worker.
 //
@@ -22,6 +27,7 @@
 #include "VLPRecording.h"
 #include "VLPVideoMessages.h"
 
+#include "connection/MVLPRenderer.h"
 #include "connection/RFBFramebuffer.h"
 #include "connection/VLPLayer.h"
 #include "core/KArray.h"
@@ -36,6 +42,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 K_CLASS_STATICS(VLPVideoClient);
@@ -85,6 +92,14 @@ public:
     void setFrameBufferLayer(KObject* layer);
     // The layer that shows decoded video pictures (it answers MVLPVideoLayer).
     void setVideoLayer(VLPLayer* layer);
+    // The session renderer, whose GL context a hardware decoder draws for. Under a lock of its
+    // own, which takes no other: a connection may set it with its own lock held.
+    void setRenderer(MVLPRenderer* renderer);
+    // Whether a hardware decoder was given up for giving no picture.
+    bool hardwareDecodingAbandoned();
+
+    static constexpr int kHardwareTrialFrames = 8;
+    static constexpr int64_t kHardwareTrialMicroseconds = 1000000;
     // Where the display's pictures lie on the desktop: both layers' frame, whatever the stream's
     // size (a smaller stream is stretched over it). Empty, the default, places each stream at
     // its own size.
@@ -150,6 +165,10 @@ private:
     // The video decoder of the factory that takes the type (the last one that does, in the
     // factory's order); null for none.
     KSmartPtr<KVideoDecoder> videoDecoderFor(KMediaType* type);
+    // Whether the current hardware decoder has been handed frames but has given no picture yet.
+    bool hardwareOnTrial() const;
+    // Gives up the hardware decoder for the software one (from the next key frame on).
+    void abandonHardwareDecoder(const char* why);
     // Hands a decoded picture to the video layer; the picture's size fixes the desktop's.
     KResult showPicture(KMediaSample* picture);
     // The retries of a stream no decoder takes: true when the start video went out again.
@@ -177,6 +196,16 @@ private:
     KSmartPtr<VLPDecoder> m_decoder;
     KSmartPtr<KVideoDecoder> m_videoDecoder;
     KSmartPtr<VLPLayer> m_videoLayer;
+    std::mutex m_rendererMutex;
+    KSmartPtr<MVLPRenderer> m_renderer;
+    // The stream's decoder is a hardware one that has yet to give its first picture; frames
+    // handed to it so far, and when the first was.
+    bool m_hardwareTrial = false;
+    int m_hardwareTrialFrames = 0;
+    int64_t m_hardwareTrialStart = 0;
+    bool m_hardwareAbandoned = false;
+    // After the switch to software: frames are skipped up to the next key frame.
+    bool m_awaitKeyFrame = false;
     KSmartPtr<RFBServerSettings> m_settings;
     KSmartPtr<VLPVideoMessageStartVideo> m_lastStartVideo;
     bool m_forceH264Limits = false;

@@ -992,6 +992,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
     KSmartPtr<VLPLayer> layer = m_mainLayer;
     KSmartPtr<VLPLayer> videoLayer = m_mainVideoLayer;
     KSmartPtr<RFBServerSettings> settings = m_settings;
+    video->setRenderer(m_renderer.get());
     m_mainVideo = video;
     KSmartPtr<VLPTransportSrc> heldSource(source);
     KSmartPtr<VLPTransportDest> heldDestination(destination);
@@ -1104,6 +1105,11 @@ void VLRemoteConnectionVLP::showMainLayer() {
 void VLRemoteConnectionVLP::setRenderer(MVLPRenderer* renderer) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     VLRemoteConnection::setRenderer(renderer);
+    if (m_mainVideo)
+        m_mainVideo->setRenderer(renderer);
+    for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
+        if (display->video)
+            display->video->setRenderer(renderer);
     showMainLayer();
 }
 

@@ -663,6 +663,9 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
     }
     m_furtherDisplays = made;
     KSmartPtr<RFBServerSettings> settings = m_settings;
+    // Under a lock of the module's own that takes no other.
+    for (const std::shared_ptr<FurtherDisplay>& display : made)
+        display->video->setRenderer(m_renderer.get());
     // The modules' locks and the transport's come before this connection's.
     m_mutex.unlock();
     stopFurtherDisplays(old);
@@ -742,6 +745,7 @@ void VLRemoteConnectionVLP::openPlayedFurtherDisplay(VLPTransportSrc* source, in
     KSmartPtr<RFBServerSettings> settings = m_settings;
     KSmartPtr<VLPTransportSrc> heldSource(source);
     KSmartPtr<VLPVideoClient> video = display->video;
+    video->setRenderer(m_renderer.get());
     // The module's lock and the transport's come before this connection's.
     m_mutex.unlock();
     video->addErrorSubscriber(

@@ -2,6 +2,7 @@
 
 #include "gl/KGLOpenGLCalls.h"
 #include "gl/KGLX11DamagePresenter.h"
+#include "gl/KVideoAdapterContext.h"
 
 #include "core/KDebug.h"
 #include "core/KString.h"
@@ -91,6 +92,14 @@ int32_t KGLOpenGLQtContext::createContext() {
             debugPrint("Can not make current Qt context with window.");
         return KResultFail;
     }
+    // The adapter does not own the QOpenGLContext: it stays this object's, so that it goes on the
+    // thread that made it whichever thread drops a decoder's adapter. Its EGL display is Qt's
+    // platform display, which lives as long as the application.
+    KSmartPtr<KVideoAdapterContextQTEGL> adapter =
+        kNew<KVideoAdapterContextQTEGL>(QSharedPointer<QOpenGLContext>(m_qtContext.get(), [](QOpenGLContext*) {}));
+    lock();
+    m_adapter = adapter;
+    unlock();
     m_hasFramebufferTexture2D = m_qtContext->getProcAddress("glFramebufferTexture2D") != nullptr;
     m_hasCreateShader = m_qtContext->getProcAddress("glCreateShader") != nullptr;
     m_bindFramebuffer =
@@ -123,11 +132,24 @@ void KGLOpenGLQtContext::releaseContext() {
     doneCurrent();
     m_damagePresenter.reset();
     m_windowMover.reset();
+    lock();
+    m_adapter = nullptr;
+    unlock();
     m_qtContext.reset();
     m_bindFramebuffer = nullptr;
     m_copySubBuffer = nullptr;
     m_hasFramebufferTexture2D = false;
     m_hasCreateShader = false;
+}
+
+// Asked for on decoding threads while the render thread may release the context: under the lock.
+KSmartPtr<KObject> KGLOpenGLQtContext::adapterContext() {
+    lock();
+    KSmartPtr<KVideoAdapterContextQTEGL> adapter = m_adapter;
+    unlock();
+    if (!adapter || (!adapter->eglDisplay && !adapter->glxContext))
+        return nullptr;
+    return adapter.get();
 }
 
 bool KGLOpenGLQtContext::isValid() { return m_qtContext && m_qtContext->isValid() && m_window; }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class KGLX11DamagePresenter;
+class KVideoAdapterContextQTEGL;
 
 class QOpenGLContext;
 class QWindow;
@@ -37,6 +38,9 @@ public:
     bool makeCurrent() override;
     void doneCurrent() override;
     bool isValid() override;
+    // Made right after the QOpenGLContext was: its EGL display and context where Qt draws through
+    // EGL (or its GLX handles); null when Qt gave neither, and after releaseContext.
+    KSmartPtr<KObject> adapterContext() override;
     QOpenGLContext* qtContext() const { return m_qtContext.get(); }
     int64_t nativeHandle() const { return m_nativeHandle; }
 
@@ -53,6 +57,7 @@ private:
     QWindow* m_window;
     int64_t m_nativeHandle;
     std::shared_ptr<QOpenGLContext> m_qtContext;
+    KSmartPtr<KVideoAdapterContextQTEGL> m_adapter;
     void (*m_bindFramebuffer)(unsigned target, unsigned name) = nullptr;
     // glXCopySubBufferMESA (display, drawable, x, y, width, height), when the GLX of the window's
     // context offers it.

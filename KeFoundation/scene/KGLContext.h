@@ -52,6 +52,9 @@ public:
     // The table is borrowed and must outlive the context.
     explicit KGLContext(const KGLFunctions* functions = nullptr) : m_functions(functions) {}
     const KGLFunctions* functions() const { return m_functions; }
+    // The native handles of this context for a hardware video decoder (a KVideoAdapterContext of
+    // the OpenGL back end, retained), or null where the context has none to give.
+    virtual KSmartPtr<KObject> adapterContext() { return nullptr; }
     KGLDisplayParameters parameters;
 
 private:

@@ -119,7 +119,7 @@ bool KYamiH264Dec::isHardwareAccelerated() {
     return m_initialised;
 }
 
-KResult KYamiH264Dec::setVideoAdapterContext(KVideoAdapterContext* context) {
+KResult KYamiH264Dec::setVideoAdapterContext(KObject* context) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     KVideoAdapterContextQTEGL* qt = kQueryClass<KVideoAdapterContextQTEGL>(context);
     if (!m_initialised || m_adapterContext || !qt)

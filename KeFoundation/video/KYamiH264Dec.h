@@ -5,27 +5,21 @@
 #pragma once
 
 #include "core/KRecursiveMutex.h"
+#include "gl/KVideoAdapterContext.h"
 #include "media/KMediaTransform.h"
 #include "media/MH264DecoderParams.h"
 #include "media/MHardwareCodecParams.h"
+#include "media/MVideoAdapter.h"
 #include "system/KDLL.h"
 #include "video/KMediaSampleEGLDRMSurface.h"
 #include "video/KVALoader.h"
-#include "video/KVideoAdapterContext.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
 
-K_CLASS_STATICS(MVideoAdapter);
 K_CLASS_STATICS(KYamiH264Dec);
 K_CLASS_STATICS(KYamiH264DRMDec);
-
-class MVideoAdapter : public MObject {
-    K_INTERFACE(MVideoAdapter, MObject)
-public:
-    virtual KResult setVideoAdapterContext(KVideoAdapterContext* context) = 0;
-};
 
 // The records and the decoder interface of the decoding library as this decoder uses them.
 struct YamiConfigBuffer {
@@ -116,7 +110,7 @@ public:
     KResult getMaxResolution(KH264MaxResolution*) override { return KResultNotImplemented; }
     KResult getMaxMacroblocks(int64_t*) override { return KResultNotImplemented; }
 
-    KResult setVideoAdapterContext(KVideoAdapterContext* context) override;
+    KResult setVideoAdapterContext(KObject* context) override;
 
     bool drmMode() const { return m_drmMode; }
     void setDRMMode(bool drm) { m_drmMode = drm; }

@@ -2,6 +2,7 @@
 // and a stand-in of libyami and VA-API of the tests' own that answers like a driver and records
 // the calls (tests/standins). Also the VA loader, the surface samples and the adapter contexts.
 #include "../KeFoundation/TestLogCapture.h"
+#include "../KeGL/GLTestDisplay.h"
 #include "PrivateDisplay.h"
 #include "TestPaths.h"
 #include "TestSkips.h"
@@ -11,6 +12,8 @@
 
 #include "core/KClassFactory.h"
 #include "core/KData.h"
+#include "gl/KGLLinuxContext.h"
+#include "gl/KGLOpenGLQtContext.h"
 #include "video/KVideoGLExtensions.h"
 #include "video/KYamiH264Dec.h"
 
@@ -20,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -186,6 +191,90 @@ TEST(KYamiH264DecTest, aStandInDriverIsDrivenInOrder) {
     }
     decoder = nullptr;
     EXPECT_EQ(standInCalls(), "stop,vaTerminate");
+}
+
+// The adapter context comes from the renderer's GL context: the Qt context's carries the native
+// handles of its QOpenGLContext (GLX ones under this program's Qt) and goes with releaseContext;
+// the EGL and GLX contexts give none. The decoder runs its test
+// surface on the Qt context's adapter, in the stand-in driver's order, and refuses it: there is no
+// EGL display to import into, so the caller goes on to the software decoder.
+TEST(KYamiH264DecTest, theRenderersGLContextGivesTheAdapterTheDecoderTries) {
+    REQUIRE_DISPLAY();
+    for (GLContextKind kind : {GLContextKind::EGL, GLContextKind::GLX}) {
+        SCOPED_TRACE(contextKindName(kind));
+        GLTestSurface surface(kind, 32, 24);
+        ASSERT_EQ(surface.failure(), "");
+        EXPECT_FALSE(surface.context()->adapterContext());
+    }
+    GLTestSurface surface(GLContextKind::Qt, 32, 24);
+    ASSERT_EQ(surface.failure(), "");
+    KSmartPtr<KObject> adapter = surface.context()->adapterContext();
+    KVideoAdapterContextQTEGL* qt = kQueryClass<KVideoAdapterContextQTEGL>(adapter);
+    ASSERT_NE(qt, nullptr);
+    auto* qtContext = static_cast<KGLOpenGLQtContext*>(surface.context());
+    EXPECT_EQ(qt->qtContext(), qtContext->qtContext());
+    EXPECT_NE(qt->glxContext, nullptr);
+    EXPECT_EQ(qt->eglDisplay, nullptr);
+
+    KSmartPtr<KYamiH264DRMDec> decoder = kNew<KYamiH264DRMDec>(standInPlaces("/dev/null"));
+    decoder->initialise();
+    ASSERT_TRUE(decoder->isHardwareAccelerated());
+    standInCalls();
+    EXPECT_EQ(kQueryClass<MVideoAdapter>(static_cast<KObject*>(decoder.get()))->setVideoAdapterContext(adapter),
+              KResultFail);
+    EXPECT_EQ(standInCalls(), "vaCreateSurfaces,vaSyncSurface,vaExportSurfaceHandle,vaDestroySurfaces");
+    decoder = nullptr;
+    standInCalls();
+
+    qtContext->releaseContext();
+    EXPECT_FALSE(qtContext->adapterContext());
+    // The adapter handed out stays whole; it does not keep the released QOpenGLContext.
+    EXPECT_NE(qt->glxContext, nullptr);
+}
+
+// Where Qt draws through EGL, as the program has it on Mesa, the Qt context's adapter carries the
+// EGL display and context of its QOpenGLContext. The decoder tries its test surface on that
+// display: the stand-in driver's calls in order, then Mesa's EGL refuses the import (it imports no
+// dma-buf under X11 with software rendering), so the decoder refuses the adapter and the caller
+// goes on to the software decoder. This program runs again for it with Qt's EGL integration.
+TEST(KYamiH264DecTest, onEGLTheQtContextsAdapterCarriesItsEGLDisplay) {
+    const char* integration = std::getenv("VELMORA_TEST_QT_GL_INTEGRATION");
+    if (!integration || std::string(integration) != "xcb_egl") {
+        const std::string command =
+            "VELMORA_TEST_QT_GL_INTEGRATION=xcb_egl /proc/" + std::to_string(getpid()) +
+            "/exe --gtest_filter=KYamiH264DecTest.onEGLTheQtContextsAdapterCarriesItsEGLDisplay 2>&1";
+        std::string output;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+                output.append(buffer, n);
+            pclose(pipe);
+        }
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GLContextKind::Qt, 32, 24);
+    ASSERT_EQ(surface.failure(), "");
+    KSmartPtr<KObject> adapter = surface.context()->adapterContext();
+    KVideoAdapterContextQTEGL* qt = kQueryClass<KVideoAdapterContextQTEGL>(adapter);
+    ASSERT_NE(qt, nullptr);
+    EXPECT_NE(qt->eglDisplay, nullptr);
+    EXPECT_NE(qt->eglContext, nullptr);
+    EXPECT_EQ(qt->glxContext, nullptr);
+
+    KSmartPtr<KYamiH264DRMDec> decoder = kNew<KYamiH264DRMDec>(standInPlaces("/dev/null"));
+    decoder->initialise();
+    ASSERT_TRUE(decoder->isHardwareAccelerated());
+    standInCalls();
+    LogCapture log;
+    EXPECT_EQ(decoder->setVideoAdapterContext(adapter), KResultFail);
+    EXPECT_EQ(standInCalls(), "vaCreateSurfaces,vaSyncSurface,vaExportSurfaceHandle,vaDestroySurfaces");
+    bool refused = false;
+    for (const LogLine& line : gLog)
+        refused |= line.message.rfind("Error of create eglimage for DMA handle: ", 0) == 0;
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(logged("DRM EGL test surface returned fail state. VA not supported this EGL context for hw decode"));
 }
 
 namespace {

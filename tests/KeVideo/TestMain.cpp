@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 
+#include <cstdlib>
+
 std::string gDisplayFailure;
 
 int main(int argc, char** argv) {
@@ -13,6 +15,9 @@ int main(int argc, char** argv) {
     registerKeFoundationClasses();
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    setenv("QT_XCB_GL_INTEGRATION", "xcb_glx", 1);
+    // Qt's GLX integration, unless a test runs this program again on its EGL one (the program's
+    // choice on Mesa).
+    const char* integration = std::getenv("VELMORA_TEST_QT_GL_INTEGRATION");
+    setenv("QT_XCB_GL_INTEGRATION", integration && *integration ? integration : "xcb_glx", 1);
     return runTestsOnPrivateDisplay<QGuiApplication>("KeVideoTests", "1024x768x24");
 }

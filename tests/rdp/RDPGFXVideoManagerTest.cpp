@@ -6,16 +6,22 @@
 #include "H264TestStreams.h"
 #include "TestSkips.h"
 
+#include "connection/MVLPRenderer.h"
 #include "core/KClassFactory.h"
+#include "gl/KGLLinuxContext.h"
+#include "gl/KVideoAdapterContext.h"
 #include "media/KMediaSample.h"
 #include "media/KMediaTransform.h"
 #include "media/KMediaType.h"
 #include "media/KOpenH264Decoder.h"
 #include "media/MHardwareCodecParams.h"
+#include "media/MVideoAdapter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +104,53 @@ private:
     KSmartPtr<KOpenH264Decoder> m_real;
 };
 
+K_CLASS_STATICS(FakeDrawingHardwareDecoder);
+
+// A hardware decoder that draws for a GL context, as the VA-API one does: ready only while a
+// test says so; it takes an adapter context that carries an EGL display, takes every picture and
+// gives none back (a driver whose pictures never reach the renderer).
+bool g_drawingReady = false;
+
+class FakeDrawingHardwareDecoder : public KInheritsImplements2<FakeDecoderBase, MHardwareCodecParams, MVideoAdapter,
+                                                               FakeDrawingHardwareDecoder_statics::typeNameVal> {
+public:
+    const char* fakeName() override { return "drawing"; }
+    bool isHardwareAccelerated() override { return true; }
+    KResult setHardwareAccelerated(bool) override { return KResultOK; }
+    KResult getHardwareCodecInfo() override { return KResultOK; }
+    bool isHardwareAvailable() override { return g_drawingReady; }
+    KResult setVideoAdapterContext(KObject* context) override {
+        auto* qt = context ? kQueryClass<KVideoAdapterContextQTEGL>(static_cast<MObject*>(context)) : nullptr;
+        g_calls.push_back(qt && qt->eglDisplay ? "drawing adapter" : "drawing no adapter");
+        return qt && qt->eglDisplay ? KResultOK : KResultFail;
+    }
+};
+
+K_CLASS_STATICS(AdapterGLContext);
+K_CLASS_STATICS(AdapterRenderer);
+
+// A renderer whose GL context gives an adapter context with an EGL display.
+class AdapterGLContext : public KInherits<KGLLinuxContext, AdapterGLContext_statics::typeNameVal> {
+public:
+    AdapterGLContext() : m_adapter(kNew<KVideoAdapterContextQTEGL>(QSharedPointer<QOpenGLContext>())) {
+        m_adapter->eglDisplay = &m_display;
+    }
+    KSmartPtr<KObject> adapterContext() override { return m_adapter.get(); }
+
+private:
+    int m_display = 0;
+    KSmartPtr<KVideoAdapterContextQTEGL> m_adapter;
+};
+
+class AdapterRenderer : public KInheritsImplements1<KObject, MVLPRenderer, AdapterRenderer_statics::typeNameVal> {
+public:
+    KSmartPtr<KGLContext> context() override { return m_context.get(); }
+    KIntRect desktopRect() override { return KIntRect{0, 0, 64, 64}; }
+
+private:
+    KSmartPtr<AdapterGLContext> m_context = kNew<AdapterGLContext>();
+};
+
 const char* nameOf(RDPGFXVideoManager* video) {
     auto* fake = dynamic_cast<FakeDecoderBase*>(video->decoder());
     if (fake)
@@ -110,6 +163,9 @@ protected:
     static void SetUpTestSuite() {
         KSmartPtr<KClassFactory> factory = KClassFactory::shared();
         // Ahead of the program's decoders, in this order.
+        factory->registerCreatorForInterface(FakeDrawingHardwareDecoder_statics::typeNameVal,
+                                             KVideoDecoder_statics::typeNameVal,
+                                             kCreateObject<FakeDrawingHardwareDecoder>, -1);
         factory->registerCreatorForInterface(FakeHardwareDecoder_statics::typeNameVal,
                                              KVideoDecoder_statics::typeNameVal, kCreateObject<FakeHardwareDecoder>,
                                              -1);
@@ -124,6 +180,7 @@ protected:
     void SetUp() override {
         g_calls.clear();
         g_hardwareReady = false;
+        g_drawingReady = false;
         g_failingWorks = false;
         g_realSoftware = false;
     }
@@ -165,6 +222,96 @@ TEST_F(RDPGFXVideoManagerTest, TheDecoderIsChosenByWhatIsWantedAndWhatIsReady) {
         g_hardwareReady = !c.hardwareReady;
         EXPECT_EQ(video->selectDecoder(!c.wantHardware), 0) << c.what;
         EXPECT_STREQ(nameOf(video.get()), c.chosen) << c.what;
+    }
+}
+
+// A hardware decoder that draws for a GL context is handed the renderer's adapter context before
+// it is taken; without a renderer (or with one it refuses) the next decoder is chosen.
+TEST_F(RDPGFXVideoManagerTest, AHardwareDecoderIsTakenOnlyWithTheRenderersAdapterContext) {
+    g_drawingReady = true;
+    struct Case {
+        const char* what;
+        bool renderer;
+        const char* chosen;
+        const char* call;
+    } cases[] = {
+        {"with the renderer's context", true, "drawing", "drawing adapter"},
+        {"without a renderer: the first software decoder", false, "failing", "drawing no adapter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_calls.clear();
+        KSmartPtr<RDPGFXVideoManager> video = RDPGFXVideoManager::create();
+        if (c.renderer)
+            video->setRenderer(kNew<AdapterRenderer>().get());
+        EXPECT_EQ(video->selectDecoder(true), 0);
+        EXPECT_STREQ(nameOf(video.get()), c.chosen);
+        EXPECT_EQ(g_calls, std::vector<std::string>{c.call});
+    }
+    // Software wanted: the hardware decoder is not even asked.
+    g_calls.clear();
+    KSmartPtr<RDPGFXVideoManager> video = RDPGFXVideoManager::create();
+    video->setRenderer(kNew<AdapterRenderer>().get());
+    EXPECT_EQ(video->selectDecoder(false), 0);
+    EXPECT_STREQ(nameOf(video.get()), "failing");
+    EXPECT_TRUE(g_calls.empty());
+}
+
+// A hardware decoder that takes every picture and gives none is given up after eight: the next
+// pictures up to the next key frame (with its parameter sets) are passed over, the caller is told
+// once to ask the server for a fresh picture, and from the key frame on the software decoder
+// decodes, replacing a failing one on that first picture as at the start; its pictures are the
+// stream's.
+TEST_F(RDPGFXVideoManagerTest, AHardwareDecoderThatGivesNoPictureGivesWayToSoftware) {
+    h264test::StreamDirectory dir;
+    const std::string path = dir.file("keyed.h264");
+    if (!h264test::haveFFmpeg() || !h264test::makeStream(path, 64, 64, 12, "baseline", ":keyint=10:repeat-headers=1"))
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is needed";
+    const std::vector<std::string> units = h264test::splitAccessUnits(h264test::readFile(path));
+    const std::string oracle = h264test::oracleDecode(path, dir.file("keyed.yuv"));
+    ASSERT_EQ(units.size(), 12u);
+    ASSERT_EQ(oracle.size(), size_t(12) * 64 * 64 * 3 / 2);
+    g_drawingReady = true;
+    g_realSoftware = true;
+    KSmartPtr<RDPGFXVideoManager> video = RDPGFXVideoManager::create();
+    video->setRenderer(kNew<AdapterRenderer>().get());
+    ASSERT_EQ(video->selectDecoder(true), 0);
+    ASSERT_STREQ(nameOf(video.get()), "drawing");
+    std::vector<std::pair<size_t, KSmartPtr<KMediaSample>>> pictures;
+    int requests = 0;
+    for (size_t n = 0; n < units.size(); ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(video->decodeAnnexB(reinterpret_cast<const uint8_t*>(units[n].data()), uint32_t(units[n].size()), 64,
+                                      64, false),
+                  0);
+        if (video->takeKeyFrameRequest()) {
+            ++requests;
+            EXPECT_EQ(n, size_t(RDPGFXVideoManager::kHardwareTrialFrames - 1));
+        }
+        while (KSmartPtr<KMediaSample> picture = video->nextDecodedSample())
+            pictures.emplace_back(n, picture);
+    }
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(video->hardwareDecodingAbandoned());
+    EXPECT_STREQ(nameOf(video.get()), "software");
+    // The drawing decoder had the first eight, the software one nothing before the key frame.
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "drawing push"), 8);
+    ASSERT_EQ(pictures.size(), 2u);
+    for (const auto& entry : pictures) {
+        SCOPED_TRACE(entry.first);
+        EXPECT_GE(entry.first, 10u);
+        KMediaType* type = entry.second->type();
+        ASSERT_TRUE(type);
+        const auto* bytes = static_cast<const uint8_t*>(entry.second->buffer()->bytes());
+        const int64_t offset = type->intForKey(kKMediaTypeYOffset);
+        const int64_t pitch = type->intForKey(kKMediaTypeYPitch);
+        ASSERT_LE(uint64_t(offset + 63 * pitch + 64), entry.second->buffer()->length());
+        int64_t differing = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                differing += bytes[offset + y * pitch + x] !=
+                             uint8_t(oracle[entry.first * 64 * 64 * 3 / 2 + size_t(y) * 64 + x]);
+        EXPECT_EQ(differing, 0) << "luma samples differ from the stream's picture";
     }
 }
 

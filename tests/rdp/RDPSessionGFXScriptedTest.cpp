@@ -15,14 +15,21 @@
 
 #include "connection/MVLPFrameBufferLayer.h"
 #include "connection/MVLPLayerFactory.h"
+#include "connection/MVLPRenderer.h"
 #include "connection/MVLPVideoLayer.h"
 #include "core/KClassFactory.h"
+#include "gl/KGLLinuxContext.h"
+#include "gl/KVideoAdapterContext.h"
 #include "media/KMediaSample.h"
+#include "media/KMediaTransform.h"
 #include "media/KMediaType.h"
+#include "media/MHardwareCodecParams.h"
+#include "media/MVideoAdapter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -311,6 +318,146 @@ TEST(RDPSessionGFXScripted, AVC444PicturesReachTheVideoLayer) {
     }
     rdp->cancel();
     EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20));
+}
+
+namespace {
+
+// While a test turns it on: a ready hardware decoder, listed before the program's, that draws for
+// the renderer's GL context (it takes an adapter context with an EGL display), takes every
+// picture and gives none back, as a driver whose pictures never reach the renderer.
+std::atomic<bool> g_blankHardwareOn{false};
+std::atomic<int> g_blankHardwarePictures{0};
+
+K_CLASS_STATICS(BlankHardwareDecoder);
+K_CLASS_STATICS(PipelineAdapterContext);
+K_CLASS_STATICS(PipelineRenderer);
+
+class BlankHardwareDecoder : public KInheritsImplements2<KVideoDecoder, MHardwareCodecParams, MVideoAdapter,
+                                                         BlankHardwareDecoder_statics::typeNameVal> {
+public:
+    KSmartPtr<KString> name() override { return KSTR("blank hardware"); }
+    bool isHardwareAccelerated() override { return g_blankHardwareOn; }
+    KResult setHardwareAccelerated(bool) override { return KResultOK; }
+    KResult getHardwareCodecInfo() override { return KResultOK; }
+    bool isHardwareAvailable() override { return g_blankHardwareOn; }
+    KResult setVideoAdapterContext(KObject* context) override {
+        auto* qt = context ? kQueryClass<KVideoAdapterContextQTEGL>(static_cast<MObject*>(context)) : nullptr;
+        return qt && qt->eglDisplay ? KResultOK : KResultFail;
+    }
+    KResult setInputType(KMediaType*) override { return KResultOK; }
+    KResult pushSample(KMediaSample*) override {
+        ++g_blankHardwarePictures;
+        return KResultOK;
+    }
+    KSmartPtr<KMediaSample> pullSample() override { return nullptr; }
+    KSmartPtr<KArray> supportedOutputTypes() override { return nullptr; }
+    KSmartPtr<KMediaType> outputType() override { return KMediaType::videoTypeWithFormat(kKMediaTypeNV12); }
+    KResult setOutputType(KMediaType*) override { return g_blankHardwareOn ? KResultOK : KResultFail; }
+};
+
+// The renderer of the session: its GL context gives an adapter context with an EGL display.
+class PipelineAdapterContext : public KInherits<KGLLinuxContext, PipelineAdapterContext_statics::typeNameVal> {
+public:
+    PipelineAdapterContext() : m_adapter(kNew<KVideoAdapterContextQTEGL>(QSharedPointer<QOpenGLContext>())) {
+        m_adapter->eglDisplay = &m_display;
+    }
+    KSmartPtr<KObject> adapterContext() override { return m_adapter.get(); }
+
+private:
+    int m_display = 0;
+    KSmartPtr<KVideoAdapterContextQTEGL> m_adapter;
+};
+
+class PipelineRenderer : public KInheritsImplements1<KObject, MVLPRenderer, PipelineRenderer_statics::typeNameVal> {
+public:
+    KResult prepare() override { return KResultOK; }
+    KSmartPtr<KGLContext> context() override { return m_context.get(); }
+    KIntRect desktopRect() override { return KIntRect{0, 0, 0, 0}; }
+
+private:
+    KSmartPtr<PipelineAdapterContext> m_context = kNew<PipelineAdapterContext>();
+};
+
+}  // namespace
+
+// A hardware decoder that takes the AVC444 pictures and shows none is given up after eight: the
+// client asks the server to refresh the surface's area, and the software decoder shows the
+// fresh stream the server sends for it (from its key frame) in the video layer, close to the
+// peer's picture.
+TEST(RDPSessionGFXScripted, AHardwareDecoderThatShowsNoAVC444PictureGivesWayToSoftware) {
+    registerTestLayers();
+    static bool registered = false;
+    if (!registered) {
+        KClassFactory::shared()->registerCreatorForInterface(BlankHardwareDecoder_statics::typeNameVal,
+                                                             KVideoDecoder_statics::typeNameVal,
+                                                             kCreateObject<BlankHardwareDecoder>, -2);
+        registered = true;
+    }
+    struct On {
+        On() { g_blankHardwareOn = true; }
+        ~On() { g_blankHardwareOn = false; }
+    } on;
+    g_blankHardwarePictures = 0;
+    {
+        std::lock_guard<std::mutex> lock(videoLayer()->mutex);
+        videoLayer()->samples.clear();
+        videoLayer()->frames.clear();
+    }
+    RDPScriptedServer server;
+    if (!server.start(R"([{"step": "accept", "width": 1024, "height": 768},
+                          {"step": "bitmap", "width": 16, "height": 16},
+                          {"step": "dvc-caps", "version": 3},
+                          {"step": "wait-for", "prefix": "dvc-caps-response", "timeout": 20},
+                          {"step": "dvc-create", "id": 7, "name": "Microsoft::Windows::RDS::Graphics"},
+                          {"step": "wait-for", "prefix": "gfx-caps-advertise", "timeout": 20},
+                          {"step": "gfx-caps-confirm", "id": 7, "version": 656640},
+                          {"step": "gfx-reset", "id": 7, "width": 1024, "height": 768},
+                          {"step": "gfx-create-surface", "id": 7, "surface": 1, "width": 64, "height": 64},
+                          {"step": "gfx-avc444", "id": 7, "surface": 1, "frame": 1, "rect": [0, 0, 64, 64],
+                           "lc": 1, "frames": 10},
+                          {"step": "wait-for", "prefix": "refresh-rect", "timeout": 30},
+                          {"step": "gfx-avc444", "id": 7, "surface": 1, "frame": 11, "rect": [0, 0, 64, 64],
+                           "lc": 1, "frames": 2},
+                          {"step": "wait-for", "prefix": "gfx-frame-ack", "count": 12, "timeout": 30},
+                          {"step": "wait-for", "prefix": "never", "timeout": 60},
+                          {"step": "close"}])"))
+        SKIP_OR_FAIL_IN_CI() << server.failure();
+
+    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
+    setText(entry.get(), "rdp.username", "peer");
+    setText(entry.get(), "rdp.password", "secret");
+    entry->setBoolForKey(true, KSTR("rdp.enableEGFX"));
+    ObservedSession session;
+    session.connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry.get(), 0));
+    ASSERT_TRUE(session.connection);
+    session.rdp = kQueryClass<RDPConnection>(session.connection);
+    ASSERT_TRUE(session.rdp);
+    session.observer = kNew<RecordingObserver>();
+    session.observer->observe(session.rdp);
+    session.observer->observeCertificates(session.rdp);
+    session.observer->onCertificate = [](VLRemoteConnection* c) { rdpOf(c)->setCertificateAccepted(true); };
+    session.rdp->setRenderer(kNew<PipelineRenderer>().get());
+    ASSERT_EQ(session.rdp->start(), KResultOK);
+    RDPConnection* rdp = session.rdp;
+    SessionEnding ending{rdp};
+
+    ASSERT_TRUE(server.waitForLines("gfx-frame-ack", 12, 60)) << logOf(server);
+    EXPECT_EQ(server.lines("refresh-rect").size(), 1u) << logOf(server);
+    EXPECT_TRUE(server.lines("gfx-error").empty()) << logOf(server);
+    EXPECT_EQ(g_blankHardwarePictures, 8);
+    GFXTestVideoLayer* layer = videoLayer().get();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            std::lock_guard<std::mutex> lock(layer->mutex);
+            return !layer->samples.empty();
+        },
+        10));
+    std::lock_guard<std::mutex> lock(layer->mutex);
+    ASSERT_FALSE(layer->samples.empty());
+    for (size_t i = 0; i < layer->samples.size(); ++i) {
+        ASSERT_TRUE(layer->samples[i]) << i;
+        EXPECT_GE(psnrAgainstPeer(layer->samples[i].get(), 64, 64), 40.0) << "picture " << i;
+    }
 }
 
 // AVC444 frames whose destination is only part of their surface: the picture (the size of that

@@ -2,7 +2,9 @@
 // that the tests open in place of the real ones. It answers as a working driver would (a display,
 // surfaces, an export of two layers) and records every call, so the tests can follow the
 // decoder's path without a GPU. Its export hands out descriptors of /dev/null, which EGL cannot
-// import: that is the path where a driver's buffers do not fit the renderer's display.
+// import: that is the path where a driver's buffers do not fit the renderer's display. A test
+// may have it take every unit and give no frame (standInYieldNothing), as a driver that decodes
+// into nothing the renderer gets.
 #include "video/KYamiH264Dec.h"
 
 #include <fcntl.h>
@@ -16,6 +18,9 @@ namespace {
 std::string gCalls;
 int gDecodeCalls = 0;
 int gFakeDisplay = 0;
+bool gYieldNothing = false;
+// Decoded units whose frame has not been taken yet: one frame for each.
+int gReady = 0;
 
 void record(const char* call) {
     if (!gCalls.empty())
@@ -36,10 +41,16 @@ public:
     // The first unit needs a surface taken first, as the library answers when its pool is full.
     int32_t decode(YamiDecodeBuffer* buffer) override {
         record("decode");
-        return gDecodeCalls++ == 0 ? kYamiStatusNoSurface : kYamiStatusSuccess;
+        if (gDecodeCalls++ == 0)
+            return kYamiStatusNoSurface;
+        ++gReady;
+        return kYamiStatusSuccess;
     }
     std::shared_ptr<KVideoFrameRecord> getOutput() override {
         record("getOutput");
+        if (gYieldNothing || gReady == 0)
+            return nullptr;
+        --gReady;
         return std::make_shared<KVideoFrameRecord>(KVideoFrameRecord{7, 2500000});
     }
     const YamiFormatInfo* getFormatInfo() override {
@@ -59,7 +70,9 @@ const char* standInCalls() { return gCalls.c_str(); }
 void standInReset() {
     gCalls.clear();
     gDecodeCalls = 0;
+    gReady = 0;
 }
+void standInYieldNothing(int nothing) { gYieldNothing = nothing != 0; }
 
 YamiDecoder* createVideoDecoder(const char* mime) {
     record(mime && std::strcmp(mime, "video/h264") == 0 ? "createVideoDecoder" : "createVideoDecoder(bad)");

@@ -7,19 +7,29 @@
 #include "VLPKVSTestEncoder.h"
 #include "VUNERegistry.h"
 
+#include "LogRecorder.h"
+#include "TestPaths.h"
 #include "TestSkips.h"
 
+#include "connection/MVLPRenderer.h"
 #include "connection/MVLPVideoLayer.h"
 #include "core/KClassFactory.h"
 #include "core/KMutableData.h"
 #include "entries/RFBServerSettings.h"
+#include "gl/KGLLinuxContext.h"
+#include "gl/KVideoAdapterContext.h"
 #include "imaging/KBitmap.h"
 #include "media/KOpenH264Decoder.h"
 #include "media/MHardwareCodecParams.h"
 #include "streams/KDataOutputStream.h"
+#include "video/KVideoGLExtensions.h"
+#include "video/KYamiH264Dec.h"
+
+#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -565,4 +575,248 @@ TEST(VLPVideoClient, ARefusedStreamIsRetriedWithTheStartVideoTheServerCanServe) 
     }
 }
 
+// ---- The hardware decoder over the tests' stand-in of libyami and VA-API (tests/standins).
+
+// The EGL image import of a driver that takes the stand-in's buffers: while it is on, the decoder's
+// pictures are made as they would be on a GPU. Off, the system's EGL answers, which cannot import
+// them (Mesa's software EGL imports no dma-buf).
+std::atomic<bool> gImportTakes{false};
+int gImageStore = 0;
+void* takingCreateImage(void* display, void*, unsigned, void*, const int32_t*) {
+    return display ? &gImageStore : nullptr;
+}
+unsigned takingDestroyImage(void*, void*) { return 1; }
+void takingImageTarget(unsigned, void*) {}
+
+// The stand-in library's own switches and record, reached through the handle the decoder opened.
+template <typename Function>
+Function standInFunction(const char* name) {
+    void* library = dlopen(testpaths::hardwareVideoStandin(), RTLD_LAZY | RTLD_NOLOAD);
+    Function function = library ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
+    if (library)
+        dlclose(library);
+    return function;
+}
+
+std::string takeStandInCalls() {
+    auto calls = standInFunction<const char* (*)()>("standInCalls");
+    auto reset = standInFunction<void (*)()>("standInReset");
+    std::string text = calls ? calls() : "<not loaded>";
+    if (reset)
+        reset();
+    return text;
+}
+
+std::atomic<bool> gStandInYami{false};
+
+// The program's hardware decoder, opening the stand-in in place of the libraries and /dev/null
+// as its device; while no test turns it on it finds no library, as on a machine without one.
+KObject* makeStandInYami() {
+    KYamiPlaces places;
+    places.yami = gStandInYami ? testpaths::hardwareVideoStandin() : "libvelmora-no-such-yami.so";
+    for (std::string& va : places.va)
+        va = testpaths::hardwareVideoStandin();
+    places.devices[0] = "/dev/null";
+    places.devices[1] = "/nonexistent/card0";
+    KYamiH264DRMDec* decoder = new KYamiH264DRMDec(places);
+    decoder->initialise();
+    return decoder;
+}
+
+K_CLASS_STATICS(StandInGLContext);
+K_CLASS_STATICS(StandInRenderer);
+
+// A renderer's GL context whose adapter context carries an EGL display, as the Qt context's does
+// where Qt draws through EGL.
+class StandInGLContext : public KInherits<KGLLinuxContext, StandInGLContext_statics::typeNameVal> {
+public:
+    StandInGLContext() : m_adapter(kNew<KVideoAdapterContextQTEGL>(QSharedPointer<QOpenGLContext>())) {
+        m_adapter->eglDisplay = &m_display;
+    }
+    KSmartPtr<KObject> adapterContext() override { return m_adapter.get(); }
+
+private:
+    int m_display = 0;
+    KSmartPtr<KVideoAdapterContextQTEGL> m_adapter;
+};
+
+class StandInRenderer : public KInheritsImplements1<KObject, MVLPRenderer, StandInRenderer_statics::typeNameVal> {
+public:
+    KSmartPtr<KGLContext> context() override { return m_context.get(); }
+    KIntRect desktopRect() override { return KIntRect{0, 0, 64, 48}; }
+
+private:
+    KSmartPtr<StandInGLContext> m_context = kNew<StandInGLContext>();
+};
+
+// The stream's media type with its parameter sets (the first unit's, Annex B), which a hardware
+// decoder needs before the first frame.
+KSmartPtr<VLPVideoMessageMediaType> mediaTypeWithSets(const std::string& firstUnit) {
+    KSmartPtr<VLPVideoMessageMediaType> message = mediaType(kKMediaTypeH264, 64, 48);
+    std::string sets;
+    const std::string start("\0\0\1", 3);
+    for (size_t at = firstUnit.find(start); at != std::string::npos;) {
+        const size_t next = firstUnit.find(start, at + 3);
+        const std::string nal = firstUnit.substr(at + 3, next == std::string::npos ? std::string::npos : next - at - 3);
+        if (!nal.empty() && ((nal[0] & 0x1F) == 7 || (nal[0] & 0x1F) == 8))
+            sets += std::string("\0\0\0\1", 4) + (nal.back() == 0 ? nal.substr(0, nal.size() - 1) : nal);
+        at = next;
+    }
+    KSmartPtr<KMutableMediaType> type = KMutableMediaType::videoTypeWithFormat(kKMediaTypeH264);
+    type->setIntForKey(kKMediaTypeWidth, 64);
+    type->setIntForKey(kKMediaTypeHeight, 48);
+    type->setObjectForKey(kKMediaTypeExtraDataAnnexB, KData::dataWithBytes(sets.data(), sets.size()));
+    message->mediaType = type;
+    return message;
+}
+
+// The stream as the server sends it: the media type with its parameter sets, then the frames.
+void deliverStreamWithSets(VLPVideoClient* module, const std::vector<std::string>& units, double firstTime) {
+    deliver(module, mediaTypeWithSets(units[0]).get());
+    for (size_t i = 0; i < units.size(); ++i) {
+        KSmartPtr<VLPVideoMessageFrameData> frame = kNew<VLPVideoMessageFrameData>();
+        frame->sample =
+            KMediaSample::sampleWithBytes(mediaType(kKMediaTypeH264, 64, 48)->mediaType.get(), units[i].data(),
+                                          units[i].size(), kKMediaSampleTimestampValid, nullptr, firstTime + double(i));
+        frame->ackRequested = true;
+        deliver(module, frame.get());
+    }
+}
+
+size_t countOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// The hardware decoder is handed the renderer's adapter context before its input type (the
+// stand-in's 16 x 16 test surface, then the decoder's restart) and passed over for openh264
+// when it refuses it: without a renderer, or where the renderer's EGL cannot import its buffers.
+// One that takes the context shows its pictures (EGL images of the decoded surfaces, NV12). One
+// that takes every frame and gives no picture, in a burst of frames or in a still stream of two,
+// is given up once (logged as a warning): the start video goes out again for a fresh stream,
+// which openh264 decodes into the layer.
+TEST(VLPVideoClient, TheHardwareDecoderDrawsForTheRenderersContextOrGivesWayToSoftware) {
+    registerVUNEClasses();
+    static bool registered = false;
+    if (!registered) {
+        KClassFactory::shared()->registerCreatorForInterface("StandInYamiH264DRMDec",
+                                                             KVideoDecoder_statics::typeNameVal, makeStandInYami, 0);
+        registered = true;
+    }
+    const std::vector<std::string> twoUnits = h264Units(64, 48, 2);
+    const std::vector<std::string> burst = h264Units(64, 48, 12);
+    if (twoUnits.size() != 2 || burst.size() != 12)
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is missing";
+    struct On {
+        On() { gStandInYami = true; }
+        ~On() {
+            gStandInYami = false;
+            gImportTakes = false;
+            if (auto nothing = standInFunction<void (*)(int)>("standInYieldNothing"))
+                nothing(0);
+            resetVideoGLExtensions();
+        }
+    } on;
+    const char* const adapterTest = "vaCreateSurfaces,vaSyncSurface,vaExportSurfaceHandle,vaDestroySurfaces";
+    struct Case {
+        const char* name;
+        bool renderer;
+        bool importTakes;
+        bool yieldsNothing;
+        const std::vector<std::string>* units;
+        const char* decoder;
+        int32_t format;
+        bool adapterTested;
+        bool abandoned;
+    };
+    const Case cases[] = {
+        {"hardware pictures", true, true, false, &twoUnits, "Yami VA-API DRM", kKMediaTypeNV12, true, false},
+        {"no renderer", false, true, false, &twoUnits, "OpenH264", kKMediaTypeYV12, false, false},
+        {"EGL cannot import", true, false, false, &twoUnits, "OpenH264", kKMediaTypeYV12, true, false},
+        {"no picture, still stream", true, true, true, &twoUnits, "OpenH264", kKMediaTypeYV12, true, true},
+        {"no picture, burst", true, true, true, &burst, "OpenH264", kKMediaTypeYV12, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gImportTakes = c.importTakes;
+        resetVideoGLExtensions();
+        takeStandInCalls();
+        KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+        KSmartPtr<TestVideoLayer> layer = kNew<TestVideoLayer>();
+        module->setVideoLayer(layer.get());
+        if (c.renderer)
+            module->setRenderer(kNew<StandInRenderer>().get());
+        KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+        frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+        Events events;
+        followDecodedFrames(module.get(), frameBuffer.get(), events);
+        // The first decoder made after this is the one the stream tries.
+        if (auto nothing = standInFunction<void (*)(int)>("standInYieldNothing"))
+            nothing(c.yieldsNothing ? 1 : 0);
+        const size_t warnedBefore = countOf(programLog().text(), "decoding in software");
+        deliver(module.get(), kNew<VLPVideoMessageServerInfo>().get());
+        deliver(module.get(), displayInfo().get());
+        deliverStreamWithSets(module.get(), *c.units, 1);
+        if (c.abandoned) {
+            // The server answers the second start video with the stream from its key frame.
+            const auto startVideos = [&] {
+                const std::vector<uint8_t> types = module->sentTypes();
+                return std::count(types.begin(), types.end(), uint8_t(4));
+            };
+            for (int i = 0; i < 1000 && startVideos() < 2; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_EQ(2, startVideos());
+            EXPECT_TRUE(module->hardwareDecodingAbandoned());
+            deliverStreamWithSets(module.get(), twoUnits, 20);
+        }
+        ASSERT_TRUE(events.waitFor("frame 2")) << (events.seen.empty() ? "" : events.seen.back());
+        KSmartPtr<KString> name = module->decoderName();
+        ASSERT_TRUE(name);
+        EXPECT_STREQ(c.decoder, name->UTF8String());
+        EXPECT_EQ(c.abandoned, module->hardwareDecodingAbandoned());
+        EXPECT_EQ(c.abandoned ? 1u : 0u, countOf(programLog().text(), "decoding in software") - warnedBefore);
+        {
+            std::lock_guard<std::mutex> lock(layer->mutex);
+            ASSERT_GE(layer->pictures.size(), 2u);
+            for (const KSmartPtr<KMediaSample>& picture : layer->pictures) {
+                ASSERT_NE(nullptr, picture);
+                EXPECT_EQ(c.format, picture->type()->format());
+                EXPECT_EQ(64, picture->type()->intForKey(kKMediaTypeWidth));
+                auto* surface = kQueryClass<KMediaSampleEGLDRMSurface>(static_cast<MObject*>(picture->buffer()));
+                EXPECT_EQ(c.format == kKMediaTypeNV12, surface != nullptr);
+                if (surface) {
+                    EXPECT_EQ(0, surface->state());
+                }
+            }
+        }
+        const std::string calls = takeStandInCalls();
+        // Handed the context first, then restarted for the stream's type.
+        EXPECT_EQ(c.adapterTested, calls.find(std::string(adapterTest) + ",stop,start") != std::string::npos ||
+                                       (!c.importTakes && calls.find(adapterTest) != std::string::npos))
+            << calls;
+        if (!c.importTakes || !c.renderer) {
+            EXPECT_EQ(std::string::npos, calls.find("start,")) << calls;
+        }
+        module->stop();
+    }
+}
+
 }  // namespace
+
+// The EGL lookups of this test program: the extension functions of the image import are the
+// stand-in driver's while a test asks for them, the system's otherwise.
+extern "C" void (*eglGetProcAddress(const char* name))() {
+    using Lookup = void (*(*)(const char*))();
+    static const Lookup system = reinterpret_cast<Lookup>(dlsym(RTLD_NEXT, "eglGetProcAddress"));
+    if (gImportTakes) {
+        if (std::strcmp(name, "eglCreateImageKHR") == 0)
+            return reinterpret_cast<void (*)()>(takingCreateImage);
+        if (std::strcmp(name, "eglDestroyImageKHR") == 0)
+            return reinterpret_cast<void (*)()>(takingDestroyImage);
+        if (std::strcmp(name, "glEGLImageTargetTexture2DOES") == 0)
+            return reinterpret_cast<void (*)()>(takingImageTarget);
+    }
+    return system ? system(name) : nullptr;
+}

@@ -1,4 +1,4 @@
-#include "video/KVideoAdapterContext.h"
+#include "gl/KVideoAdapterContext.h"
 
 // Qt before Xlib: Xlib's macros (None, Bool, Status) break Qt's headers.
 #include <QOpenGLContext>
