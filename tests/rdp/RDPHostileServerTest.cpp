@@ -90,8 +90,8 @@ HostileRun runHostile(const std::string& scenario, double limit,
     return run;
 }
 
-std::string acceptStep(const char* hostile) {
-    return std::string(R"({"step": "accept", "width": 800, "height": 600)") +
+std::string acceptStep(const char* hostile, const char* size = R"("width": 800, "height": 600)") {
+    return std::string(R"({"step": "accept", )") + size +
            (hostile && *hostile ? std::string(R"(, "hostile": ")") + hostile + "\"" : std::string()) + "}";
 }
 
@@ -350,4 +350,25 @@ TEST(RDPHostileServer, HostileGraphicsPipelinePDUsEndTheSessionOrAreSkipped) {
              hostile("gfx-pdu", R"("id": 7, "cmd": 11, "length": 4, "hex": "0000000001000000")"), 0},
         },
         open, true, hostile("truncated-share-data"), KResultRDPProtocolError);
+}
+
+// A Demand Active whose desktop is 65535 pixels wide: the session keeps the frame buffer it
+// asked for and goes on until the server closes it.
+TEST(RDPHostileServer, AHostileDesktopSizeCostsNoMemory) {
+    const double normal = normalSessionGrowthMiB();
+    for (const char* size : {R"("width": 65535, "height": 65535)", R"("width": 65535, "height": 1)"}) {
+        SCOPED_TRACE(size);
+        const HostileRun run = runHostile("[" + acceptStep(nullptr, size) + R"(,
+            {"step": "bitmap", "width": 16, "height": 16}, {"step": "wait", "seconds": 3}, {"step": "close"}])",
+                                          11);
+        if (!run.started) {
+            SKIP_OR_FAIL_IN_CI() << run.error;
+            return;
+        }
+        ASSERT_TRUE(run.finished) << run.serverLog;
+        EXPECT_GT(run.paints, 0);
+        EXPECT_EQ(run.codes, std::vector<int32_t>{closedSessionCode()});
+        EXPECT_LE(run.grownMiB, normal + 2 * kFrameBufferMiB) << "MiB over a normal session's " << normal;
+        EXPECT_LE(run.threadsLeft, 0);
+    }
 }
