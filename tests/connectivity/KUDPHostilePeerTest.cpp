@@ -8,6 +8,7 @@
 #include "KSocketKUDP.h"
 #include "KUDPRecvQueue.h"
 #include "KUDPTestSupport.h"
+#include "Sanitizers.h"
 
 #include "core/KData.h"
 #include "crypto/KAESCryptorCBC.h"
@@ -22,6 +23,10 @@
 using namespace kudptest;
 
 namespace {
+
+// What a case may take: the receive queue's bound (4096 records of 1.5 KiB) with room to spare;
+// a sanitizer's red zones and quarantine double it.
+const double kKUDPMemoryBoundMiB = (VELMORA_ASAN || VELMORA_TSAN) ? 16.0 : 8.0;
 
 int kudpThreadCount() {
     int count = 0;
@@ -175,7 +180,7 @@ TEST(KUDPHostilePeer, DatagramsAReceiverDropsLeaveTheConnectionGoingBothWays) {
             EXPECT_EQ(link.nextData(5.0), "ping");
             link.client->close();
         }
-        EXPECT_LT(peakMemoryMiB() - memoryBefore, 8.0) << "MiB";
+        EXPECT_LT(peakMemoryMiB() - memoryBefore, kKUDPMemoryBoundMiB) << "MiB";
         EXPECT_TRUE(waitFor([&] { return kudpThreadCount() <= threadsBefore; }, 3.0))
             << kudpThreadCount() - threadsBefore << " threads left";
     }
@@ -260,7 +265,7 @@ TEST(KUDPHostilePeer, AFloodADisconnectOrACutHandshakeEndsTheSocketWithItsCode) 
             link.client->close();
         }
         // The queue holds at most its bound: a flood costs no more than that, whatever it sends.
-        EXPECT_LT(peakMemoryMiB() - memoryBefore, 8.0) << "MiB";
+        EXPECT_LT(peakMemoryMiB() - memoryBefore, kKUDPMemoryBoundMiB) << "MiB";
         EXPECT_TRUE(waitFor([&] { return kudpThreadCount() <= threadsBefore; }, 3.0))
             << kudpThreadCount() - threadsBefore << " threads left";
     }
