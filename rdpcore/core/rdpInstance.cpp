@@ -132,8 +132,12 @@ public:
     }
 
     // ---- Errors
+    // The first failure is kept; a channel's status (a positive code a plugin recorded) gives way
+    // to the session's own failure, which is what ends it.
+    static bool replaces(KResult recorded, KResult code) { return recorded == 0 || (recorded > 0 && code < 0); }
+
     KResult fail(KResult code, const std::string& text) {
-        if (lastError == 0) {
+        if (replaces(lastError, code)) {
             lastError = code;
             errorText = text;
         }
@@ -1287,7 +1291,7 @@ bool rdpInstance::shallDisconnect() {
 KResult rdpInstance::lastError() { return m_impl->lastError; }
 
 void rdpInstance::setLastErrorFromCode(KResult code) {
-    if (m_impl->lastError == 0)
+    if (Impl::replaces(m_impl->lastError, code))
         m_impl->lastError = code;
 }
 

@@ -44,6 +44,54 @@ LOGON_NAMES = {"LOGON_FAILED_BAD_PASSWORD": 0, "LOGON_FAILED_UPDATE_PASSWORD": 1
                "LOGON_MSG_SESSION_TERMINATE": 0xFFFFFFFD, "LOGON_MSG_SESSION_CONTINUE": 0xFFFFFFFE}
 PHASES = ("x224", "tls", "mcs", "client-info", "licensing")
 
+
+def bitmap_rect(left, top, width, height, bpp, flags, length, data, right=None, bottom=None):
+    right = left + width - 1 if right is None else right
+    bottom = top + height - 1 if bottom is None else bottom
+    return struct.pack("<HHHHHHHHH", left, top, right, bottom, width, height, bpp, flags, length) + data
+
+
+# Bitmap updates (after their updateType) of hostile sizes, for the "hostile" step.
+HOSTILE_BITMAPS = {
+    # A 65535 x 65535 rectangle of 16 bytes.
+    "bitmap-huge": struct.pack("<H", 1) + bitmap_rect(0, 0, 0xFFFF, 0xFFFF, 32, 0, 16, b"\x00" * 16,
+                                                      right=0xFFFE, bottom=0xFFFE),
+    # A bitmap whose length runs past the update.
+    "bitmap-overlong": struct.pack("<H", 1) + bitmap_rect(0, 0, 16, 16, 32, 0, 0xFFFF, b"\x00" * 16),
+    # 65535 rectangles said, one given.
+    "bitmap-count": struct.pack("<H", 0xFFFF) + bitmap_rect(0, 0, 2, 2, 32, 0, 16, b"\x00" * 16),
+    # Interleaved: a compression header whose main body is longer than the bitmap.
+    "bitmap-compressed-overlong": struct.pack("<H", 1) + bitmap_rect(
+        0, 0, 64, 64, 16, 0x0001, 8 + 4, struct.pack("<HHHH", 0, 0xFFF0, 128, 8192) + b"\x00" * 4),
+    # Interleaved, no compression header: a run of a colour that covers far more than 4 x 4.
+    "bitmap-interleaved-run": struct.pack("<H", 1) + bitmap_rect(
+        0, 0, 4, 4, 16, 0x0401, 5, b"\xF3\xFF\xFF\x1F\x00"),
+    # Planar (32 bpp compressed): a header that promises RLE planes, none given.
+    "bitmap-planar-short": struct.pack("<H", 1) + bitmap_rect(0, 0, 64, 64, 32, 0x0401, 2, b"\x10\x00"),
+    # Right and bottom before left and top.
+    "bitmap-inverted": struct.pack("<H", 1) + bitmap_rect(100, 100, 2, 2, 32, 0, 16, b"\x00" * 16, right=10,
+                                                          bottom=10),
+    # A depth no bitmap has.
+    "bitmap-depth": struct.pack("<H", 1) + bitmap_rect(0, 0, 4, 4, 7, 0, 16, b"\x00" * 16),
+}
+
+# Fast-path pointer updates (update code, body) of hostile sizes.
+HOSTILE_POINTERS = {
+    # A new pointer of 65535 x 65535 at 32 bits a pixel, with empty masks.
+    "pointer-huge": (0xB, struct.pack("<HHHHHHHH", 32, 0, 0, 0, 0xFFFF, 0xFFFF, 0, 0)),
+    # A large pointer of 65535 x 65535 whose masks say 256 MiB and 4 bytes are given.
+    "pointer-large-huge": (0xC, struct.pack("<HHHHHHII", 32, 0, 0, 0, 0xFFFF, 0xFFFF, 0x10000000, 0x10000000) +
+                           b"\x00" * 4),
+    # A 32 x 32 colour pointer (24 bits) whose masks are shorter than 32 x 32 needs.
+    "pointer-short-masks": (0x9, struct.pack("<HHHHHHH", 0, 0, 0, 32, 32, 16, 96) + b"\x00" * 112),
+    # A 32 x 32 colour pointer whose masks are longer than the update.
+    "pointer-overlong-masks": (0x9, struct.pack("<HHHHHHH", 0, 0, 0, 32, 32, 128, 0xFFF0) + b"\x00" * 64),
+    # A cached pointer from a cache slot far past the cache.
+    "pointer-cached-index": (0xA, struct.pack("<H", 0xFFFF)),
+    # A pointer whose hotspot lies outside it.
+    "pointer-hotspot": (0xB, struct.pack("<HHHHHHHH", 32, 0, 0xFFFF, 0xFFFF, 4, 4, 4, 64) + b"\x00" * 68),
+}
+
 # Share data PDU types (pduType2).
 PDUTYPE2_UPDATE = 0x02
 PDUTYPE2_CONTROL = 0x14
@@ -70,6 +118,18 @@ class ConnectionClosed(Exception):
 
 class WaitOver(Exception):
     pass
+
+
+class HostileSent(Exception):
+    """A connection step sent its hostile PDU in place of the real one: the sequence stops there."""
+
+
+# The connection phases' hostile PDUs ("accept" with "hostile"): each replaces the PDU of its
+# phase, after which the server only reads what the client sends until it closes.
+CONNECT_HOSTILE = ("x224-truncated", "x224-overlong", "mcs-truncated", "mcs-overlong", "mcs-channel-count",
+                   "attach-truncated", "join-truncated", "join-unasked", "licensing-truncated",
+                   "licensing-overlong", "demand-active-truncated", "demand-active-overlong-set",
+                   "demand-active-short-set", "demand-active-set-count")
 
 
 def escape(value):
@@ -363,6 +423,7 @@ class Connection:
         self.ended = False
         self.on_fast_path = None    # the server's reader of fast-path input
         self.pending = None         # a Send Data Request read before its turn
+        self.hostile = None         # the connection phase's hostile kind ("accept" with "hostile")
 
     # I/O: one buffer; every read has a deadline.
     def fill(self, deadline):
@@ -583,6 +644,9 @@ class Server:
         stop_after = step.get("stop-after")
         if stop_after is not None and stop_after not in PHASES:
             raise ProtocolError("unknown stop-after %s" % stop_after)
+        conn.hostile = step.get("hostile")
+        if conn.hostile is not None and conn.hostile not in CONNECT_HOSTILE:
+            raise ProtocolError("unknown connection hostile kind %s" % conn.hostile)
         deadline = time.monotonic() + 30
         try:
             if not self.negotiate(conn, step, deadline):
@@ -603,6 +667,8 @@ class Server:
             if stop_after == "licensing":
                 return self.drop_now(stop_after)
             self.activate(conn, deadline)
+        except HostileSent:
+            self.log.line("sent hostile", kind=conn.hostile)
         except WaitOver:
             self.log.line("error", what="the client stopped answering during the connection sequence")
             self.close_connection()
@@ -660,6 +726,15 @@ class Server:
             self.log.line("negotiation", failure=names.get(code, "0x%x" % code))
             return False
         body = struct.pack("<BBHI", 0x02, 0x01, 8, 0x1)
+        if conn.hostile == "x224-truncated":
+            # The length indicator promises the negotiation response; the TPDU ends after 7 bytes.
+            conn.send(tpkt(struct.pack(">BBHHB", 6 + len(body), 0xD0, 0, 0x1234, 0)))
+            raise HostileSent()
+        if conn.hostile == "x224-overlong":
+            # A negotiation response whose own length runs far past the TPDU.
+            body = struct.pack("<BBHI", 0x02, 0x01, 0xFFF0, 0x1)
+            conn.send(tpkt(struct.pack(">BBHHB", 6 + len(body), 0xD0, 0, 0x1234, 0) + body))
+            raise HostileSent()
         conn.send(tpkt(struct.pack(">BBHHB", 6 + len(body), 0xD0, 0, 0x1234, 0) + body))
         conn.requested = requested
         self.log.line("negotiation", selected="0x1")
@@ -774,6 +849,12 @@ class Server:
         if len(ids) % 2:
             net_body += b"\x00\x00"
         sc_net = struct.pack("<HH", 0x0C03, 4 + len(net_body)) + net_body
+        if conn.hostile == "mcs-channel-count":
+            # Network data that counts 65535 channel ids and holds none.
+            sc_net = struct.pack("<HHHH", 0x0C03, 8, IO_CHANNEL, 0xFFFF)
+        if conn.hostile == "mcs-overlong":
+            # A server data block whose length runs past the blocks.
+            sc_net = struct.pack("<HHHH", 0x0C03, 0xFFF0, IO_CHANNEL, 0)
         blocks_out = sc_core + sc_sec + sc_net
         if conn.message_channel:
             blocks_out += struct.pack("<HHH", 0x0C04, 6, conn.message_channel)
@@ -782,7 +863,13 @@ class Server:
         params = b"".join(ber_integer(v) for v in (34, 3, 0, 1, 0, 1, 65528, 2))
         body = (b"\x0A\x01\x00" + ber_integer(0) + b"\x30" + ber_length(len(params)) + params +
                 b"\x04" + ber_length(len(gcc)) + gcc)
+        if conn.hostile == "mcs-truncated":
+            # A Connect Response that promises 4096 bytes and holds a few.
+            conn.send(x224_data(b"\x7F\x66\x82\x10\x00" + body[:12]))
+            raise HostileSent()
         conn.send(x224_data(b"\x7F\x66" + ber_length(len(body)) + body))
+        if conn.hostile in ("mcs-channel-count", "mcs-overlong"):
+            raise HostileSent()
 
         # Erect Domain, Attach User, the Channel Joins.
         wanted = {IO_CHANNEL, conn.user_channel} | set(ids)
@@ -806,12 +893,24 @@ class Server:
             elif kind == 10:
                 attached = True
                 self.log.line("attach-user", user_id=conn.user_channel)
+                if conn.hostile == "attach-truncated":
+                    # An Attach User Confirm cut after its result: no user id.
+                    conn.send(x224_data(b"\x2E\x00"))
+                    raise HostileSent()
                 conn.send(x224_data(struct.pack(">BBH", 0x2E, 0, conn.user_channel - 1001)))
             elif kind == 14:
                 initiator = r.u16be() + 1001
                 channel = r.u16be()
                 ok = channel in wanted and initiator == conn.user_channel
                 self.log.line("channel-join", id=channel, result="ok" if ok else "refused")
+                if conn.hostile == "join-truncated":
+                    # A Channel Join Confirm cut inside its user id.
+                    conn.send(x224_data(b"\x3E\x00\x00"))
+                    raise HostileSent()
+                if conn.hostile == "join-unasked":
+                    # A confirm, said successful, of a channel the client never asked to join.
+                    conn.send(x224_data(struct.pack(">BBHHH", 0x3E, 0, conn.user_channel - 1001, 0x7777, 0x7777)))
+                    raise HostileSent()
                 conn.send(x224_data(struct.pack(">BBHHH", 0x3E, 0 if ok else 14, conn.user_channel - 1001,
                                                 channel, channel)))
                 if ok:
@@ -878,6 +977,15 @@ class Server:
 
     def licensing(self, conn, step):
         mode = step.get("licensing", "valid-client")
+        if conn.hostile == "licensing-truncated":
+            # A licensing message whose size promises 1024 bytes; 8 follow.
+            conn.send_channel(IO_CHANNEL, struct.pack("<HHBBH", 0x0080, 0, 0xFF, 0x83, 1024) + b"\x00" * 8)
+            raise HostileSent()
+        if conn.hostile == "licensing-overlong":
+            # An error alert (ERR_INVALID_MESSAGE_LEN, ST_TOTAL_ABORT) whose error blob is longer
+            # than the message.
+            conn.send_channel(IO_CHANNEL, license_pdu(0xFF, struct.pack("<IIHH", 0x0C, 0x01, 0x0004, 0xFFF0)))
+            raise HostileSent()
         if mode == "exchange":
             return self.license_exchange(conn, step, time.monotonic() + 30)
         if mode != "valid-client":
@@ -998,10 +1106,27 @@ class Server:
         cap(9, struct.pack("<HH", SERVER_CHANNEL, 0))
         cap(14, struct.pack("<HH", 1, 0))
         cap(26, struct.pack("<I", 0x3F0000))
-        combined = struct.pack("<HH", len(caps), 0) + b"".join(caps)
+        count = len(caps)
+        declared = None
+        if conn.hostile == "demand-active-overlong-set":
+            # A capability set whose length runs past the PDU.
+            caps.append(struct.pack("<HH", 5, 0xFFF0) + b"\x00" * 8)
+            count += 1
+        elif conn.hostile == "demand-active-short-set":
+            # A capability set shorter than its own header.
+            caps.insert(0, struct.pack("<HH", 5, 2))
+            count += 1
+        elif conn.hostile == "demand-active-set-count":
+            count = 0xFFFF
+        elif conn.hostile == "demand-active-truncated":
+            declared = 0x4000
+        combined = struct.pack("<HH", count, 0) + b"".join(caps)
         source = b"RDP\x00"
-        body = struct.pack("<IHH", SHARE_ID, len(source), len(combined)) + source + combined + struct.pack("<I", 0)
+        length = len(combined) if declared is None else declared
+        body = struct.pack("<IHH", SHARE_ID, len(source), length) + source + combined + struct.pack("<I", 0)
         conn.send_share_control(0x1, body)
+        if conn.hostile and conn.hostile.startswith("demand-active"):
+            raise HostileSent()
 
     def activate(self, conn, deadline):
         self.demand_active(conn)
@@ -1318,6 +1443,52 @@ class Server:
         elif kind == "bogus-order":
             # An orders update whose one order has neither the standard nor the secondary class.
             self.send_fast_path(0x0, struct.pack("<H", 1) + b"\x00\x7F\x7F\x7F\x7F")
+        elif kind in HOSTILE_BITMAPS:
+            update = HOSTILE_BITMAPS[kind]
+            if step.get("slow-path"):
+                # The same update as a slow-path Update PDU.
+                conn.send_share_data(PDUTYPE2_UPDATE, struct.pack("<H", 0x0001) + update)
+            else:
+                self.send_fast_path(0x1, struct.pack("<H", 0x0001) + update)
+        elif kind == "palette-overlong":
+            # A palette of 2^32 - 1 colours, three given.
+            self.send_fast_path(0x2, struct.pack("<HHI", 0x0002, 0, 0xFFFFFFFF) + b"\x00" * 9)
+        elif kind in HOSTILE_POINTERS:
+            code, body = HOSTILE_POINTERS[kind]
+            self.send_fast_path(code, body)
+        elif kind == "surface-bits":
+            # A Set Surface Bits command with the step's header values: "codec" (0 none,
+            # 1 NSCodec, 3 RemoteFX), "bpp", "width", "height", "length" (the data length said;
+            # default that of "hex"), "rect" [left, top, right, bottom] and "hex" (the data).
+            data = bytes.fromhex(step.get("hex", ""))
+            width, height = int(step.get("width", 16)), int(step.get("height", 16))
+            left, top, right, bottom = [int(v) for v in step.get("rect", [0, 0, width, height])]
+            command = struct.pack("<HHHHHBBBBHHI", 0x0001, left, top, right, bottom, int(step.get("bpp", 32)), 0, 0,
+                                  int(step.get("codec", 0)), width, height, int(step.get("length", len(data))))
+            self.send_fast_path(0x4, command + data)
+        elif kind == "channel-overlong":
+            # A chunk on the first static channel (FIRST | LAST) that says the message holds
+            # "total" bytes (default 2^32 - 1); "bytes" of data follow.
+            if not conn.channels:
+                raise ProtocolError("the client joined no static channel")
+            total = int(step.get("total", 0xFFFFFFFF))
+            data = b"\x00" * int(step.get("bytes", 16))
+            flags = int(step.get("flags", 0x3))
+            for _ in range(int(step.get("count", 1))):
+                conn.send_channel(conn.channels[0][1], struct.pack("<II", total, flags) + data)
+        elif kind == "channel-unopened":
+            # Channel data on an id the server never gave out.
+            conn.send_channel(0x7777, struct.pack("<II", 8, 0x3) + b"\x00" * 8)
+        elif kind == "gfx-pdu":
+            # One graphics pipeline PDU of the step's own: "cmd", "hex" (its body), "length" (the
+            # pduLength said; default the right one), on the channel "id" that dvc-create opened.
+            dvc = self.extra_steps.get("dvc-data")
+            if dvc is None:
+                raise ProtocolError("no dynamic channel peer for gfx-pdu")
+            body = bytes.fromhex(step.get("hex", ""))
+            length = int(step.get("length", 8 + len(body)))
+            dvc({"id": int(step["id"]), "hex": (b"\xe0\x04" + struct.pack("<HHI", int(step["cmd"]), 0, length) +
+                                                body).hex()})
         else:
             raise ProtocolError("unknown hostile kind %s" % kind)
         self.log.line("sent hostile", kind=kind)

@@ -51,6 +51,22 @@
 //             refuses it: that is the case it shows).
 //         "stop-after": "x224" | "tls" | "mcs" | "client-info" | "licensing"
 //             drops the TCP connection right after that phase instead of going on.
+//         "hostile": K
+//             sends, in place of the PDU of one phase, one cut short or longer inside than the PDU
+//             that carries it, logs "sent hostile kind=K" and then only reads what the client
+//             sends (the next steps still run): "x224-truncated" (a Connection Confirm whose
+//             length indicator promises the negotiation response it lacks), "x224-overlong" (a
+//             negotiation response of 65520 bytes said), "mcs-truncated" (a Connect Response that
+//             promises 4096 bytes), "mcs-overlong" (a server network data block longer than the
+//             blocks), "mcs-channel-count" (network data counting 65535 channels, holding none),
+//             "attach-truncated" (an Attach User Confirm without its user id),
+//             "join-truncated" (a Channel Join Confirm cut inside its user id), "join-unasked"
+//             (a successful confirm of channel 0x7777, never asked for), "licensing-truncated"
+//             (a licensing message whose size passes its PDU), "licensing-overlong" (an error
+//             alert whose blob passes the message), "demand-active-truncated" (combined
+//             capabilities of 0x4000 bytes said), "demand-active-overlong-set" (a capability
+//             set longer than the PDU), "demand-active-short-set" (a set of 2 bytes, shorter than
+//             its header), "demand-active-set-count" (65535 sets said).
 //
 // Session steps (on the connection that the last "accept" opened; the channel peers
 // tests/peers/rdp_*_peer.py add steps of their own, described in their headers):
@@ -82,10 +98,33 @@
 //       finalisation as on connecting. "pause" (seconds, default none) keeps the session
 //       deactivated that long before the Demand Active; what the client sends meanwhile is read
 //       and logged.
-//   {"step": "hostile", "kind": K}
+//   {"step": "hostile", "kind": K, ...}
 //       K: "truncated-share-data" (a share data PDU cut inside its header),
 //       "overlong-fast-path" (a fast-path update whose size runs past its PDU),
-//       "bogus-order" (an orders update with an order of an undefined class).
+//       "bogus-order" (an orders update with an order of an undefined class);
+//       bitmap updates (fast-path, or slow-path with "slow-path": true): "bitmap-huge"
+//       (65535 x 65535 in 16 bytes), "bitmap-overlong" (a bitmap length past the update),
+//       "bitmap-count" (65535 rectangles said, one given), "bitmap-compressed-overlong"
+//       (interleaved, a compression header whose main body passes the bitmap),
+//       "bitmap-interleaved-run" (a run that covers more than its 4 x 4 bitmap),
+//       "bitmap-planar-short" (32-bit, a planar header without planes), "bitmap-inverted" (right
+//       and bottom before left and top), "bitmap-depth" (7 bits a pixel);
+//       "palette-overlong" (2^32 - 1 colours said, three given);
+//       pointers: "pointer-huge" (a new pointer of 65535 x 65535, empty masks),
+//       "pointer-large-huge" (a large pointer of 65535 x 65535 whose masks pass the update),
+//       "pointer-short-masks" (32 x 32 with masks shorter than that needs),
+//       "pointer-overlong-masks" (masks longer than the update), "pointer-cached-index" (cache
+//       slot 65535), "pointer-hotspot" (a hotspot outside the pointer);
+//       "surface-bits": a Set Surface Bits command of the step's "codec" (0 none, 1 NSCodec,
+//       3 RemoteFX), "bpp" (32), "width", "height" (16), "rect" ([left, top, right, bottom],
+//       default the size at 0, 0), "hex" (the data) and "length" (the data length said, default
+//       that of "hex");
+//       "channel-overlong": "count" (1) chunks on the first static channel the client joined,
+//       each with "flags" (3, first and last), the message length "total" (2^32 - 1) and
+//       "bytes" (16) zero bytes; "channel-unopened": a chunk on channel 0x7777, never given out;
+//       "gfx-pdu": one graphics pipeline PDU on the dynamic channel "id" (see
+//       tests/peers/rdp_gfx_peer.py): "cmd", its body "hex", and "length" (the pduLength said,
+//       default the right one).
 //   {"step": "wait-for", "prefix": "input ", "count": 1, "timeout": 10}
 //       reads and logs what the client sends until `count` more log lines beginning with
 //       `prefix` were written, or logs "timeout prefix=..." after `timeout` seconds.
