@@ -2,11 +2,12 @@
 // under an X server of the test's own with openbox; the server is really stopped, the init dialog
 // shows the error with its Reconnect button, the server starts again on the same port, and the
 // button is pressed with xdotool, as a user would (the dialog's default button, from the
-// keyboard). The session must come back every time, and the program must live on. The viewer
-// window closed from outside (the window manager's close, and the X window destroyed) ends its
-// session as its own close button does, and the same address opened again afterwards gives a new
-// session with a window. A VUNE server that falls silent is left at once by the dialog's Cancel or
-// the viewer's close.
+// keyboard). The session must come back every time, and the program must live on; an xrdp
+// stopped gracefully (SIGTERM, as `systemctl stop` does) is such an end too, with the error that
+// says the server ended the session. The viewer window closed from outside (the window manager's
+// close, and the X window destroyed) ends its session as its own close button does, and the same
+// address opened again afterwards gives a new session with a window. A VUNE server that falls
+// silent is left at once by the dialog's Cancel or the viewer's close.
 #include "AppTestEnvironment.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
