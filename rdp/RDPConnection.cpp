@@ -668,6 +668,37 @@ KResult RDPConnection::logonNoticeCode(int32_t message, uint32_t failure) {
     }
 }
 
+KResult RDPConnection::sessionEndCode(uint32_t errorInfo, KResult result) {
+    // The codes whose sentences (VLKeyStrings) say what MS-RDPBCGR says of the value.
+    switch (errorInfo) {
+    case 0x00000001:  // ERRINFO_RPC_INITIATED_DISCONNECT
+        return -3001;
+    case 0x00000002:  // ERRINFO_RPC_INITIATED_LOGOFF
+        return -3002;
+    case 0x00000003:  // ERRINFO_IDLE_TIMEOUT
+        return -3003;
+    case 0x00000004:  // ERRINFO_LOGON_TIMEOUT
+        return -3004;
+    case 0x00000005:  // ERRINFO_DISCONNECTED_BY_OTHERCONNECTION
+        return KResultRDPDisconnectedByOtherConnection;
+    case 0x00000007:  // ERRINFO_SERVER_DENIED_CONNECTION
+        return -3006;
+    case 0x00000009:  // ERRINFO_SERVER_INSUFFICIENT_PRIVILEGES
+        return -3007;
+    case 0x0000000A:  // ERRINFO_SERVER_FRESH_CREDENTIALS_REQUIRED
+        return -3008;
+    case 0x0000000B:  // ERRINFO_RPC_INITIATED_DISCONNECT_BYUSER
+        return KResultRDPAdminDisconnectOwnSession;
+    case 0x0000000C:  // ERRINFO_LOGOFF_BY_USER
+        return KResultRDPLoggedOutByUser;
+    default:
+        break;
+    }
+    // A disconnect ultimatum alone (xrdp's when it is stopped), or the connection closed without
+    // an error: the server ended the session, whatever reason code the ultimatum carries.
+    return result == KResultOK ? KResultRDPServerDisconnected : result;
+}
+
 KResult RDPConnection::resultForConnectError(int32_t connectError) {
     switch (connectError) {
     case kRDPConnectErrorPreConnectFailed:
@@ -1004,6 +1035,22 @@ KResult RDPConnection::runSession() {
             waitConditionWithTimeout(m_requestCondition.get(), m_mutex, -1);
     } else {
         result = runLoop();
+        // An end the user asked for is a cancellation; any other is the server's.
+        if (!m_cancelled) {
+            const uint32_t errorInfo = instance->serverErrorInfo();
+            // A remote program's session ends without a reason once its last window is gone
+            // (closed by the user or by the program itself): a normal end.
+            const bool programsGone = instance->settings()->remoteApplicationMode && m_rail->localWindows().empty();
+            const KResult ended =
+                errorInfo == 0 && result == KResultOK && programsGone ? result : sessionEndCode(errorInfo, result);
+            if (ended != result) {
+                logMessage(kModule, this, kLogInfo, "the server ended the session (error info 0x%x): %d",
+                           unsigned(errorInfo), int(ended));
+                result = ended;
+                if (ended == KResultRDPServerDisconnected)
+                    m_errorDescription = VLKeyStrings::localizedErrorMessage(ended, nullptr);
+            }
+        }
     }
     // A session whose logon the server refused and that then broke failed to authenticate.
     if (result < 0 && m_logonRefused && !m_cancelled)

@@ -242,6 +242,12 @@ public:
     static bool isLogonRefused(KResult noticeCode);
     // The result of a failed connect whose core result is kRDPConnectResultSeeErrorCode or KResultFail.
     static KResult resultForConnectError(int32_t connectError);
+    // The code of a session that ended by itself (not cancelled) with `result`, after the server's
+    // error info `errorInfo` (a Set Error Info PDU's ERRINFO_* value, 0 when none came): the
+    // reasons that have a sentence of their own give their code (the remote user's own logoff and
+    // disconnect among them, which the thread counts as a normal end); an end the server gave no
+    // reason for is the server's ending of the session, never a normal end.
+    static KResult sessionEndCode(uint32_t errorInfo, KResult result);
 
 protected:
     // The core's connection sequence over the attempt's connector. Tests of the thread's

@@ -41,6 +41,7 @@ packages=(
   libasound2-dev libopus-dev libasound2-plugins pulseaudio pulseaudio-utils opus-tools sox ffmpeg
   fonts-dejavu-core  # the scene graph's text labels and their tests draw with the system's fonts
   qttools5-dev-tools  # lrelease compiles the interface's translations (translations/)
+  qttranslations5-l10n  # Qt's own catalogs (qtbase_*.qm): message boxes' standard buttons in the interface's language
   fonts-ipafont-gothic  # the Japanese interface and its on-screen tests
   # The software H.264 decoder; ffmpeg makes the test streams and is the decoding oracle, numpy
   # the oracle of the geometry functions.

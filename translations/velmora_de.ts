@@ -6981,6 +6981,18 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The server ended the session because of an error.</source>
+        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <translation>Der Server hat die Sitzung wegen eines Fehlers beendet.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The server ended the session.</source>
+        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <translation>Der Server hat die Sitzung beendet.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The server to which you are trying to connect requires NLA authentication. If your operating system is Windows XP, you might need to explicitly enable it.</source>
         <extracomment>[VL] msrdp nla req</extracomment>
         <translation>Der Server, mit dem Sie sich verbinden möchten, verlangt NLA-Authentifizierung. Unter Windows XP müssen Sie sie eventuell ausdrücklich aktivieren.</translation>

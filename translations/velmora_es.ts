@@ -6981,6 +6981,18 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The server ended the session because of an error.</source>
+        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <translation>El servidor finalizó la sesión debido a un error.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The server ended the session.</source>
+        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <translation>El servidor finalizó la sesión.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The server to which you are trying to connect requires NLA authentication. If your operating system is Windows XP, you might need to explicitly enable it.</source>
         <extracomment>[VL] msrdp nla req</extracomment>
         <translation>El servidor al que intenta conectarse requiere autenticación NLA. Si su sistema operativo es Windows XP, puede que tenga que activarla explícitamente.</translation>

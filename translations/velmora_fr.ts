@@ -6981,6 +6981,18 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The server ended the session because of an error.</source>
+        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <translation>Le serveur a mis fin à la session en raison d&apos;une erreur.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The server ended the session.</source>
+        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <translation>Le serveur a mis fin à la session.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The server to which you are trying to connect requires NLA authentication. If your operating system is Windows XP, you might need to explicitly enable it.</source>
         <extracomment>[VL] msrdp nla req</extracomment>
         <translation>Le serveur auquel vous essayez de vous connecter exige l’authentification NLA. Sous Windows XP, vous devrez peut-être l’activer explicitement.</translation>

@@ -6981,6 +6981,18 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The server ended the session because of an error.</source>
+        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <translation>Il server ha terminato la sessione a causa di un errore.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The server ended the session.</source>
+        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <translation>Il server ha terminato la sessione.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The server to which you are trying to connect requires NLA authentication. If your operating system is Windows XP, you might need to explicitly enable it.</source>
         <extracomment>[VL] msrdp nla req</extracomment>
         <translation>Il server a cui si sta tentando di connettersi richiede l&apos;autenticazione NLA. Con Windows XP potrebbe essere necessario attivarla esplicitamente.</translation>

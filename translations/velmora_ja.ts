@@ -6981,6 +6981,18 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The server ended the session because of an error.</source>
+        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <translation>エラーのため、サーバーがセッションを終了しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The server ended the session.</source>
+        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <translation>サーバーがセッションを終了しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The server to which you are trying to connect requires NLA authentication. If your operating system is Windows XP, you might need to explicitly enable it.</source>
         <extracomment>[VL] msrdp nla req</extracomment>
         <translation>接続先のサーバーには NLA 認証が必要です。オペレーティングシステムが Windows XP の場合は、明示的に有効にする必要があるかもしれません。</translation>

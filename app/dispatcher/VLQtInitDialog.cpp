@@ -42,6 +42,12 @@ bool savesByDefault() {
                                     KString::constantString("kVLSettingsKeySaveCredentialsByDefault").get());
 }
 
+// A temporary entry (a player's, one made from an address) is never saved, so its requesters
+// offer no switch that would save its credentials.
+bool offersSaving(RFBServerSettings* settings) {
+    return !(settings && settings->boolForKey(KSTR("settings.doNotSaveSettings")));
+}
+
 }  // namespace
 
 VLQtInitDialog::VLQtInitDialog(VLInitDialogController* controller, RFBServerSettings* settings)
@@ -276,7 +282,8 @@ void VLQtInitDialog::requestSecurityType(KArray* types) {
         input->setObjectForKey(m_settings, KSTR("kRequesterServerSettings"));
     if (types)
         input->setObjectForKey(types, KSTR("kRequesterAvailableTypes"));
-    input->setObjectForKey(KNumber::trueNumber(), KSTR("kRequesterShowSaveCredentialsSwitch"));
+    input->setObjectForKey(KNumber::numberWithBool(offersSaving(m_settings)),
+                           KSTR("kRequesterShowSaveCredentialsSwitch"));
     input->setObjectForKey(KNumber::numberWithBool(savesByDefault()), KSTR("kRequesterSaveCredentialsSwitchState"));
     VLPasswordRequester* requester = new VLPasswordRequester(input);
     installContent(requester);
@@ -320,8 +327,8 @@ void VLQtInitDialog::requestVLPAuth(KArray* types) {
         input->setObjectForKey(types, KSTR("kRequesterAvailableTypes"));
     if (m_rememberedUsername)
         input->setObjectForKey(m_rememberedUsername, KSTR("kRequesterOldUsername"));
-    const bool showSave = !(m_settings && m_settings->boolForKey(KSTR("settings.doNotSaveSettings")));
-    input->setObjectForKey(KNumber::numberWithBool(showSave), KSTR("kRequesterShowSaveCredentialsSwitch"));
+    input->setObjectForKey(KNumber::numberWithBool(offersSaving(m_settings)),
+                           KSTR("kRequesterShowSaveCredentialsSwitch"));
     input->setObjectForKey(KNumber::numberWithBool(savesByDefault()), KSTR("kRequesterSaveCredentialsSwitchState"));
     VLVLPPasswordRequester* requester = new VLVLPPasswordRequester(input);
     QObject::connect(requester, &VLPasswordRequesterForm::validateControls, this,
@@ -422,7 +429,8 @@ void VLQtInitDialog::requestRDPAuth(KString* user, KString*, KString* domain, bo
         input->setObjectForKey(domain, KSTR("kRequesterRDPDomain"));
     input->setObjectForKey(KNumber::numberWithBool(gateway), KSTR("kRequesterRDPIsGateway"));
     input->setObjectForKey(KNumber::numberWithBool(save), KSTR("kRequesterSaveCredentialsSwitchState"));
-    input->setObjectForKey(KNumber::trueNumber(), KSTR("kRequesterShowSaveCredentialsSwitch"));
+    input->setObjectForKey(KNumber::numberWithBool(offersSaving(m_settings)),
+                           KSTR("kRequesterShowSaveCredentialsSwitch"));
     VLRDPPasswordRequester* requester = new VLRDPPasswordRequester(input);
     QObject::connect(requester, &VLRDPPasswordRequester::validated, this, &VLQtInitDialog::validateConnectButton);
     requester->validate();

@@ -16,6 +16,7 @@
 #include "shell/VLAppIdentity.h"
 #include "shell/VLAppSettingsController.h"
 #include "shell/VLAppSettingsDefaults.h"
+#include "shell/VLAppTranslators.h"
 #include "shell/VLDispatcher.h"
 #include "shell/VLInstanceManager.h"
 #include "shell/VLKeychainKeyFile.h"
@@ -36,7 +37,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
-#include <QTranslator>
 #include <QWindow>
 
 // After Qt: Xlib defines macros that Qt's headers use as names.
@@ -379,25 +379,23 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
 
     // The language is the one of the program's locale ($LANG), not Qt's idea of the system locale,
     // which prefers LC_ALL and LC_MESSAGES: an extended name first where the locale gives one, else
-    // (or when that has no translation) the language code.
-    QTranslator* translator = new QTranslator();
+    // (or when that has no translation) the language code. Qt's own texts follow the same language.
+    VLAppTranslators translators;
     KSmartPtr<KLocale> locale = KLocale::currentLocale();
     KSmartPtr<KString> extended = locale ? locale->getExtendedLanguageName() : nullptr;
     KSmartPtr<KString> code = locale ? locale->languageCode() : nullptr;
     const char* extendedName = extended ? extended->UTF8String() : "(null)";
     const char* codeName = code ? code->UTF8String() : "(null)";
-    bool loaded = false;
-    if (extended && extended->length() > 0)
-        loaded = translator->load(QStringLiteral(":/translations/") + QString::fromUtf8(extendedName));
-    if (!loaded && code && code->length() > 0)
-        loaded = translator->load(QStringLiteral(":/translations/") + QString::fromUtf8(codeName));
+    const bool loaded = translators.load(extended ? QString::fromUtf8(extendedName) : QString(),
+                                         code ? QString::fromUtf8(codeName) : QString());
     if (debugLogging()) {
         printTimeStamped((std::string("extended locale is ") + extendedName).c_str());
         printTimeStamped((std::string("Locale is ") + codeName).c_str());
         printTimeStamped(("translation load result " + std::to_string(loaded ? 1 : 0)).c_str());
+        if (loaded)
+            printTimeStamped(("Qt translation load result " + std::to_string(translators.qtLoaded() ? 1 : 0)).c_str());
     }
-    if (loaded)
-        QCoreApplication::installTranslator(translator);
+    translators.install();
 
     registerAppSettingsDefaults();
 
@@ -430,9 +428,6 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
     instances->setDelegate(nullptr);
     mainWindow = nullptr;
 
-    if (loaded)
-        QCoreApplication::removeTranslator(translator);
-    delete translator;
     instances->stopListener();
     return result;
 }

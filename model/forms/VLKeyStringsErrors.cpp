@@ -162,6 +162,8 @@ const ErrorRow kErrors[] = {
     {-3209, "Your password has expired.", "[RDP] msrdp error", Detail::kPlain},
     {-3210, "The credentials are right, but the password must be changed. Contact your system administrator.",
      "[Common] Error description - auth fail (RDP password must change)", Detail::kPlain},
+    {-3309, "The server ended the session.", "[RDP] Dispatcher error code", Detail::kPlain},
+    {-3314, "The server ended the session because of an error.", "[RDP] Dispatcher error code", Detail::kDetailOrText},
     {-3316, "The remote computer created a graphics surface too large to show.", "RDP surface too large",
      Detail::kPlain},
     {-3317, "The remote computer announced an application window too large to show.", "RDP RemoteApp window too large",

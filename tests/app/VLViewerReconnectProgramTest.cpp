@@ -2,11 +2,12 @@
 // under an X server of the test's own with openbox; the server is really stopped, the init dialog
 // shows the error with its Reconnect button, the server starts again on the same port, and the
 // button is pressed with xdotool, as a user would (the dialog's default button, from the
-// keyboard). The session must come back every time, and the program must live on. The viewer
-// window closed from outside (the window manager's close, and the X window destroyed) ends its
-// session as its own close button does, and the same address opened again afterwards gives a new
-// session with a window. A VUNE server that falls silent is left at once by the dialog's Cancel or
-// the viewer's close.
+// keyboard). The session must come back every time, and the program must live on; an xrdp
+// stopped gracefully (SIGTERM, as `systemctl stop` does) is such an end too, with the error that
+// says the server ended the session. The viewer window closed from outside (the window manager's
+// close, and the X window destroyed) ends its session as its own close button does, and the same
+// address opened again afterwards gives a new session with a window. A VUNE server that falls
+// silent is left at once by the dialog's Cancel or the viewer's close.
 #include "AppTestEnvironment.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
@@ -456,6 +457,36 @@ TEST_F(ViewerProgramTest, ReconnectAfterTheVUNEServerCameBackBringsTheSessionBac
         });
 }
 
+namespace {
+
+// Stops the tests' TLS xrdp: the listener and the processes it forked for connections get
+// `signal` (SIGKILL: a server that dies; SIGTERM: a server stopped as `systemctl stop` stops it).
+bool stopXrdpTLS(const std::string& run, int signal) {
+    long pid = 0;
+    std::ifstream(run + "/pids/xrdp-tls.pid") >> pid;
+    if (pid <= 0)
+        return false;
+    std::istringstream children(shell("ps -o pid= --ppid " + std::to_string(pid)));
+    ::kill(pid_t(pid), signal);
+    for (long child = 0; children >> child;)
+        ::kill(pid_t(child), signal);
+    return waitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 10);
+}
+
+// Starts the TLS xrdp again on `port`, where it listened before.
+bool startXrdpTLSAgain(XrdpPeer& peer, int port) {
+    const std::string& run = peer.runDirectory;
+    const std::string command =
+        "XRDP_LAYERS=tls XRDP_PORT=" + std::to_string(port) + " XRDP_PORT_BASE=" + std::to_string(peerPortBase()) +
+        " XRDP_SESMAN_PORT_BASE=" + std::to_string(peerPortBase() + 12) + " timeout 180 " + peersScriptDirectory() +
+        "/start-rdp-xrdp.sh '" + run + "' >>'" + run + "/start.log' 2>&1";
+    const bool started = runPeerStart(command) == 0;
+    peer.readFrom(run);
+    return started && peer.PeerVariables::port("XRDP_TLS_PORT") == port;
+}
+
+}  // namespace
+
 // The same once against xrdp: its server killed with its connections' processes and started
 // again on its port; the certificate question of each connection is answered with the keyboard.
 TEST_F(ViewerProgramTest, ReconnectAfterXrdpCameBackBringsTheSessionBack) {
@@ -471,29 +502,32 @@ TEST_F(ViewerProgramTest, ReconnectAfterXrdpCameBackBringsTheSessionBack) {
     startProgram("rdp://127.0.0.1:" + std::to_string(port) + "?rdpUsername=" + peer.value("PEER_USER") +
                  "&rdpPassword=" + peer.value("PEER_PASSWORD") + "&rdpDesktopWidth=800&rdpDesktopHeight=600");
     ASSERT_TRUE(waitUntilShown(1, true)) << tail();
-    const std::string run = peer.runDirectory;
-    // Killed, as a server that dies: the listener and the processes it forked for connections.
-    auto stop = [&] {
-        long pid = 0;
-        std::ifstream(run + "/pids/xrdp-tls.pid") >> pid;
-        if (pid <= 0)
-            return false;
-        std::istringstream children(shell("ps -o pid= --ppid " + std::to_string(pid)));
-        ::kill(pid_t(pid), SIGKILL);
-        for (long child = 0; children >> child;)
-            ::kill(pid_t(child), SIGKILL);
-        return waitFor([&] { return ::kill(pid_t(pid), 0) != 0; }, 10);
-    };
-    auto start = [&] {
-        const std::string command =
-            "XRDP_LAYERS=tls XRDP_PORT=" + std::to_string(port) + " XRDP_PORT_BASE=" + std::to_string(peerPortBase()) +
-            " XRDP_SESMAN_PORT_BASE=" + std::to_string(peerPortBase() + 12) + " timeout 180 " + peersScriptDirectory() +
-            "/start-rdp-xrdp.sh '" + run + "' >>'" + run + "/start.log' 2>&1";
-        const bool started = runPeerStart(command) == 0;
-        peer.readFrom(run);
-        return started && peer.PeerVariables::port("XRDP_TLS_PORT") == port;
-    };
-    reconnectRounds(1, "127.0.0.1", stop, start, true);
+    reconnectRounds(
+        1, "127.0.0.1", [&] { return stopXrdpTLS(peer.runDirectory, SIGKILL); },
+        [&] { return startXrdpTLSAgain(peer, port); }, true);
+}
+
+// xrdp stopped gracefully (SIGTERM to it and its connections' processes) ends the session with
+// an error that says the server ended it, and the dialog offers Reconnect, which brings the
+// session back once xrdp runs again: the user did not ask for the end.
+TEST_F(ViewerProgramTest, AGracefullyStoppedXrdpEndsTheSessionWithAnErrorAndReconnect) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    SKIP_WITHOUT_XRDP_PEER();
+    XrdpPeer& peer = xrdpPeer();
+    const int port = peer.port("XRDP_TLS_PORT");
+    ASSERT_GT(port, 0);
+    if (!startScreen())
+        return;
+    // The peer's test account, not a secret of anyone's.
+    startProgram("rdp://127.0.0.1:" + std::to_string(port) + "?rdpUsername=" + peer.value("PEER_USER") +
+                 "&rdpPassword=" + peer.value("PEER_PASSWORD") + "&rdpDesktopWidth=800&rdpDesktopHeight=600");
+    ASSERT_TRUE(waitUntilShown(1, true)) << tail();
+    reconnectRounds(
+        1, "127.0.0.1", [&] { return stopXrdpTLS(peer.runDirectory, SIGTERM); },
+        [&] { return startXrdpTLSAgain(peer, port); }, true);
+    EXPECT_EQ(count("showing error: The server ended the session."), 1u) << tail();
+    EXPECT_EQ(count("0 connections now active"), 0u) << "the session was dropped as a normal end\n" << tail();
 }
 
 // Closing the viewer's window from outside ends the session as its own close does: through the

@@ -118,6 +118,9 @@ TEST(VLKeyStringsTest, MessagesOfCodes) {
         {-2062, "bad", "bad"},
         {-3203, "component said no", "component said no"},
         {-3203, nullptr, "Unknown Microsoft Remote Desktop component error"},
+        {KResultRDPServerError, "The server ran out of memory.", "The server ran out of memory."},
+        {KResultRDPServerError, nullptr, "The server ended the session because of an error."},
+        {KResultRDPServerDisconnected, "the server closed the connection", "The server ended the session."},
         {-2003, "the server's reason", "the server's reason"},
         {-2003, nullptr, "Unknown error -2003"},
         {KResultFail, nullptr, "Unknown error"},
@@ -185,7 +188,7 @@ TEST(VLKeyStringsTest, SentencesAreUniquePerCode) {
     }
     // The table's rows, the VUNE client's own (display information without a size, a display or a
     // picture too large to show, a negative length, a server that is not a VUNE server, a stream
-    // that does not decipher) and the RDP client's surface and remote application window too large
-    // to show.
-    EXPECT_EQ(152u, seen.size());
+    // that does not decipher), the RDP client's surface and remote application window too large
+    // to show, and an RDP server's ending of the session, with an error and without a reason.
+    EXPECT_EQ(154u, seen.size());
 }

@@ -1,7 +1,8 @@
 // A RemoteApp session against the tests' scripted server (its RemoteApp side is
 // tests/peers/rdp_rail_peer.py): the client answers the handshake with its parameters and the
 // program to start, the server's window orders give a local window with its title, icon and
-// position and a notification icon, and moving and closing the window reach the server.
+// position and a notification icon, and moving and closing the window reach the server; the
+// server's end of the session is a normal end once the program's windows are gone.
 #include "RDPScriptedServer.h"
 #include "RDPTestSupport.h"
 #include "TestSkips.h"
@@ -154,6 +155,44 @@ TEST(RDPSessionRailScripted, ARemoteProgramGetsALocalWindowThatMovesAndCloses) {
     EXPECT_TRUE(server.lines("rail-error").empty()) << logOf(server);
     rdp->cancel();
     EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20));
+}
+
+// A remote program's session that the server ends without a reason once the program's last
+// window is gone ended normally (the program was closed); with a window still shown the server
+// ended it, which the owner is told with a code of its own.
+TEST(RDPSessionRailScripted, TheServersEndIsNormalOnlyOnceTheProgramsWindowsAreGone) {
+    const struct {
+        const char* name;
+        const char* beforeClose;
+        KResult code;
+    } rows[] = {
+        {"the window deleted first", R"({"step": "rail-window-delete", "id": 4}, )", KResultOK},
+        {"the window still shown", "", KResultRDPServerDisconnected},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RDPScriptedServer server;
+        const std::string script = std::string(R"([{"step": "accept", "width": 1024, "height": 768},
+                          {"step": "rail-handshake", "build": 9600, "timeout": 20},
+                          {"step": "rail-exec-result", "result": 0},
+                          {"step": "rail-window", "id": 4, "title": "Notes", "x": 40, "y": 50,
+                           "width": 300, "height": 200},
+                          {"step": "wait", "seconds": 1}, )") +
+                                   row.beforeClose + R"({"step": "wait", "seconds": 1}, {"step": "close"}])";
+        if (!server.start(script))
+            SKIP_OR_FAIL_IN_CI() << server.failure();
+        KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
+        setText(entry.get(), "rdp.username", "peer");
+        setText(entry.get(), "rdp.password", "secret");
+        entry->setBoolForKey(true, KSTR("rdp.remoteAppMode"));
+        setText(entry.get(), "rdp.remoteAppProgram", "||notes");
+        ObservedSession session;
+        ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+        RDPConnection* rdp = session.rdp;
+        ASSERT_TRUE(server.waitForLine("rail exec", 30)) << logOf(server);
+        ASSERT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 30)) << logOf(server);
+        EXPECT_EQ(session.observer->finishedList(), (std::vector<int32_t>{row.code})) << logOf(server);
+    }
 }
 
 TEST(RDPSessionRailScripted, AProgramTheServerRefusesEndsTheSession) {

@@ -2,7 +2,8 @@
 // auto-reconnect cookie and a dropped TCP connection, the error of a connection dropped in the
 // active session, a logon the server refuses while the session reconnects, a logon error, and a
 // server that shows another certificate than the one accepted before; the server's heartbeats,
-// logged and nothing else; a pause that stops reading the server until the session resumes.
+// logged and nothing else; how the server ends a session (an ultimatum alone, its error info) and
+// the code that gives the owner; a pause that stops reading the server until the session resumes.
 #include "LogRecorder.h"
 #include "RDPScriptedServer.h"
 #include "RDPTestSupport.h"
@@ -141,6 +142,46 @@ TEST(RDPSessionScripted, AConnectionDroppedInTheActiveSessionEndsWithItsError) {
     EXPECT_NE(error, "(null)");
     EXPECT_NE(error.find("server"), std::string::npos) << error;
     endSession(session);
+}
+
+// How the server ends an active session decides the code the owner gets: the remote user's own
+// logoff or disconnect (error info 0xC, 0xB) is a normal end; a reason with a sentence of its own
+// gives that sentence's code; a disconnect ultimatum with no reason (what xrdp sends when it is
+// stopped) is the server's ending of the session, never a normal end.
+TEST(RDPSessionScripted, HowTheServerEndsTheSessionDecidesTheOwnersCode) {
+    const struct {
+        const char* name;
+        const char* steps;  // what the server sends once the session is active
+        KResult code;
+    } rows[] = {
+        {"an ultimatum alone", R"({"step": "close"})", KResultRDPServerDisconnected},
+        {"the remote user's logoff", R"({"step": "error-info", "code": "0xc"}, {"step": "close"})", KResultOK},
+        {"the remote user's own disconnect", R"({"step": "error-info", "code": "0xb"}, {"step": "close"})", KResultOK},
+        {"the server's idle limit", R"({"step": "error-info", "code": "0x3"}, {"step": "close"})", -3003},
+        {"an administrator's logoff", R"({"step": "error-info", "code": "0x2"}, {"step": "close"})", -3002},
+        {"another connection", R"({"step": "error-info", "code": "0x5"}, {"step": "close"})",
+         KResultRDPDisconnectedByOtherConnection},
+        {"a reason without a sentence", R"({"step": "error-info", "code": "0x1c"}, {"step": "close"})",
+         KResultRDPServerError},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RDPScriptedServer server;
+        const std::string script = std::string(R"([{"step": "accept"}, {"step": "bitmap", "width": 16, "height": 16},
+                                                   {"step": "wait", "seconds": 1}, )") +
+                                   row.steps + "]";
+        START_OR_SKIP(server, script.c_str());
+        Session session;
+        startSession(session, entryFor(server.port()).get(), 0);
+        ASSERT_TRUE(session.rdp);
+        ASSERT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 30)) << logOf(server);
+        EXPECT_GT(session.rdp->paintCount(), 0) << logOf(server);
+        EXPECT_EQ(session.observer->finishedList(), (std::vector<int32_t>{row.code})) << logOf(server);
+        if (row.code == KResultRDPServerDisconnected) {
+            EXPECT_EQ(errorOf(session.rdp), "The server ended the session.");
+        }
+        endSession(session);
+    }
 }
 
 TEST(RDPSessionScripted, ALogonErrorReachesTheOwnerWithItsSentence) {

@@ -9,7 +9,7 @@
 // not) and keys sent only while the pointer is over the window. Beside it: the password dialog's
 // save switch (a server with a VNC password), a session closed after a minute left alone, a new
 // session in its profile's keyboard mode, and the program started without an address showing its
-// computer list or not.
+// computer list or not. The close question's buttons speak each of the program's languages.
 // Before Xlib (through the viewer test support), whose macros break these headers.
 #include <QAction>
 #include <QApplication>
@@ -44,6 +44,7 @@
 #include "dispatcher/VLServerConnection.h"
 #include "imaging/KBitmap.h"
 #include "keyboard/VLKeyMapper.h"
+#include "shell/VLAppTranslators.h"
 
 #include <X11/keysym.h>
 
@@ -201,6 +202,51 @@ TEST_F(VLViewerPreferences, ClosingAViewerAsksWhenThePreferenceSaysSo) {
         } else {
             EXPECT_TRUE(pumpUntil([&] { return m_dispatcher->connections()->count() == 0; }, 10000));
         }
+    }
+}
+
+// The close question in each of the program's languages, loaded as the program loads them: its
+// Yes and No buttons are Qt's own standard buttons, which speak the language only through Qt's
+// catalog beside the program's.
+TEST_F(VLViewerPreferences, TheCloseQuestionsButtonsSpeakTheLanguage) {
+    const struct {
+        const char* code;
+        const char* yes;
+        const char* no;
+    } rows[] = {
+        {"de", "&Ja", "&Nein"},           {"es", "&Sí", "&No"}, {"fr", "&Oui", "&Non"}, {"it", "&Sì", "&No"},
+        {"ja", "はい(&Y)", "いいえ(&N)"},
+    };
+    m_settings->setBoolForKey(true, key("shouldConfirmViewerClose").get());
+    ASSERT_NO_FATAL_FAILURE(open());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        VLAppTranslators translators;
+        ASSERT_TRUE(translators.load(QString(), QString::fromLatin1(row.code)));
+        EXPECT_TRUE(translators.qtLoaded()) << "Qt's catalog (Debian's qttranslations5-l10n) is missing";
+        translators.install();
+        QString title, yes, no;
+        QTimer answerer;
+        answerer.setInterval(50);
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            QMessageBox* box = question();
+            if (!box || !box->button(QMessageBox::Yes) || !box->button(QMessageBox::No))
+                return;
+            title = box->windowTitle();
+            yes = box->button(QMessageBox::Yes)->text();
+            no = box->button(QMessageBox::No)->text();
+            answerer.stop();
+            box->button(QMessageBox::No)->click();
+        });
+        answerer.start();
+        frame()->close();
+        ASSERT_TRUE(pumpUntil([&] { return !yes.isEmpty(); }, 8000)) << "no question";
+        EXPECT_EQ(yes.toStdString(), row.yes);
+        EXPECT_EQ(no.toStdString(), row.no);
+        EXPECT_NE(title.toStdString(), "Close viewer") << "the program's own text is English";
+        // No keeps the session for the next language.
+        pumpUntil([] { return false; }, 200);
+        ASSERT_EQ(1u, m_dispatcher->connections()->count());
     }
 }
 
