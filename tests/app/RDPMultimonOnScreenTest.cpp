@@ -38,16 +38,16 @@
 
 namespace {
 
-const char kDataFolder[] = "/.config/Torvane Vantor Quellink";
+const char kMultimonDataFolder[] = "/.config/Torvane Vantor Quellink";
 // Each head; the scripted server draws pictures of this size in one go.
-const int kHeadWidth = 640;
-const int kHeadHeight = 480;
+const int kMultimonHeadWidth = 640;
+const int kMultimonHeadHeight = 480;
 
 // The pixels of the display's root window that differ from `expected(x, y)` in the rectangle,
 // counted; -1 when the root cannot be read.
 template <class Expected>
-int64_t differingPixels(Display* display, int left, int top, int width, int height, Expected expected,
-                        std::string* first) {
+int64_t multimonDifferingPixels(Display* display, int left, int top, int width, int height, Expected expected,
+                                std::string* first) {
     XImage* image = XGetImage(display, DefaultRootWindow(display), left, top, unsigned(width), unsigned(height),
                               AllPlanes, ZPixmap);
     if (!image)
@@ -68,13 +68,13 @@ int64_t differingPixels(Display* display, int left, int top, int width, int heig
     return differing;
 }
 
-uint32_t remoteColour(int x, int y) {
-    if (x < kHeadWidth)
-        return y < kHeadHeight / 2 ? 0xFF0000 : 0x00FF00;
-    return y < kHeadHeight / 2 ? 0x0000FF : 0xFFFF00;
+uint32_t multimonRemoteColour(int x, int y) {
+    if (x < kMultimonHeadWidth)
+        return y < kMultimonHeadHeight / 2 ? 0xFF0000 : 0x00FF00;
+    return y < kMultimonHeadHeight / 2 ? 0x0000FF : 0xFFFF00;
 }
 
-int mkdirs(const std::string& path) { return std::system(("mkdir -p '" + path + "'").c_str()); }
+int multimonMakeFolders(const std::string& path) { return std::system(("mkdir -p '" + path + "'").c_str()); }
 
 }  // namespace
 
@@ -109,8 +109,8 @@ TEST(RDPMultimonOnScreen, EachMonitorShowsItsHalfOfTheRemoteDesktopFullScreen) {
     // The stored entry, as the program's storage reads it (the credentials in the file move to
     // the keychain at the next save).
     const std::string home = folder.path("home");
-    ASSERT_EQ(mkdirs(home + kDataFolder + "/servers"), 0);
-    ASSERT_EQ(mkdirs(folder.path("run")), 0);
+    ASSERT_EQ(multimonMakeFolders(home + kMultimonDataFolder + "/servers"), 0);
+    ASSERT_EQ(multimonMakeFolders(folder.path("run")), 0);
     KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
         KSTR("connectionTypeRDP"), KSTR("Monitors"), KSTR("127.0.0.1"), nullptr);
     ASSERT_TRUE(entry);
@@ -126,7 +126,8 @@ TEST(RDPMultimonOnScreen, EachMonitorShowsItsHalfOfTheRemoteDesktopFullScreen) {
     values->setObjectForKey(KNumber::numberWithBool(true), KSTR("rdp.useMultimon"));
     KSmartPtr<KData> data = KPropertyListWriter::dataWithPropertyList(values);
     ASSERT_TRUE(data);
-    const std::string file = home + kDataFolder + "/servers/" + KString::UTF8String(entry->serverUid()) + ".vlserver";
+    const std::string file =
+        home + kMultimonDataFolder + "/servers/" + KString::UTF8String(entry->serverUid()) + ".vlserver";
     {
         std::ofstream out(file, std::ios::binary);
         out.write(static_cast<const char*>(data->bytes()), std::streamsize(data->length()));
@@ -157,8 +158,8 @@ TEST(RDPMultimonOnScreen, EachMonitorShowsItsHalfOfTheRemoteDesktopFullScreen) {
         if (server.lines("client-info").empty() && round % 4 == 0)
             std::system(accept.c_str());
         for (int head = 0; head < 2; head++)
-            differing[head] =
-                differingPixels(local, head * kHeadWidth, 40, kHeadWidth, kHeadHeight - 40, remoteColour, &first[head]);
+            differing[head] = multimonDifferingPixels(local, head * kMultimonHeadWidth, 40, kMultimonHeadWidth,
+                                                      kMultimonHeadHeight - 40, multimonRemoteColour, &first[head]);
         if (differing[0] == 0 && differing[1] == 0)
             break;
         // What the heads show while the session runs, for a failure.
@@ -178,5 +179,5 @@ TEST(RDPMultimonOnScreen, EachMonitorShowsItsHalfOfTheRemoteDesktopFullScreen) {
     const std::vector<std::string> monitors = server.lines("disp-monitor");
     ASSERT_EQ(monitors.size(), 2u) << logOf(server);
     EXPECT_EQ(RDPScriptedServer::field(monitors[0], "flags"), "1");
-    EXPECT_EQ(RDPScriptedServer::field(monitors[1], "left"), std::to_string(kHeadWidth));
+    EXPECT_EQ(RDPScriptedServer::field(monitors[1], "left"), std::to_string(kMultimonHeadWidth));
 }

@@ -12,7 +12,7 @@ using namespace monitortest;
 
 namespace {
 
-struct Expected {
+struct MonitorExpected {
     uint32_t flags;
     int32_t left, top;
     uint32_t width, height, physicalWidth, physicalHeight;
@@ -26,7 +26,7 @@ TEST(RDPMonitorLayout, MonitorsArePlacedFromTheMainDisplayAndPartsFromTheDesktop
         const char* name;
         KSmartPtr<VLDisplayConfig> config;
         KIntSize desktop;
-        std::vector<Expected> monitors;
+        std::vector<MonitorExpected> monitors;
     };
     const Case cases[] = {
         {"main display on the left",
@@ -61,7 +61,7 @@ TEST(RDPMonitorLayout, MonitorsArePlacedFromTheMainDisplayAndPartsFromTheDesktop
         EXPECT_EQ(layout.empty(), c.monitors.empty());
         for (size_t i = 0; i < c.monitors.size(); ++i) {
             SCOPED_TRACE(i);
-            const Expected& e = c.monitors[i];
+            const MonitorExpected& e = c.monitors[i];
             const RDPDispMonitor& m = layout.layout[i];
             EXPECT_EQ(m.flags, e.flags);
             EXPECT_EQ(int32_t(m.left), e.left);

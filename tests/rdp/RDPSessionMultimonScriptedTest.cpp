@@ -22,7 +22,7 @@ namespace {
 
 // The display control channel opened and its capabilities (4 monitors, factors 0x2000) sent,
 // then a bitmap across the boundary of the two monitors once the layout came.
-const char kScript[] = R"([{"step": "accept", "width": 2560, "height": 1024},
+const char kMultimonScript[] = R"([{"step": "accept", "width": 2560, "height": 1024},
     {"step": "bitmap", "width": 16, "height": 16},
     {"step": "dvc-caps", "version": 3},
     {"step": "wait-for", "prefix": "dvc-caps-response", "timeout": 20},
@@ -33,9 +33,9 @@ const char kScript[] = R"([{"step": "accept", "width": 2560, "height": 1024},
     {"step": "bitmap", "x": 1270, "y": 100, "width": 20, "height": 16, "color": "#00ff00"},
     {"step": "wait", "seconds": %d}])";
 
-std::string script(int layoutTimeout, int wait) {
-    char text[sizeof kScript + 16];
-    std::snprintf(text, sizeof text, kScript, layoutTimeout, wait);
+std::string multimonScript(int layoutTimeout, int wait) {
+    char text[sizeof kMultimonScript + 16];
+    std::snprintf(text, sizeof text, kMultimonScript, layoutTimeout, wait);
     return text;
 }
 
@@ -70,7 +70,7 @@ struct MultimonSession {
 
 TEST(RDPSessionMultimonScripted, TwoMonitorsGoToTheServerAndEachShowsItsPartOfTheDesktop) {
     RDPScriptedServer server;
-    if (!server.start(script(30, 20)))
+    if (!server.start(multimonScript(30, 20)))
         SKIP_OR_FAIL_IN_CI() << server.failure();
     MultimonSession multimon;
     ASSERT_NO_FATAL_FAILURE(multimon.start(server.port(), twoMonitors().get()));
@@ -143,7 +143,7 @@ TEST(RDPSessionMultimonScripted, TwoMonitorsGoToTheServerAndEachShowsItsPartOfTh
 
 TEST(RDPSessionMultimonScripted, WithoutADisplayConfigurationNothingIsSentAndTheDesktopShowsWhole) {
     RDPScriptedServer server;
-    if (!server.start(script(8, 3)))
+    if (!server.start(multimonScript(8, 3)))
         SKIP_OR_FAIL_IN_CI() << server.failure();
     MultimonSession multimon;
     ASSERT_NO_FATAL_FAILURE(multimon.start(server.port(), nullptr));
