@@ -10,6 +10,7 @@
 #include "shell/VLActionsController.h"
 #include "shell/VLAppSettingsController.h"
 #include "shell/VLDispatcherStandIn.h"
+#include "shell/VLDisplayManagerQt.h"
 #include "shell/VLEventsHelperQt.h"
 #include "shell/VLFileTransferSupervisorStandIn.h"
 #include "shell/VLMainWindowControllerStandIn.h"
@@ -49,6 +50,9 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLPlatformHelperLinux_statics::typeNameVal, VLPlatformHelper_statics::typeNameVal,
      kCreateObject<VLPlatformHelperLinux>, 1},
     {VLEventsHelperQt_statics::typeNameVal, VLEventsHelper_statics::typeNameVal, kCreateObject<VLEventsHelperQt>, 1},
+    // The local monitors, for the sessions that need their layout.
+    {VLDisplayManagerQt_statics::typeNameVal, VLDisplayManager_statics::typeNameVal, kCreateObject<VLDisplayManagerQt>,
+     1},
     {VLConnectionDispatcher_statics::typeNameVal, VLDispatcher_statics::typeNameVal,
      kCreateObject<VLConnectionDispatcher>, 0},
     // The master password and the keychain it seals.

@@ -1258,6 +1258,11 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
         return false;
     rdpSettings* core = instance->settings();
     RDPSettingsMapping::applyCoreSettings(entry, m_commonCredential.get(), uint32_t(m_options), size, core);
+    if (core->useMultimon) {
+        prepareMonitors(core);
+        if (m_cancelled)
+            return false;
+    }
     if (m_standardSecurityOnly) {
         core->tlsSecurity = false;
         core->nlaSecurity = false;
@@ -1429,9 +1434,15 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
         performSelectorsWithObjectAndCode(authObservers, this, KResultOK);
     if (m_cancelled)
         return false;
-    if (core->useMultimon)
+    m_multimon = core->useMultimon;
+    if (m_multimon) {
+        // The monitors show at once, from the configuration pre-connect read; the layout goes
+        // out once the display control channel is ready.
         m_resizePending = true;
-    else if (shown && m_renderer && m_frameBufferLayer) {
+        if (shown)
+            showMonitorLayers(
+                RDPMonitorLayout::ofConfiguration(kQueryClass<VLDisplayConfig>(m_displayConfiguration.get()), 0, 0));
+    } else if (shown && m_renderer && m_frameBufferLayer) {
         m_renderer->removeLayer(m_frameBufferLayer.get());
         m_renderer->addLayer(m_frameBufferLayer.get());
     }

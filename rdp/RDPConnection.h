@@ -21,6 +21,7 @@
 #include "RDPGFXClientContext.h"
 #include "RDPGFXPlugin.h"
 #include "RDPInputTranslator.h"
+#include "RDPMonitorLayout.h"
 #include "RDPPointer.h"
 #include "RDPRailSession.h"
 #include "RDPReconnectPolicy.h"
@@ -48,6 +49,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class MVLAgentClient;
 struct rdp_color_conv;
@@ -279,6 +281,16 @@ protected:
     // Sends the pending client-side resize when the display-control channel is ready.
     void processPendingResize();
     void sendMonitorLayout(int64_t width, int64_t height, double desktopScale, double deviceScale);
+    // Multi-monitor mode, with the mutex held. The owner's configuration of the local displays,
+    // asked for and waited on; null when there is none or the wait was cancelled.
+    KSmartPtr<VLDisplayConfig> requestDisplayConfiguration();
+    // The renderer shows each monitor's part of the frame buffer in a shared layer of its own,
+    // or, without monitors, the whole frame buffer as with one monitor. Layers already showing
+    // the same parts stay.
+    void showMonitorLayers(const RDPMonitorLayout& monitors);
+    // Pre-connect: the renderer keeps the monitors apart, and the monitors and the desktop of
+    // their bounding rectangle go into the client's connect data.
+    void prepareMonitors(rdpSettings* core);
 
 private:
     void threadMain();
@@ -428,6 +440,10 @@ private:
     RDPPointerCache m_pointerCache;
     KIntRect m_workArea;
     KSmartPtr<KObject> m_displayConfiguration;
+    // Multi-monitor mode of the attempt (the core's setting, read in post-connect), and the
+    // parts of the frame buffer the renderer's monitor layers show.
+    bool m_multimon = false;
+    std::vector<KIntRect> m_monitorParts;
     bool m_displayControlReady;
     bool m_resizePending;
     int64_t m_sessionStartTime;

@@ -239,15 +239,27 @@ void RDPConnection::onEndPaint() {
             for (const KIntRect& rect : rects)
                 m_frameBuffer->addDirtyRect(rect);
             dirty = m_frameBuffer->dirtyRect();
+            // The monitors' shared layers take nothing from the frame buffer's dirty rectangle:
+            // each is told below, and the rectangle starts empty for the next paint.
+            if (m_multimon)
+                m_frameBuffer->clearDirtyRect();
         }
     }
     endPaintLock();
     // The layer learns at once that a picture is there to be drawn, so that the viewer draws it
     // now rather than at its next tick; outside both mutexes, since the layer queues the change
     // to the render manager, whose lock the render thread takes before the frame buffer's.
-    if (!proxyMode && !unchanged && dirty.width > 0 && dirty.height > 0)
-        if (KSmartPtr<VLPLayer> layer = m_frameBufferLayer)
+    if (!proxyMode && !unchanged && dirty.width > 0 && dirty.height > 0) {
+        if (m_multimon) {
+            KSmartPtr<MVLPRenderer> shown = renderer();
+            KSmartPtr<KArray> layers = shown ? shown->layers() : nullptr;
+            for (uint64_t i = 0; layers && i < layers->count(); ++i)
+                if (VLPLayer* layer = kQueryClass<VLPLayer>(layers->objectPointerAtIndex(i)))
+                    layer->invalidateRect(dirty);
+        } else if (KSmartPtr<VLPLayer> layer = m_frameBufferLayer) {
             layer->invalidateRect(dirty);
+        }
+    }
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_paintCount++;
     if (proxyMode || unchanged)
@@ -369,6 +381,23 @@ void RDPConnection::processPendingResize() {
 }
 
 void RDPConnection::sendMonitorLayout(int64_t width, int64_t height, double desktopScale, double deviceScale) {
+    if (m_multimon) {
+        // Every local monitor, as the owner's display configuration has them now.
+        KSmartPtr<VLDisplayConfig> config = requestDisplayConfiguration();
+        const RDPMonitorLayout monitors =
+            RDPMonitorLayout::ofConfiguration(config.get(), uint32_t(desktopScale), uint32_t(deviceScale));
+        if (m_cancelled || monitors.empty()) {
+            logMessage(kModule, this, kLogDebug, "no display configuration: no monitor layout sent");
+            return;
+        }
+        showMonitorLayers(monitors);
+        logMessage(kModule, this, kLogDebug, "sending dcml of %d monitors, desktop %d:%d.", int(monitors.layout.size()),
+                   int(monitors.desktop.width), int(monitors.desktop.height));
+        std::vector<RDPDispMonitor> layout = monitors.layout;
+        if (!m_dispPlugin || m_dispPlugin->sendMonitorLayout(layout.size(), layout.data()) != 0)
+            logMessage(kModule, this, kLogInfo, "monitor layout not sent");
+        return;
+    }
     logMessage(kModule, this, kLogDebug, "sending dcml %d:%d scale: desktop %d, device %d.", int(width), int(height),
                int(desktopScale), int(deviceScale));
     if (!m_dispPlugin)
@@ -385,6 +414,66 @@ void RDPConnection::sendMonitorLayout(int64_t width, int64_t height, double desk
                            uint32_t(deviceScale)};
     if (m_dispPlugin->sendMonitorLayout(1, &monitor) != 0)
         logMessage(kModule, this, kLogInfo, "monitor layout not sent");
+}
+
+KSmartPtr<VLDisplayConfig> RDPConnection::requestDisplayConfiguration() {
+    if (m_monitorLayoutRequestObservers.count() > 0) {
+        m_sizeAnswered = false;
+        m_monitorLayoutRequestObservers.perform(static_cast<VLRemoteConnection*>(this));
+        waitForAnswer(m_sizeAnswered);
+    }
+    if (m_cancelled)
+        return nullptr;
+    return KSmartPtr<VLDisplayConfig>(kQueryClass<VLDisplayConfig>(m_displayConfiguration.get()));
+}
+
+void RDPConnection::showMonitorLayers(const RDPMonitorLayout& monitors) {
+    if (!m_renderer || !m_frameBufferLayer)
+        return;
+    KSmartPtr<KArray> layers = m_renderer->layers();
+    if (monitors.parts == m_monitorParts && layers && layers->count() > 0)
+        return;
+    m_renderer->removeAllLayers();
+    m_monitorParts.clear();
+    KSmartPtr<MVLPLayerFactory> factory = monitors.empty() ? nullptr : MVLPLayerFactory::sharedFactory();
+    std::vector<KSmartPtr<VLPLayer>> made;
+    for (size_t i = 0; factory && i < monitors.parts.size(); ++i) {
+        KSmartPtr<VLPLayer> layer = factory->sharedLayerWithFrameBufferLayer(m_frameBufferLayer.get());
+        if (!layer) {
+            made.clear();
+            break;
+        }
+        KLocker<KRecursiveMutex> layerLock(layer->lockObject());
+        layer->setSourceRect(monitors.parts[i]);
+        layer->setFrame(monitors.parts[i]);
+        layer->setDisplayID(monitors.displayIDs[i]);
+        layer->setDisplayIndex(int64_t(i));
+        made.push_back(layer);
+    }
+    if (made.empty()) {
+        // No monitors (or no layers to show them apart): the whole desktop in one layer.
+        logMessage(kModule, this, kLogDebug, "showing the desktop in one layer");
+        m_renderer->addLayer(m_frameBufferLayer.get());
+        return;
+    }
+    m_monitorParts = monitors.parts;
+    for (const KSmartPtr<VLPLayer>& layer : made)
+        m_renderer->addLayer(layer.get());
+}
+
+void RDPConnection::prepareMonitors(rdpSettings* core) {
+    if (m_renderer)
+        m_renderer->setIsMerged(false);
+    KSmartPtr<VLDisplayConfig> config = requestDisplayConfiguration();
+    const RDPMonitorLayout monitors = RDPMonitorLayout::ofConfiguration(config.get(), 0, 0);
+    core->monitors = monitors.monitors;
+    if (monitors.empty())
+        return;
+    // The server's desktop covers every monitor from the start.
+    core->desktopWidth = uint32_t(monitors.desktop.width);
+    core->desktopHeight = uint32_t(monitors.desktop.height);
+    logMessage(kModule, this, kLogDebug, "%d monitors, desktop %d:%d", int(monitors.monitors.size()),
+               int(monitors.desktop.width), int(monitors.desktop.height));
 }
 
 // ---- Pointer.

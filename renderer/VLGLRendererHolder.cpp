@@ -114,7 +114,12 @@ KResult VLGLRendererHolder::prepare() {
     KResult result = 0;
     {
         KLocker<KRecursiveMutex> locker(m_mutex);
-        result = currentOrNewRenderer() ? KResultOK : KResultFail;
+        // Displays kept apart make their renderers as they come: the renderers already there
+        // take the next ones, without an empty one (a window of its own) beside them.
+        if (!m_merged && m_renderers->count() > 0)
+            result = KResultOK;
+        else
+            result = currentOrNewRenderer() ? KResultOK : KResultFail;
     }
     announceNewRenderers();
     return result;

@@ -34,6 +34,7 @@ packages=(
   desktop-file-utils  # desktop-file-validate checks the autostart entry in the tests
   x11-xkb-utils libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libqt5x11extras5-dev
   libxfixes-dev  # the RDP on-screen test reads the local and the remote pointer images
+  xserver-xephyr  # several monitors (Xinerama heads) on one X display for the multi-monitor tests
   # The OpenGL back end and its tests: Mesa's EGL, GLES and GLX development files and drivers.
   libgl-dev libgles-dev libglx-dev libegl-mesa0 libgl1-mesa-dri mesa-utils
   libxcb-shm0-dev  # damage reaches the window through shared memory (MIT-SHM) where EGL offers no partial swap

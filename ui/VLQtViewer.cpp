@@ -49,8 +49,10 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QTabletEvent>
 #include <QTimer>
+#include <QToolBar>
 #include <QWheelEvent>
 
 #ifdef __GLIBC__
@@ -537,6 +539,19 @@ KIntSize VLQtViewer::storedContentSize(RFBServerSettings* settings) {
     return KIntSize{std::max<int64_t>(width->longLongValue(), 420), std::max<int64_t>(height->longLongValue(), 300)};
 }
 
+QScreen* VLQtViewer::screenForRemoteDisplay(const KIntRect& desktop) {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary || desktop.width <= 0 || desktop.height <= 0)
+        return nullptr;
+    const QPoint origin = primary->virtualGeometry().topLeft();
+    const QRect wanted(int(desktop.x) + origin.x(), int(desktop.y) + origin.y(), int(desktop.width),
+                       int(desktop.height));
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry() == wanted)
+            return screen;
+    return nullptr;
+}
+
 void VLQtViewer::setServerConnection(VLServerConnection* connection) {
     m_serverConnection = connection;
     m_serverConnectionObject = connection;
@@ -627,9 +642,23 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     if (m_remoteCursor)
         window->setCursor(*m_remoteCursor);
     frame->refreshActions();
+    // An RDP session over every local monitor shows each remote display full screen on the
+    // monitor it stands for, the whole monitor its picture (the window's toolbar hidden; the
+    // session's own toolbar stays).
+    RFBServerSettings* entry = m_serverConnection ? m_serverConnection->settings() : nullptr;
+    const bool overMonitors = entry && kQueryClass<RDPSettings>(entry) && entry->boolForKey(KSTR("rdp.useMultimon"));
+    QScreen* monitor = overMonitors && m_holder && !m_holder->isMerged() ? screenForRemoteDisplay(desktop) : nullptr;
     // The desktop of a RemoteApp session stays hidden: its windows show what the user works with.
-    if (!m_remoteApp)
+    if (!m_remoteApp && monitor) {
+        frame->toolbar()->hide();
+        frame->move(monitor->geometry().topLeft());
+        frame->winId();
+        if (QWindow* handle = frame->windowHandle())
+            handle->setScreen(monitor);
+        frame->setFullScreenMode(true);
+    } else if (!m_remoteApp) {
         frame->show();
+    }
     applyZoom(m_zoomScale);
     // The new window is the one the user works with: typed keys go to the session at once, also
     // on a display without a window manager.

@@ -29,6 +29,7 @@ class QCursor;
 class QTimer;
 class QKeyEvent;
 class QPointF;
+class QScreen;
 class QTabletEvent;
 class VLQtViewerFrame;
 class VLQtViewerKeyboard;
@@ -197,6 +198,10 @@ public:
     // The content size stored for the entry: "windowState" of its application-specific settings,
     // "contentWidth" and "contentHeight"; at least 420 by 300, 1024 by 768 when missing.
     static KIntSize storedContentSize(RFBServerSettings* settings);
+    // The local screen a remote display of a session over every monitor stands for: the one
+    // whose geometry is `desktop` placed from the top-left corner of the screens' bounding
+    // rectangle (where the remote desktop begins); null when none is.
+    static QScreen* screenForRemoteDisplay(const KIntRect& desktop);
 
     // From the windows.
     void windowClosedByUser();

@@ -13,6 +13,7 @@
 #include "connection/MVLRemoteConnectionVLP.h"
 #include "connection/VLClipboard.h"
 #include "connection/VLConnectorSSH.h"
+#include "connection/VLDisplayInfo.h"
 #include "connection/VLRemoteConnection.h"
 #include "connection/VLRemoteConnectionInfo.h"
 #include "connection/VLRemoteConnectionInitArgs.h"
@@ -1019,8 +1020,11 @@ void VLServerConnection::onDisplayConfigRequest(VLRemoteConnection* source) {
     if (!size)
         return;
     logMessage(kModule, this, kLogDebug, "CALLBACK: desktopSize: display config request.");
-    // The program keeps no configuration of the local displays: the session is told so.
-    size->setDisplayConfiguration(nullptr);
+    if (!m_displayManager)
+        m_displayManager = VLDisplayManager::sharedManager();
+    // Without a display manager the session is told that there is no configuration.
+    KSmartPtr<VLDisplayConfig> config = m_displayManager ? m_displayManager->config() : nullptr;
+    size->setDisplayConfiguration(config.get());
 }
 
 void VLServerConnection::viewerFailed(KString* error) {

@@ -28,6 +28,7 @@ class MVLRemoteConnectionVLP;
 class VLPClientAuthCredentials;
 class MVLRemoteConnectionRFB;
 class VLClipboard;
+class VLDisplayManager;
 class KNotification;
 class KSSLCertificate;
 class KString;
@@ -314,6 +315,8 @@ private:
     bool m_rdpCertificatePending = false;
     KSmartPtr<KObject> m_connectionInfo;
     KSmartPtr<VLViewerWithActions> m_viewer;
+    // The local monitors, asked for on the first display configuration request.
+    KSmartPtr<VLDisplayManager> m_displayManager;
     bool m_hasFocus = false;
     // The last pointer event that went out.
     uint8_t m_lastPointerButtons = 0;

@@ -12,6 +12,8 @@
 #include "connection/MVLDesktopSize.h"
 #include "connection/MVLRemoteConnectionRDP.h"
 #include "connection/MVLViewResize.h"
+#include "connection/VLDisplayInfo.h"
+#include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
@@ -108,7 +110,16 @@ public:
                std::to_string(r.height));
     }
     void setDisplayConfiguration(KObject* configuration) override {
-        answer(std::string("displays ") + (configuration ? "some" : "none"));
+        VLDisplayConfig* config = configuration ? kQueryClass<VLDisplayConfig>(configuration) : nullptr;
+        std::string line = "displays";
+        KSmartPtr<KMutableArray> displays = config ? config->displays() : nullptr;
+        for (uint64_t i = 0; displays && i < displays->count(); ++i)
+            if (VLDisplayInfo* display = kQueryClass<VLDisplayInfo>(displays->objectPointerAtIndex(i))) {
+                const KIntRect& r = display->physicalRect();
+                line += " " + std::to_string(display->displayID()) + ":" + std::to_string(r.x) + "," +
+                        std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
+            }
+        answer(config ? line + " main " + std::to_string(config->mainDisplayID) : line + " none");
     }
     VLDesktopSizeObserverList& autofitSizeRequestObservers() override { return m_autofit; }
     VLFullscreenSizeObserverList& fullscreenSizeRequestObservers() override { return m_fullscreen; }
@@ -521,9 +532,12 @@ TEST_F(RDPSessionTest, DesktopSizeQuestionsAreAnsweredFromTheEntryAndTheScreen) 
         EXPECT_EQ(fake->lastAnswer(), "workArea " + std::to_string(available.x()) + "," +
                                           std::to_string(available.y()) + " " + std::to_string(available.width()) +
                                           "x" + std::to_string(available.height()));
+        // The display configuration: the local screens from the program's display manager.
         fake->fireMonitorLayout();
         ASSERT_TRUE(waitForAnswers(fake, 3));
-        EXPECT_EQ(fake->lastAnswer(), "displays none");
+        EXPECT_EQ(fake->lastAnswer(), "displays 0:" + std::to_string(full.x()) + "," + std::to_string(full.y()) + " " +
+                                          std::to_string(full.width()) + "x" + std::to_string(full.height()) +
+                                          " main 0");
         record = nullptr;
         endAll();
     }

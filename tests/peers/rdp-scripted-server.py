@@ -827,6 +827,17 @@ class Server:
                     name = b.take(8).split(b"\x00", 1)[0].decode("latin-1")
                     b.u32()
                     channels.append(name)
+            elif btype == 0xC005:
+                # TS_UD_CS_MONITOR: flags, count, then left, top, right, bottom (inclusive), flags.
+                b.u32()
+                count = b.u32()
+                if count > 16:
+                    raise ProtocolError("%d monitors" % count)
+                for index in range(count):
+                    left, top, right, bottom = struct.unpack("<iiii", b.take(16))
+                    flags = b.u32()
+                    self.log.line("client-monitor", index=index, left=left, top=top, right=right, bottom=bottom,
+                                  flags=flags)
             elif btype == 0xC006:
                 msgchannel = True
         if "version" not in core:

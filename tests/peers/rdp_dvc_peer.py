@@ -21,6 +21,8 @@ and logs, one line each, what the client sends on "drdynvc":
   dvc-data id=N bytes=N pdus=N hex=...         a reassembled message (hex of at most 64 bytes)
   disp-layout id=N monitors=N width=W height=H primary=F (a DISPLAYCONTROL_MONITOR_LAYOUT; the
                                               first monitor's size)
+  disp-monitor id=N index=I flags=F left=L top=T width=W height=H physical=WxH orientation=O
+               scale=DESKTOP/DEVICE               each monitor of that layout, after it
   dvc-error what=TEXT
   sent dvc-caps version=N | sent dvc-create id=N channel=NAME | sent dvc-data id=N bytes=N pdus=N |
   sent dvc-close id=N
@@ -177,6 +179,11 @@ class DynVCPeer:
                 raise ValueError("bad monitor layout: length %d size %d count %d" % (length, size, count))
             flags, _, _, width, height = struct.unpack_from("<IIIII", data, 16)
             log.line("disp-layout", id=cid, monitors=count, width=width, height=height, primary=flags)
+            for index in range(count):
+                fields = struct.unpack_from("<IiiIIIIIII", data, 16 + 40 * index)
+                log.line("disp-monitor", id=cid, index=index, flags=fields[0], left=fields[1], top=fields[2],
+                         width=fields[3], height=fields[4], physical="%dx%d" % (fields[5], fields[6]),
+                         orientation=fields[7], scale="%d/%d" % (fields[8], fields[9]))
 
 
 def attach(server):

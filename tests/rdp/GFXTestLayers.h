@@ -1,6 +1,7 @@
 // The layers a graphics-pipeline session of the tests draws into, shared by the test files of
 // the binary: the layer factory, registered once, hands every session the one video layer, which
-// keeps each picture it is given, and frame-buffer layers over the session's canvas.
+// keeps each picture it is given, frame-buffer layers over the session's canvas, and shared
+// layers (a monitor's part of another frame-buffer layer's canvas).
 #pragma once
 
 #include "connection/MVLPFrameBufferLayer.h"
@@ -18,6 +19,7 @@
 namespace gfxtest {
 
 K_CLASS_STATICS(GFXTestFrameBufferLayer);
+K_CLASS_STATICS(GFXTestSharedLayer);
 K_CLASS_STATICS(GFXTestVideoLayer);
 K_CLASS_STATICS(GFXTestLayerFactory);
 
@@ -51,6 +53,22 @@ private:
     KIntRect m_frame{0, 0, 0, 0};
 };
 
+// Shows `source` with a source rectangle of its own; keeps the rectangles it is told are stale.
+class GFXTestSharedLayer : public KInherits<GFXTestFrameBufferLayer, GFXTestSharedLayer_statics::typeNameVal> {
+public:
+    explicit GFXTestSharedLayer(VLPLayer* shown) : KInherits(canvasOf(shown)), source(shown) {}
+    static RFBFramebuffer* canvasOf(VLPLayer* layer) {
+        MVLPFrameBufferLayer* shown = layer ? kQueryClass<MVLPFrameBufferLayer>(layer) : nullptr;
+        return shown ? shown->frameBuffer().get() : nullptr;
+    }
+    KIntRect sourceRect() override { return m_sourceRect; }
+    void setSourceRect(KIntRect rect) override { m_sourceRect = rect; }
+    KSmartPtr<VLPLayer> source;
+
+private:
+    KIntRect m_sourceRect{0, 0, 0, 0};
+};
+
 // Keeps every picture the session hands over, with the frame it was given.
 class GFXTestVideoLayer
     : public KInheritsImplements1<VLPLayer, MVLPVideoLayer, GFXTestVideoLayer_statics::typeNameVal> {
@@ -82,7 +100,9 @@ public:
     KSmartPtr<VLPLayer> layerWithFramebuffer(RFBFramebuffer* frameBuffer) override {
         return kNew<GFXTestFrameBufferLayer>(frameBuffer);
     }
-    KSmartPtr<VLPLayer> sharedLayerWithFrameBufferLayer(VLPLayer*) override { return nullptr; }
+    KSmartPtr<VLPLayer> sharedLayerWithFrameBufferLayer(VLPLayer* source) override {
+        return kNew<GFXTestSharedLayer>(source);
+    }
     KSmartPtr<VLPLayer> videoAlphaLayerWithFramebuffer(RFBFramebuffer* frameBuffer) override {
         return kNew<GFXTestFrameBufferLayer>(frameBuffer);
     }

@@ -3,6 +3,7 @@
 // report, the server's desktop resize, the client-side resize requests and the pointer shapes.
 // The renderer is a stand-in frame source over a plain buffer.
 #include "GFXTestLayers.h"
+#include "MonitorTestSupport.h"
 #include "RDPColor.h"
 #include "RDPTestSupport.h"
 #include "rdpOrders.h"
@@ -62,6 +63,7 @@ public:
     KSmartPtr<FakeFrameSource> source;
     int32_t width = 1000;
     int32_t height = 1000;
+    bool multimon = false;  // the core's multi-monitor mode, as pre-connect sets it
 
     // Post-connect of an attempt over a core instance that never connected.
     bool connectDisplay(RDPSettings* entry) {
@@ -71,6 +73,7 @@ public:
         m_core->contextNew(128);
         m_core->settings()->desktopWidth = uint32_t(width);
         m_core->settings()->desktopHeight = uint32_t(height);
+        m_core->settings()->useMultimon = multimon;
         return postConnect(m_core.get());
     }
     rdpInstance* instance() { return m_core.get(); }
@@ -298,6 +301,63 @@ TEST(RDPDisplay, ViewSizeIsPendingOnlyForAutofitWithoutMultimon) {
     ASSERT_TRUE(f.connect());
     f.connection->setViewSize(0, 0);
     EXPECT_FALSE(f.connection->isResizePending());
+}
+
+// With every local monitor in the session, the renderer shows each monitor's part of the frame
+// buffer in a shared layer of its own, with the display's id and ordinal; a paint tells every one
+// of them what changed and leaves the frame buffer's dirty rectangle empty (no layer of the
+// renderer would take it). Without a display configuration the whole desktop shows in the frame
+// buffer's own layer.
+TEST(RDPDisplay, MultimonShowsEachMonitorInASharedLayerAndTellsEveryLayerWhatChanged) {
+    gfxtest::registerTestLayers();
+    Fixture f;
+    f.connection->width = 2560;
+    f.connection->height = 1024;
+    f.connection->multimon = true;
+    KSmartPtr<monitortest::MonitorTestRenderer> renderer = kNew<monitortest::MonitorTestRenderer>();
+    f.connection->setRenderer(renderer.get());
+    f.connection->setDisplayConfiguration(monitortest::twoMonitors().get());
+    ASSERT_TRUE(f.connect());
+    EXPECT_TRUE(f.connection->isResizePending());
+    ASSERT_EQ(renderer->layerCount(), 2u);
+    const KIntRect parts[] = {{0, 0, 1280, 1024}, {1280, 0, 1280, 1024}};
+    const int32_t ids[] = {7, 9};
+    for (uint64_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        KSmartPtr<gfxtest::GFXTestSharedLayer> layer = renderer->sharedLayer(i);
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(layer->source.get(), f.connection->frameBufferLayer().get());
+        EXPECT_EQ(layer->frame(), parts[i]);
+        EXPECT_EQ(layer->sourceRect(), parts[i]);
+        EXPECT_EQ(layer->displayID(), ids[i]);
+        EXPECT_EQ(layer->displayIndex(), int64_t(i));
+    }
+
+    f.paint({KIntRect{100, 100, 50, 50}, KIntRect{1300, 10, 20, 20}});
+    const KIntRect dirty{100, 10, 1220, 140};
+    for (uint64_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        KSmartPtr<gfxtest::GFXTestSharedLayer> layer = renderer->sharedLayer(i);
+        std::lock_guard<std::mutex> lock(layer->mutex);
+        ASSERT_EQ(layer->invalidated.size(), 1u);
+        EXPECT_EQ(layer->invalidated[0], dirty);
+    }
+    const KIntRect left = f.connection->frameBuffer()->dirtyRect();
+    EXPECT_TRUE(left.width <= 0 || left.height <= 0) << left.width << "x" << left.height;
+    EXPECT_EQ(f.observer->firstFrames, 1);
+
+    Fixture none;
+    none.connection->multimon = true;
+    KSmartPtr<monitortest::MonitorTestRenderer> single = kNew<monitortest::MonitorTestRenderer>();
+    none.connection->setRenderer(single.get());
+    ASSERT_TRUE(none.connect());
+    ASSERT_EQ(single->layerCount(), 1u);
+    EXPECT_EQ(single->layers()->objectPointerAtIndex(0), none.connection->frameBufferLayer().get());
+    none.paint({KIntRect{0, 0, 10, 10}});
+    auto* whole = kQueryClass<gfxtest::GFXTestFrameBufferLayer>(none.connection->frameBufferLayer().get());
+    ASSERT_NE(whole, nullptr);
+    std::lock_guard<std::mutex> lock(whole->mutex);
+    EXPECT_EQ(whole->invalidated.size(), 1u);
 }
 
 TEST(RDPDisplay, ViewResizeIsSupportedOnceDisplayControlIsReadyForAutofit) {

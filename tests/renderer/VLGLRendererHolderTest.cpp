@@ -81,6 +81,10 @@ TEST(VLGLRendererHolder, NotMergedGivesEachDisplayARendererAndDropsEmptyOnes) {
     ASSERT_EQ(holder->renderers()->count(), 2u);
     EXPECT_EQ(events->added, 2);
     EXPECT_EQ(events->displays, 2);
+    // The viewer's prepare finds the displays' renderers: no empty one is made beside them.
+    EXPECT_EQ(holder->prepare(), KResultOK);
+    EXPECT_EQ(holder->renderers()->count(), 2u);
+    EXPECT_EQ(events->added, 2);
     // The renderer observers run later, on the main thread, once for each change.
     EXPECT_EQ(events->changes, 0);
     KRunLoop::mainRunLoop()->runForTimeInterval(0.05);

@@ -143,6 +143,8 @@
 //   tls version=TLSv1.3 certificate=first|second|given sha256=HEX (of the certificate shown) |
 //   mcs-connect-initial client-version=0x80004 width=W height=H depth=D keyboard=0x409 client-name=NAME
 //       protocols=0x1 channels=rdpdr,cliprdr early-flags=0x... |
+//   client-monitor index=I left=L top=T right=R bottom=B flags=F (each monitor of the client's
+//       monitor data, before the mcs-connect-initial line; right and bottom inclusive) |
 //   erect-domain | attach-user user-id=1007 | channel-join id=1003 result=ok|refused |
 //   channel-join-skipped ids=1004,... (the client sent its Client Info before joining those) |
 //   client-info user=NAME domain=NAME password=present|absent flags=0x... arc=none|valid|invalid|unexpected

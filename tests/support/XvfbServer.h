@@ -1,4 +1,5 @@
-// An X server of the tests' own: Xvfb on a display number no other server of the machine has,
+// An X server of the tests' own: Xvfb (or Xephyr with several monitors, shown in an Xvfb) on a
+// display number no other server of the machine has,
 // started with a bounded wait and stopped with its owner (and with the test process, should that
 // crash). -noreset: a server that resets when its last client leaves would forget every layout set
 // by setxkbmap.
@@ -24,6 +25,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 class XvfbServer {
 public:
@@ -34,6 +36,28 @@ public:
 
     // False, with the reason, when Xvfb did not take clients within the wait.
     bool start(std::string* why, const char* screen = "1024x768x24") {
+        return launch(why, "Xvfb", {"-screen", "0", screen}, std::string());
+    }
+
+    // Several monitors on one screen, as Qt sees them on a real multi-head X server: Xephyr
+    // (xserver-xephyr) showing on `hostDisplay` (an Xvfb large enough to hold them), one
+    // Xinerama head for each geometry ("1280x1024"), side by side from the left in their order.
+    // RandR is off, so that clients take the heads from Xinerama.
+    bool startXineramaHeads(std::string* why, const std::string& hostDisplay, const std::vector<std::string>& heads) {
+        std::vector<std::string> arguments;
+        int64_t left = 0;
+        for (const std::string& head : heads) {
+            arguments.insert(arguments.end(), {"-origin", std::to_string(left) + ",0", "-screen", head});
+            left += std::stoll(head.substr(0, head.find('x')));
+        }
+        arguments.insert(arguments.end(), {"+xinerama", "-extension", "RANDR"});
+        return launch(why, "Xephyr", arguments, hostDisplay);
+    }
+
+    // The X server `program` (Xvfb or Xephyr) on a display number of its own, with `arguments`
+    // after the number; `hostDisplay`, when not empty, is its DISPLAY.
+    bool launch(std::string* why, const char* program, const std::vector<std::string>& serverArguments,
+                const std::string& hostDisplay) {
         const int displayNumber = takeNumber();
         if (displayNumber < 0) {
             *why = "no free X display number";
@@ -49,6 +73,23 @@ public:
             return false;
         }
         const std::string numberFd = std::to_string(ends[1]);
+        std::vector<std::string> arguments = {program, name, "-displayfd", numberFd};
+        arguments.insert(arguments.end(), serverArguments.begin(), serverArguments.end());
+        arguments.insert(arguments.end(), {"-nolisten", "tcp", "-noreset"});
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(&argument[0]);
+        argv.push_back(nullptr);
+        std::vector<std::string> environment;
+        for (char** entry = environ; entry && *entry; ++entry)
+            if (std::string(*entry).rfind("DISPLAY=", 0) != 0)
+                environment.emplace_back(*entry);
+        if (!hostDisplay.empty())
+            environment.push_back("DISPLAY=" + hostDisplay);
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(&entry[0]);
+        envp.push_back(nullptr);
         m_pid = ::fork();
         if (m_pid == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -57,8 +98,7 @@ public:
             ::dup2(devnull, 0);
             ::dup2(devnull, 1);
             ::dup2(devnull, 2);
-            ::execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", numberFd.c_str(), "-screen", "0", screen, "-nolisten",
-                     "tcp", "-noreset", static_cast<char*>(nullptr));
+            ::execvpe(program, argv.data(), envp.data());
             ::_exit(127);
         }
         ::close(devnull);
@@ -83,7 +123,8 @@ public:
         }
         ::close(ends[0]);
         if (number.find('\n') == std::string::npos) {
-            *why = "Xvfb did not start (is the xvfb package installed?)";
+            *why = std::string(program) + " did not start (is the " +
+                   (std::string(program) == "Xvfb" ? "xvfb" : "xserver-xephyr") + " package installed?)";
             stop();
             return false;
         }

@@ -1,4 +1,4 @@
-#include "VLDisplayInfo.h"
+#include "connection/VLDisplayInfo.h"
 
 #include "core/KClassFactory.h"
 #include "core/KNumber.h"
@@ -133,12 +133,13 @@ KSmartPtr<KString> VLDisplayMode::description() {
 // ---- VLDisplayInfo.
 
 VLDisplayInfo::VLDisplayInfo(int32_t displayID, uint32_t currentModeID, KArray* modes, const KIntRect& physicalRect,
-                             const KIntRect& logicalRect)
+                             const KIntRect& logicalRect, const KIntSize& millimetres)
     : m_displayID(displayID),
       m_currentModeID(currentModeID),
       m_modes(modes),
       m_physicalRect(physicalRect),
-      m_logicalRect(logicalRect) {}
+      m_logicalRect(logicalRect),
+      m_millimetres(millimetres) {}
 
 KResult VLDisplayInfo::decode(MDataDecoder* decoder, KSmartPtr<VLDisplayInfo>* display) {
     int32_t id = 0;
