@@ -47,7 +47,7 @@ std::vector<uint8_t> KByteWriter::takeBytes() {
     return taken;
 }
 
-uint8_t* KByteWriter::reserve(uint64_t count) {
+uint8_t* KByteWriter::reserveOutOfLine(uint64_t count) {
     if (m_failed)
         return nullptr;
     if (m_isFixed) {

@@ -62,8 +62,16 @@ public:
 
 private:
     // Room for `count` more bytes at the end, or null (and failed). Offsets are checked without
-    // overflow.
-    uint8_t* reserve(uint64_t count);
+    // overflow. A fixed range's room is found inline: pixel loops write through it field by field.
+    uint8_t* reserve(uint64_t count) {
+        if (m_isFixed && !m_failed && count <= m_capacity - m_size) {
+            uint8_t* p = m_fixed + m_size;
+            m_size += count;
+            return p;
+        }
+        return reserveOutOfLine(count);
+    }
+    uint8_t* reserveOutOfLine(uint64_t count);
 
     template <unsigned Size, bool BigEndian>
     static void store(uint8_t* p, uint64_t value) {
