@@ -4,17 +4,13 @@
 #include "core/KLog.h"
 #include "core/KSelector.h"
 #include "media/KMediaSample.h"
+#include "streams/KByteWriter.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
 const char kModule[] = "audin";
-
-void putU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; i++)
-        out.push_back(uint8_t(v >> (8 * i)));
-}
 
 KSmartPtr<KAudioIn> factoryInput() { return KAudioIn::audioIn(); }
 
@@ -130,13 +126,13 @@ int32_t RDPAudinChannelCallback::sendIncomingData() { return write({kMsgDataInco
 
 int32_t RDPAudinChannelCallback::sendFormatChange(uint32_t format) {
     std::vector<uint8_t> message{kMsgFormatChange};
-    putU32(message, format);
+    KByteWriter(message).u32le(format);
     return write(message);
 }
 
 int32_t RDPAudinChannelCallback::sendOpenReply(uint32_t result) {
     std::vector<uint8_t> message{kMsgOpenReply};
-    putU32(message, result);
+    KByteWriter(message).u32le(result);
     return write(message);
 }
 
@@ -171,7 +167,7 @@ int32_t RDPAudinChannelCallback::processVersion(wStream* s) {
     const uint32_t version = s->readU32();
     logMessage(kModule, this, kLogDebug, "Version=%d", int(version));
     std::vector<uint8_t> reply{kMsgVersion};
-    putU32(reply, version);
+    KByteWriter(reply).u32le(version);
     return write(reply);
 }
 
@@ -198,8 +194,9 @@ int32_t RDPAudinChannelCallback::processFormats(wStream* s) {
     }
     m_formats.clear();
     std::vector<uint8_t> reply{kMsgFormats};
-    putU32(reply, 0);  // NumFormats, set below
-    putU32(reply, 0);  // cbSizeFormatsPacket, set below
+    KByteWriter replyWriter(reply);
+    replyWriter.u32le(0);  // NumFormats, set below
+    replyWriter.u32le(0);  // cbSizeFormatsPacket, set below
     for (uint32_t i = 0; i < count; i++) {
         const uint8_t* const before = s->pointer();
         AudioFormat format;
@@ -217,15 +214,11 @@ int32_t RDPAudinChannelCallback::processFormats(wStream* s) {
             continue;
         logMessage(kModule, this, kLogDebug, "format ok");
         const uint8_t* const after = s->pointer();
-        reply.insert(reply.end(), before, after);
+        replyWriter.bytes(before, uint64_t(after - before));
         m_formats.push_back(std::move(format));
     }
-    const uint32_t accepted = uint32_t(m_formats.size());
-    const uint32_t total = uint32_t(reply.size());
-    for (int i = 0; i < 4; i++) {
-        reply[size_t(1 + i)] = uint8_t(accepted >> (8 * i));
-        reply[size_t(5 + i)] = uint8_t(total >> (8 * i));
-    }
+    replyWriter.u32leAt(1, uint32_t(m_formats.size()));
+    replyWriter.u32leAt(5, uint32_t(reply.size()));
     sendIncomingData();
     return write(reply);
 }

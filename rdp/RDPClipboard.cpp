@@ -7,6 +7,8 @@
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KImageDecoderPNG.h"
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,22 +46,6 @@ const FormatInfo* formatInfo(uint32_t id) {
         if (info.id == id)
             return &info;
     return nullptr;
-}
-
-uint32_t readU32LE(const uint8_t* bytes) {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
-
-uint16_t readU16LE(const uint8_t* bytes) { return uint16_t(bytes[0] | bytes[1] << 8); }
-
-void appendU16LE(std::string& out, uint32_t value) {
-    out.push_back(char(value & 0xFF));
-    out.push_back(char((value >> 8) & 0xFF));
-}
-
-void appendU32LE(std::string& out, uint32_t value) {
-    appendU16LE(out, value & 0xFFFF);
-    appendU16LE(out, value >> 16);
 }
 
 std::string withoutCarriageReturns(const std::string& text) {
@@ -199,10 +185,11 @@ KSmartPtr<KData> RDPClipboard::bmpFromDIB(const uint8_t* dib, size_t length) {
     constexpr size_t kInfoHeader = 40;
     if (!dib || length < kInfoHeader)
         return nullptr;
-    const uint32_t headerSize = readU32LE(dib);
-    const uint16_t bitCount = readU16LE(dib + 14);
-    const uint32_t compression = readU32LE(dib + 16);
-    const uint32_t colorsUsed = readU32LE(dib + 32);
+    const KByteReader info(dib, length);
+    const uint32_t headerSize = info.u32leAt(0);
+    const uint16_t bitCount = info.u16leAt(14);
+    const uint32_t compression = info.u32leAt(16);
+    const uint32_t colorsUsed = info.u32leAt(32);
     if (headerSize < kInfoHeader || headerSize > length)
         return nullptr;
     uint64_t offset = kFileHeader + uint64_t(headerSize);
@@ -218,14 +205,14 @@ KSmartPtr<KData> RDPClipboard::bmpFromDIB(const uint8_t* dib, size_t length) {
         offset += uint64_t(4) << bitCount;
     if (offset > kFileHeader + length)
         return nullptr;
-    std::string header;
-    header.reserve(kFileHeader);
-    appendU16LE(header, 0x4D42);
-    appendU32LE(header, uint32_t(length + kFileHeader));
-    appendU32LE(header, 0);
-    appendU32LE(header, uint32_t(offset));
+    uint8_t header[kFileHeader];
+    KByteWriter fileHeader(header);
+    fileHeader.u16le(0x4D42);
+    fileHeader.u32le(uint32_t(length + kFileHeader));
+    fileHeader.u32le(0);
+    fileHeader.u32le(uint32_t(offset));
     KSmartPtr<KMutableData> bmp = KMutableData::dataWithCapacity(kFileHeader + length);
-    bmp->appendBytes(header.data(), header.size());
+    bmp->appendBytes(header, sizeof header);
     bmp->appendBytes(dib, length);
     return KSmartPtr<KData>(bmp.get());
 }
@@ -245,21 +232,21 @@ KSmartPtr<KData> RDPClipboard::dibFromPNG(KData* png) {
     const uint64_t imageBytes = rowBytes * uint64_t(height);
     if (imageBytes > 0xFFFFFFFFu - 40)
         return nullptr;
-    std::string header;
-    header.reserve(40);
-    appendU32LE(header, 40);
-    appendU32LE(header, uint32_t(width));
-    appendU32LE(header, uint32_t(height));  // positive: bottom-up
-    appendU16LE(header, 1);
-    appendU16LE(header, 32);
-    appendU32LE(header, 0);  // BI_RGB
-    appendU32LE(header, uint32_t(imageBytes));
-    appendU32LE(header, 2835);  // 72 dpi
-    appendU32LE(header, 2835);
-    appendU32LE(header, 0);
-    appendU32LE(header, 0);
-    KSmartPtr<KMutableData> dib = KMutableData::dataWithCapacity(header.size() + imageBytes);
-    dib->appendBytes(header.data(), header.size());
+    uint8_t header[40];
+    KByteWriter infoHeader(header);
+    infoHeader.u32le(40);
+    infoHeader.u32le(uint32_t(width));
+    infoHeader.u32le(uint32_t(height));  // positive: bottom-up
+    infoHeader.u16le(1);
+    infoHeader.u16le(32);
+    infoHeader.u32le(0);  // BI_RGB
+    infoHeader.u32le(uint32_t(imageBytes));
+    infoHeader.u32le(2835);  // 72 dpi
+    infoHeader.u32le(2835);
+    infoHeader.u32le(0);
+    infoHeader.u32le(0);
+    KSmartPtr<KMutableData> dib = KMutableData::dataWithCapacity(sizeof header + imageBytes);
+    dib->appendBytes(header, sizeof header);
     std::string row(rowBytes, '\0');
     for (int64_t line = height - 1; line >= 0; --line) {
         const uint8_t* source = bitmap->rowPointer(bitmap->flipped() ? height - 1 - line : line);

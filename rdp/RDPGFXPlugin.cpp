@@ -4,6 +4,7 @@
 #include "wStream.h"
 
 #include "core/KLog.h"
+#include "streams/KByteReader.h"
 
 #include <utility>
 
@@ -17,32 +18,18 @@ constexpr uint32_t kMaxMonitors = 16;
 constexpr size_t kResetGraphicsBodySize = 340 - kHeaderSize;
 constexpr uint16_t kMaxImportedEntries = 5462;
 
-// Reads a PDU body; every read is checked against the body's end.
-class BodyReader {
+// Reads a PDU body, whose fields are little-endian; a read past the body's end reads 0 and leaves
+// the reader failed and at the end.
+class BodyReader : public KByteReader {
 public:
-    BodyReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    using KByteReader::KByteReader;
 
-    bool has(size_t count) const { return m_size - m_pos >= count; }
-    size_t remaining() const { return m_size - m_pos; }
-    const uint8_t* here() const { return m_data + m_pos; }
-    void skip(size_t count) { m_pos += count; }
+    bool has(size_t count) const { return remaining() >= count; }
+    const uint8_t* here() const { return current(); }
 
-    uint8_t u8() { return m_data[m_pos++]; }
-    uint16_t u16() {
-        const uint16_t v = uint16_t(m_data[m_pos] | m_data[m_pos + 1] << 8);
-        m_pos += 2;
-        return v;
-    }
-    uint32_t u32() {
-        const uint32_t v = uint32_t(m_data[m_pos]) | uint32_t(m_data[m_pos + 1]) << 8 |
-                           uint32_t(m_data[m_pos + 2]) << 16 | uint32_t(m_data[m_pos + 3]) << 24;
-        m_pos += 4;
-        return v;
-    }
-    uint64_t u64() {
-        const uint64_t low = u32();
-        return low | uint64_t(u32()) << 32;
-    }
+    uint16_t u16() { return u16le(); }
+    uint32_t u32() { return u32le(); }
+    uint64_t u64() { return u64le(); }
     // A rectangle; false when right or bottom lies before left or top.
     bool rect(RDPGFXRect16* out) {
         out->left = u16();
@@ -51,11 +38,6 @@ public:
         out->bottom = u16();
         return out->left <= out->right && out->top <= out->bottom;
     }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_pos = 0;
 };
 
 bool validSlot(uint16_t slot, uint16_t maxSlots) { return slot >= 1 && slot <= maxSlots; }

@@ -3,6 +3,7 @@
 #include "RFBClient.h"
 
 #include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
 
 #include "RFBAuth.h"
 #include "RFBNetworkDest.h"
@@ -20,11 +21,6 @@
 #include <vector>
 
 static const char* const kModule = "RFBClient";
-
-static inline void putBE64(uint8_t* p, uint64_t v) {
-    for (int i = 7; i >= 0; --i, v >>= 8)
-        p[i] = uint8_t(v);
-}
 
 KResult RFBClient::performVncAuthentication(KString* password) {
     KLocker<KRecursiveMutex> locker(m_lock);
@@ -177,12 +173,12 @@ KResult RFBClient::performMSLogonIIAuthentication(KString* user, KString* passwo
         return r;
     const uint64_t privateValue = KByteReader(randomValue).u64be() & 0x7FFFFFFFull;
     uint8_t publicValue[8];
-    putBE64(publicValue, RFBAuth::powerMod64(generator, privateValue, modulus));
+    KByteWriter(publicValue).u64be(RFBAuth::powerMod64(generator, privateValue, modulus));
     r = m_dest->writeBytes(publicValue, sizeof publicValue);
     if (r < 0)
         return r;
     uint8_t key[8];
-    putBE64(key, RFBAuth::powerMod64(serverValue, privateValue, modulus));
+    KByteWriter(key).u64be(RFBAuth::powerMod64(serverValue, privateValue, modulus));
 
     uint8_t userBlock[256] = {};
     uint8_t passwordBlock[64] = {};

@@ -6,6 +6,8 @@
 #include "core/KData.h"
 #include "core/KDebug.h"
 #include "core/KMutableData.h"
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
 
 #include <cfloat>
 #include <cmath>
@@ -17,32 +19,6 @@
 namespace {
 
 constexpr size_t kNativeHeader = 3 + 4 + KGLModel::kLayoutBytes + 4 + 4;
-
-uint32_t readU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t readU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
-float readFloat(const uint8_t* p) {
-    const uint32_t bits = readU32(p);
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
-
-void writeU32(uint8_t* p, uint32_t value) {
-    p[0] = uint8_t(value);
-    p[1] = uint8_t(value >> 8);
-    p[2] = uint8_t(value >> 16);
-    p[3] = uint8_t(value >> 24);
-}
-
-void appendU32(KMutableData* out, uint32_t value) {
-    uint8_t bytes[4];
-    writeU32(bytes, value);
-    out->appendBytes(bytes, 4);
-}
 
 // A model that a draw can use safely, or null with a line saying why not.
 KSmartPtr<KGLModel> checked(KSmartPtr<KGLModel> model, const char* format) {
@@ -72,31 +48,33 @@ KSmartPtr<KGLModel> truncated(const char* format) {
 }  // namespace
 
 void KGLModel::layoutToBytes(const KGLVertexLayout& layout, uint8_t out[kLayoutBytes]) {
-    std::memset(out, 0, kLayoutBytes);
-    writeU32(out, uint32_t(layout.kind));
-    writeU32(out + 4, uint32_t(layout.stride));
+    KByteWriter w(out, kLayoutBytes);
+    w.u32le(uint32_t(layout.kind));
+    w.u32le(uint32_t(layout.stride));
     for (int32_t i = 0; i < 11; ++i)
-        writeU32(out + 8 + 4 * i, uint32_t(layout.components[i]));
-    uint32_t threshold;
-    std::memcpy(&threshold, &layout.lodThreshold, 4);
-    writeU32(out + 52, threshold);
-    out[56] = layout.verticesChangeOften ? 1 : 0;
-    out[57] = layout.indicesChangeOften ? 1 : 0;
-    out[58] = uint8_t(layout.groupCount);
-    writeU32(out + 60, uint32_t(layout.groupSkip));
+        w.u32le(uint32_t(layout.components[i]));
+    w.f32le(layout.lodThreshold);
+    w.u8(layout.verticesChangeOften ? 1 : 0);
+    w.u8(layout.indicesChangeOften ? 1 : 0);
+    w.u8(uint8_t(layout.groupCount));
+    w.zeros(1);
+    w.u32le(uint32_t(layout.groupSkip));
+    w.zeros(kLayoutBytes - w.size());
 }
 
 KGLVertexLayout KGLModel::layoutFromBytes(const uint8_t in[kLayoutBytes]) {
     KGLVertexLayout layout;
-    layout.kind = int32_t(readU32(in));
-    layout.stride = int32_t(readU32(in + 4));
+    KByteReader fields(in, kLayoutBytes);
+    layout.kind = fields.s32le();
+    layout.stride = fields.s32le();
     for (int32_t i = 0; i < 11; ++i)
-        layout.components[i] = int32_t(readU32(in + 8 + 4 * i));
-    layout.lodThreshold = readFloat(in + 52);
-    layout.verticesChangeOften = in[56] != 0;
-    layout.indicesChangeOften = in[57] != 0;
-    layout.groupCount = in[58];
-    layout.groupSkip = int32_t(readU32(in + 60));
+        layout.components[i] = fields.s32le();
+    layout.lodThreshold = fields.f32le();
+    layout.verticesChangeOften = fields.u8() != 0;
+    layout.indicesChangeOften = fields.u8() != 0;
+    layout.groupCount = fields.u8();
+    fields.skip(1);
+    layout.groupSkip = fields.s32le();
     return layout;
 }
 
@@ -117,24 +95,23 @@ KSmartPtr<KGLModel> KGLModel::modelWithFileData(KData* data) {
 KSmartPtr<KMutableData> KGLModel::nativeData(KGLModel* model) {
     if (!model)
         return nullptr;
-    KSmartPtr<KMutableData> out = KMutableData::mutableData();
-    out->appendBytes("K3D", 3);
-    appendU32(out, 4);
+    KByteWriter w;
+    w.bytes("K3D", 3);
+    w.u32le(4);
     uint8_t layout[kLayoutBytes];
     layoutToBytes(model->m_layout, layout);
-    out->appendBytes(layout, kLayoutBytes);
+    w.bytes(layout, kLayoutBytes);
     // Whole vertices only: the reader finds the indices after vertex count x stride floats.
     const uint32_t vertices = model->vertexCount();
     const size_t floats = size_t(vertices) * size_t(std::max(model->m_layout.stride, 0));
-    appendU32(out, vertices);
-    appendU32(out, uint32_t(model->indexCount()));
-    for (size_t i = 0; i < floats; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, &model->m_vertices[i], 4);
-        appendU32(out, bits);
-    }
+    w.u32le(vertices);
+    w.u32le(uint32_t(model->indexCount()));
+    for (size_t i = 0; i < floats; ++i)
+        w.f32le(model->m_vertices[i]);
     for (uint32_t index : model->m_indices)
-        appendU32(out, index);
+        w.u32le(index);
+    KSmartPtr<KMutableData> out = KMutableData::mutableData();
+    out->appendBytes(w.data(), w.size());
     return out;
 }
 
@@ -145,10 +122,11 @@ KSmartPtr<KGLModel> KGLModel::modelWithNativeData(KData* data) {
     const uint64_t length = data->length();
     if (length < kNativeHeader || std::memcmp(bytes, "K3D", 3) != 0)
         return truncated("native");
-    const uint32_t indexWidth = readU32(bytes + 3) == 2 ? 2 : 4;
+    KByteReader in(bytes, length);
+    const uint32_t indexWidth = in.u32leAt(3) == 2 ? 2 : 4;
     const KGLVertexLayout layout = layoutFromBytes(bytes + 7);
-    const uint32_t vertexCount = readU32(bytes + 71);
-    const uint32_t indexCount = readU32(bytes + 75);
+    const uint32_t vertexCount = in.u32leAt(71);
+    const uint32_t indexCount = in.u32leAt(75);
     if (layout.stride < 0 || layout.stride > kMaxStride || (layout.stride == 0 && (vertexCount || indexCount)))
         return truncated("native");
     const uint64_t floats = uint64_t(vertexCount) * uint64_t(layout.stride);
@@ -158,13 +136,13 @@ KSmartPtr<KGLModel> KGLModel::modelWithNativeData(KData* data) {
 
     KSmartPtr<KGLModel> model = modelWithLayout(layout);
     std::vector<float> vertices(floats);
-    const uint8_t* at = bytes + kNativeHeader;
-    for (uint64_t i = 0; i < floats; ++i, at += 4)
-        vertices[i] = readFloat(at);
+    in.skip(kNativeHeader);
+    for (float& value : vertices)
+        value = in.f32le();
     model->setVertices(std::move(vertices), true);
     std::vector<uint32_t> indices(indexCount);
-    for (uint32_t i = 0; i < indexCount; ++i, at += indexWidth)
-        indices[i] = indexWidth == 2 ? readU16(at) : readU32(at);
+    for (uint32_t& index : indices)
+        index = indexWidth == 2 ? in.u16le() : in.u32le();
     model->setIndices(std::move(indices));
     return checked(model, "native");
 }
@@ -324,6 +302,7 @@ KSmartPtr<KGLModel> KGLModel::modelWith3DSData(KData* data) {
         return nullptr;
     const uint8_t* bytes = static_cast<const uint8_t*>(data->bytes());
     const uint64_t length = data->length();
+    const KByteReader in(bytes, length);
 
     std::vector<float> positions;
     std::vector<float> mapping;
@@ -333,8 +312,8 @@ KSmartPtr<KGLModel> KGLModel::modelWith3DSData(KData* data) {
     while (at < length) {
         if (length - at < 6)
             return truncated("3D Studio");
-        const uint16_t identifier = readU16(bytes + at);
-        const uint64_t chunkLength = readU32(bytes + at + 2);
+        const uint16_t identifier = in.u16leAt(at);
+        const uint64_t chunkLength = in.u32leAt(at + 2);
         // A chunk shorter than its header would not move the walk on.
         if (chunkLength < 6 || chunkLength > length - at)
             return truncated("3D Studio");
@@ -359,12 +338,12 @@ KSmartPtr<KGLModel> KGLModel::modelWith3DSData(KData* data) {
         case 0x4110: {
             if (end - body < 2)
                 return truncated("3D Studio");
-            const uint16_t count = readU16(bytes + body);
+            const uint16_t count = in.u16leAt(body);
             if (uint64_t(count) * 12 > end - body - 2)
                 return truncated("3D Studio");
             positions.assign(size_t(count) * 3, 0);
             for (size_t i = 0; i < positions.size(); ++i)
-                positions[i] = readFloat(bytes + body + 2 + 4 * i);
+                positions[i] = in.f32leAt(body + 2 + 4 * i);
             at = body + 2 + uint64_t(count) * 12;
             break;
         }
@@ -376,13 +355,13 @@ KSmartPtr<KGLModel> KGLModel::modelWith3DSData(KData* data) {
             }
             if (end - body < 2)
                 return truncated("3D Studio");
-            const uint16_t count = readU16(bytes + body);
+            const uint16_t count = in.u16leAt(body);
             if (uint64_t(count) * 8 > end - body - 2)
                 return truncated("3D Studio");
             faces.resize(size_t(count) * 3);
             for (size_t face = 0; face < count; ++face)
                 for (size_t corner = 0; corner < 3; ++corner)
-                    faces[face * 3 + corner] = readU16(bytes + body + 2 + 8 * face + 2 * corner);
+                    faces[face * 3 + corner] = in.u16leAt(body + 2 + 8 * face + 2 * corner);
             haveFaces = count > 0;
             at = body + 2 + uint64_t(count) * 8;
             break;
@@ -390,12 +369,12 @@ KSmartPtr<KGLModel> KGLModel::modelWith3DSData(KData* data) {
         case 0x4140: {
             if (end - body < 2)
                 return truncated("3D Studio");
-            const uint16_t count = readU16(bytes + body);
+            const uint16_t count = in.u16leAt(body);
             if (uint64_t(count) * 8 > end - body - 2)
                 return truncated("3D Studio");
             mapping.assign(size_t(count) * 2, 0);
             for (size_t i = 0; i < mapping.size(); ++i)
-                mapping[i] = readFloat(bytes + body + 2 + 4 * i);
+                mapping[i] = in.f32leAt(body + 2 + 4 * i);
             at = body + 2 + uint64_t(count) * 8;
             break;
         }

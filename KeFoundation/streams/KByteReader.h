@@ -44,6 +44,10 @@ public:
     int32_t s32beAt(uint64_t offset) const { return int32_t(u32beAt(offset)); }
     int32_t s32leAt(uint64_t offset) const { return int32_t(u32leAt(offset)); }
     // IEEE 754 values as their bit patterns in the given order.
+    float f32be() { return asFloat(u32be()); }
+    float f32le() { return asFloat(u32le()); }
+    float f32beAt(uint64_t offset) const { return asFloat(u32beAt(offset)); }
+    float f32leAt(uint64_t offset) const { return asFloat(u32leAt(offset)); }
     double f64beAt(uint64_t offset) const { return asDouble(u64beAt(offset)); }
     double f64leAt(uint64_t offset) const { return asDouble(u64leAt(offset)); }
 
@@ -125,6 +129,12 @@ private:
         }
         const uint64_t value = at<Size, BigEndian>(m_position);
         m_position += Size;
+        return value;
+    }
+
+    static float asFloat(uint32_t bits) {
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
         return value;
     }
 

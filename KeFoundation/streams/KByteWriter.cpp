@@ -47,7 +47,7 @@ std::vector<uint8_t> KByteWriter::takeBytes() {
     return taken;
 }
 
-uint8_t* KByteWriter::reserve(uint64_t count) {
+uint8_t* KByteWriter::reserveOutOfLine(uint64_t count) {
     if (m_failed)
         return nullptr;
     if (m_isFixed) {
@@ -59,11 +59,12 @@ uint8_t* KByteWriter::reserve(uint64_t count) {
         m_size += count;
         return p;
     }
-    const uint64_t used = m_owned.size();
-    if (count > m_owned.max_size() - used) {
+    std::vector<uint8_t>& grown = buffer();
+    const uint64_t used = grown.size();
+    if (count > grown.max_size() - used) {
         m_failed = true;
         return nullptr;
     }
-    m_owned.resize(size_t(used + count));
-    return m_owned.data() + used;
+    grown.resize(size_t(used + count));
+    return grown.data() + used;
 }

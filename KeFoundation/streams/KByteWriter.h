@@ -1,6 +1,7 @@
 // Lays out fixed-size fields of either byte order, the counterpart of KByteReader. A writer
-// either appends to a buffer of its own that grows as needed, or writes into a fixed range of the
-// caller's (a stack buffer for a message of known size, a packet buffer): there a field that does
+// appends to a buffer of its own that grows as needed, or to the caller's byte vector (a message
+// the caller passes around), or writes into a fixed range of the caller's (a stack buffer for a
+// message of known size, a packet buffer): there a field that does
 // not wholly fit is not written at all and marks the writer failed. The failure sticks and nothing
 // is appended after it, so that a message may be laid out whole and checked once, and what was
 // written is always a prefix of it. Fields at an offset (u16beAt...)
@@ -15,6 +16,9 @@ class KByteWriter {
 public:
     // Appends to a buffer of its own.
     KByteWriter() = default;
+    // Appends to `appendTo`, whose bytes already there count as written: size(), data() and the
+    // offsets of u16leAt... are the whole vector's. The vector must outlive the writer.
+    explicit KByteWriter(std::vector<uint8_t>& appendTo) : m_target(&appendTo) {}
     // Writes into `capacity` bytes at `bytes`, from their start.
     KByteWriter(void* bytes, uint64_t capacity)
         : m_fixed(static_cast<uint8_t*>(bytes)), m_capacity(bytes ? capacity : 0), m_isFixed(true) {}
@@ -50,15 +54,24 @@ public:
     // False once a field did not fit.
     bool ok() const { return !m_failed; }
     // The bytes written so far.
-    const uint8_t* data() const { return m_isFixed ? m_fixed : m_owned.data(); }
-    uint64_t size() const { return m_isFixed ? m_size : m_owned.size(); }
-    // The written bytes of a writer of its own buffer (empty for a fixed one), which is left empty.
+    const uint8_t* data() const { return m_isFixed ? m_fixed : buffer().data(); }
+    uint64_t size() const { return m_isFixed ? m_size : buffer().size(); }
+    // The written bytes of a writer of its own buffer (empty for a fixed one or one appending to
+    // the caller's vector), which is left empty.
     std::vector<uint8_t> takeBytes();
 
 private:
     // Room for `count` more bytes at the end, or null (and failed). Offsets are checked without
-    // overflow.
-    uint8_t* reserve(uint64_t count);
+    // overflow. A fixed range's room is found inline: pixel loops write through it field by field.
+    uint8_t* reserve(uint64_t count) {
+        if (m_isFixed && !m_failed && count <= m_capacity - m_size) {
+            uint8_t* p = m_fixed + m_size;
+            m_size += count;
+            return p;
+        }
+        return reserveOutOfLine(count);
+    }
+    uint8_t* reserveOutOfLine(uint64_t count);
 
     template <unsigned Size, bool BigEndian>
     static void store(uint8_t* p, uint64_t value) {
@@ -79,10 +92,14 @@ private:
             m_failed = true;
             return;
         }
-        store<Size, BigEndian>((m_isFixed ? m_fixed : m_owned.data()) + offset, value);
+        store<Size, BigEndian>((m_isFixed ? m_fixed : buffer().data()) + offset, value);
     }
 
+    std::vector<uint8_t>& buffer() { return m_target ? *m_target : m_owned; }
+    const std::vector<uint8_t>& buffer() const { return m_target ? *m_target : m_owned; }
+
     std::vector<uint8_t> m_owned;
+    std::vector<uint8_t>* m_target = nullptr;
     uint8_t* m_fixed = nullptr;
     uint64_t m_capacity = 0;
     uint64_t m_size = 0;

@@ -5,6 +5,8 @@
 #include "core/KNumber.h"
 #include "core/KURL.h"
 #include "serialization/KPropertyListWriter.h"
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
 
 #include <atomic>
 #include <cstring>
@@ -61,68 +63,40 @@ const DefaultTags kDefaultTags[] = {
     {"public.file-url", {"com.apple.ostype", "furl"}},
 };
 
-void appendU32(KMutableData* out, uint32_t value) {
-    const uint8_t bytes[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
-    out->appendBytes(bytes, sizeof bytes);
+// The numbers of a scrap list are big-endian; a string or data field is its length, then its
+// bytes.
+void appendBytesWithLength(KByteWriter& out, const void* bytes, uint64_t length) {
+    out.u32be(uint32_t(length));
+    out.bytes(bytes, length);
 }
 
-void appendBytesWithLength(KMutableData* out, const void* bytes, uint64_t length) {
-    appendU32(out, uint32_t(length));
-    if (length > 0)
-        out->appendBytes(bytes, length);
-}
-
-void appendString(KMutableData* out, KString* text) {
+void appendString(KByteWriter& out, KString* text) {
     KSmartPtr<KData> data = text ? text->dataUsingEncoding(KStringEncodingUTF8) : nullptr;
     if (data)
         appendBytesWithLength(out, data->bytes(), data->length());
     else
-        appendU32(out, 0);
+        out.u32be(0);
 }
 
-void appendCString(KMutableData* out, const char* text) { appendBytesWithLength(out, text, std::strlen(text)); }
+void appendCString(KByteWriter& out, const char* text) { appendBytesWithLength(out, text, std::strlen(text)); }
 
-// Reads the big-endian numbers and strings of a scrap list, never past its end.
-class ScrapReader {
-public:
-    ScrapReader(const uint8_t* bytes, uint64_t length) : m_bytes(bytes), m_length(length) {}
+// The bytes of a length-prefixed field; *bytes points into the list. False when the field runs
+// past the list's end.
+bool readScrapField(KByteReader& in, const uint8_t** bytes, uint32_t* length) {
+    *length = in.u32be();
+    *bytes = in.bytes(*length);
+    return in.ok();
+}
 
-    bool atEnd() const { return m_offset == m_length; }
-    uint64_t left() const { return m_length - m_offset; }
-
-    bool readU32(uint32_t* value) {
-        if (left() < 4)
-            return false;
-        const uint8_t* p = m_bytes + m_offset;
-        *value = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-        m_offset += 4;
-        return true;
-    }
-
-    // The bytes of a length-prefixed field; *bytes points into the list.
-    bool readField(const uint8_t** bytes, uint32_t* length) {
-        if (!readU32(length) || left() < *length)
-            return false;
-        *bytes = m_bytes + m_offset;
-        m_offset += *length;
-        return true;
-    }
-
-    // A string field; *text is null for length 0 or text that is not UTF-8.
-    bool readString(KSmartPtr<KString>* text) {
-        const uint8_t* bytes = nullptr;
-        uint32_t length = 0;
-        if (!readField(&bytes, &length))
-            return false;
-        *text = length > 0 ? KString::stringWithBytes(bytes, length, KStringEncodingUTF8) : nullptr;
-        return true;
-    }
-
-private:
-    const uint8_t* m_bytes;
-    uint64_t m_length;
-    uint64_t m_offset = 0;
-};
+// A string field; *text is null for length 0 or text that is not UTF-8.
+bool readScrapString(KByteReader& in, KSmartPtr<KString>* text) {
+    const uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    if (!readScrapField(in, &bytes, &length))
+        return false;
+    *text = length > 0 ? KString::stringWithBytes(bytes, length, KStringEncodingUTF8) : nullptr;
+    return true;
+}
 
 }  // namespace
 
@@ -382,24 +356,24 @@ KSmartPtr<KString> VLClipboard::uniqueDynamicType() {
 }
 
 KSmartPtr<KData> VLClipboard::appleScrapFlavors() {
-    KSmartPtr<KMutableData> out = KMutableData::mutableData();
+    KByteWriter out;
     const uint64_t count = m_types->count();
-    appendU32(out.get(), uint32_t(count));
+    out.u32be(uint32_t(count));
     for (uint64_t i = 0; i < count; ++i) {
         KString* type = kQueryClass<KString>(m_types->objectAtIndex(i).get());
         logMessage(kModule, nullptr, kLogInfo, "[%d] type %K.", int(i), type);
         static KSmartPtr<KString> dynamicPrefix = KSTR("dyn.");
-        appendString(out.get(), type && type->hasPrefix(dynamicPrefix.get()) ? nullptr : type);
-        appendU32(out.get(), 0);
+        appendString(out, type && type->hasPrefix(dynamicPrefix.get()) ? nullptr : type);
+        out.u32be(0);
 
         KSmartPtr<KArray> tags = tagsForType(type);
         if (tags) {
             const uint64_t tagCount = tags->count();
-            appendU32(out.get(), uint32_t(tagCount));
+            out.u32be(uint32_t(tagCount));
             for (uint64_t t = 0; t < tagCount; ++t) {
                 KDictionary* tag = kQueryClass<KDictionary>(tags->objectAtIndex(t).get());
-                appendString(out.get(), tag ? kQueryClass<KString>(tag->objectForKey(tagClassKey()).get()) : nullptr);
-                appendString(out.get(), tag ? kQueryClass<KString>(tag->objectForKey(tagKey()).get()) : nullptr);
+                appendString(out, tag ? kQueryClass<KString>(tag->objectForKey(tagClassKey()).get()) : nullptr);
+                appendString(out, tag ? kQueryClass<KString>(tag->objectForKey(tagKey()).get()) : nullptr);
             }
         } else {
             const DefaultTags* defaults = nullptr;
@@ -410,20 +384,22 @@ KSmartPtr<KData> VLClipboard::appleScrapFlavors() {
             uint32_t pairs = 0;
             while (defaults && pairs < 4 && defaults->tags[2 * pairs])
                 ++pairs;
-            appendU32(out.get(), pairs);
+            out.u32be(pairs);
             for (uint32_t t = 0; t < pairs; ++t) {
-                appendCString(out.get(), defaults->tags[2 * t]);
-                appendCString(out.get(), defaults->tags[2 * t + 1]);
+                appendCString(out, defaults->tags[2 * t]);
+                appendCString(out, defaults->tags[2 * t + 1]);
             }
         }
 
         KSmartPtr<KData> data = dataForType(type);
         if (data && data->length() > 0)
-            appendBytesWithLength(out.get(), data->bytes(), data->length());
+            appendBytesWithLength(out, data->bytes(), data->length());
         else
-            appendU32(out.get(), 0);
+            out.u32be(0);
     }
-    return KSmartPtr<KData>(out.get());
+    KSmartPtr<KMutableData> flavors = KMutableData::mutableData();
+    flavors->appendBytes(out.data(), out.size());
+    return KSmartPtr<KData>(flavors.get());
 }
 
 KResult VLClipboard::fillWithAppleScrapData(KData* data) {
@@ -445,19 +421,19 @@ KResult VLClipboard::fillWithAppleScrapData(KData* data) {
 }
 
 KResult VLClipboard::readScrapFlavors(const uint8_t* bytes, uint64_t length) {
-    ScrapReader reader(bytes, length);
+    KByteReader reader(bytes, length);
     // Several lists may follow one another; all of them add to this clipboard.
-    while (!reader.atEnd()) {
-        uint32_t flavorCount = 0;
-        if (!reader.readU32(&flavorCount))
+    while (reader.remaining() > 0) {
+        const uint32_t flavorCount = reader.u32be();
+        if (!reader.ok())
             return KResultInsufficientData;
         logMessage(kModule, nullptr, kLogDebug, "filling with Apple ScrapData, flavorCount %d.", int(flavorCount));
         // Every record takes at least 16 bytes: a count that cannot fit is refused before any work.
-        if (flavorCount > reader.left() / 16)
+        if (flavorCount > reader.remaining() / 16)
             return KResultInsufficientData;
         for (uint32_t i = 0; i < flavorCount; ++i) {
             KSmartPtr<KString> type;
-            if (!reader.readString(&type))
+            if (!readScrapString(reader, &type))
                 return KResultInsufficientData;
             if (!type) {
                 type = uniqueDynamicType();
@@ -468,18 +444,18 @@ KResult VLClipboard::readScrapFlavors(const uint8_t* bytes, uint64_t length) {
             const bool isFileURL = KString::stringsEqual(type.get(), typeFileURL());
             const bool isDragImage = KString::stringsEqual(type.get(), typeDragImage());
 
-            uint32_t reserved = 0;
-            uint32_t tagCount = 0;
-            if (!reader.readU32(&reserved) || !reader.readU32(&tagCount))
+            reader.skip(4);  // reserved
+            const uint32_t tagCount = reader.u32be();
+            if (!reader.ok())
                 return KResultInsufficientData;
             // Each tag is two length fields.
-            if (tagCount > reader.left() / 8)
+            if (tagCount > reader.remaining() / 8)
                 return KResultInsufficientData;
             KSmartPtr<KMutableArray> tags = tagCount > 0 ? KMutableArray::array() : nullptr;
             for (uint32_t t = 0; t < tagCount; ++t) {
                 KSmartPtr<KString> tagClass;
                 KSmartPtr<KString> tag;
-                if (!reader.readString(&tagClass) || !reader.readString(&tag))
+                if (!readScrapString(reader, &tagClass) || !readScrapString(reader, &tag))
                     return KResultInsufficientData;
                 if (!tagClass)
                     tagClass = KSTR("");
@@ -494,7 +470,7 @@ KResult VLClipboard::readScrapFlavors(const uint8_t* bytes, uint64_t length) {
 
             const uint8_t* dataBytes = nullptr;
             uint32_t dataLength = 0;
-            if (!reader.readField(&dataBytes, &dataLength))
+            if (!readScrapField(reader, &dataBytes, &dataLength))
                 return KResultInsufficientData;
             KSmartPtr<KData> flavorData = dataLength > 0 ? KData::dataWithBytes(dataBytes, dataLength) : nullptr;
 

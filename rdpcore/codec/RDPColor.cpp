@@ -1,5 +1,8 @@
 #include "RDPColor.h"
 
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -12,22 +15,6 @@ namespace {
 
 inline uint32_t widen5(uint32_t x) { return ((x << 3) | (x >> 2)) & 0xFF; }
 inline uint32_t widen6(uint32_t x) { return ((x << 2) | (x >> 4)) & 0xFF; }
-
-inline uint16_t rd16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline void wr16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline uint32_t rd32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-inline void wr32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
 
 // Narrowed 2-byte pixel of three 8-bit channels, hi going to the high field.
 inline uint32_t narrow(uint32_t hi, uint32_t g, uint32_t lo, bool depth15) {
@@ -66,7 +53,7 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
             srcStep = sbits == 1 ? (width + 7) / 8 : (width + 1) / 2;
         for (int y = 0; y < height; y++) {
             const uint8_t* s = src + static_cast<int64_t>(ySrc + y) * srcStep;
-            uint8_t* d = drow(y);
+            KByteWriter d(drow(y), size_t(width) * 4);
             for (int x = 0; x < width; x++) {
                 const int i = xSrc + x;
                 uint32_t v;
@@ -74,7 +61,7 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
                     v = (s[i / 8] & (0x80 >> (i % 8))) ? 0xFFFFFFFFu : 0xFF000000u;
                 else
                     v = palette[(i & 1) ? (s[i / 2] & 0x0F) : (s[i / 2] >> 4)];
-                wr32(d + x * 4, v);
+                d.u32le(v);
             }
         }
         return 1;
@@ -102,15 +89,16 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
                 std::memmove(d, s, static_cast<size_t>(width));
                 continue;
             }
+            KByteWriter out(d, size_t(width) * db);
             for (int x = 0; x < width; x++) {
                 const uint32_t e = palette[s[x]];
                 uint32_t r = (e >> 16) & 0xFF, g = (e >> 8) & 0xFF, b = e & 0xFF;
                 if (dtype2)
                     std::swap(r, b);
                 if (db == 2)
-                    wr16(d + x * 2, narrow(r, g, b, ddepth == 15));
+                    out.u16le(uint16_t(narrow(r, g, b, ddepth == 15)));
                 else
-                    wr32(d + x * 4, (r << 16) | (g << 8) | b);
+                    out.u32le((r << 16) | (g << 8) | b);
             }
         }
         return 1;
@@ -124,15 +112,19 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
             uint8_t* d = drow(y);
             if (db == 2 && !swap && ((s15 && ddepth == 15) || (!s15 && ddepth == 16))) {
                 if (s15) {
+                    KByteReader in(s, size_t(width) * 2);
+                    KByteWriter out(d, size_t(width) * 2);
                     for (int x = 0; x < width; x++)
-                        wr16(d + x * 2, rd16(s + x * 2) & 0x7FFF);
+                        out.u16le(in.u16le() & 0x7FFF);
                 } else {
                     std::memmove(d, s, static_cast<size_t>(width) * 2);
                 }
                 continue;
             }
+            KByteReader in(s, size_t(width) * 2);
+            KByteWriter out(d, size_t(width) * db);
             for (int x = 0; x < width; x++) {
-                const uint32_t v = rd16(s + x * 2);
+                const uint32_t v = in.u16le();
                 uint32_t hi, g, lo;  // fields in their own widths
                 if (s15) {
                     hi = (v >> 10) & 0x1F;
@@ -147,13 +139,13 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
                     std::swap(hi, lo);
                 if (db == 4) {
                     const uint32_t g8 = s15 ? widen5(g) : widen6(g);
-                    wr32(d + x * 4, 0xFF000000u | (widen5(hi) << 16) | (g8 << 8) | widen5(lo));
+                    out.u32le(0xFF000000u | (widen5(hi) << 16) | (g8 << 8) | widen5(lo));
                 } else if (ddepth == 16) {
                     const uint32_t g6 = s15 ? ((g << 1) + (g >> 4)) : g;
-                    wr16(d + x * 2, (hi << 11) | (g6 << 5) | lo);
+                    out.u16le(uint16_t((hi << 11) | (g6 << 5) | lo));
                 } else {
                     const uint32_t g5 = s15 ? g : (g >> 1);
-                    wr16(d + x * 2, (hi << 10) | (g5 << 5) | lo);
+                    out.u16le(uint16_t((hi << 10) | (g5 << 5) | lo));
                 }
             }
         }
@@ -169,6 +161,7 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
                 std::memmove(d, s, static_cast<size_t>(width) * 3);
                 continue;
             }
+            KByteWriter narrowed(d, size_t(width) * 2);
             for (int x = 0; x < width; x++) {
                 const uint8_t* p = s + x * 3;
                 uint32_t b0 = p[0], b1 = p[1], b2 = p[2];
@@ -186,7 +179,7 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
                     q[1] = static_cast<uint8_t>(b1);
                     q[2] = static_cast<uint8_t>(b2);
                 } else {
-                    wr16(d + x * 2, narrow(b2, b1, b0, ddepth == 15));
+                    narrowed.u16le(uint16_t(narrow(b2, b1, b0, ddepth == 15)));
                 }
             }
         }
@@ -203,8 +196,10 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
                 std::memmove(d, s, static_cast<size_t>(width) * 4);
                 continue;
             }
+            KByteReader in(s, size_t(width) * 4);
+            KByteWriter out(d, size_t(width) * 4);
             for (int x = 0; x < width; x++)
-                wr32(d + x * 4, swapRB32(rd32(s + x * 4)));
+                out.u32le(swapRB32(in.u32le()));
         }
         return 1;
     }
@@ -232,6 +227,7 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
         for (int y = 0; y < height; y++) {
             const uint8_t* s = srow(y);
             uint8_t* d = drow(y);
+            KByteWriter narrowed(d, size_t(width) * 2);
             for (int x = 0; x < width; x++) {
                 const uint8_t* p = s + x * 4;
                 if (db == 3) {
@@ -241,7 +237,7 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
                     q[1] = b1;
                     q[2] = b0;
                 } else {
-                    wr16(d + x * 2, narrow(p[2], p[1], p[0], ddepth == 15));
+                    narrowed.u16le(uint16_t(narrow(p[2], p[1], p[0], ddepth == 15)));
                 }
             }
         }
@@ -276,9 +272,9 @@ int image_fill(uint8_t* dst, uint32_t format, int step, int x, int y, int width,
     if (step < 0)
         step = width * 4;
     for (int j = 0; j < height; j++) {
-        uint8_t* d = dst + static_cast<int64_t>(y + j) * step + static_cast<int64_t>(x) * 4;
+        KByteWriter d(dst + static_cast<int64_t>(y + j) * step + static_cast<int64_t>(x) * 4, size_t(width) * 4);
         for (int i = 0; i < width; i++)
-            wr32(d + i * 4, color);
+            d.u32le(color);
     }
     return 0;
 }
@@ -394,28 +390,30 @@ uint8_t* image_convert(const uint8_t* src, uint8_t* dst, int width, int height, 
         return dst;
     }
     const int sbytes = (srcBpp + 7) / 8;
+    const KByteReader in(src, n * static_cast<size_t>(sbytes));
+    KByteWriter out(dst, n * dbytes);
     for (size_t i = 0; i < n; i++) {
-        const uint8_t* s = src + i * static_cast<size_t>(sbytes);
-        uint8_t* d = dst + i * dbytes;
+        const uint64_t at = i * static_cast<size_t>(sbytes);
+        const uint8_t* s = src + at;
         switch (group) {
         case 1: {
             if (dstBpp == 8) {
-                d[0] = s[0];
+                out.u8(s[0]);
                 break;
             }
             const rdp_palette_entry& e = context->palette->entries[s[0]];
             uint32_t R = e.red, G = e.green, B = e.blue;
             if (dstBpp == 32) {
-                wr32(d, invert ? ((A << 24) | (R << 16) | (G << 8) | B) : ((A << 24) | (B << 16) | (G << 8) | R));
+                out.u32le(invert ? ((A << 24) | (R << 16) | (G << 8) | B) : ((A << 24) | (B << 16) | (G << 8) | R));
                 break;
             }
             if (invert)
                 std::swap(R, B);
-            wr16(d, narrow(R, G, B, d555));
+            out.u16le(uint16_t(narrow(R, G, B, d555)));
             break;
         }
         case 2: {
-            const uint32_t v = rd16(s);
+            const uint32_t v = in.u16leAt(at);
             const bool s15 = srcBpp == 15;
             uint32_t hi = s15 ? (v >> 10) & 0x1F : (v >> 11) & 0x1F;
             uint32_t g = s15 ? (v >> 5) & 0x1F : (v >> 5) & 0x3F;
@@ -425,45 +423,45 @@ uint8_t* image_convert(const uint8_t* src, uint8_t* dst, int width, int height, 
                 if (invert)
                     std::swap(R, B);
                 if (dstBpp == 32) {
-                    wr32(d, (A << 24) | (R << 16) | (G << 8) | B);
+                    out.u32le((A << 24) | (R << 16) | (G << 8) | B);
                 } else {
-                    d[0] = static_cast<uint8_t>(B);
-                    d[1] = static_cast<uint8_t>(G);
-                    d[2] = static_cast<uint8_t>(R);
+                    out.u8(static_cast<uint8_t>(B));
+                    out.u8(static_cast<uint8_t>(G));
+                    out.u8(static_cast<uint8_t>(R));
                 }
             } else if (s15 && !d555) {
                 if (invert)
                     std::swap(hi, lo);
-                wr16(d, (hi << 11) | (((g << 1) + (g >> 4)) << 5) | lo);
+                out.u16le(uint16_t((hi << 11) | (((g << 1) + (g >> 4)) << 5) | lo));
             } else if (!s15 && d555) {
                 if (invert)
                     std::swap(hi, lo);
-                wr16(d, (hi << 10) | ((g >> 1) << 5) | lo);
+                out.u16le(uint16_t((hi << 10) | ((g >> 1) << 5) | lo));
             } else {
-                wr16(d, v);
+                out.u16le(uint16_t(v));
             }
             break;
         }
         case 3:
             // Bytes B, G, R; a frame buffer with red and blue exchanged takes them reversed.
-            d[0] = invert ? s[2] : s[0];
-            d[1] = s[1];
-            d[2] = invert ? s[0] : s[2];
-            d[3] = 0xFF;
+            out.u8(invert ? s[2] : s[0]);
+            out.u8(s[1]);
+            out.u8(invert ? s[0] : s[2]);
+            out.u8(0xFF);
             break;
         default: {
-            const uint32_t v = rd32(s);
+            const uint32_t v = in.u32leAt(at);
             if (dstBpp == 16) {
                 uint32_t R = (v >> 19) & 0x1F, G = (v >> 10) & 0x3F, B = (v >> 3) & 0x1F;
                 if (invert)
                     std::swap(R, B);
-                wr16(d, (R << 11) | (G << 5) | B);
+                out.u16le(uint16_t((R << 11) | (G << 5) | B));
             } else if (dstBpp == 24) {
-                d[0] = invert ? s[2] : s[0];
-                d[1] = s[1];
-                d[2] = invert ? s[0] : s[2];
+                out.u8(invert ? s[2] : s[0]);
+                out.u8(s[1]);
+                out.u8(invert ? s[0] : s[2]);
             } else {
-                wr32(d, A ? (v | 0xFF000000u) : v);
+                out.u32le(A ? (v | 0xFF000000u) : v);
             }
             break;
         }
@@ -541,14 +539,14 @@ uint8_t* mono_image_convert(const uint8_t* data, int width, int height, int srcB
     uint8_t* out = allocImage(static_cast<size_t>(width) * static_cast<size_t>(height) * bpp);
     if (!out)
         return nullptr;
+    KByteWriter pixels(out, static_cast<size_t>(width) * static_cast<size_t>(height) * bpp);
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
             const bool set = (data[y] & (0x80 >> (x % 8))) != 0;
-            uint8_t* d = out + (static_cast<size_t>(y) * width + x) * bpp;
             if (bpp == 2)
-                wr16(d, set ? on : off);
+                pixels.u16le(uint16_t(set ? on : off));
             else
-                wr32(d, set ? on : off);
+                pixels.u32le(set ? on : off);
         }
     }
     return out;
@@ -617,6 +615,7 @@ int image_copy_from_pointer_data(uint32_t* dst, const uint8_t* xorMask, uint32_t
     for (int y = 0; y < height; y++) {
         const int row = xorBpp == 1 ? y : height - 1 - y;
         const uint8_t* xr = xorMask + static_cast<size_t>(row) * xorScan;
+        const KByteReader xorRow(xr, xorScan);
         const uint8_t* ar = andMask ? andMask + static_cast<size_t>(row) * andScan : nullptr;
         for (int x = 0; x < width; x++) {
             uint32_t rgb = 0;
@@ -632,7 +631,7 @@ int image_copy_from_pointer_data(uint32_t* dst, const uint8_t* xorMask, uint32_t
             }
             case 15:
             case 16: {
-                const uint32_t v = rd16(xr + x * 2);
+                const uint32_t v = xorRow.u16leAt(uint64_t(x) * 2);
                 rgb = xorBpp == 15 ? color_convert(v, 15, nullptr) : color_convert(v, 16, nullptr);
                 break;
             }
@@ -642,7 +641,7 @@ int image_copy_from_pointer_data(uint32_t* dst, const uint8_t* xorMask, uint32_t
                 break;
             }
             default: {
-                const uint32_t v = rd32(xr + x * 4);
+                const uint32_t v = xorRow.u32leAt(uint64_t(x) * 4);
                 rgb = v & 0xFFFFFF;
                 if (alpha)
                     a = v >> 24;

@@ -1,5 +1,7 @@
 #include "RDPZGFX.h"
 
+#include "streams/KByteReader.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -288,10 +290,6 @@ bool decompressSegment(ZGFX_CONTEXT* c, const uint8_t* segment, size_t size) {
     return decodeBits(c);
 }
 
-uint32_t readU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 uint8_t* allocateResult(size_t size) {
     // One byte at least, so that an empty result is still a buffer the caller frees.
     return static_cast<uint8_t*>(std::malloc(size == 0 ? 1 : size));
@@ -337,8 +335,10 @@ int zgfx_decompress(ZGFX_CONTEXT* context, const uint8_t* src, uint32_t srcSize,
     }
     if (src[0] != ZGFX_SEGMENTED_MULTIPART || srcSize < 7)
         return -1;
-    const uint32_t segmentCount = uint32_t(src[1]) | uint32_t(src[2]) << 8;
-    const uint32_t uncompressedSize = readU32(src + 3);
+    KByteReader in(src, srcSize);
+    in.skip(1);
+    const uint32_t segmentCount = in.u16le();
+    const uint32_t uncompressedSize = in.u32le();
     // Each segment has a size field and a header byte, and gives at most a full output buffer:
     // a larger total cannot be honest, and is not allocated.
     if (uint64_t(segmentCount) * 5 > srcSize - 7 || uint64_t(uncompressedSize) > uint64_t(segmentCount) * 65535)
@@ -346,23 +346,17 @@ int zgfx_decompress(ZGFX_CONTEXT* context, const uint8_t* src, uint32_t srcSize,
     uint8_t* out = allocateResult(uncompressedSize);
     if (!out)
         return -1;
-    size_t offset = 7;
     size_t written = 0;
     for (uint32_t i = 0; i < segmentCount; ++i) {
-        if (srcSize - offset < 4) {
-            std::free(out);
-            return -1;
-        }
-        const uint32_t size = readU32(src + offset);
-        offset += 4;
-        if (size > srcSize - offset || !decompressSegment(context, src + offset, size) ||
+        const uint32_t size = in.u32le();
+        const uint8_t* segment = in.bytes(size);
+        if (!in.ok() || !decompressSegment(context, segment, size) ||
             context->outputCount > uncompressedSize - written) {
             std::free(out);
             return -1;
         }
         std::memcpy(out + written, context->outputBuffer, context->outputCount);
         written += context->outputCount;
-        offset += size;
     }
     if (written != uncompressedSize) {
         std::free(out);

@@ -1,5 +1,8 @@
 #include "RDPNtlm.h"
 
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/objects.h>
@@ -26,9 +29,9 @@ uint32_t rotl(uint32_t v, int s) { return (v << s) | (v >> (32 - s)); }
 
 void md4Block(uint32_t h[4], const uint8_t block[64]) {
     uint32_t x[16];
-    for (int i = 0; i < 16; i++)
-        x[i] = uint32_t(block[4 * i]) | (uint32_t(block[4 * i + 1]) << 8) | (uint32_t(block[4 * i + 2]) << 16) |
-               (uint32_t(block[4 * i + 3]) << 24);
+    KByteReader words(block, 64);
+    for (uint32_t& word : x)
+        word = words.u32le();
     uint32_t v[4] = {h[0], h[1], h[2], h[3]};
     static const int kOrder2[16] = {0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15};
     static const int kOrder3[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
@@ -63,34 +66,14 @@ void md4Block(uint32_t h[4], const uint8_t block[64]) {
     OPENSSL_cleanse(x, sizeof x);
 }
 
-void put16(Bytes* out, uint16_t v) {
-    out->push_back(uint8_t(v));
-    out->push_back(uint8_t(v >> 8));
-}
-void put32(Bytes* out, uint32_t v) {
-    for (int i = 0; i < 4; i++)
-        out->push_back(uint8_t(v >> (8 * i)));
-}
-void set16(uint8_t* at, uint16_t v) {
-    at[0] = uint8_t(v);
-    at[1] = uint8_t(v >> 8);
-}
-void set32(uint8_t* at, uint32_t v) {
-    for (int i = 0; i < 4; i++)
-        at[i] = uint8_t(v >> (8 * i));
-}
-uint16_t get16(const uint8_t* at) { return uint16_t(at[0] | (at[1] << 8)); }
-uint32_t get32(const uint8_t* at) {
-    return uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) | (uint32_t(at[3]) << 24);
-}
-
 // A length-and-offset field of a message, checked against the message.
-bool field(const uint8_t* message, size_t length, size_t at, Bytes* out) {
-    uint16_t size = get16(message + at);
-    uint32_t offset = get32(message + at + 4);
-    if (uint64_t(offset) + size > length)
+bool field(const KByteReader& message, uint64_t at, Bytes* out) {
+    const uint16_t size = message.u16leAt(at);
+    const uint32_t offset = message.u32leAt(at + 4);
+    const uint8_t* value = message.bytesAt(offset, size);
+    if (!message.ok())
         return false;
-    out->assign(message + offset, message + offset + size);
+    out->assign(value, value + size);
     return true;
 }
 
@@ -114,14 +97,16 @@ void md4(const uint8_t* data, size_t length, uint8_t out[16]) {
         tail[64 * blocks - 8 + size_t(i)] = uint8_t(bits >> (8 * i));
     for (size_t i = 0; i < blocks; i++)
         md4Block(h, tail + 64 * i);
-    for (int i = 0; i < 4; i++)
-        set32(out + 4 * i, h[i]);
+    KByteWriter digest(out, 16);
+    for (uint32_t word : h)
+        digest.u32le(word);
     OPENSSL_cleanse(tail, sizeof tail);
     OPENSSL_cleanse(h, sizeof h);
 }
 
 bool utf16(const std::string& text, Bytes* out) {
     out->clear();
+    KByteWriter units(*out);
     size_t i = 0;
     while (i < text.size()) {
         uint8_t c = uint8_t(text[i]);
@@ -155,10 +140,10 @@ bool utf16(const std::string& text, Bytes* out) {
             return false;
         if (code >= 0x10000) {
             code -= 0x10000;
-            put16(out, uint16_t(0xd800 | (code >> 10)));
-            put16(out, uint16_t(0xdc00 | (code & 0x3ff)));
+            units.u16le(uint16_t(0xd800 | (code >> 10)));
+            units.u16le(uint16_t(0xdc00 | (code & 0x3ff)));
         } else {
-            put16(out, uint16_t(code));
+            units.u16le(uint16_t(code));
         }
     }
     return true;
@@ -166,13 +151,15 @@ bool utf16(const std::string& text, Bytes* out) {
 
 Bytes upperCase(const Bytes& text) {
     Bytes out = text;
-    for (size_t i = 0; i + 1 < out.size(); i += 2) {
-        uint16_t c = get16(&out[i]);
+    KByteReader in(text.data(), text.size());
+    KByteWriter upper(out.data(), out.size());
+    while (in.remaining() >= 2) {
+        uint16_t c = in.u16le();
         if ((c >= 'a' && c <= 'z') || (c >= 0xe0 && c <= 0xfe && c != 0xf7))
             c = uint16_t(c - 0x20);
         else if (c == 0xff)
             c = 0x178;
-        set16(&out[i], c);
+        upper.u16le(c);
     }
     return out;
 }
@@ -200,12 +187,12 @@ bool ntowfv2(const Bytes& password16, const Bytes& user16, const Bytes& domain16
 
 Bytes clientBlob(uint64_t fileTime, const uint8_t clientChallenge[8], const Bytes& avPairs) {
     Bytes temp = {1, 1, 0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 8; i++)
-        temp.push_back(uint8_t(fileTime >> (8 * i)));
-    temp.insert(temp.end(), clientChallenge, clientChallenge + 8);
-    put32(&temp, 0);
-    temp.insert(temp.end(), avPairs.begin(), avPairs.end());
-    put32(&temp, 0);
+    KByteWriter blob(temp);
+    blob.u64le(fileTime);
+    blob.bytes(clientChallenge, 8);
+    blob.u32le(0);
+    blob.bytes(avPairs.data(), avPairs.size());
+    blob.u32le(0);
     return temp;
 }
 
@@ -247,39 +234,37 @@ bool channelBindingsHash(const uint8_t* certificateDer, size_t length, uint8_t o
         return false;
     static const char kPrefix[] = "tls-server-end-point:";
     Bytes bindings(16, 0);  // initiator and acceptor: no address type, no address
-    put32(&bindings, uint32_t(sizeof kPrefix - 1 + hashLength));
-    bindings.insert(bindings.end(), kPrefix, kPrefix + sizeof kPrefix - 1);
-    bindings.insert(bindings.end(), hash, hash + hashLength);
+    KByteWriter application(bindings);
+    application.u32le(uint32_t(sizeof kPrefix - 1 + hashLength));
+    application.bytes(kPrefix, sizeof kPrefix - 1);
+    application.bytes(hash, hashLength);
     return rdpsec::md5(out, {{bindings.data(), bindings.size()}});
 }
 
 bool parseAvPairs(const uint8_t* data, size_t length, std::vector<AvPair>* out) {
     out->clear();
-    size_t at = 0;
+    KByteReader in(data, length);
     while (true) {
-        if (length - at < 4)
-            return false;
-        uint16_t id = get16(data + at);
-        uint16_t size = get16(data + at + 2);
-        at += 4;
-        if (length - at < size)
+        const uint16_t id = in.u16le();
+        const uint16_t size = in.u16le();
+        const uint8_t* value = in.bytes(size);
+        if (!in.ok())
             return false;
         if (id == kAvEol)
             return size == 0;
-        out->push_back({id, Bytes(data + at, data + at + size)});
-        at += size;
+        out->push_back({id, Bytes(value, value + size)});
     }
 }
 
 Bytes writeAvPairs(const std::vector<AvPair>& pairs) {
-    Bytes out;
+    KByteWriter out;
     for (const AvPair& pair : pairs) {
-        put16(&out, pair.id);
-        put16(&out, uint16_t(pair.value.size()));
-        out.insert(out.end(), pair.value.begin(), pair.value.end());
+        out.u16le(pair.id);
+        out.u16le(uint16_t(pair.value.size()));
+        out.bytes(pair.value.data(), pair.value.size());
     }
-    put32(&out, 0);
-    return out;
+    out.u32le(0);
+    return out.takeBytes();
 }
 
 bool Challenge::decode(const uint8_t* data, size_t length, std::string* error) {
@@ -287,13 +272,14 @@ bool Challenge::decode(const uint8_t* data, size_t length, std::string* error) {
         *error = "The NTLM challenge is shorter than its header";
         return false;
     }
-    if (std::memcmp(data, kSignature, 8) != 0 || get32(data + 8) != 2) {
+    const KByteReader in(data, length);
+    if (std::memcmp(data, kSignature, 8) != 0 || in.u32leAt(8) != 2) {
         *error = "The NTLM challenge has a wrong signature or type";
         return false;
     }
-    flags = get32(data + 20);
+    flags = in.u32leAt(20);
     std::memcpy(serverChallenge, data + 24, 8);
-    if (!field(data, length, 12, &targetName) || !field(data, length, 40, &targetInfo)) {
+    if (!field(in, 12, &targetName) || !field(in, 40, &targetInfo)) {
         *error = "A field of the NTLM challenge lies outside the message";
         return false;
     }
@@ -348,15 +334,16 @@ bool Sealing::init(const uint8_t key[16], bool asClient, bool keyExchange) {
 bool Sealing::signature(const uint8_t signKey[16], Rc4* rc4, uint32_t seq, const uint8_t* data, size_t length,
                         uint8_t out[16]) {
     uint8_t seqBytes[4];
-    set32(seqBytes, seq);
+    KByteWriter(seqBytes).u32le(seq);
     uint8_t mac[16];
     if (!hmacMd5(signKey, 16, {{seqBytes, 4}, {data, length}}, mac))
         return false;
     if (m_keyExchange)
         rc4->process(mac, 8);
-    set32(out, 1);
-    std::memcpy(out + 4, mac, 8);
-    std::memcpy(out + 12, seqBytes, 4);
+    KByteWriter checksum(out, 16);
+    checksum.u32le(1);
+    checksum.bytes(mac, 8);
+    checksum.bytes(seqBytes, 4);
     return true;
 }
 
@@ -455,10 +442,11 @@ void Client::setFixedRandoms(const uint8_t clientChallenge[8], const uint8_t ran
 
 bool Client::negotiate(Bytes* out) {
     out->assign(kSignature, kSignature + 8);
-    put32(out, 1);
-    put32(out, kClientFlags);
-    out->insert(out->end(), 16, 0);  // no domain, no workstation
-    out->insert(out->end(), kVersion, kVersion + 8);
+    KByteWriter w(*out);
+    w.u32le(1);
+    w.u32le(kClientFlags);
+    w.zeros(16);  // no domain, no workstation
+    w.bytes(kVersion, 8);
     m_negotiate = *out;
     return true;
 }
@@ -495,18 +483,16 @@ bool Client::authenticate(const uint8_t* data, size_t length, Bytes* out) {
     std::vector<AvPair> pairs;
     for (const AvPair& pair : challenge.pairs) {
         if (pair.id == kAvTimestamp && pair.value.size() == 8) {
-            fileTime = 0;
-            for (int i = 7; i >= 0; i--)
-                fileTime = (fileTime << 8) | pair.value[size_t(i)];
+            fileTime = KByteReader(pair.value.data(), 8).u64le();
             serverTime = true;
         }
         if (pair.id == kAvFlags && pair.value.size() == 4)
-            avFlags = get32(pair.value.data());
+            avFlags = KByteReader(pair.value.data(), 4).u32le();
         if (pair.id != kAvFlags && pair.id != kAvChannelBindings)
             pairs.push_back(pair);
     }
     Bytes flagValue;
-    put32(&flagValue, avFlags | 0x2);
+    KByteWriter(flagValue).u32le(avFlags | 0x2);
     pairs.push_back({kAvFlags, flagValue});
     Bytes bindingValue(m_bindings, m_bindings + 16);
     pairs.push_back({kAvChannelBindings, bindingValue});
@@ -545,12 +531,13 @@ bool Client::authenticate(const uint8_t* data, size_t length, Bytes* out) {
 
     Bytes message(kAuthenticateHeader, 0);
     std::memcpy(message.data(), kSignature, 8);
-    set32(&message[8], 3);
-    auto addField = [&message](size_t at, const Bytes& value) {
-        set16(&message[at], uint16_t(value.size()));
-        set16(&message[at + 2], uint16_t(value.size()));
-        set32(&message[at + 4], uint32_t(message.size()));
-        message.insert(message.end(), value.begin(), value.end());
+    KByteWriter w(message);
+    w.u32leAt(8, 3);
+    auto addField = [&w](uint64_t at, const Bytes& value) {
+        w.u16leAt(at, uint16_t(value.size()));
+        w.u16leAt(at + 2, uint16_t(value.size()));
+        w.u32leAt(at + 4, uint32_t(w.size()));
+        w.bytes(value.data(), value.size());
     };
     addField(28, m_domain16);
     addField(36, m_user16);
@@ -558,7 +545,7 @@ bool Client::authenticate(const uint8_t* data, size_t length, Bytes* out) {
     addField(12, responses.lmChallengeResponse);
     addField(20, responses.ntChallengeResponse);
     addField(52, encryptedKey);
-    set32(&message[60], m_flags);
+    w.u32leAt(60, m_flags);
     std::memcpy(&message[64], kVersion, 8);
     uint8_t mic[16];
     if (!hmacMd5(m_exportedSessionKey, 16,

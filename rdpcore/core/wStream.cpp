@@ -1,5 +1,8 @@
 #include "wStream.h"
 
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
+
 #include <cstring>
 #include <limits>
 
@@ -88,56 +91,57 @@ uint8_t wStream::readU8() {
     return m_buffer[m_position++];
 }
 
-uint16_t wStream::readU16() {
-    if (!checkRemaining(2)) {
+// Each read takes its field from the bytes between the position and the limit; one that does not
+// fit fails the stream and leaves the position at the limit.
+void wStream::endRead(const KByteReader& field) {
+    if (field.ok()) {
+        m_position += field.position();
+    } else {
         m_failed = true;
         m_position = m_length;
-        return 0;
     }
-    const uint8_t* p = m_buffer + m_position;
-    m_position += 2;
-    return uint16_t(p[0] | (p[1] << 8));
+}
+
+uint16_t wStream::readU16() {
+    KByteReader field(pointer(), remaining());
+    const uint16_t value = field.u16le();
+    endRead(field);
+    return value;
 }
 
 uint32_t wStream::readU32() {
-    if (!checkRemaining(4)) {
-        m_failed = true;
-        m_position = m_length;
-        return 0;
-    }
-    const uint8_t* p = m_buffer + m_position;
-    m_position += 4;
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    KByteReader field(pointer(), remaining());
+    const uint32_t value = field.u32le();
+    endRead(field);
+    return value;
 }
 
 uint64_t wStream::readU64() {
+    // Two halves, as the protocol's 64-bit fields are laid out: a short one keeps its low half.
     uint64_t low = readU32();
     uint64_t high = readU32();
     return low | (high << 32);
 }
 
 uint16_t wStream::readU16BE() {
-    uint16_t v = readU16();
-    return uint16_t((v >> 8) | (v << 8));
+    KByteReader field(pointer(), remaining());
+    const uint16_t value = field.u16be();
+    endRead(field);
+    return value;
 }
 
 uint32_t wStream::readU32BE() {
-    uint32_t v = readU32();
-    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+    KByteReader field(pointer(), remaining());
+    const uint32_t value = field.u32be();
+    endRead(field);
+    return value;
 }
 
 bool wStream::read(void* out, size_t count) {
-    if (!checkRemaining(count)) {
-        m_failed = true;
-        if (count)
-            std::memset(out, 0, count);
-        m_position = m_length;
-        return false;
-    }
-    if (count)
-        std::memcpy(out, m_buffer + m_position, count);
-    m_position += count;
-    return true;
+    KByteReader field(pointer(), remaining());
+    field.read(out, count);
+    endRead(field);
+    return field.ok();
 }
 
 bool wStream::fits(size_t count) {
@@ -162,18 +166,19 @@ void wStream::writeU8(uint8_t value) {
         m_buffer[m_position++] = value;
 }
 
+// Each write lays its field out in the room fits() made behind the position.
 void wStream::writeU16(uint16_t value) {
     if (!fits(2))
         return;
-    m_buffer[m_position++] = uint8_t(value);
-    m_buffer[m_position++] = uint8_t(value >> 8);
+    KByteWriter(pointer(), 2).u16le(value);
+    m_position += 2;
 }
 
 void wStream::writeU32(uint32_t value) {
     if (!fits(4))
         return;
-    for (int i = 0; i < 4; ++i)
-        m_buffer[m_position++] = uint8_t(value >> (8 * i));
+    KByteWriter(pointer(), 4).u32le(value);
+    m_position += 4;
 }
 
 void wStream::writeU64(uint64_t value) {
@@ -184,15 +189,15 @@ void wStream::writeU64(uint64_t value) {
 void wStream::writeU16BE(uint16_t value) {
     if (!fits(2))
         return;
-    m_buffer[m_position++] = uint8_t(value >> 8);
-    m_buffer[m_position++] = uint8_t(value);
+    KByteWriter(pointer(), 2).u16be(value);
+    m_position += 2;
 }
 
 void wStream::writeU32BE(uint32_t value) {
     if (!fits(4))
         return;
-    for (int i = 3; i >= 0; --i)
-        m_buffer[m_position++] = uint8_t(value >> (8 * i));
+    KByteWriter(pointer(), 4).u32be(value);
+    m_position += 4;
 }
 
 void wStream::write(const void* bytes, size_t count) {

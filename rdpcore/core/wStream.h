@@ -1,6 +1,7 @@
 // The RDP stack's growable byte stream: a buffer, a position and a limit. PDUs are written at
 // the position and sent from the start to the position; readers take little-endian integers at
-// the position and advance it. Every read checks what remains: reading past the limit yields
+// the position and advance it. The fields are read and written by the foundation's KByteReader
+// and KByteWriter. Every read checks what remains: reading past the limit yields
 // zeros and marks the stream failed, so a caller tests `ok()` once after a run of reads.
 #pragma once
 
@@ -9,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+class KByteReader;
 
 K_CLASS_STATICS(wStream);
 
@@ -76,6 +79,8 @@ public:
 
 private:
     bool fits(size_t count);
+    // Moves past a field read through `field`, or fails the stream.
+    void endRead(const KByteReader& field);
 
     uint8_t* m_buffer;
     size_t m_position;

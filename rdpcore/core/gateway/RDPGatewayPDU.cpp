@@ -1,6 +1,8 @@
 #include "RDPGatewayPDU.h"
 
 #include "RDPConnectionPDU.h"
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,34 +12,17 @@ namespace rdg {
 
 namespace {
 
-void put16(Bytes* out, uint16_t value) {
-    out->push_back(uint8_t(value));
-    out->push_back(uint8_t(value >> 8));
-}
-
-void put32(Bytes* out, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out->push_back(uint8_t(value >> (8 * i)));
-}
-
-uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t get32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 // A packet with its header; the length is filled in at the end.
 Bytes begin(uint16_t type) {
-    Bytes out;
-    put16(&out, type);
-    put16(&out, 0);
-    put32(&out, 0);
-    return out;
+    KByteWriter out;
+    out.u16le(type);
+    out.u16le(0);
+    out.u32le(0);
+    return out.takeBytes();
 }
 
 Bytes finish(Bytes out) {
-    const auto length = uint32_t(out.size());
-    for (int i = 0; i < 4; ++i)
-        out[4 + size_t(i)] = uint8_t(length >> (8 * i));
+    KByteWriter(out).u32leAt(4, uint32_t(out.size()));
     return out;
 }
 
@@ -60,29 +45,33 @@ std::string trim(const std::string& text) {
 
 Bytes handshakeRequest() {
     Bytes out = begin(kPacketHandshakeRequest);
-    out.push_back(1);  // version 1.0
-    out.push_back(0);
-    put16(&out, 0);  // client version
-    put16(&out, 0);  // no extended authentication
+    KByteWriter w(out);
+    w.u8(1);  // version 1.0
+    w.u8(0);
+    w.u16le(0);  // client version
+    w.u16le(0);  // no extended authentication
     return finish(out);
 }
 
 Bytes tunnelCreate(uint32_t capabilities, uint64_t reauthContext) {
     Bytes out = begin(kPacketTunnelCreate);
-    put32(&out, capabilities);
-    put16(&out, reauthContext ? 0x02 : 0);  // the reauthentication field, or none
-    put16(&out, 0);
-    if (reauthContext) {
-        put32(&out, uint32_t(reauthContext));
-        put32(&out, uint32_t(reauthContext >> 32));
-    }
+    KByteWriter w(out);
+    w.u32le(capabilities);
+    w.u16le(reauthContext ? 0x02 : 0);  // the reauthentication field, or none
+    w.u16le(0);
+    if (reauthContext)
+        w.u64le(reauthContext);
     return finish(out);
 }
 
 bool parseReauth(const Packet& packet, uint64_t* context) {
-    if (packet.type != kPacketReauth || packet.bodyLength < 8)
+    if (packet.type != kPacketReauth)
         return false;
-    *context = uint64_t(get32(packet.body)) | uint64_t(get32(packet.body + 4)) << 32;
+    const KByteReader in(packet.body, packet.bodyLength);
+    const uint64_t value = in.u64leAt(0);
+    if (!in.ok())
+        return false;
+    *context = value;
     return true;
 }
 
@@ -93,9 +82,10 @@ Bytes tunnelAuth(const std::string& clientName) {
     if (name.size() > 0xFFFE)
         name.resize(0xFFFE);
     Bytes out = begin(kPacketTunnelAuth);
-    put16(&out, 0);  // no statement of health
-    put16(&out, uint16_t(name.size()));
-    out.insert(out.end(), name.begin(), name.end());
+    KByteWriter w(out);
+    w.u16le(0);  // no statement of health
+    w.u16le(uint16_t(name.size()));
+    w.bytes(name.data(), name.size());
     return finish(out);
 }
 
@@ -106,12 +96,13 @@ Bytes channelCreate(const std::string& host, uint16_t port) {
     if (name.size() > 0xFFFE)
         name.resize(0xFFFE);
     Bytes out = begin(kPacketChannelCreate);
-    out.push_back(1);  // one resource
-    out.push_back(0);  // no alternative resources
-    put16(&out, port);
-    put16(&out, 3);  // RDP
-    put16(&out, uint16_t(name.size()));
-    out.insert(out.end(), name.begin(), name.end());
+    KByteWriter w(out);
+    w.u8(1);  // one resource
+    w.u8(0);  // no alternative resources
+    w.u16le(port);
+    w.u16le(3);  // RDP
+    w.u16le(uint16_t(name.size()));
+    w.bytes(name.data(), name.size());
     return finish(out);
 }
 
@@ -119,8 +110,9 @@ Bytes data(const uint8_t* payload, size_t length) {
     length = std::min(length, kMaxDataPayload);
     Bytes out = begin(kPacketData);
     out.reserve(kHeaderLength + 2 + length);
-    put16(&out, uint16_t(length));
-    out.insert(out.end(), payload, payload + length);
+    KByteWriter w(out);
+    w.u16le(uint16_t(length));
+    w.bytes(payload, length);
     return finish(out);
 }
 
@@ -128,20 +120,20 @@ Bytes keepAlive() { return finish(begin(kPacketKeepAlive)); }
 
 Bytes closeChannel(uint32_t status) {
     Bytes out = begin(kPacketCloseChannel);
-    put32(&out, status);
+    KByteWriter(out).u32le(status);
     return finish(out);
 }
 
 Bytes closeChannelResponse(uint32_t status) {
     Bytes out = begin(kPacketCloseChannelResponse);
-    put32(&out, status);
+    KByteWriter(out).u32le(status);
     return finish(out);
 }
 
 size_t packetLength(const uint8_t* data, size_t length) {
     if (length < kHeaderLength)
         return 0;
-    const uint32_t announced = get32(data + 4);
+    const uint32_t announced = KByteReader(data, length).u32leAt(4);
     if (announced < kHeaderLength || announced > kMaxPacket)
         return SIZE_MAX;
     return announced;
@@ -150,7 +142,7 @@ size_t packetLength(const uint8_t* data, size_t length) {
 bool splitPacket(const uint8_t* data, size_t length, Packet* out) {
     if (length < kHeaderLength || packetLength(data, length) != length)
         return false;
-    out->type = get16(data);
+    out->type = KByteReader(data, length).u16leAt(0);
     out->body = data + kHeaderLength;
     out->bodyLength = length - kHeaderLength;
     return true;
@@ -159,21 +151,22 @@ bool splitPacket(const uint8_t* data, size_t length, Packet* out) {
 bool parseHandshakeResponse(const Packet& packet, HandshakeResponse* out) {
     if (packet.type != kPacketHandshakeResponse || packet.bodyLength < 10)
         return false;
-    const uint8_t* p = packet.body;
-    out->errorCode = get32(p);
-    out->versionMajor = p[4];
-    out->versionMinor = p[5];
-    out->serverVersion = get16(p + 6);
-    out->extendedAuth = get16(p + 8);
+    KByteReader in(packet.body, packet.bodyLength);
+    out->errorCode = in.u32le();
+    out->versionMajor = in.u8();
+    out->versionMinor = in.u8();
+    out->serverVersion = in.u16le();
+    out->extendedAuth = in.u16le();
     return true;
 }
 
 std::string utf8FromUTF16LE(const uint8_t* data, size_t units) {
     std::string out;
+    const KByteReader in(data, uint64_t(units) * 2);
     for (size_t i = 0; i < units; ++i) {
-        uint32_t code = get16(data + 2 * i);
+        uint32_t code = in.u16leAt(2 * i);
         if (code >= 0xD800 && code < 0xDC00 && i + 1 < units) {
-            const uint32_t low = get16(data + 2 * (i + 1));
+            const uint32_t low = in.u16leAt(2 * (i + 1));
             if (low >= 0xDC00 && low < 0xE000) {
                 code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                 ++i;
@@ -203,41 +196,36 @@ std::string utf8FromUTF16LE(const uint8_t* data, size_t units) {
 bool parseTunnelResponse(const Packet& packet, TunnelResponse* out) {
     if (packet.type != kPacketTunnelResponse || packet.bodyLength < 10)
         return false;
-    const uint8_t* p = packet.body;
-    const uint8_t* end = p + packet.bodyLength;
-    out->serverVersion = get16(p);
-    out->statusCode = get32(p + 2);
-    out->fieldsPresent = get16(p + 6);
-    p += 10;
+    KByteReader in(packet.body, packet.bodyLength);
+    out->serverVersion = in.u16le();
+    out->statusCode = in.u32le();
+    out->fieldsPresent = in.u16le();
+    in.skip(2);
     if (out->fieldsPresent & kTunnelResponseTunnelId) {
-        if (end - p < 4)
+        const uint32_t tunnelId = in.u32le();
+        if (!in.ok())
             return false;
-        out->tunnelId = get32(p);
-        p += 4;
+        out->tunnelId = tunnelId;
     }
     if (out->fieldsPresent & kTunnelResponseCaps) {
-        if (end - p < 4)
+        const uint32_t capabilities = in.u32le();
+        if (!in.ok())
             return false;
-        out->capabilities = get32(p);
-        p += 4;
+        out->capabilities = capabilities;
     }
     // A unicode string: its byte count, then UTF-16LE.
-    auto string = [&p, end](std::string* text) {
-        if (end - p < 2)
-            return false;
-        const size_t bytes = get16(p);
-        if (size_t(end - p - 2) < bytes)
+    auto string = [&in](std::string* text) {
+        const uint16_t bytes = in.u16le();
+        const uint8_t* units = in.bytes(bytes);
+        if (!in.ok())
             return false;
         if (text)
-            *text = utf8FromUTF16LE(p + 2, bytes / 2);
-        p += 2 + bytes;
+            *text = utf8FromUTF16LE(units, bytes / 2);
         return true;
     };
     // The statement-of-health request (its nonce and certificate) is passed over.
     if (out->fieldsPresent & kTunnelResponseSoHRequest) {
-        if (end - p < 16)
-            return false;
-        p += 16;
+        in.skip(16);
         if (!string(nullptr))
             return false;
     }
@@ -254,21 +242,21 @@ bool parseTunnelResponse(const Packet& packet, TunnelResponse* out) {
 bool parseTunnelAuthResponse(const Packet& packet, TunnelAuthResponse* out) {
     if (packet.type != kPacketTunnelAuthResponse || packet.bodyLength < 8)
         return false;
-    const uint8_t* p = packet.body;
-    const uint8_t* end = p + packet.bodyLength;
-    out->errorCode = get32(p);
-    out->fieldsPresent = get16(p + 4);
-    p += 8;
+    KByteReader in(packet.body, packet.bodyLength);
+    out->errorCode = in.u32le();
+    out->fieldsPresent = in.u16le();
+    in.skip(2);
     if (out->fieldsPresent & kTunnelAuthResponseRedirFlags) {
-        if (end - p < 4)
+        const uint32_t flags = in.u32le();
+        if (!in.ok())
             return false;
-        out->redirectionFlags = get32(p);
-        p += 4;
+        out->redirectionFlags = flags;
     }
     if (out->fieldsPresent & kTunnelAuthResponseIdleTimeout) {
-        if (end - p < 4)
+        const uint32_t minutes = in.u32le();
+        if (!in.ok())
             return false;
-        out->idleTimeoutMinutes = get32(p);
+        out->idleTimeoutMinutes = minutes;
     }
     return true;
 }
@@ -276,43 +264,52 @@ bool parseTunnelAuthResponse(const Packet& packet, TunnelAuthResponse* out) {
 bool parseChannelResponse(const Packet& packet, ChannelResponse* out) {
     if (packet.type != kPacketChannelResponse || packet.bodyLength < 8)
         return false;
-    const uint8_t* p = packet.body;
-    out->errorCode = get32(p);
-    out->fieldsPresent = get16(p + 4);
+    const KByteReader in(packet.body, packet.bodyLength);
+    out->errorCode = in.u32leAt(0);
+    out->fieldsPresent = in.u16leAt(4);
     if (out->fieldsPresent & kChannelResponseChannelId) {
-        if (packet.bodyLength < 12)
+        const uint32_t channelId = in.u32leAt(8);
+        if (!in.ok())
             return false;
-        out->channelId = get32(p + 8);
+        out->channelId = channelId;
     }
     return true;
 }
 
 bool parseData(const Packet& packet, const uint8_t** payload, size_t* length) {
-    if (packet.type != kPacketData || packet.bodyLength < 2)
+    if (packet.type != kPacketData)
         return false;
-    const size_t announced = get16(packet.body);
-    if (announced > packet.bodyLength - 2)
+    KByteReader in(packet.body, packet.bodyLength);
+    const uint16_t announced = in.u16le();
+    const uint8_t* bytes = in.bytes(announced);
+    if (!in.ok())
         return false;
-    *payload = packet.body + 2;
+    *payload = bytes;
     *length = announced;
     return true;
 }
 
 bool parseServiceMessage(const Packet& packet, std::string* text) {
-    if (packet.type != kPacketServiceMessage || packet.bodyLength < 2)
+    if (packet.type != kPacketServiceMessage)
         return false;
-    const size_t announced = get16(packet.body);
-    if (announced > packet.bodyLength - 2)
+    KByteReader in(packet.body, packet.bodyLength);
+    const uint16_t announced = in.u16le();
+    const uint8_t* units = in.bytes(announced);
+    if (!in.ok())
         return false;
-    *text = utf8FromUTF16LE(packet.body + 2, announced / 2);
+    *text = utf8FromUTF16LE(units, announced / 2);
     *text = text->substr(0, text->find('\0'));
     return true;
 }
 
 bool parseCloseChannel(const Packet& packet, uint32_t* status) {
-    if ((packet.type != kPacketCloseChannel && packet.type != kPacketCloseChannelResponse) || packet.bodyLength < 4)
+    if (packet.type != kPacketCloseChannel && packet.type != kPacketCloseChannelResponse)
         return false;
-    *status = get32(packet.body);
+    const KByteReader in(packet.body, packet.bodyLength);
+    const uint32_t value = in.u32leAt(0);
+    if (!in.ok())
+        return false;
+    *status = value;
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "RDPConnectionPDU.h"
 #include "RDPGatewayPDU.h"
 #include "RDPNtlm.h"
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
 
 #include <openssl/rand.h>
 
@@ -29,77 +31,57 @@ constexpr uint32_t kNAPCapabilities = 0x02 | 0x08;
 // The protocol half of an end point's port: RDP.
 constexpr uint32_t kProtocolRDP = 3;
 
-void put8(Bytes* out, uint8_t value) { out->push_back(value); }
-void put16(Bytes* out, uint16_t value) {
-    out->push_back(uint8_t(value));
-    out->push_back(uint8_t(value >> 8));
-}
-void put32(Bytes* out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out->push_back(uint8_t(value >> shift));
-}
-void put32BE(Bytes* out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out->push_back(uint8_t(value >> shift));
-}
-void putBytes(Bytes* out, const uint8_t* data, size_t length) { out->insert(out->end(), data, data + length); }
-void align4(Bytes* out) {
-    while (out->size() % 4)
-        out->push_back(0);
-}
-uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t get32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
+// Zeros up to the next multiple of four.
+void align4(KByteWriter& out) { out.zeros((4 - out.size() % 4) % 4); }
 
 Bytes header(uint8_t type, uint8_t flags, uint32_t callId) {
-    Bytes out;
-    put8(&out, 5);  // version 5.0
-    put8(&out, 0);
-    put8(&out, type);
-    put8(&out, flags);
-    putBytes(&out, reinterpret_cast<const uint8_t*>("\x10\0\0\0"), 4);  // little-endian, ASCII, IEEE
-    put16(&out, 0);                                                     // fragment length, set by finish
-    put16(&out, 0);                                                     // no authentication
-    put32(&out, callId);
-    return out;
+    KByteWriter out;
+    out.u8(5);  // version 5.0
+    out.u8(0);
+    out.u8(type);
+    out.u8(flags);
+    out.bytes(reinterpret_cast<const uint8_t*>("\x10\0\0\0"), 4);  // little-endian, ASCII, IEEE
+    out.u16le(0);                                                  // fragment length, set by finish
+    out.u16le(0);                                                  // no authentication
+    out.u32le(callId);
+    return out.takeBytes();
 }
 
 Bytes finish(Bytes out) {
-    out[8] = uint8_t(out.size());
-    out[9] = uint8_t(out.size() >> 8);
+    KByteWriter(out).u16leAt(8, uint16_t(out.size()));
     return out;
 }
 
 Bytes rts(uint16_t flags, uint16_t commands) {
     Bytes out = header(kTypeRTS, kFlagFirst | kFlagLast, 0);
-    put16(&out, flags);
-    put16(&out, commands);
+    KByteWriter w(out);
+    w.u16le(flags);
+    w.u16le(commands);
     return out;
 }
 
-void putCommand32(Bytes* out, uint32_t command, uint32_t value) {
-    put32(out, command);
-    put32(out, value);
+void putCommand32(KByteWriter& out, uint32_t command, uint32_t value) {
+    out.u32le(command);
+    out.u32le(value);
 }
-void putCookie(Bytes* out, uint32_t command, const Uuid& cookie) {
-    put32(out, command);
-    putBytes(out, cookie.data(), cookie.size());
+void putCookie(KByteWriter& out, uint32_t command, const Uuid& cookie) {
+    out.u32le(command);
+    out.bytes(cookie.data(), cookie.size());
 }
 
 // An NDR string: the maximum count, the offset, the actual count, the UTF-16LE characters with
 // their NUL, aligned.
-void putString(Bytes* out, const std::string& text) {
+void putString(KByteWriter& out, const std::string& text) {
     Bytes name = rdpUTF16LE(text);
     if (name.size() > 0x1000)
         name.resize(0x1000);
     name.push_back(0);
     name.push_back(0);
     const uint32_t count = uint32_t(name.size() / 2);
-    put32(out, count);
-    put32(out, 0);
-    put32(out, count);
-    putBytes(out, name.data(), name.size());
+    out.u32le(count);
+    out.u32le(0);
+    out.u32le(count);
+    out.bytes(name.data(), name.size());
     align4(out);
 }
 
@@ -133,7 +115,7 @@ size_t pduLength(const uint8_t* data, size_t length) {
         return 0;
     if (data[0] != 5 || data[1] != 0 || (data[4] & 0xF0) != 0x10)
         return SIZE_MAX;
-    const size_t fragment = get16(data + 8);
+    const size_t fragment = KByteReader(data, length).u16leAt(8);
     if (fragment < kHeaderLength)
         return SIZE_MAX;
     return fragment;
@@ -142,11 +124,12 @@ size_t pduLength(const uint8_t* data, size_t length) {
 bool parseHeader(const uint8_t* data, size_t length, Header* out) {
     if (pduLength(data, length) != length)
         return false;
-    out->type = data[2];
-    out->flags = data[3];
-    out->fragmentLength = get16(data + 8);
-    out->authLength = get16(data + 10);
-    out->callId = get32(data + 12);
+    const KByteReader in(data, length);
+    out->type = in.u8At(2);
+    out->flags = in.u8At(3);
+    out->fragmentLength = in.u16leAt(8);
+    out->authLength = in.u16leAt(10);
+    out->callId = in.u32leAt(12);
     return size_t(out->authLength) + kHeaderLength <= length;
 }
 
@@ -154,13 +137,14 @@ bool parseRTS(const uint8_t* data, size_t length, RTS* out) {
     Header head;
     if (!parseHeader(data, length, &head) || head.type != kTypeRTS || length < kHeaderLength + 4)
         return false;
-    out->flags = get16(data + 16);
-    out->commandCount = get16(data + 18);
+    const KByteReader in(data, length);
+    out->flags = in.u16leAt(16);
+    out->commandCount = in.u16leAt(18);
     size_t at = 20;
     for (uint16_t i = 0; i < out->commandCount; ++i) {
         if (length - at < 4)
             return false;
-        const uint32_t command = get32(data + at);
+        const uint32_t command = in.u32leAt(at);
         at += 4;
         size_t size = 0;
         switch (command) {
@@ -188,12 +172,12 @@ bool parseRTS(const uint8_t* data, size_t length, RTS* out) {
         case kCommandPadding:
             if (length - at < 4)
                 return false;
-            size = 4 + size_t(get32(data + at));
+            size = 4 + size_t(in.u32leAt(at));
             break;
         case kCommandClientAddress: {
             if (length - at < 4)
                 return false;
-            const uint32_t type = get32(data + at);
+            const uint32_t type = in.u32leAt(at);
             if (type > 1)
                 return false;
             size = 4 + (type == 0 ? 4 : 16) + 12;
@@ -204,29 +188,29 @@ bool parseRTS(const uint8_t* data, size_t length, RTS* out) {
         }
         if (length - at < size)
             return false;
-        const uint8_t* body = data + at;
+        const KByteReader body(data + at, size);
         switch (command) {
         case kCommandVersion:
             out->hasVersion = true;
-            out->version = get32(body);
+            out->version = body.u32leAt(0);
             break;
         case kCommandReceiveWindowSize:
             out->hasReceiveWindow = true;
-            out->receiveWindow = get32(body);
+            out->receiveWindow = body.u32leAt(0);
             break;
         case kCommandConnectionTimeout:
             out->hasConnectionTimeout = true;
-            out->connectionTimeout = get32(body);
+            out->connectionTimeout = body.u32leAt(0);
             break;
         case kCommandFlowControlAck:
             out->hasAck = true;
-            out->bytesReceived = get32(body);
-            out->availableWindow = get32(body + 4);
-            std::copy(body + 8, body + 24, out->ackCookie.begin());
+            out->bytesReceived = body.u32leAt(0);
+            out->availableWindow = body.u32leAt(4);
+            std::copy(data + at + 8, data + at + 24, out->ackCookie.begin());
             break;
         case kCommandDestination:
             out->hasDestination = true;
-            out->destination = get32(body);
+            out->destination = body.u32leAt(0);
             break;
         case kCommandANCE:
             out->hasANCE = true;
@@ -241,64 +225,71 @@ bool parseRTS(const uint8_t* data, size_t length, RTS* out) {
 
 Bytes connA1(const Uuid& connection, const Uuid& outChannel, uint32_t receiveWindow) {
     Bytes out = rts(kRTSNone, 4);
-    putCommand32(&out, kCommandVersion, 1);
-    putCookie(&out, kCommandCookie, connection);
-    putCookie(&out, kCommandCookie, outChannel);
-    putCommand32(&out, kCommandReceiveWindowSize, receiveWindow);
+    KByteWriter w(out);
+    putCommand32(w, kCommandVersion, 1);
+    putCookie(w, kCommandCookie, connection);
+    putCookie(w, kCommandCookie, outChannel);
+    putCommand32(w, kCommandReceiveWindowSize, receiveWindow);
     return finish(out);
 }
 
 Bytes connB1(const Uuid& connection, const Uuid& inChannel, const Uuid& associationGroup, uint32_t lifetime) {
     Bytes out = rts(kRTSNone, 6);
-    putCommand32(&out, kCommandVersion, 1);
-    putCookie(&out, kCommandCookie, connection);
-    putCookie(&out, kCommandCookie, inChannel);
-    putCommand32(&out, kCommandChannelLifetime, lifetime);
-    putCommand32(&out, kCommandClientKeepalive, 300000);
-    putCookie(&out, kCommandAssociationGroupId, associationGroup);
+    KByteWriter w(out);
+    putCommand32(w, kCommandVersion, 1);
+    putCookie(w, kCommandCookie, connection);
+    putCookie(w, kCommandCookie, inChannel);
+    putCommand32(w, kCommandChannelLifetime, lifetime);
+    putCommand32(w, kCommandClientKeepalive, 300000);
+    putCookie(w, kCommandAssociationGroupId, associationGroup);
     return finish(out);
 }
 
 Bytes flowControlAck(uint32_t bytesReceived, uint32_t availableWindow, const Uuid& outChannel) {
     Bytes out = rts(kRTSOtherCommand, 2);
-    putCommand32(&out, kCommandDestination, kDestinationOutProxy);
-    put32(&out, kCommandFlowControlAck);
-    put32(&out, bytesReceived);
-    put32(&out, availableWindow);
-    putBytes(&out, outChannel.data(), outChannel.size());
+    KByteWriter w(out);
+    putCommand32(w, kCommandDestination, kDestinationOutProxy);
+    w.u32le(kCommandFlowControlAck);
+    w.u32le(bytesReceived);
+    w.u32le(availableWindow);
+    w.bytes(outChannel.data(), outChannel.size());
     return finish(out);
 }
 
 Bytes outR2A3(const Uuid& connection, const Uuid& predecessor, const Uuid& successor, uint32_t receiveWindow) {
     Bytes out = rts(kRTSRecycleChannel, 5);
-    putCommand32(&out, kCommandVersion, 1);
-    putCookie(&out, kCommandCookie, connection);
-    putCookie(&out, kCommandCookie, predecessor);
-    putCookie(&out, kCommandCookie, successor);
-    putCommand32(&out, kCommandReceiveWindowSize, receiveWindow);
+    KByteWriter w(out);
+    putCommand32(w, kCommandVersion, 1);
+    putCookie(w, kCommandCookie, connection);
+    putCookie(w, kCommandCookie, predecessor);
+    putCookie(w, kCommandCookie, successor);
+    putCommand32(w, kCommandReceiveWindowSize, receiveWindow);
     return finish(out);
 }
 
 Bytes outR2A7(const Uuid& successor) {
     Bytes out = rts(kRTSOutChannel, 3);
-    putCommand32(&out, kCommandDestination, kDestinationServer);
-    putCookie(&out, kCommandCookie, successor);
-    putCommand32(&out, kCommandVersion, 1);
+    KByteWriter w(out);
+    putCommand32(w, kCommandDestination, kDestinationServer);
+    putCookie(w, kCommandCookie, successor);
+    putCommand32(w, kCommandVersion, 1);
     return finish(out);
 }
 
 Bytes inR1A1(const Uuid& connection, const Uuid& predecessor, const Uuid& successor) {
     Bytes out = rts(kRTSRecycleChannel, 4);
-    putCommand32(&out, kCommandVersion, 1);
-    putCookie(&out, kCommandCookie, connection);
-    putCookie(&out, kCommandCookie, predecessor);
-    putCookie(&out, kCommandCookie, successor);
+    KByteWriter w(out);
+    putCommand32(w, kCommandVersion, 1);
+    putCookie(w, kCommandCookie, connection);
+    putCookie(w, kCommandCookie, predecessor);
+    putCookie(w, kCommandCookie, successor);
     return finish(out);
 }
 
 Bytes inR1A5(const Uuid& successor) {
     Bytes out = rts(kRTSNone, 1);
-    putCookie(&out, kCommandCookie, successor);
+    KByteWriter w(out);
+    putCookie(w, kCommandCookie, successor);
     return finish(out);
 }
 
@@ -309,33 +300,34 @@ constexpr uint32_t kAuthContextId = 0;
 
 // The trailer and token of an authenticated PDU, the trailer `padding` bytes after the body.
 Bytes withVerifier(Bytes out, uint8_t padding, const Bytes& token) {
-    put8(&out, kAuthTypeNTLM);
-    put8(&out, kAuthLevelPrivacy);
-    put8(&out, padding);
-    put8(&out, 0);
-    put32(&out, kAuthContextId);
-    putBytes(&out, token.data(), token.size());
-    out[10] = uint8_t(token.size());
-    out[11] = uint8_t(token.size() >> 8);
+    KByteWriter w(out);
+    w.u8(kAuthTypeNTLM);
+    w.u8(kAuthLevelPrivacy);
+    w.u8(padding);
+    w.u8(0);
+    w.u32le(kAuthContextId);
+    w.bytes(token.data(), token.size());
+    w.u16leAt(10, uint16_t(token.size()));
     return finish(out);
 }
 
 Bytes bind(uint32_t callId, const Bytes& authToken) {
     Bytes out = header(kTypeBind, kFlagFirst | kFlagLast, callId);
-    put16(&out, kMaxFragment);
-    put16(&out, kMaxFragment);
-    put32(&out, 0);  // a new association group
-    put8(&out, 1);   // one presentation context
-    put8(&out, 0);
-    put16(&out, 0);
-    put16(&out, 0);  // its id
-    put8(&out, 1);   // one transfer syntax
-    put8(&out, 0);
-    putBytes(&out, kInterface.data(), kInterface.size());
-    put16(&out, kInterfaceMajor);
-    put16(&out, kInterfaceMinor);
-    putBytes(&out, kNDR.data(), kNDR.size());
-    put32(&out, 2);
+    KByteWriter w(out);
+    w.u16le(kMaxFragment);
+    w.u16le(kMaxFragment);
+    w.u32le(0);  // a new association group
+    w.u8(1);     // one presentation context
+    w.u8(0);
+    w.u16le(0);
+    w.u16le(0);  // its id
+    w.u8(1);     // one transfer syntax
+    w.u8(0);
+    w.bytes(kInterface.data(), kInterface.size());
+    w.u16le(kInterfaceMajor);
+    w.u16le(kInterfaceMinor);
+    w.bytes(kNDR.data(), kNDR.size());
+    w.u32le(2);
     if (authToken.empty())
         return finish(out);
     return withVerifier(std::move(out), 0, authToken);
@@ -343,7 +335,8 @@ Bytes bind(uint32_t callId, const Bytes& authToken) {
 
 Bytes auth3(uint32_t callId, const Bytes& authToken) {
     Bytes out = header(kTypeAuth3, kFlagFirst | kFlagLast, callId);
-    put32(&out, 0);  // pad
+    KByteWriter w(out);
+    w.u32le(0);  // pad
     return withVerifier(std::move(out), 0, authToken);
 }
 
@@ -360,15 +353,16 @@ bool parseBindAck(const uint8_t* data, size_t length, uint16_t* maxTransmit, uin
     const size_t end = length - head.authLength - (head.authLength ? kSecTrailerLength : 0);
     if (head.type == kTypeBindNak) {
         if (end >= 18)
-            *reason = get16(data + 16);
+            *reason = KByteReader(data, end).u16leAt(16);
         return false;
     }
     if (head.type != kTypeBindAck || end < 26)
         return false;
-    *maxTransmit = get16(data + 16);
-    *maxReceive = get16(data + 18);
+    const KByteReader in(data, end);
+    *maxTransmit = in.u16leAt(16);
+    *maxReceive = in.u16leAt(18);
     size_t at = 24;
-    const size_t address = get16(data + at);
+    const size_t address = in.u16leAt(at);
     at += 2;
     if (end - at < address)
         return false;
@@ -380,8 +374,8 @@ bool parseBindAck(const uint8_t* data, size_t length, uint16_t* maxTransmit, uin
     at += 4;
     if (results < 1 || end - at < 24)
         return false;
-    const uint16_t result = get16(data + at);
-    *reason = get16(data + at + 2);
+    const uint16_t result = in.u16leAt(at);
+    *reason = in.u16leAt(at + 2);
     if (authToken && head.authLength && data[end] == kAuthTypeNTLM)
         authToken->assign(data + end + kSecTrailerLength, data + length);
     return result == 0;
@@ -389,15 +383,16 @@ bool parseBindAck(const uint8_t* data, size_t length, uint16_t* maxTransmit, uin
 
 Bytes request(uint32_t callId, uint16_t opnum, const Bytes& stub, rdpntlm::Sealing* sealing) {
     Bytes out = header(kTypeRequest, kFlagFirst | kFlagLast, callId);
-    put32(&out, uint32_t(stub.size()));  // allocation hint
-    put16(&out, 0);                      // presentation context
-    put16(&out, opnum);
-    putBytes(&out, stub.data(), stub.size());
+    KByteWriter w(out);
+    w.u32le(uint32_t(stub.size()));  // allocation hint
+    w.u16le(0);                      // presentation context
+    w.u16le(opnum);
+    w.bytes(stub.data(), stub.size());
     if (!sealing)
         return finish(out);
     // The trailer starts 16-byte aligned within the body; the padding travels sealed.
     const uint8_t padding = uint8_t((16 - stub.size() % 16) % 16);
-    out.insert(out.end(), padding, 0);
+    w.zeros(padding);
     const size_t sealed = stub.size() + padding;
     out = withVerifier(std::move(out), padding, Bytes(kVerifierLength, 0));
     const size_t signedLength = out.size() - kVerifierLength;
@@ -433,10 +428,9 @@ bool unsealResponse(const uint8_t* data, size_t length, rdpntlm::Sealing* sealin
     }
     // The plain PDU: its stub without the padding, no trailer.
     out->resize(trailer - padding);
-    (*out)[8] = uint8_t(out->size());
-    (*out)[9] = uint8_t(out->size() >> 8);
-    (*out)[10] = 0;
-    (*out)[11] = 0;
+    KByteWriter plain(*out);
+    plain.u16leAt(8, uint16_t(out->size()));
+    plain.u16leAt(10, 0);
     return true;
 }
 
@@ -456,113 +450,120 @@ bool parseResponse(const uint8_t* data, size_t length, Response* out) {
     if (out->fault) {
         if (out->stubLength < 4)
             return false;
-        out->status = get32(out->stub);
+        out->status = KByteReader(out->stub, out->stubLength).u32leAt(0);
     }
     return true;
 }
 
 Bytes createTunnelStub(uint64_t reauthContext) {
     Bytes out;
+    KByteWriter w(out);
     const uint32_t packetId = reauthContext != 0 ? kPacketReauth : kPacketVersionCaps;
-    put32(&out, packetId);
-    put32(&out, packetId);  // the union's arm
-    put32(&out, kReferent1);
+    w.u32le(packetId);
+    w.u32le(packetId);  // the union's arm
+    w.u32le(kReferent1);
     // A reauthentication's packet holds the version and capabilities and the tunnel's context;
     // its eight-byte field aligns the whole to eight.
     if (reauthContext != 0)
-        put32(&out, 0);
+        w.u32le(0);
     // The version and capabilities.
-    put16(&out, kComponentTransport);
-    put16(&out, uint16_t(kPacketVersionCaps));
-    put32(&out, kReferent2);
-    put32(&out, 1);  // one capability
-    put16(&out, 1);  // version 1.1
-    put16(&out, 1);
-    put16(&out, 0);  // no quarantine
-    align4(&out);
+    w.u16le(kComponentTransport);
+    w.u16le(uint16_t(kPacketVersionCaps));
+    w.u32le(kReferent2);
+    w.u32le(1);  // one capability
+    w.u16le(1);  // version 1.1
+    w.u16le(1);
+    w.u16le(0);  // no quarantine
+    align4(w);
     if (reauthContext != 0) {
-        put32(&out, 0);
-        put32(&out, uint32_t(reauthContext));
-        put32(&out, uint32_t(reauthContext >> 32));
+        w.u32le(0);
+        w.u64le(reauthContext);
     }
     // The capability array.
-    put32(&out, 1);
-    put32(&out, kCapabilityTypeNAP);
-    put32(&out, kCapabilityTypeNAP);
-    put32(&out, kNAPCapabilities);
+    w.u32le(1);
+    w.u32le(kCapabilityTypeNAP);
+    w.u32le(kCapabilityTypeNAP);
+    w.u32le(kNAPCapabilities);
     return out;
 }
 
 bool parseCreateTunnel(const uint8_t* stub, size_t length, CreateTunnelResult* out) {
     // The packet's pointer and id lead; the handle, the tunnel id and the result end it.
-    if (length < 8 + 28 || get32(stub) == 0)
+    const KByteReader in(stub, length);
+    if (length < 8 + 28 || in.u32leAt(0) == 0)
         return false;
-    out->packetId = get32(stub + 4);
-    const uint8_t* tail = stub + length - 28;
-    std::copy(tail, tail + 20, out->tunnel.begin());
-    out->tunnelId = get32(tail + 20);
-    out->status = get32(tail + 24);
+    out->packetId = in.u32leAt(4);
+    const uint64_t tail = length - 28;
+    std::copy(stub + tail, stub + tail + 20, out->tunnel.begin());
+    out->tunnelId = in.u32leAt(tail + 20);
+    out->status = in.u32leAt(tail + 24);
     return true;
 }
 
 Bytes authorizeTunnelStub(const ContextHandle& tunnel, const std::string& machineName) {
     Bytes out;
-    putBytes(&out, tunnel.data(), tunnel.size());
-    put32(&out, kPacketQuarRequest);
-    put32(&out, kPacketQuarRequest);
-    put32(&out, kReferent1);
-    put32(&out, 0);  // flags
-    put32(&out, kReferent2);
+    KByteWriter w(out);
+    w.bytes(tunnel.data(), tunnel.size());
+    w.u32le(kPacketQuarRequest);
+    w.u32le(kPacketQuarRequest);
+    w.u32le(kReferent1);
+    w.u32le(0);  // flags
+    w.u32le(kReferent2);
     Bytes name;
-    putString(&name, machineName);
-    put32(&out, get32(name.data()));  // its length in characters
-    put32(&out, 0);                   // no statement of health
-    put32(&out, 0);
-    putBytes(&out, name.data(), name.size());
+    KByteWriter nameWriter(name);
+    putString(nameWriter, machineName);
+    w.u32le(KByteReader(name.data(), name.size()).u32leAt(0));  // its length in characters
+    w.u32le(0);                                                 // no statement of health
+    w.u32le(0);
+    w.bytes(name.data(), name.size());
     return out;
 }
 
 bool parseAuthorizeTunnel(const uint8_t* stub, size_t length, AuthorizeTunnelResult* out) {
     if (length < 4)
         return false;
-    out->status = get32(stub + length - 4);
-    out->packetId = length >= 12 && get32(stub) != 0 ? get32(stub + 4) : 0;
+    const KByteReader in(stub, length);
+    out->status = in.u32leAt(length - 4);
+    out->packetId = length >= 12 && in.u32leAt(0) != 0 ? in.u32leAt(4) : 0;
     return true;
 }
 
 Bytes makeTunnelCallStub(const ContextHandle& tunnel, uint32_t procedure) {
     Bytes out;
-    putBytes(&out, tunnel.data(), tunnel.size());
-    put32(&out, procedure);
-    put32(&out, kPacketMessageRequest);
-    put32(&out, kPacketMessageRequest);
-    put32(&out, kReferent1);
-    put32(&out, 1);  // one message a batch
+    KByteWriter w(out);
+    w.bytes(tunnel.data(), tunnel.size());
+    w.u32le(procedure);
+    w.u32le(kPacketMessageRequest);
+    w.u32le(kPacketMessageRequest);
+    w.u32le(kReferent1);
+    w.u32le(1);  // one message a batch
     return out;
 }
 
 Bytes createChannelStub(const ContextHandle& tunnel, const std::string& host, uint16_t port) {
     Bytes out;
-    putBytes(&out, tunnel.data(), tunnel.size());
-    put32(&out, kReferent1);  // the resource names
-    put32(&out, 1);
-    put32(&out, 0);  // no alternate names
-    put16(&out, 0);
-    align4(&out);
-    put32(&out, kProtocolRDP << 16 | port);
-    put32(&out, 1);  // the array of one name
-    put32(&out, kReferent2);
-    putString(&out, host);
+    KByteWriter w(out);
+    w.bytes(tunnel.data(), tunnel.size());
+    w.u32le(kReferent1);  // the resource names
+    w.u32le(1);
+    w.u32le(0);  // no alternate names
+    w.u16le(0);
+    align4(w);
+    w.u32le(kProtocolRDP << 16 | port);
+    w.u32le(1);  // the array of one name
+    w.u32le(kReferent2);
+    putString(w, host);
     return out;
 }
 
 bool parseCreateChannel(const uint8_t* stub, size_t length, CreateChannelResult* out) {
     if (length < 28)
         return false;
-    const uint8_t* tail = stub + length - 28;
-    std::copy(tail, tail + 20, out->channel.begin());
-    out->channelId = get32(tail + 20);
-    out->status = get32(tail + 24);
+    const KByteReader in(stub, length);
+    const uint64_t tail = length - 28;
+    std::copy(stub + tail, stub + tail + 20, out->channel.begin());
+    out->channelId = in.u32leAt(tail + 20);
+    out->status = in.u32leAt(tail + 24);
     return true;
 }
 
@@ -572,11 +573,12 @@ Bytes sendToServerStub(const ContextHandle& channel, const uint8_t* data, size_t
     if (length > kMaxSendPayload)
         length = kMaxSendPayload;
     Bytes out;
-    putBytes(&out, channel.data(), channel.size());
-    put32BE(&out, uint32_t(length + 4));  // the buffer and its length field
-    put32BE(&out, 1);                     // one buffer
-    put32BE(&out, uint32_t(length));
-    putBytes(&out, data, length);
+    KByteWriter w(out);
+    w.bytes(channel.data(), channel.size());
+    w.u32be(uint32_t(length + 4));  // the buffer and its length field
+    w.u32be(1);                     // one buffer
+    w.u32be(uint32_t(length));
+    w.bytes(data, length);
     return out;
 }
 
@@ -585,34 +587,35 @@ Bytes closeStub(const ContextHandle& handle) { return Bytes(handle.begin(), hand
 bool parseStatus(const uint8_t* stub, size_t length, uint32_t* status) {
     if (length < 4)
         return false;
-    *status = get32(stub + length - 4);
+    *status = KByteReader(stub, length).u32leAt(length - 4);
     return true;
 }
 
 bool parseTunnelMessage(const uint8_t* stub, size_t length, TunnelMessage* out) {
     // The packet's pointer, its type and the union's arm, the response's pointer, then the
     // response: message id, type, whether a message is there, the arm and its pointer.
-    if (length < 40 + 4 || get32(stub) == 0 || get32(stub + 4) != kPacketMessage || get32(stub + 8) != kPacketMessage ||
-        get32(stub + 12) == 0)
+    const KByteReader in(stub, length);
+    if (length < 40 + 4 || in.u32leAt(0) == 0 || in.u32leAt(4) != kPacketMessage || in.u32leAt(8) != kPacketMessage ||
+        in.u32leAt(12) == 0)
         return false;
-    out->type = get32(stub + 20);
-    if (get32(stub + 24) == 0 || get32(stub + 28) != out->type || get32(stub + 32) == 0)
+    out->type = in.u32leAt(20);
+    if (in.u32leAt(24) == 0 || in.u32leAt(28) != out->type || in.u32leAt(32) == 0)
         return false;
     const size_t end = length - 4;  // the return value
     if (out->type == kMessageReauth) {
         // The tunnel's context, aligned to eight.
         if (end < 48)
             return false;
-        out->reauthContext = uint64_t(get32(stub + 40)) | uint64_t(get32(stub + 44)) << 32;
+        out->reauthContext = in.u64leAt(40);
         return true;
     }
     if (out->type != kMessageConsent && out->type != kMessageService)
         return false;
     // Whether it must be shown and agreed to, its byte count, the text's pointer and its count.
-    if (end < 56 || get32(stub + 48) == 0)
+    if (end < 56 || in.u32leAt(48) == 0)
         return false;
-    const size_t units = std::min<size_t>(get32(stub + 44) / 2, get32(stub + 52));
-    if (get32(stub + 52) > (end - 56) / 2)
+    const size_t units = std::min<size_t>(in.u32leAt(44) / 2, in.u32leAt(52));
+    if (in.u32leAt(52) > (end - 56) / 2)
         return false;
     out->text = rdg::utf8FromUTF16LE(stub + 56, units);
     out->text = out->text.substr(0, out->text.find('\0'));

@@ -77,6 +77,18 @@ TEST(KByteReader, ReadsFieldsInSequenceAndMixesTheOrders) {
     EXPECT_EQ(value, back);
     back = KByteReader(little).f64leAt(0);
     EXPECT_EQ(value, back);
+
+    // 1.5f is 0x3FC00000; a float that does not fit reads 0 and fails, as any field.
+    const uint8_t floats[] = {0x3F, 0xC0, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x3F, 0x00};
+    KByteReader f(floats);
+    EXPECT_EQ(1.5f, f.f32be());
+    EXPECT_EQ(1.5f, f.f32le());
+    EXPECT_EQ(1.5f, f.f32beAt(0));
+    EXPECT_EQ(1.5f, f.f32leAt(4));
+    EXPECT_TRUE(f.ok());
+    EXPECT_EQ(0.0f, f.f32le());
+    EXPECT_FALSE(f.ok());
+    EXPECT_EQ(0.0f, KByteReader(floats).f32leAt(6));
 }
 
 // A field that straddles or passes the end reads 0, fails the reader for good, and leaves the

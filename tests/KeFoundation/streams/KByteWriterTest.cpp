@@ -106,4 +106,31 @@ TEST(KByteWriter, IntoAFixedRangeAFieldThatDoesNotFitIsNotWritten) {
     EXPECT_FALSE(none.ok());
 }
 
+// Onto the caller's vector: its bytes stay, the fields follow them, and offsets count from its
+// start, so that a length in a head the caller wrote can be set once the body is there.
+TEST(KByteWriter, AppendsToTheCallersVectorAndOverwritesFromItsStart) {
+    Bytes message = {0xAA, 0x00, 0x00};
+    {
+        KByteWriter w(message);
+        EXPECT_EQ(3u, w.size());
+        w.u16le(0x0201);
+        w.u32be(0x03040506);
+        w.u16leAt(1, uint16_t(w.size()));
+        EXPECT_TRUE(w.ok());
+        EXPECT_EQ(message.data(), w.data());
+        EXPECT_TRUE(w.takeBytes().empty());
+        w.u8At(9, 1);  // past the vector's end
+        EXPECT_FALSE(w.ok());
+        w.u8(0x77);  // nothing after a failure
+    }
+    EXPECT_EQ((Bytes{0xAA, 0x09, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06}), message);
+    KByteWriter moved = [&message] {
+        KByteWriter w(message);
+        return w;
+    }();
+    moved.u8(0x0B);
+    EXPECT_EQ(10u, message.size());
+    EXPECT_EQ(0x0B, message.back());
+}
+
 }  // namespace
