@@ -470,6 +470,26 @@ TEST_P(VLQtViewerOnServer, AScrollingTerminalIsMovedInTheWindowAndStillShowsTheS
     pumpUntil([] { return false; }, 5000);
     EXPECT_TRUE(sessionAreaShowsServer()) << "after the terminal scrolled: " << m_difference;
     const uint64_t moved = session()->pixelsMoved() - movedBefore, put = session()->pixelsPresented() - putBefore;
+    // What the window was told to move, the tiles hold too: drawn again whole (exposed under a
+    // window that came and went), the window still shows the server.
+    {
+        Display* viewerDisplay = XOpenDisplay(testDisplay().c_str());
+        ASSERT_NE(viewerDisplay, nullptr);
+        const auto area = Window(session()->winId());
+        Window root = 0;
+        int x = 0, y = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        ASSERT_TRUE(XGetGeometry(viewerDisplay, area, &root, &x, &y, &width, &height, &border, &depth));
+        const Window cover = XCreateSimpleWindow(viewerDisplay, area, 0, 0, width, height, 0, 0, 0);
+        XMapWindow(viewerDisplay, cover);
+        XSync(viewerDisplay, False);
+        pumpUntil([] { return false; }, 300);
+        XDestroyWindow(viewerDisplay, cover);
+        XSync(viewerDisplay, False);
+        XCloseDisplay(viewerDisplay);
+        pumpUntil([] { return false; }, 500);
+    }
+    EXPECT_TRUE(sessionAreaShowsServer()) << "drawn again whole after the terminal scrolled: " << m_difference;
     std::system(("kill $(cat '" + pidFile + "') 2>/dev/null").c_str());
     movePointer(pointerX, pointerY);
     RecordProperty("pixels_moved", std::to_string(moved));
