@@ -1073,7 +1073,8 @@ KResult RDPConnection::runLoop() {
             break;
         if (instance->shallDisconnect()) {
             logMessage(kModule, this, kLogDebug, "shall disconnect");
-            result = instance->lastError();
+            // A channel's status (a positive number) is not the session's error.
+            result = std::min<KResult>(instance->lastError(), KResultOK);
             m_errorDescription = instance->errorText();
             break;
         }
@@ -1120,7 +1121,7 @@ KResult RDPConnection::runLoop() {
             result = instance->lastError();
             m_errorDescription = instance->errorText();
             logMessage(kModule, this, kLogInfo, "Failed to check fd %d ret", int(result));
-            if (result == 0)
+            if (result >= 0)
                 result = KResultRFBConnectError;
             break;
         }
@@ -1149,7 +1150,7 @@ KResult RDPConnection::runLoop() {
             break;
         }
     }
-    return result;
+    return std::min<KResult>(result, KResultOK);
 }
 
 KResult RDPConnection::processEvents() {

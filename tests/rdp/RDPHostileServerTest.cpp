@@ -350,6 +350,11 @@ TEST(RDPHostileServer, HostileGraphicsPipelinePDUsEndTheSessionOrAreSkipped) {
              hostile("gfx-pdu", R"("id": 7, "cmd": 11, "length": 4, "hex": "0000000001000000")"), 0},
         },
         open, true, hostile("truncated-share-data"), KResultRDPProtocolError);
+    // A channel's status is not the session's end: the server's close after one reads as any
+    // other close.
+    runSessionCases({{"a channel's status, then the server's close",
+                      gfx("gfx-solid-fill", R"("surface": 99, "rect": [0, 0, 8, 8])"), 0}},
+                    open, true);
 }
 
 // A Demand Active whose desktop is 65535 pixels wide: the session keeps the frame buffer it
