@@ -110,7 +110,8 @@ TEST(RDPMultimonOnScreen, EachMonitorShowsItsHalfOfTheRemoteDesktopFullScreen) {
     // the keychain at the next save).
     const std::string home = folder.path("home");
     ASSERT_EQ(multimonMakeFolders(home + kMultimonDataFolder + "/servers"), 0);
-    ASSERT_EQ(multimonMakeFolders(folder.path("run")), 0);
+    // Private, as the program asks of its runtime folder: else it uses the shared one in /tmp.
+    ASSERT_EQ(mkdir(folder.path("run").c_str(), 0700), 0);
     KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
         KSTR("connectionTypeRDP"), KSTR("Monitors"), KSTR("127.0.0.1"), nullptr);
     ASSERT_TRUE(entry);

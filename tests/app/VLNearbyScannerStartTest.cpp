@@ -171,7 +171,9 @@ TEST(NearbyProgramTest, FindsThePeerAndTheHTTPInterfaceListsIt) {
     // The program's settings: the HTTP interface on the scanning namespace's loopback, with a
     // password (taken into the program's keychain at its start).
     const std::string home = folder.path("home"), data = home + "/.config/Torvane Vantor Quellink";
-    ASSERT_EQ(0, std::system(("mkdir -p '" + data + "' '" + folder.path("run") + "'").c_str()));
+    ASSERT_EQ(0, std::system(("mkdir -p '" + data + "'").c_str()));
+    // Private, as the program asks of its runtime folder: else it uses the shared one in /tmp.
+    ASSERT_EQ(mkdir(folder.path("run").c_str(), 0700), 0);
     {
         KSmartPtr<KAppSettingsGeneric> settings = kNew<KAppSettingsGeneric>();
         settings->loadFromFile(KString::stringWithUTF8String((data + "/appsettings.plist").c_str()));
