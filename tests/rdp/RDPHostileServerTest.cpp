@@ -6,6 +6,7 @@
 #include "../vnc/PeakMemory.h"
 #include "RDPScriptedServer.h"
 #include "RDPTestSupport.h"
+#include "Sanitizers.h"
 #include "TestSkips.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,10 @@ namespace {
 const int kHostileWidth = 800;
 const int kHostileHeight = 600;
 const double kFrameBufferMiB = kHostileWidth * kHostileHeight * 4 / (1024.0 * 1024.0);
+// What a hostile case may take beyond a normal session's peak: twice the frame buffer. Under the
+// checkers every byte costs more (the address checker's red zones, and its quarantine that keeps
+// each freed chunk of the server's traffic; the thread checker's shadow of every byte touched).
+const double kHostileBoundMiB = 2 * kFrameBufferMiB * (VELMORA_TSAN ? 5.0 : VELMORA_ASAN ? 3.0 : 1.0);
 
 int hostileThreadCount() {
     int count = 0;
@@ -139,7 +144,7 @@ TEST(RDPHostileServer, AHostilePDUInTheConnectionSequenceEndsItWithThePhasesCode
         EXPECT_LT(run.seconds, bound + 1);
         EXPECT_EQ(run.codes, std::vector<int32_t>{c.code}) << resultDescription(run.codes.empty() ? 0 : run.codes[0]);
         EXPECT_EQ(run.paints, 0);
-        EXPECT_LE(run.grownMiB, normal + 2 * kFrameBufferMiB) << "MiB over a normal session's " << normal;
+        EXPECT_LE(run.grownMiB, normal + kHostileBoundMiB) << "MiB over a normal session's " << normal;
         EXPECT_LE(run.threadsLeft, 0);
     }
 }
@@ -217,7 +222,7 @@ void runSessionCases(const std::vector<SessionCase>& cases, const std::string& p
                 << resultDescription(run.codes.empty() ? 0 : run.codes[0]) << "\n"
                 << run.serverLog;
         }
-        EXPECT_LE(run.grownMiB, normal + 2 * kFrameBufferMiB) << "MiB over a normal session's " << normal;
+        EXPECT_LE(run.grownMiB, normal + kHostileBoundMiB) << "MiB over a normal session's " << normal;
         EXPECT_LE(run.threadsLeft, 0);
     }
 }
@@ -373,7 +378,7 @@ TEST(RDPHostileServer, AHostileDesktopSizeCostsNoMemory) {
         ASSERT_TRUE(run.finished) << run.serverLog;
         EXPECT_GT(run.paints, 0);
         EXPECT_EQ(run.codes, std::vector<int32_t>{closedSessionCode()});
-        EXPECT_LE(run.grownMiB, normal + 2 * kFrameBufferMiB) << "MiB over a normal session's " << normal;
+        EXPECT_LE(run.grownMiB, normal + kHostileBoundMiB) << "MiB over a normal session's " << normal;
         EXPECT_LE(run.threadsLeft, 0);
     }
 }
