@@ -18,6 +18,7 @@
 #include <chrono>
 #include <dirent.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace kudptest;
@@ -29,6 +30,13 @@ namespace {
 const double kKUDPMemoryBoundMiB = (VELMORA_ASAN || VELMORA_TSAN) ? 16.0 : 8.0;
 
 int kudpThreadCount() {
+    // The thread checker starts a thread of its own beside a program's first one: a first thread
+    // made and joined here keeps it out of what a case leaves behind.
+    static const bool warmed = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)warmed;
     int count = 0;
     if (DIR* dir = ::opendir("/proc/self/task")) {
         while (const dirent* entry = ::readdir(dir))
