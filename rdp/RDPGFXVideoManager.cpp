@@ -2,6 +2,7 @@
 
 #include "core/KClassFactory.h"
 #include "core/KLog.h"
+#include "core/KThread.h"
 #include "media/KAnnexB2AVCCConverter.h"
 #include "media/KMediaSample.h"
 #include "media/KMediaTransform.h"
@@ -10,7 +11,6 @@
 #include "media/MVideoAdapter.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
@@ -18,22 +18,6 @@ const char kModule[] = "RDP.GFX.Video";
 
 // The output formats offered to a decoder, best first.
 constexpr int32_t kOutputFormats[] = {302, kKMediaTypeNV12, kKMediaTypeYV12};
-
-int64_t gfxVideoMicroseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Whether Annex B data holds a sequence parameter set: where a decoder that starts afresh (with
-// a converter that has seen no parameters yet) can begin.
-bool annexBStartsSequence(const uint8_t* data, uint32_t length) {
-    for (uint32_t i = 0; i + 3 < length; ++i)
-        if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1) {
-            if ((data[i + 3] & 0x1F) == 7)
-                return true;
-        }
-    return false;
-}
 
 }  // namespace
 
@@ -179,13 +163,15 @@ int32_t RDPGFXVideoManager::decodeAnnexB(const uint8_t* data, uint32_t length, i
     if (!data || length == 0 || width < 1 || height < 1)
         return -1;
     if (m_awaitKeyFrame && m_decoder) {
-        if (!annexBStartsSequence(data, length))
+        // A sequence parameter set: where a decoder that starts afresh (with a converter that has
+        // seen no parameters yet) can begin.
+        if ((KAnnexB2AVCCConverter::nalTypesIn(data, length, true) & (1u << 7)) == 0)
             return 0;
         m_awaitKeyFrame = false;
     }
     const bool onTrial = m_hardwareTrial && !auxiliary;
     if (onTrial && m_trialFrames++ == 0)
-        m_trialStart = gfxVideoMicroseconds();
+        m_trialStart = monotonicTimeMicroseconds();
     int32_t result = m_decoder ? decodeOnce(data, length, width, height, auxiliary) : -1;
     // Only the first picture may move on to another decoder.
     while (result != 0 && m_decoder) {
@@ -203,7 +189,7 @@ int32_t RDPGFXVideoManager::decodeAnnexB(const uint8_t* data, uint32_t length, i
         if (!m_ready.empty()) {
             m_hardwareTrial = false;
         } else if (result != 0 || m_trialFrames >= kHardwareTrialFrames ||
-                   gfxVideoMicroseconds() - m_trialStart >= kHardwareTrialMicroseconds) {
+                   monotonicTimeMicroseconds() - m_trialStart >= kHardwareTrialMicroseconds) {
             // Not one picture yet (pictures the renderer cannot import among the reasons): the
             // software decoder shows the stream from the next key frame.
             abandonHardwareDecoder(result);

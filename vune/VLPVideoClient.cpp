@@ -8,6 +8,7 @@
 #include "core/KLog.h"
 #include "core/KSelector.h"
 #include "entries/RFBSettings.h"
+#include "media/KAnnexB2AVCCConverter.h"
 #include "media/MH264DecoderParams.h"
 #include "media/MHardwareCodecParams.h"
 #include "media/MVideoAdapter.h"
@@ -26,29 +27,6 @@ int64_t monotonicMicroseconds() {
 bool hasArea(const KIntRect& rect) { return rect.width > 0 && rect.height > 0; }
 
 bool isRawYUV(int32_t format) { return format == 300 || format == 301 || format == 303 || format == 304; }
-
-// Whether an H.264 access unit (Annex B, or AVCC with 4-byte lengths) holds an IDR picture or a
-// sequence parameter set: where a decoder that starts afresh can begin.
-bool startsVideoSequence(const uint8_t* bytes, uint64_t length, bool annexB) {
-    auto startsHere = [](uint8_t header) {
-        const int type = header & 0x1F;
-        return type == 5 || type == 7;
-    };
-    if (annexB) {
-        for (uint64_t i = 0; i + 3 < length; ++i)
-            if (bytes[i] == 0 && bytes[i + 1] == 0 && bytes[i + 2] == 1 && startsHere(bytes[i + 3]))
-                return true;
-        return false;
-    }
-    for (uint64_t i = 0; i + 4 < length;) {
-        const uint64_t size = (uint64_t(bytes[i]) << 24) | (uint64_t(bytes[i + 1]) << 16) |
-                              (uint64_t(bytes[i + 2]) << 8) | uint64_t(bytes[i + 3]);
-        if (startsHere(bytes[i + 4]))
-            return true;
-        i += 4 + size;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -445,8 +423,12 @@ KResult VLPVideoClient::videoFramePath(VLPVideoMessageFrameData* message, int64_
         sample->initWithBuffer(m_mediaType.get(), sample->buffer(), sample->flags(), nullptr, sample->timestamp());
     if (m_awaitKeyFrame) {
         KMediaSampleBuffer* bytes = sample->buffer();
-        if (!bytes || !startsVideoSequence(static_cast<const uint8_t*>(bytes->bytes()), bytes->length(),
-                                           !m_mediaType || m_mediaType->format() != kKMediaTypeAVCC)) {
+        const uint32_t types =
+            bytes ? KAnnexB2AVCCConverter::nalTypesIn(static_cast<const uint8_t*>(bytes->bytes()), bytes->length(),
+                                                      !m_mediaType || m_mediaType->format() != kKMediaTypeAVCC)
+                  : 0;
+        // An IDR picture or a sequence parameter set: where a decoder that starts afresh begins.
+        if ((types & ((1u << 5) | (1u << 7))) == 0) {
             logMessage(kModule, this, kLogDebug, "skipping frame, waiting for a key frame");
             acknowledge(message, sample.get(), arrival);
             return KResultOK;

@@ -95,6 +95,25 @@ bool isHighProfile(uint32_t profile) {
 
 }  // namespace
 
+uint32_t KAnnexB2AVCCConverter::nalTypesIn(const uint8_t* bytes, uint64_t length, bool annexB) {
+    uint32_t types = 0;
+    if (!bytes)
+        return types;
+    if (annexB) {
+        for (uint64_t i = 0; i + 3 < length; ++i)
+            if (bytes[i] == 0 && bytes[i + 1] == 0 && bytes[i + 2] == 1)
+                types |= 1u << (bytes[i + 3] & 0x1F);
+        return types;
+    }
+    for (uint64_t i = 0; i + 4 < length;) {
+        const uint64_t size = (uint64_t(bytes[i]) << 24) | (uint64_t(bytes[i + 1]) << 16) |
+                              (uint64_t(bytes[i + 2]) << 8) | uint64_t(bytes[i + 3]);
+        types |= 1u << (bytes[i + 4] & 0x1F);
+        i += 4 + size;
+    }
+    return types;
+}
+
 KAnnexB2AVCCConverter::KAnnexB2AVCCConverter() : m_bufferPool(kNew<KMediaSampleBufferPool>()), m_width(0), m_height(0) {
     m_nalUnits.reserve(8);
 }

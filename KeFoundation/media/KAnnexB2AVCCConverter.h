@@ -34,6 +34,11 @@ public:
 
     KMutableMediaType* outputType() const { return m_outputType; }
 
+    // The NAL unit types an access unit holds, as a mask (bit N for type N): Annex B with start
+    // codes, or AVCC with 4-byte lengths. A decoder that starts afresh begins at an IDR picture (5)
+    // or a sequence parameter set (7).
+    static uint32_t nalTypesIn(const uint8_t* bytes, uint64_t length, bool annexB);
+
     // Sets gaps_in_frame_num_value_allowed_flag in an SPS unit (NAL header first), in place.
     // False, with the unit unchanged, when the fields before the flag run past its end.
     static bool setGapsAllowedFlag(uint8_t* sps, int64_t length);

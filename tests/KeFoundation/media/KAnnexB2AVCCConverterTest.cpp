@@ -263,3 +263,27 @@ TEST(KRawVideoConverterTest, inputTypesPairPlanarAnd2VUY) {
     EXPECT_EQ(converter->setInputType(KMediaType::videoTypeWithFormat(kKMediaType2VUY))->format(), kKMediaTypeYV12);
     EXPECT_EQ(converter->setInputType(KMediaType::videoTypeWithFormat(kKMediaTypeYV12))->format(), kKMediaType2VUY);
 }
+
+// Where a decoder that starts afresh may begin: the unit types found in either framing, and
+// nothing read past the data.
+TEST(KAnnexB2AVCCConverterTest, nalTypesAreFoundInAnnexBAndInLengthPrefixedUnits) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool annexB;
+        uint32_t types;
+    } cases[] = {
+        {"Annex B SPS, PPS and IDR",
+         {0, 0, 0, 1, 0x67, 1, 0, 0, 1, 0x68, 2, 0, 0, 1, 0x65, 3},
+         true,
+         (1u << 7) | (1u << 8) | (1u << 5)},
+        {"Annex B slice only", {0, 0, 1, 0x41, 9, 9}, true, 1u << 1},
+        {"Annex B start code at the end", {9, 0, 0, 1}, true, 0},
+        {"AVCC IDR after a slice", {0, 0, 0, 2, 0x41, 9, 0, 0, 0, 1, 0x65}, false, (1u << 1) | (1u << 5)},
+        {"AVCC length past the data", {0, 0, 0, 200, 0x67, 1}, false, 1u << 7},
+        {"AVCC shorter than a length", {0, 0, 0}, false, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KAnnexB2AVCCConverter::nalTypesIn(c.bytes.data(), c.bytes.size(), c.annexB), c.types) << c.name;
+    EXPECT_EQ(KAnnexB2AVCCConverter::nalTypesIn(nullptr, 8, true), 0u);
+}
