@@ -4,6 +4,8 @@
 #include "core/KLog.h"
 #include "core/KRandom.h"
 #include "crypto/KAESCryptorCBC.h"
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
 
 #include <cstring>
 
@@ -15,37 +17,19 @@ const uint8_t kMagic[8] = {'K', 'U', 'D', 'P', '1', '0', '2', 0};
 const uint8_t kFixedIV[16] = {0x5a, 0x31, 0xc4, 0x97, 0xe2, 0x08, 0x6b, 0x1d,
                               0xf3, 0x42, 0xa9, 0x7c, 0x10, 0xd5, 0x3e, 0x86};
 
-void put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v >> 8);
-    p[1] = static_cast<uint8_t>(v);
-}
-
-void put32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v >> 24);
-    p[1] = static_cast<uint8_t>(v >> 16);
-    p[2] = static_cast<uint8_t>(v >> 8);
-    p[3] = static_cast<uint8_t>(v);
-}
-
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-
-uint32_t get32(const uint8_t* p) {
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | p[3];
-}
-
 uint32_t headerLength(uint8_t type) { return type == KUDPPacketData ? 6 : 7; }
 
 // Writes the header of a data or message packet (a data packet's channel takes one byte, a
 // message's two) and answers its length.
 uint32_t putDataHeader(const KUDPPacket& packet, uint8_t* bytes) {
-    bytes[0] = packet.type;
-    put16(bytes + 1, packet.sequence);
-    put16(bytes + 3, packet.transmissionId);
+    KByteWriter out(bytes, headerLength(packet.type));
+    out.u8(packet.type);
+    out.u16be(packet.sequence);
+    out.u16be(packet.transmissionId);
     if (packet.type == KUDPPacketData)
-        bytes[5] = static_cast<uint8_t>(packet.channel);
+        out.u8(static_cast<uint8_t>(packet.channel));
     else
-        put16(bytes + 5, packet.channel);
+        out.u16be(packet.channel);
     return headerLength(packet.type);
 }
 
@@ -65,21 +49,19 @@ void KUDPPacket::copyFrom(const KUDPPacket& other) {
 }
 
 KResult KUDPPacket::packetize(uint8_t* bytes, uint32_t* outLength) const {
+    KByteWriter out(bytes, KUDPDatagramCapacity);
     switch (type) {
     case KUDPPacketConnectRequest:
     case KUDPPacketConnectAccept:
     case KUDPPacketConnectReject:
     case KUDPPacketDisconnect:
-        bytes[0] = type;
-        std::memcpy(bytes + 1, kMagic, 8);
-        put16(bytes + 9, attemptId);
-        bytes[11] = reserved;
-        if (type == KUDPPacketConnectRequest || type == KUDPPacketConnectAccept) {
-            put32(bytes + 12, window);
-            *outLength = 16;
-        } else {
-            *outLength = 12;
-        }
+        out.u8(type);
+        out.bytes(kMagic, 8);
+        out.u16be(attemptId);
+        out.u8(reserved);
+        if (type == KUDPPacketConnectRequest || type == KUDPPacketConnectAccept)
+            out.u32be(window);
+        *outLength = static_cast<uint32_t>(out.size());
         return KResultOK;
     case KUDPPacketData:
     case KUDPPacketMessageFirst:
@@ -96,20 +78,20 @@ KResult KUDPPacket::packetize(uint8_t* bytes, uint32_t* outLength) const {
     case KUDPPacketAck:
         if (length > KUDPPayloadCapacity)
             return KResultFail;
-        bytes[0] = type;
-        put16(bytes + 1, sequence);
-        put16(bytes + 3, transmissionId);
-        put32(bytes + 5, receiveTimeMs);
-        put32(bytes + 9, sendTimeMs);
-        put32(bytes + 13, window);
-        std::memcpy(bytes + 17, payload, length);
-        *outLength = 17 + length;
+        out.u8(type);
+        out.u16be(sequence);
+        out.u16be(transmissionId);
+        out.u32be(receiveTimeMs);
+        out.u32be(sendTimeMs);
+        out.u32be(window);
+        out.bytes(payload, length);
+        *outLength = static_cast<uint32_t>(out.size());
         return KResultOK;
     case KUDPPacketShiftSequence:
-        bytes[0] = type;
-        put16(bytes + 1, sequence);
-        put16(bytes + 3, transmissionId);
-        *outLength = 5;
+        out.u8(type);
+        out.u16be(sequence);
+        out.u16be(transmissionId);
+        *outLength = static_cast<uint32_t>(out.size());
         return KResultOK;
     default:
         logMessage(kModule, nullptr, kLogDebug, "unknown packet type %d", static_cast<int>(type));
@@ -126,12 +108,13 @@ KResult KUDPPacket::packetizeEncrypted(uint8_t* bytes, uint32_t* outLength, KAES
     const uint32_t header = headerLength(type);
     const uint32_t n = ((length + 3 + 15) / 16) * 16;
     uint8_t* block = bytes + header;
-    put16(block, static_cast<uint16_t>(length));
     uint8_t noise = 0;
     KRandom::fillRandomBytes(&noise, 1);
-    block[2] = noise;
-    std::memcpy(block + 3, payload, length);
-    std::memset(block + 3 + length, 0, n - 3 - length);
+    KByteWriter plain(block, n);
+    plain.u16be(static_cast<uint16_t>(length));
+    plain.u8(noise);
+    plain.bytes(payload, length);
+    plain.zeros(n - 3 - length);
     cryptor->setIV(kFixedIV);
     if (cryptor->encryptBytes(block, n, block) < 0)
         return KResultFail;
@@ -143,6 +126,7 @@ KResult KUDPPacket::packetizeEncrypted(uint8_t* bytes, uint32_t* outLength, KAES
 KResult KUDPPacket::depacketize(const uint8_t* bytes, uint32_t len, uint32_t capacity) {
     if (len <= 2)
         return KResultFail;
+    const KByteReader in(bytes, len);
     type = bytes[0];
     switch (type) {
     case KUDPPacketConnectRequest:
@@ -155,9 +139,9 @@ KResult KUDPPacket::depacketize(const uint8_t* bytes, uint32_t len, uint32_t cap
         if (len != (withWindow ? 16u : 12u))
             return KResultFail;
         std::memcpy(magic, bytes + 1, 8);
-        attemptId = get16(bytes + 9);
+        attemptId = in.u16beAt(9);
         reserved = bytes[11];
-        window = withWindow ? get32(bytes + 12) : 0;
+        window = withWindow ? in.u32beAt(12) : 0;
         length = 0;
         return KResultOK;
     }
@@ -169,9 +153,9 @@ KResult KUDPPacket::depacketize(const uint8_t* bytes, uint32_t len, uint32_t cap
         const uint32_t header = headerLength(type);
         if (len < header || len - header > capacity || len - header > KUDPPayloadCapacity)
             return KResultOverflow;
-        sequence = get16(bytes + 1);
-        transmissionId = get16(bytes + 3);
-        channel = type == KUDPPacketData ? bytes[5] : get16(bytes + 5);
+        sequence = in.u16beAt(1);
+        transmissionId = in.u16beAt(3);
+        channel = type == KUDPPacketData ? bytes[5] : in.u16beAt(5);
         length = len - header;
         std::memcpy(payload, bytes + header, length);
         return KResultOK;
@@ -179,19 +163,19 @@ KResult KUDPPacket::depacketize(const uint8_t* bytes, uint32_t len, uint32_t cap
     case KUDPPacketAck:
         if (len < 17 || len - 17 > capacity || len - 17 > KUDPPayloadCapacity)
             return KResultOverflow;
-        sequence = get16(bytes + 1);
-        transmissionId = get16(bytes + 3);
-        receiveTimeMs = get32(bytes + 5);
-        sendTimeMs = get32(bytes + 9);
-        window = get32(bytes + 13);
+        sequence = in.u16beAt(1);
+        transmissionId = in.u16beAt(3);
+        receiveTimeMs = in.u32beAt(5);
+        sendTimeMs = in.u32beAt(9);
+        window = in.u32beAt(13);
         length = len - 17;
         std::memcpy(payload, bytes + 17, length);
         return KResultOK;
     case KUDPPacketShiftSequence:
         if (len != 5)
             return KResultFail;
-        sequence = get16(bytes + 1);
-        transmissionId = get16(bytes + 3);
+        sequence = in.u16beAt(1);
+        transmissionId = in.u16beAt(3);
         length = 0;
         return KResultOK;
     default:
@@ -215,7 +199,7 @@ KResult KUDPPacket::decrypt(KAESCryptorCBC* cryptor) {
     cryptor->setIV(kFixedIV);
     if (cryptor->decryptBytes(payload, length, payload) < 0)
         return KResultFail;
-    const uint32_t plain = get16(payload);
+    const uint32_t plain = KByteReader(payload, length).u16beAt(0);
     // A length beyond what was decrypted is a forged or broken packet.
     if (plain > length - 3)
         return KResultFail;

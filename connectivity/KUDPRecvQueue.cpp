@@ -4,6 +4,7 @@
 #include "core/KLog.h"
 #include "core/KMutableData.h"
 #include "crypto/KAESCryptorCBC.h"
+#include "streams/KByteWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,11 +15,6 @@ const char* const kModule = "KUDPRecvQueue";
 
 bool before(uint16_t a, uint16_t b) { return KUDPPacket::sequenceDistance(a, b) < 0; }
 bool after(uint16_t a, uint16_t b) { return KUDPPacket::sequenceDistance(a, b) > 0; }
-
-void put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v >> 8);
-    p[1] = static_cast<uint8_t>(v);
-}
 
 }  // namespace
 
@@ -128,6 +124,7 @@ void KUDPRecvQueue::buildAck(KUDPPacket* ack, uint16_t transmissionId) {
         std::min<uint64_t>(m_bytesHeld >= m_byteLimit ? 0 : m_byteLimit - m_bytesHeld, UINT32_MAX));
     ack->length = 0;
     const uint32_t most = (m_packetSize - 17) / 2;
+    KByteWriter ranges(ack->payload, sizeof(ack->payload));
     uint32_t written = 0;
     size_t i = n;
     while (i < m_queue.size() && written < most) {
@@ -137,8 +134,8 @@ void KUDPRecvQueue::buildAck(KUDPPacket* ack, uint16_t transmissionId) {
             ++i;
             last = m_queue[i]->sequence;
         }
-        put16(ack->payload + written * 2, first);
-        put16(ack->payload + written * 2 + 2, last);
+        ranges.u16be(first);
+        ranges.u16be(last);
         written += 2;
         ++i;
     }

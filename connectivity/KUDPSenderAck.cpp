@@ -7,6 +7,7 @@
 #include "KUDPEvent.h"
 
 #include "core/KLog.h"
+#include "streams/KByteReader.h"
 
 #include <cmath>
 
@@ -16,8 +17,6 @@ const char* const kModule = "KUDPSender";
 
 bool before(uint16_t a, uint16_t b) { return KUDPPacket::sequenceDistance(a, b) < 0; }
 bool after(uint16_t a, uint16_t b) { return KUDPPacket::sequenceDistance(a, b) > 0; }
-
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
 }  // namespace
 
@@ -112,9 +111,10 @@ KResult KUDPSender::applyAckRanges(const KUDPPacket& ack, double now, double hol
         logMessage(kModule, this, kLogDebug, "uneven indexes, broken packet, failing");
         return KResultFail;
     }
+    const KByteReader pairs(ack.payload, ack.length);
     for (uint32_t r = 0; r < values / 2; ++r) {
-        const uint16_t first = get16(ack.payload + r * 4);
-        const uint16_t last = get16(ack.payload + r * 4 + 2);
+        const uint16_t first = pairs.u16beAt(r * 4);
+        const uint16_t last = pairs.u16beAt(r * 4 + 2);
         const uint32_t span = KUDPPacket::steps(first, last);
         if (m_queue.empty()) {
             logMessage(kModule, this, kLogDebug, "queue empty, failing");
@@ -158,9 +158,10 @@ KResult KUDPSender::detectLosses(const KUDPPacket& ack, double now, double hold,
     bool highestLostSet = false;
     const uint32_t ranges = ack.length / 4;
     uint16_t gapStart = static_cast<uint16_t>(ack.sequence + 1);
+    const KByteReader pairs(ack.payload, ack.length);
     for (uint32_t r = 0; r < ranges; ++r) {
-        const uint16_t first = get16(ack.payload + r * 4);
-        const uint16_t last = get16(ack.payload + r * 4 + 2);
+        const uint16_t first = pairs.u16beAt(r * 4);
+        const uint16_t last = pairs.u16beAt(r * 4 + 2);
         const uint16_t gapEnd = static_cast<uint16_t>(first - 1);
         if (!highestLostSet || after(gapEnd, *highestLost)) {
             *highestLost = gapEnd;
