@@ -1,5 +1,8 @@
 #include "VLPWire.h"
 
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -29,7 +32,7 @@ KResult VLPReader::readU8(uint8_t* value) {
 KResult VLPReader::readU16(uint16_t* value) {
     if (remaining() < 2)
         return KResultInsufficientData;
-    *value = uint16_t(bytes[position] | (bytes[position + 1] << 8));
+    *value = KByteReader(bytes, length).u16leAt(position);
     position += 2;
     return KResultOK;
 }
@@ -37,8 +40,7 @@ KResult VLPReader::readU16(uint16_t* value) {
 KResult VLPReader::readU32(uint32_t* value) {
     if (remaining() < 4)
         return KResultInsufficientData;
-    const uint8_t* p = bytes + position;
-    *value = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    *value = KByteReader(bytes, length).u32leAt(position);
     position += 4;
     return KResultOK;
 }
@@ -88,15 +90,9 @@ void VLPWriter::varint(int64_t value) {
     bytes.push_back(uint8_t(u));
 }
 
-void VLPWriter::u16(uint16_t value) {
-    bytes.push_back(uint8_t(value));
-    bytes.push_back(uint8_t(value >> 8));
-}
+void VLPWriter::u16(uint16_t value) { KByteWriter(bytes).u16le(value); }
 
-void VLPWriter::u32(uint32_t value) {
-    for (int i = 0; i < 4; i++)
-        bytes.push_back(uint8_t(value >> (8 * i)));
-}
+void VLPWriter::u32(uint32_t value) { KByteWriter(bytes).u32le(value); }
 
 void VLPWriter::raw(const void* data, uint64_t count) {
     if (count == 0)
