@@ -1,14 +1,11 @@
 #include "KNetBIOSNodeStatus.h"
 
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-
-}  // namespace
 
 void KNetBIOSEncodeName(const char* name, uint8_t suffix, uint8_t out[34]) {
     char source[17] = {0};
@@ -27,8 +24,7 @@ void KNetBIOSEncodeName(const char* name, uint8_t suffix, uint8_t out[34]) {
 
 void KNetBIOSNodeStatusRequest(uint16_t transactionID, uint8_t out[50]) {
     std::memset(out, 0, 50);
-    out[0] = uint8_t(transactionID >> 8);
-    out[1] = uint8_t(transactionID);
+    KByteWriter(out, 2).u16be(transactionID);
     out[3] = 0x10;
     out[5] = 1;
     KNetBIOSEncodeName("*", 0, out + 12);
@@ -38,12 +34,13 @@ void KNetBIOSNodeStatusRequest(uint16_t transactionID, uint8_t out[50]) {
 
 KNetBIOSNodeStatus KNetBIOSNodeStatus::parse(const uint8_t* bytes, uint64_t length) {
     KNetBIOSNodeStatus status;
+    const KByteReader in(bytes, length);
     if (length > 2) {
         status.hasHeader = true;
-        status.transactionID = be16(bytes);
+        status.transactionID = in.u16beAt(0);
     }
     if (length > 4)
-        status.flags = be16(bytes + 2);
+        status.flags = in.u16beAt(2);
     if (length > 57) {
         const uint64_t count = bytes[56];
         if (length > 57 + 18 * count) {
@@ -53,7 +50,7 @@ KNetBIOSNodeStatus KNetBIOSNodeStatus::parse(const uint8_t* bytes, uint64_t leng
                 KNetBIOSName name;
                 std::memcpy(name.name, entry, 15);
                 name.suffix = entry[15];
-                name.flags = be16(entry + 16);
+                name.flags = in.u16beAt(57 + 18 * i + 16);
                 status.names.push_back(name);
             }
             if (length > 63 + 18 * count) {
