@@ -254,6 +254,45 @@ TEST_P(VLQtViewerTypingOnVNC, KeysHeldWhenTheWindowLosesTheKeyboardAreLetGo) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, VLQtViewerTypingOnVNC, ::testing::Values(0, 1), modeName);
 
+// A VNC server gets no sideways wheel: the viewer sends nothing for a tilted wheel's turns
+// (buttons 6 and 7 on the viewer's display) to a server whose security type does not take them,
+// while the vertical wheel still goes as button 4. What reaches the server's X display is read
+// by a client of the test's own there, on the root window.
+namespace {
+class VLQtViewerWheelOnVNC : public VLQtViewerTypingOnVNC {};
+}  // namespace
+
+TEST_P(VLQtViewerWheelOnVNC, TheSidewaysWheelSendsNothingAndTheVerticalOneStillGoes) {
+    Display* display = XOpenDisplay(m_serverDisplay.c_str());
+    ASSERT_NE(display, nullptr) << m_serverDisplay;
+    struct Closing {
+        Display* display;
+        ~Closing() { XCloseDisplay(display); }
+    } closing{display};
+    activateSession(frame(), server());
+    XSelectInput(display, DefaultRootWindow(display), ButtonPressMask);
+    XSync(display, False);
+    EXPECT_FALSE(server()->connection()->supportsHorizontalScroll());
+    const std::string area = std::to_string(frame()->session()->winId());
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 40 40 click 6 click 7 click 4").c_str()), 0);
+    std::vector<unsigned> pressed;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            while (XPending(display) > 0) {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (event.type == ButtonPress)
+                    pressed.push_back(event.xbutton.button);
+            }
+            return std::find(pressed.begin(), pressed.end(), 4u) != pressed.end();
+        },
+        10000))
+        << "the vertical wheel did not arrive";
+    EXPECT_EQ(pressed, std::vector<unsigned>{4u});
+}
+
+INSTANTIATE_TEST_SUITE_P(Smart, VLQtViewerWheelOnVNC, ::testing::Values(0), modeName);
+
 // ---- RDP: xrdp's X session, in the smart and the raw keyboard mode.
 
 namespace {
