@@ -177,6 +177,7 @@ public:
     void pointerMoved(KPoint viewPoint);
     void pointerButton(KPoint viewPoint, int32_t button, bool pressed, bool fromMouse);
     void verticalWheel(KPoint viewPoint, double delta);
+    void horizontalWheel(KPoint viewPoint, double delta);
     // Into the scene: a mouse event with its location in view points (y down) from the top-left
     // corner, other events in scene points (y up). Outside scale mode 0 one-finger pans and zoom
     // gestures are dropped.

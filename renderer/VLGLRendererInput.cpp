@@ -185,6 +185,10 @@ void VLGLRenderer::verticalWheel(KPoint viewPoint, double delta) {
     processEvent(KGLMouseEvent::verticalWheelEventWithLocation(viewPoint, float(delta)));
 }
 
+void VLGLRenderer::horizontalWheel(KPoint viewPoint, double delta) {
+    processEvent(KGLMouseEvent::horizontalWheelEventWithLocation(viewPoint, float(delta)));
+}
+
 // ---- What the scroll renderer reports.
 
 KIntPoint VLGLRenderer::inputPosition(KPoint point) {

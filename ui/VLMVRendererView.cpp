@@ -38,6 +38,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 static void initialiseMultiViewerResources() { Q_INIT_RESOURCE(multiviewer); }
 
@@ -828,7 +829,10 @@ void VLMVRendererView::mouseMoveEvent(QMouseEvent* event) {
 void VLMVRendererView::wheelEvent(QWheelEvent* event) {
     if (m_closing || !m_renderer)
         return;
-    const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+    // The wheel's single delta, as Qt gives it: that of the axis turned the more, a sideways
+    // turn (a tilted wheel, a touchpad) pages too.
+    const QPoint angle = event->angleDelta();
+    const int delta = std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y();
     if (delta > 0)
         showNextPage();
     else if (delta < 0)

@@ -480,10 +480,16 @@ void VLQtViewerWindow::tabletProximity(QTabletEvent* event, const QPointF* at) {
 
 void VLQtViewerWindow::wheelEvent(QWheelEvent* event) {
     stayAwake();
-    // One notch is 120 eighths of a degree; the renderer counts notches.
+    // One notch is 120 eighths of a degree; the renderer counts notches. A tilted wheel or a
+    // touchpad's sideways motion is the x part, left positive; one event may carry both.
+    if (m_rendererReleased)
+        return;
     const double notches = event->angleDelta().y() / 120.0;
-    if (notches != 0 && !m_rendererReleased)
+    if (notches != 0)
         m_renderer->verticalWheel(viewPoint(event->position()), notches);
+    const double across = event->angleDelta().x() / 120.0;
+    if (across != 0 && !m_rendererReleased)
+        m_renderer->horizontalWheel(viewPoint(event->position()), across);
 }
 
 // On X the native virtual key of a key event is its keysym. A window whose session is gone
@@ -627,6 +633,7 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     renderer->pointerMovedHandlers.push_back(kSelector(this, &VLQtViewer::sendPointer));
     renderer->pointerButtonHandlers.push_back(kSelector(this, &VLQtViewer::sendButton));
     renderer->verticalWheelHandlers.push_back(kSelector(this, &VLQtViewer::sendWheel));
+    renderer->horizontalWheelHandlers.push_back(kSelector(this, &VLQtViewer::sendHorizontalWheel));
     renderer->tabletPointHandlers.push_back(kSelector(this, &VLQtViewer::sendTabletPoint));
     renderer->tabletProximityHandlers.push_back(kSelector(this, &VLQtViewer::sendTabletProximity));
     const KIntRect desktop = renderer->desktopRect();
@@ -1046,6 +1053,7 @@ void VLQtViewer::releaseSession() {
             removeWithTarget(renderer->pointerMovedHandlers, this);
             removeWithTarget(renderer->pointerButtonHandlers, this);
             removeWithTarget(renderer->verticalWheelHandlers, this);
+            removeWithTarget(renderer->horizontalWheelHandlers, this);
             removeWithTarget(renderer->tabletPointHandlers, this);
             removeWithTarget(renderer->tabletProximityHandlers, this);
         }
@@ -1209,6 +1217,23 @@ void VLQtViewer::sendWheel(int64_t x, int64_t y, double delta) {
     const float step = delta > 0 ? 10.0f : -10.0f;
     for (int notch = 0; notch < std::max(1, int(std::abs(delta))); ++notch)
         m_serverConnection->sendScrollEvent(x, y, false, 0.0f, step);
+}
+
+// The sideways wheel goes the vertical one's way, in the first delta, and only to a connection
+// that takes it: an RDP server without the horizontal wheel, or a VNC server other than an
+// Apple one, would otherwise get empty wheel events.
+void VLQtViewer::sendHorizontalWheel(int64_t x, int64_t y, double delta) {
+    VLRemoteConnection* remote = controlledConnection();
+    if (!remote || delta == 0 || !remote->supportsHorizontalScroll())
+        return;
+    MVLRemoteConnectionVLP* vune = kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(remote));
+    if (vune && vune->takesFineWheelDeltas()) {
+        m_serverConnection->sendScrollEvent(x, y, false, float(delta * 10.0), 0.0f);
+        return;
+    }
+    const float step = delta > 0 ? 10.0f : -10.0f;
+    for (int notch = 0; notch < std::max(1, int(std::abs(delta))); ++notch)
+        m_serverConnection->sendScrollEvent(x, y, false, step, 0.0f);
 }
 
 MVLTabletEvents* VLQtViewer::tabletConnection() {

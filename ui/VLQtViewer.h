@@ -208,6 +208,7 @@ public:
     void sendPointer(int64_t x, int64_t y);
     void sendButton(int64_t x, int64_t y, int32_t button, bool pressed, bool fromMouse);
     void sendWheel(int64_t x, int64_t y, double delta);
+    void sendHorizontalWheel(int64_t x, int64_t y, double delta);
     // Pen records, in remote-desktop coordinates, while the session is live and in control.
     void sendTabletPoint(KGLTabletPointEvent* event);
     void sendTabletProximity(KGLTabletProximityEvent* event);

@@ -298,7 +298,8 @@ bool RFBConnection::isObserveModeForced() {
     return m_client && !m_client->mayControl();
 }
 
-bool RFBConnection::supportsHorizontalScroll() { return true; }
+// Only the Apple security types that encrypt the pointer events take the sideways wheel.
+bool RFBConnection::supportsHorizontalScroll() { return usesEncryptedInput(); }
 
 bool RFBConnection::supportsSmoothScroll() { return false; }
 

@@ -419,6 +419,7 @@ class Connection:
         self.width = 1024
         self.height = 768
         self.depth = 32
+        self.input_flags = 0x003D   # the Demand Active's input capability flags
         self.active = False
         self.ended = False
         self.on_fast_path = None    # the server's reader of fast-path input
@@ -639,6 +640,7 @@ class Server:
         conn.width = int(step.get("width", 1024))
         conn.height = int(step.get("height", 768))
         conn.depth = int(step.get("depth", 32))
+        conn.input_flags = int(str(step.get("input-flags", 0x003D)), 0)
         self.conn = conn
         self.log.line("connect", n=self.count)
         stop_after = step.get("stop-after")
@@ -1112,7 +1114,7 @@ class Server:
         cap(3, b"\x00" * 16 + struct.pack("<IHHHHHH", 0, 1, 20, 0, 1, 0, 0x0022) + b"\x00" * 32 +
             struct.pack("<HHIIHHHH", 0, 0, 0, 480 * 480, 0, 0, 1252, 0))
         cap(8, struct.pack("<HHH", 1, 25, 25))
-        cap(13, struct.pack("<HHIIII", 0x003D, 0, 0x409, 4, 0, 12) + b"\x00" * 64)
+        cap(13, struct.pack("<HHIIII", conn.input_flags, 0, 0x409, 4, 0, 12) + b"\x00" * 64)
         cap(20, struct.pack("<II", 0, 1600))
         cap(9, struct.pack("<HH", SERVER_CHANNEL, 0))
         cap(14, struct.pack("<HH", 1, 0))

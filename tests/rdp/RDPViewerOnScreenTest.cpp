@@ -5,9 +5,11 @@
 //   remote session (xedit), and after each typed character the viewer shows the remote screen
 //   again, pixel for pixel (within the depth's steps at 16 bits), within a second. The program
 //   opened with an RDP connection file at 24, 15 or 8 bits (depths the entry form and the URL
-//   do not offer) shows the session at that depth.
+//   do not offer) shows the session at that depth. A tilted wheel's turns over the viewer reach
+//   the session as its buttons 6 and 7.
 // - Against the tests' scripted server: a server-side resize (Deactivate All, then a Demand Active
-//   with another desktop size) leaves the viewer showing the new desktop's picture at its size.
+//   with another desktop size) leaves the viewer showing the new desktop's picture at its size;
+//   a tilted wheel's turns go as horizontal wheel events only when the server announces them.
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../app/ProgramRun.h"
 #include "RDPScriptedServer.h"
@@ -442,4 +444,119 @@ TEST_F(RDPViewerOnScreen, AServerResizeShowsTheNewDesktopAtItsSize) {
     EXPECT_TRUE(shown) << "the resized desktop is not on the screen at 800x560\n"
                        << logOf(server) << program->output().substr(0, 40000);
     EXPECT_TRUE(program->running()) << program->output().substr(0, 20000);
+}
+
+// A tilted wheel's turns over the viewer (X buttons 6 and 7 on the program's display) reach the
+// xrdp session as its buttons 6 and 7, as the session's own xev log shows; the vertical wheel
+// still arrives as buttons 4 and 5 beside them.
+TEST_F(RDPViewerOnScreen, TheSidewaysWheelOverTheViewerReachesTheXrdpSession) {
+    SKIP_WITHOUT_XRDP_PEER();
+    if (!haveTools({"/usr/bin/xwd", "/usr/bin/xdotool"}))
+        return;
+    const XrdpPeer& peer = xrdpPeer();
+    const std::string user = peer.value("PEER_USER");
+    ASSERT_TRUE(findAccount(peer)) << "no account " << user;
+    std::string why;
+    ASSERT_TRUE(startScreen(&why)) << why;
+    const int width = 640;
+    std::unique_ptr<ProgramRun> program =
+        startProgram("rdp://127.0.0.1:" + std::to_string(peer.port("XRDP_TLS_PORT")) + "?rdpUsername=" + user +
+                     "&rdpPassword=" + peer.value("PEER_PASSWORD") + "&rdpDesktopWidth=" + std::to_string(width) +
+                     "&rdpDesktopHeight=480&bpp=32");
+    std::string remoteDisplay;
+    Picture local, remote;
+    ASSERT_EQ(showsRemoteScreen(program.get(), width, 0, &remoteDisplay, &local, &remote, &why), 0)
+        << "the viewer does not show the remote screen; " << why << "\n"
+        << program->output().substr(0, 20000);
+    int x = 0, y = 0;
+    ASSERT_TRUE(grabLocal(&local));
+    ASSERT_EQ(differingPixelsInside(local, remote, 0, &x, &y), 0);
+
+    // Each round turns the wheel once each way over the middle of the viewer, until the session
+    // has logged both sideways buttons (xrdp may still be attaching the connection to it).
+    const std::string move =
+        "DISPLAY=" + m_xvfb.display() + " xdotool mousemove " + std::to_string(x + 320) + " " + std::to_string(y + 240);
+    const std::string click = "DISPLAY=" + m_xvfb.display() + " xdotool click 6 click 7 click 4 >/dev/null 2>&1";
+    ASSERT_EQ(run(move + " >/dev/null 2>&1"), 0);
+    const int leftBefore = inputLogCount(peer, "button 6,");
+    const int rightBefore = inputLogCount(peer, "button 7,");
+    const int upBefore = inputLogCount(peer, "button 4,");
+    auto seen = [&] {
+        return inputLogCount(peer, "button 6,") > leftBefore && inputLogCount(peer, "button 7,") > rightBefore &&
+               inputLogCount(peer, "button 4,") > upBefore;
+    };
+    for (int round = 0; round < 20 && !seen(); ++round) {
+        ASSERT_EQ(run(click), 0);
+        for (int wait = 0; wait < 10 && !seen(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    bool haveLog = false;
+    inputLogCount(peer, "", &haveLog);
+    EXPECT_TRUE(haveLog) << "the session keeps no input log";
+    EXPECT_TRUE(seen()) << "buttons 6, 7, 4 logged: " << inputLogCount(peer, "button 6,") - leftBefore << ", "
+                        << inputLogCount(peer, "button 7,") - rightBefore << ", "
+                        << inputLogCount(peer, "button 4,") - upBefore << "\n"
+                        << program->output().substr(0, 20000);
+    EXPECT_TRUE(program->running());
+}
+
+// Over the tests' scripted server the same turns arrive as PTRFLAGS_HWHEEL mouse events at the
+// pointer's place on the remote desktop, left as a negative rotation (0x05f6) and right as a
+// positive one (0x040a); a server whose input capabilities leave the horizontal wheel out gets
+// the vertical turn alone.
+TEST_F(RDPViewerOnScreen, TheSidewaysWheelGoesAsHorizontalWheelEventsOnlyWhereTheServerTakesThem) {
+    if (!haveTools({"/usr/bin/xwd", "/usr/bin/xdotool"}))
+        return;
+    std::string why;
+    ASSERT_TRUE(startScreen(&why)) << why;
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "announced" : "not announced");
+        RDPScriptedServer server;
+        const std::string scenario =
+            std::string(R"([{"step": "accept", "width": 640, "height": 480, "input-flags": ")") +
+            (announced ? "0x13d" : "0x3d") + R"("},
+                          {"step": "bitmap", "width": 640, "height": 480, "color": "#ff0000",
+                           "bottom-color": "#0000ff"},
+                          {"step": "wait-for", "prefix": "input mouse x=0 y=0 flags=0x0214", "timeout": 120},
+                          {"step": "wait", "seconds": 2}, {"step": "close"}])";
+        if (!server.start(scenario)) {
+            SKIP_OR_FAIL_IN_CI() << server.failure();
+            return;
+        }
+        std::unique_ptr<ProgramRun> program =
+            startProgram("rdp://127.0.0.1:" + std::to_string(server.port()) +
+                         "?rdpUsername=tester&rdpPassword=secret&rdpDesktopWidth=640&rdpDesktopHeight=480&bpp=32");
+        const Picture expected = twoColours(640, 480, 0xFF0000, 0x0000FF);
+        Picture local;
+        int x = 0, y = 0;
+        bool shown = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int round = 0; !shown && std::chrono::steady_clock::now() < deadline && program->running(); round++) {
+            if (round % 4 == 0 && server.lines("active").empty())
+                pressReturn();
+            shown = grabLocal(&local) && differingPixelsInside(local, expected, 0, &x, &y) == 0;
+            if (!shown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        ASSERT_TRUE(shown) << "the desktop is not on the screen\n" << logOf(server);
+        // The pointer at (100, 50) of the remote desktop, then left, right and up.
+        ASSERT_EQ(run("DISPLAY=" + m_xvfb.display() + " xdotool mousemove " + std::to_string(x + 100) + " " +
+                      std::to_string(y + 50) + " >/dev/null 2>&1"),
+                  0);
+        ASSERT_TRUE(server.waitForLine("input mouse x=100 y=50", 20)) << logOf(server);
+        const size_t before = server.lines("input mouse").size();
+        ASSERT_EQ(run("DISPLAY=" + m_xvfb.display() + " xdotool click 6 click 7 click 4 >/dev/null 2>&1"), 0);
+        ASSERT_TRUE(server.waitForLine("input mouse x=0 y=0 flags=0x0214", 20)) << logOf(server);
+        std::vector<std::string> wheel;
+        const std::vector<std::string> mice = server.lines("input mouse");
+        for (size_t i = before; i < mice.size(); ++i)
+            if (RDPScriptedServer::field(mice[i], "flags") != "0x0800")  // moves
+                wheel.push_back(RDPScriptedServer::field(mice[i], "flags") + " " +
+                                RDPScriptedServer::field(mice[i], "x") + " " + RDPScriptedServer::field(mice[i], "y"));
+        const std::vector<std::string> expectedWheel =
+            announced ? std::vector<std::string>{"0x05f6 100 50", "0x040a 100 50", "0x0214 0 0"}
+                      : std::vector<std::string>{"0x0214 0 0"};
+        EXPECT_EQ(wheel, expectedWheel) << logOf(server);
+        program.reset();
+    }
 }

@@ -36,6 +36,9 @@
 //             shows a changed certificate. Their PEM files are RUN/first.pem and RUN/second.pem.
 //         "width", "height" (default 1024x768), "depth" (preferred bits a pixel of the Demand
 //             Active, default 32): the desktop of this connection.
+//         "input-flags": the Demand Active's input capability flags, a number or a string such
+//             as "0x13d" (default 0x3d: scancodes, extended mouse, fast-path input, Unicode;
+//             0x100 adds the horizontal wheel).
 //         "licensing": "valid-client" (default) | "exchange"
 //             "valid-client" ends licensing at once with a STATUS_VALID_CLIENT error alert.
 //             "exchange" runs the licensing exchange: License Request, then for a New License

@@ -11,6 +11,7 @@
 #include "VLGLFrameBufferLayer.h"
 #include "VLGLLayerHolder.h"
 #include "VLGLMultiViewerItem.h"
+#include "VLGLMultiViewerPager.h"
 #include "VLGLMultiViewerRenderer.h"
 #include "VLMVAuthDialogController.h"
 #include "VLMVRendererView.h"
@@ -651,6 +652,29 @@ TEST(VLQtMultiViewerTest, PointerWheelAndKeysDriveTheScene) {
     EXPECT_FALSE(view->sceneRenderer());
     view->toolbarAction(VLMVRendererView::kTagSettings);
     EXPECT_FALSE(viewer.front->settingsDialog());
+}
+
+// The wheel pages by the axis turned the more: a touchpad's motion mostly to the left with a
+// little up goes back a page (from the first, round to the last), a plain turn up goes on.
+TEST(VLQtMultiViewerTest, TheWheelPagesByTheAxisTurnedTheMore) {
+    OpenMultiViewer viewer(80);
+    ASSERT_TRUE(viewer.activated);
+    VLMVRendererView* view = viewer.view();
+    ASSERT_TRUE(viewer.scene());
+    KGLPageRenderTree* pager = viewer.scene()->pager();
+    ASSERT_TRUE(pager);
+    ASSERT_TRUE(pumpUntil([&] { return pager->pageCount() >= 3; })) << pager->pageCount() << " pages";
+    const int64_t last = pager->pageCount() - 1;
+    auto wheel = [&](QPoint angle) {
+        const QPoint at(300, 300);
+        QWheelEvent event(QPointF(at), QPointF(view->mapToGlobal(at)), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view, &event);
+    };
+    wheel(QPoint(-120, 30));
+    EXPECT_TRUE(pumpUntil([&] { return pager->currentPage() == last; })) << pager->currentPage();
+    wheel(QPoint(0, 120));
+    EXPECT_TRUE(pumpUntil([&] { return pager->currentPage() == 0; })) << pager->currentPage();
 }
 
 // A renderer error after activation: the error shows modally; its Close closes the multi-viewer,

@@ -254,6 +254,45 @@ TEST_P(VLQtViewerTypingOnVNC, KeysHeldWhenTheWindowLosesTheKeyboardAreLetGo) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, VLQtViewerTypingOnVNC, ::testing::Values(0, 1), modeName);
 
+// A VNC server gets no sideways wheel: the viewer sends nothing for a tilted wheel's turns
+// (buttons 6 and 7 on the viewer's display) to a server whose security type does not take them,
+// while the vertical wheel still goes as button 4. What reaches the server's X display is read
+// by a client of the test's own there, on the root window.
+namespace {
+class VLQtViewerWheelOnVNC : public VLQtViewerTypingOnVNC {};
+}  // namespace
+
+TEST_P(VLQtViewerWheelOnVNC, TheSidewaysWheelSendsNothingAndTheVerticalOneStillGoes) {
+    Display* display = XOpenDisplay(m_serverDisplay.c_str());
+    ASSERT_NE(display, nullptr) << m_serverDisplay;
+    struct Closing {
+        Display* display;
+        ~Closing() { XCloseDisplay(display); }
+    } closing{display};
+    activateSession(frame(), server());
+    XSelectInput(display, DefaultRootWindow(display), ButtonPressMask);
+    XSync(display, False);
+    EXPECT_FALSE(server()->connection()->supportsHorizontalScroll());
+    const std::string area = std::to_string(frame()->session()->winId());
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 40 40 click 6 click 7 click 4").c_str()), 0);
+    std::vector<unsigned> pressed;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            while (XPending(display) > 0) {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (event.type == ButtonPress)
+                    pressed.push_back(event.xbutton.button);
+            }
+            return std::find(pressed.begin(), pressed.end(), 4u) != pressed.end();
+        },
+        10000))
+        << "the vertical wheel did not arrive";
+    EXPECT_EQ(pressed, std::vector<unsigned>{4u});
+}
+
+INSTANTIATE_TEST_SUITE_P(Smart, VLQtViewerWheelOnVNC, ::testing::Values(0), modeName);
+
 // ---- RDP: xrdp's X session, in the smart and the raw keyboard mode.
 
 namespace {
@@ -496,4 +535,71 @@ TEST_F(VLQtViewerTypingOnVUNE, TheWheelGoesInCoarseUnitsToAServerWithoutFineDelt
     const std::vector<std::string> step = touchpadStep(frame);
     ASSERT_EQ(step.size(), 1u) << m_peer.logText();
     EXPECT_NE(step[0].find("dy=10 "), std::string::npos) << step[0];
+}
+
+// A tilted wheel's turns left and right (X buttons 6 and 7, which Qt reports as the wheel's x
+// part) go as wheel messages with the horizontal delta and no vertical one, left positive as Qt
+// gives it; a touchpad's diagonal motion goes as one message for each axis.
+TEST_F(VLQtViewerTypingOnVUNE, TheSidewaysWheelGoesAsWheelMessagesWithTheHorizontalDelta) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
+    ASSERT_NO_FATAL_FAILURE(openViewer("sideways-wheel", 0, kSessionWait));
+    if (IsSkipped())
+        return;
+    VLQtViewerFrame* frame = m_viewer->frames().front();
+    activateSession(frame, server());
+    EXPECT_TRUE(pumpUntil([&] { return !m_peer.lines("input-mouse").empty(); }, 20000)) << m_peer.logText();
+    const std::string area = std::to_string(frame->session()->winId());
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 5 6").c_str()), 0);
+    settleLog();
+    const size_t before = m_peer.lines("input-wheel").size();
+    EXPECT_EQ(std::system(xdotool("click 6 click 7").c_str()), 0);
+    EXPECT_TRUE(pumpUntil([&] { return m_peer.lines("input-wheel").size() >= before + 2; }, 10000)) << m_peer.logText();
+    std::vector<std::string> wheel = m_peer.lines("input-wheel");
+    ASSERT_GE(wheel.size(), before + 2);
+    EXPECT_NE(wheel[before].find("dx=120 dy=0 "), std::string::npos) << wheel[before];
+    EXPECT_NE(wheel[before + 1].find("dx=-120 dy=0 "), std::string::npos) << wheel[before + 1];
+
+    // Down and to the left at once: both parts arrive, each in its own message.
+    settleLog();
+    const size_t diagonalBefore = m_peer.lines("input-wheel").size();
+    VLQtViewerWindow* window = frame->session();
+    const QPointF at(5, 6);
+    QWheelEvent diagonal(at, QPointF(window->mapToGlobal(at.toPoint())), QPoint(4, -2), QPoint(30, -15), Qt::NoButton,
+                         Qt::NoModifier, Qt::ScrollUpdate, false);
+    QCoreApplication::sendEvent(window, &diagonal);
+    EXPECT_TRUE(pumpUntil([&] { return m_peer.lines("input-wheel").size() >= diagonalBefore + 2; }, 10000))
+        << m_peer.logText();
+    wheel = m_peer.lines("input-wheel");
+    ASSERT_GE(wheel.size(), diagonalBefore + 2);
+    EXPECT_NE(wheel[diagonalBefore].find("dx=0 dy=-15 "), std::string::npos) << wheel[diagonalBefore];
+    EXPECT_NE(wheel[diagonalBefore + 1].find("dx=30 dy=0 "), std::string::npos) << wheel[diagonalBefore + 1];
+    // No wheel turn went as buttons (6 and 7 would be 32 and 64).
+    for (const std::string& line : m_peer.lines("input-mouse")) {
+        EXPECT_EQ(line.find("buttons=32"), std::string::npos) << line;
+        EXPECT_EQ(line.find("buttons=64"), std::string::npos) << line;
+    }
+}
+
+// To a server without fine deltas the sideways wheel goes, like the vertical one, at 10 a notch.
+TEST_F(VLQtViewerTypingOnVUNE, TheSidewaysWheelGoesInCoarseUnitsToAServerWithoutFineDeltas) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
+    m_options.inputTypes = "12,13";
+    ASSERT_NO_FATAL_FAILURE(openViewer("coarse-sideways-wheel", 0, kSessionWait));
+    if (IsSkipped())
+        return;
+    VLQtViewerFrame* frame = m_viewer->frames().front();
+    activateSession(frame, server());
+    EXPECT_TRUE(pumpUntil([&] { return !m_peer.lines("input-mouse").empty(); }, 20000)) << m_peer.logText();
+    const std::string area = std::to_string(frame->session()->winId());
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 5 6").c_str()), 0);
+    settleLog();
+    const size_t before = m_peer.lines("input-wheel").size();
+    EXPECT_EQ(std::system(xdotool("click 7 click 6").c_str()), 0);
+    EXPECT_TRUE(pumpUntil([&] { return m_peer.lines("input-wheel").size() >= before + 2; }, 10000)) << m_peer.logText();
+    const std::vector<std::string> wheel = m_peer.lines("input-wheel");
+    ASSERT_GE(wheel.size(), before + 2);
+    EXPECT_NE(wheel[before].find("dx=-10 dy=0 "), std::string::npos) << wheel[before];
+    EXPECT_NE(wheel[before + 1].find("dx=10 dy=0 "), std::string::npos) << wheel[before + 1];
 }

@@ -211,6 +211,31 @@ TEST(RFBInputTest, ScrollEventsPressAndReleaseTheWheelButtons) {
     }
 }
 
+// The sideways wheel is not a VNC wheel button: a horizontal delta adds nothing to what a scroll
+// sends, and only the Apple security types that encrypt pointer events say they take it.
+TEST(RFBInputTest, TheHorizontalDeltaIsNotSentAndOnlyAppleEncryptedInputTakesIt) {
+    {
+        Fixture f;
+        EXPECT_EQ(f.connection->sendScrollEvent(1, 2, false, 10, 1), KResultOK);
+        EXPECT_EQ(hex(f.server.receiveAvailable()), hex(pointer(0x08, 1, 2) + pointer(0x00, 1, 2)));
+        EXPECT_EQ(f.connection->sendScrollEvent(1, 2, true, -40, 0), KResultOK);
+        EXPECT_EQ(f.server.receiveAvailable(), "");
+    }
+    struct Row {
+        const char* serverType;
+        int32_t securityType;
+        bool takesHorizontal;
+    } rows[] = {
+        {"generic", 1, false}, {"generic", 2, false}, {"generic", 19, false}, {"apple", 2, false},
+        {"apple", 31, false},  {"apple", 30, true},   {"apple", 32, true},
+    };
+    for (const Row& row : rows) {
+        Fixture f(row.serverType, row.securityType);
+        EXPECT_EQ(f.connection->supportsHorizontalScroll(), row.takesHorizontal)
+            << row.serverType << " " << row.securityType;
+    }
+}
+
 TEST(RFBInputTest, NothingIsSentWhileReconnecting) {
     Fixture f;
     f.connection->setReconnecting(true);

@@ -1,0 +1,63 @@
+// The wheel of a session against the tests' scripted server, as the mouse events it reads: a
+// server whose input capability set announces the horizontal wheel gets the sideways turns as
+// PTRFLAGS_HWHEEL events at the pointer (a turn to the left, positive in the viewer, as a
+// negative rotation), one that does not gets only the vertical wheel, and the connection says
+// which it is.
+#include "RDPScriptedServer.h"
+#include "RDPTestSupport.h"
+#include "TestSkips.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace rdptest;
+
+TEST(RDPWheelScripted, TheHorizontalWheelGoesOnlyToAServerThatAnnouncesIt) {
+    struct Row {
+        const char* name;
+        const char* inputFlags;
+        bool horizontal;
+        std::vector<std::string> expected;  // flags, x, y of each mouse event
+    } rows[] = {
+        // 10 to the left (a notch), 10 to the right, 3 to the right (a touchpad's part), then the
+        // vertical wheel up, which shows that everything sent before it has arrived.
+        {"announced", "0x13d", true, {"0x05f6 30 40", "0x040a 31 41", "0x0403 32 42", "0x0214 0 0"}},
+        {"not announced", "0x3d", false, {"0x0214 0 0"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RDPScriptedServer server;
+        const std::string scenario = std::string(R"([{"step": "accept", "input-flags": ")") + row.inputFlags +
+                                     R"("}, {"step": "bitmap", "width": 16, "height": 16},
+                              {"step": "wait-for", "prefix": "input mouse x=0 y=0 flags=0x0214", "timeout": 30},
+                              {"step": "wait", "seconds": 1}, {"step": "close"}])";
+        if (!server.start(scenario)) {
+            SKIP_OR_FAIL_IN_CI() << server.failure();
+            return;
+        }
+        KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
+        setText(entry.get(), "rdp.username", "peer");
+        setText(entry.get(), "rdp.password", "secret");
+        setCustomDesktopSize(entry.get(), 800, 600);
+        ObservedSession session;
+        ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+        SessionEnding ending{session.rdp};
+        ASSERT_TRUE(waitUntil([&] { return session.observer->firstFrames >= 1; }, 30)) << logOf(server);
+        EXPECT_EQ(session.rdp->supportsHorizontalScroll(), row.horizontal);
+
+        const size_t before = server.lines("input mouse").size();
+        EXPECT_EQ(session.rdp->sendScrollEvent(30, 40, false, 10.0f, 0.0f), KResultOK);
+        EXPECT_EQ(session.rdp->sendScrollEvent(31, 41, false, -10.0f, 0.0f), KResultOK);
+        EXPECT_EQ(session.rdp->sendScrollEvent(32, 42, false, -3.5f, 0.0f), KResultOK);
+        EXPECT_EQ(session.rdp->sendScrollEvent(33, 43, false, 0.0f, 10.0f), KResultOK);
+        ASSERT_TRUE(server.waitForLine("input mouse x=0 y=0 flags=0x0214", 20)) << logOf(server);
+        std::vector<std::string> got;
+        const std::vector<std::string> mice = server.lines("input mouse");
+        for (size_t i = before; i < mice.size(); ++i)
+            got.push_back(RDPScriptedServer::field(mice[i], "flags") + " " + RDPScriptedServer::field(mice[i], "x") +
+                          " " + RDPScriptedServer::field(mice[i], "y"));
+        EXPECT_EQ(got, row.expected) << logOf(server);
+    }
+}
