@@ -488,7 +488,7 @@ void VLQtViewerWindow::wheelEvent(QWheelEvent* event) {
     if (notches != 0)
         m_renderer->verticalWheel(viewPoint(event->position()), notches);
     const double across = event->angleDelta().x() / 120.0;
-    if (across != 0 && !m_rendererReleased)
+    if (across != 0)
         m_renderer->horizontalWheel(viewPoint(event->position()), across);
 }
 
@@ -1201,39 +1201,32 @@ void VLQtViewer::sendButton(int64_t x, int64_t y, int32_t button, bool pressed, 
         m_serverConnection->sendPointerEvent(m_buttonMask, x, y, false, false);
 }
 
-void VLQtViewer::sendWheel(int64_t x, int64_t y, double delta) {
+void VLQtViewer::sendWheel(int64_t x, int64_t y, double delta) { sendWheelTurn(x, y, delta, false); }
+
+// The sideways wheel goes the vertical one's way, in the first delta, and only to a connection
+// that takes it: an RDP server without the horizontal wheel, or a VNC server other than an
+// Apple one, would otherwise get empty wheel events.
+void VLQtViewer::sendHorizontalWheel(int64_t x, int64_t y, double delta) { sendWheelTurn(x, y, delta, true); }
+
+void VLQtViewer::sendWheelTurn(int64_t x, int64_t y, double delta, bool sideways) {
     VLRemoteConnection* remote = controlledConnection();
-    if (!remote || delta == 0)
+    if (!remote || delta == 0 || (sideways && !remote->supportsHorizontalScroll()))
         return;
+    auto send = [&](float amount) {
+        m_serverConnection->sendScrollEvent(x, y, false, sideways ? amount : 0.0f, sideways ? 0.0f : amount);
+    };
     // A VUNE server that takes fine deltas gets the motion as it came, in one event: the
     // connection hands it on in the window system's units.
     MVLRemoteConnectionVLP* vune = kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(remote));
     if (vune && vune->takesFineWheelDeltas()) {
-        m_serverConnection->sendScrollEvent(x, y, false, 0.0f, float(delta * 10.0));
+        send(float(delta * 10.0));
         return;
     }
     // Each notch is a wheel event of its own, a tenth of a notch's 120 eighths of a degree: the
     // protocol makes of it what its servers take (buttons 4 and 5, a wheel rotation, a wheel message).
     const float step = delta > 0 ? 10.0f : -10.0f;
     for (int notch = 0; notch < std::max(1, int(std::abs(delta))); ++notch)
-        m_serverConnection->sendScrollEvent(x, y, false, 0.0f, step);
-}
-
-// The sideways wheel goes the vertical one's way, in the first delta, and only to a connection
-// that takes it: an RDP server without the horizontal wheel, or a VNC server other than an
-// Apple one, would otherwise get empty wheel events.
-void VLQtViewer::sendHorizontalWheel(int64_t x, int64_t y, double delta) {
-    VLRemoteConnection* remote = controlledConnection();
-    if (!remote || delta == 0 || !remote->supportsHorizontalScroll())
-        return;
-    MVLRemoteConnectionVLP* vune = kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(remote));
-    if (vune && vune->takesFineWheelDeltas()) {
-        m_serverConnection->sendScrollEvent(x, y, false, float(delta * 10.0), 0.0f);
-        return;
-    }
-    const float step = delta > 0 ? 10.0f : -10.0f;
-    for (int notch = 0; notch < std::max(1, int(std::abs(delta))); ++notch)
-        m_serverConnection->sendScrollEvent(x, y, false, step, 0.0f);
+        send(step);
 }
 
 MVLTabletEvents* VLQtViewer::tabletConnection() {

@@ -259,6 +259,8 @@ private:
     void applyZoom(double scale);
     void applyZoomToFrame(VLQtViewerFrame* frame);
     VLRemoteConnection* controlledConnection();
+    // One wheel turn of `delta` notches, down or (sideways) across.
+    void sendWheelTurn(int64_t x, int64_t y, double delta, bool sideways);
     MVLTabletEvents* tabletConnection();
     void sendNamedShortcut(const char* name);
     void setScreenLocked(bool locked);
