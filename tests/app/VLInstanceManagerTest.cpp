@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -239,7 +240,18 @@ TEST_F(InstanceManagerTest, AnotherUsersConnectionIsRefused) {
     ASSERT_EQ(chmod(m_folder.path("").c_str(), 0755), 0);
     ASSERT_EQ(chmod(m_path.c_str(), 0666), 0);
     const std::string path = m_path;
-    EXPECT_EQ(asNobody([&] { return sendMessage(path, kShow, 64) ? 0 : 1; }), 0);
+    // The other user reaches the socket; its message may meet the connection already closed by
+    // the peer check, so a failed write (and its SIGPIPE) is no failure of the sender.
+    EXPECT_EQ(asNobody([&] {
+                  signal(SIGPIPE, SIG_IGN);
+                  const int descriptor = connectTo(path);
+                  if (descriptor < 0)
+                      return 1;
+                  (void)!write(descriptor, kShow.data(), kShow.size());
+                  close(descriptor);
+                  return 0;
+              }),
+              0);
     pumpFor(500);
     EXPECT_TRUE(appCalls().empty());
     // The same message from this user still arrives.

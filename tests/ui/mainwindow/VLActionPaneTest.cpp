@@ -249,8 +249,16 @@ TEST_F(VLActionPaneWidget, ALeftClickOnARowPerformsItsActionAndNothingElseDoes) 
     ASSERT_EQ(5, pane->model()->rowCount());
     QSignalSpy requested(pane.get(), &VLActionPaneController::actionRequested);
 
+    // The pointer's moves are sent to the view: QTest::mouseMove warps the X pointer, whose
+    // motion arrives when the server gets to it, after a later press under load, and would hover
+    // another row behind the test's back.
+    auto hover = [&](const QPoint& at) {
+        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &move);
+    };
+
     // A click on the third action row performs the action at position 6 of the array.
-    QTest::mouseMove(viewport(), centreOf(3));
+    hover(centreOf(3));
     QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(3));
     ASSERT_EQ(1, requested.count());
     EXPECT_EQ(6u, requested.at(0).at(0).toUInt());
@@ -263,7 +271,7 @@ TEST_F(VLActionPaneWidget, ALeftClickOnARowPerformsItsActionAndNothingElseDoes) 
     EXPECT_EQ(1, cellState(*pane->model(), 1));
 
     // Pressed on one row, released on another: the move returns the pressed row to normal.
-    QTest::mouseMove(viewport(), centreOf(1));
+    hover(centreOf(1));
     QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(1));
     EXPECT_EQ(2, cellState(*pane->model(), 1));
     QMouseEvent move(QEvent::MouseMove, centreOf(2), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
