@@ -6945,6 +6945,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The Torvane Cloud relay sent data that could not be read. Please try again later.</source>
+        <extracomment>VLP bad relay message</extracomment>
+        <translation>Das Torvane Cloud-Relay hat Daten gesendet, die nicht gelesen werden konnten. Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The remote computer sent data with a negative length.</source>
         <extracomment>VLP negative length</extracomment>
         <translation>Der Remotecomputer hat Daten mit einer negativen Länge gesendet.</translation>

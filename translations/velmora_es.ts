@@ -6945,6 +6945,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The Torvane Cloud relay sent data that could not be read. Please try again later.</source>
+        <extracomment>VLP bad relay message</extracomment>
+        <translation>El relé de Torvane Cloud envió datos que no se pudieron leer. Inténtelo de nuevo más tarde.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The remote computer sent data with a negative length.</source>
         <extracomment>VLP negative length</extracomment>
         <translation>El equipo remoto envió datos con una longitud negativa.</translation>

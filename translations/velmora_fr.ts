@@ -6945,6 +6945,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The Torvane Cloud relay sent data that could not be read. Please try again later.</source>
+        <extracomment>VLP bad relay message</extracomment>
+        <translation>Le relais Torvane Cloud a envoyé des données illisibles. Veuillez réessayer plus tard.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The remote computer sent data with a negative length.</source>
         <extracomment>VLP negative length</extracomment>
         <translation>L’ordinateur distant a envoyé des données de longueur négative.</translation>

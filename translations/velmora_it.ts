@@ -6945,6 +6945,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The Torvane Cloud relay sent data that could not be read. Please try again later.</source>
+        <extracomment>VLP bad relay message</extracomment>
+        <translation>Il relay di Torvane Cloud ha inviato dati che non è stato possibile leggere. Riprovare più tardi.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The remote computer sent data with a negative length.</source>
         <extracomment>VLP negative length</extracomment>
         <translation>Il computer remoto ha inviato dati con una lunghezza negativa.</translation>

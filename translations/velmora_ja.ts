@@ -6945,6 +6945,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The Torvane Cloud relay sent data that could not be read. Please try again later.</source>
+        <extracomment>VLP bad relay message</extracomment>
+        <translation>Torvane Cloud のリレーから読み取れないデータが送信されました。しばらくしてから再試行してください。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The remote computer sent data with a negative length.</source>
         <extracomment>VLP negative length</extracomment>
         <translation>リモートコンピューターが負の長さのデータを送信しました。</translation>
