@@ -175,6 +175,13 @@ void VLHyperConnectionImpl::handleClientMessage(VLHyperMessage* message, KIOPlis
             return;
         sendCandidates(KMutableArray::array(), VLHyperUDP_NAT_Unknown);
     } else if (name->isEqual(KSTR("candidates"))) {
+        if (m_remoteCandidates) {
+            // The agent answers once; another list would start the direct attempts over, after
+            // the client may have asked for the tunnel already.
+            HYPER_LOG("candidates again from agent, ignoring");
+            m_rendezvous->readNextMessage(stream);
+            return;
+        }
         clientGotCandidates(message);
     } else if (name->isEqual(KSTR("p2p"))) {
         clientGotP2P(message);

@@ -437,6 +437,11 @@ TEST(VLHyperHostileRelay, AHostileMainStreamEndsTheSetUpWithItsCode) {
     const std::string peerinfo = peerinfoFrame(agentInfo());
     const std::string notPlist = le32(8) + "notplist";
     const std::string unknown = frameOf(relayMessage("zork"));
+    const std::string closed = std::to_string(closedPort());
+    std::vector<std::string> tcpCandidates;
+    for (int i = 0; i < 64; ++i)
+        tcpCandidates.push_back("tcp://127.0.0.1:" + closed + "?n=" + std::to_string(i));
+    const std::string manyCandidates = candidatesFrame(tcpCandidates);
     const RelayCase cases[] = {
         {"a length of -1",
          {readFrame(), writeBytes(peerinfo), readFrame(), writeBytes(le32(0xFFFFFFFFu))},
@@ -517,6 +522,13 @@ TEST(VLHyperHostileRelay, AHostileMainStreamEndsTheSetUpWithItsCode) {
          KResultEndOfStream,
          0,
          kRelayFailSeconds,
+         ""},
+        {"a flood of candidates naming closed loopback ports, then the tunnel",
+         {readFrame(), writeBytes(peerinfo), readFrame(), writeBytes(repeated(manyCandidates, 1000)), readFrame(),
+          writeBytes(frameOf(relayMessage("starttunnel")))},
+         0,
+         VLHyperConnection::ModeRelayTunnel,
+         VLHyperConnectionImpl::kDirectInterval,
          ""},
         {"a flood of peer information, then the close",
          {readFrame(), writeBytes(repeated(peerinfo, 2000)), closeStream()},
