@@ -115,7 +115,7 @@ KResult VLHyperConnectionImpl::start(KRunLoop* runLoop) {
         m_rendezvous->connect(m_settings.relayTcpAllowed, m_settings.relayWsAllowed, m_settings.relayWssAllowed);
     if (result == KResultOK)
         m_failTimer = runLoop->addTimer(kSelector(this, &VLHyperConnectionImpl::failTimerFired), false, "hyperfail",
-                                        kFailInterval);
+                                        m_settings.failSeconds > 0 ? m_settings.failSeconds : kFailInterval);
     return result;
 }
 
@@ -161,7 +161,7 @@ void VLHyperConnectionImpl::handleClientMessage(VLHyperMessage* message, KIOPlis
         if (!handlePeerInfo(message))
             return;
         if (m_peerInfo->versionMajor() < 1 || (m_peerInfo->versionMajor() == 1 && m_peerInfo->versionMinor() < 1)) {
-            fail(-10052);
+            fail(KResultGSPeerTooOld);
             return;
         }
         createCryptor();
@@ -175,6 +175,13 @@ void VLHyperConnectionImpl::handleClientMessage(VLHyperMessage* message, KIOPlis
             return;
         sendCandidates(KMutableArray::array(), VLHyperUDP_NAT_Unknown);
     } else if (name->isEqual(KSTR("candidates"))) {
+        if (m_remoteCandidates) {
+            // The agent answers once; another list would start the direct attempts over, after
+            // the client may have asked for the tunnel already.
+            HYPER_LOG("candidates again from agent, ignoring");
+            m_rendezvous->readNextMessage(stream);
+            return;
+        }
         clientGotCandidates(message);
     } else if (name->isEqual(KSTR("p2p"))) {
         clientGotP2P(message);
@@ -225,7 +232,7 @@ bool VLHyperConnectionImpl::handlePeerInfo(VLHyperMessage* message) {
     m_ownExternalEndpoint = VLHyperPeerInfo::externalEndpointOfMessage(message);
     if (!m_peerInfo) {
         HYPER_LOG("peerinfo without peer information");
-        fail(KResultFail);
+        fail(KResultVLPBadRelayMessage);
         return false;
     }
     return true;
@@ -387,8 +394,13 @@ void VLHyperConnectionImpl::clientGotCandidates(VLHyperMessage* message) {
         }
         return;
     }
-    m_agentTCPEndpoints = VLHyperCandidates::endpointsWithScheme(m_remoteCandidates, KSTR("tcp")).get();
-    KSmartPtr<KMutableArray> targets = VLHyperCandidates::endpointsWithScheme(m_remoteCandidates, KSTR("udp"));
+    if (m_remoteCandidates->count() > kMaximumPeerEndpoints)
+        HYPER_LOG("%u candidates from agent, trying the first %u of each kind", unsigned(m_remoteCandidates->count()),
+                  unsigned(kMaximumPeerEndpoints));
+    m_agentTCPEndpoints =
+        VLHyperCandidates::endpointsWithScheme(m_remoteCandidates, KSTR("tcp"), kMaximumPeerEndpoints).get();
+    KSmartPtr<KMutableArray> targets =
+        VLHyperCandidates::endpointsWithScheme(m_remoteCandidates, KSTR("udp"), kMaximumPeerEndpoints);
     if (ownUDP && m_discovery && m_settings.udpEnabled) {
         HYPER_LOG("there is a chance we can UDP.");
         createP2P();
@@ -411,7 +423,8 @@ void VLHyperConnectionImpl::agentCandidatesReady() {
         HYPER_LOG("we've client candidates, creating p2p and starting connect attempts");
         if (m_discovery) {
             createP2P();
-            m_p2p->startConnectAttempts(VLHyperCandidates::endpointsWithScheme(m_clientCandidates, KSTR("udp")));
+            m_p2p->startConnectAttempts(
+                VLHyperCandidates::endpointsWithScheme(m_clientCandidates, KSTR("udp"), kMaximumPeerEndpoints));
         }
         return;
     }

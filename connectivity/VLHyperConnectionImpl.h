@@ -59,6 +59,8 @@ struct VLHyperSettings {
     std::vector<std::string> extraCandidates;
     // The key of hellos and datagrams (16, 24 or 32 bytes); null refuses every direct path.
     KSmartPtr<KData> cryptKey;
+    // The limit of the whole set-up, from the start to an established path.
+    double failSeconds = 120.0;
 };
 
 // (connection, code).
@@ -72,6 +74,9 @@ class VLHyperConnectionImpl : public KInherits<VLHyperConnection, VLHyperConnect
 public:
     static constexpr double kFailInterval = 120.0;
     static constexpr double kDirectInterval = 10.0;
+    // The other side's candidates tried, of each kind: a side has one per interface address and
+    // port, and a list past that would only have the client open connections by the thousand.
+    static constexpr uint64_t kMaximumPeerEndpoints = 64;
 
     // `ownMachineUID` null: a generated one. `targetMachineUID` null: the agent role.
     VLHyperConnectionImpl(KString* token, KArray* relays, KString* ownMachineUID, KString* targetMachineUID,

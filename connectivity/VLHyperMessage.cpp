@@ -113,11 +113,11 @@ bool VLHyperPeerInfo::offersKUDP() const {
     return false;
 }
 
-KSmartPtr<KMutableArray> VLHyperCandidates::endpointsWithScheme(KArray* candidates, KString* scheme) {
+KSmartPtr<KMutableArray> VLHyperCandidates::endpointsWithScheme(KArray* candidates, KString* scheme, uint64_t limit) {
     KSmartPtr<KMutableArray> endpoints = KMutableArray::array();
     if (!candidates || !scheme)
         return endpoints;
-    for (uint64_t i = 0; i < candidates->count(); ++i) {
+    for (uint64_t i = 0; i < candidates->count() && endpoints->count() < limit; ++i) {
         KSmartPtr<KString> text = candidates->stringAtIndex(i);
         KSmartPtr<KURL> url = text ? KURL::URLWithString(text) : nullptr;
         if (!url || !url->scheme() || !url->scheme()->isEqual(scheme) || !url->host() || !url->port())

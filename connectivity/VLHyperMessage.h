@@ -93,6 +93,6 @@ namespace VLHyperCandidates {
 // The endpoints of the strings whose scheme is exactly `scheme`, in their order. Host names are
 // looked up (blocking; the first IPv4 or IPv6 answer); the query is ignored. A candidate that is
 // not a URL, whose host does not resolve or whose port is outside 1 to 65535 is left out: it
-// could neither be sent to nor connected.
-KSmartPtr<KMutableArray> endpointsWithScheme(KArray* candidates, KString* scheme);
+// could neither be sent to nor connected. At most `limit` endpoints, the first ones.
+KSmartPtr<KMutableArray> endpointsWithScheme(KArray* candidates, KString* scheme, uint64_t limit = UINT64_MAX);
 }  // namespace VLHyperCandidates

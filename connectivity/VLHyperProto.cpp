@@ -208,6 +208,7 @@ void VLHyperProto::startStream(KDictionary* description, KInputStream* input, KO
     stopFailTimer();
     KSmartPtr<KIOPlistStream> stream =
         KIOPlistStream::streamWithStreams(m_runLoop, input, output, "VLHyperProto stream");
+    stream->setMaximumLength(kMaximumMessageLength);
     KSmartPtr<KMutableDictionary> info = kQueryClass<KMutableDictionary>(m_clientInfo->mutableCopy());
     KSmartPtr<KSocket> socket = stream->socket();
     if (KSmartPtr<KSocketEndpoint> local = socket ? socket->localAddress() : nullptr) {
@@ -237,7 +238,10 @@ void VLHyperProto::didRead(KIOPlistStream* stream, KObject* object, KResult resu
         if (m_mainStream) {
             logMessage(kModule, nullptr, kLogDebug, "main stream %p selected, didread on %p %d result, failing",
                        static_cast<void*>(m_mainStream.get()), static_cast<void*>(stream), result);
-            notifyFailure(result);
+            // The stream's own -1 is a frame it could not take (a length past its maximum, a body
+            // that is no property list): the relay broke the protocol. Transport failures keep
+            // their codes.
+            notifyFailure(result == KResultFail ? int32_t(KResultVLPBadRelayMessage) : result);
         } else {
             logMessage(kModule, nullptr, kLogDebug, "fail result to read msg");
             dropCandidate(stream);
@@ -248,7 +252,7 @@ void VLHyperProto::didRead(KIOPlistStream* stream, KObject* object, KResult resu
     KSmartPtr<VLHyperMessage> message = VLHyperMessage::messageWithDictionary(kQueryClass<KDictionary>(object));
     if (!message) {
         logMessage(kModule, nullptr, kLogDebug, "bad message format, failing");
-        notifyFailure(KResultFail);
+        notifyFailure(KResultVLPBadRelayMessage);
         return;
     }
     KSmartPtr<KIOPlistStream> keepStream(stream);

@@ -41,6 +41,11 @@ K_CLASS_STATICS(VLHyperProto);
 
 class VLHyperProto : public KInherits<KObject, VLHyperProto_statics::typeNameVal> {
 public:
+    // The longest message body a rendezvous stream takes. Rendezvous messages are a few hundred
+    // bytes to a few kilobytes; a longer frame ends the stream as the message stream's maximum
+    // does.
+    static constexpr uint64_t kMaximumMessageLength = uint64_t(1) << 20;
+
     // `relays`: dictionaries whose "entries" hold URL strings. `clientInfo` is copied. The route
     // token (may be null) goes as a cookie on WebSocket attempts; the proxy settings (may be
     // null) choose a proxy per attempt.

@@ -2827,6 +2827,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>GS: the other side of the rendezvous is too old</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>GS: die Gegenseite des Rendezvous ist zu alt</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>GS: upgrade required</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>GS: Aktualisierung erforderlich</translation>
@@ -6625,6 +6631,12 @@ otepad.exe</translation>
         <translation>Die Torvane-Cloud-Computer-ID ist falsch.</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The Torvane Cloud relay sent data that could not be read. Please try again later.</source>
+        <extracomment>VLP bad relay message</extracomment>
+        <translation>Das Torvane Cloud-Relay hat Daten gesendet, die nicht gelesen werden konnten. Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
         <source>The URL may not change the address or the credentials of a stored server.</source>
         <extracomment>[Common] Alert - text</extracomment>
@@ -7514,6 +7526,12 @@ otepad.exe</translation>
         <source>VLPClient: the account&apos;s restrictions do not allow this logon</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: die Einschränkungen des Kontos erlauben diese Anmeldung nicht</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the cloud relay sent a message that is not a rendezvous message</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: das Cloud-Relay hat eine Nachricht gesendet, die keine Rendezvous-Nachricht ist</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

@@ -2827,6 +2827,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>GS: the other side of the rendezvous is too old</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>GS: el otro lado del encuentro es demasiado antiguo</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>GS: upgrade required</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>GS: se requiere actualizar</translation>
@@ -6625,6 +6631,12 @@ otepad.exe</translation>
         <translation>El ID de equipo de Torvane Cloud no es correcto.</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The Torvane Cloud relay sent data that could not be read. Please try again later.</source>
+        <extracomment>VLP bad relay message</extracomment>
+        <translation>El relé de Torvane Cloud envió datos que no se pudieron leer. Inténtelo de nuevo más tarde.</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
         <source>The URL may not change the address or the credentials of a stored server.</source>
         <extracomment>[Common] Alert - text</extracomment>
@@ -7514,6 +7526,12 @@ otepad.exe</translation>
         <source>VLPClient: the account&apos;s restrictions do not allow this logon</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: las restricciones de la cuenta no permiten este inicio de sesión</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the cloud relay sent a message that is not a rendezvous message</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: el relé de la nube envió un mensaje que no es un mensaje de encuentro</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

@@ -2827,6 +2827,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>GS: the other side of the rendezvous is too old</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>GS : l&apos;autre côté du rendez-vous est trop ancien</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>GS: upgrade required</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>GS : mise à jour requise</translation>
@@ -6625,6 +6631,12 @@ otepad.exe</translation>
         <translation>L’ID d’ordinateur Torvane Cloud est incorrect.</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The Torvane Cloud relay sent data that could not be read. Please try again later.</source>
+        <extracomment>VLP bad relay message</extracomment>
+        <translation>Le relais Torvane Cloud a envoyé des données illisibles. Veuillez réessayer plus tard.</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
         <source>The URL may not change the address or the credentials of a stored server.</source>
         <extracomment>[Common] Alert - text</extracomment>
@@ -7514,6 +7526,12 @@ otepad.exe</translation>
         <source>VLPClient: the account&apos;s restrictions do not allow this logon</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient : les restrictions du compte n’autorisent pas cette ouverture de session</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the cloud relay sent a message that is not a rendezvous message</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient : le relais cloud a envoyé un message qui n&apos;est pas un message de rendez-vous</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

@@ -2827,6 +2827,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>GS: the other side of the rendezvous is too old</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>GS: l&apos;altro lato del rendezvous è troppo vecchio</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>GS: upgrade required</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>GS: aggiornamento richiesto</translation>
@@ -6625,6 +6631,12 @@ otepad.exe</translation>
         <translation>L&apos;ID computer Torvane Cloud non è corretto.</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The Torvane Cloud relay sent data that could not be read. Please try again later.</source>
+        <extracomment>VLP bad relay message</extracomment>
+        <translation>Il relay di Torvane Cloud ha inviato dati che non è stato possibile leggere. Riprovare più tardi.</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
         <source>The URL may not change the address or the credentials of a stored server.</source>
         <extracomment>[Common] Alert - text</extracomment>
@@ -7514,6 +7526,12 @@ otepad.exe</translation>
         <source>VLPClient: the account&apos;s restrictions do not allow this logon</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: le restrizioni dell&apos;account non consentono questo accesso</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the cloud relay sent a message that is not a rendezvous message</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: il relay cloud ha inviato un messaggio che non è un messaggio di rendezvous</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

@@ -2827,6 +2827,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>GS: the other side of the rendezvous is too old</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>GS: ランデブーの相手側が古すぎます</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>GS: upgrade required</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>GS: アップデートが必要です</translation>
@@ -6625,6 +6631,12 @@ otepad.exe</translation>
         <translation>Torvane Cloud のコンピューター ID が正しくありません。</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The Torvane Cloud relay sent data that could not be read. Please try again later.</source>
+        <extracomment>VLP bad relay message</extracomment>
+        <translation>Torvane Cloud のリレーから読み取れないデータが送信されました。しばらくしてから再試行してください。</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
         <source>The URL may not change the address or the credentials of a stored server.</source>
         <extracomment>[Common] Alert - text</extracomment>
@@ -7514,6 +7526,12 @@ otepad.exe</translation>
         <source>VLPClient: the account&apos;s restrictions do not allow this logon</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: アカウントの制限によりこのログオンは許可されていません</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the cloud relay sent a message that is not a rendezvous message</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: クラウドリレーからランデブーメッセージではないメッセージが送信されました</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

@@ -221,7 +221,8 @@ void VLConnectorGSImpl::threadMain() {
         hyper->cancel();
         m_runLoop = nullptr;
         m_mutex.unlock();
-        fail(started < 0 ? started : KResultFail);
+        // The rendezvous' -1: not one relay entry of the ticket could be tried.
+        fail(started == KResultFail || started >= 0 ? int32_t(KResultGSNoTunnelsConnectable) : started);
         m_mutex.lock();
         return;
     }

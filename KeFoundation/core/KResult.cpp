@@ -293,6 +293,8 @@ const char* resultDescription(KResult code) {
         return "GS: no tunnels from server";
     case KResultGSNoTunnelsConnectable:
         return "GS: no tunnels can be connected";
+    case KResultGSPeerTooOld:
+        return "GS: the other side of the rendezvous is too old";
     case KResultCloudDisabledByPolicy:
         return "Cloud connections are disabled by group policy";
     case KResultGSWrongAccessCode:
@@ -331,6 +333,8 @@ const char* resultDescription(KResult code) {
         return "VLPClient: the server's encrypted stream does not decipher with the session key";
     case KResultVLPPictureTooLarge:
         return "VLPClient: the server sent a picture larger than can be shown";
+    case KResultVLPBadRelayMessage:
+        return "VLPClient: the cloud relay sent a message that is not a rendezvous message";
     case KResultVLPUnexpectedMessage:
         return "VLPClient: the server sent an unexpected message";
     case KResultVLPBrokenMessage:

@@ -192,6 +192,7 @@ typedef int32_t KResult;
     X(KResultVLPNotVUNEServer, -4006)   /* the server's first bytes are not a VUNE hello */                            \
     X(KResultVLPUndecipherable, -4007)  /* the encrypted stream does not decipher into frames */                       \
     X(KResultVLPPictureTooLarge, -4008) /* a video picture larger than can be allocated and shown */                   \
+    X(KResultVLPBadRelayMessage, -4009) /* the cloud relay sent a frame or message the rendezvous cannot read */       \
     X(KResultVLPUnexpectedMessage, -10103)                                                                             \
     X(KResultVLPBrokenMessage, -10104)                                                                                 \
     X(KResultVLPRemoteUserNoResponse, -10109)                                                                          \
@@ -224,6 +225,8 @@ typedef int32_t KResult;
     X(KResultGSUpgradeRequired, -10009)                                                                                \
     X(KResultGSServerError, -10051)                                                                                    \
     X(KResultGSNoTunnelsConnectable, -10055)                                                                           \
+    /* The other side of a rendezvous speaks a version older than 1.1. */                                              \
+    X(KResultGSPeerTooOld, -10052)                                                                                     \
     /* A one-time connect token of the cloud that has expired, and a remote agent too old for this client. */          \
     X(KResultGSConnectTokenExpired, -10014)                                                                            \
     X(KResultGSAgentTooOld, -10117)                                                                                    \

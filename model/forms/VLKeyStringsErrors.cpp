@@ -174,6 +174,8 @@ const ErrorRow kErrors[] = {
     {-4007, "The encrypted data from the remote computer could not be deciphered.", "VLP undecipherable stream",
      Detail::kPlain},
     {-4008, "The remote computer sent a picture too large to show.", "VLP picture too large", Detail::kPlain},
+    {-4009, "The Torvane Cloud relay sent data that could not be read. Please try again later.",
+     "VLP bad relay message", Detail::kPlain},
     {-10001, "The Torvane Cloud computer ID is incorrect.", "[GS] wrong computer id", Detail::kPlain},
     {-10002, "The computer is turned off or is not connected to the Internet.", "[GS] target machine offline",
      Detail::kPlain},

@@ -168,7 +168,8 @@ TEST_F(VLHyperProtoTest, FailuresReachTheOwnerWithTheirCodes) {
         bool refused;
         int32_t code;
     } cases[] = {
-        {"notdict", false, KResultFail},
+        // A property list that is no message is the relay's own fault, with a code of its own.
+        {"notdict", false, KResultVLPBadRelayMessage},
         // A body that is no property list is a read error: before a main stream is chosen it
         // drops that stream, and with it the last one.
         {"garbage", false, KResultGSNoTunnelsConnectable},

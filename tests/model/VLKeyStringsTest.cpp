@@ -188,7 +188,8 @@ TEST(VLKeyStringsTest, SentencesAreUniquePerCode) {
     }
     // The table's rows, the VUNE client's own (display information without a size, a display or a
     // picture too large to show, a negative length, a server that is not a VUNE server, a stream
-    // that does not decipher), the RDP client's surface and remote application window too large
-    // to show, and an RDP server's ending of the session, with an error and without a reason.
-    EXPECT_EQ(154u, seen.size());
+    // that does not decipher, a cloud relay's message that cannot be read), the RDP client's
+    // surface and remote application window too large to show, and an RDP server's ending of the
+    // session, with an error and without a reason.
+    EXPECT_EQ(155u, seen.size());
 }

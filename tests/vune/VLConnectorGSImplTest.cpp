@@ -193,7 +193,8 @@ TEST_F(GSTest, ATicketWithoutAUsableRelayIsAFailureNotAWait) {
     ASSERT_TRUE(waitForOutcome(10));
     const std::vector<int32_t> codes = recorder->failureCodes();
     ASSERT_EQ(codes.size(), 1u);
-    EXPECT_LT(codes[0], 0);
+    // No relay could be tried: the user reads that no tunnel could be connected.
+    EXPECT_EQ(codes[0], KResultGSNoTunnelsConnectable);
     EXPECT_EQ(recorder->successes, 0);
 }
 

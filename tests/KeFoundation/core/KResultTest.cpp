@@ -69,6 +69,8 @@ TEST(ResultDescription, EveryCodeHasItsFixedText) {
         {-10003, "GS: no tunnels from server"},
         {-10008, "GS: wrong access code"},
         {-10055, "GS: no tunnels can be connected"},
+        {-10052, "GS: the other side of the rendezvous is too old"},
+        {-4009, "VLPClient: the cloud relay sent a message that is not a rendezvous message"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(resultDescription(c.code), c.text) << c.code;
