@@ -3,6 +3,7 @@
 #include "RDPColor.h"
 #include "RDPPrimitives.h"
 #include "RDPRemoteFX.h"
+#include "streams/KBitStreamReader.h"
 #include "streams/KByteReader.h"
 
 #include <algorithm>
@@ -23,54 +24,29 @@ constexpr Band kBands[] = {{0, 1023, 7},   {1023, 1023, 8}, {2046, 961, 9}, {300
 constexpr size_t kLL3 = 4015;
 constexpr size_t kComponentOffsets[3] = {16, 8240, 16464};
 
-// Most significant bit first; bits past the end read as 0 (the length checks catch them).
-class BitReader {
-public:
-    BitReader(const uint8_t* d, size_t n) : d_(d), n_(n) {}
-    uint32_t bit() {
-        const size_t byte = pos_ >> 3;
-        const uint32_t b = byte < n_ ? (d_[byte] >> (7 - (pos_ & 7))) & 1u : 0u;
-        ++pos_;
-        return b;
-    }
-    uint32_t bits(int n) {
-        uint32_t v = 0;
-        for (int i = 0; i < n; ++i)
-            v = (v << 1) | bit();
-        return v;
-    }
-    void align() { pos_ = (pos_ + 7) & ~size_t(7); }
-    size_t bitsLeft() const { return n_ * 8 > pos_ ? n_ * 8 - pos_ : 0; }
-    void skipBits(size_t n) { pos_ += n; }
-    size_t bytesUsed() const { return (pos_ + 7) / 8; }
-
-private:
-    const uint8_t* d_;
-    size_t n_;
-    size_t pos_ = 0;
-};
-
 struct SrlState {
     int kp = 8;
     uint32_t nz = 0;
     bool unary = false;
 };
 
-int srlValue(BitReader& r, SrlState& s, int numBits) {
+// The upgrade streams are read most significant bit first; bits past the end read as 0, which
+// the length checks at the end of a component catch.
+int srlValue(KBitStreamReader& r, SrlState& s, int numBits) {
     if (s.nz > 0) {
         --s.nz;
         return 0;
     }
     const int k = s.kp / 8;
     if (!s.unary) {
-        if (r.bit() == 0) {
+        if (r.takeBit() == 0) {
             s.kp = std::min(s.kp + 4, 80);
             s.nz = (1u << k) - 1;
             return 0;
         }
         s.unary = true;
         if (k > 0) {
-            s.nz = r.bits(k);
+            s.nz = r.takeBits(k);
             if (s.nz > 0) {
                 --s.nz;
                 return 0;
@@ -78,14 +54,14 @@ int srlValue(BitReader& r, SrlState& s, int numBits) {
         }
     }
     s.unary = false;
-    const uint32_t sign = r.bit();
+    const uint32_t sign = r.takeBit();
     s.kp = std::max(s.kp - 6, 0);
     if (numBits == 1)
         return sign ? -1 : 1;
     int magnitude = 1;
     const int max = (1 << numBits) - 1;
     while (magnitude < max) {
-        if (r.bit())
+        if (r.takeBit())
             break;
         ++magnitude;
     }
@@ -270,8 +246,10 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     RFX_COMPONENT_CODEC_QUANT* keepP[3] = {&t->yProgQuant, &t->cbProgQuant, &t->crProgQuant};
     int rc = 1;
     for (int c = 0; c < 3 && rc == 1; ++c) {
-        BitReader srlReader(srl[c], srlLen[c]);
-        BitReader rawReader(raw[c], rawLen[c]);
+        KBitStreamReader srlReader;
+        srlReader.init(srl[c], srlLen[c]);
+        KBitStreamReader rawReader;
+        rawReader.init(raw[c], rawLen[c]);
         SrlState state;
         int16_t* current = component(t->current, c);
         int16_t* sign = component(t->sign, c);
@@ -283,11 +261,11 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
             for (size_t i = b.first; i < b.first + b.count; ++i) {
                 int add = 0;
                 if (b.first == kLL3) {
-                    add = int(rawReader.bits(numBits));
+                    add = int(rawReader.takeBits(numBits));
                 } else if (sign[i] > 0) {
-                    add = int(rawReader.bits(numBits));
+                    add = int(rawReader.takeBits(numBits));
                 } else if (sign[i] < 0) {
-                    add = -int(rawReader.bits(numBits));
+                    add = -int(rawReader.takeBits(numBits));
                 } else {
                     add = srlValue(srlReader, state, numBits);
                     sign[i] = int16_t(add);
@@ -295,11 +273,11 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
                 current[i] = int16_t(current[i] + add * (1 << std::max(shift, 0)));
             }
         }
-        srlReader.align();
-        rawReader.align();
-        if (srlReader.bitsLeft() == 8)
-            srlReader.skipBits(8);
-        if (srlReader.bytesUsed() != srlLen[c] || rawReader.bytesUsed() != rawLen[c]) {
+        srlReader.alignToByte();
+        rawReader.alignToByte();
+        if (srlReader.bitsRemaining() == 8)
+            srlReader.dropBits(8);
+        if (srlReader.bytePosition != srlLen[c] || rawReader.bytePosition != rawLen[c]) {
             rc = -1;
             break;
         }
