@@ -82,10 +82,7 @@ struct KBitStreamReader {
     // One bit, for codes read a bit at a time: cheaper than a window.
     uint32_t takeBit() {
         const uint32_t bit = bytePosition < size ? (uint32_t(bytes[bytePosition]) >> (bitsLeft - 1)) & 1 : 0;
-        if (--bitsLeft == 0) {
-            ++bytePosition;
-            bitsLeft = 8;
-        }
+        dropBits(1);
         return bit;
     }
     // To the start of the next byte, unless already at the start of one.
