@@ -1,7 +1,7 @@
 // The graphics pipeline's codecs at 1920 x 1080, beside memcpy of the same picture: RemoteFX
 // encoding and progressive decoding (every tile simple, the decoder's calling thread: it has no
-// pool of its own) in megapixels per second (the desktop and photo pictures, RLGR3, on the calling thread
-// and on the context's pool), and the lossless codecs:
+// pool of its own; and upgrade passes, whose SRL and raw streams the simple tiles do not use) in megapixels per second
+// (the desktop and photo pictures, RLGR3, on the calling thread and on the context's pool), and the lossless codecs:
 // ClearCodec in megapixels per second (the desktop picture as residual runs in one message, and
 // as bands of new bars, one message per 52 rows), and the bulk decompressor in megabytes of
 // output per second (the desktop and photo pictures' bytes, compressed by a small greedy
