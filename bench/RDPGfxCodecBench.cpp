@@ -1,7 +1,7 @@
 // The graphics pipeline's codecs at 1920 x 1080, beside memcpy of the same picture: RemoteFX
 // encoding and progressive decoding (every tile simple, the decoder's calling thread: it has no
-// pool of its own) in megapixels per second (the desktop and photo pictures, RLGR3, on the calling thread
-// and on the context's pool), and the lossless codecs:
+// pool of its own; and upgrade passes, whose SRL and raw streams the simple tiles do not use) in megapixels per second
+// (the desktop and photo pictures, RLGR3, on the calling thread and on the context's pool), and the lossless codecs:
 // ClearCodec in megapixels per second (the desktop picture as residual runs in one message, and
 // as bands of new bars, one message per 52 rows), and the bulk decompressor in megabytes of
 // output per second (the desktop and photo pictures' bytes, compressed by a small greedy
@@ -224,6 +224,67 @@ void progressive(benchmark::State& state, bool photo) {
     progressive_context_free(context);
 }
 
+// Upgrade passes over the whole screen: every tile's first pass codes only zeros at four bit
+// planes above the quantisation, so the upgrade to two planes above codes every coefficient
+// (20 % of them non-zero, of 2 bits) in the SRL stream and LL3 in the raw one. Each iteration
+// sets the first pass up again untimed and times the upgrade.
+void progressiveUpgrade(benchmark::State& state) {
+    const int rows = (kHeight + 63) / 64;
+    const int columns = kWidth / 64;
+    const progtest::Quant quant = {6, 6, 6, 6, 7, 7, 8, 8, 8, 9};
+    const progtest::Quant plus4 = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, plus2 = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    progtest::Region first;
+    first.rects = {{0, 0, kWidth, kHeight}};
+    first.quants = {quant};
+    first.progQuants = {{plus4, plus4, plus4}, {plus2, plus2, plus2}};
+    progtest::Region upgrade = first;
+    const std::vector<int16_t> zeros(4096, 0);
+    const progtest::Bytes zeroPart = progtest::rlgr1(zeros);
+    std::mt19937 rng(5);
+    size_t upgradeBytes = 0;
+    for (int ty = 0; ty < rows; ++ty)
+        for (int tx = 0; tx < columns; ++tx) {
+            const progtest::Bytes tile =
+                progtest::firstTile(uint16_t(tx), uint16_t(ty), 0, {zeroPart, zeroPart, zeroPart});
+            first.tiles.insert(first.tiles.end(), tile.begin(), tile.end());
+            std::array<progtest::Bytes, 3> srl, raw;
+            for (int c = 0; c < 3; ++c) {
+                std::vector<int> values(4015);
+                for (int& v : values)
+                    v = (rng() % 5 == 0) ? int(rng() % 7) - 3 : 0;
+                srl[size_t(c)] = progtest::srlEncode(values, 2);
+                raw[size_t(c)].resize(81 * 2 / 8 + 1);
+                for (uint8_t& b : raw[size_t(c)])
+                    b = uint8_t(rng());
+                raw[size_t(c)].back() &= 0xFC;  // 162 bits: the last byte's low bits are padding
+            }
+            const progtest::Bytes up = progtest::upgradeTile(uint16_t(tx), uint16_t(ty), 1, srl, raw);
+            upgrade.tiles.insert(upgrade.tiles.end(), up.begin(), up.end());
+            upgradeBytes += up.size();
+        }
+    const std::vector<uint8_t> firstMessage = progtest::regionBlock(first);
+    const std::vector<uint8_t> upgradeMessage = progtest::regionBlock(upgrade);
+    PROGRESSIVE_CONTEXT* context = progressive_context_new(false);
+    progressive_create_surface_context(context, 0, kWidth, kHeight);
+    auto decode = [&](const std::vector<uint8_t>& m) {
+        return progressive_decompress(context, m.data(), uint32_t(m.size()), nullptr, FORMAT_XRGB32, 0, 0, 0, 0, 0, 0);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int firstResult = decode(firstMessage);
+        state.ResumeTiming();
+        if (firstResult != 1 || decode(upgradeMessage) != 1) {
+            state.SkipWithError("decode failed");
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["MP/s"] =
+        benchmark::Counter(double(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["upgrade_bytes"] = double(upgradeBytes);
+    progressive_context_free(context);
+}
+
 void BM_ProgressiveDesktop(benchmark::State& state) { progressive(state, false); }
 void BM_ProgressivePhoto(benchmark::State& state) { progressive(state, true); }
 
@@ -248,5 +309,6 @@ BENCHMARK(BM_RemoteFXEncodePhotoThreadPool)->Unit(benchmark::kMillisecond)->UseR
 
 BENCHMARK(BM_ProgressiveDesktop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgressivePhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(progressiveUpgrade)->Name("BM_ProgressiveUpgrade")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

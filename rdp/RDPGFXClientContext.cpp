@@ -142,12 +142,12 @@ void RDPGFXClientContext::invalidate(RDPGFXSurface* s, uint32_t left, uint32_t t
 
 uint32_t RDPGFXClientContext::updateTail(bool added) {
     if (!m_gdi || m_gdi->inGfxFrame)
-        return 0;
+        return kDynVCOk;
     if (added)
         outputAll();
     else
         endPaintOnly();
-    return 0;
+    return kDynVCOk;
 }
 
 void RDPGFXClientContext::endPaintOnly() {
@@ -270,19 +270,19 @@ bool RDPGFXClientContext::outputToWindow(RDPGFXSurface* s) {
 uint32_t RDPGFXClientContext::StartFrame(const RDPGFXStartFramePDU*) {
     if (m_gdi)
         m_gdi->inGfxFrame = 1;
-    return 0;
+    return kDynVCOk;
 }
 
 uint32_t RDPGFXClientContext::EndFrame(const RDPGFXEndFramePDU*) {
     outputAll();
     if (m_gdi)
         m_gdi->inGfxFrame = 0;
-    return 0;
+    return kDynVCOk;
 }
 
 uint32_t RDPGFXClientContext::ResetGraphics(const RDPGFXResetGraphicsPDU* pdu) {
     if (!m_gdi)
-        return 0;
+        return kDynVCOk;
     rdpContext* context = m_gdi->context;
     if (context && context->settings &&
         (pdu->width != context->settings->desktopWidth || pdu->height != context->settings->desktopHeight)) {
@@ -305,7 +305,7 @@ uint32_t RDPGFXClientContext::ResetGraphics(const RDPGFXResetGraphicsPDU* pdu) {
     }
     clear_context_reset(m_clear);
     m_gdi->graphicsReset = 1;
-    return 0;
+    return kDynVCOk;
 }
 
 // ---- Surfaces.
@@ -331,14 +331,14 @@ uint32_t RDPGFXClientContext::CreateSurface(const RDPGFXCreateSurfacePDU* pdu) {
         logMessage(kModule, this, kLogDebug, "surface %u exists already", unsigned(pdu->surfaceId));
         delete s;
     }
-    return 0;
+    return kDynVCOk;
 }
 
 uint32_t RDPGFXClientContext::DeleteSurface(const RDPGFXDeleteSurfacePDU* pdu) {
     RDPGFXSurface* gone = surface(pdu->surfaceId);
     m_plugin->setSurfaceData(pdu->surfaceId, nullptr);
     delete gone;
-    return 0;
+    return kDynVCOk;
 }
 
 uint32_t RDPGFXClientContext::MapSurfaceToOutput(const RDPGFXMapSurfaceToOutputPDU* pdu) {
@@ -349,23 +349,23 @@ uint32_t RDPGFXClientContext::MapSurfaceToOutput(const RDPGFXMapSurfaceToOutputP
     s->outputOriginX = pdu->outputOriginX;
     s->outputOriginY = pdu->outputOriginY;
     region16_clear(&s->invalid);
-    return 0;
+    return kDynVCOk;
 }
 
 uint32_t RDPGFXClientContext::MapSurfaceToWindow(const RDPGFXMapSurfaceToWindowPDU* pdu) {
     if (!m_windows)
-        return 0;
+        return kDynVCOk;
     m_windows->addMapping(pdu->surfaceId, uint32_t(pdu->windowId), int32_t(pdu->mappedWidth),
                           int32_t(pdu->mappedHeight));
     if (RDPGFXSurface* s = surface(pdu->surfaceId)) {
         s->outputMapped = true;
         outputSurface(s);
     }
-    return 0;
+    return kDynVCOk;
 }
 
-uint32_t RDPGFXClientContext::DeleteEncodingContext(const RDPGFXDeleteEncodingContextPDU*) { return 0; }
-uint32_t RDPGFXClientContext::CacheImportReply(const RDPGFXCacheImportReplyPDU*) { return 0; }
+uint32_t RDPGFXClientContext::DeleteEncodingContext(const RDPGFXDeleteEncodingContextPDU*) { return kDynVCOk; }
+uint32_t RDPGFXClientContext::CacheImportReply(const RDPGFXCacheImportReplyPDU*) { return kDynVCOk; }
 
 // ---- Surface commands.
 
@@ -378,7 +378,7 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
     }
     if (codec == RDPGFX_CODECID_CAPROGRESSIVE_V2) {
         logMessage(kModule, this, kLogDebug, "SurfaceCommand %08X not implemented", unsigned(codec));
-        return 0;
+        return kDynVCOk;
     }
     const bool known = codec == RDPGFX_CODECID_UNCOMPRESSED || codec == RDPGFX_CODECID_CAVIDEO ||
                        codec == RDPGFX_CODECID_CLEARCODEC || codec == RDPGFX_CODECID_CAPROGRESSIVE ||
@@ -386,7 +386,7 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
                        codec == RDPGFX_CODECID_ALPHA;
     if (!known) {
         logMessage(kModule, this, kLogDebug, "Invalid SurfaceCommand %08X", unsigned(codec));
-        return 0;
+        return kDynVCOk;
     }
     RDPGFXSurface* s = surface(cmd->surfaceId);
     if (!s)
@@ -462,7 +462,7 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
                                          cmd->width, cmd->height, inPicture.data(), uint32_t(inPicture.size()));
         if (rc < 0) {
             logMessage(kModule, this, kLogDebug, "avc420_decompress failure: %d, ignoring update.", rc);
-            return 0;
+            return kDynVCOk;
         }
         for (const RECTANGLE_16& r : rects) {
             // The decoder writes B, G, R, X; a surface in R, G, B, X order gets its pixels turned.
@@ -477,12 +477,12 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
     }
     case RDPGFX_CODECID_ALPHA: {
         if (!s->hasAlpha())
-            return 0;
+            return kDynVCOk;
         const int rc = alpha_decompress(cmd->data, cmd->length, s->alpha.data(), cmd->left, cmd->top, cmd->width,
                                         cmd->height, s->scanline, s->format);
         if (rc < 0) {
             logMessage(kModule, this, kLogDebug, "alpha_decompress failure: %d, ignoring update.", rc);
-            return 0;
+            return kDynVCOk;
         }
         break;
     }
@@ -563,7 +563,7 @@ uint32_t RDPGFXClientContext::videoCommand(RDPGFXSurface* s, const RDPGFXSurface
             gdi_invalidate_region(m_gdi->primary->hdc, 0, 0, w, h);
         context->update->EndPaint.call(context);
     }
-    return 0;
+    return kDynVCOk;
 }
 
 bool RDPGFXClientContext::deliverVideo(RDPGFXSurface* s, KArray* samples, bool ownFrameBuffer, const KIntRect& frame) {
@@ -761,10 +761,10 @@ uint32_t RDPGFXClientContext::SurfaceToCache(const RDPGFXSurfaceToCachePDU* pdu)
     RDPGFXCacheEntry* old = cacheEntry(pdu->cacheSlot);
     if (m_plugin->setCacheSlotData(pdu->cacheSlot, entry) != 0) {
         delete entry;  // a slot outside the cache
-        return 0;
+        return kDynVCOk;
     }
     delete old;
-    return 0;
+    return kDynVCOk;
 }
 
 uint32_t RDPGFXClientContext::CacheToSurface(const RDPGFXCacheToSurfacePDU* pdu) {
@@ -794,5 +794,5 @@ uint32_t RDPGFXClientContext::EvictCacheEntry(const RDPGFXEvictCacheEntryPDU* pd
         m_plugin->setCacheSlotData(pdu->cacheSlot, nullptr);
         delete entry;
     }
-    return 0;
+    return kDynVCOk;
 }

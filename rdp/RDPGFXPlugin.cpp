@@ -61,7 +61,7 @@ uint32_t readMetablock(BodyReader& in, RDPGFXH264Stream* stream) {
         q.r = (q.qpVal >> 6) & 1;
         q.p = (q.qpVal >> 7) & 1;
     }
-    return 0;
+    return kDynVCOk;
 }
 
 uint32_t decodeAVC420(const uint8_t* data, uint32_t length, RDPGFXH264Metadata* meta) {
@@ -72,7 +72,7 @@ uint32_t decodeAVC420(const uint8_t* data, uint32_t length, RDPGFXH264Metadata* 
     meta->streams[0].data = in.here();
     meta->streams[0].length = uint32_t(in.remaining());
     meta->streamCount = 1;
-    return 0;
+    return kDynVCOk;
 }
 
 uint32_t decodeAVC444(const uint8_t* data, uint32_t length, RDPGFXH264Metadata* meta) {
@@ -92,7 +92,7 @@ uint32_t decodeAVC444(const uint8_t* data, uint32_t length, RDPGFXH264Metadata* 
     meta->streams[0].data = in.here();
     if (meta->lc != 0) {
         meta->streams[0].length = uint32_t(in.remaining());
-        return 0;
+        return kDynVCOk;
     }
     // The first size counts the metablock too.
     const size_t blockSize = blockStart - in.remaining();
@@ -106,7 +106,7 @@ uint32_t decodeAVC444(const uint8_t* data, uint32_t length, RDPGFXH264Metadata* 
     meta->streams[1].data = in.here();
     meta->streams[1].length = uint32_t(in.remaining());
     meta->streamCount = 2;
-    return 0;
+    return kDynVCOk;
 }
 
 }  // namespace
@@ -200,7 +200,7 @@ uint32_t RDPGFXPlugin::channelClosed() {
     if (!m_zgfx)
         return kDynVCShortHeader;
     deleteAll(false, nullptr);
-    return 0;
+    return kDynVCOk;
 }
 
 // Deletes every surface and evicts every cache entry through the client context; with
@@ -247,9 +247,9 @@ uint32_t RDPGFXPlugin::setSurfaceData(uint16_t surfaceId, void* record) {
     std::lock_guard<std::mutex> lock(m_surfaceMutex);
     if (!record) {
         m_surfaces.erase(surfaceId);
-        return 0;
+        return kDynVCOk;
     }
-    return m_surfaces.emplace(surfaceId, record).second ? 0 : kDynVCInvalidData;
+    return m_surfaces.emplace(surfaceId, record).second ? kDynVCOk : kDynVCInvalidData;
 }
 
 void* RDPGFXPlugin::surfaceData(uint16_t surfaceId) {
@@ -262,7 +262,7 @@ uint32_t RDPGFXPlugin::setCacheSlotData(uint16_t slot, void* entry) {
     if (!validSlot(slot, m_maxCacheSlots))
         return kDynVCIndexOutOfRange;
     m_cacheSlots[slot - 1] = entry;
-    return 0;
+    return kDynVCOk;
 }
 
 void* RDPGFXPlugin::cacheSlotData(uint16_t slot) const {
@@ -341,7 +341,7 @@ uint32_t RDPGFXPlugin::receivePDUs(RDPGFXChannelCallback* channel, const uint8_t
         }
         pos += pduLength;
     }
-    return 0;
+    return kDynVCOk;
 }
 
 uint32_t RDPGFXPlugin::endFrame(RDPGFXChannelCallback* channel, const RDPGFXEndFramePDU& pdu) {
@@ -612,7 +612,7 @@ uint32_t RDPGFXPlugin::handlePDU(RDPGFXChannelCallback* channel, uint16_t cmdId,
             channel->confirmCaps(version, flags);
         logMessage(kModule, this, kLogDebug, "RecvCapsConfirmPdu: version: 0x%04X flags: 0x%04X", unsigned(version),
                    unsigned(flags));
-        return 0;
+        return kDynVCOk;
     }
     case RDPGFX_CMDID_MAPSURFACETOWINDOW: {
         if (!in.has(18))

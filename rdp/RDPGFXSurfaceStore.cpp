@@ -41,20 +41,20 @@ uint32_t RDPGFXSurfaceStore::CreateSurface(const RDPGFXCreateSurfacePDU* pdu) {
         logMessage(kModule, this, kLogDebug, "surface %u exists already", unsigned(pdu->surfaceId));
         delete made;
     }
-    return 0;
+    return kDynVCOk;
 }
 
 uint32_t RDPGFXSurfaceStore::DeleteSurface(const RDPGFXDeleteSurfacePDU* pdu) {
     RDPGFXStoredSurface* gone = surface(pdu->surfaceId);
     m_plugin->setSurfaceData(pdu->surfaceId, nullptr);
     delete gone;
-    return 0;
+    return kDynVCOk;
 }
 
 uint32_t RDPGFXSurfaceStore::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
     if (cmd->codecId != RDPGFX_CODECID_UNCOMPRESSED) {
         logMessage(kModule, this, kLogDebug, "SurfaceCommand %08X not drawn", unsigned(cmd->codecId));
-        return 0;
+        return kDynVCOk;
     }
     RDPGFXStoredSurface* s = cmd->surfaceId <= 0xFFFF ? surface(uint16_t(cmd->surfaceId)) : nullptr;
     if (!s || !fits(*s, cmd->left, cmd->top, cmd->right, cmd->bottom) ||
@@ -65,7 +65,7 @@ uint32_t RDPGFXSurfaceStore::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
         if (rowBytes)
             std::memcpy(&s->pixels[(size_t(cmd->top + y) * s->width + cmd->left) * 4], cmd->data + y * rowBytes,
                         rowBytes);
-    return 0;
+    return kDynVCOk;
 }
 
 uint32_t RDPGFXSurfaceStore::SolidFill(const RDPGFXSolidFillPDU* pdu) {
@@ -83,22 +83,22 @@ uint32_t RDPGFXSurfaceStore::SolidFill(const RDPGFXSolidFillPDU* pdu) {
             for (uint32_t x = r.left; x < r.right; ++x)
                 std::memcpy(&s->pixels[(size_t(y) * s->width + x) * 4], pdu->fillPixel, 4);
     }
-    return 0;
+    return kDynVCOk;
 }
 
-uint32_t RDPGFXSurfaceStore::ResetGraphics(const RDPGFXResetGraphicsPDU*) { return 0; }
-uint32_t RDPGFXSurfaceStore::StartFrame(const RDPGFXStartFramePDU*) { return 0; }
-uint32_t RDPGFXSurfaceStore::EndFrame(const RDPGFXEndFramePDU*) { return 0; }
-uint32_t RDPGFXSurfaceStore::DeleteEncodingContext(const RDPGFXDeleteEncodingContextPDU*) { return 0; }
-uint32_t RDPGFXSurfaceStore::SurfaceToSurface(const RDPGFXSurfaceToSurfacePDU*) { return 0; }
-uint32_t RDPGFXSurfaceStore::SurfaceToCache(const RDPGFXSurfaceToCachePDU*) { return 0; }
-uint32_t RDPGFXSurfaceStore::CacheToSurface(const RDPGFXCacheToSurfacePDU*) { return 0; }
-uint32_t RDPGFXSurfaceStore::CacheImportReply(const RDPGFXCacheImportReplyPDU*) { return 0; }
+uint32_t RDPGFXSurfaceStore::ResetGraphics(const RDPGFXResetGraphicsPDU*) { return kDynVCOk; }
+uint32_t RDPGFXSurfaceStore::StartFrame(const RDPGFXStartFramePDU*) { return kDynVCOk; }
+uint32_t RDPGFXSurfaceStore::EndFrame(const RDPGFXEndFramePDU*) { return kDynVCOk; }
+uint32_t RDPGFXSurfaceStore::DeleteEncodingContext(const RDPGFXDeleteEncodingContextPDU*) { return kDynVCOk; }
+uint32_t RDPGFXSurfaceStore::SurfaceToSurface(const RDPGFXSurfaceToSurfacePDU*) { return kDynVCOk; }
+uint32_t RDPGFXSurfaceStore::SurfaceToCache(const RDPGFXSurfaceToCachePDU*) { return kDynVCOk; }
+uint32_t RDPGFXSurfaceStore::CacheToSurface(const RDPGFXCacheToSurfacePDU*) { return kDynVCOk; }
+uint32_t RDPGFXSurfaceStore::CacheImportReply(const RDPGFXCacheImportReplyPDU*) { return kDynVCOk; }
 uint32_t RDPGFXSurfaceStore::EvictCacheEntry(const RDPGFXEvictCacheEntryPDU* pdu) {
     m_plugin->setCacheSlotData(pdu->cacheSlot, nullptr);
-    return 0;
+    return kDynVCOk;
 }
 uint32_t RDPGFXSurfaceStore::MapSurfaceToOutput(const RDPGFXMapSurfaceToOutputPDU* pdu) {
-    return surface(pdu->surfaceId) ? 0 : kDynVCInternalError;
+    return surface(pdu->surfaceId) ? kDynVCOk : kDynVCInternalError;
 }
-uint32_t RDPGFXSurfaceStore::MapSurfaceToWindow(const RDPGFXMapSurfaceToWindowPDU*) { return 0; }
+uint32_t RDPGFXSurfaceStore::MapSurfaceToWindow(const RDPGFXMapSurfaceToWindowPDU*) { return kDynVCOk; }

@@ -1,4 +1,5 @@
 #include "RDPGFXVideoManager.h"
+#include "core/KResult.h"
 
 #include "core/KClassFactory.h"
 #include "core/KLog.h"
@@ -120,14 +121,14 @@ KSmartPtr<KVideoDecoder> RDPGFXVideoManager::select() {
 
 int32_t RDPGFXVideoManager::selectDecoder(bool wantHardware) {
     if (m_decoder)
-        return 0;
+        return KResultOK;
     m_wantHardware = wantHardware;
     useDecoder(select());
     if (m_decoder) {
         KSmartPtr<KString> name = m_decoder->name();
         logMessage(kModule, this, kLogDebug, "decoder %s", name ? name->UTF8String() : "(unnamed)");
     }
-    return m_decoder ? 0 : -1;
+    return m_decoder ? KResultOK : KResultFail;
 }
 
 int32_t RDPGFXVideoManager::decodeOnce(const uint8_t* data, uint32_t length, int32_t width, int32_t height,
@@ -141,11 +142,11 @@ int32_t RDPGFXVideoManager::decodeOnce(const uint8_t* data, uint32_t length, int
             return int32_t(result);
     }
     if (!samples || samples->count() == 0)
-        return typeChanged ? 0 : -1;
-    int32_t result = 0;
-    for (uint64_t i = 0; i < samples->count() && result == 0; ++i) {
+        return typeChanged ? KResultOK : KResultFail;
+    int32_t result = KResultOK;
+    for (uint64_t i = 0; i < samples->count() && result == KResultOK; ++i) {
         KSmartPtr<KMediaSample> sample = kQueryClass<KMediaSample>(samples->objectAtIndex(i));
-        result = sample ? int32_t(m_decoder->pushSample(sample.get())) : -1;
+        result = sample ? int32_t(m_decoder->pushSample(sample.get())) : KResultFail;
     }
     // What the decoder has ready now belongs to this picture: a main one is kept for the caller,
     // an auxiliary one is only a reference for the pictures after it.
@@ -161,20 +162,20 @@ int32_t RDPGFXVideoManager::decodeOnce(const uint8_t* data, uint32_t length, int
 int32_t RDPGFXVideoManager::decodeAnnexB(const uint8_t* data, uint32_t length, int32_t width, int32_t height,
                                          bool auxiliary) {
     if (!data || length == 0 || width < 1 || height < 1)
-        return -1;
+        return KResultFail;
     if (m_awaitKeyFrame && m_decoder) {
         // A sequence parameter set: where a decoder that starts afresh (with a converter that has
         // seen no parameters yet) can begin.
         if ((KAnnexB2AVCCConverter::nalTypesIn(data, length, true) & (1u << 7)) == 0)
-            return 0;
+            return KResultOK;
         m_awaitKeyFrame = false;
     }
     const bool onTrial = m_hardwareTrial && !auxiliary;
     if (onTrial && m_trialFrames++ == 0)
         m_trialStart = monotonicTimeMicroseconds();
-    int32_t result = m_decoder ? decodeOnce(data, length, width, height, auxiliary) : -1;
+    int32_t result = m_decoder ? decodeOnce(data, length, width, height, auxiliary) : KResultFail;
     // Only the first picture may move on to another decoder.
-    while (result != 0 && m_decoder) {
+    while (result != KResultOK && m_decoder) {
         KSmartPtr<KVideoDecoder> next = select();
         if (!next)
             break;
@@ -188,12 +189,12 @@ int32_t RDPGFXVideoManager::decodeAnnexB(const uint8_t* data, uint32_t length, i
     if (onTrial && m_hardwareTrial) {
         if (!m_ready.empty()) {
             m_hardwareTrial = false;
-        } else if (result != 0 || m_trialFrames >= kHardwareTrialFrames ||
+        } else if (result != KResultOK || m_trialFrames >= kHardwareTrialFrames ||
                    monotonicTimeMicroseconds() - m_trialStart >= kHardwareTrialMicroseconds) {
             // Not one picture yet (pictures the renderer cannot import among the reasons): the
             // software decoder shows the stream from the next key frame.
             abandonHardwareDecoder(result);
-            return m_decoder ? 0 : -1;
+            return m_decoder ? KResultOK : KResultFail;
         }
     }
     return result;
@@ -210,9 +211,9 @@ KSmartPtr<KMediaSample> RDPGFXVideoManager::nextDecodedSample() {
 
 int32_t RDPGFXVideoManager::forwardControl(int32_t, int32_t, int32_t, int32_t, int32_t) {
     if (!m_decoder)
-        return -1;
+        return KResultFail;
     // A software decoder keeps nothing that a reset of its surface changes.
     if (!kQueryClass<MHardwareCodecParams>(static_cast<KObject*>(m_decoder.get())))
-        return 0;
-    return isReadyHardwareDecoder(m_decoder.get()) ? 0 : -1;
+        return KResultOK;
+    return isReadyHardwareDecoder(m_decoder.get()) ? KResultOK : KResultFail;
 }

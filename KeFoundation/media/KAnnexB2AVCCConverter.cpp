@@ -3,6 +3,7 @@
 #include "core/KLog.h"
 #include "core/KMutableData.h"
 #include "media/KMediaSample.h"
+#include "streams/KBitStreamReader.h"
 
 #include <cstring>
 
@@ -15,64 +16,42 @@ enum : uint8_t {
     kNalPPS = 8,
 };
 
-// A bit cursor over a unit's raw bytes, most significant bit first. Every read and write is
-// bounded by the unit: a field past its end makes the cursor fail instead of touching memory
-// outside it.
-class BitCursor {
-public:
-    BitCursor(uint8_t* bytes, int64_t length) : m_bytes(bytes), m_bits(length * 8) {}
+// The fields of a unit's raw bytes, most significant bit first. A field past the unit's end
+// fails the read and every read after it, instead of touching memory outside the unit.
+struct SpsFields {
+    KBitStreamReader reader;
+    bool failed = false;
 
-    bool failed() const { return m_failed; }
-    int64_t position() const { return m_position; }
+    SpsFields(const uint8_t* bytes, int64_t length) {
+        // A parameter set is a few dozen bytes: a longer unit's bits beyond 2 GB are never reached.
+        reader.init(bytes, int32_t(length < 0 ? 0 : length > INT32_MAX ? INT32_MAX : length));
+    }
 
-    uint32_t bit() {
-        if (m_position >= m_bits) {
-            m_failed = true;
+    uint32_t bits(int32_t count) {
+        if (failed || count > reader.bitsRemaining()) {
+            failed = true;
             return 0;
         }
-        const uint32_t b = (m_bytes[m_position >> 3] >> (7 - (m_position & 7))) & 1;
-        m_position++;
-        return b;
-    }
-    uint32_t bits(int count) {
-        uint32_t v = 0;
-        for (int i = 0; i < count; i++)
-            v = (v << 1) | bit();
-        return v;
+        return reader.takeBits(count);
     }
     void skip(int64_t count) {
-        if (count > m_bits - m_position) {
-            m_failed = true;
-            m_position = m_bits;
+        if (failed || count > reader.bitsRemaining()) {
+            failed = true;
             return;
         }
-        m_position += count;
+        reader.dropBits(int32_t(count));
     }
-    // Exp-Golomb; a code longer than 32 bits is not H.264 and fails the cursor.
+    // Exp-Golomb; a code longer than 32 bits is not H.264 and fails the read.
     uint32_t ue() {
-        int zeros = 0;
-        while (!m_failed && bit() == 0) {
-            if (++zeros > 31) {
-                m_failed = true;
+        int32_t zeros = 0;
+        while (bits(1) == 0) {
+            if (failed || ++zeros > 31) {
+                failed = true;
                 return 0;
             }
         }
-        if (m_failed)
-            return 0;
         return (uint32_t(1) << zeros) - 1 + bits(zeros);
     }
-    bool setBit() {
-        if (m_failed || m_position >= m_bits)
-            return false;
-        m_bytes[m_position >> 3] |= uint8_t(0x80 >> (m_position & 7));
-        return true;
-    }
-
-private:
-    uint8_t* m_bytes;
-    int64_t m_bits;
-    int64_t m_position = 0;
-    bool m_failed = false;
 };
 
 bool isHighProfile(uint32_t profile) {
@@ -121,7 +100,7 @@ KAnnexB2AVCCConverter::KAnnexB2AVCCConverter() : m_bufferPool(kNew<KMediaSampleB
 KSmartPtr<KAnnexB2AVCCConverter> KAnnexB2AVCCConverter::converter() { return kNew<KAnnexB2AVCCConverter>(); }
 
 bool KAnnexB2AVCCConverter::setGapsAllowedFlag(uint8_t* sps, int64_t length) {
-    BitCursor cursor(sps, length);
+    SpsFields cursor(sps, length);
     cursor.skip(8);
     const uint32_t profile = cursor.bits(8);
     cursor.skip(16);
@@ -136,7 +115,7 @@ bool KAnnexB2AVCCConverter::setGapsAllowedFlag(uint8_t* sps, int64_t length) {
         cursor.ue();
         cursor.ue();
         cursor.skip(1);
-        if (cursor.bit())
+        if (cursor.bits(1))
             cursor.skip(listFlags);
     }
     cursor.ue();
@@ -148,11 +127,15 @@ bool KAnnexB2AVCCConverter::setGapsAllowedFlag(uint8_t* sps, int64_t length) {
         cursor.ue();
         cursor.ue();
         const uint32_t cycle = cursor.ue();
-        for (uint32_t i = 0; i < cycle && !cursor.failed(); i++)
+        for (uint32_t i = 0; i < cycle && !cursor.failed; i++)
             cursor.ue();
     }
     cursor.ue();
-    return cursor.setBit();
+    // The flag is the bit at the position the fields reached.
+    if (cursor.failed || cursor.reader.bitsRemaining() == 0)
+        return false;
+    sps[cursor.reader.bytePosition] |= uint8_t(1u << (cursor.reader.bitsLeft - 1));
+    return true;
 }
 
 KSmartPtr<KMutableArray> KAnnexB2AVCCConverter::convertData(const uint8_t* data, int64_t length, int32_t width,

@@ -116,3 +116,21 @@ KResult KBitStreamReader::skipAlignedBytes(int32_t count) {
     bytePosition += count;
     return KResultOK;
 }
+
+uint64_t KBitStreamReader::tailBytesHighFirst() const {
+    uint64_t value = 0;
+    for (int64_t i = 0; i < 8; ++i) {
+        const int64_t at = int64_t(bytePosition) + i;
+        value = (value << 8) | (at < size ? bytes[at] : 0);
+    }
+    return value;
+}
+
+uint64_t KBitStreamReader::tailBytesLowFirst() const {
+    uint64_t value = 0;
+    for (int64_t i = 0; i < 8; ++i) {
+        const int64_t at = int64_t(bytePosition) + i;
+        value |= uint64_t(at < size ? bytes[at] : 0) << (8 * i);
+    }
+    return value;
+}

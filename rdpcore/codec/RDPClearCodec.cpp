@@ -1,5 +1,6 @@
 #include "RDPClearCodec.h"
 #include "RDPColor.h"
+#include "core/KResult.h"
 #include "streams/KByteReader.h"
 
 #include <cstdlib>
@@ -9,19 +10,26 @@ namespace {
 
 constexpr size_t kInitialTempSize = 1024 * 1024;
 
-// A run length factor: one byte, 0xFF announcing 16 bits, 0xFFFF announcing 32. 0 when the
-// byte is missing, -1 and -2 when an extension is cut short, else 1.
+// What reading a run length factor gives besides 1.
+enum RunLengthStatus : int {
+    kRunLengthMissing = 0,
+    kRunLength16Missing = -1,
+    kRunLength32Missing = -2,
+};
+
+// A run length factor: one byte, 0xFF announcing 16 bits, 0xFFFF announcing 32. 1, or where it
+// is cut short.
 int readRunLength(KByteReader& r, uint32_t* length) {
     if (r.remaining() < 1)
-        return 0;
+        return kRunLengthMissing;
     uint32_t v = r.u8();
     if (v == 0xFF) {
         if (r.remaining() < 2)
-            return -1;
+            return kRunLength16Missing;
         v = r.u16le();
         if (v == 0xFFFF) {
             if (r.remaining() < 4)
-                return -2;
+                return kRunLength32Missing;
             v = r.u32le();
         }
     }
@@ -50,12 +58,12 @@ bool growTemp(CLEAR_CONTEXT* c, size_t bytes) {
     return true;
 }
 
-// 1, -1 when growing failed, or `noPixels` when the entry has room but no pixels.
+// 1, KResultFail when growing failed, or `noPixels` when the entry has room but no pixels.
 int growEntry(CLEAR_VBAR_ENTRY* e, uint32_t count, int noPixels) {
     if (count > e->size) {
         auto* grown = static_cast<uint32_t*>(std::realloc(e->pixels, size_t(count) * sizeof(uint32_t)));
         if (!grown)
-            return -1;
+            return KResultFail;
         e->pixels = grown;
         e->size = count;
     }
@@ -74,30 +82,30 @@ void copyTempToRect(const CLEAR_CONTEXT* c, const Target& t, uint32_t x, uint32_
 int decodeResidual(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t width, uint32_t height) {
     const uint64_t total = uint64_t(width) * height;
     if (!growTemp(c, size_t(total) * 4))
-        return -1014;
+        return kClearResidualBufferFailed;
     auto* out = reinterpret_cast<uint32_t*>(c->TempBuffer);
     uint64_t n = 0;
     while (r.remaining() > 0) {
         if (r.remaining() < 4)
-            return -1015;
+            return kClearResidualRunIncomplete;
         const uint8_t b = r.u8();
         const uint8_t g = r.u8();
         const uint8_t red = r.u8();
         uint32_t run = 0;
         const int rc = readRunLength(r, &run);
-        if (rc == -1)
-            return -1016;
-        if (rc == -2)
-            return -1017;
+        if (rc == kRunLength16Missing)
+            return kClearResidualRunLengthIncomplete;
+        if (rc == kRunLength32Missing)
+            return kClearResidualRunLength32Incomplete;
         if (n + run > total)
-            return -1018;
+            return kClearResidualRunsOverflow;
         const uint32_t color = t.color(b, g, red);
         for (uint32_t i = 0; i < run; ++i)
             out[n + i] = color;
         n += run;
     }
     if (n != total)
-        return -1019;
+        return kClearResidualRunsShort;
     copyTempToRect(c, t, 0, 0, width, height);
     return 1;
 }
@@ -105,7 +113,7 @@ int decodeResidual(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t wi
 int decodeBands(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t width, uint32_t height) {
     while (r.remaining() > 0) {
         if (r.remaining() < 11)
-            return -1021;
+            return kClearBandHeaderIncomplete;
         const uint16_t xStart = r.u16le();
         const uint16_t xEnd = r.u16le();
         const uint16_t yStart = r.u16le();
@@ -115,17 +123,17 @@ int decodeBands(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t width
         const uint8_t br = r.u8();
         const uint32_t background = t.color(bb, bg, br);
         if (xEnd < xStart)
-            return -1022;
+            return kClearBandXEndBelowXStart;
         if (yEnd < yStart)
-            return -1023;
+            return kClearBandYEndBelowYStart;
         const uint32_t vBarHeight = uint32_t(yEnd) - yStart + 1;
         if (vBarHeight > CLEARCODEC_VBAR_MAX_HEIGHT)
-            return -1025;
+            return kClearVBarTooTall;
         if (xEnd >= width || yEnd >= height)
-            return -1026;
+            return kClearBandOutsideRectangle;
         for (uint32_t i = 0; i <= uint32_t(xEnd) - xStart; ++i) {
             if (r.remaining() < 2)
-                return -1024;
+                return kClearVBarHeaderIncomplete;
             const uint16_t header = r.u16le();
             const CLEAR_VBAR_ENTRY* bar = nullptr;
             if (header & 0x8000) {
@@ -135,23 +143,23 @@ int decodeBands(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t width
                 uint32_t yOn = 0;
                 if (header & 0x4000) {
                     if (r.remaining() < 1)
-                        return -1027;
+                        return kClearShortVBarHitWithoutYOn;
                     yOn = r.u8();
                     shortBar = &c->ShortVBarStorage[header & 0x3FFF];
                 } else {
                     yOn = header & 0xFF;
                     const uint32_t yOff = (header >> 8) & 0x3F;
                     if (yOff < yOn)
-                        return -1029;
+                        return kClearShortVBarYOffBelowYOn;
                     const uint32_t count = yOff - yOn;
                     if (count > CLEARCODEC_VBAR_MAX_HEIGHT)
-                        return -1030;
+                        return kClearShortVBarTooTall;
                     if (r.remaining() < size_t(count) * 3)
-                        return -1031;
+                        return kClearShortVBarPixelsIncomplete;
                     if (c->ShortVBarStorageCursor >= CLEARCODEC_SHORT_VBAR_STORAGE_SIZE)
-                        return -1032;
+                        return kClearShortVBarCursorOutOfRange;
                     CLEAR_VBAR_ENTRY* e = &c->ShortVBarStorage[c->ShortVBarStorageCursor];
-                    const int rc = growEntry(e, count, -1033);
+                    const int rc = growEntry(e, count, kClearShortVBarEntryWithoutPixels);
                     if (rc != 1)
                         return rc;
                     for (uint32_t k = 0; k < count; ++k) {
@@ -164,9 +172,9 @@ int decodeBands(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t width
                     c->ShortVBarStorageCursor = (c->ShortVBarStorageCursor + 1) % CLEARCODEC_SHORT_VBAR_STORAGE_SIZE;
                 }
                 if (c->VBarStorageCursor >= CLEARCODEC_VBAR_STORAGE_SIZE)
-                    return -1036;
+                    return kClearVBarCursorOutOfRange;
                 CLEAR_VBAR_ENTRY* e = &c->VBarStorage[c->VBarStorageCursor];
-                const int rc = growEntry(e, vBarHeight, -1037);
+                const int rc = growEntry(e, vBarHeight, kClearVBarEntryWithoutPixels);
                 if (rc != 1)
                     return rc;
                 uint32_t y = 0;
@@ -180,7 +188,7 @@ int decodeBands(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t width
                 c->VBarStorageCursor = (c->VBarStorageCursor + 1) % CLEARCODEC_VBAR_STORAGE_SIZE;
             }
             if (bar->count != vBarHeight)
-                return -1038;
+                return kClearVBarHeightMismatch;
             const uint32_t x = xStart + i;
             for (uint32_t y = 0; y < vBarHeight; ++y)
                 t.row(yStart + y)[x] = bar->pixels[y];
@@ -191,12 +199,12 @@ int decodeBands(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t width
 
 int decodeRlex(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t width, uint32_t height) {
     if (r.remaining() < 1)
-        return -1048;
+        return kClearRlexSegmentIncomplete;
     const uint32_t paletteCount = r.u8();
     if (paletteCount > 127)
-        return -1047;
+        return kClearRlexPaletteTooLarge;
     if (r.remaining() < size_t(paletteCount) * 3)
-        return -1048;
+        return kClearRlexSegmentIncomplete;
     uint32_t palette[127];
     for (uint32_t i = 0; i < paletteCount; ++i) {
         const uint8_t b = r.u8();
@@ -212,41 +220,41 @@ int decodeRlex(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t width,
     uint64_t n = 0;
     while (r.remaining() > 0) {
         if (r.remaining() < 2)
-            return -1048;
+            return kClearRlexSegmentIncomplete;
         const uint8_t packed = r.u8();
         const uint32_t stopIndex = packed & ((1u << numBits) - 1);
         const uint32_t suffixLength = packed >> numBits;
         uint32_t run = 0;
         const int rc = readRunLength(r, &run);
-        if (rc == -1)
-            return -1049;
-        if (rc == -2)
-            return -1050;
+        if (rc == kRunLength16Missing)
+            return kClearRlexRunLengthIncomplete;
+        if (rc == kRunLength32Missing)
+            return kClearRlexRunLength32Incomplete;
         if (stopIndex < suffixLength || stopIndex - suffixLength >= paletteCount)
-            return -1051;
+            return kClearRlexStartOutsidePalette;
         if (stopIndex >= paletteCount)
-            return -1052;
+            return kClearRlexStopOutsidePalette;
         const uint32_t startIndex = stopIndex - suffixLength;
         if (n + run > total)
-            return -1053;
+            return kClearRlexRunOverflow;
         for (uint32_t i = 0; i < run; ++i)
             out[n + i] = palette[startIndex];
         n += run;
         if (n + suffixLength + 1 > total)
-            return -1054;
+            return kClearRlexSegmentOverflow;
         for (uint32_t i = 0; i <= suffixLength; ++i)
             out[n + i] = palette[startIndex + i];
         n += suffixLength + 1;
     }
     if (n != total)
-        return -1055;
+        return kClearRlexSegmentsShort;
     return 1;
 }
 
 int decodeSubcodecs(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t width, uint32_t height) {
     while (r.remaining() > 0) {
         if (r.remaining() < 13)
-            return -1040;
+            return kClearSubcodecHeaderIncomplete;
         const uint16_t xStart = r.u16le();
         const uint16_t yStart = r.u16le();
         const uint16_t w = r.u16le();
@@ -254,18 +262,18 @@ int decodeSubcodecs(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t w
         const uint32_t byteCount = r.u32le();
         const uint8_t id = r.u8();
         if (r.remaining() < byteCount)
-            return -1041;
+            return kClearSubcodecDataIncomplete;
         KByteReader data(r.current(), byteCount);
         r.skip(byteCount);
         if (uint32_t(xStart) + w > width)
-            return -1042;
+            return kClearSubcodecTooWide;
         if (uint32_t(yStart) + h > height)
-            return -1043;
+            return kClearSubcodecTooTall;
         if (!growTemp(c, size_t(w) * h * 4))
-            return -1044;
+            return kClearSubcodecBufferFailed;
         if (id == CLEARCODEC_SUBCODEC_UNCOMPRESSED) {
             if (byteCount != uint64_t(w) * h * 3)
-                return -1045;
+                return kClearUncompressedSizeMismatch;
             for (uint32_t y = 0; y < h; ++y) {
                 uint32_t* row = t.row(yStart + y) + xStart;
                 for (uint32_t x = 0; x < w; ++x) {
@@ -277,7 +285,7 @@ int decodeSubcodecs(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t w
             }
         } else if (id == CLEARCODEC_SUBCODEC_NSCODEC) {
             if (nsc_decode_message(c->nsc, 32, w, h, data.current(), byteCount) != 1)
-                return -1046;
+                return kClearNSCodecFailed;
             const uint8_t* px = c->nsc->BitmapData;
             for (uint32_t y = 0; y < h; ++y) {
                 auto* row = reinterpret_cast<uint8_t*>(t.row(yStart + y) + xStart);
@@ -299,7 +307,7 @@ int decodeSubcodecs(CLEAR_CONTEXT* c, KByteReader r, const Target& t, uint32_t w
                 return rc;
             copyTempToRect(c, t, xStart, yStart, w, h);
         } else {
-            return -1056;
+            return kClearUnknownSubcodec;
         }
     }
     return 1;
@@ -355,18 +363,18 @@ int clear_compress(CLEAR_CONTEXT* /*context*/, const uint8_t* /*src*/, uint32_t 
 int clear_decompress(CLEAR_CONTEXT* context, const uint8_t* src, uint32_t srcSize, uint8_t** dst, uint32_t dstFormat,
                      uint32_t dstStep, uint32_t xDst, uint32_t yDst, uint32_t width, uint32_t height) {
     if (!dst)
-        return -1001;
+        return kClearNoDestination;
     if (!*dst || !context || format_bytes(dstFormat) != 4)
-        return -1002;
+        return kClearNullDestination;
     if (!src || srcSize < 2)
-        return -1003;
+        return kClearTooShort;
     if (width > 0xFFFF || height > 0xFFFF)
-        return -1004;
+        return kClearTooLarge;
     KByteReader r(src, srcSize);
     const uint8_t glyphFlags = r.u8();
     const uint8_t seqNumber = r.u8();
     if (context->seqNumber != 0 && context->seqNumber != seqNumber)
-        return -1005;
+        return kClearSequenceMismatch;
     context->seqNumber = (seqNumber + 1) % 256;
     if (glyphFlags & CLEARCODEC_FLAG_CACHE_RESET) {
         context->VBarStorageCursor = 0;
@@ -374,38 +382,38 @@ int clear_decompress(CLEAR_CONTEXT* context, const uint8_t* src, uint32_t srcSiz
     }
     const bool glyphIndexed = (glyphFlags & CLEARCODEC_FLAG_GLYPH_INDEX) != 0;
     if ((glyphFlags & CLEARCODEC_FLAG_GLYPH_HIT) && !glyphIndexed)
-        return -1006;
+        return kClearGlyphHitWithoutIndex;
     const Target t{*dst + size_t(yDst) * dstStep + size_t(xDst) * 4, dstStep,
                    format_type(dstFormat) == FORMAT_TYPE_ARGB};
     const uint64_t pixels = uint64_t(width) * height;
     uint32_t glyphIndex = 0;
     if (glyphIndexed) {
         if (pixels > CLEARCODEC_GLYPH_MAX_PIXELS)
-            return -1007;
+            return kClearGlyphTooLarge;
         if (r.remaining() < 2)
-            return -1008;
+            return kClearGlyphIndexMissing;
         glyphIndex = r.u16le();
         if (glyphIndex >= CLEARCODEC_GLYPH_CACHE_SIZE)
-            return -1009;
+            return kClearGlyphIndexOutOfRange;
         if (glyphFlags & CLEARCODEC_FLAG_GLYPH_HIT) {
             const CLEAR_GLYPH_ENTRY& g = context->GlyphCache[glyphIndex];
             if (!g.pixels)
-                return -1010;
+                return kClearGlyphHitOnEmptyEntry;
             if (g.count < pixels)
-                return -1011;
+                return kClearGlyphEntryTooSmall;
             for (uint32_t y = 0; y < height; ++y)
                 std::memcpy(t.row(y), g.pixels + size_t(y) * width, size_t(width) * 4);
             return 1;
         }
     }
     if (r.remaining() < 12)
-        return -1012;
+        return kClearCompositionHeaderMissing;
     const uint32_t residualByteCount = r.u32le();
     const uint32_t bandsByteCount = r.u32le();
     const uint32_t subcodecByteCount = r.u32le();
     if (residualByteCount > 0) {
         if (residualByteCount > r.remaining())
-            return -1013;
+            return kClearResidualTooLong;
         const int rc = decodeResidual(context, KByteReader(r.current(), residualByteCount), t, width, height);
         if (rc != 1)
             return rc;
@@ -413,7 +421,7 @@ int clear_decompress(CLEAR_CONTEXT* context, const uint8_t* src, uint32_t srcSiz
     }
     if (bandsByteCount > 0) {
         if (bandsByteCount > r.remaining())
-            return -1020;
+            return kClearBandsTooLong;
         const int rc = decodeBands(context, KByteReader(r.current(), bandsByteCount), t, width, height);
         if (rc != 1)
             return rc;
@@ -421,7 +429,7 @@ int clear_decompress(CLEAR_CONTEXT* context, const uint8_t* src, uint32_t srcSiz
     }
     if (subcodecByteCount > 0) {
         if (subcodecByteCount > r.remaining())
-            return -1039;
+            return kClearSubcodecsTooLong;
         const int rc = decodeSubcodecs(context, KByteReader(r.current(), subcodecByteCount), t, width, height);
         if (rc != 1)
             return rc;
@@ -429,30 +437,30 @@ int clear_decompress(CLEAR_CONTEXT* context, const uint8_t* src, uint32_t srcSiz
     }
     if (glyphIndexed) {
         CLEAR_GLYPH_ENTRY* g = &context->GlyphCache[glyphIndex];
-        const int rc = growEntry(g, static_cast<uint32_t>(pixels), -1057);
+        const int rc = growEntry(g, static_cast<uint32_t>(pixels), kClearGlyphEntryWithoutPixels);
         if (rc != 1)
             return rc;
         for (uint32_t y = 0; y < height; ++y)
             std::memcpy(g->pixels + size_t(y) * width, t.row(y), size_t(width) * 4);
     }
     if (r.remaining() != 0)
-        return -1058;
+        return kClearBytesLeftOver;
     return 1;
 }
 
 int alpha_decompress(const uint8_t* src, uint32_t srcSize, uint8_t* alphaPlane, uint32_t left, uint32_t top,
                      uint32_t width, uint32_t height, uint32_t dstStep, uint32_t dstFormat) {
     if (!src || !alphaPlane || format_bytes(dstFormat) != 4 || srcSize < 4)
-        return -1;
+        return KResultFail;
     KByteReader r(src, srcSize);
     if (r.u16le() != ALPHA_CODEC_SIGNATURE)
-        return -1;
+        return KResultFail;
     const uint16_t compressed = r.u16le();
     const size_t planeStep = dstStep / 4;
     uint8_t* origin = alphaPlane + size_t(top) * planeStep + left;
     if (compressed == 0) {
         if (uint64_t(srcSize) != 4 + uint64_t(width) * height)
-            return -1;
+            return KResultFail;
         for (uint32_t y = 0; y < height; ++y) {
             std::memcpy(origin + size_t(y) * planeStep, r.current(), width);
             r.skip(width);
@@ -465,7 +473,7 @@ int alpha_decompress(const uint8_t* src, uint32_t srcSize, uint8_t* alphaPlane, 
         const uint8_t alpha = r.u8();
         uint32_t run = 0;
         if (readRunLength(r, &run) != 1 || n + run > total)
-            return -1;
+            return KResultFail;
         while (run > 0) {
             const uint32_t x = static_cast<uint32_t>(n % width);
             const uint32_t y = static_cast<uint32_t>(n / width);

@@ -61,6 +61,65 @@ CLEAR_CONTEXT* clear_context_new(int32_t compressor);
 int clear_context_reset(CLEAR_CONTEXT* context);
 void clear_context_free(CLEAR_CONTEXT* context);  // null accepted
 
+// The faults clear_decompress reports, each its own code.
+enum RDPClearResult : int {
+    kClearNoDestination = -1001,                  // no destination pointer
+    kClearNullDestination = -1002,                // a null destination or a format that is not 32-bit
+    kClearTooShort = -1003,                       // fewer than 2 bytes
+    kClearTooLarge = -1004,                       // width or height above 65535
+    kClearSequenceMismatch = -1005,               // sequence number mismatch
+    kClearGlyphHitWithoutIndex = -1006,           // glyph hit without glyph index
+    kClearGlyphTooLarge = -1007,                  // glyph rectangle above 1048576 pixels
+    kClearGlyphIndexMissing = -1008,              // glyph index missing
+    kClearGlyphIndexOutOfRange = -1009,           // glyph index 4000 or more
+    kClearGlyphHitOnEmptyEntry = -1010,           // glyph hit on an empty entry
+    kClearGlyphEntryTooSmall = -1011,             // glyph entry smaller than the rectangle
+    kClearCompositionHeaderMissing = -1012,       // composition header missing
+    kClearResidualTooLong = -1013,                // residual byte count too large
+    kClearResidualBufferFailed = -1014,           // temp buffer growth failed (residual)
+    kClearResidualRunIncomplete = -1015,          // residual run incomplete
+    kClearResidualRunLengthIncomplete = -1016,    // residual run length extension incomplete (16 bits)
+    kClearResidualRunLength32Incomplete = -1017,  // residual run length extension incomplete (32 bits)
+    kClearResidualRunsOverflow = -1018,           // residual runs exceed the rectangle
+    kClearResidualRunsShort = -1019,              // residual runs do not fill the rectangle
+    kClearBandsTooLong = -1020,                   // bands byte count too large
+    kClearBandHeaderIncomplete = -1021,           // band header incomplete
+    kClearBandXEndBelowXStart = -1022,            // xEnd below xStart
+    kClearBandYEndBelowYStart = -1023,            // yEnd below yStart
+    kClearVBarHeaderIncomplete = -1024,           // V-bar header incomplete
+    kClearVBarTooTall = -1025,                    // V-bar height above 52
+    kClearBandOutsideRectangle = -1026,           // a band outside the rectangle
+    kClearShortVBarHitWithoutYOn = -1027,         // short V-bar cache hit without yOn
+    kClearShortVBarYOffBelowYOn = -1029,          // yOff below yOn
+    kClearShortVBarTooTall = -1030,               // short V-bar above 52 pixels
+    kClearShortVBarPixelsIncomplete = -1031,      // short V-bar pixels incomplete
+    kClearShortVBarCursorOutOfRange = -1032,      // short V-bar cursor out of range
+    kClearShortVBarEntryWithoutPixels = -1033,    // short V-bar entry has capacity but no pixels
+    kClearVBarCursorOutOfRange = -1036,           // V-bar cursor out of range
+    kClearVBarEntryWithoutPixels = -1037,         // V-bar entry has capacity but no pixels
+    kClearVBarHeightMismatch = -1038,             // V-bar pixel count differs from the band height
+    kClearSubcodecsTooLong = -1039,               // subcodec byte count too large
+    kClearSubcodecHeaderIncomplete = -1040,       // subcodec header incomplete
+    kClearSubcodecDataIncomplete = -1041,         // subcodec data incomplete
+    kClearSubcodecTooWide = -1042,                // subcodec wider than the message
+    kClearSubcodecTooTall = -1043,                // subcodec taller than the message
+    kClearSubcodecBufferFailed = -1044,           // temp buffer growth failed (subcodec)
+    kClearUncompressedSizeMismatch = -1045,       // uncompressed subcodec of the wrong size
+    kClearNSCodecFailed = -1046,                  // NSCodec subcodec failed
+    kClearRlexPaletteTooLarge = -1047,            // RLEX palette above 127 colours
+    kClearRlexSegmentIncomplete = -1048,          // RLEX segment incomplete
+    kClearRlexRunLengthIncomplete = -1049,        // RLEX run length extension incomplete (16 bits)
+    kClearRlexRunLength32Incomplete = -1050,      // RLEX run length extension incomplete (32 bits)
+    kClearRlexStartOutsidePalette = -1051,        // RLEX start index outside the palette
+    kClearRlexStopOutsidePalette = -1052,         // RLEX stop index outside the palette
+    kClearRlexRunOverflow = -1053,                // RLEX run exceeds the rectangle
+    kClearRlexSegmentOverflow = -1054,            // RLEX segment exceeds the rectangle
+    kClearRlexSegmentsShort = -1055,              // RLEX segments do not fill the rectangle
+    kClearUnknownSubcodec = -1056,                // subcodec id other than 0, 1 and 2
+    kClearGlyphEntryWithoutPixels = -1057,        // glyph entry has capacity but no pixels
+    kClearBytesLeftOver = -1058,                  // bytes left over (or missing) after the last layer
+};
+
 // Decodes one message into the width x height rectangle at xDst, yDst of *dst (rows dstStep
 // bytes apart, a 32-bit format; its type says whether red or blue is in the high bits). 1, or
 // the negative code of the first fault:

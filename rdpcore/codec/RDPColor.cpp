@@ -1,4 +1,5 @@
 #include "RDPColor.h"
+#include "core/KResult.h"
 
 #include "streams/KByteReader.h"
 #include "streams/KByteWriter.h"
@@ -32,7 +33,7 @@ uint8_t* allocImage(size_t bytes) { return static_cast<uint8_t*>(std::malloc(byt
 int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst, int width, int height,
                const uint8_t* src, uint32_t srcFormat, int srcStep, int xSrc, int ySrc, const uint32_t* palette) {
     if (!dst || !src || width < 0 || height < 0)
-        return -1;
+        return KResultFail;
     const int sb = static_cast<int>(format_bytes(srcFormat));
     const int db = static_cast<int>(format_bytes(dstFormat));
     const uint32_t sbits = format_bpp(srcFormat);
@@ -48,7 +49,7 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
         if (!ok)
             return 1;
         if (sbits == 4 && !palette)
-            return -1;
+            return KResultFail;
         if (srcStep < 0)
             srcStep = sbits == 1 ? (width + 7) / 8 : (width + 1) / 2;
         for (int y = 0; y < height; y++) {
@@ -67,7 +68,7 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
         return 1;
     }
     if (sb == 0 || db == 0)
-        return -1;
+        return KResultFail;
     if (srcStep < 0)
         srcStep = width * sb;
     auto srow = [&](int y) {
@@ -79,9 +80,9 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
 
     if (sb == 1) {
         if (!palette)
-            return -1;
+            return KResultFail;
         if (db == 3 || (db == 2 && ddepth != 16 && ddepth != 15) || (db == 4 && ddepth != 24 && ddepth != 32))
-            return -1;
+            return KResultFail;
         for (int y = 0; y < height; y++) {
             const uint8_t* s = srow(y);
             uint8_t* d = drow(y);
@@ -106,7 +107,7 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
     if (sb == 2) {
         const bool s15 = sdepth == 15;
         if (!(db == 4 && (ddepth == 24 || ddepth == 32)) && !(db == 2 && (ddepth == 15 || ddepth == 16)))
-            return -1;
+            return KResultFail;
         for (int y = 0; y < height; y++) {
             const uint8_t* s = srow(y);
             uint8_t* d = drow(y);
@@ -153,7 +154,7 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
     }
     if (sb == 3) {
         if (!(db == 4 && (ddepth == 24 || ddepth == 32)) && db != 3 && !(db == 2 && (ddepth == 15 || ddepth == 16)))
-            return -1;
+            return KResultFail;
         for (int y = 0; y < height; y++) {
             const uint8_t* s = srow(y);
             uint8_t* d = drow(y);
@@ -187,7 +188,7 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
     }
     // 4-byte sources: only depth 24 (no alpha) is handled.
     if (sdepth != 24)
-        return -1;
+        return KResultFail;
     if (db == 4 && ddepth == 32) {
         for (int y = 0; y < height; y++) {
             const uint8_t* s = src + static_cast<int64_t>(ySrc + y) * srcStep + static_cast<int64_t>(xSrc) * 4;
@@ -243,7 +244,7 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
         }
         return 1;
     }
-    return -1;
+    return KResultFail;
 }
 
 int image_copy_overlap(uint8_t* data, uint32_t format, int step, int xDst, int yDst, int width, int height, int xSrc,
@@ -599,18 +600,18 @@ uint32_t pointer_and_mask_length(int width, int height) { return pointer_xor_mas
 int image_copy_from_pointer_data(uint32_t* dst, const uint8_t* xorMask, uint32_t xorLength, const uint8_t* andMask,
                                  uint32_t andLength, int width, int height, int xorBpp, const rdp_color_conv* context) {
     if (!dst || !xorMask || width < 1 || height < 1 || width > POINTER_MAX_SIZE || height > POINTER_MAX_SIZE)
-        return -1;
+        return KResultFail;
     if (xorBpp != 1 && xorBpp != 8 && xorBpp != 15 && xorBpp != 16 && xorBpp != 24 && xorBpp != 32)
-        return -1;
+        return KResultFail;
     if (xorBpp == 8 && (!context || !context->palette))
-        return -1;
+        return KResultFail;
     const int pixelBits = xorBpp == 15 ? 16 : xorBpp;
     const uint32_t xorScan = pointer_mask_scanline(width, pixelBits);
     const uint32_t andScan = pointer_mask_scanline(width, 1);
     if (xorLength < xorScan * static_cast<uint32_t>(height))
-        return -1;
+        return KResultFail;
     if (andMask && andLength < andScan * static_cast<uint32_t>(height))
-        return -1;
+        return KResultFail;
     const bool alpha = context && context->alpha;
     for (int y = 0; y < height; y++) {
         const int row = xorBpp == 1 ? y : height - 1 - y;

@@ -1,4 +1,5 @@
 #include "RDPH264.h"
+#include "core/KResult.h"
 
 #include "RDPPrimitives.h"
 #include "core/KLog.h"
@@ -109,7 +110,7 @@ bool openh264Init(H264_CONTEXT* c) {
 int openh264Decompress(H264_CONTEXT* c, const uint8_t* data, uint32_t size, uint32_t plane) {
     OpenH264Record* r = recordOf(c);
     if (!r || !r->decoder)
-        return -2001;
+        return kH264NoDecoder;
     uint8_t** planes = c->yuvPlanes[plane];
     planes[0] = planes[1] = planes[2] = nullptr;
     SBufferInfo info;
@@ -119,7 +120,7 @@ int openh264Decompress(H264_CONTEXT* c, const uint8_t* data, uint32_t size, uint
         if (state != dsErrorFree && state != dsNoParamSets) {
             logMessage(kModule, nullptr, kLogDebug, "DecodeFrame2 state: 0x%02X iBufferStatus: %d", unsigned(state),
                        info.iBufferStatus);
-            return -2002;
+            return kH264DecodeFailed;
         }
         // A picture the decoder held back comes out on a call without data.
         std::memset(&info, 0, sizeof(info));
@@ -149,19 +150,19 @@ int openh264Decompress(H264_CONTEXT* c, const uint8_t* data, uint32_t size, uint
     c->yuvHeights[plane] = static_cast<uint32_t>(info.UsrData.sSystemBuffer.iHeight);
     if (state != dsErrorFree) {
         logMessage(kModule, nullptr, kLogDebug, "DecodeFrame2 state: 0x%02X", unsigned(state));
-        return -2003;
+        return kH264DecodeErrors;
     }
     if (info.UsrData.sSystemBuffer.iFormat != videoFormatI420)
-        return -2004;
+        return kH264NotI420;
     if (!planes[0] || !planes[1] || !planes[2])
-        return -2005;
+        return kH264MissingPlanes;
     return 1;
 }
 
 int openh264Compress(H264_CONTEXT* c, const uint8_t** data, uint32_t* size, uint32_t plane) {
     OpenH264Record* r = recordOf(c);
     if (!r || !r->encoder)
-        return -1;
+        return KResultFail;
     ISVCEncoder* e = r->encoder;
     SEncParamExt& p = r->params;
     long status = 0;
@@ -257,7 +258,7 @@ int openh264Compress(H264_CONTEXT* c, const uint8_t** data, uint32_t* size, uint
 
 bool dummyInit(H264_CONTEXT*) { return true; }
 void dummyUninit(H264_CONTEXT*) {}
-int dummyDecompress(H264_CONTEXT*, const uint8_t*, uint32_t, uint32_t) { return -1; }
+int dummyDecompress(H264_CONTEXT*, const uint8_t*, uint32_t, uint32_t) { return KResultFail; }
 
 const H264_BACKEND kDummy = {"dummy", dummyInit, dummyUninit, dummyDecompress, nullptr};
 const H264_BACKEND kOpenH264 = {"OpenH264", openh264Init, openh264Uninit, openh264Decompress, openh264Compress};
@@ -452,7 +453,7 @@ int avc444_decompress(H264_CONTEXT* context, uint8_t op, const RECTANGLE_16* rec
         auxStream = data, auxStreamSize = size, aux = rects, numAux = numRects;
         break;
     default:
-        return -1;
+        return KResultFail;
     }
     // Each picture is combined as soon as it is decoded: the next decode may free the planes
     // the decoder handed out. A stream that gave no picture yet leaves the 4:4:4 planes as they
@@ -496,7 +497,7 @@ int avc444_decompress(H264_CONTEXT* context, uint8_t op, const RECTANGLE_16* rec
 int avc420_compress(H264_CONTEXT* context, const uint8_t* src, uint32_t /*srcFormat*/, uint32_t srcStep, uint32_t width,
                     uint32_t height, const uint8_t** data, uint32_t* size) {
     if (!context || !context->backend->compress || !src || !data || !size || width == 0 || height == 0)
-        return -1;
+        return KResultFail;
     const uint32_t w = (width + 1) & ~1u, h = (height + 1) & ~1u;
     const size_t planeBytes = size_t(w) * h;
     uint8_t* planes[3] = {};
@@ -505,7 +506,7 @@ int avc420_compress(H264_CONTEXT* context, const uint8_t* src, uint32_t /*srcFor
         if (!p) {
             for (auto* q : planes)
                 std::free(q);
-            return -1;
+            return KResultFail;
         }
     }
     context->yuvStrides[0][0] = w;
@@ -517,7 +518,7 @@ int avc420_compress(H264_CONTEXT* context, const uint8_t* src, uint32_t /*srcFor
     if (rc == 0)
         rc = context->backend->compress(context, data, size, 0);
     else
-        rc = -1;
+        rc = KResultFail;
     for (int i = 0; i < 3; ++i) {
         std::free(planes[i]);
         context->yuvPlanes[0][i] = nullptr;

@@ -54,6 +54,15 @@ H264_CONTEXT* h264_context_new(bool compressor);
 bool h264_context_reset(H264_CONTEXT* context, uint32_t width, uint32_t height);
 void h264_context_free(H264_CONTEXT* context);  // null accepted
 
+// The decoder's faults besides KResultFail.
+enum RDPH264Result : int {
+    kH264NoDecoder = -2001,      // the back end has no decoder
+    kH264DecodeFailed = -2002,   // the decoder refused the data
+    kH264DecodeErrors = -2003,   // a picture came out, with errors
+    kH264NotI420 = -2004,        // the picture is not 4:2:0
+    kH264MissingPlanes = -2005,  // the picture lacks a plane
+};
+
 // Decodes `data` and converts the rectangles into dst (rows dstStep bytes apart, B, G, R, X).
 // 1, also when the data gave no picture yet (nothing is drawn then), or a negative code.
 int avc420_decompress(H264_CONTEXT* context, const uint8_t* data, uint32_t size, uint8_t* dst, uint32_t dstFormat,

@@ -1,4 +1,5 @@
 #include "RDPPlanar.h"
+#include "core/KResult.h"
 
 #include "RDPAlignedMemory.h"
 #include "RDPColor.h"
@@ -10,7 +11,7 @@
 int64_t planar_decode_plane_rle(const uint8_t* src, size_t srcSize, uint8_t* dst, int pixelStride, int64_t rowStep,
                                 int width, int height) {
     if (!src || !dst || width < 0 || height < 0)
-        return -1;
+        return KResultFail;
     size_t pos = 0;
     uint8_t* row = dst;
     for (int y = 0; y < height; y++, row += rowStep) {
@@ -19,7 +20,7 @@ int64_t planar_decode_plane_rle(const uint8_t* src, size_t srcSize, uint8_t* dst
         uint8_t last = 0;  // last value (first row) or last difference (later rows)
         while (x < width) {
             if (pos >= srcSize)
-                return -1;
+                return KResultFail;
             const uint8_t control = src[pos++];
             int run = control & 0x0F;
             int raw = control >> 4;
@@ -31,7 +32,7 @@ int64_t planar_decode_plane_rle(const uint8_t* src, size_t srcSize, uint8_t* dst
                 raw = 0;
             }
             if (static_cast<size_t>(raw) > srcSize - pos || raw + run > width - x)
-                return -1;
+                return KResultFail;
             uint8_t* d = row + static_cast<int64_t>(x) * pixelStride;
             if (y == 0) {
                 for (int i = 0; i < raw; i++, d += pixelStride)
@@ -102,14 +103,14 @@ void planar_buffer_free(uint8_t* buffer) { aligned_free(buffer); }
 int planar_decompress(rdp_planar_context* context, const uint8_t* src, uint32_t srcSize, uint8_t** dst,
                       uint32_t dstFormat, int dstStep, int xDst, int yDst, int width, int height, bool vFlip) {
     if (!context || !src || !dst || width < 0 || height < 0 || xDst < 0 || yDst < 0 || srcSize < 1)
-        return -1;
+        return KResultFail;
     const uint64_t planeSize = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     if (planeSize > 0x10000000u)
-        return -1;
+        return KResultFail;
     if (!*dst) {
         *dst = static_cast<uint8_t*>(aligned_malloc(planeSize > 0 ? planeSize * 4 : 1, 16));
         if (!*dst)
-            return -1;
+            return KResultFail;
         dstStep = width * 4;
         xDst = 0;
         yDst = 0;
@@ -127,7 +128,7 @@ int planar_decompress(rdp_planar_context* context, const uint8_t* src, uint32_t 
             context->tempBuffer = static_cast<uint8_t*>(aligned_malloc(need ? need : 1, 16));
             context->tempSize = context->tempBuffer ? need : 0;
             if (!context->tempBuffer)
-                return -1;
+                return KResultFail;
         }
         out = context->tempBuffer;
         outStep = static_cast<int64_t>(width) * 4;
@@ -138,7 +139,7 @@ int planar_decompress(rdp_planar_context* context, const uint8_t* src, uint32_t 
     const bool rle = (header & PLANAR_FORMAT_HEADER_RLE) != 0;
     const bool noAlpha = (header & PLANAR_FORMAT_HEADER_NA) != 0;
     if (cs)
-        return -1;  // chroma subsampling is not supported (and without a loss level it is invalid)
+        return KResultFail;  // chroma subsampling is not supported (and without a loss level it is invalid)
     // Byte of each plane inside a pixel: alpha, plane 1, plane 2, plane 3.
     const bool type2 = direct && format_type(dstFormat) == FORMAT_TYPE_ABGR && cll == 0;
     const int offsets[4] = {3, type2 ? 0 : 2, 1, type2 ? 2 : 0};
@@ -151,13 +152,13 @@ int planar_decompress(rdp_planar_context* context, const uint8_t* src, uint32_t 
             const int64_t used =
                 planar_decode_plane_rle(src + pos, srcSize - pos, first + offsets[p], 4, step, width, height);
             if (used < 0 || (used == 0 && p >= 2 && planeSize > 0))
-                return -1;
+                return KResultFail;
             pos += static_cast<size_t>(used);
         }
     } else {
         const uint64_t need = 1 + planeSize * static_cast<uint64_t>(4 - firstPlane);
         if (srcSize < need)
-            return -1;
+            return KResultFail;
         const uint8_t* planes[4] = {nullptr, nullptr, nullptr, nullptr};
         for (int p = firstPlane; p < 4; p++)
             planes[p] = src + 1 + planeSize * static_cast<uint64_t>(p - firstPlane);
@@ -182,11 +183,11 @@ int planar_decompress(rdp_planar_context* context, const uint8_t* src, uint32_t 
                                       static_cast<uint8_t>(cll), !noAlpha, rgbOrder);
     }
     if (pos != srcSize)
-        return -1;
+        return KResultFail;
     if (!direct) {
         if (image_copy(*dst, dstFormat, dstStep, xDst, yDst, width, height, out, FORMAT_XRGB32,
                        static_cast<int>(outStep), 0, 0, nullptr) < 0)
-            return -1;
+            return KResultFail;
     }
     return 1;
 }

@@ -3,6 +3,8 @@
 #include "RDPColor.h"
 #include "RDPPrimitives.h"
 #include "RDPRemoteFX.h"
+#include "core/KResult.h"
+#include "streams/KBitStreamReader.h"
 #include "streams/KByteReader.h"
 
 #include <algorithm>
@@ -23,54 +25,29 @@ constexpr Band kBands[] = {{0, 1023, 7},   {1023, 1023, 8}, {2046, 961, 9}, {300
 constexpr size_t kLL3 = 4015;
 constexpr size_t kComponentOffsets[3] = {16, 8240, 16464};
 
-// Most significant bit first; bits past the end read as 0 (the length checks catch them).
-class BitReader {
-public:
-    BitReader(const uint8_t* d, size_t n) : d_(d), n_(n) {}
-    uint32_t bit() {
-        const size_t byte = pos_ >> 3;
-        const uint32_t b = byte < n_ ? (d_[byte] >> (7 - (pos_ & 7))) & 1u : 0u;
-        ++pos_;
-        return b;
-    }
-    uint32_t bits(int n) {
-        uint32_t v = 0;
-        for (int i = 0; i < n; ++i)
-            v = (v << 1) | bit();
-        return v;
-    }
-    void align() { pos_ = (pos_ + 7) & ~size_t(7); }
-    size_t bitsLeft() const { return n_ * 8 > pos_ ? n_ * 8 - pos_ : 0; }
-    void skipBits(size_t n) { pos_ += n; }
-    size_t bytesUsed() const { return (pos_ + 7) / 8; }
-
-private:
-    const uint8_t* d_;
-    size_t n_;
-    size_t pos_ = 0;
-};
-
 struct SrlState {
     int kp = 8;
     uint32_t nz = 0;
     bool unary = false;
 };
 
-int srlValue(BitReader& r, SrlState& s, int numBits) {
+// The upgrade streams are read most significant bit first; bits past the end read as 0, which
+// the length checks at the end of a component catch.
+int srlValue(KBitStreamReader& r, SrlState& s, int numBits) {
     if (s.nz > 0) {
         --s.nz;
         return 0;
     }
     const int k = s.kp / 8;
     if (!s.unary) {
-        if (r.bit() == 0) {
+        if (r.takeBit() == 0) {
             s.kp = std::min(s.kp + 4, 80);
             s.nz = (1u << k) - 1;
             return 0;
         }
         s.unary = true;
         if (k > 0) {
-            s.nz = r.bits(k);
+            s.nz = r.takeBits(k);
             if (s.nz > 0) {
                 --s.nz;
                 return 0;
@@ -78,14 +55,14 @@ int srlValue(BitReader& r, SrlState& s, int numBits) {
         }
     }
     s.unary = false;
-    const uint32_t sign = r.bit();
+    const uint32_t sign = r.takeBit();
     s.kp = std::max(s.kp - 6, 0);
     if (numBits == 1)
         return sign ? -1 : 1;
     int magnitude = 1;
     const int max = (1 << numBits) - 1;
     while (magnitude < max) {
-        if (r.bit())
+        if (r.takeBit())
             break;
         ++magnitude;
     }
@@ -188,10 +165,10 @@ int firstPass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     const RFX_COMPONENT_CODEC_QUANT* q[3];
     const RFX_PROGRESSIVE_CODEC_QUANT* prog = nullptr;
     if (!tileSets(ctx, t, q, &prog))
-        return -1;
+        return KResultFail;
     const bool fresh = !t->current;
     if (!allocateTile(t))
-        return -1;
+        return KResultFail;
     if (fresh) {
         std::memset(t->current, 0, RFX_COMPONENTS_BUFFER_BYTES);
         std::memset(t->sign, 0, RFX_COMPONENTS_BUFFER_BYTES);
@@ -201,7 +178,7 @@ int firstPass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     if (!work || !scratch) {
         buffer_pool_return(ctx->bufferPool, work);
         buffer_pool_return(ctx->bufferPool, scratch);
-        return -1;
+        return KResultFail;
     }
     t->pass = 1;
     RFX_COMPONENT_CODEC_QUANT* bitPos[3] = {&t->yBitPos, &t->cbBitPos, &t->crBitPos};
@@ -240,11 +217,11 @@ int firstPass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
 int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     // An upgrade refines a tile's first pass: without one there is nothing to add to.
     if (t->pass == 0 || !t->current || !t->sign || !t->data)
-        return -1;
+        return KResultFail;
     const RFX_COMPONENT_CODEC_QUANT* q[3];
     const RFX_PROGRESSIVE_CODEC_QUANT* prog = nullptr;
     if (!tileSets(ctx, t, q, &prog))
-        return -1;
+        return KResultFail;
     RFX_COMPONENT_CODEC_QUANT* bitPos[3] = {&t->yBitPos, &t->cbBitPos, &t->crBitPos};
     RFX_COMPONENT_CODEC_QUANT newPos[3];
     for (int c = 0; c < 3; ++c)
@@ -252,14 +229,14 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
             newPos[c].v[i] = uint8_t(q[c]->v[i] + progQuantOf(*prog, c).v[i]);
             // An upgrade only adds bit planes.
             if (newPos[c].v[i] > bitPos[c]->v[i])
-                return -1;
+                return KResultFail;
         }
     auto* work = static_cast<uint8_t*>(buffer_pool_take(ctx->bufferPool, -1));
     auto* scratch = static_cast<int16_t*>(buffer_pool_take(ctx->bufferPool, -1));
     if (!work || !scratch) {
         buffer_pool_return(ctx->bufferPool, work);
         buffer_pool_return(ctx->bufferPool, scratch);
-        return -1;
+        return KResultFail;
     }
     t->pass += 1;
     const uint8_t* srl[3] = {t->ySrlData, t->cbSrlData, t->crSrlData};
@@ -270,8 +247,10 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     RFX_COMPONENT_CODEC_QUANT* keepP[3] = {&t->yProgQuant, &t->cbProgQuant, &t->crProgQuant};
     int rc = 1;
     for (int c = 0; c < 3 && rc == 1; ++c) {
-        BitReader srlReader(srl[c], srlLen[c]);
-        BitReader rawReader(raw[c], rawLen[c]);
+        KBitStreamReader srlReader;
+        srlReader.init(srl[c], srlLen[c]);
+        KBitStreamReader rawReader;
+        rawReader.init(raw[c], rawLen[c]);
         SrlState state;
         int16_t* current = component(t->current, c);
         int16_t* sign = component(t->sign, c);
@@ -283,11 +262,11 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
             for (size_t i = b.first; i < b.first + b.count; ++i) {
                 int add = 0;
                 if (b.first == kLL3) {
-                    add = int(rawReader.bits(numBits));
+                    add = int(rawReader.takeBits(numBits));
                 } else if (sign[i] > 0) {
-                    add = int(rawReader.bits(numBits));
+                    add = int(rawReader.takeBits(numBits));
                 } else if (sign[i] < 0) {
-                    add = -int(rawReader.bits(numBits));
+                    add = -int(rawReader.takeBits(numBits));
                 } else {
                     add = srlValue(srlReader, state, numBits);
                     sign[i] = int16_t(add);
@@ -295,12 +274,12 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
                 current[i] = int16_t(current[i] + add * (1 << std::max(shift, 0)));
             }
         }
-        srlReader.align();
-        rawReader.align();
-        if (srlReader.bitsLeft() == 8)
-            srlReader.skipBits(8);
-        if (srlReader.bytesUsed() != srlLen[c] || rawReader.bytesUsed() != rawLen[c]) {
-            rc = -1;
+        srlReader.alignToByte();
+        rawReader.alignToByte();
+        if (srlReader.bitsRemaining() == 8)
+            srlReader.dropBits(8);
+        if (srlReader.bytePosition != srlLen[c] || rawReader.bytePosition != rawLen[c]) {
+            rc = KResultFail;
             break;
         }
         *bitPos[c] = newPos[c];
@@ -344,22 +323,24 @@ int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteRe
         const uint16_t type = r.u16le();
         const uint32_t len = r.u32le();
         if (len > r.remaining() + 6 || len < 6)
-            return -1003;
+            return kProgressiveBlockTooLong;
         KByteReader b(r.current() - 6, len);
         b.skip(6);
         r.skip(len - 6);
         const bool upgrade = type == PROGRESSIVE_WBT_TILE_UPGRADE;
         const bool first = type == PROGRESSIVE_WBT_TILE_FIRST;
         if (type != PROGRESSIVE_WBT_TILE_SIMPLE && !first && !upgrade)
-            return -1039;
+            return kProgressiveUnknownBlock;
         const uint32_t fixed = upgrade ? 26 : first ? 23 : 22;
         if (len < fixed)
-            return upgrade ? -1032 : first ? -1027 : -1022;
+            return upgrade ? kProgressiveUpgradeTileTooShort
+                   : first ? kProgressiveFirstTileTooShort
+                           : kProgressiveSimpleTileTooShort;
         const uint8_t qY = b.u8(), qCb = b.u8(), qCr = b.u8();
         const uint16_t xIdx = b.u16le(), yIdx = b.u16le();
         // Both indices inside the grid: a wrapped product could name a tile elsewhere.
         if (xIdx >= s->gridWidth || yIdx >= s->gridHeight)
-            return -1;
+            return KResultFail;
         RFX_PROGRESSIVE_TILE& t = s->tiles[size_t(yIdx) * s->gridWidth + xIdx];
         t.blockType = type;
         t.blockLen = len;
@@ -376,7 +357,7 @@ int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteRe
                 *l = b.u16le();
             for (int i = 0; i < 6; ++i) {
                 if (*lens[i] > b.remaining())
-                    return -1033 - i;
+                    return kProgressiveUpgradeStreamTooLong - i;
                 *datas[i] = b.current();
                 b.skip(*lens[i]);
             }
@@ -389,25 +370,25 @@ int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteRe
                 *l = b.u16le();
             for (int i = 0; i < 4; ++i) {
                 if (*lens[i] > b.remaining())
-                    return (first ? -1028 : -1023) - i;
+                    return (first ? kProgressiveFirstTileDataTooLong : kProgressiveSimpleTileDataTooLong) - i;
                 *datas[i] = b.current();
                 b.skip(*lens[i]);
             }
         }
         if (b.remaining() != 0)
-            return -1040;
+            return kProgressiveBlockLengthMismatch;
         parsed.push_back(&t);
         (void)start;
     }
     if (r.remaining() != 0)
-        return -1041;
+        return kProgressiveTrailingBytes;
     (void)ctx;
     return 1;
 }
 
 int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteReader& b, uint32_t blockLen) {
     if (blockLen < 18)
-        return -1011;
+        return kProgressiveRegionTooShort;
     const uint8_t tileSize = b.u8();
     const uint16_t numRects = b.u16le();
     const uint8_t numQuant = b.u8();
@@ -417,32 +398,32 @@ int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteR
     const uint32_t tileDataSize = b.u32le();
     (void)numTiles;
     if (tileSize != 64)
-        return -1012;
+        return kProgressiveRegionTileSize;
     if (numRects == 0)
-        return -1013;
+        return kProgressiveRegionWithoutRects;
     if (numQuant > 7)
-        return -1014;
+        return kProgressiveRegionTooManyQuants;
     if (size_t(numRects) * 8 > b.remaining())
-        return -1015;
+        return kProgressiveRegionRects;
     ctx->rects.resize(numRects);
     for (PROGRESSIVE_RECT& rect : ctx->rects) {
         rect.x = b.u16le(), rect.y = b.u16le(), rect.width = b.u16le(), rect.height = b.u16le();
         if (uint32_t(rect.x) + rect.width > s->width || uint32_t(rect.y) + rect.height > s->height)
-            return -1015;
+            return kProgressiveRegionRects;
     }
     ctx->numRects = numRects;
     if (size_t(numQuant) * 5 > b.remaining())
-        return -1017;
+        return kProgressiveRegionQuantsIncomplete;
     ctx->quantVals.resize(numQuant);
     for (auto& q : ctx->quantVals) {
         readQuant(b, &q);
         for (uint8_t v : q.v)
             if (v < 6 || v > 15)
-                return -1;
+                return KResultFail;
     }
     ctx->numQuant = numQuant;
     if (size_t(numProgQuant) * 16 > b.remaining())
-        return -1019;
+        return kProgressiveRegionProgQuantsIncomplete;
     ctx->quantProgVals.resize(numProgQuant);
     for (auto& p : ctx->quantProgVals) {
         p.quality = b.u8();
@@ -452,7 +433,7 @@ int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteR
     }
     ctx->numProgQuant = numProgQuant;
     if (tileDataSize > b.remaining())
-        return -1021;
+        return kProgressiveRegionTilesTooLong;
     uint32_t xMin = s->gridWidth, yMin = s->gridHeight, xMax = 0, yMax = 0;
     for (const PROGRESSIVE_RECT& rect : ctx->rects) {
         xMin = std::min<uint32_t>(xMin, rect.x >> 6);
@@ -468,7 +449,7 @@ int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteR
     for (RFX_PROGRESSIVE_TILE* t : parsed) {
         rc = t->blockType == PROGRESSIVE_WBT_TILE_UPGRADE ? upgradePass(ctx, t) : firstPass(ctx, t);
         if (rc != 1)
-            return -1;
+            return KResultFail;
     }
     ctx->tiles.clear();
     for (uint32_t i = 0; i < s->gridSize; ++i) {
@@ -521,13 +502,13 @@ void progressive_context_free(PROGRESSIVE_CONTEXT* context) {
 int progressive_create_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t surfaceId, uint32_t width,
                                        uint32_t height) {
     if (!context)
-        return -1;
+        return KResultFail;
     std::lock_guard<std::mutex> lock(context->surfacesLock);
     if (context->surfaces.count(uint32_t(surfaceId) + 1))
         return 1;
     auto* s = new (std::nothrow) PROGRESSIVE_SURFACE_CONTEXT();
     if (!s)
-        return -1;
+        return KResultFail;
     s->id = surfaceId;
     s->width = width;
     s->height = height;
@@ -537,7 +518,7 @@ int progressive_create_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t su
     s->tiles = new (std::nothrow) RFX_PROGRESSIVE_TILE[s->gridSize]();
     if (!s->tiles) {
         delete s;
-        return -1;
+        return KResultFail;
     }
     context->surfaces[uint32_t(surfaceId) + 1] = s;
     return 1;
@@ -562,7 +543,7 @@ int progressive_decompress(PROGRESSIVE_CONTEXT* context, const uint8_t* src, uin
                            uint32_t dstFormat, uint32_t /*dstStride*/, uint32_t /*left*/, uint32_t /*top*/,
                            uint32_t /*width*/, uint32_t /*height*/, uint16_t surfaceId) {
     if (!context || (!src && srcSize > 0))
-        return -1001;
+        return kProgressiveNoSurface;
     context->rgbOrder = format_type(dstFormat) == FORMAT_TYPE_ABGR;
     PROGRESSIVE_SURFACE_CONTEXT* s = nullptr;
     {
@@ -572,42 +553,42 @@ int progressive_decompress(PROGRESSIVE_CONTEXT* context, const uint8_t* src, uin
             s = found->second;
     }
     if (!s)
-        return -1001;
+        return kProgressiveNoSurface;
     KByteReader r(src, srcSize);
     while (r.remaining() >= 6) {
         const uint16_t type = r.u16le();
         const uint32_t len = r.u32le();
         if (len < 6 || len - 6 > r.remaining())
-            return -1003;
+            return kProgressiveBlockTooLong;
         KByteReader b(r.current() - 6, len);
         b.skip(6);
         r.skip(len - 6);
         switch (type) {
         case PROGRESSIVE_WBT_SYNC:
             if (len != 12)
-                return -1004;
+                return kProgressiveSyncLength;
             if (b.u32le() != 0xCACCACCA)
-                return -1005;
+                return kProgressiveSyncMagic;
             if (b.u16le() != 0x0100)
-                return -1006;
+                return kProgressiveSyncVersion;
             break;
         case PROGRESSIVE_WBT_FRAME_BEGIN:
             if (len < 12)
-                return -1007;
+                return kProgressiveFrameBeginTooShort;
             if (len != 12)
-                return -1040;
+                return kProgressiveBlockLengthMismatch;
             b.skip(6);
             break;
         case PROGRESSIVE_WBT_FRAME_END:
             if (len != 6)
-                return -1008;
+                return kProgressiveFrameEndLength;
             break;
         case PROGRESSIVE_WBT_CONTEXT:
             if (len != 10)
-                return -1009;
+                return kProgressiveContextLength;
             b.u8();
             if (b.u16le() != 64)
-                return -1010;
+                return kProgressiveContextTileSize;
             b.u8();
             break;
         case PROGRESSIVE_WBT_REGION: {
@@ -617,10 +598,10 @@ int progressive_decompress(PROGRESSIVE_CONTEXT* context, const uint8_t* src, uin
             break;
         }
         default:
-            return -1039;
+            return kProgressiveUnknownBlock;
         }
         if (b.remaining() != 0)
-            return -1040;
+            return kProgressiveBlockLengthMismatch;
     }
-    return r.remaining() == 0 ? 1 : -1041;
+    return r.remaining() == 0 ? 1 : kProgressiveTrailingBytes;
 }

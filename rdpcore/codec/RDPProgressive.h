@@ -93,6 +93,39 @@ struct PROGRESSIVE_CONTEXT {
     std::unordered_map<uint32_t, PROGRESSIVE_SURFACE_CONTEXT*> surfaces;  // by id + 1
 };
 
+// The faults of a message progressive_decompress reports, each its own code.
+enum RDPProgressiveResult : int {
+    kProgressiveNoSurface = -1001,                   // no context, or no surface context for the surface id
+    kProgressiveBlockTooLong = -1003,                // a block longer than the bytes left
+    kProgressiveSyncLength = -1004,                  // a sync block not of 12 bytes
+    kProgressiveSyncMagic = -1005,                   // a sync block with the wrong magic
+    kProgressiveSyncVersion = -1006,                 // a sync block with the wrong version
+    kProgressiveFrameBeginTooShort = -1007,          // a frame begin block below 12 bytes
+    kProgressiveFrameEndLength = -1008,              // a frame end block not of 6 bytes
+    kProgressiveContextLength = -1009,               // a context block not of 10 bytes
+    kProgressiveContextTileSize = -1010,             // a context block whose tile size is not 64
+    kProgressiveRegionTooShort = -1011,              // a region block below 18 bytes
+    kProgressiveRegionTileSize = -1012,              // a region whose tile size is not 64
+    kProgressiveRegionWithoutRects = -1013,          // a region without rectangles
+    kProgressiveRegionTooManyQuants = -1014,         // a region with more than 7 quantisation sets
+    kProgressiveRegionRects = -1015,                 // rectangles cut short or outside the surface
+    kProgressiveRegionQuantsIncomplete = -1017,      // quantisation sets cut short
+    kProgressiveRegionProgQuantsIncomplete = -1019,  // progressive quantisation sets cut short
+    kProgressiveRegionTilesTooLong = -1021,          // tile data longer than the region
+    kProgressiveSimpleTileTooShort = -1022,          // a simple tile block below its fixed part
+    kProgressiveSimpleTileDataTooLong =
+        -1023,  // a simple tile's component longer than the block (-1023 to -1026: Y, Cb, Cr, tail)
+    kProgressiveFirstTileTooShort = -1027,  // a first tile block below its fixed part
+    kProgressiveFirstTileDataTooLong =
+        -1028,  // a first tile's component longer than the block (-1028 to -1031: Y, Cb, Cr, tail)
+    kProgressiveUpgradeTileTooShort = -1032,   // an upgrade tile block below its fixed part
+    kProgressiveUpgradeStreamTooLong = -1033,  // an upgrade stream longer than the block (-1033 to -1038: Y SRL, Y raw,
+                                               // Cb SRL, Cb raw, Cr SRL, Cr raw)
+    kProgressiveUnknownBlock = -1039,          // a block of a type not expected there
+    kProgressiveBlockLengthMismatch = -1040,   // a block whose length is not what its content used
+    kProgressiveTrailingBytes = -1041,         // bytes after the last block
+};
+
 PROGRESSIVE_CONTEXT* progressive_context_new(bool compressor);
 bool progressive_context_reset(PROGRESSIVE_CONTEXT* context);
 void progressive_context_free(PROGRESSIVE_CONTEXT* context);  // null accepted

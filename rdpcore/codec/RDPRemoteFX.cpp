@@ -3,6 +3,7 @@
 #include "RDPPrimitives.h"
 #include "RDPRegistryKeys.h"
 #include "RDPSystemInfo.h"
+#include "streams/KBitStreamReader.h"
 #include "streams/KByteReader.h"
 
 #include <algorithm>
@@ -65,72 +66,47 @@ constexpr int kDN_GR = 6;
 constexpr int kUQ_GR = 3;
 constexpr int kDQ_GR = 3;
 
-// Most significant bit first; bits past the end read as 0.
-class BitReader {
-public:
-    BitReader(const uint8_t* data, uint32_t length) : m_data(data), m_length(length), m_total(uint64_t(length) * 8) {}
-
-    bool usedUp() const { return m_position >= m_total; }
-
-    uint32_t bits(unsigned n) {
-        if (n == 0)
-            return 0;
-        const uint64_t window = peek();
-        m_position += n;
-        return uint32_t(window >> (64 - n));
-    }
-
-    uint32_t bit() { return bits(1); }
-
-    // The number of 1 bits before the next 0 bit (which is consumed); the end of the input
-    // counts as a 0 bit.
-    uint32_t ones() {
-        uint32_t count = 0;
-        while (true) {
-            if (usedUp()) {
-                m_position++;
-                return count;
-            }
-            const uint64_t window = ~peek();
-            const uint64_t available = std::min<uint64_t>(57, m_total - m_position);
-            const unsigned run = window ? unsigned(__builtin_clzll(window)) : 64;
-            if (run < available) {
-                count += run;
-                m_position += run + 1;
-                return count;
-            }
-            count += uint32_t(available);
-            m_position += available;
+// The number of 1 bits before the next 0 bit (which is consumed); the end of the input counts as
+// a 0 bit.
+uint32_t rlgrLeadingOnes(KBitStreamReader& in) {
+    uint32_t count = 0;
+    while (true) {
+        const int64_t left = in.bitsRemaining();
+        if (left == 0) {
+            in.dropBits(1);
+            return count;
         }
-    }
-
-private:
-    // The 64 bits at the position, left-aligned (at least 57 of them from the input when it has
-    // them).
-    uint64_t peek() const {
-        const uint64_t byte = m_position >> 3;
-        uint64_t value = 0;
-        if (byte + 8 <= m_length) {
-            std::memcpy(&value, m_data + byte, 8);
-            value = __builtin_bswap64(value);
-        } else {
-            for (uint64_t i = 0; i < 8; i++)
-                value = (value << 8) | (byte + i < m_length ? m_data[byte + i] : 0);
+        const uint64_t window = ~in.peekWindow();
+        const int32_t available = int32_t(std::min<int64_t>(57, left));
+        const int32_t run = window ? __builtin_clzll(window) : 64;
+        if (run < available) {
+            count += uint32_t(run);
+            in.dropBits(run + 1);
+            return count;
         }
-        return value << (m_position & 7);
+        count += uint32_t(available);
+        in.dropBits(available);
     }
-
-    const uint8_t* m_data;
-    uint64_t m_length;
-    uint64_t m_total;
-    uint64_t m_position = 0;
-};
+}
 
 // A Golomb-Rice code with parameter krp >> 3, adapting krp.
-uint32_t golombRice(BitReader& in, int& krp) {
+uint32_t golombRice(KBitStreamReader& in, int& krp) {
     const int kr = krp >> kLSGR;
-    const uint32_t vk = in.ones();
-    const uint32_t mag = (vk << kr) | in.bits(unsigned(kr));
+    uint32_t vk;
+    uint32_t low;
+    // Mostly the whole code lies in one window: its ones, their closing 0 and the kr bits.
+    const uint64_t window = in.peekWindow();
+    const int32_t run = ~window ? __builtin_clzll(~window) : 64;
+    const int32_t length = run + 1 + kr;
+    if (length <= 57 && length <= in.bitsRemaining()) {
+        vk = uint32_t(run);
+        low = kr ? uint32_t((window << (run + 1)) >> (64 - kr)) : 0;
+        in.dropBits(length);
+    } else {
+        vk = rlgrLeadingOnes(in);
+        low = in.takeBits(kr);
+    }
+    const uint32_t mag = (vk << kr) | low;
     if (vk == 0)
         krp = std::max(0, krp - 2);
     else if (vk > 1)
@@ -739,7 +715,9 @@ bool processMessage(RFX_CONTEXT* context, RFX_MESSAGE* message, const uint8_t* d
 int rfx_rlgr_decode(RLGR_MODE mode, const uint8_t* data, uint32_t length, int16_t* buffer, uint32_t count) {
     if (!data || !length || !buffer || !count)
         return 0;
-    BitReader in(data, length);
+    KBitStreamReader in;
+    // Past 2 GB the bits read as 0, as past the end: no component comes near.
+    in.init(data, int32_t(std::min<uint32_t>(length, INT32_MAX)));
     int kp = 8;
     int krp = 8;
     int k = kp >> kLSGR;
@@ -749,15 +727,17 @@ int rfx_rlgr_decode(RLGR_MODE mode, const uint8_t* data, uint32_t length, int16_
         std::fill(buffer + out, buffer + out + m, int16_t(0));
         out += m;
     };
-    while (!in.usedUp() && out < count) {
+    while (in.bitsRemaining() > 0 && out < count) {
         if (k) {
-            while (!in.usedUp() && in.bit() == 0) {
+            while (in.bitsRemaining() > 0 && in.takeBit() == 0) {
                 zeros(uint64_t(1) << k);
                 kp = std::min(kKPMAX, kp + kUP_GR);
                 k = kp >> kLSGR;
             }
-            zeros(in.bits(unsigned(k)));
-            const uint32_t sign = in.bit();
+            // The run's last k bits and the sign in one take.
+            const uint32_t runAndSign = in.takeBits(k + 1);
+            zeros(runAndSign >> 1);
+            const uint32_t sign = runAndSign & 1;
             const uint32_t mag = golombRice(in, krp);
             if (out < count) {
                 const int32_t value = int32_t(uint32_t(mag + 1));
@@ -776,7 +756,7 @@ int rfx_rlgr_decode(RLGR_MODE mode, const uint8_t* data, uint32_t length, int16_
         } else {
             const uint32_t code = golombRice(in, krp);
             const unsigned n = code ? 32 - unsigned(__builtin_clz(code)) : 0;
-            const uint32_t first = in.bits(n);
+            const uint32_t first = in.takeBits(int32_t(n));
             const uint32_t second = code - first;
             if (first && second)
                 kp = std::max(0, kp - 2 * kDQ_GR);

@@ -1,4 +1,5 @@
 #include "RDPZGFX.h"
+#include "core/KResult.h"
 
 #include "streams/KByteReader.h"
 
@@ -317,24 +318,24 @@ void zgfx_buffer_free(uint8_t* buffer) { std::free(buffer); }
 
 int zgfx_decompress(ZGFX_CONTEXT* context, const uint8_t* src, uint32_t srcSize, uint8_t** dst, uint32_t* dstSize) {
     if (!dst || !dstSize)
-        return -1;
+        return KResultFail;
     *dst = nullptr;
     *dstSize = 0;
     if (!context || !src || srcSize == 0)
-        return -1;
+        return KResultFail;
     if (src[0] == ZGFX_SEGMENTED_SINGLE) {
         if (!decompressSegment(context, src + 1, srcSize - 1))
-            return -1;
+            return KResultFail;
         uint8_t* out = allocateResult(context->outputCount);
         if (!out)
-            return -1;
+            return KResultFail;
         std::memcpy(out, context->outputBuffer, context->outputCount);
         *dst = out;
         *dstSize = static_cast<uint32_t>(context->outputCount);
         return 1;
     }
     if (src[0] != ZGFX_SEGMENTED_MULTIPART || srcSize < 7)
-        return -1;
+        return KResultFail;
     KByteReader in(src, srcSize);
     in.skip(1);
     const uint32_t segmentCount = in.u16le();
@@ -342,10 +343,10 @@ int zgfx_decompress(ZGFX_CONTEXT* context, const uint8_t* src, uint32_t srcSize,
     // Each segment has a size field and a header byte, and gives at most a full output buffer:
     // a larger total cannot be honest, and is not allocated.
     if (uint64_t(segmentCount) * 5 > srcSize - 7 || uint64_t(uncompressedSize) > uint64_t(segmentCount) * 65535)
-        return -1;
+        return KResultFail;
     uint8_t* out = allocateResult(uncompressedSize);
     if (!out)
-        return -1;
+        return KResultFail;
     size_t written = 0;
     for (uint32_t i = 0; i < segmentCount; ++i) {
         const uint32_t size = in.u32le();
@@ -353,14 +354,14 @@ int zgfx_decompress(ZGFX_CONTEXT* context, const uint8_t* src, uint32_t srcSize,
         if (!in.ok() || !decompressSegment(context, segment, size) ||
             context->outputCount > uncompressedSize - written) {
             std::free(out);
-            return -1;
+            return KResultFail;
         }
         std::memcpy(out + written, context->outputBuffer, context->outputCount);
         written += context->outputCount;
     }
     if (written != uncompressedSize) {
         std::free(out);
-        return -1;
+        return KResultFail;
     }
     *dst = out;
     *dstSize = uncompressedSize;

@@ -3,6 +3,7 @@
 #include "RDPBulkTables.h"
 
 #include "core/KLog.h"
+#include "streams/KBitStreamReader.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,67 +14,35 @@ const char* const kModule = "mmpc_dec";
 
 constexpr uint32_t kRdp6Window = 32768;
 
-// Bits of the MPPC schemes, most significant first. The accumulator keeps the unread bits at its
-// top; bits past the source read as zero, and `take` refuses what the source does not hold.
-class MsbBitReader {
-public:
-    MsbBitReader(const uint8_t* src, size_t size) : m_next(src), m_end(src + size) { refill(); }
-
-    uint64_t remaining() const { return uint64_t(m_count) + uint64_t(m_end - m_next) * 8; }
-    void refill() {
-        while (m_count <= 56 && m_next < m_end) {
-            m_acc |= uint64_t(*m_next++) << (56 - m_count);
-            m_count += 8;
-        }
+// The source is read a token at a time: one window of the reader holds a whole token (at most
+// 49 bits for MPPC, 54 for RDP 6.0), whose fields are taken from it and which the reader then
+// moves past. `used` counts the token's bits taken so far; a field is taken only when the source
+// holds all of it (`available` bits from the token's start). The MPPC schemes pack their bits
+// most significant first (the window's top bit is the next one), the RDP 6.0 scheme least
+// significant first within each byte (the window's bottom bit is the next one).
+bool fieldHighFirst(uint64_t window, int64_t available, int& used, int n, uint32_t* value) {
+    if (used + n > available) {
+        return false;
     }
-    // Up to 32 bits; the caller refills first.
-    uint32_t peek(int n) const { return uint32_t(m_acc >> (64 - n)); }
-    bool take(int n, uint32_t* value) {
-        if (n > m_count) {
-            return false;
-        }
-        *value = n == 0 ? 0 : peek(n);
-        m_acc = n == 64 ? 0 : m_acc << n;
-        m_count -= n;
-        return true;
+    *value = n == 0 ? 0 : uint32_t((window << used) >> (64 - n));
+    used += n;
+    return true;
+}
+
+bool fieldLowFirst(uint64_t window, int64_t available, int& used, int n, uint32_t* value) {
+    if (used + n > available) {
+        return false;
     }
+    *value = uint32_t((window >> used) & ((uint64_t(1) << n) - 1));
+    used += n;
+    return true;
+}
 
-private:
-    const uint8_t* m_next;
-    const uint8_t* m_end;
-    uint64_t m_acc = 0;
-    int m_count = 0;
-};
-
-// Bits of the RDP 6.0 scheme, least significant first within each byte.
-class LsbBitReader {
-public:
-    LsbBitReader(const uint8_t* src, size_t size) : m_next(src), m_end(src + size) { refill(); }
-
-    uint64_t remaining() const { return uint64_t(m_count) + uint64_t(m_end - m_next) * 8; }
-    void refill() {
-        while (m_count <= 56 && m_next < m_end) {
-            m_acc |= uint64_t(*m_next++) << m_count;
-            m_count += 8;
-        }
-    }
-    uint32_t peek(int n) const { return uint32_t(m_acc & ((uint64_t(1) << n) - 1)); }
-    bool take(int n, uint32_t* value) {
-        if (n > m_count) {
-            return false;
-        }
-        *value = peek(n);
-        m_acc >>= n;
-        m_count -= n;
-        return true;
-    }
-
-private:
-    const uint8_t* m_next;
-    const uint8_t* m_end;
-    uint64_t m_acc = 0;
-    int m_count = 0;
-};
+KBitStreamReader readerOver(const uint8_t* src, int srcSize) {
+    KBitStreamReader reader;
+    reader.init(src, srcSize);
+    return reader;
+}
 
 // The window of a decompression call: the history and the write position. Every write goes
 // through here, so no stream can reach outside the history.
@@ -136,12 +105,11 @@ int appendRaw(rdp_mppc_dec* ctx, const uint8_t* src, int srcSize, uint32_t* rlen
 
 // The length of match of both MPPC schemes: 0 for 3, else k ones, a zero and k + 1 bits for
 // 2^(k+1) + value. False for a truncated item or more ones than the scheme allows.
-bool readMppcLength(MsbBitReader& bits, int maxOnes, uint32_t* length) {
-    bits.refill();
+bool readMppcLength(uint64_t window, int64_t available, int& used, int maxOnes, uint32_t* length) {
     int ones = 0;
     uint32_t bit = 0;
     for (;;) {
-        if (!bits.take(1, &bit)) {
+        if (!fieldHighFirst(window, available, used, 1, &bit)) {
             return false;
         }
         if (bit == 0) {
@@ -156,7 +124,7 @@ bool readMppcLength(MsbBitReader& bits, int maxOnes, uint32_t* length) {
         return true;
     }
     uint32_t value = 0;
-    if (!bits.take(ones + 1, &value)) {
+    if (!fieldHighFirst(window, available, used, ones + 1, &value)) {
         return false;
     }
     *length = (uint32_t(1) << (ones + 1)) + value;
@@ -175,39 +143,39 @@ bool checkSource(const uint8_t* src, int srcSize) { return srcSize >= 0 && (src 
 
 // The copy offset of an MPPC copy tuple, by its prefix: three classes with the 8 KB history, four
 // with the 64 KB one (RFC 2118, MS-RDPBCGR 3.1.8.4).
-bool readMppcOffset(MsbBitReader& bits, bool largeHistory, uint32_t* offset) {
+bool readMppcOffset(uint64_t window, int64_t available, int& used, bool largeHistory, uint32_t* offset) {
     uint32_t v = 0;
     if (!largeHistory) {
-        const uint32_t top4 = bits.peek(4);
+        const uint32_t top4 = uint32_t(window >> 60);
         if (top4 == 0xF) {
-            if (!bits.take(10, &v))
+            if (!fieldHighFirst(window, available, used, 10, &v))
                 return false;
             *offset = v & 0x3F;
         } else if (top4 == 0xE) {
-            if (!bits.take(12, &v))
+            if (!fieldHighFirst(window, available, used, 12, &v))
                 return false;
             *offset = 64 + (v & 0xFF);
         } else {
-            if (!bits.take(16, &v))
+            if (!fieldHighFirst(window, available, used, 16, &v))
                 return false;
             *offset = 320 + (v & 0x1FFF);
         }
         return true;
     }
-    if (bits.peek(5) == 0x1F) {
-        if (!bits.take(11, &v))
+    if (uint32_t(window >> 59) == 0x1F) {
+        if (!fieldHighFirst(window, available, used, 11, &v))
             return false;
         *offset = v & 0x3F;
-    } else if (bits.peek(5) == 0x1E) {
-        if (!bits.take(13, &v))
+    } else if (uint32_t(window >> 59) == 0x1E) {
+        if (!fieldHighFirst(window, available, used, 13, &v))
             return false;
         *offset = 64 + (v & 0xFF);
-    } else if (bits.peek(4) == 0xE) {
-        if (!bits.take(15, &v))
+    } else if (uint32_t(window >> 60) == 0xE) {
+        if (!fieldHighFirst(window, available, used, 15, &v))
             return false;
         *offset = 320 + (v & 0x7FF);
     } else {
-        if (!bits.take(19, &v))
+        if (!fieldHighFirst(window, available, used, 19, &v))
             return false;
         *offset = (2368 + (v & 0xFFFF)) & 0xFFFF;
     }
@@ -231,28 +199,33 @@ int decompressMppc(rdp_mppc_dec* ctx, const uint8_t* src, int srcSize, int flags
         return appendRaw(ctx, src, srcSize, rlen);
     }
     HistoryWriter out{ctx->history_buf, ctx->history_buf + RDP_BULK_HISTORY_SIZE, ctx->history_ptr};
-    MsbBitReader bits(src, size_t(srcSize));
-    uint32_t v = 0;
-    while (bits.remaining() >= 8) {
-        bits.refill();
-        if (bits.peek(1) == 0) {
-            if (!bits.take(8, &v) || !out.literal(uint8_t(v))) {
+    KBitStreamReader bits = readerOver(src, srcSize);
+    for (;;) {
+        const int64_t available = bits.bitsRemaining();
+        if (available < 8) {
+            break;
+        }
+        const uint64_t window = bits.peekWindow();
+        int used = 0;
+        uint32_t v = 0;
+        if ((window >> 63) == 0) {
+            if (!fieldHighFirst(window, available, used, 8, &v) || !out.literal(uint8_t(v))) {
                 return 0;
             }
-            continue;
-        }
-        if (bits.peek(2) == 2) {
-            if (!bits.take(9, &v) || !out.literal(uint8_t(0x80 | (v & 0x7F)))) {
+        } else if ((window >> 62) == 2) {
+            if (!fieldHighFirst(window, available, used, 9, &v) || !out.literal(uint8_t(0x80 | (v & 0x7F)))) {
                 return 0;
             }
-            continue;
+        } else {
+            uint32_t offset = 0;
+            uint32_t length = 0;
+            if (!readMppcOffset(window, available, used, largeHistory, &offset) ||
+                !readMppcLength(window, available, used, largeHistory ? 14 : 11, &length) ||
+                !out.copy(offset, length)) {
+                return 0;
+            }
         }
-        uint32_t offset = 0;
-        uint32_t length = 0;
-        if (!readMppcOffset(bits, largeHistory, &offset) || !readMppcLength(bits, largeHistory ? 14 : 11, &length) ||
-            !out.copy(offset, length)) {
-            return 0;
-        }
+        bits.dropBits(used);
     }
     *rlen = uint32_t(out.dst - ctx->history_ptr);
     ctx->history_ptr = out.dst;
@@ -294,13 +267,13 @@ const PrefixTable& lomTable() {
 }
 
 // One symbol; false when the bits start no code or the code runs past the source.
-bool readSymbol(LsbBitReader& bits, const PrefixTable& table, int* symbol) {
-    bits.refill();
-    const uint16_t entry = table.entries[bits.peek(rdpbulk::kMaxCodeLength)];
-    uint32_t unused = 0;
-    if (entry == 0 || !bits.take(entry & 0xF, &unused)) {
+bool readSymbol(uint64_t window, int64_t available, int& used, const PrefixTable& table, int* symbol) {
+    const uint16_t entry = table.entries[(window >> used) & ((uint32_t(1) << rdpbulk::kMaxCodeLength) - 1)];
+    const int length = entry & 0xF;
+    if (entry == 0 || used + length > available) {
         return false;
     }
+    used += length;
     *symbol = entry >> 4;
     return true;
 }
@@ -334,16 +307,23 @@ int decompress_rdp_6(rdp_mppc_dec* ctx, const uint8_t* src, int srcSize, int fla
     const PrefixTable& lom = lomTable();
     uint16_t* cache = ctx->offset_cache;
     HistoryWriter out{ctx->history_buf, ctx->history_buf + RDP_BULK_HISTORY_SIZE, ctx->history_ptr};
-    LsbBitReader bits(src, size_t(srcSize));
-    while (bits.remaining() >= 8) {
+    KBitStreamReader bits = readerOver(src, srcSize);
+    for (;;) {
+        const int64_t available = bits.bitsRemaining();
+        if (available < 8) {
+            break;
+        }
+        const uint64_t window = bits.peekWindowLowFirst();
+        int used = 0;
         int symbol = 0;
-        if (!readSymbol(bits, lec, &symbol)) {
+        if (!readSymbol(window, available, used, lec, &symbol)) {
             return 0;
         }
         if (symbol < rdpbulk::kLecEndOfStream) {
             if (!out.literal(uint8_t(symbol))) {
                 return 0;
             }
+            bits.dropBits(used);
             continue;
         }
         if (symbol == rdpbulk::kLecEndOfStream) {
@@ -353,7 +333,7 @@ int decompress_rdp_6(rdp_mppc_dec* ctx, const uint8_t* src, int srcSize, int fla
         if (symbol < rdpbulk::kLecFirstCachedOffset) {
             const int index = symbol - rdpbulk::kLecFirstCopyOffset;
             uint32_t extra = 0;
-            if (!bits.take(rdpbulk::kCopyOffsetBits[index], &extra)) {
+            if (!fieldLowFirst(window, available, used, rdpbulk::kCopyOffsetBits[index], &extra)) {
                 return 0;
             }
             offset = rdpbulk::kCopyOffsetBase[index] - 1 + extra;
@@ -371,12 +351,14 @@ int decompress_rdp_6(rdp_mppc_dec* ctx, const uint8_t* src, int srcSize, int fla
         }
         int lengthSymbol = 0;
         uint32_t extra = 0;
-        if (!readSymbol(bits, lom, &lengthSymbol) || !bits.take(rdpbulk::kLomBits[lengthSymbol], &extra)) {
+        if (!readSymbol(window, available, used, lom, &lengthSymbol) ||
+            !fieldLowFirst(window, available, used, rdpbulk::kLomBits[lengthSymbol], &extra)) {
             return 0;
         }
         if (!out.copy(offset, rdpbulk::kLomBase[lengthSymbol] + extra)) {
             return 0;
         }
+        bits.dropBits(used);
     }
     *rlen = uint32_t(out.dst - ctx->history_ptr);
     ctx->history_ptr = out.dst;

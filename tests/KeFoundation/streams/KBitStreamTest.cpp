@@ -211,6 +211,123 @@ TEST(KBitStreamTest, ByteAlignedOperationsIgnoreTheBitOffsetAndRefuseToPassTheEn
 }
 
 // ---------------------------------------------------------------------------------------------
+// The unchecked reads of entropy decoders
+
+// Both bit orders over the same bytes, from a start offset: the bits taken, the position after,
+// and what is left. The input is 12 bytes, so that a window is read both from the middle (eight
+// whole bytes ahead) and from near and past the end, where the bytes are gathered one by one.
+TEST(KBitStreamTest, UncheckedTakesInBothBitOrders) {
+    const std::vector<uint8_t> bytes = {0xB5, 0x0F, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0x81, 0x7E};
+    struct Case {
+        const char* name;
+        int32_t start;  // bits dropped first
+        int32_t n;
+        uint32_t highFirst;
+        uint32_t lowFirst;
+        int64_t remainingAfter;
+    };
+    const Case cases[] = {
+        {"nothing", 0, 0, 0, 0, 96},
+        {"three bits of the first byte", 0, 3, 0x5, 0x5, 93},
+        {"across a byte boundary", 3, 7, 0x54, 0x76, 86},
+        {"a whole byte at a byte boundary", 8, 8, 0x0F, 0x0F, 80},
+        {"32 bits at an odd offset", 5, 32, 0xA1E2468A, 0xB1A0907D, 59},
+        {"from the middle, whole bytes ahead", 24, 16, 0x3456, 0x5634, 56},
+        {"near the end: the last bytes one by one", 72, 24, 0xF0817E, 0x7E81F0, 0},
+        {"past the end reads zeros", 88, 16, 0x7E00, 0x007E, 0},
+        {"wholly past the end", 200, 32, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KBitStreamReader high = readerOver(bytes);
+        high.dropBits(c.start);
+        EXPECT_EQ(c.start, high.bitPosition());
+        EXPECT_EQ(c.highFirst, high.peekBits(c.n));
+        EXPECT_EQ(c.start, high.bitPosition());
+        EXPECT_EQ(c.highFirst, high.takeBits(c.n));
+        EXPECT_EQ(c.start + c.n, high.bitPosition());
+        EXPECT_EQ(c.remainingAfter, high.bitsRemaining());
+
+        // A bit at a time gives the same bits.
+        KBitStreamReader single = readerOver(bytes);
+        single.dropBits(c.start);
+        uint32_t bitByBit = 0;
+        for (int32_t i = 0; i < c.n; ++i)
+            bitByBit = (bitByBit << 1) | single.takeBit();
+        EXPECT_EQ(c.highFirst, bitByBit);
+        EXPECT_EQ(c.start + c.n, single.bitPosition());
+
+        KBitStreamReader low = readerOver(bytes);
+        low.dropBits(c.start);
+        EXPECT_EQ(c.lowFirst, low.peekBitsLowFirst(c.n));
+        EXPECT_EQ(c.lowFirst, low.takeBitsLowFirst(c.n));
+        EXPECT_EQ(c.start + c.n, low.bitPosition());
+        EXPECT_EQ(c.remainingAfter, low.bitsRemaining());
+    }
+}
+
+// The unchecked operations keep the fields the checked ones read, so the two kinds mix.
+TEST(KBitStreamTest, UncheckedAndCheckedReadsShareOnePosition) {
+    const std::vector<uint8_t> bytes = {0xB5, 0x0F};
+    KBitStreamReader reader = readerOver(bytes);
+    EXPECT_EQ(5u, reader.takeBits(3));
+    EXPECT_EQ(0, reader.bytePosition);
+    EXPECT_EQ(5, reader.bitsLeft);
+    uint8_t b = 0;
+    EXPECT_EQ(0, reader.readBits8(7, &b));
+    EXPECT_EQ(0x54, b);
+    EXPECT_EQ(1, reader.bytePosition);
+    EXPECT_EQ(6, reader.bitsLeft);
+    EXPECT_EQ(6, reader.bitsRemaining());
+    EXPECT_EQ(0x0Fu, reader.takeBits(6));
+    EXPECT_EQ(0, reader.bitsRemaining());
+    EXPECT_EQ(KResultInsufficientData, reader.readBits8(1, &b));
+}
+
+// The high bits of the window are the next bits whatever the offset; bits past the end are 0.
+TEST(KBitStreamTest, WindowsHoldTheNextBitsAtEveryOffset) {
+    std::vector<uint8_t> bytes(11);
+    std::mt19937 random(7);
+    for (uint8_t& byte : bytes)
+        byte = uint8_t(random());
+    auto bitAt = [&](int64_t i) -> uint64_t {
+        return i < int64_t(bytes.size()) * 8 ? (bytes[size_t(i / 8)] >> (7 - i % 8)) & 1 : 0;
+    };
+    auto lowBitAt = [&](int64_t i) -> uint64_t {
+        return i < int64_t(bytes.size()) * 8 ? (bytes[size_t(i / 8)] >> (i % 8)) & 1 : 0;
+    };
+    for (int32_t offset = 0; offset <= 96; ++offset) {
+        SCOPED_TRACE(offset);
+        KBitStreamReader reader = readerOver(bytes);
+        reader.dropBits(offset);
+        const uint64_t high = reader.peekWindow();
+        const uint64_t low = reader.peekWindowLowFirst();
+        for (int i = 0; i < 57; ++i) {
+            ASSERT_EQ(bitAt(offset + i), (high >> (63 - i)) & 1) << "bit " << i;
+            ASSERT_EQ(lowBitAt(offset + i), (low >> i) & 1) << "bit " << i;
+        }
+    }
+}
+
+TEST(KBitStreamTest, AlignToByte) {
+    struct Case {
+        int32_t start;
+        int32_t bytePosition;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {7, 1}, {8, 1}, {9, 2}, {16, 2}, {17, 3}};
+    const std::vector<uint8_t> bytes = {0xFF, 0x00};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        KBitStreamReader reader = readerOver(bytes);
+        reader.dropBits(c.start);
+        reader.alignToByte();
+        EXPECT_EQ(c.bytePosition, reader.bytePosition);
+        EXPECT_EQ(8, reader.bitsLeft);
+        EXPECT_EQ(int64_t(c.bytePosition) * 8, reader.bitPosition());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Writing
 
 TEST(KBitStreamTest, WriterPacksHighBitFirstAndHoldsBackTheUnfinishedByte) {
