@@ -29,6 +29,45 @@ KIntRect unite(const KIntRect& a, const KIntRect& b) {
     return KIntRect::unionRect(a, b);
 }
 
+// The rectangles of `region` less `cut`, exactly (each rectangle loses at most four pieces' worth).
+void subtractFromStale(std::vector<KIntRect>& region, const KIntRect& cut) {
+    if (isEmpty(cut))
+        return;
+    std::vector<KIntRect> left;
+    for (const KIntRect& rect : region) {
+        const KIntRect inside = KIntRect::intersection(rect, cut);
+        if (isEmpty(inside)) {
+            left.push_back(rect);
+            continue;
+        }
+        const int64_t right = rect.x + rect.width, bottom = rect.y + rect.height;
+        const int64_t insideRight = inside.x + inside.width, insideBottom = inside.y + inside.height;
+        const KIntRect pieces[4] = {{rect.x, rect.y, rect.width, inside.y - rect.y},
+                                    {rect.x, insideBottom, rect.width, bottom - insideBottom},
+                                    {rect.x, inside.y, inside.x - rect.x, inside.height},
+                                    {insideRight, inside.y, right - insideRight, inside.height}};
+        for (const KIntRect& piece : pieces)
+            if (!isEmpty(piece))
+                left.push_back(piece);
+    }
+    // United again only where that adds nothing (a larger region would be read for nothing).
+    region.clear();
+    for (const KIntRect& rect : left) {
+        bool joined = false;
+        for (KIntRect& kept : region) {
+            const KIntRect both = KIntRect::unionRect(kept, rect);
+            if (kglDamageArea(both) == kglDamageArea(kept) + kglDamageArea(rect) &&
+                isEmpty(KIntRect::intersection(kept, rect))) {
+                kept = both;
+                joined = true;
+                break;
+            }
+        }
+        if (!joined)
+            region.push_back(rect);
+    }
+}
+
 // A changed rectangle as either box a caller may queue.
 bool rectOfValue(KObject* value, KIntRect* rect) {
     if (!value)
@@ -92,8 +131,10 @@ void VLGLTiledSprite::setDefaultsFromRenderManager(KGLRenderManager* manager) {
 void VLGLTiledSprite::render(KGLRenderInfo* info) {
     KGLRenderManager* manager = renderManager();
     KGLStateManager* state = manager ? manager->stateManager() : nullptr;
-    if (state && info && !info->picking)
+    if (state && info && !info->picking) {
         noteDrawnDamage(state, info);
+        uploadStaleParts(state, info);
+    }
     // Only the opaque screen effect ignores the picture's alpha bytes.
     if (!state || !effectNonatomic() || effectNonatomic()->type() != VLGLEffectScreenOpaque ||
         alphaNonatomic() < 1.0f) {
@@ -558,6 +599,8 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
         rebuild = true;
     }
     m_partsUploadedLast = false;
+    if (rebuild || (flags && (*flags & kVLGLLayoutReuploadAll)))
+        m_staleInTiles.clear();
     if (rebuild) {
         // Everything is read anew: what was reported is part of it.
         m_changedRect = KIntRect{0, 0, 0, 0};
@@ -594,16 +637,19 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
         }
         return cuts;
     };
-    // The tiles read every change again, moved or painted.
+    // The tiles read every change again, moved or painted; the destinations of the moves the
+    // window makes only once a drawing may show them.
     std::vector<KIntRect> cuts = cutToArea(changed);
     if (cuts.empty()) {
         m_changedRect = KIntRect{0, 0, 0, 0};
         return false;
     }
+    std::vector<KIntRect> uploads = cuts;
     if (m_movesInWindow && !moves.empty()) {
         // What the window must be told: the moves in order (what waits to be drawn moves with
         // them), then what was painted.
         const KIntRect area{0, 0, shown.width, shown.height};
+        std::vector<KIntRect> readNow;
         for (const RFBFramebufferMove& move : moves) {
             const RFBFramebufferMove inArea{
                 KIntRect{move.source.x - shown.x, move.source.y - shown.y, move.source.width, move.source.height},
@@ -611,6 +657,7 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
                          move.destination.height}};
             if (!kglDamageContains(area, inArea.source) || !kglDamageContains(area, inArea.destination)) {
                 kglDamageAdd(m_uploadedDamage, KIntRect::intersection(inArea.destination, area));
+                kglDamageAdd(readNow, KIntRect::intersection(inArea.destination, area));
                 continue;
             }
             RFBFramebuffer::carryThroughMove(m_uploadedDamage, inArea, area);
@@ -622,14 +669,22 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
                 kglDamageAdd(m_uploadedDamage, waiting.destination);
             m_uploadedMoves.clear();
         }
-        kglDamageAddAll(m_uploadedDamage, cutToArea(paintedRegion(m_changedRect, painted, dirty)));
+        const std::vector<KIntRect> paintedCuts = cutToArea(paintedRegion(m_changedRect, painted, dirty));
+        kglDamageAddAll(m_uploadedDamage, paintedCuts);
+        // What is read now: the painted parts and the destinations the window does not move. The
+        // rest of the change waits in the tiles' stale region; what is read leaves it.
+        kglDamageAddAll(readNow, paintedCuts);
+        kglDamageAddAll(m_staleInTiles, cuts);
+        for (const KIntRect& read : readNow)
+            subtractFromStale(m_staleInTiles, read);
+        uploads = readNow;
     } else {
         kglDamageAddAll(m_uploadedDamage, cuts);
     }
     m_changedRect = KIntRect{0, 0, 0, 0};
     m_lastUploaded.clear();
     bool partsTaken = true;
-    for (const KIntRect& cut : cuts)
+    for (const KIntRect& cut : uploads)
         if (!uploadChangedParts(bitmap, cut)) {
             partsTaken = false;
             break;
@@ -637,9 +692,84 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
     m_partsUploadedLast = partsTaken;
     if (partsTaken)
         return true;
+    // Whole tiles: everything that lags behind goes with them.
+    kglDamageAddAll(cuts, m_staleInTiles);
+    m_staleInTiles.clear();
     addDirtyRectNonatomic(kglDamageBounds(cuts));
     updateTiles();
     return true;
+}
+
+void VLGLTiledSprite::uploadStaleParts(KGLStateManager* state, KGLRenderInfo* info) {
+    if (m_staleInTiles.empty() || !m_frameBuffer)
+        return;
+    KIntSize area;
+    {
+        KLocker<KRecursiveMutex> lock(grid().mutex());
+        area = m_areaSize;
+    }
+    int32_t viewport[4];
+    state->viewport(viewport);
+    // What this drawing may reach, in the tiled area's pixels: the scissor box of a drawing one
+    // to one on whole pixels into the window, else all of it.
+    KIntRect reach{0, 0, area.width, area.height};
+    const float* m = nullptr;
+    KMatrix mvp;
+    if (area.width > 0 && area.height > 0 && viewport[2] > 0 && viewport[3] > 0 && !state->currentFrameBuffer()) {
+        mvp = tileMatrix(info, area);
+        m = mvp.m;
+    }
+    if (m && m[1] == 0 && m[3] == 0 && m[4] == 0 && m[7] == 0 && m[15] == 1 && grid().filteringMode == 0) {
+        const double scaleX = double(m[0]) * viewport[2] / 2, scaleY = double(m[5]) * viewport[3] / 2;
+        const double left = (double(m[12]) + 1) * viewport[2] / 2 + viewport[0];
+        const double bottom = (double(m[13]) + 1) * viewport[3] / 2 + viewport[1];
+        const auto near = [](double value, double target) { return std::abs(value - target) < 1e-3; };
+        if (near(scaleX, 1) && near(scaleY, 1) && near(left, std::round(left)) && near(bottom, std::round(bottom))) {
+            KIntRect clip{viewport[0], viewport[1], viewport[2], viewport[3]};
+            if (glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+                GLint box[4] = {0, 0, 0, 0};
+                glGetIntegerv(GL_SCISSOR_BOX, box);
+                clip = KIntRect::intersection(clip, KIntRect{box[0], box[1], box[2], box[3]});
+            }
+            if (isEmpty(clip))
+                return;
+            // Window pixels (y up) to the area's (y from the top), one pixel of margin.
+            const auto x0 = int64_t(std::round(left)), y0 = int64_t(std::round(bottom));
+            reach = KIntRect::intersection(KIntRect{clip.x - x0 - 1, area.height - (clip.y + clip.height - y0) - 1,
+                                                    clip.width + 2, clip.height + 2},
+                                           KIntRect{0, 0, area.width, area.height});
+        }
+    }
+    std::vector<KIntRect> parts;
+    for (const KIntRect& stale : m_staleInTiles) {
+        const KIntRect part = KIntRect::intersection(stale, reach);
+        if (!isEmpty(part))
+            parts.push_back(part);
+    }
+    if (parts.empty())
+        return;
+    KLocker<KRecursiveMutex> frameBufferLock(m_frameBuffer->mutex());
+    KBitmap* bitmap = m_frameBuffer->bitmap();
+    KLocker<KRecursiveMutex> gridLock(grid().mutex());
+    // Another bitmap is read whole at the next update.
+    if (!bitmap || bitmap != m_bitmap.get() || grid().rebuildMark)
+        return;
+    // The counts of the last update stay what they were.
+    const bool partsLast = m_partsUploadedLast;
+    std::vector<int64_t> lastUploaded;
+    lastUploaded.swap(m_lastUploaded);
+    bool taken = true;
+    for (const KIntRect& part : parts)
+        taken = uploadChangedParts(bitmap, part) && taken;
+    m_lastUploaded.swap(lastUploaded);
+    m_partsUploadedLast = partsLast;
+    if (!taken) {
+        addDirtyRectNonatomic(kglDamageBounds(m_staleInTiles));
+        m_staleInTiles.clear();
+        updateTiles();
+        return;
+    }
+    subtractFromStale(m_staleInTiles, reach);
 }
 
 bool VLGLTiledSprite::uploadChangedParts(KBitmap* bitmap, const KIntRect& changed) {

@@ -102,6 +102,9 @@ private:
     // the viewport, within the viewport and the scissor box; false where a tile is not a
     // blue-first OpenGL texture of its cell's size, or the copy cannot be set up (nothing drawn).
     bool copyTilesToFrameBuffer(const int32_t viewport[4], int64_t left, int64_t bottom);
+    // Before a drawing into the window: the tiles' parts that lag behind the bitmap (moved
+    // pixels the window moved itself) and that this drawing may show are read from the bitmap.
+    void uploadStaleParts(KGLStateManager* state, KGLRenderInfo* info);
     // Uploads the changed rectangle (area pixels, y from the top) into the tiles it touches, each
     // only its changed part, straight from the bitmap's rows; false where a tile cannot take a
     // part (another back end, a bottom-up bitmap): whole tiles are uploaded then.
@@ -146,6 +149,10 @@ private:
     static constexpr size_t kMaxWaitingMoves = 64;
     bool m_movesInWindow = false;
     std::vector<RFBFramebufferMove> m_uploadedMoves;
+    // Where the tiles lag behind the bitmap (tiled-area pixels, y from the top): destinations of
+    // moves that the window made, read from the bitmap only when a drawing may show them, since
+    // the window already shows them. Rebuilds and whole uploads empty it.
+    std::vector<KIntRect> m_staleInTiles;
     std::vector<KGLDamageMove> m_drawnMoves;
     // How the sprite was last drawn into the window.
     struct Drawing {

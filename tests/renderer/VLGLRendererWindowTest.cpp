@@ -341,6 +341,96 @@ TEST(VLGLRendererWindow, ChangesFarApartAreDrawnAndReportedEachAlone) {
     EXPECT_EQ(drawnOutside, 0);
 }
 
+// A scroll the window moves itself (its pixels copied within the window) leaves the moved rows
+// out of the tiles' uploads: only the painted line is read from the bitmap then. The tiles catch
+// up where a later drawing shows the moved rows: a small change inside them is drawn exactly over
+// its whole clip, and a whole frame afterwards is the frame buffer pixel for pixel.
+TEST(VLGLRendererWindow, RowsTheWindowMovesAreReadIntoTheTilesOnlyWhereADrawingShowsThem) {
+    REQUIRE_DISPLAY();
+    for (const int32_t format : {int32_t(RFBClient::formatRGBA32), int32_t(RFBClient::formatBGRA32)}) {
+        SCOPED_TRACE(format == RFBClient::formatRGBA32 ? "red first" : "blue first");
+        // Three columns of tiles (256, 256 and 128 pixels wide) in one band.
+        RendererTestWindow window(640, 240, kRendererActualSize | kRendererNotObserving);
+        ASSERT_EQ(window.surface.failure(), "");
+        KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+        frameBuffer->setInternalFormat(format);
+        frameBuffer->setPhysicalSize(640, 240);
+        fill(frameBuffer, 0, 0, 640, 240, 3);
+        frameBuffer->setComplete(true);
+        KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+        layer->setFrame(KIntRect{0, 0, 640, 240});
+        window.renderer->setDesktopRect(KIntRect{0, 0, 640, 240});
+        window.renderer->addLayer(layer);
+        ASSERT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 640, 240), "");
+        for (int i = 0; i < 50 && window.renderer->renderFrame(); ++i)
+            window.surface.context()->swapBuffers();
+        VLGLTiledSprite* sprite = layer->tiledSprite();
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_EQ(sprite->tileCount(), 3u);
+        // Draws one frame over a kept back buffer painted magenta; the pixels of the back buffer
+        // inside the frame's damage that differ from the frame buffer (-1: none drawn), and its damage.
+        const auto keptFrame = [&](std::vector<KIntRect>* damage) {
+            window.renderer->setBackBufferKept(true);
+            window.renderer->setWindowMovesEnabled(true);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(1, 0, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            const bool drawn = window.renderer->renderFrame();
+            window.renderer->setBackBufferKept(false);
+            window.renderer->setWindowMovesEnabled(false);
+            glFinish();
+            damage->clear();
+            if (!drawn || !window.renderer->frameDamageRects(damage))
+                return -1;
+            const std::vector<uint32_t> back = readFrameBuffer(640, 240);
+            const std::vector<uint32_t> wanted = frameBufferPixels(frameBuffer);
+            int wrong = 0;
+            for (int64_t y = 0; y < 240; ++y)
+                for (int64_t x = 0; x < 640; ++x) {
+                    bool inDamage = false;
+                    for (const KIntRect& rect : *damage)
+                        inDamage = inDamage || KIntRect::containsPoint(x, 239 - y, rect);
+                    const uint32_t got = back[size_t(y * 640 + x)] | 0xFF000000u;
+                    if (inDamage && got != (wanted[size_t(y * 640 + x)] | 0xFF000000u))
+                        ++wrong;
+                }
+            return wrong;
+        };
+
+        // A line's scroll across the whole width, and a short new line painted in the first
+        // column: the window moves the rows, the tiles read the new line alone.
+        {
+            KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
+            ASSERT_EQ(frameBuffer->copyRect(0, 0, KIntRect{0, 16, 640, 224}), 0);
+            frameBuffer->addMovedRect(KIntRect{0, 0, 640, 224});
+        }
+        fill(frameBuffer, 0, 224, 100, 16, 7);
+        std::vector<KIntRect> damage;
+        EXPECT_EQ(keptFrame(&damage), 0);
+        ASSERT_EQ(window.renderer->frameMoves().size(), 1u);
+        EXPECT_EQ(sprite->lastUploadedTiles().size(), 1u);
+        EXPECT_LE(kglDamageTotalArea(damage), (100 + 6) * (16 + 6));
+
+        // A small change inside the moved rows of the middle column: its clip, margin included,
+        // shows the moved rows as the frame buffer holds them.
+        fill(frameBuffer, 300, 100, 20, 10, 13);
+        EXPECT_EQ(keptFrame(&damage), 0);
+        EXPECT_TRUE(window.renderer->frameMoves().empty());
+        EXPECT_FALSE(damage.empty());
+
+        // Drawn whole: every pixel is the frame buffer's.
+        window.renderer->renderManager()->setNeedsDisplay(true);
+        ASSERT_TRUE(window.renderer->renderFrame());
+        glFinish();
+        const std::vector<uint32_t> back = readFrameBuffer(640, 240);
+        const std::vector<uint32_t> wanted = frameBufferPixels(frameBuffer);
+        int wrong = 0;
+        for (size_t i = 0; i < back.size(); ++i)
+            wrong += (back[i] | 0xFF000000u) != (wanted[i] | 0xFF000000u);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // A zoom asked for before the scene is set up (the viewer asks as it opens the window, before the
 // first frame makes the scene) is the zoom of the first frame drawn: a desktop larger than the
 // window shows its top-left corner one to one from the start, not fitted for a frame first. Shown
