@@ -29,23 +29,6 @@ namespace {
 // a sanitizer's red zones and quarantine double it.
 const double kKUDPMemoryBoundMiB = (VELMORA_ASAN || VELMORA_TSAN) ? 16.0 : 8.0;
 
-int kudpThreadCount() {
-    // The thread checker starts a thread of its own beside a program's first one: a first thread
-    // made and joined here keeps it out of what a case leaves behind.
-    static const bool warmed = [] {
-        std::thread([] {}).join();
-        return true;
-    }();
-    (void)warmed;
-    int count = 0;
-    if (DIR* dir = ::opendir("/proc/self/task")) {
-        while (const dirent* entry = ::readdir(dir))
-            count += entry->d_name[0] != '.';
-        ::closedir(dir);
-    }
-    return count;
-}
-
 std::string be16(uint16_t v) { return std::string{char(v >> 8), char(v & 0xFF)}; }
 std::string be32(uint32_t v) { return be16(uint16_t(v >> 16)) + be16(uint16_t(v)); }
 
@@ -166,7 +149,7 @@ TEST(KUDPHostilePeer, DatagramsAReceiverDropsLeaveTheConnectionGoingBothWays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int threadsBefore = kudpThreadCount();
+        const int threadsBefore = processThreadCount();
         resetPeakMemory();
         const double memoryBefore = peakMemoryMiB();
         {
@@ -189,8 +172,8 @@ TEST(KUDPHostilePeer, DatagramsAReceiverDropsLeaveTheConnectionGoingBothWays) {
             link.client->close();
         }
         EXPECT_LT(peakMemoryMiB() - memoryBefore, kKUDPMemoryBoundMiB) << "MiB";
-        EXPECT_TRUE(waitFor([&] { return kudpThreadCount() <= threadsBefore; }, 3.0))
-            << kudpThreadCount() - threadsBefore << " threads left";
+        EXPECT_TRUE(waitFor([&] { return processThreadCount() <= threadsBefore; }, 3.0))
+            << processThreadCount() - threadsBefore << " threads left";
     }
 }
 
@@ -217,7 +200,7 @@ TEST(KUDPHostilePeer, AFloodADisconnectOrACutHandshakeEndsTheSocketWithItsCode) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int threadsBefore = kudpThreadCount();
+        const int threadsBefore = processThreadCount();
         resetPeakMemory();
         const double memoryBefore = peakMemoryMiB();
         {
@@ -274,7 +257,7 @@ TEST(KUDPHostilePeer, AFloodADisconnectOrACutHandshakeEndsTheSocketWithItsCode) 
         }
         // The queue holds at most its bound: a flood costs no more than that, whatever it sends.
         EXPECT_LT(peakMemoryMiB() - memoryBefore, kKUDPMemoryBoundMiB) << "MiB";
-        EXPECT_TRUE(waitFor([&] { return kudpThreadCount() <= threadsBefore; }, 3.0))
-            << kudpThreadCount() - threadsBefore << " threads left";
+        EXPECT_TRUE(waitFor([&] { return processThreadCount() <= threadsBefore; }, 3.0))
+            << processThreadCount() - threadsBefore << " threads left";
     }
 }

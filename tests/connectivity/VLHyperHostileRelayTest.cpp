@@ -51,23 +51,6 @@ const double kRelaySanitizerFactor = VELMORA_TSAN ? 5.0 : VELMORA_ASAN ? 3.0 : 1
 const double kRelayBoundMiB =
     2 * 2 * double(VLHyperProto::kMaximumMessageLength) / (1024.0 * 1024.0) * kRelaySanitizerFactor;
 
-int relayThreadCount() {
-    // The thread checker starts a thread of its own beside a program's first one: a first thread
-    // made and joined here keeps it out of what a case leaves behind.
-    static const bool warmed = [] {
-        std::thread([] {}).join();
-        return true;
-    }();
-    (void)warmed;
-    int count = 0;
-    if (DIR* dir = ::opendir("/proc/self/task")) {
-        while (const dirent* entry = ::readdir(dir))
-            count += entry->d_name[0] != '.';
-        ::closedir(dir);
-    }
-    return count;
-}
-
 std::string le32(uint32_t v) {
     return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
 }
@@ -270,7 +253,7 @@ struct RelayRun {
 
 RelayRun runAgainstRelay(const RelayCase& c) {
     RelayRun run;
-    const int threadsBefore = relayThreadCount();
+    const int threadsBefore = processThreadCount();
     {
         std::unique_ptr<HostileRelay> relay;
         if (c.netns.empty())
@@ -305,8 +288,8 @@ RelayRun runAgainstRelay(const RelayCase& c) {
         run.grownMiB = peakMemoryMiB() - memoryBefore;
         run.names = relay->names();
     }
-    waitFor([&] { return relayThreadCount() <= threadsBefore; }, 3.0);
-    run.threadsLeft = relayThreadCount() - threadsBefore;
+    waitFor([&] { return processThreadCount() <= threadsBefore; }, 3.0);
+    run.threadsLeft = processThreadCount() - threadsBefore;
     return run;
 }
 

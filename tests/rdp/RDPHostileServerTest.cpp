@@ -29,16 +29,6 @@ const double kFrameBufferMiB = kHostileWidth * kHostileHeight * 4 / (1024.0 * 10
 // each freed chunk of the server's traffic; the thread checker's shadow of every byte touched).
 const double kHostileBoundMiB = 2 * kFrameBufferMiB * (VELMORA_TSAN ? 5.0 : VELMORA_ASAN ? 3.0 : 1.0);
 
-int hostileThreadCount() {
-    int count = 0;
-    if (DIR* dir = ::opendir("/proc/self/task")) {
-        while (const dirent* entry = ::readdir(dir))
-            count += entry->d_name[0] != '.';
-        ::closedir(dir);
-    }
-    return count;
-}
-
 // What one session against a scenario did.
 struct HostileRun {
     bool started = false;
@@ -65,7 +55,7 @@ HostileRun runHostile(const std::string& scenario, double limit,
         return run;
     }
     run.started = true;
-    const int threadsBefore = hostileThreadCount();
+    const int threadsBefore = processThreadCount();
     resetPeakMemory();
     const double memoryBefore = peakMemoryMiB();
     {
@@ -89,8 +79,8 @@ HostileRun runHostile(const std::string& scenario, double limit,
     }
     run.grownMiB = peakMemoryMiB() - memoryBefore;
     // The connection's threads end as it is released; a moment for the last of them to exit.
-    waitUntil([&] { return hostileThreadCount() <= threadsBefore; }, 3);
-    run.threadsLeft = hostileThreadCount() - threadsBefore;
+    waitUntil([&] { return processThreadCount() <= threadsBefore; }, 3);
+    run.threadsLeft = processThreadCount() - threadsBefore;
     run.serverLog = logOf(server);
     return run;
 }
