@@ -83,6 +83,26 @@ bool rectOfValue(KObject* value, KIntRect* rect) {
     return false;
 }
 
+// Where a drawing through `mvp` into a viewport of `width` x `height` puts the picture when it is
+// only a scale and a translation (the tiles lie at depth 0) with one view pixel a picture pixel,
+// flipped or not: the scale's signs and the corner's whole pixels from the viewport's origin.
+bool tileOneToOne(const KMatrix& mvp, double width, double height, double* scaleX, double* scaleY, int64_t* left,
+                  int64_t* bottom) {
+    const float* m = mvp.m;
+    if (m[1] != 0 || m[3] != 0 || m[4] != 0 || m[7] != 0 || m[15] != 1)
+        return false;
+    *scaleX = double(m[0]) * width / 2;
+    *scaleY = double(m[5]) * height / 2;
+    const double x = (double(m[12]) + 1) * width / 2, y = (double(m[13]) + 1) * height / 2;
+    const auto whole = [](double value, double target) { return std::abs(value - target) < 1e-3; };
+    if (!whole(std::abs(*scaleX), 1) || !whole(std::abs(*scaleY), 1) || !whole(x, std::round(x)) ||
+        !whole(y, std::round(y)))
+        return false;
+    *left = int64_t(std::round(x));
+    *bottom = int64_t(std::round(y));
+    return true;
+}
+
 }  // namespace
 
 // Remote pixels land on whole view pixels unless told otherwise: point sampling.
@@ -163,16 +183,9 @@ bool VLGLTiledSprite::renderPixelExact(KGLStateManager* state, KGLRenderInfo* in
     if (area.width <= 0 || area.height <= 0 || viewport[2] <= 0 || viewport[3] <= 0)
         return false;
     const KMatrix mvp = tileMatrix(info, area);
-    // Only a scale and a translation (the tiles lie at depth 0), one view pixel a picture pixel.
-    const float* m = mvp.m;
-    if (m[1] != 0 || m[3] != 0 || m[4] != 0 || m[7] != 0 || m[15] != 1)
-        return false;
-    const double width = viewport[2], height = viewport[3];
-    const double scaleX = double(m[0]) * width / 2, scaleY = double(m[5]) * height / 2;
-    const double left = (double(m[12]) + 1) * width / 2, bottom = (double(m[13]) + 1) * height / 2;
-    const auto whole = [](double value, double target) { return std::abs(value - target) < 1e-3; };
-    if (!whole(std::abs(scaleX), 1) || !whole(std::abs(scaleY), 1) || !whole(left, std::round(left)) ||
-        !whole(bottom, std::round(bottom)))
+    double scaleX = 0, scaleY = 0;
+    int64_t left = 0, bottom = 0;
+    if (!tileOneToOne(mvp, viewport[2], viewport[3], &scaleX, &scaleY, &left, &bottom))
         return false;
     // 2 / width has no exact float for most widths: the tiles' corners then miss their pixels by
     // a little, and a software rasteriser shades each pixel instead of copying the tile. Through
@@ -186,14 +199,13 @@ bool VLGLTiledSprite::renderPixelExact(KGLStateManager* state, KGLRenderInfo* in
         return false;
     // Blue-first tiles copied to the frame buffer are plain row copies for Mesa's software
     // rasteriser, which shades every pixel of a textured draw.
-    if (scaleX > 0 && scaleY > 0 &&
-        copyTilesToFrameBuffer(viewport, int64_t(std::round(left)), int64_t(std::round(bottom))))
+    if (scaleX > 0 && scaleY > 0 && copyTilesToFrameBuffer(viewport, left, bottom))
         return true;
     KMatrix exact = mvp;
     exact.m[0] = (scaleX > 0 ? 2.0f : -2.0f) / float(sideX);
     exact.m[5] = (scaleY > 0 ? 2.0f : -2.0f) / float(sideY);
-    exact.m[12] = float(2 * std::round(left) / sideX - 1);
-    exact.m[13] = float(2 * std::round(bottom) / sideY - 1);
+    exact.m[12] = float(2 * double(left) / sideX - 1);
+    exact.m[13] = float(2 * double(bottom) / sideY - 1);
     if (!m_copyEffect)
         m_copyEffect = sharedEffectOfType(VLGLEffectScreenCopy);
     KGLEffect* copy = m_copyEffect && m_copyEffect->prepareProgram(state) ? m_copyEffect.get() : effect;
@@ -713,32 +725,25 @@ void VLGLTiledSprite::uploadStaleParts(KGLStateManager* state, KGLRenderInfo* in
     // What this drawing may reach, in the tiled area's pixels: the scissor box of a drawing one
     // to one on whole pixels into the window, else all of it.
     KIntRect reach{0, 0, area.width, area.height};
-    const float* m = nullptr;
-    KMatrix mvp;
-    if (area.width > 0 && area.height > 0 && viewport[2] > 0 && viewport[3] > 0 && !state->currentFrameBuffer()) {
-        mvp = tileMatrix(info, area);
-        m = mvp.m;
-    }
-    if (m && m[1] == 0 && m[3] == 0 && m[4] == 0 && m[7] == 0 && m[15] == 1 && grid().filteringMode == 0) {
-        const double scaleX = double(m[0]) * viewport[2] / 2, scaleY = double(m[5]) * viewport[3] / 2;
-        const double left = (double(m[12]) + 1) * viewport[2] / 2 + viewport[0];
-        const double bottom = (double(m[13]) + 1) * viewport[3] / 2 + viewport[1];
-        const auto near = [](double value, double target) { return std::abs(value - target) < 1e-3; };
-        if (near(scaleX, 1) && near(scaleY, 1) && near(left, std::round(left)) && near(bottom, std::round(bottom))) {
-            KIntRect clip{viewport[0], viewport[1], viewport[2], viewport[3]};
-            if (glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
-                GLint box[4] = {0, 0, 0, 0};
-                glGetIntegerv(GL_SCISSOR_BOX, box);
-                clip = KIntRect::intersection(clip, KIntRect{box[0], box[1], box[2], box[3]});
-            }
-            if (isEmpty(clip))
-                return;
-            // Window pixels (y up) to the area's (y from the top), one pixel of margin.
-            const auto x0 = int64_t(std::round(left)), y0 = int64_t(std::round(bottom));
-            reach = KIntRect::intersection(KIntRect{clip.x - x0 - 1, area.height - (clip.y + clip.height - y0) - 1,
-                                                    clip.width + 2, clip.height + 2},
-                                           KIntRect{0, 0, area.width, area.height});
+    double scaleX = 0, scaleY = 0;
+    int64_t left = 0, bottom = 0;
+    if (area.width > 0 && area.height > 0 && viewport[2] > 0 && viewport[3] > 0 && !state->currentFrameBuffer() &&
+        grid().filteringMode == 0 &&
+        tileOneToOne(tileMatrix(info, area), viewport[2], viewport[3], &scaleX, &scaleY, &left, &bottom) &&
+        scaleX > 0 && scaleY > 0) {
+        KIntRect clip{viewport[0], viewport[1], viewport[2], viewport[3]};
+        if (glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+            GLint box[4] = {0, 0, 0, 0};
+            glGetIntegerv(GL_SCISSOR_BOX, box);
+            clip = KIntRect::intersection(clip, KIntRect{box[0], box[1], box[2], box[3]});
         }
+        if (isEmpty(clip))
+            return;
+        // Window pixels (y up) to the area's (y from the top), one pixel of margin.
+        const int64_t x0 = left + viewport[0], y0 = bottom + viewport[1];
+        reach = KIntRect::intersection(
+            KIntRect{clip.x - x0 - 1, area.height - (clip.y + clip.height - y0) - 1, clip.width + 2, clip.height + 2},
+            KIntRect{0, 0, area.width, area.height});
     }
     std::vector<KIntRect> parts;
     for (const KIntRect& stale : m_staleInTiles) {
