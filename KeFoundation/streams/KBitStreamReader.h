@@ -60,7 +60,9 @@ struct KBitStreamReader {
         uint64_t value;
         if (__builtin_expect(size - bytePosition >= 8, 1)) {
             __builtin_memcpy(&value, bytes + bytePosition, 8);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
             value = __builtin_bswap64(value);
+#endif
         } else {
             value = tailBytesHighFirst();
         }
