@@ -36,11 +36,8 @@ void VLQtViewerKeyboard::releaseHeldKeys() {
 }
 
 void VLQtViewerKeyboard::key(uint32_t keysym, bool pressed, const char* text) {
-    if (keysym == 0)
-        return;
-    m_keysym = keysym;
-    handleKey(keysym, pressed, text);
-    m_keysym = 0;
+    if (keysym != 0)
+        handleKey(keysym, pressed, text);
 }
 
 void VLQtViewerKeyboard::capsLockChanged(bool pressed) {
@@ -74,14 +71,9 @@ bool VLQtViewerKeyboard::isFocusedConnectionKeyboardRaw() {
 }
 
 void VLQtViewerKeyboard::forwardUnicodeString(KString* string) {
-    VLServerConnection* server = m_viewer ? m_viewer->serverConnection() : nullptr;
-    if (!server)
-        return;
-    if (server->sendUnicodeString(string) != KResultNotImplemented || !m_keysym)
-        return;
-    // The session types no text: the key goes as itself.
-    m_viewer->sendKey(m_keysym, true);
-    m_viewer->sendKey(m_keysym, false);
+    // The session's protocol decides how the text is typed there.
+    if (VLServerConnection* server = m_viewer ? m_viewer->serverConnection() : nullptr)
+        server->sendUnicodeString(string);
 }
 
 void VLQtViewerKeyboard::releaseCapsLockOnAllConnections(bool pressed, bool active, bool passThrough) {

@@ -43,8 +43,6 @@ public:
 
 private:
     VLQtViewer* m_viewer;
-    // The key being handled: a session that takes no text gets it as its keysym instead.
-    uint32_t m_keysym = 0;
     // The keysym each key (by its key code) went down as.
     std::unordered_map<uint32_t, uint32_t> m_keysymOfKeyCode;
 };
