@@ -147,6 +147,30 @@ TEST(RFBInputTest, StringsAreTypedKeyByKey) {
     }
 }
 
+// A key the viewer types, as the session hands it over: in the smart keyboard mode its text
+// (sendString), in the raw modes its keysym without text (sendXKeysym). VNC has no text message:
+// either way the server gets the press and release of the character's keysym, every printable
+// ASCII character, whatever the server type.
+TEST(RFBInputTest, AKeysTextAndItsKeysymBothArriveAsThePressAndReleaseOfTheKeysym) {
+    for (const char* serverType : {"generic", "x11vnc", "realvnc", "ultra"}) {
+        SCOPED_TRACE(serverType);
+        Fixture f(serverType);
+        VLRemoteConnection* session = f.connection.get();
+        std::string expected;
+        for (uint32_t c = 0x20; c < 0x7F; ++c) {
+            const char text[2] = {char(c), 0};
+            EXPECT_EQ(session->sendString(KString::stringWithUTF8String(text).get(), 0, 0), KResultOK) << text;
+            expected += press(c);
+        }
+        EXPECT_EQ(hex(f.server.receiveAvailable()), hex(expected)) << "typed as text";
+        for (uint32_t c = 0x20; c < 0x7F; ++c) {
+            EXPECT_EQ(session->sendXKeysym(uint16_t(c), nullptr, true, 0), KResultOK) << char(c);
+            EXPECT_EQ(session->sendXKeysym(uint16_t(c), nullptr, false, 0), KResultOK) << char(c);
+        }
+        EXPECT_EQ(hex(f.server.receiveAvailable()), hex(expected)) << "sent as keysyms";
+    }
+}
+
 TEST(RFBInputTest, StringsForAppleServersGoThroughTheKeymap) {
     Fixture f("apple");
     f.settings->setAppleKeyboardModeSendClipboard(false);

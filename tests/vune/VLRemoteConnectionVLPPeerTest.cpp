@@ -1576,6 +1576,90 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
     EXPECT_EQ(input->sendKeyEvent(0x62, true, 0), KResultNotReady);
 }
 
+// A key the viewer types, as the session hands it over: in the smart keyboard mode its text
+// (sendString), which the Unicode keyboard mode sends as a text message and the keysym mode as the
+// keys that type it, a capital with Shift around it; in the raw modes its keysym without text
+// (sendXKeysym), a key message in either mode. Every printable ASCII character.
+TEST_F(VUNEPeerTest, AKeysTextGoesAsTextInTheUnicodeModeAndItsKeysymAlwaysAsAKey) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    auto keyLine = [](uint32_t keysym, bool down) {
+        char line[64];
+        std::snprintf(line, sizeof line, "input-key keysym=0x%x down=%d", keysym, down ? 1 : 0);
+        return std::string(line);
+    };
+    auto textLine = [](char c) {
+        char line[64];
+        std::snprintf(line, sizeof line, "input-text text=%02x", unsigned(uint8_t(c)));
+        return std::string(line);
+    };
+    std::vector<std::string> asText, asKeys;
+    for (uint32_t c = 0x20; c < 0x7F; ++c) {
+        asText.push_back(textLine(char(c)));
+        asKeys.push_back(keyLine(c, true));
+        asKeys.push_back(keyLine(c, false));
+    }
+    const std::vector<std::string> typedKeys = {
+        keyLine('a', true),    keyLine('a', false), keyLine('1', true),  keyLine('1', false),
+        keyLine(0xffe1, true), keyLine('A', true),  keyLine('A', false), keyLine(0xffe1, false),
+        keyLine(0xffe1, true), keyLine('!', true),  keyLine('!', false), keyLine(0xffe1, false),
+        keyLine(' ', true),    keyLine(' ', false),
+    };
+    struct Row {
+        const char* mode;
+        const char* typed;  // what the smart mode types, one key's text at a time
+        std::vector<std::string> smart;
+    } rows[] = {
+        {"vlp.keyboardModeUnicode", nullptr, asText},
+        {"vlp.keyboardModeKeysyms", "a1A! ", typedKeys},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mode);
+        KSmartPtr<VLPSettings> entry = passwordEntry();
+        setText(entry.get(), "vlp.keyboardMode", row.mode);
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(
+            waitUntil([&] { return session.connection->framesShown() >= 1 && session.connection->isInputReady(); }, 30))
+            << peer.logText();
+        ASSERT_TRUE(peer.waitForLine("input-caps", 10)) << peer.logText();
+        VLRemoteConnection* c = session.connection.get();
+        std::string typed;
+        if (row.typed) {
+            typed = row.typed;
+        } else {
+            for (uint32_t character = 0x20; character < 0x7F; ++character)
+                typed += char(character);
+        }
+        auto sentSince = [&](size_t skip, const std::string& marker) {
+            EXPECT_TRUE(waitUntil([&] { return !linesAfter(peer, skip, marker).empty(); }, 10)) << peer.logText();
+            std::vector<std::string> got;
+            for (const std::string& line : linesAfter(peer, skip, "input-"))
+                if (line.rfind("input-key ", 0) == 0 || line.rfind("input-text ", 0) == 0)
+                    got.push_back(line);
+            return got;
+        };
+        size_t skip = peer.lines().size();
+        for (char character : typed) {
+            const char text[2] = {character, 0};
+            EXPECT_EQ(c->sendString(KString::stringWithUTF8String(text).get(), 0, 0), KResultOK) << text;
+        }
+        // The pointer marks the end of what went out.
+        EXPECT_EQ(c->sendPointerEvent(0, 3, 4, false), KResultOK);
+        EXPECT_EQ(sentSince(skip, "input-mouse x=3 y=4 "), row.smart) << "typed as text";
+        skip = peer.lines().size();
+        for (uint32_t keysym = 0x20; keysym < 0x7F; ++keysym) {
+            EXPECT_EQ(c->sendXKeysym(uint16_t(keysym), nullptr, true, 0), KResultOK) << keysym;
+            EXPECT_EQ(c->sendXKeysym(uint16_t(keysym), nullptr, false, 0), KResultOK) << keysym;
+        }
+        EXPECT_EQ(c->sendPointerEvent(0, 5, 6, false), KResultOK);
+        EXPECT_EQ(sentSince(skip, "input-mouse x=5 y=6 "), asKeys) << "sent as keysyms";
+        EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+        endSession(session);
+    }
+}
+
 // The wheel's deltas as the server's capabilities want them: a server that announces fine wheel
 // deltas gets the window system's (120 a notch, a touchpad's fraction of it as it comes), any other
 // a twelfth of them (10 a notch), as the viewer gives them.
