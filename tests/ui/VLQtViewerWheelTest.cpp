@@ -59,7 +59,7 @@ std::string wheelXdotool(const std::string& arguments) {
 }
 
 // The frame active and the session area clicked, so that the wheel goes to the session.
-void focusSession(VLQtViewerFrame* frame, VLServerConnection* server) {
+void focusWheelSession(VLQtViewerFrame* frame, VLServerConnection* server) {
     EXPECT_EQ(std::system(wheelXdotool("windowactivate --sync " + std::to_string(frame->winId())).c_str()), 0);
     EXPECT_TRUE(pumpUntil([&] { return server->hasFocus(); }, 10000)) << "the session never got the focus";
     EXPECT_EQ(
@@ -70,7 +70,7 @@ void focusSession(VLQtViewerFrame* frame, VLServerConnection* server) {
 }
 
 // One wheel event as Qt gives it: the angle delta, x left and y up positive.
-struct Turn {
+struct WheelTurn {
     int x, y;
 };
 
@@ -78,34 +78,34 @@ struct Turn {
 // "down", "left", "right" (a diagonal event's vertical notch comes before its horizontal one).
 struct WheelRow {
     const char* what;
-    std::vector<Turn> turns;
+    std::vector<WheelTurn> turns;
     std::vector<std::string> notches;
 };
 
-std::vector<Turn> repeated(int count, Turn turn) { return std::vector<Turn>(size_t(count), turn); }
+std::vector<WheelTurn> repeatedTurns(int count, WheelTurn turn) { return std::vector<WheelTurn>(size_t(count), turn); }
 
 std::vector<WheelRow> wheelRows() {
-    std::vector<Turn> diagonal = repeated(8, {15, -15});
+    std::vector<WheelTurn> diagonal = repeatedTurns(8, {15, -15});
     return {
-        {"eight touchpad steps of 15 up", repeated(8, {0, 15}), {"up"}},
-        {"ten steps of 12 down", repeated(10, {0, -12}), {"down"}},
-        {"three steps of 40 up", repeated(3, {0, 40}), {"up"}},
+        {"eight touchpad steps of 15 up", repeatedTurns(8, {0, 15}), {"up"}},
+        {"ten steps of 12 down", repeatedTurns(10, {0, -12}), {"down"}},
+        {"three steps of 40 up", repeatedTurns(3, {0, 40}), {"up"}},
         {"a mouse's notch down", {{0, -120}}, {"down"}},
         {"two notches up in one event", {{0, 240}}, {"up", "up"}},
-        {"sixteen steps of 15 down", repeated(16, {0, -15}), {"down", "down"}},
+        {"sixteen steps of 15 down", repeatedTurns(16, {0, -15}), {"down", "down"}},
         // The half notch up is forgotten when the wheel turns down.
         {"half a notch up, then a notch down in two halves", {{0, 60}, {0, -60}, {0, -60}}, {"down"}},
-        {"eight steps of 15 to the left", repeated(8, {15, 0}), {"left"}},
+        {"eight steps of 15 to the left", repeatedTurns(8, {15, 0}), {"left"}},
         {"a notch to the right", {{-120, 0}}, {"right"}},
         {"eight steps of 15 down and to the left at once", diagonal, {"down", "left"}},
     };
 }
 
 // The wheel events of a row at (20, 20) of the session's window.
-void sendTurns(VLQtViewerFrame* frame, const std::vector<Turn>& turns) {
+void sendTurns(VLQtViewerFrame* frame, const std::vector<WheelTurn>& turns) {
     VLQtViewerWindow* window = frame->session();
     const QPointF at(20, 20);
-    for (const Turn& turn : turns) {
+    for (const WheelTurn& turn : turns) {
         const bool notch = std::abs(turn.x) >= 120 || std::abs(turn.y) >= 120;
         QWheelEvent event(at, QPointF(window->mapToGlobal(at.toPoint())), QPoint(turn.x / 8, turn.y / 8),
                           QPoint(turn.x, turn.y), Qt::NoButton, Qt::NoModifier,
@@ -213,7 +213,7 @@ void openRDPViewer(RDPSettings* entry, KSmartPtr<VLConnectionDispatcher>& dispat
 
 // ---- VNC: the buttons that reach Xvnc's X display, read on its root window.
 
-TEST(VLQtViewerWheelOnVNC, SmallStepsMakeAButtonClickForEveryWholeNotch) {
+TEST(VLQtViewerWheelStepsOnVNC, SmallStepsMakeAButtonClickForEveryWholeNotch) {
     if (!hasWindowManager())
         SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
     if (!wheelPeers().ready)
@@ -244,7 +244,7 @@ TEST(VLQtViewerWheelOnVNC, SmallStepsMakeAButtonClickForEveryWholeNotch) {
     closing.display = XOpenDisplay(serverDisplay.c_str());
     ASSERT_NE(closing.display, nullptr) << serverDisplay;
     VLQtViewerFrame* frame = viewer->frames().front();
-    focusSession(frame, server);
+    focusWheelSession(frame, server);
     XSelectInput(closing.display, DefaultRootWindow(closing.display), ButtonPressMask);
     XSync(closing.display, False);
     std::vector<std::string> pressed;
@@ -266,21 +266,21 @@ TEST(VLQtViewerWheelOnVNC, SmallStepsMakeAButtonClickForEveryWholeNotch) {
 // ---- VUNE: the wheel messages the tests' server receives.
 
 namespace {
-class VLQtViewerWheelOnVUNE : public VUNEViewerFixture {
+class VLQtViewerWheelStepsOnVUNE : public VUNEViewerFixture {
 protected:
     VLQtViewerFrame* openFocused(const char* name) {
         openViewer(name, 0, kWheelSessionWait);
         if (HasFatalFailure() || IsSkipped())
             return nullptr;
         VLQtViewerFrame* frame = m_viewer->frames().front();
-        focusSession(frame, server());
+        focusWheelSession(frame, server());
         EXPECT_TRUE(pumpUntil([&] { return !m_peer.lines("input-mouse").empty(); }, 20000)) << m_peer.logText();
         return frame;
     }
 };
 }  // namespace
 
-TEST_F(VLQtViewerWheelOnVUNE, SmallStepsMakeAWheelMessageForEveryWholeNotchWithoutFineDeltas) {
+TEST_F(VLQtViewerWheelStepsOnVUNE, SmallStepsMakeAWheelMessageForEveryWholeNotchWithoutFineDeltas) {
     if (std::system("command -v xdotool >/dev/null") != 0)
         SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
     m_options.inputTypes = "12,13";
@@ -297,7 +297,7 @@ TEST_F(VLQtViewerWheelOnVUNE, SmallStepsMakeAWheelMessageForEveryWholeNotchWitho
 }
 
 // A server with fine deltas gets each event as it came (the vertical part first), small or not.
-TEST_F(VLQtViewerWheelOnVUNE, EveryStepGoesAsItCameWithFineDeltas) {
+TEST_F(VLQtViewerWheelStepsOnVUNE, EveryStepGoesAsItCameWithFineDeltas) {
     if (std::system("command -v xdotool >/dev/null") != 0)
         SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
     VLQtViewerFrame* frame = openFocused("fine-wheel-steps");
@@ -306,7 +306,7 @@ TEST_F(VLQtViewerWheelOnVUNE, EveryStepGoesAsItCameWithFineDeltas) {
     for (const WheelRow& row : wheelRows()) {
         SCOPED_TRACE(row.what);
         std::vector<std::string> expected;
-        for (const Turn& turn : row.turns) {
+        for (const WheelTurn& turn : row.turns) {
             if (turn.y != 0)
                 expected.push_back("dx=0 dy=" + std::to_string(turn.y));
             if (turn.x != 0)
@@ -326,7 +326,7 @@ TEST_F(VLQtViewerWheelOnVUNE, EveryStepGoesAsItCameWithFineDeltas) {
 
 // ---- RDP: the wheel events the tests' scripted server reads, and what xrdp's X session sees.
 
-TEST(VLQtViewerWheelOnRDP, SmallStepsMakeARotationOf120ForEveryWholeNotch) {
+TEST(VLQtViewerWheelStepsOnRDP, SmallStepsMakeARotationOf120ForEveryWholeNotch) {
     if (!hasWindowManager())
         SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
     if (std::system("command -v xdotool >/dev/null") != 0)
@@ -352,7 +352,7 @@ TEST(VLQtViewerWheelOnRDP, SmallStepsMakeARotationOf120ForEveryWholeNotch) {
     } closing{dispatcher, record, viewer};
     ASSERT_NO_FATAL_FAILURE(openRDPViewer(entry.get(), dispatcher, record, viewer)) << logOf(server);
     VLQtViewerFrame* frame = viewer->frames().front();
-    focusSession(frame, record->serverConnection());
+    focusWheelSession(frame, record->serverConnection());
     EXPECT_TRUE(record->serverConnection()->connection()->supportsHorizontalScroll());
     auto received = [&] {
         std::vector<std::string> notches;
@@ -369,7 +369,7 @@ TEST(VLQtViewerWheelOnRDP, SmallStepsMakeARotationOf120ForEveryWholeNotch) {
 // xrdp makes a click of buttons 4 and 5 of every wheel event, whatever its rotation: eight steps of
 // 15 over the viewer are one click in the session, as its input log (a press and a release line
 // for each click) shows.
-TEST(VLQtViewerWheelOnRDP, EightSmallStepsAreOneClickInTheXrdpSession) {
+TEST(VLQtViewerWheelStepsOnRDP, EightSmallStepsAreOneClickInTheXrdpSession) {
     SKIP_WITHOUT_XRDP_PEER();
     if (!hasWindowManager())
         SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
@@ -391,7 +391,7 @@ TEST(VLQtViewerWheelOnRDP, EightSmallStepsAreOneClickInTheXrdpSession) {
     } closing{dispatcher, record, viewer};
     ASSERT_NO_FATAL_FAILURE(openRDPViewer(entry.get(), dispatcher, record, viewer));
     VLQtViewerFrame* frame = viewer->frames().front();
-    focusSession(frame, record->serverConnection());
+    focusWheelSession(frame, record->serverConnection());
     // Until xrdp has attached the connection to the X session, the wheel goes nowhere: a notch
     // down until the session sees one.
     const int downAtStart = inputLogCount(peer, "button 5,");
@@ -404,7 +404,7 @@ TEST(VLQtViewerWheelOnRDP, EightSmallStepsAreOneClickInTheXrdpSession) {
         << "the session never saw the wheel";
     pumpUntil([] { return false; }, 1500);
     const int before = inputLogCount(peer, "button 4,");
-    sendTurns(frame, repeated(8, {0, 15}));
+    sendTurns(frame, repeatedTurns(8, {0, 15}));
     EXPECT_TRUE(pumpUntil([&] { return inputLogCount(peer, "button 4,") >= before + 2; }, 10000));
     pumpUntil([] { return false; }, 2000);
     EXPECT_EQ(inputLogCount(peer, "button 4,") - before, 2) << "lines of button 4 in the session's input log";
