@@ -43,24 +43,37 @@ void RDPInputTranslator::pointerEvents(uint8_t lastMask, uint8_t mask, uint16_t 
         out->push_back(kNew<RDPMouseEvent>(false, uint16_t(kPtrFlagsMove), x, y));
 }
 
+namespace {
+
+// The wheel rotation of a viewer delta (a tenth of a notch) in the protocol's units, 120 a notch:
+// a touchpad's small step keeps its size, and any turn at all is at least one unit.
+int64_t rdpWheelRotation(float delta) {
+    const double units = std::fabs(double(delta)) * 12.0;
+    if (!(units > 0))
+        return 0;
+    // A hundred notches in one event are more than any wheel turns.
+    const int64_t size = std::max<int64_t>(1, std::llround(std::min(units, 120.0 * 100)));
+    return delta > 0 ? size : -size;
+}
+
+// The rotation as wheel events of at most a notch each: the field is a 9-bit two's-complement
+// value, the low byte with the negative flag as its sign bit.
+void appendRDPWheelEvents(uint16_t axis, int64_t rotation, uint16_t x, uint16_t y, RDPEventList* out) {
+    while (rotation != 0) {
+        const int64_t part = std::max<int64_t>(-120, std::min<int64_t>(120, rotation));
+        rotation -= part;
+        out->push_back(kNew<RDPMouseEvent>(false, uint16_t(axis | (uint32_t(part) & 0x01FF)), x, y));
+    }
+}
+
+}  // namespace
+
 void RDPInputTranslator::scrollEvents(int64_t x, int64_t y, float dx, float dy, bool horizontalWheel,
                                       RDPEventList* out) {
-    // The rotation is a 9-bit two's-complement value: the low byte with the negative flag as
-    // its sign bit.
-    if (dy != 0) {
-        const int32_t m = std::max<int32_t>(1, int32_t(std::fabs(2.0 * double(dy))));
-        const uint16_t flags =
-            dy > 0 ? uint16_t(kPtrFlagsWheel | std::min(m, 128))
-                   : uint16_t(kPtrFlagsWheel | kPtrFlagsWheelNegative | (uint32_t(-std::min(m, 127)) & 0xFF));
-        out->push_back(kNew<RDPMouseEvent>(false, flags, uint16_t(0), uint16_t(0)));
-    }
-    if (dx != 0 && horizontalWheel) {
-        const int32_t m = std::max<int32_t>(1, int32_t(std::fabs(double(dx))));
-        const uint16_t flags =
-            dx < 0 ? uint16_t(kPtrFlagsHWheel | std::min(m, 128))
-                   : uint16_t(kPtrFlagsHWheel | kPtrFlagsWheelNegative | (uint32_t(-std::min(m, 127)) & 0xFF));
-        out->push_back(kNew<RDPMouseEvent>(false, flags, uint16_t(x), uint16_t(y)));
-    }
+    appendRDPWheelEvents(kPtrFlagsWheel, rdpWheelRotation(dy), 0, 0, out);
+    // The viewer's turn to the left is positive, the protocol's negative.
+    if (horizontalWheel)
+        appendRDPWheelEvents(kPtrFlagsHWheel, -rdpWheelRotation(dx), uint16_t(x), uint16_t(y), out);
 }
 
 KResult RDPInputTranslator::keyEvents(uint32_t keysym, bool down, RDPEventList* out) {

@@ -38,8 +38,9 @@ public:
     // One press or release for every button bit that changed from `lastMask` (left, right,
     // middle, fourth, fifth in that order), or one move when none did.
     static void pointerEvents(uint8_t lastMask, uint8_t mask, uint16_t x, uint16_t y, RDPEventList* out);
-    // The vertical rotation goes at (0, 0), the horizontal one at the pointer; the horizontal
-    // part only when the server takes the horizontal wheel.
+    // The wheel: `dx` and `dy` count tenths of a notch, the rotations 120 units a notch, each
+    // event at most one notch. The vertical rotation goes at (0, 0), the horizontal one at the
+    // pointer; the horizontal part only when the server takes the horizontal wheel.
     static void scrollEvents(int64_t x, int64_t y, float dx, float dy, bool horizontalWheel, RDPEventList* out);
     // The scancode events of one key: Pause as control with extended-1 then num lock, every
     // other key through the scancode table. Negative when the keysym has no virtual-key code.

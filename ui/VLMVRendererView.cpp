@@ -830,12 +830,16 @@ void VLMVRendererView::wheelEvent(QWheelEvent* event) {
     if (m_closing || !m_renderer)
         return;
     // The wheel's single delta, as Qt gives it: that of the axis turned the more, a sideways
-    // turn (a tilted wheel, a touchpad) pages too.
+    // turn (a tilted wheel, a touchpad) pages too. A page for every notch: a touchpad's small
+    // steps add up until they make one, and a turn the other way starts again from nothing.
     const QPoint angle = event->angleDelta();
     const int delta = std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y();
-    if (delta > 0)
+    if ((delta > 0 && m_wheelRemainder < 0) || (delta < 0 && m_wheelRemainder > 0))
+        m_wheelRemainder = 0;
+    m_wheelRemainder += delta;
+    for (; m_wheelRemainder >= 120; m_wheelRemainder -= 120)
         showNextPage();
-    else if (delta < 0)
+    for (; m_wheelRemainder <= -120; m_wheelRemainder += 120)
         showPreviousPage();
     m_panState = 0;
 }

@@ -64,6 +64,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -1208,6 +1209,22 @@ void VLQtViewer::sendWheel(int64_t x, int64_t y, double delta) { sendWheelTurn(x
 // Apple one, would otherwise get empty wheel events.
 void VLQtViewer::sendHorizontalWheel(int64_t x, int64_t y, double delta) { sendWheelTurn(x, y, delta, true); }
 
+namespace {
+
+// How many whole notches a server that counts only whole notches is sent for a wheel turn of
+// `eighths` eighths of a degree (120 a notch), with `remainder` the part of a notch that the turns
+// before kept back, which it then keeps: a turn the other way starts again from nothing.
+int64_t viewerWheelNotches(int64_t* remainder, int64_t eighths) {
+    if ((eighths > 0 && *remainder < 0) || (eighths < 0 && *remainder > 0))
+        *remainder = 0;
+    *remainder += eighths;
+    const int64_t notches = *remainder / 120;
+    *remainder -= notches * 120;
+    return notches;
+}
+
+}  // namespace
+
 void VLQtViewer::sendWheelTurn(int64_t x, int64_t y, double delta, bool sideways) {
     VLRemoteConnection* remote = controlledConnection();
     if (!remote || delta == 0 || (sideways && !remote->supportsHorizontalScroll()))
@@ -1215,17 +1232,21 @@ void VLQtViewer::sendWheelTurn(int64_t x, int64_t y, double delta, bool sideways
     auto send = [&](float amount) {
         m_serverConnection->sendScrollEvent(x, y, false, sideways ? amount : 0.0f, sideways ? 0.0f : amount);
     };
-    // A VUNE server that takes fine deltas gets the motion as it came, in one event: the
-    // connection hands it on in the window system's units.
+    // The connection takes a tenth of a notch's 120 eighths of a degree as its unit. A VUNE
+    // server that takes fine deltas gets the motion as it came, in one event.
     MVLRemoteConnectionVLP* vune = kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(remote));
     if (vune && vune->takesFineWheelDeltas()) {
         send(float(delta * 10.0));
         return;
     }
-    // Each notch is a wheel event of its own, a tenth of a notch's 120 eighths of a degree: the
-    // protocol makes of it what its servers take (buttons 4 and 5, a wheel rotation, a wheel message).
-    const float step = delta > 0 ? 10.0f : -10.0f;
-    for (int notch = 0; notch < std::max(1, int(std::abs(delta))); ++notch)
+    // Every other server makes a notch of each wheel event (buttons 4 and 5, a coarse wheel
+    // message, and at xrdp an RDP wheel rotation of any size): each whole notch goes as an event
+    // of its own, a notch's 120 as an RDP rotation, and a touchpad's small steps add up until
+    // they make one.
+    int64_t* remainder = &m_wheelRemainder[sideways ? 1 : 0];
+    const int64_t notches = viewerWheelNotches(remainder, std::llround(delta * 120.0));
+    const float step = notches > 0 ? 10.0f : -10.0f;
+    for (int64_t notch = 0; notch < std::abs(notches); ++notch)
         send(step);
 }
 

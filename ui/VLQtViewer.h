@@ -301,6 +301,9 @@ private:
     // A RemoteApp session shows its remote application's windows in place of the desktop.
     std::unique_ptr<VLQtRemoteAppWindows> m_remoteApp;
     uint8_t m_buttonMask = 0;
+    // What a touchpad turned of a notch and a server that counts whole notches has not yet been
+    // sent, down and across, in eighths of a degree (120 a notch).
+    int64_t m_wheelRemainder[2] = {0, 0};
     // Keys the keyboard profile took as a shortcut: their releases are not sent either.
     std::vector<uint32_t> m_shortcutKeys;
     KSmartPtr<VLQtViewerKeyboard> m_keyboard;

@@ -219,6 +219,9 @@ std::vector<uint8_t> rdpConfirmActive(const rdpSettings& settings, const rdpServ
         uint16_t flags = 0x0001 | 0x0004 | 0x0010;  // scancodes, extended mouse, unicode
         if (settings.fastPathInput)
             flags |= 0x0008 | 0x0020;
+        // The horizontal wheel, which the client sends to a server that takes it.
+        if (server.hasInput && (server.inputFlags & 0x0100) != 0)
+            flags |= 0x0100;
         c->writeU16(flags);
         c->writeU16(0);
         c->writeU32(settings.keyboardLayout);

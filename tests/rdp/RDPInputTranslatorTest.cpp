@@ -90,6 +90,9 @@ TEST(RDPInputTranslator, PositionsAreClampedToTheDesktop) {
     }
 }
 
+// The viewer's deltas count tenths of a notch, the rotations 120 units a notch: a mouse's notch
+// is one event of 120, a touchpad's small step (15, 12 or 40 eighths of a degree) an event of its
+// own size, and a turn of several notches an event for each.
 TEST(RDPInputTranslator, WheelValues) {
     struct Row {
         const char* name;
@@ -97,16 +100,23 @@ TEST(RDPInputTranslator, WheelValues) {
         bool horizontalWheel;
         std::vector<Mouse> expected;
     };
+    const Mouse up{0x0278, 0, 0, false};
+    const Mouse down{0x0388, 0, 0, false};
     const Row rows[] = {
-        {"small up rounds to one", 0, 0.2f, true, {{0x0201, 0, 0, false}}},
-        {"one notch up", 0, 1.0f, true, {{0x0202, 0, 0, false}}},
-        {"far up stops at 128", 0, 100.0f, true, {{0x0280, 0, 0, false}}},
-        {"one notch down", 0, -1.0f, true, {{0x03FE, 0, 0, false}}},
-        {"far down stops at -127", 0, -100.0f, true, {{0x0381, 0, 0, false}}},
-        {"left", -3.0f, 0, true, {{0x0403, 30, 40, false}}},
-        {"right", 3.0f, 0, true, {{0x05FD, 30, 40, false}}},
-        {"far right", 500.0f, 0, true, {{0x0581, 30, 40, false}}},
-        {"horizontal dropped without the capability", 3.0f, 1.0f, false, {{0x0202, 0, 0, false}}},
+        {"one notch up is 120", 0, 10.0f, true, {up}},
+        {"one notch down is -120", 0, -10.0f, true, {down}},
+        {"an eighth of a notch up is 15", 0, 1.25f, true, {{0x020F, 0, 0, false}}},
+        {"an eighth of a notch down is -15", 0, -1.25f, true, {{0x03F1, 0, 0, false}}},
+        {"a tenth of a notch is 12", 0, 1.0f, true, {{0x020C, 0, 0, false}}},
+        {"a third of a notch is 40", 0, 40.0f / 12.0f, true, {{0x0228, 0, 0, false}}},
+        {"the smallest turn is one unit", 0, 0.01f, true, {{0x0201, 0, 0, false}}},
+        {"three notches at once go as three", 0, 30.0f, true, {up, up, up}},
+        {"two and a half notches down", 0, -25.0f, true, {down, down, {0x03C4, 0, 0, false}}},
+        {"a notch to the left is -120 at the pointer", 10.0f, 0, true, {{0x0588, 30, 40, false}}},
+        {"a notch to the right is 120", -10.0f, 0, true, {{0x0478, 30, 40, false}}},
+        {"an eighth of a notch to the left", 1.25f, 0, true, {{0x05F1, 30, 40, false}}},
+        {"both axes at once", -1.25f, 1.25f, true, {{0x020F, 0, 0, false}, {0x040F, 30, 40, false}}},
+        {"horizontal dropped without the capability", 3.0f, 10.0f, false, {up}},
         {"nothing", 0, 0, true, {}},
     };
     for (const Row& row : rows) {

@@ -501,8 +501,8 @@ TEST_F(RDPViewerOnScreen, TheSidewaysWheelOverTheViewerReachesTheXrdpSession) {
 }
 
 // Over the tests' scripted server the same turns arrive as PTRFLAGS_HWHEEL mouse events at the
-// pointer's place on the remote desktop, left as a negative rotation (0x05f6) and right as a
-// positive one (0x040a); a server whose input capabilities leave the horizontal wheel out gets
+// pointer's place on the remote desktop, left as a negative rotation (0x0588, a notch of -120)
+// and right as a positive one (0x0478); a server whose input capabilities leave the horizontal wheel out gets
 // the vertical turn alone.
 TEST_F(RDPViewerOnScreen, TheSidewaysWheelGoesAsHorizontalWheelEventsOnlyWhereTheServerTakesThem) {
     if (!haveTools({"/usr/bin/xwd", "/usr/bin/xdotool"}))
@@ -517,7 +517,7 @@ TEST_F(RDPViewerOnScreen, TheSidewaysWheelGoesAsHorizontalWheelEventsOnlyWhereTh
             (announced ? "0x13d" : "0x3d") + R"("},
                           {"step": "bitmap", "width": 640, "height": 480, "color": "#ff0000",
                            "bottom-color": "#0000ff"},
-                          {"step": "wait-for", "prefix": "input mouse x=0 y=0 flags=0x0214", "timeout": 120},
+                          {"step": "wait-for", "prefix": "input mouse x=0 y=0 flags=0x0278", "timeout": 120},
                           {"step": "wait", "seconds": 2}, {"step": "close"}])";
         if (!server.start(scenario)) {
             SKIP_OR_FAIL_IN_CI() << server.failure();
@@ -546,7 +546,7 @@ TEST_F(RDPViewerOnScreen, TheSidewaysWheelGoesAsHorizontalWheelEventsOnlyWhereTh
         ASSERT_TRUE(server.waitForLine("input mouse x=100 y=50", 20)) << logOf(server);
         const size_t before = server.lines("input mouse").size();
         ASSERT_EQ(run("DISPLAY=" + m_xvfb.display() + " xdotool click 6 click 7 click 4 >/dev/null 2>&1"), 0);
-        ASSERT_TRUE(server.waitForLine("input mouse x=0 y=0 flags=0x0214", 20)) << logOf(server);
+        ASSERT_TRUE(server.waitForLine("input mouse x=0 y=0 flags=0x0278", 20)) << logOf(server);
         std::vector<std::string> wheel;
         const std::vector<std::string> mice = server.lines("input mouse");
         for (size_t i = before; i < mice.size(); ++i)
@@ -554,8 +554,8 @@ TEST_F(RDPViewerOnScreen, TheSidewaysWheelGoesAsHorizontalWheelEventsOnlyWhereTh
                 wheel.push_back(RDPScriptedServer::field(mice[i], "flags") + " " +
                                 RDPScriptedServer::field(mice[i], "x") + " " + RDPScriptedServer::field(mice[i], "y"));
         const std::vector<std::string> expectedWheel =
-            announced ? std::vector<std::string>{"0x05f6 100 50", "0x040a 100 50", "0x0214 0 0"}
-                      : std::vector<std::string>{"0x0214 0 0"};
+            announced ? std::vector<std::string>{"0x0588 100 50", "0x0478 100 50", "0x0278 0 0"}
+                      : std::vector<std::string>{"0x0278 0 0"};
         EXPECT_EQ(wheel, expectedWheel) << logOf(server);
         program.reset();
     }

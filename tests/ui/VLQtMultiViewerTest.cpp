@@ -677,6 +677,45 @@ TEST(VLQtMultiViewerTest, TheWheelPagesByTheAxisTurnedTheMore) {
     EXPECT_TRUE(pumpUntil([&] { return pager->currentPage() == 0; })) << pager->currentPage();
 }
 
+// A touchpad's small steps page once they make a notch together: seven eighths of a notch up
+// leave the page, the eighth goes on; half a notch up is forgotten when the wheel turns down, whose
+// two halves go back a page; ten steps of 12 down go back one more (round to the last).
+TEST(VLQtMultiViewerTest, ATouchpadsSmallStepsPageOnceTheyMakeANotch) {
+    OpenMultiViewer viewer(80);
+    ASSERT_TRUE(viewer.activated);
+    VLMVRendererView* view = viewer.view();
+    ASSERT_TRUE(viewer.scene());
+    KGLPageRenderTree* pager = viewer.scene()->pager();
+    ASSERT_TRUE(pager);
+    ASSERT_TRUE(pumpUntil([&] { return pager->pageCount() >= 3; })) << pager->pageCount() << " pages";
+    const int64_t last = pager->pageCount() - 1;
+    auto steps = [&](int count, int delta) {
+        const QPoint at(300, 300);
+        for (int i = 0; i < count; ++i) {
+            QWheelEvent event(QPointF(at), QPointF(view->mapToGlobal(at)), QPoint(0, delta / 8), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+            QCoreApplication::sendEvent(view, &event);
+        }
+    };
+    struct Row {
+        const char* what;
+        std::vector<std::pair<int, int>> steps;  // count, delta
+        int64_t page;
+    } rows[] = {
+        {"seven eighths of a notch up", {{7, 15}}, 0},
+        {"the eighth eighth", {{1, 15}}, 1},
+        {"half a notch up, then a notch down in two halves", {{1, 60}, {2, -60}}, 0},
+        {"ten steps of 12 down", {{10, -12}}, last},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const auto& step : row.steps)
+            steps(step.first, step.second);
+        pumpUntil([] { return false; }, 300);
+        EXPECT_TRUE(pumpUntil([&] { return pager->currentPage() == row.page; })) << pager->currentPage();
+    }
+}
+
 // A renderer error after activation: the error shows modally; its Close closes the multi-viewer,
 // and the controller hears of the close once. A long text gets the taller, wrapping form.
 TEST(VLQtMultiViewerTest, ARendererErrorShowsAndItsCloseEndsTheMultiViewer) {

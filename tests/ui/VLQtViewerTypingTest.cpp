@@ -418,14 +418,19 @@ protected:
     }
 
     // A touchpad's small motion up, as Qt reports it: an eighth of a notch (15 eighths of a
-    // degree, 2 pixels), at (5, 6) of the session's window. Then the wheel lines that arrived.
-    std::vector<std::string> touchpadStep(VLQtViewerFrame* frame) {
-        const size_t before = m_peer.lines("input-wheel").size();
+    // degree, 2 pixels), at (5, 6) of the session's window.
+    static void sendTouchpadStep(VLQtViewerFrame* frame) {
         VLQtViewerWindow* window = frame->session();
         const QPointF at(5, 6);
         QWheelEvent event(at, QPointF(window->mapToGlobal(at.toPoint())), QPoint(0, 2), QPoint(0, 15), Qt::NoButton,
                           Qt::NoModifier, Qt::ScrollUpdate, false);
         QCoreApplication::sendEvent(window, &event);
+    }
+
+    // One such step, then the wheel lines that arrived.
+    std::vector<std::string> touchpadStep(VLQtViewerFrame* frame) {
+        const size_t before = m_peer.lines("input-wheel").size();
+        sendTouchpadStep(frame);
         pumpUntil([&] { return m_peer.lines("input-wheel").size() > before; }, 10000);
         const std::vector<std::string> wheel = m_peer.lines("input-wheel");
         return std::vector<std::string>(wheel.begin() + std::ptrdiff_t(std::min(before, wheel.size())), wheel.end());
@@ -531,7 +536,13 @@ TEST_F(VLQtViewerTypingOnVUNE, TheWheelGoesInCoarseUnitsToAServerWithoutFineDelt
     ASSERT_GE(wheel.size(), before + 2);
     EXPECT_NE(wheel[before].find("dy=10 "), std::string::npos) << wheel[before];
     EXPECT_NE(wheel[before + 1].find("dy=-10 "), std::string::npos) << wheel[before + 1];
-    // A touchpad's eighth of a notch still goes as a notch, as to the other protocols.
+    // A touchpad's eighths of a notch add up: the eighth that completes the notch sends it.
+    settleLog();
+    const size_t stepsBefore = m_peer.lines("input-wheel").size();
+    for (int i = 0; i < 7; ++i)
+        sendTouchpadStep(frame);
+    settleLog();
+    EXPECT_EQ(m_peer.lines("input-wheel").size(), stepsBefore) << m_peer.logText();
     const std::vector<std::string> step = touchpadStep(frame);
     ASSERT_EQ(step.size(), 1u) << m_peer.logText();
     EXPECT_NE(step[0].find("dy=10 "), std::string::npos) << step[0];

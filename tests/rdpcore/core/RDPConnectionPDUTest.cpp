@@ -412,6 +412,52 @@ TEST(RDPConnectionPDUTest, ConfirmActiveAnswersWithTheSettingsCapabilities) {
         EXPECT_NE(std::find(types.begin(), types.end(), wanted), types.end()) << wanted;
 }
 
+// The input capability set the client confirms: scancodes, extended mouse and unicode always,
+// fast-path input when the settings use it, and the horizontal wheel only for a server whose own
+// input capability set takes it (the client sends horizontal wheel events to no other).
+TEST(RDPConnectionPDUTest, ConfirmActiveAnnouncesTheHorizontalWheelToAServerThatTakesIt) {
+    struct Row {
+        const char* name;
+        bool serverHasInput;
+        uint16_t serverFlags;
+        bool fastPathInput;
+        uint16_t expected;
+    } rows[] = {
+        {"horizontal wheel announced", true, 0x0135, false, 0x0115},
+        {"horizontal wheel and fast-path input", true, 0x0135, true, 0x013D},
+        {"no horizontal wheel", true, 0x0035, false, 0x0015},
+        {"no input capability set", false, 0, true, 0x003D},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        rdpSettings settings;
+        settings.fastPathInput = row.fastPathInput;
+        rdpServerCapabilities server;
+        server.shareId = 0x000103EA;
+        server.hasInput = row.serverHasInput;
+        server.inputFlags = row.serverFlags;
+        const Bytes confirm = rdpConfirmActive(settings, server);
+        KSmartPtr<wStream> s = wStream::initWithBuffer(const_cast<uint8_t*>(confirm.data()), confirm.size(), false);
+        s->seek(6);
+        const uint16_t sourceLength = s->readU16();
+        s->seek(2 + sourceLength);
+        const uint16_t count = s->readU16();
+        s->readU16();
+        std::vector<uint16_t> inputFlags;
+        for (uint16_t i = 0; i < count && s->remaining() >= 4; ++i) {
+            const size_t start = s->position();
+            const uint16_t type = s->readU16();
+            const uint16_t length = s->readU16();
+            if (type == 0x000D) {
+                EXPECT_EQ(length, 88);
+                inputFlags.push_back(s->readU16());
+            }
+            ASSERT_TRUE(s->setPosition(start + length));
+        }
+        EXPECT_EQ(inputFlags, std::vector<uint16_t>{row.expected});
+    }
+}
+
 TEST(RDPConnectionPDUTest, ClientInfoCarriesCredentialsAndTheAutoReconnectVerifier) {
     rdpSettings settings;
     settings.username = "eltons";
