@@ -1,10 +1,10 @@
 #include "RDPProgressive.h"
 
+#include "RDPBitStream.h"
 #include "RDPColor.h"
 #include "RDPPrimitives.h"
 #include "RDPRemoteFX.h"
 #include "core/KResult.h"
-#include "streams/KBitStreamReader.h"
 #include "streams/KByteReader.h"
 
 #include <algorithm>
@@ -33,21 +33,21 @@ struct SrlState {
 
 // The upgrade streams are read most significant bit first; bits past the end read as 0, which
 // the length checks at the end of a component catch.
-int srlValue(KBitStreamReader& r, SrlState& s, int numBits) {
+int srlValue(wBitStream* r, SrlState& s, int numBits) {
     if (s.nz > 0) {
         --s.nz;
         return 0;
     }
     const int k = s.kp / 8;
     if (!s.unary) {
-        if (r.takeBit() == 0) {
+        if (bitstream_read(r, 1) == 0) {
             s.kp = std::min(s.kp + 4, 80);
             s.nz = (1u << k) - 1;
             return 0;
         }
         s.unary = true;
         if (k > 0) {
-            s.nz = r.takeBits(k);
+            s.nz = bitstream_read(r, uint32_t(k));
             if (s.nz > 0) {
                 --s.nz;
                 return 0;
@@ -55,14 +55,14 @@ int srlValue(KBitStreamReader& r, SrlState& s, int numBits) {
         }
     }
     s.unary = false;
-    const uint32_t sign = r.takeBit();
+    const uint32_t sign = bitstream_read(r, 1);
     s.kp = std::max(s.kp - 6, 0);
     if (numBits == 1)
         return sign ? -1 : 1;
     int magnitude = 1;
     const int max = (1 << numBits) - 1;
     while (magnitude < max) {
-        if (r.takeBit())
+        if (bitstream_read(r, 1))
             break;
         ++magnitude;
     }
@@ -247,10 +247,10 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     RFX_COMPONENT_CODEC_QUANT* keepP[3] = {&t->yProgQuant, &t->cbProgQuant, &t->crProgQuant};
     int rc = 1;
     for (int c = 0; c < 3 && rc == 1; ++c) {
-        KBitStreamReader srlReader;
-        srlReader.init(srl[c], srlLen[c]);
-        KBitStreamReader rawReader;
-        rawReader.init(raw[c], rawLen[c]);
+        wBitStream srlBits;
+        bitstream_attach(&srlBits, srl[c], srlLen[c]);
+        wBitStream rawBits;
+        bitstream_attach(&rawBits, raw[c], rawLen[c]);
         SrlState state;
         int16_t* current = component(t->current, c);
         int16_t* sign = component(t->sign, c);
@@ -262,23 +262,23 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
             for (size_t i = b.first; i < b.first + b.count; ++i) {
                 int add = 0;
                 if (b.first == kLL3) {
-                    add = int(rawReader.takeBits(numBits));
+                    add = int(bitstream_read(&rawBits, uint32_t(numBits)));
                 } else if (sign[i] > 0) {
-                    add = int(rawReader.takeBits(numBits));
+                    add = int(bitstream_read(&rawBits, uint32_t(numBits)));
                 } else if (sign[i] < 0) {
-                    add = -int(rawReader.takeBits(numBits));
+                    add = -int(bitstream_read(&rawBits, uint32_t(numBits)));
                 } else {
-                    add = srlValue(srlReader, state, numBits);
+                    add = srlValue(&srlBits, state, numBits);
                     sign[i] = int16_t(add);
                 }
                 current[i] = int16_t(current[i] + add * (1 << std::max(shift, 0)));
             }
         }
-        srlReader.alignToByte();
-        rawReader.alignToByte();
-        if (srlReader.bitsRemaining() == 8)
-            srlReader.dropBits(8);
-        if (srlReader.bytePosition != srlLen[c] || rawReader.bytePosition != rawLen[c]) {
+        bitstream_shift(&srlBits, (8 - srlBits.position() % 8) % 8);
+        bitstream_shift(&rawBits, (8 - rawBits.position() % 8) % 8);
+        if (bitstream_get_remaining_length(&srlBits) == 8)
+            bitstream_shift(&srlBits, 8);
+        if (srlBits.position() != srlLen[c] * 8u || rawBits.position() != rawLen[c] * 8u) {
             rc = KResultFail;
             break;
         }
