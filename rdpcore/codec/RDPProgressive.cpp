@@ -296,6 +296,11 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     return rc;
 }
 
+PROGRESSIVE_SURFACE_CONTEXT* surfaceById(PROGRESSIVE_CONTEXT* context, uint16_t surfaceId) {
+    return static_cast<PROGRESSIVE_SURFACE_CONTEXT*>(
+        hash_table_get_item_value(context->surfaces, progressiveSurfaceKey(surfaceId)));
+}
+
 void freeSurface(PROGRESSIVE_SURFACE_CONTEXT* s) {
     if (!s)
         return;
@@ -475,7 +480,10 @@ PROGRESSIVE_CONTEXT* progressive_context_new(bool compressor) {
         return nullptr;
     c->compressor = compressor;
     c->bufferPool = buffer_pool_new(true, RFX_COMPONENTS_BUFFER_BYTES, 16);
-    if (!c->bufferPool) {
+    c->surfaces = hash_table_new(true);
+    if (!c->bufferPool || !c->surfaces) {
+        buffer_pool_free(c->bufferPool);
+        hash_table_free(c->surfaces);
         delete c;
         return nullptr;
     }
@@ -493,8 +501,12 @@ bool progressive_context_reset(PROGRESSIVE_CONTEXT* context) { return context !=
 void progressive_context_free(PROGRESSIVE_CONTEXT* context) {
     if (!context)
         return;
-    for (auto& e : context->surfaces)
-        freeSurface(e.second);
+    void** keys = nullptr;
+    const size_t count = hash_table_get_keys(context->surfaces, &keys);
+    for (size_t i = 0; i < count; ++i)
+        freeSurface(static_cast<PROGRESSIVE_SURFACE_CONTEXT*>(hash_table_get_item_value(context->surfaces, keys[i])));
+    std::free(keys);
+    hash_table_free(context->surfaces);
     buffer_pool_free(context->bufferPool);
     delete context;
 }
@@ -503,8 +515,7 @@ int progressive_create_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t su
                                        uint32_t height) {
     if (!context)
         return KResultFail;
-    std::lock_guard<std::mutex> lock(context->surfacesLock);
-    if (context->surfaces.count(uint32_t(surfaceId) + 1))
+    if (surfaceById(context, surfaceId))
         return 1;
     auto* s = new (std::nothrow) PROGRESSIVE_SURFACE_CONTEXT();
     if (!s)
@@ -520,21 +531,23 @@ int progressive_create_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t su
         delete s;
         return KResultFail;
     }
-    context->surfaces[uint32_t(surfaceId) + 1] = s;
+    if (!hash_table_add(context->surfaces, progressiveSurfaceKey(surfaceId), s)) {
+        freeSurface(s);
+        return KResultFail;
+    }
     return 1;
 }
 
 int progressive_delete_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t surfaceId) {
     if (!context)
         return 1;
-    std::lock_guard<std::mutex> lock(context->surfacesLock);
-    auto found = context->surfaces.find(uint32_t(surfaceId) + 1);
-    if (found != context->surfaces.end()) {
+    PROGRESSIVE_SURFACE_CONTEXT* s = surfaceById(context, surfaceId);
+    if (s) {
+        hash_table_remove(context->surfaces, progressiveSurfaceKey(surfaceId));
         // The last region's tile list may point into this surface.
         context->tiles.clear();
         context->numTiles = 0;
-        freeSurface(found->second);
-        context->surfaces.erase(found);
+        freeSurface(s);
     }
     return 1;
 }
@@ -545,13 +558,7 @@ int progressive_decompress(PROGRESSIVE_CONTEXT* context, const uint8_t* src, uin
     if (!context || (!src && srcSize > 0))
         return kProgressiveNoSurface;
     context->rgbOrder = format_type(dstFormat) == FORMAT_TYPE_ABGR;
-    PROGRESSIVE_SURFACE_CONTEXT* s = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(context->surfacesLock);
-        auto found = context->surfaces.find(uint32_t(surfaceId) + 1);
-        if (found != context->surfaces.end())
-            s = found->second;
-    }
+    PROGRESSIVE_SURFACE_CONTEXT* s = surfaceById(context, surfaceId);
     if (!s)
         return kProgressiveNoSurface;
     KByteReader r(src, srcSize);
