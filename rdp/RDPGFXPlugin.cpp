@@ -12,8 +12,11 @@
 
 namespace {
 
-// The surface table's key of a surface id: one more, so that surface 0 has a key too.
-void* gfxPluginSurfaceKey(uint16_t surfaceId) { return reinterpret_cast<void*>(uintptr_t(surfaceId) + 1); }
+// The surface table's key of a surface id: one more, so that surface 0 has a key too. The key is
+// a number the table compares, never an address.
+void* gfxPluginSurfaceKey(uint16_t surfaceId) {
+    return reinterpret_cast<void*>(uintptr_t(surfaceId) + 1);  // NOLINT(performance-no-int-to-ptr)
+}
 
 const char kModule[] = "RDPGFX.Main";
 const char kCodecModule[] = "RDPGFX.Codec";

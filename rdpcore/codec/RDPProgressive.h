@@ -125,8 +125,11 @@ enum RDPProgressiveResult : int {
     kProgressiveTrailingBytes = -1041,         // bytes after the last block
 };
 
-// The surface table's key of a surface: its id + 1, so that no key is null.
-inline void* progressiveSurfaceKey(uint16_t surfaceId) { return reinterpret_cast<void*>(uintptr_t(surfaceId) + 1); }
+// The surface table's key of a surface: its id + 1, so that no key is null; a number the table
+// compares, never an address.
+inline void* progressiveSurfaceKey(uint16_t surfaceId) {
+    return reinterpret_cast<void*>(uintptr_t(surfaceId) + 1);  // NOLINT(performance-no-int-to-ptr)
+}
 
 PROGRESSIVE_CONTEXT* progressive_context_new(bool compressor);
 bool progressive_context_reset(PROGRESSIVE_CONTEXT* context);
