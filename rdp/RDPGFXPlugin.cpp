@@ -6,9 +6,17 @@
 #include "core/KLog.h"
 #include "streams/KByteReader.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
+
+// The surface table's key of a surface id: one more, so that surface 0 has a key too. The key is
+// a number the table compares, never an address.
+void* gfxPluginSurfaceKey(uint16_t surfaceId) {
+    return reinterpret_cast<void*>(uintptr_t(surfaceId) + 1);  // NOLINT(performance-no-int-to-ptr)
+}
 
 const char kModule[] = "RDPGFX.Main";
 const char kCodecModule[] = "RDPGFX.Codec";
@@ -164,12 +172,14 @@ RDPGFXPlugin::RDPGFXPlugin()
       m_zgfx(zgfx_context_new(false)),
       m_unacknowledgedFrames(0),
       m_totalFramesDecoded(0),
+      m_surfaces(hash_table_new(true)),
       m_maxCacheSlots(kMaxCacheSlots),
       m_cacheSlots(kMaxCacheSlots, nullptr),
       m_lastCodecId(-1) {}
 
 RDPGFXPlugin::~RDPGFXPlugin() {
     zgfx_context_free(m_zgfx);
+    hash_table_free(m_surfaces);
     m_context = nullptr;
     m_listenerCallback = nullptr;
 }
@@ -217,10 +227,8 @@ void RDPGFXPlugin::deleteAll(bool stopAtFailure, uint32_t* result) {
             }
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(m_surfaceMutex);
-        m_surfaces.clear();
-    }
+    for (uint16_t id : surfaceIds())
+        hash_table_remove(m_surfaces, gfxPluginSurfaceKey(id));
     for (uint16_t slot = 1; slot <= m_maxCacheSlots; ++slot) {
         if (!m_cacheSlots[slot - 1])
             continue;
@@ -234,28 +242,29 @@ void RDPGFXPlugin::deleteAll(bool stopAtFailure, uint32_t* result) {
     }
 }
 
+// In ascending order, as the surfaces are deleted at the end of the channel.
 std::vector<uint16_t> RDPGFXPlugin::surfaceIds() {
-    std::lock_guard<std::mutex> lock(m_surfaceMutex);
+    void** keys = nullptr;
+    const size_t count = hash_table_get_keys(m_surfaces, &keys);
     std::vector<uint16_t> ids;
-    ids.reserve(m_surfaces.size());
-    for (const auto& entry : m_surfaces)
-        ids.push_back(entry.first);
+    ids.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        ids.push_back(uint16_t(reinterpret_cast<uintptr_t>(keys[i]) - 1));
+    std::free(keys);
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 
 uint32_t RDPGFXPlugin::setSurfaceData(uint16_t surfaceId, void* record) {
-    std::lock_guard<std::mutex> lock(m_surfaceMutex);
     if (!record) {
-        m_surfaces.erase(surfaceId);
+        hash_table_remove(m_surfaces, gfxPluginSurfaceKey(surfaceId));
         return kDynVCOk;
     }
-    return m_surfaces.emplace(surfaceId, record).second ? kDynVCOk : kDynVCInvalidData;
+    return hash_table_add(m_surfaces, gfxPluginSurfaceKey(surfaceId), record) ? kDynVCOk : kDynVCInvalidData;
 }
 
 void* RDPGFXPlugin::surfaceData(uint16_t surfaceId) {
-    std::lock_guard<std::mutex> lock(m_surfaceMutex);
-    const auto found = m_surfaces.find(surfaceId);
-    return found == m_surfaces.end() ? nullptr : found->second;
+    return hash_table_get_item_value(m_surfaces, gfxPluginSurfaceKey(surfaceId));
 }
 
 uint32_t RDPGFXPlugin::setCacheSlotData(uint16_t slot, void* entry) {

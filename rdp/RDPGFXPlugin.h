@@ -9,6 +9,7 @@
 #pragma once
 
 #include "RDPGFXRecords.h"
+#include "RDPHashTable.h"
 #include "VLWTSInterfaces.h"
 
 #include "core/KObject.h"
@@ -16,8 +17,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <vector>
 
 struct ZGFX_CONTEXT;
@@ -141,8 +140,7 @@ private:
     ZGFX_CONTEXT* m_zgfx;
     uint32_t m_unacknowledgedFrames;
     uint32_t m_totalFramesDecoded;
-    std::mutex m_surfaceMutex;
-    std::map<uint16_t, void*> m_surfaces;
+    RDPHashTable* m_surfaces;  // synchronised; key = surface id + 1
     uint16_t m_maxCacheSlots;
     std::vector<void*> m_cacheSlots;  // index = slot - 1
     int32_t m_lastCodecId;

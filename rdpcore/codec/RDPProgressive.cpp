@@ -1,10 +1,10 @@
 #include "RDPProgressive.h"
 
+#include "RDPBitStream.h"
 #include "RDPColor.h"
 #include "RDPPrimitives.h"
 #include "RDPRemoteFX.h"
 #include "core/KResult.h"
-#include "streams/KBitStreamReader.h"
 #include "streams/KByteReader.h"
 
 #include <algorithm>
@@ -33,21 +33,21 @@ struct SrlState {
 
 // The upgrade streams are read most significant bit first; bits past the end read as 0, which
 // the length checks at the end of a component catch.
-int srlValue(KBitStreamReader& r, SrlState& s, int numBits) {
+int srlValue(wBitStream* r, SrlState& s, int numBits) {
     if (s.nz > 0) {
         --s.nz;
         return 0;
     }
     const int k = s.kp / 8;
     if (!s.unary) {
-        if (r.takeBit() == 0) {
+        if (bitstream_read(r, 1) == 0) {
             s.kp = std::min(s.kp + 4, 80);
             s.nz = (1u << k) - 1;
             return 0;
         }
         s.unary = true;
         if (k > 0) {
-            s.nz = r.takeBits(k);
+            s.nz = bitstream_read(r, uint32_t(k));
             if (s.nz > 0) {
                 --s.nz;
                 return 0;
@@ -55,14 +55,14 @@ int srlValue(KBitStreamReader& r, SrlState& s, int numBits) {
         }
     }
     s.unary = false;
-    const uint32_t sign = r.takeBit();
+    const uint32_t sign = bitstream_read(r, 1);
     s.kp = std::max(s.kp - 6, 0);
     if (numBits == 1)
         return sign ? -1 : 1;
     int magnitude = 1;
     const int max = (1 << numBits) - 1;
     while (magnitude < max) {
-        if (r.takeBit())
+        if (bitstream_read(r, 1))
             break;
         ++magnitude;
     }
@@ -247,10 +247,10 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     RFX_COMPONENT_CODEC_QUANT* keepP[3] = {&t->yProgQuant, &t->cbProgQuant, &t->crProgQuant};
     int rc = 1;
     for (int c = 0; c < 3 && rc == 1; ++c) {
-        KBitStreamReader srlReader;
-        srlReader.init(srl[c], srlLen[c]);
-        KBitStreamReader rawReader;
-        rawReader.init(raw[c], rawLen[c]);
+        wBitStream srlBits;
+        bitstream_attach(&srlBits, srl[c], srlLen[c]);
+        wBitStream rawBits;
+        bitstream_attach(&rawBits, raw[c], rawLen[c]);
         SrlState state;
         int16_t* current = component(t->current, c);
         int16_t* sign = component(t->sign, c);
@@ -262,23 +262,23 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
             for (size_t i = b.first; i < b.first + b.count; ++i) {
                 int add = 0;
                 if (b.first == kLL3) {
-                    add = int(rawReader.takeBits(numBits));
+                    add = int(bitstream_read(&rawBits, uint32_t(numBits)));
                 } else if (sign[i] > 0) {
-                    add = int(rawReader.takeBits(numBits));
+                    add = int(bitstream_read(&rawBits, uint32_t(numBits)));
                 } else if (sign[i] < 0) {
-                    add = -int(rawReader.takeBits(numBits));
+                    add = -int(bitstream_read(&rawBits, uint32_t(numBits)));
                 } else {
-                    add = srlValue(srlReader, state, numBits);
+                    add = srlValue(&srlBits, state, numBits);
                     sign[i] = int16_t(add);
                 }
                 current[i] = int16_t(current[i] + add * (1 << std::max(shift, 0)));
             }
         }
-        srlReader.alignToByte();
-        rawReader.alignToByte();
-        if (srlReader.bitsRemaining() == 8)
-            srlReader.dropBits(8);
-        if (srlReader.bytePosition != srlLen[c] || rawReader.bytePosition != rawLen[c]) {
+        bitstream_shift(&srlBits, (8 - srlBits.position() % 8) % 8);
+        bitstream_shift(&rawBits, (8 - rawBits.position() % 8) % 8);
+        if (bitstream_get_remaining_length(&srlBits) == 8)
+            bitstream_shift(&srlBits, 8);
+        if (srlBits.position() != srlLen[c] * 8u || rawBits.position() != rawLen[c] * 8u) {
             rc = KResultFail;
             break;
         }
@@ -294,6 +294,11 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     buffer_pool_return(ctx->bufferPool, work);
     buffer_pool_return(ctx->bufferPool, scratch);
     return rc;
+}
+
+PROGRESSIVE_SURFACE_CONTEXT* surfaceById(PROGRESSIVE_CONTEXT* context, uint16_t surfaceId) {
+    return static_cast<PROGRESSIVE_SURFACE_CONTEXT*>(
+        hash_table_get_item_value(context->surfaces, progressiveSurfaceKey(surfaceId)));
 }
 
 void freeSurface(PROGRESSIVE_SURFACE_CONTEXT* s) {
@@ -475,7 +480,10 @@ PROGRESSIVE_CONTEXT* progressive_context_new(bool compressor) {
         return nullptr;
     c->compressor = compressor;
     c->bufferPool = buffer_pool_new(true, RFX_COMPONENTS_BUFFER_BYTES, 16);
-    if (!c->bufferPool) {
+    c->surfaces = hash_table_new(true);
+    if (!c->bufferPool || !c->surfaces) {
+        buffer_pool_free(c->bufferPool);
+        hash_table_free(c->surfaces);
         delete c;
         return nullptr;
     }
@@ -493,8 +501,12 @@ bool progressive_context_reset(PROGRESSIVE_CONTEXT* context) { return context !=
 void progressive_context_free(PROGRESSIVE_CONTEXT* context) {
     if (!context)
         return;
-    for (auto& e : context->surfaces)
-        freeSurface(e.second);
+    void** keys = nullptr;
+    const size_t count = hash_table_get_keys(context->surfaces, &keys);
+    for (size_t i = 0; i < count; ++i)
+        freeSurface(static_cast<PROGRESSIVE_SURFACE_CONTEXT*>(hash_table_get_item_value(context->surfaces, keys[i])));
+    std::free(keys);
+    hash_table_free(context->surfaces);
     buffer_pool_free(context->bufferPool);
     delete context;
 }
@@ -503,8 +515,7 @@ int progressive_create_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t su
                                        uint32_t height) {
     if (!context)
         return KResultFail;
-    std::lock_guard<std::mutex> lock(context->surfacesLock);
-    if (context->surfaces.count(uint32_t(surfaceId) + 1))
+    if (surfaceById(context, surfaceId))
         return 1;
     auto* s = new (std::nothrow) PROGRESSIVE_SURFACE_CONTEXT();
     if (!s)
@@ -520,21 +531,23 @@ int progressive_create_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t su
         delete s;
         return KResultFail;
     }
-    context->surfaces[uint32_t(surfaceId) + 1] = s;
+    if (!hash_table_add(context->surfaces, progressiveSurfaceKey(surfaceId), s)) {
+        freeSurface(s);
+        return KResultFail;
+    }
     return 1;
 }
 
 int progressive_delete_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t surfaceId) {
     if (!context)
         return 1;
-    std::lock_guard<std::mutex> lock(context->surfacesLock);
-    auto found = context->surfaces.find(uint32_t(surfaceId) + 1);
-    if (found != context->surfaces.end()) {
+    PROGRESSIVE_SURFACE_CONTEXT* s = surfaceById(context, surfaceId);
+    if (s) {
+        hash_table_remove(context->surfaces, progressiveSurfaceKey(surfaceId));
         // The last region's tile list may point into this surface.
         context->tiles.clear();
         context->numTiles = 0;
-        freeSurface(found->second);
-        context->surfaces.erase(found);
+        freeSurface(s);
     }
     return 1;
 }
@@ -545,13 +558,7 @@ int progressive_decompress(PROGRESSIVE_CONTEXT* context, const uint8_t* src, uin
     if (!context || (!src && srcSize > 0))
         return kProgressiveNoSurface;
     context->rgbOrder = format_type(dstFormat) == FORMAT_TYPE_ABGR;
-    PROGRESSIVE_SURFACE_CONTEXT* s = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(context->surfacesLock);
-        auto found = context->surfaces.find(uint32_t(surfaceId) + 1);
-        if (found != context->surfaces.end())
-            s = found->second;
-    }
+    PROGRESSIVE_SURFACE_CONTEXT* s = surfaceById(context, surfaceId);
     if (!s)
         return kProgressiveNoSurface;
     KByteReader r(src, srcSize);

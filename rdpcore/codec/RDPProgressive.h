@@ -12,11 +12,10 @@
 #pragma once
 
 #include "RDPBufferPool.h"
+#include "RDPHashTable.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
-#include <unordered_map>
 #include <vector>
 
 constexpr uint16_t PROGRESSIVE_WBT_SYNC = 0xCCC0;
@@ -89,8 +88,8 @@ struct PROGRESSIVE_CONTEXT {
     uint16_t numTiles;  // updated tiles
     std::vector<RFX_PROGRESSIVE_TILE*> tiles;
     RFX_PROGRESSIVE_CODEC_QUANT quantProgValFull;
-    std::mutex surfacesLock;
-    std::unordered_map<uint32_t, PROGRESSIVE_SURFACE_CONTEXT*> surfaces;  // by id + 1
+    // PROGRESSIVE_SURFACE_CONTEXT by surface id + 1 (progressiveSurfaceKey), synchronised.
+    RDPHashTable* surfaces;
 };
 
 // The faults of a message progressive_decompress reports, each its own code.
@@ -125,6 +124,12 @@ enum RDPProgressiveResult : int {
     kProgressiveBlockLengthMismatch = -1040,   // a block whose length is not what its content used
     kProgressiveTrailingBytes = -1041,         // bytes after the last block
 };
+
+// The surface table's key of a surface: its id + 1, so that no key is null; a number the table
+// compares, never an address.
+inline void* progressiveSurfaceKey(uint16_t surfaceId) {
+    return reinterpret_cast<void*>(uintptr_t(surfaceId) + 1);  // NOLINT(performance-no-int-to-ptr)
+}
 
 PROGRESSIVE_CONTEXT* progressive_context_new(bool compressor);
 bool progressive_context_reset(PROGRESSIVE_CONTEXT* context);

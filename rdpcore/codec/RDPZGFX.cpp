@@ -1,9 +1,11 @@
 #include "RDPZGFX.h"
 #include "core/KResult.h"
 
+#include "streams/KBitStreamReader.h"
 #include "streams/KByteReader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -63,27 +65,6 @@ constexpr ZGFXToken kTokens[] = {
     {9, 0b101111110, 24, true, 17094304},
 };
 constexpr uint8_t kMaxPrefixLength = 9;
-
-// Takes `n` (at most 32) bits; false when fewer remain.
-bool readBits(ZGFX_CONTEXT* c, uint32_t n, uint32_t* value) {
-    if (n == 0) {
-        *value = 0;
-        return true;
-    }
-    if (n > c->bitsRemaining)
-        return false;
-    while (c->cBitsCurrent < n) {
-        c->accumulator <<= 8;
-        if (c->inputCurrent < c->inputEnd)
-            c->accumulator |= *c->inputCurrent++;
-        c->cBitsCurrent += 8;
-    }
-    c->cBitsCurrent -= n;
-    c->bitsRemaining -= n;
-    *value = static_cast<uint32_t>((c->accumulator >> c->cBitsCurrent) & ((uint64_t(1) << n) - 1));
-    c->accumulator &= (uint64_t(1) << c->cBitsCurrent) - 1;
-    return true;
-}
 
 void historyWrite(ZGFX_CONTEXT* c, const uint8_t* src, size_t count) {
     // A segment never exceeds the output buffer, far below the history's size.
@@ -147,31 +128,6 @@ bool outputMatch(ZGFX_CONTEXT* c, uint32_t distance, uint32_t count) {
     return true;
 }
 
-bool readMatchLength(ZGFX_CONTEXT* c, uint32_t* length) {
-    uint32_t bit = 0;
-    if (!readBits(c, 1, &bit))
-        return false;
-    if (bit == 0) {
-        *length = 3;
-        return true;
-    }
-    uint32_t k = 1;
-    for (;;) {
-        if (!readBits(c, 1, &bit))
-            return false;
-        if (bit == 0)
-            break;
-        // Lengths stop far below 2^17: anything longer cannot fit a segment.
-        if (++k > 15)
-            return false;
-    }
-    uint32_t extra = 0;
-    if (!readBits(c, k + 1, &extra))
-        return false;
-    *length = (uint32_t(1) << (k + 1)) + extra;
-    return true;
-}
-
 // The token of every 9-bit prefix, found once: a prefix-free code means the first entry whose
 // code starts the nine bits is the one bit-by-bit matching finds.
 struct TokenLookup {
@@ -190,74 +146,84 @@ struct TokenLookup {
     }
 };
 
-// The next `n` (at most 32) bits without taking them; bits past the segment read as 0.
-uint32_t peekBits(ZGFX_CONTEXT* c, uint32_t n) {
-    while (c->cBitsCurrent < n) {
-        c->accumulator <<= 8;
-        if (c->inputCurrent < c->inputEnd)
-            c->accumulator |= *c->inputCurrent++;
-        c->cBitsCurrent += 8;
+// The length of a match: a 0 for 3, else k ones (at most 15: anything longer cannot fit a
+// segment), a 0 and k + 1 bits for 2^(k+1) plus their value; at most 32 bits, read from one
+// window. False when the segment's bits end first.
+bool readMatchLength(KBitStreamReader& in, int64_t bitsTotal, uint32_t* length) {
+    const int64_t remaining = bitsTotal - in.bitPosition();
+    const uint64_t window = in.peekWindow();
+    const int ones = ~window == 0 ? 64 : __builtin_clzll(~window);
+    if (ones == 0) {
+        if (remaining < 1)
+            return false;
+        in.dropBits(1);
+        *length = 3;
+        return true;
     }
-    return static_cast<uint32_t>((c->accumulator >> (c->cBitsCurrent - n)) & ((uint64_t(1) << n) - 1));
+    const int bits = 2 * ones + 2;
+    if (ones > 15 || bits > remaining)
+        return false;
+    const uint32_t extra = uint32_t((window << (ones + 1)) >> (64 - (ones + 1)));
+    in.dropBits(bits);
+    *length = (uint32_t(1) << (ones + 1)) + extra;
+    return true;
 }
 
-void dropBits(ZGFX_CONTEXT* c, uint32_t n) {
-    c->cBitsCurrent -= n;
-    c->bitsRemaining -= n;
-    c->accumulator &= (uint64_t(1) << c->cBitsCurrent) - 1;
-}
-
-bool decodeBits(ZGFX_CONTEXT* c) {
+// The tokens of one compressed segment. Each token's prefix, value and a raw run's count come
+// from one window of the reader (at most 48 bits), a match's length from a second one; the
+// window may hold the unused bits of the last byte and zeros past the segment, which is why
+// every field is checked against the segment's `bitsTotal` before the reader moves past it.
+bool decodeBits(ZGFX_CONTEXT* c, KBitStreamReader& in, int64_t bitsTotal) {
     static const TokenLookup lookup;
-    while (c->bitsRemaining > 0) {
-        const int index = lookup.index[peekBits(c, kMaxPrefixLength)];
+    for (;;) {
+        const int64_t remaining = bitsTotal - in.bitPosition();
+        if (remaining <= 0)
+            return true;
+        const uint64_t window = in.peekWindow();
+        const int index = lookup.index[window >> (64 - kMaxPrefixLength)];
         if (index < 0) {
             // No code starts so: its bits are dropped and a new token starts after them.
-            if (c->bitsRemaining < kMaxPrefixLength)
+            if (remaining < kMaxPrefixLength)
                 return false;
-            dropBits(c, kMaxPrefixLength);
+            in.dropBits(kMaxPrefixLength);
             continue;
         }
-        const ZGFXToken* token = &kTokens[index];
-        if (token->prefixLength > c->bitsRemaining)
+        const ZGFXToken& token = kTokens[index];
+        const int used = token.prefixLength + token.valueBits;
+        if (used > remaining)
             return false;
-        dropBits(c, token->prefixLength);
-        uint32_t value = 0;
-        if (!readBits(c, token->valueBits, &value))
-            return false;
-        value += token->valueBase;
-        if (!token->match) {
+        uint32_t value = token.valueBase;
+        if (token.valueBits != 0)
+            value += uint32_t((window << token.prefixLength) >> (64 - token.valueBits));
+        if (!token.match) {
+            in.dropBits(used);
             if (!outputLiteral(c, static_cast<uint8_t>(value)))
                 return false;
             continue;
         }
         if (value == 0) {
             // A raw run: a byte count, then the bytes from the next byte boundary on.
-            uint32_t count = 0;
-            if (!readBits(c, 15, &count))
+            if (used + 15 > remaining)
                 return false;
-            // The bits taken so far, rounded up to a byte, give where the bytes start: the
-            // reader may hold bytes beyond that already.
-            const uint64_t consumed = c->bitsTotal - c->bitsRemaining;
-            const uint64_t start = (consumed + 7) / 8;
-            if (start * 8 > c->bitsTotal || uint64_t(count) * 8 > c->bitsTotal - start * 8 ||
+            const uint32_t count = uint32_t((window << used) >> (64 - 15));
+            in.dropBits(used + 15);
+            in.alignToByte();
+            const int64_t start = in.bytePosition;
+            if (start * 8 > bitsTotal || int64_t(count) * 8 > bitsTotal - start * 8 ||
                 count > ZGFX_SEGMENT_MAX_OUTPUT - c->outputCount)
                 return false;
-            const uint8_t* bytes = c->inputStart + start;
+            const uint8_t* bytes = in.bytes + start;
             std::memcpy(c->outputBuffer + c->outputCount, bytes, count);
             historyWrite(c, bytes, count);
             c->outputCount += count;
-            c->inputCurrent = bytes + count;
-            c->bitsRemaining = c->bitsTotal - (start + count) * 8;
-            c->cBitsCurrent = 0;
-            c->accumulator = 0;
+            in.bytePosition += int32_t(count);
             continue;
         }
+        in.dropBits(used);
         uint32_t length = 0;
-        if (!readMatchLength(c, &length) || !outputMatch(c, value, length))
+        if (!readMatchLength(in, bitsTotal, &length) || !outputMatch(c, value, length))
             return false;
     }
-    return true;
 }
 
 bool decompressSegment(ZGFX_CONTEXT* c, const uint8_t* segment, size_t size) {
@@ -275,20 +241,16 @@ bool decompressSegment(ZGFX_CONTEXT* c, const uint8_t* segment, size_t size) {
         c->outputCount = dataSize;
         return true;
     }
-    // The last byte counts the unused low bits of the byte before it.
-    if (dataSize == 0)
+    // The last byte counts the unused low bits of the byte before it. A segment beyond the
+    // reader's reach would give far more than a segment's output.
+    if (dataSize == 0 || dataSize - 1 > size_t(INT32_MAX))
         return false;
     const uint8_t unused = data[dataSize - 1];
     if (unused > 7 || (dataSize == 1 && unused != 0))
         return false;
-    c->inputStart = data;
-    c->inputCurrent = data;
-    c->inputEnd = data + dataSize - 1;
-    c->bitsTotal = uint64_t(dataSize - 1) * 8 - unused;
-    c->bitsRemaining = c->bitsTotal;
-    c->accumulator = 0;
-    c->cBitsCurrent = 0;
-    return decodeBits(c);
+    KBitStreamReader in;
+    in.init(data, int32_t(dataSize - 1));
+    return decodeBits(c, in, int64_t(dataSize - 1) * 8 - unused);
 }
 
 uint8_t* allocateResult(size_t size) {

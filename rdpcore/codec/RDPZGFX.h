@@ -20,14 +20,6 @@ constexpr uint32_t ZGFX_HISTORY_SIZE = 2500000;
 
 struct ZGFX_CONTEXT {
     bool compressor;  // stored; only decompression is provided
-    // The bit reader over the current segment, most significant bit first.
-    const uint8_t* inputStart;
-    const uint8_t* inputCurrent;
-    const uint8_t* inputEnd;
-    uint64_t bitsTotal;      // bits of the segment
-    uint64_t bitsRemaining;  // bits of the segment not yet taken
-    uint64_t accumulator;    // holds cBitsCurrent bits in its low end
-    uint32_t cBitsCurrent;
     uint8_t outputBuffer[ZGFX_SEGMENT_MAX_OUTPUT];
     size_t outputCount;
     uint8_t historyBuffer[ZGFX_HISTORY_SIZE];

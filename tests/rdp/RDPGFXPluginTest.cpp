@@ -1,6 +1,5 @@
 #include "RDPGFXPlugin.h"
 #include "HexBytes.h"
-#include "RDPGFXSurfaceStore.h"
 
 #include <gtest/gtest.h>
 
@@ -512,59 +511,21 @@ TEST(RDPGFXPlugin, ClosingTheChannelDeletesSurfacesAndCacheEntriesAndReopeningAd
     EXPECT_EQ(u32At(s.channel->writes.back(), 16), 1u);
 }
 
-TEST(RDPGFXSurfaceStore, DrawsSolidFillsAndUncompressedPixelsInsideItsSurfacesOnly) {
+TEST(RDPGFXPlugin, TheSurfaceTableKeepsOneRecordPerIdAndListsTheIdsInOrder) {
     KSmartPtr<RDPGFXPlugin> plugin = kNew<RDPGFXPlugin>();
-    KSmartPtr<RDPGFXSurfaceStore> store = kNew<RDPGFXSurfaceStore>(plugin.get());
-    plugin->setClientContext(store.get());
-    KSmartPtr<GfxTestChannel> channel = kNew<GfxTestChannel>();
-    KSmartPtr<RDPGFXListenerCallback> listener = kNew<RDPGFXListenerCallback>(plugin.get());
-    KSmartPtr<VLWTSVirtualChannelCallback> callback;
-    bool accept = true;
-    listener->OnNewChannelConnection(channel.get(), nullptr, &accept, &callback);
-    auto* gfx = static_cast<RDPGFXChannelCallback*>(callback.get());
-
-    ASSERT_EQ(plugin->receivePDUs(gfx, nullptr, 0), 0u);
-    const Bytes setup = cat({createSurface(1, 4, 3), createSurface(1, 9, 9), solidFill(1, {{1, 1, 3, 3}}),
-                             wireToSurface1(0, {3, 2, 4, 3}, {0xA, 0xB, 0xC, 0xD})});
-    ASSERT_EQ(plugin->receivePDUs(gfx, setup.data(), setup.size()), 0u);
-    RDPGFXStoredSurface* s = store->surface(1);
-    ASSERT_NE(s, nullptr);
-    ASSERT_EQ(s->width, 4u);  // the second create kept the first surface
-    const Bytes fill = {0x33, 0x22, 0x11, 0x80};
-    const Bytes zero = {0, 0, 0, 0};
-    for (uint32_t y = 0; y < 3; ++y)
-        for (uint32_t x = 0; x < 4; ++x) {
-            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-            const Bytes pixel(s->pixels.begin() + (y * 4 + x) * 4, s->pixels.begin() + (y * 4 + x) * 4 + 4);
-            if (x == 3 && y == 2)
-                EXPECT_EQ(pixel, (Bytes{0xA, 0xB, 0xC, 0xD}));
-            else if (x >= 1 && x < 3 && y >= 1 && y < 3)
-                EXPECT_EQ(pixel, fill);
-            else
-                EXPECT_EQ(pixel, zero);
-        }
-
-    const std::vector<uint8_t> before = s->pixels;
-    struct Case {
-        const char* name;
-        Bytes pdus;
-    };
-    const Case refused[] = {
-        {"fill of an unknown surface", solidFill(2, {{0, 0, 1, 1}})},
-        {"fill past the right edge", solidFill(1, {{0, 0, 1, 1}, {3, 0, 5, 1}})},
-        {"fill past the bottom", solidFill(1, {{0, 2, 1, 4}})},
-        {"pixels past the surface", wireToSurface1(0, {3, 2, 5, 3}, Bytes(8, 1))},
-        {"fewer pixels than the rectangle", wireToSurface1(0, {0, 0, 2, 2}, Bytes(15, 1))},
-        {"pixels for an unknown surface",
-         pdu(RDPGFX_CMDID_WIRETOSURFACE_1, {9, 0, 0, 0, 0x20, 0, 0, 0, 0, 1, 0, 1, 0, 4, 0, 0, 0, 1, 1, 1, 1})},
-    };
-    for (const Case& c : refused) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(plugin->receivePDUs(gfx, c.pdus.data(), c.pdus.size()), 1359u);
-        EXPECT_EQ(s->pixels, before);
-    }
-    // Closing frees the surfaces through the store.
-    ASSERT_EQ(callback->OnClose(), 0);
-    EXPECT_EQ(store->surface(1), nullptr);
-    plugin->setClientContext(nullptr);
+    int records[4] = {};
+    const uint16_t ids[] = {0xFFFF, 7, 0, 300};
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(plugin->setSurfaceData(ids[i], &records[i]), 0u) << ids[i];
+    EXPECT_EQ(plugin->surfaceIds(), (std::vector<uint16_t>{0, 7, 300, 0xFFFF}));
+    EXPECT_EQ(plugin->surfaceData(0), &records[2]);  // surface 0 has a key of its own
+    EXPECT_EQ(plugin->surfaceData(0xFFFF), &records[0]);
+    EXPECT_EQ(plugin->setSurfaceData(7, &records[0]), 13u);  // an id in use keeps its record
+    EXPECT_EQ(plugin->surfaceData(7), &records[1]);
+    EXPECT_EQ(plugin->surfaceData(8), nullptr);
+    EXPECT_EQ(plugin->setSurfaceData(7, nullptr), 0u);
+    EXPECT_EQ(plugin->surfaceData(7), nullptr);
+    EXPECT_EQ(plugin->setSurfaceData(7, &records[3]), 0u);  // free again once removed
+    EXPECT_EQ(plugin->surfaceData(7), &records[3]);
+    EXPECT_EQ(plugin->surfaceIds(), (std::vector<uint16_t>{0, 7, 300, 0xFFFF}));
 }

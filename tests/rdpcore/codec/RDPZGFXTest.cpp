@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -221,6 +222,43 @@ TEST(RDPZGFXTest, RefusesMessagesOutsideTheFormatsLimits) {
                   -1);
         EXPECT_EQ(data, nullptr);
         EXPECT_EQ(size, 0u);
+    }
+}
+
+TEST(RDPZGFXTest, EveryFieldMustEndInsideTheSegmentsBits) {
+    // Each token is written at every bit offset (after one to eight 5-bit literals) and the
+    // segment ends with its last bit: decoded whole. Counting that bit as unused too cuts the
+    // token's last field short, which refuses the message even though the byte still holds it.
+    struct Case {
+        const char* name;
+        std::function<void(SegmentWriter&)> write;
+        size_t output;
+    };
+    const Case cases[] = {
+        {"eight-bit literal", [](SegmentWriter& w) { w.literal('a'); }, 1},
+        {"short literal", [](SegmentWriter& w) { w.literal(0xFF); }, 1},
+        {"match of three", [](SegmentWriter& w) { w.match(1, 3); }, 3},
+        {"match of a long length", [](SegmentWriter& w) { w.match(2, 40000); }, 40000},
+        {"match from far back", [](SegmentWriter& w) { w.match(2000000, 9); }, 9},
+        {"raw run", [](SegmentWriter& w) { w.raw(text("xyz")); }, 3},
+    };
+    for (const Case& k : cases) {
+        for (int lead = 1; lead <= 8; ++lead) {
+            SCOPED_TRACE(std::string(k.name) + ", literals before: " + std::to_string(lead));
+            SegmentWriter w;
+            for (int i = 0; i < lead; ++i)
+                w.literal(0x00);
+            k.write(w);
+            Bytes segment = w.segment();
+            auto c = makeContext();
+            Bytes out;
+            ASSERT_EQ(decompress(c.get(), zgfxtest::single(segment), &out), 1);
+            EXPECT_EQ(out.size(), size_t(lead) + k.output);
+            if (segment.back() == 7)
+                continue;  // the last byte holds no more unused bits
+            ++segment.back();
+            EXPECT_EQ(decompress(c.get(), zgfxtest::single(segment), &out), -1);
+        }
     }
 }
 
