@@ -43,6 +43,8 @@
 #include <EGL/egl.h>
 #include <X11/Xlib.h>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -50,6 +52,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <sys/time.h>
 
 // Outside any namespace, as Qt's resource macro requires.
@@ -129,7 +132,41 @@ bool hasDisplay(int argc, char** argv) {
     return display && display[0];
 }
 
+// The shared objects the process has loaded, by path.
+std::set<std::string> loadedSharedObjectPaths() {
+    std::set<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+            return 0;
+        },
+        &paths);
+    return paths;
+}
+
+// The GL driver that the probe's EGL display loaded (with its compiler, the largest libraries
+// the program maps) would be unloaded by eglTerminate and loaded and relocated again by Qt a
+// moment later: the probe holds one more reference to each of them until Qt has its own.
+std::vector<void*>& eglProbeDriverReferences() {
+    static std::vector<void*> references;
+    return references;
+}
+
+void holdSharedObjectsLoadedSince(const std::set<std::string>& before) {
+    for (const std::string& path : loadedSharedObjectPaths())
+        if (!before.count(path))
+            if (void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD))
+                eglProbeDriverReferences().push_back(handle);
+}
+
 }  // namespace
+
+void releaseEGLProbeDriver() {
+    for (void* handle : eglProbeDriverReferences())
+        dlclose(handle);
+    eglProbeDriverReferences().clear();
+}
 
 const char* webEngineFlagsForUser(bool isRoot) { return isRoot ? "--disable-gpu --no-sandbox" : "--disable-gpu"; }
 
@@ -138,6 +175,7 @@ VLEGLProbe probeEGLIntegration() {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return probe;
+    const std::set<std::string> loadedBefore = loadedSharedObjectPaths();
     EGLDisplay egl = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(display));
     if (egl == EGL_NO_DISPLAY || !eglInitialize(egl, nullptr, nullptr)) {
         XCloseDisplay(display);
@@ -155,6 +193,7 @@ VLEGLProbe probeEGLIntegration() {
             probe.canMakeContext = true;
         }
     }
+    holdSharedObjectsLoadedSince(loadedBefore);
     eglTerminate(egl);
     XCloseDisplay(display);
     probe.status = 0;
@@ -336,6 +375,8 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
     qtPointers.push_back(nullptr);
     qtCount = int(qtArguments.size());
     application = kNew<VLQApplicationLinux>(qtCount, qtPointers.data());
+    // Qt's EGL display holds the GL driver from here on.
+    releaseEGLProbeDriver();
     QCoreApplication::setApplicationName(QString::fromUtf8(kVLProductName));
     installQtRunLoopHooks();
 
@@ -439,6 +480,8 @@ int velmoraMain(int argc, char** argv) {
         const VLEGLProbe probe = probeEGLIntegration();
         if (probe.status == 0 && !probe.vendorIsNVIDIA && probe.canMakeContext)
             setenv("QT_XCB_GL_INTEGRATION", "xcb_egl", 1);
+        else
+            releaseEGLProbeDriver();
     }
     setenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1", 1);
     gWebEngineSandboxOff = geteuid() == 0;

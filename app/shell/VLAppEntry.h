@@ -30,7 +30,11 @@ int velmoraMain(int argc, char** argv);
 // Qt application object, once made, goes to `application` (the caller releases it).
 int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application, KCommandLine* commandLine);
 
+// Keeps the GL driver its display loaded in the process until releaseEGLProbeDriver, so that
+// Qt's EGL display, opened next, finds it loaded.
 VLEGLProbe probeEGLIntegration();
+// Lets the driver the probe loaded go (once Qt's EGL display holds it, or when Qt will not use EGL).
+void releaseEGLProbeDriver();
 // Mesa's software rasteriser starts two pools of as many threads as the machine has cores for
 // every GL display it opens. A session draws the changed rectangles of a texture, which two
 // threads do as fast with far fewer threads to start, wake and keep: unless the user chose a

@@ -1,5 +1,5 @@
 // The entry's helpers: Qt's argument vector, the appcast argument, the keychain key file, the
-// private runtime folder and the web engine's sandbox.
+// private runtime folder, the web engine's sandbox and the EGL probe's driver.
 #include "shell/VLAppEntry.h"
 #include "core/KArray.h"
 #include "core/KData.h"
@@ -8,13 +8,17 @@
 #include "shell/VLKeychainKeyFile.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
+#include "../support/TestSkips.h"
+#include "../support/XvfbServer.h"
 
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
 namespace {
@@ -60,6 +64,45 @@ TEST(AppEntry, AppcastArgument) {
             EXPECT_FALSE(value && value->length() > 0) << entry.arguments[0];
     }
     EXPECT_FALSE(appcastLocationFromArguments(nullptr));
+}
+
+// The GL drivers (Mesa's "dri" folder) this process has loaded.
+std::set<std::string> loadedGLDrivers() {
+    std::set<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name && std::string(info->dlpi_name).find("/dri/") != std::string::npos)
+                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+            return 0;
+        },
+        &drivers);
+    return drivers;
+}
+
+// The probe's EGL display loads the GL driver; eglTerminate alone would unload it, and Qt's own
+// display would load and relocate it again. The probe keeps it until it is released.
+TEST(AppEntry, TheEGLProbeKeepsTheDriverItLoadedUntilReleased) {
+    if (!loadedGLDrivers().empty())
+        GTEST_SKIP() << "a GL driver was loaded before the probe";
+    XvfbServer xvfb;
+    std::string why;
+    if (!xvfb.start(&why))
+        SKIP_OR_FAIL_IN_CI() << why;
+    const char* before = getenv("DISPLAY");
+    const std::string saved = before ? before : "";
+    setenv("DISPLAY", xvfb.display().c_str(), 1);
+    const VLEGLProbe probe = probeEGLIntegration();
+    const std::set<std::string> held = loadedGLDrivers();
+    releaseEGLProbeDriver();
+    const std::set<std::string> released = loadedGLDrivers();
+    if (before)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+    ASSERT_EQ(probe.status, 0) << "no EGL display on " << xvfb.display();
+    ASSERT_TRUE(probe.canMakeContext);
+    EXPECT_FALSE(held.empty()) << "the driver went with the probe's display";
+    EXPECT_TRUE(released.empty()) << *released.begin() << " stayed after the release";
 }
 
 TEST(AppEntry, TheWebEngineKeepsItsSandboxUnlessRoot) {
