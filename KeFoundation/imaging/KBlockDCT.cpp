@@ -89,6 +89,8 @@ void transformBlock(const float* in, float* out) {
                 sum += cosines[s][k] * in[8 * row + k];
             inner[8 * row + s] = sum;
         }
+    // Into a block of its own, so that the stores cannot alias the cosines and force their reload.
+    float result[64];
     for (int a = 0; a < 8; ++a)
         for (int s = 0; s < 8; ++s) {
             float sum = 0;
@@ -96,8 +98,9 @@ void transformBlock(const float* in, float* out) {
                 sum += cosines[a][row] * inner[8 * row + s];
             // The first pass runs along a row: for rows of vertical frequencies its sample index
             // is x, for rows of horizontal frequencies it is y.
-            out[transposed ? 8 * s + a : 8 * a + s] = sum / 4;
+            result[transposed ? 8 * s + a : 8 * a + s] = sum / 4;
         }
+    std::memcpy(out, result, sizeof result);
 }
 
 }  // namespace
