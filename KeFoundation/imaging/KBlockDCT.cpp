@@ -78,27 +78,29 @@ inline int32_t roundedChannel(float v) {
     return i < 0 ? 0 : (i > 255 ? 255 : i);
 }
 
+// One output of a one-dimensional pass: sum over k of cosines[k] x values[k x stride], k rising.
+inline float cosineSum(const float* cosines, const float* values, int stride) {
+    float sum = 0;
+    for (int k = 0; k < 8; ++k)
+        sum += cosines[k] * values[k * stride];
+    return sum;
+}
+
 template <bool transposed>
 void transformBlock(const float* in, float* out) {
     const float(*cosines)[8] = kDCTCosines.c;
+    // Along each row first, then down the columns of what that gives.
     float inner[64];
     for (int row = 0; row < 8; ++row)
-        for (int s = 0; s < 8; ++s) {
-            float sum = 0;
-            for (int k = 0; k < 8; ++k)
-                sum += cosines[s][k] * in[8 * row + k];
-            inner[8 * row + s] = sum;
-        }
+        for (int s = 0; s < 8; ++s)
+            inner[8 * row + s] = cosineSum(cosines[s], in + 8 * row, 1);
     // Into a block of its own, so that the stores cannot alias the cosines and force their reload.
     float result[64];
     for (int a = 0; a < 8; ++a)
         for (int s = 0; s < 8; ++s) {
-            float sum = 0;
-            for (int row = 0; row < 8; ++row)
-                sum += cosines[a][row] * inner[8 * row + s];
             // The first pass runs along a row: for rows of vertical frequencies its sample index
             // is x, for rows of horizontal frequencies it is y.
-            result[transposed ? 8 * s + a : 8 * a + s] = sum / 4;
+            result[transposed ? 8 * s + a : 8 * a + s] = cosineSum(cosines[a], inner + s, 8) / 4;
         }
     std::memcpy(out, result, sizeof result);
 }
