@@ -413,6 +413,236 @@ TEST(RDPUpdateParser, GlyphOrdersCarryTheirBytesAndFastGlyphItsGlyph) {
     EXPECT_EQ(rec.fastGlyphBits[0], (Bytes{0xAA, 0x55, 0x00, 0x00}));
 }
 
+// One primary order with every field present, in absolute coordinates: the control byte with a
+// type change, the type, the field flag bytes, then the fields as they are added.
+class AllFields {
+public:
+    AllFields(uint8_t type, int flagBytes, int fields) : m_bytes{0x09, type} {
+        const uint32_t flags = (1u << fields) - 1;
+        for (int i = 0; i < flagBytes; ++i)
+            m_bytes.push_back(uint8_t(flags >> (8 * i)));
+    }
+    AllFields& u8(uint8_t v) {
+        m_bytes.push_back(v);
+        return *this;
+    }
+    AllFields& u16(uint16_t v) { return u8(uint8_t(v)).u8(uint8_t(v >> 8)); }
+    AllFields& u32(uint32_t v) { return u16(uint16_t(v)).u16(uint16_t(v >> 16)); }
+    AllFields& color(uint8_t red, uint8_t green, uint8_t blue) { return u8(red).u8(green).u8(blue); }
+    // Brush origin 1, 2, style 3, hatch 0x81 and the seven more rows 1 to 7.
+    AllFields& brush() {
+        u8(1).u8(2).u8(3).u8(0x81);
+        for (uint8_t row = 1; row <= 7; ++row)
+            u8(row);
+        return *this;
+    }
+    const Bytes& bytes() const { return m_bytes; }
+
+private:
+    Bytes m_bytes;
+};
+
+void expectTheAllFieldsBrush(const rdpBrush& brush) {
+    EXPECT_EQ(brush.x, 1u);
+    EXPECT_EQ(brush.y, 2u);
+    EXPECT_EQ(brush.style, 3u);
+    EXPECT_EQ(brush.hatch, 0x81u);
+    // From the top row: the seven more rows reversed, then the hatch as the bottom row.
+    EXPECT_EQ(Bytes(brush.p8x8, brush.p8x8 + 8), (Bytes{7, 6, 5, 4, 3, 2, 1, 0x81}));
+}
+
+// Each order with all its fields, each field a value of its own, lands every field in its member.
+TEST(RDPUpdateParser, EveryFieldOfAnOrderLandsInItsOwnMember) {
+    rdpUpdate update;
+    rdpPrimaryUpdate& p = update.primary;
+    SCRBLT_ORDER scrBlt{};
+    SAVE_BITMAP_ORDER saveBitmap{};
+    DRAW_NINE_GRID_ORDER nineGrid{};
+    LINE_TO_ORDER lineTo{};
+    MEM3BLT_ORDER mem3Blt{};
+    FAST_INDEX_ORDER fastIndex{};
+    ELLIPSE_CB_ORDER ellipse{};
+    GLYPH_INDEX_ORDER glyphIndex{};
+    p.ScrBlt.append([&](rdpContext*, const SCRBLT_ORDER* o) { scrBlt = *o; });
+    p.SaveBitmap.append([&](rdpContext*, const SAVE_BITMAP_ORDER* o) { saveBitmap = *o; });
+    p.DrawNineGrid.append([&](rdpContext*, const DRAW_NINE_GRID_ORDER* o) { nineGrid = *o; });
+    p.LineTo.append([&](rdpContext*, const LINE_TO_ORDER* o) { lineTo = *o; });
+    p.Mem3Blt.append([&](rdpContext*, const MEM3BLT_ORDER* o) { mem3Blt = *o; });
+    p.FastIndex.append([&](rdpContext*, const FAST_INDEX_ORDER* o) { fastIndex = *o; });
+    p.EllipseCB.append([&](rdpContext*, const ELLIPSE_CB_ORDER* o) { ellipse = *o; });
+    p.GlyphIndex.append([&](rdpContext*, const GLYPH_INDEX_ORDER* o) { glyphIndex = *o; });
+    rdpSettings settings;
+    rdpContext context;
+    context.settings = &settings;
+    context.update = &update;
+    RDPUpdateParser parser(&context, nullptr);
+
+    const AllFields scr = AllFields(0x02, 1, 7).u16(10).u16(11).u16(12).u16(13).u8(0xCC).u16(14).u16(0xFFF1);
+    const AllFields save = AllFields(0x0B, 1, 6).u32(0x01020304).u16(20).u16(21).u16(22).u16(23).u8(1);
+    const AllFields grid = AllFields(0x07, 1, 5).u16(30).u16(31).u16(32).u16(33).u16(0x0405);
+    const AllFields line = AllFields(0x09, 2, 10)
+                               .u16(2)
+                               .u16(40)
+                               .u16(41)
+                               .u16(42)
+                               .u16(43)
+                               .color(0x11, 0x22, 0x33)
+                               .u8(0x0D)
+                               .u8(4)
+                               .u8(5)
+                               .color(0x44, 0x55, 0x66);
+    const AllFields mem3 = AllFields(0x0E, 3, 16)
+                               .u16(0x0306)
+                               .u16(50)
+                               .u16(51)
+                               .u16(52)
+                               .u16(53)
+                               .u8(0xB8)
+                               .u16(54)
+                               .u16(55)
+                               .color(0x11, 0x22, 0x33)
+                               .color(0x44, 0x55, 0x66)
+                               .brush()
+                               .u16(0x0234);
+    const AllFields fast = AllFields(0x13, 2, 15)
+                               .u8(9)
+                               .u16(0x0C03)
+                               .color(0x11, 0x22, 0x33)
+                               .color(0x44, 0x55, 0x66)
+                               .u16(60)
+                               .u16(61)
+                               .u16(62)
+                               .u16(63)
+                               .u16(64)
+                               .u16(65)
+                               .u16(66)
+                               .u16(67)
+                               .u16(68)
+                               .u16(69)
+                               .u8(2)
+                               .u8(0xAB)
+                               .u8(0xCD);
+    const AllFields ellipseCB = AllFields(0x1A, 2, 13)
+                                    .u16(70)
+                                    .u16(71)
+                                    .u16(72)
+                                    .u16(73)
+                                    .u8(0x0D)
+                                    .u8(2)
+                                    .color(0x11, 0x22, 0x33)
+                                    .color(0x44, 0x55, 0x66)
+                                    .brush();
+    const AllFields glyph = AllFields(0x1B, 3, 22)
+                                .u8(7)
+                                .u8(3)
+                                .u8(1)
+                                .u8(1)
+                                .color(0x11, 0x22, 0x33)
+                                .color(0x44, 0x55, 0x66)
+                                .u16(80)
+                                .u16(81)
+                                .u16(82)
+                                .u16(83)
+                                .u16(84)
+                                .u16(85)
+                                .u16(86)
+                                .u16(0xFFFE)
+                                .brush()
+                                .u16(88)
+                                .u16(89)
+                                .u8(1)
+                                .u8(0x5A);
+    const Bytes orders = slowOrders({scr.bytes(), save.bytes(), grid.bytes(), line.bytes(), mem3.bytes(), fast.bytes(),
+                                     ellipseCB.bytes(), glyph.bytes()});
+    ASSERT_EQ(parser.processSlowPathUpdate(orders.data(), orders.size()), 0);
+
+    EXPECT_EQ(scrBlt.nLeftRect, 10);
+    EXPECT_EQ(scrBlt.nTopRect, 11);
+    EXPECT_EQ(scrBlt.nWidth, 12);
+    EXPECT_EQ(scrBlt.nHeight, 13);
+    EXPECT_EQ(scrBlt.bRop, 0xCCu);
+    EXPECT_EQ(scrBlt.nXSrc, 14);
+    EXPECT_EQ(scrBlt.nYSrc, -15);
+
+    EXPECT_EQ(saveBitmap.savedBitmapPosition, 0x01020304u);
+    EXPECT_EQ(saveBitmap.nLeftRect, 20);
+    EXPECT_EQ(saveBitmap.nTopRect, 21);
+    EXPECT_EQ(saveBitmap.nRightRect, 22);
+    EXPECT_EQ(saveBitmap.nBottomRect, 23);
+    EXPECT_EQ(saveBitmap.operation, 1u);
+
+    EXPECT_EQ(nineGrid.srcLeft, 30);
+    EXPECT_EQ(nineGrid.srcTop, 31);
+    EXPECT_EQ(nineGrid.srcRight, 32);
+    EXPECT_EQ(nineGrid.srcBottom, 33);
+    EXPECT_EQ(nineGrid.bitmapId, 0x0405u);
+
+    EXPECT_EQ(lineTo.backMode, 2u);
+    EXPECT_EQ(lineTo.nXStart, 40);
+    EXPECT_EQ(lineTo.nYStart, 41);
+    EXPECT_EQ(lineTo.nXEnd, 42);
+    EXPECT_EQ(lineTo.nYEnd, 43);
+    EXPECT_EQ(lineTo.backColor, 0x332211u);
+    EXPECT_EQ(lineTo.bRop2, 0x0Du);
+    EXPECT_EQ(lineTo.penStyle, 4u);
+    EXPECT_EQ(lineTo.penWidth, 5u);
+    EXPECT_EQ(lineTo.penColor, 0x665544u);
+
+    EXPECT_EQ(mem3Blt.cacheId, 6u);
+    EXPECT_EQ(mem3Blt.colorIndex, 3u);
+    EXPECT_EQ(mem3Blt.nLeftRect, 50);
+    EXPECT_EQ(mem3Blt.nTopRect, 51);
+    EXPECT_EQ(mem3Blt.nWidth, 52);
+    EXPECT_EQ(mem3Blt.nHeight, 53);
+    EXPECT_EQ(mem3Blt.bRop, 0xB8u);
+    EXPECT_EQ(mem3Blt.nXSrc, 54);
+    EXPECT_EQ(mem3Blt.nYSrc, 55);
+    EXPECT_EQ(mem3Blt.backColor, 0x332211u);
+    EXPECT_EQ(mem3Blt.foreColor, 0x665544u);
+    expectTheAllFieldsBrush(mem3Blt.brush);
+    EXPECT_EQ(mem3Blt.cacheIndex, 0x0234u);
+
+    EXPECT_EQ(fastIndex.cacheId, 9u);
+    EXPECT_EQ(fastIndex.ulCharInc, 3u);
+    EXPECT_EQ(fastIndex.flAccel, 0x0Cu);
+    EXPECT_EQ(fastIndex.backColor, 0x332211u);
+    EXPECT_EQ(fastIndex.foreColor, 0x665544u);
+    const int32_t fastIndexFields[] = {fastIndex.bkLeft, fastIndex.bkTop, fastIndex.bkRight, fastIndex.bkBottom,
+                                       fastIndex.opLeft, fastIndex.opTop, fastIndex.opRight, fastIndex.opBottom,
+                                       fastIndex.x,      fastIndex.y};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(fastIndexFields[i], 60 + i) << "field " << 5 + i;
+    EXPECT_EQ(fastIndex.cbData, 2u);
+    EXPECT_EQ(Bytes(fastIndex.data, fastIndex.data + 2), (Bytes{0xAB, 0xCD}));
+
+    EXPECT_EQ(ellipse.leftRect, 70);
+    EXPECT_EQ(ellipse.topRect, 71);
+    EXPECT_EQ(ellipse.rightRect, 72);
+    EXPECT_EQ(ellipse.bottomRect, 73);
+    EXPECT_EQ(ellipse.bRop2, 0x0Du);
+    EXPECT_EQ(ellipse.fillMode, 2u);
+    EXPECT_EQ(ellipse.backColor, 0x332211u);
+    EXPECT_EQ(ellipse.foreColor, 0x665544u);
+    expectTheAllFieldsBrush(ellipse.brush);
+
+    EXPECT_EQ(glyphIndex.cacheId, 7u);
+    EXPECT_EQ(glyphIndex.flAccel, 3u);
+    EXPECT_EQ(glyphIndex.ulCharInc, 1u);
+    EXPECT_EQ(glyphIndex.fOpRedundant, 1u);
+    EXPECT_EQ(glyphIndex.backColor, 0x332211u);
+    EXPECT_EQ(glyphIndex.foreColor, 0x665544u);
+    const int32_t glyphFields[] = {glyphIndex.bkLeft, glyphIndex.bkTop, glyphIndex.bkRight, glyphIndex.bkBottom,
+                                   glyphIndex.opLeft, glyphIndex.opTop, glyphIndex.opRight, glyphIndex.opBottom};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(glyphFields[i], 80 + i) << "field " << 7 + i;
+    EXPECT_EQ(glyphIndex.opBottom, -2);
+    expectTheAllFieldsBrush(glyphIndex.brush);
+    EXPECT_EQ(glyphIndex.x, 88);
+    EXPECT_EQ(glyphIndex.y, 89);
+    EXPECT_EQ(glyphIndex.cbData, 1u);
+    EXPECT_EQ(glyphIndex.data[0], 0x5A);
+}
+
 // Every primary order type reaches its own list, and its number of field flag bytes is right:
 // an order of the type with no fields present is followed by an order that must still parse.
 TEST(RDPUpdateParser, EveryPrimaryOrderTypeHasItsListAndFieldFlagBytes) {
