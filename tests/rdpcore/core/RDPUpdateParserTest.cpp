@@ -429,6 +429,13 @@ public:
     AllFields& u16(uint16_t v) { return u8(uint8_t(v)).u8(uint8_t(v >> 8)); }
     AllFields& u32(uint32_t v) { return u16(uint16_t(v)).u16(uint16_t(v >> 16)); }
     AllFields& color(uint8_t red, uint8_t green, uint8_t blue) { return u8(red).u8(green).u8(blue); }
+    AllFields& u16s(std::initializer_list<uint16_t> values) {
+        for (uint16_t v : values)
+            u16(v);
+        return *this;
+    }
+    // Background 0x332211 and foreground 0x665544.
+    AllFields& colors() { return color(0x11, 0x22, 0x33).color(0x44, 0x55, 0x66); }
     // Brush origin 1, 2, style 3, hatch 0x81 and the seven more rows 1 to 7.
     AllFields& brush() {
         u8(1).u8(2).u8(3).u8(0x81);
@@ -477,170 +484,76 @@ TEST(RDPUpdateParser, EveryFieldOfAnOrderLandsInItsOwnMember) {
     context.update = &update;
     RDPUpdateParser parser(&context, nullptr);
 
-    const AllFields scr = AllFields(0x02, 1, 7).u16(10).u16(11).u16(12).u16(13).u8(0xCC).u16(14).u16(0xFFF1);
-    const AllFields save = AllFields(0x0B, 1, 6).u32(0x01020304).u16(20).u16(21).u16(22).u16(23).u8(1);
-    const AllFields grid = AllFields(0x07, 1, 5).u16(30).u16(31).u16(32).u16(33).u16(0x0405);
+    const AllFields scr = AllFields(0x02, 1, 7).u16s({10, 11, 12, 13}).u8(0xCC).u16s({14, 0xFFF1});
+    const AllFields save = AllFields(0x0B, 1, 6).u32(0x01020304).u16s({20, 21, 22, 23}).u8(1);
+    const AllFields grid = AllFields(0x07, 1, 5).u16s({30, 31, 32, 33, 0x0405});
     const AllFields line = AllFields(0x09, 2, 10)
-                               .u16(2)
-                               .u16(40)
-                               .u16(41)
-                               .u16(42)
-                               .u16(43)
+                               .u16s({2, 40, 41, 42, 43})
                                .color(0x11, 0x22, 0x33)
                                .u8(0x0D)
                                .u8(4)
                                .u8(5)
                                .color(0x44, 0x55, 0x66);
-    const AllFields mem3 = AllFields(0x0E, 3, 16)
-                               .u16(0x0306)
-                               .u16(50)
-                               .u16(51)
-                               .u16(52)
-                               .u16(53)
-                               .u8(0xB8)
-                               .u16(54)
-                               .u16(55)
-                               .color(0x11, 0x22, 0x33)
-                               .color(0x44, 0x55, 0x66)
-                               .brush()
-                               .u16(0x0234);
+    const AllFields mem3 =
+        AllFields(0x0E, 3, 16).u16s({0x0306, 50, 51, 52, 53}).u8(0xB8).u16s({54, 55}).colors().brush().u16(0x0234);
     const AllFields fast = AllFields(0x13, 2, 15)
                                .u8(9)
                                .u16(0x0C03)
-                               .color(0x11, 0x22, 0x33)
-                               .color(0x44, 0x55, 0x66)
-                               .u16(60)
-                               .u16(61)
-                               .u16(62)
-                               .u16(63)
-                               .u16(64)
-                               .u16(65)
-                               .u16(66)
-                               .u16(67)
-                               .u16(68)
-                               .u16(69)
+                               .colors()
+                               .u16s({60, 61, 62, 63, 64, 65, 66, 67, 68, 69})
                                .u8(2)
                                .u8(0xAB)
                                .u8(0xCD);
-    const AllFields ellipseCB = AllFields(0x1A, 2, 13)
-                                    .u16(70)
-                                    .u16(71)
-                                    .u16(72)
-                                    .u16(73)
-                                    .u8(0x0D)
-                                    .u8(2)
-                                    .color(0x11, 0x22, 0x33)
-                                    .color(0x44, 0x55, 0x66)
-                                    .brush();
+    const AllFields ellipseCB = AllFields(0x1A, 2, 13).u16s({70, 71, 72, 73}).u8(0x0D).u8(2).colors().brush();
     const AllFields glyph = AllFields(0x1B, 3, 22)
                                 .u8(7)
                                 .u8(3)
                                 .u8(1)
                                 .u8(1)
-                                .color(0x11, 0x22, 0x33)
-                                .color(0x44, 0x55, 0x66)
-                                .u16(80)
-                                .u16(81)
-                                .u16(82)
-                                .u16(83)
-                                .u16(84)
-                                .u16(85)
-                                .u16(86)
-                                .u16(0xFFFE)
+                                .colors()
+                                .u16s({80, 81, 82, 83, 84, 85, 86, 0xFFFE})
                                 .brush()
-                                .u16(88)
-                                .u16(89)
+                                .u16s({88, 89})
                                 .u8(1)
                                 .u8(0x5A);
     const Bytes orders = slowOrders({scr.bytes(), save.bytes(), grid.bytes(), line.bytes(), mem3.bytes(), fast.bytes(),
                                      ellipseCB.bytes(), glyph.bytes()});
     ASSERT_EQ(parser.processSlowPathUpdate(orders.data(), orders.size()), 0);
 
-    EXPECT_EQ(scrBlt.nLeftRect, 10);
-    EXPECT_EQ(scrBlt.nTopRect, 11);
-    EXPECT_EQ(scrBlt.nWidth, 12);
-    EXPECT_EQ(scrBlt.nHeight, 13);
-    EXPECT_EQ(scrBlt.bRop, 0xCCu);
-    EXPECT_EQ(scrBlt.nXSrc, 14);
-    EXPECT_EQ(scrBlt.nYSrc, -15);
-
-    EXPECT_EQ(saveBitmap.savedBitmapPosition, 0x01020304u);
-    EXPECT_EQ(saveBitmap.nLeftRect, 20);
-    EXPECT_EQ(saveBitmap.nTopRect, 21);
-    EXPECT_EQ(saveBitmap.nRightRect, 22);
-    EXPECT_EQ(saveBitmap.nBottomRect, 23);
-    EXPECT_EQ(saveBitmap.operation, 1u);
-
-    EXPECT_EQ(nineGrid.srcLeft, 30);
-    EXPECT_EQ(nineGrid.srcTop, 31);
-    EXPECT_EQ(nineGrid.srcRight, 32);
-    EXPECT_EQ(nineGrid.srcBottom, 33);
-    EXPECT_EQ(nineGrid.bitmapId, 0x0405u);
-
-    EXPECT_EQ(lineTo.backMode, 2u);
-    EXPECT_EQ(lineTo.nXStart, 40);
-    EXPECT_EQ(lineTo.nYStart, 41);
-    EXPECT_EQ(lineTo.nXEnd, 42);
-    EXPECT_EQ(lineTo.nYEnd, 43);
-    EXPECT_EQ(lineTo.backColor, 0x332211u);
-    EXPECT_EQ(lineTo.bRop2, 0x0Du);
-    EXPECT_EQ(lineTo.penStyle, 4u);
-    EXPECT_EQ(lineTo.penWidth, 5u);
-    EXPECT_EQ(lineTo.penColor, 0x665544u);
-
-    EXPECT_EQ(mem3Blt.cacheId, 6u);
-    EXPECT_EQ(mem3Blt.colorIndex, 3u);
-    EXPECT_EQ(mem3Blt.nLeftRect, 50);
-    EXPECT_EQ(mem3Blt.nTopRect, 51);
-    EXPECT_EQ(mem3Blt.nWidth, 52);
-    EXPECT_EQ(mem3Blt.nHeight, 53);
-    EXPECT_EQ(mem3Blt.bRop, 0xB8u);
-    EXPECT_EQ(mem3Blt.nXSrc, 54);
-    EXPECT_EQ(mem3Blt.nYSrc, 55);
-    EXPECT_EQ(mem3Blt.backColor, 0x332211u);
-    EXPECT_EQ(mem3Blt.foreColor, 0x665544u);
+    // Each order's members in field order, beside the values its fields carried.
+    using Values = std::vector<int64_t>;
+    EXPECT_EQ((Values{scrBlt.nLeftRect, scrBlt.nTopRect, scrBlt.nWidth, scrBlt.nHeight, scrBlt.bRop, scrBlt.nXSrc,
+                      scrBlt.nYSrc}),
+              (Values{10, 11, 12, 13, 0xCC, 14, -15}));
+    EXPECT_EQ((Values{saveBitmap.savedBitmapPosition, saveBitmap.nLeftRect, saveBitmap.nTopRect, saveBitmap.nRightRect,
+                      saveBitmap.nBottomRect, saveBitmap.operation}),
+              (Values{0x01020304, 20, 21, 22, 23, 1}));
+    EXPECT_EQ((Values{nineGrid.srcLeft, nineGrid.srcTop, nineGrid.srcRight, nineGrid.srcBottom, nineGrid.bitmapId}),
+              (Values{30, 31, 32, 33, 0x0405}));
+    EXPECT_EQ((Values{lineTo.backMode, lineTo.nXStart, lineTo.nYStart, lineTo.nXEnd, lineTo.nYEnd, lineTo.backColor,
+                      lineTo.bRop2, lineTo.penStyle, lineTo.penWidth, lineTo.penColor}),
+              (Values{2, 40, 41, 42, 43, 0x332211, 0x0D, 4, 5, 0x665544}));
+    EXPECT_EQ((Values{mem3Blt.cacheId, mem3Blt.colorIndex, mem3Blt.nLeftRect, mem3Blt.nTopRect, mem3Blt.nWidth,
+                      mem3Blt.nHeight, mem3Blt.bRop, mem3Blt.nXSrc, mem3Blt.nYSrc, mem3Blt.backColor, mem3Blt.foreColor,
+                      mem3Blt.cacheIndex}),
+              (Values{6, 3, 50, 51, 52, 53, 0xB8, 54, 55, 0x332211, 0x665544, 0x0234}));
     expectTheAllFieldsBrush(mem3Blt.brush);
-    EXPECT_EQ(mem3Blt.cacheIndex, 0x0234u);
-
-    EXPECT_EQ(fastIndex.cacheId, 9u);
-    EXPECT_EQ(fastIndex.ulCharInc, 3u);
-    EXPECT_EQ(fastIndex.flAccel, 0x0Cu);
-    EXPECT_EQ(fastIndex.backColor, 0x332211u);
-    EXPECT_EQ(fastIndex.foreColor, 0x665544u);
-    const int32_t fastIndexFields[] = {fastIndex.bkLeft, fastIndex.bkTop, fastIndex.bkRight, fastIndex.bkBottom,
-                                       fastIndex.opLeft, fastIndex.opTop, fastIndex.opRight, fastIndex.opBottom,
-                                       fastIndex.x,      fastIndex.y};
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(fastIndexFields[i], 60 + i) << "field " << 5 + i;
-    EXPECT_EQ(fastIndex.cbData, 2u);
+    EXPECT_EQ(
+        (Values{fastIndex.cacheId, fastIndex.ulCharInc, fastIndex.flAccel, fastIndex.backColor, fastIndex.foreColor,
+                fastIndex.bkLeft, fastIndex.bkTop, fastIndex.bkRight, fastIndex.bkBottom, fastIndex.opLeft,
+                fastIndex.opTop, fastIndex.opRight, fastIndex.opBottom, fastIndex.x, fastIndex.y, fastIndex.cbData}),
+        (Values{9, 3, 0x0C, 0x332211, 0x665544, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 2}));
     EXPECT_EQ(Bytes(fastIndex.data, fastIndex.data + 2), (Bytes{0xAB, 0xCD}));
-
-    EXPECT_EQ(ellipse.leftRect, 70);
-    EXPECT_EQ(ellipse.topRect, 71);
-    EXPECT_EQ(ellipse.rightRect, 72);
-    EXPECT_EQ(ellipse.bottomRect, 73);
-    EXPECT_EQ(ellipse.bRop2, 0x0Du);
-    EXPECT_EQ(ellipse.fillMode, 2u);
-    EXPECT_EQ(ellipse.backColor, 0x332211u);
-    EXPECT_EQ(ellipse.foreColor, 0x665544u);
+    EXPECT_EQ((Values{ellipse.leftRect, ellipse.topRect, ellipse.rightRect, ellipse.bottomRect, ellipse.bRop2,
+                      ellipse.fillMode, ellipse.backColor, ellipse.foreColor}),
+              (Values{70, 71, 72, 73, 0x0D, 2, 0x332211, 0x665544}));
     expectTheAllFieldsBrush(ellipse.brush);
-
-    EXPECT_EQ(glyphIndex.cacheId, 7u);
-    EXPECT_EQ(glyphIndex.flAccel, 3u);
-    EXPECT_EQ(glyphIndex.ulCharInc, 1u);
-    EXPECT_EQ(glyphIndex.fOpRedundant, 1u);
-    EXPECT_EQ(glyphIndex.backColor, 0x332211u);
-    EXPECT_EQ(glyphIndex.foreColor, 0x665544u);
-    const int32_t glyphFields[] = {glyphIndex.bkLeft, glyphIndex.bkTop, glyphIndex.bkRight, glyphIndex.bkBottom,
-                                   glyphIndex.opLeft, glyphIndex.opTop, glyphIndex.opRight, glyphIndex.opBottom};
-    for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(glyphFields[i], 80 + i) << "field " << 7 + i;
-    EXPECT_EQ(glyphIndex.opBottom, -2);
+    EXPECT_EQ((Values{glyphIndex.cacheId, glyphIndex.flAccel, glyphIndex.ulCharInc, glyphIndex.fOpRedundant,
+                      glyphIndex.backColor, glyphIndex.foreColor, glyphIndex.bkLeft, glyphIndex.bkTop,
+                      glyphIndex.bkRight, glyphIndex.bkBottom, glyphIndex.opLeft, glyphIndex.opTop, glyphIndex.opRight,
+                      glyphIndex.opBottom, glyphIndex.x, glyphIndex.y, glyphIndex.cbData, glyphIndex.data[0]}),
+              (Values{7, 3, 1, 1, 0x332211, 0x665544, 80, 81, 82, 83, 84, 85, 86, -2, 88, 89, 1, 0x5A}));
     expectTheAllFieldsBrush(glyphIndex.brush);
-    EXPECT_EQ(glyphIndex.x, 88);
-    EXPECT_EQ(glyphIndex.y, 89);
-    EXPECT_EQ(glyphIndex.cbData, 1u);
-    EXPECT_EQ(glyphIndex.data[0], 0x5A);
 }
 
 // Every primary order type reaches its own list, and its number of field flag bytes is right:
