@@ -4,19 +4,16 @@
 #include "connection/MVLPFrameBufferLayer.h"
 #include "connection/RFBFramebuffer.h"
 #include "core/KLog.h"
+#include "imaging/KBlockDCT.h"
 #include "streams/KByteReader.h"
 
-#include <cmath>
 #include <cstring>
 
 static const char* const kModule = "VLDecoderMVS";
 
 namespace {
 
-const uint8_t kZigzag[80] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33,
-                             40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36,
-                             29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54,
-                             47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
+using kdct::kZigzag;
 
 const uint8_t kDefaultLuma[64] = {16, 11, 11, 14, 24, 22, 24, 33, 11, 12, 11, 11, 26, 18, 19, 23,
                                   13, 13, 14, 24, 20, 21, 22, 28, 13, 17, 14, 21, 23, 25, 34, 34,
@@ -27,19 +24,6 @@ const uint8_t kDefaultChroma[64] = {19, 19, 24, 47, 76, 99, 99, 99, 19, 21, 26, 
                                     24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
                                     76, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
                                     99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
-
-// ITU-T T.81 Table K.5: code counts per length 1 to 16, then the symbols.
-const uint8_t kLumaACBits[16] = {0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 0x7d};
-const uint8_t kLumaACValues[162] = {
-    0x01, 0x02, 0x03, 0x00, 0x04, 0x11, 0x05, 0x12, 0x21, 0x31, 0x41, 0x06, 0x13, 0x51, 0x61, 0x07, 0x22, 0x71,
-    0x14, 0x32, 0x81, 0x91, 0xa1, 0x08, 0x23, 0x42, 0xb1, 0xc1, 0x15, 0x52, 0xd1, 0xf0, 0x24, 0x33, 0x62, 0x72,
-    0x82, 0x09, 0x0a, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2a, 0x34, 0x35, 0x36, 0x37,
-    0x38, 0x39, 0x3a, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4a, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59,
-    0x5a, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6a, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7a, 0x83,
-    0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8a, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9a, 0xa2, 0xa3,
-    0xa4, 0xa5, 0xa6, 0xa7, 0xa8, 0xa9, 0xaa, 0xb2, 0xb3, 0xb4, 0xb5, 0xb6, 0xb7, 0xb8, 0xb9, 0xba, 0xc2, 0xc3,
-    0xc4, 0xc5, 0xc6, 0xc7, 0xc8, 0xc9, 0xca, 0xd2, 0xd3, 0xd4, 0xd5, 0xd6, 0xd7, 0xd8, 0xd9, 0xda, 0xe1, 0xe2,
-    0xe3, 0xe4, 0xe5, 0xe6, 0xe7, 0xe8, 0xe9, 0xea, 0xf1, 0xf2, 0xf3, 0xf4, 0xf5, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa};
 
 const uint32_t kColourA = 0xFFFFFFFFu;
 const uint32_t kColourB = 0xFF000000u;
@@ -141,27 +125,9 @@ VLDecoderMVS::VLDecoderMVS()
         m_crToGreen[i] = -46802 * x;
         m_cbToGreen[i] = -22554 * x + 32768;
     }
-    for (int x = 0; x < 8; ++x)
-        for (int u = 0; u < 8; ++u)
-            m_cosines[x][u] = float((u == 0 ? 1.0 / std::sqrt(2.0) : 1.0) * std::cos((2 * x + 1) * u * M_PI / 16));
-    // Canonical codes of the table (T.81 C.2), a lookahead for the codes of up to 8 bits.
-    std::memset(m_lookahead, 0, sizeof m_lookahead);
-    std::memcpy(m_huffmanValues, kLumaACValues, sizeof kLumaACValues);
-    int32_t code = 0, index = 0;
-    for (int length = 1; length <= 16; ++length) {
-        const int32_t count = kLumaACBits[length - 1];
-        m_valueOffset[length] = index - code;
-        for (int32_t i = 0; i < count; ++i, ++code, ++index) {
-            if (length <= 8) {
-                const int32_t first = code << (8 - length);
-                for (int32_t fill = 0; fill < (1 << (8 - length)); ++fill)
-                    m_lookahead[first + fill] = uint16_t(length << 8 | kLumaACValues[index]);
-            }
-        }
-        m_maxCode[length] = count ? code - 1 : -1;
-        code <<= 1;
-    }
-    m_maxCode[17] = 0x7FFFFFFF;
+    std::memset(m_huffmanValues, 0, sizeof m_huffmanValues);
+    std::memcpy(m_huffmanValues, kdct::kLumaACSymbols, sizeof kdct::kLumaACSymbols);
+    m_lumaAC.build(kdct::kLumaACCounts, m_huffmanValues);
     std::memset(m_blocks, 0, sizeof m_blocks);
     std::memset(m_tile, 0, sizeof m_tile);
     logMessage(kModule, nullptr, kLogDebug, "initialized.");
@@ -196,30 +162,9 @@ void VLDecoderMVS::reconstructBlocks(bool rgba) {
         float f[64];
         for (int i = 0; i < 64; ++i)
             f[i] = float(m_blocks[c][i]) * float(q[i]);
-        // Rows (over u) then columns (over v): s(x, y) = 1/4 sum C(u) C(v) F(u, v) cos cos.
-        float rows[64];
-        for (int v = 0; v < 8; ++v)
-            for (int x = 0; x < 8; ++x) {
-                float sum = 0;
-                for (int u = 0; u < 8; ++u)
-                    sum += m_cosines[x][u] * f[8 * v + u];
-                rows[8 * v + x] = sum;
-            }
-        for (int yy = 0; yy < 8; ++yy)
-            for (int x = 0; x < 8; ++x) {
-                float sum = 0;
-                for (int v = 0; v < 8; ++v)
-                    sum += m_cosines[yy][v] * rows[8 * v + x];
-                samples[c][8 * yy + x] = sum / 4;
-            }
+        kdct::inverseTransform(f, samples[c], kdct::Layout::verticalRows);
     }
-    for (int i = 0; i < 64; ++i) {
-        const float y = samples[0][i] + 128, cb = samples[1][i], cr = samples[2][i];
-        const int32_t r = clamp255(int32_t(std::floor(y + 1.402f * cr + 0.5f)));
-        const int32_t g = clamp255(int32_t(std::floor(y - 0.34414f * cb - 0.71414f * cr + 0.5f)));
-        const int32_t b = clamp255(int32_t(std::floor(y + 1.772f * cb + 0.5f)));
-        m_tile[i] = pixel(r, g, b, rgba);
-    }
+    kdct::pixelsFromYCbCr(samples[0], samples[1], samples[2], m_tile, rgba);
 }
 
 void VLDecoderMVS::setUpTileCache(int64_t width, int64_t height) {
@@ -631,7 +576,7 @@ static int32_t smallSigned(VLDecoderMVS::BitReader& bits) {
 void VLDecoderMVS::decodeChromaAC(BitReader& bits, int32_t* block, uint32_t count) {
     uint32_t k = 0;
     while (k < count && !bits.spent) {
-        const uint16_t entry = m_lookahead[bits.peek8()];
+        const uint16_t entry = m_lumaAC.lookahead[bits.peek8()];
         uint32_t symbol;
         if (entry) {
             bits.skip(entry >> 8);
@@ -639,24 +584,21 @@ void VLDecoderMVS::decodeChromaAC(BitReader& bits, int32_t* block, uint32_t coun
         } else {
             int32_t code = int32_t(bits.bits(8));
             int length = 8;
-            while (length < 16 && code > m_maxCode[length]) {
+            while (length < 16 && code > m_lumaAC.maxCode[length]) {
                 code = code << 1 | int32_t(bits.bit());
                 ++length;
             }
-            if (code > m_maxCode[length]) {
+            if (code > m_lumaAC.maxCode[length]) {
                 logMessage(kModule, nullptr, kLogDebug, "bad huffman code.");
                 symbol = 0;
             } else {
-                symbol = m_huffmanValues[code + m_valueOffset[length]];
+                symbol = m_huffmanValues[code + m_lumaAC.valueOffset[length]];
             }
         }
         const uint32_t run = symbol >> 4, size = symbol & 15;
         if (size) {
             k += run;
-            int32_t v = int32_t(bits.bits(int(size)));
-            if (v < (1 << (size - 1)))
-                v -= (1 << size) - 1;
-            block[kZigzag[k + 1 < 80 ? k + 1 : 79]] = v;
+            block[kZigzag[k + 1 < 80 ? k + 1 : 79]] = kdct::extend(bits.bits(int(size)), size);
             ++k;
         } else if (run == 15) {
             k += 16;

@@ -13,6 +13,7 @@
 
 #include "core/KObject.h"
 #include "core/KResult.h"
+#include "imaging/KBlockDCT.h"
 
 #include <cstdint>
 #include <vector>
@@ -90,11 +91,8 @@ private:
     int32_t m_cbToBlue[256];
     int32_t m_crToGreen[256];
     int32_t m_cbToGreen[256];
-    float m_cosines[8][8];
-    // The luminance AC table of JPEG's Annex K: an 8-bit lookahead and the canonical codes.
-    uint16_t m_lookahead[256];
-    int32_t m_maxCode[18];
-    int32_t m_valueOffset[17];
+    // The luminance AC table of JPEG's Annex K, decoding the chroma AC coefficients.
+    kdct::HuffmanCodes m_lumaAC;
     uint8_t m_huffmanValues[256];
 
     std::vector<TileRecord> m_tileCache;

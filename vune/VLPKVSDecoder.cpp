@@ -6,9 +6,9 @@
 #include "core/KLog.h"
 #include "core/KRecursiveMutex.h"
 #include "imaging/KBitmap.h"
+#include "imaging/KBlockDCT.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 static const char* const kModule = "VLPKVSDecoder";
@@ -16,12 +16,9 @@ static const char* const kHuffmanModule = "KVS_Huffman";
 
 namespace {
 
-// Position p of the stream goes to block index kOrder[p]: JPEG's zig-zag with rows and columns
-// exchanged, since a block holds horizontal frequency i / 8 and vertical frequency i % 8.
-const uint8_t kOrder[80] = {0,  8,  1,  2,  9,  16, 24, 17, 10, 3,  4,  11, 18, 25, 32, 40, 33, 26, 19, 12,
-                            5,  6,  13, 20, 27, 34, 41, 48, 56, 49, 42, 35, 28, 21, 14, 7,  15, 22, 29, 36,
-                            43, 50, 57, 58, 51, 44, 37, 30, 23, 31, 38, 45, 52, 59, 60, 53, 46, 39, 47, 54,
-                            61, 62, 55, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
+// A block holds horizontal frequency i / 8 and vertical frequency i % 8: position p of the
+// stream goes to block index kOrder[p].
+const uint8_t* const kOrder = kdct::kZigzagTransposed;
 
 // ITU-T T.81 Tables K.1 and K.2, row by row.
 const uint8_t kLumaTable[64] = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
@@ -37,17 +34,6 @@ const uint8_t kChromaTable[64] = {17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66
 const uint8_t kLumaDCCounts[16] = {0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
 const uint8_t kChromaDCCounts[16] = {0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
 const uint8_t kDCSymbols[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-const uint8_t kLumaACCounts[16] = {0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 0x7d};
-const uint8_t kLumaACSymbols[162] = {
-    0x01, 0x02, 0x03, 0x00, 0x04, 0x11, 0x05, 0x12, 0x21, 0x31, 0x41, 0x06, 0x13, 0x51, 0x61, 0x07, 0x22, 0x71,
-    0x14, 0x32, 0x81, 0x91, 0xa1, 0x08, 0x23, 0x42, 0xb1, 0xc1, 0x15, 0x52, 0xd1, 0xf0, 0x24, 0x33, 0x62, 0x72,
-    0x82, 0x09, 0x0a, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2a, 0x34, 0x35, 0x36, 0x37,
-    0x38, 0x39, 0x3a, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4a, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59,
-    0x5a, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6a, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7a, 0x83,
-    0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8a, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9a, 0xa2, 0xa3,
-    0xa4, 0xa5, 0xa6, 0xa7, 0xa8, 0xa9, 0xaa, 0xb2, 0xb3, 0xb4, 0xb5, 0xb6, 0xb7, 0xb8, 0xb9, 0xba, 0xc2, 0xc3,
-    0xc4, 0xc5, 0xc6, 0xc7, 0xc8, 0xc9, 0xca, 0xd2, 0xd3, 0xd4, 0xd5, 0xd6, 0xd7, 0xd8, 0xd9, 0xda, 0xe1, 0xe2,
-    0xe3, 0xe4, 0xe5, 0xe6, 0xe7, 0xe8, 0xe9, 0xea, 0xf1, 0xf2, 0xf3, 0xf4, 0xf5, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa};
 const uint8_t kChromaACCounts[16] = {0, 2, 1, 2, 4, 4, 3, 4, 7, 5, 4, 4, 0, 1, 2, 0x77};
 const uint8_t kChromaACSymbols[162] = {
     0x00, 0x01, 0x02, 0x03, 0x11, 0x04, 0x05, 0x21, 0x31, 0x06, 0x12, 0x41, 0x51, 0x07, 0x61, 0x71, 0x13, 0x22,
@@ -61,23 +47,6 @@ const uint8_t kChromaACSymbols[162] = {
     0xe2, 0xe3, 0xe4, 0xe5, 0xe6, 0xe7, 0xe8, 0xe9, 0xea, 0xf2, 0xf3, 0xf4, 0xf5, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa};
 
 enum { kLumaDC = 0, kLumaAC = 1, kChromaDC = 2, kChromaAC = 3 };
-
-// C(u) / 2 x cos((2x + 1) u pi / 16), indexed [x][u].
-struct CosineTable {
-    float c[8][8];
-    CosineTable() {
-        for (int x = 0; x < 8; ++x)
-            for (int u = 0; u < 8; ++u)
-                c[x][u] = float((u == 0 ? std::sqrt(0.5) : 1.0) / 2 *
-                                std::cos((2 * x + 1) * u * 3.14159265358979323846 / 16));
-    }
-};
-const CosineTable kCosines;
-
-inline int32_t clamp255(float v) {
-    const int32_t i = int32_t(std::floor(v + 0.5f));
-    return i < 0 ? 0 : (i > 255 ? 255 : i);
-}
 
 inline uint32_t rgbaFromBytes(const uint8_t* rgb) {
     return uint32_t(rgb[0]) | uint32_t(rgb[1]) << 8 | uint32_t(rgb[2]) << 16 | 0xFF000000u;
@@ -115,54 +84,27 @@ struct VLPKVSDecoder::Bits {
 
 // One Huffman table in the form received (counts of lengths 1 to 16 after an ignored first
 // byte, the symbol area) and in decoding form.
-struct VLPKVSDecoder::Huffman {
+struct VLPKVSDecoder::Huffman : kdct::HuffmanCodes {
     uint8_t counts[17] = {};
     uint8_t symbols[256] = {};
-    // Codes of at most 8 bits by their next 8 bits: length << 8 | symbol, 0 where none.
-    uint16_t lookahead[256] = {};
-    int32_t maxCode[18] = {};
-    int32_t valueOffset[18] = {};
 
     void build(bool dc) {
-        int32_t sizes[257];
-        int32_t total = 0;
-        for (int l = 1; l <= 16; ++l)
-            for (int i = 0; i < counts[l]; ++i) {
-                if (total >= 256) {
-                    logMessage(kHuffmanModule, nullptr, kLogWarn, "bad huffman table 1!");
-                    return;
-                }
-                sizes[total++] = l;
-            }
-        int32_t codes[256];
-        int32_t code = 0;
-        int32_t k = 0;
-        for (int l = 1; l <= 16; ++l) {
-            valueOffset[l] = k - code;
-            while (k < total && sizes[k] == l)
-                codes[k++] = code++;
-            maxCode[l] = counts[l] ? code - 1 : -1;
-            if (code > (1 << l)) {
-                logMessage(kHuffmanModule, nullptr, kLogWarn, "bad huffman table 2!");
-                return;
-            }
-            code <<= 1;
+        const BuildResult built = HuffmanCodes::build(counts + 1, symbols);
+        if (built != kBuilt) {
+            logMessage(kHuffmanModule, nullptr, kLogWarn,
+                       built == kTooManyCodes ? "bad huffman table 1!" : "bad huffman table 2!");
+            return;
         }
-        maxCode[17] = 0xFFFFF;
-        std::memset(lookahead, 0, sizeof(lookahead));
-        for (int i = 0; i < total; ++i) {
-            if (sizes[i] > 8)
-                continue;
-            const int shift = 8 - sizes[i];
-            for (int fill = 0; fill < (1 << shift); ++fill)
-                lookahead[(codes[i] << shift) | fill] = uint16_t(sizes[i] << 8 | symbols[i]);
-        }
-        if (dc)
+        if (dc) {
+            int32_t total = 0;
+            for (int l = 1; l <= 16; ++l)
+                total += counts[l];
             for (int i = 0; i < total; ++i)
                 if (symbols[i] > 15) {
                     logMessage(kHuffmanModule, nullptr, kLogWarn, "bad huffman table 3!");
                     break;
                 }
+        }
     }
 
     void setDefault(const uint8_t* lengthCounts, const uint8_t* values, int32_t valueCount, bool dc) {
@@ -209,7 +151,7 @@ VLPKVSDecoder::VLPKVSDecoder() : m_tables(4), m_cache(cacheEntries) {
     std::memset(m_pixels, 0, sizeof(m_pixels));
     std::memset(static_cast<void*>(m_cache.data()), 0, m_cache.size() * sizeof(CacheEntry));
     m_tables[kLumaDC].setDefault(kLumaDCCounts, kDCSymbols, 12, true);
-    m_tables[kLumaAC].setDefault(kLumaACCounts, kLumaACSymbols, 162, false);
+    m_tables[kLumaAC].setDefault(kdct::kLumaACCounts, kdct::kLumaACSymbols, 162, false);
     m_tables[kChromaDC].setDefault(kChromaDCCounts, kDCSymbols, 12, true);
     m_tables[kChromaAC].setDefault(kChromaACCounts, kChromaACSymbols, 162, false);
 }
@@ -576,7 +518,7 @@ KResult readExtended(VLPKVSDecoder::Bits& bits, uint32_t size, int16_t* value) {
     const KResult r = bits.read(int(size), &v);
     if (r < 0)
         return r;
-    *value = int16_t(v >= (1u << (size - 1)) ? int32_t(v) : int32_t(v) - int32_t((1u << size) - 1));
+    *value = int16_t(kdct::extend(v, size));
     return KResultOK;
 }
 
@@ -613,30 +555,9 @@ void VLPKVSDecoder::renderBlock(int64_t px, int64_t py, int64_t columns, int64_t
         float f[64];
         for (int i = 0; i < 64; ++i)
             f[i] = float(block[i]) * float(quant[i]) / 16.0f;
-        // Over the vertical frequencies first (index 8u + v), then the horizontal ones.
-        float columnPass[8][8];  // [u][y]
-        for (int u = 0; u < 8; ++u)
-            for (int yy = 0; yy < 8; ++yy) {
-                float sum = 0;
-                for (int v = 0; v < 8; ++v)
-                    sum += kCosines.c[yy][v] * f[8 * u + v];
-                columnPass[u][yy] = sum;
-            }
-        for (int yy = 0; yy < 8; ++yy)
-            for (int xx = 0; xx < 8; ++xx) {
-                float sum = 0;
-                for (int u = 0; u < 8; ++u)
-                    sum += kCosines.c[xx][u] * columnPass[u][yy];
-                samples[component][8 * yy + xx] = sum;
-            }
+        kdct::inverseTransform(f, samples[component], kdct::Layout::horizontalRows);
     }
-    for (int i = 0; i < 64; ++i) {
-        const float y = samples[0][i] + 128, cb = samples[1][i], cr = samples[2][i];
-        const uint32_t red = uint32_t(clamp255(y + 1.402f * cr));
-        const uint32_t green = uint32_t(clamp255(y - 0.34414f * cb - 0.71414f * cr));
-        const uint32_t blue = uint32_t(clamp255(y + 1.772f * cb));
-        m_pixels[i] = red | green << 8 | blue << 16 | 0xFF000000u;
-    }
+    kdct::pixelsFromYCbCr(samples[0], samples[1], samples[2], m_pixels, true);
     if (columns > 0 && rows > 0)
         m_frameBuffer->putPixelsRGBAWithStride(m_pixels, 8, px, py, columns, rows);
 }

@@ -256,6 +256,49 @@ public:
         if (has(field))
             value = readColor(r);
     }
+    // The field groups several orders share, from field `first` on.
+    // A destination rectangle: left, top, width, height.
+    template <class Order>
+    void destination(unsigned first, Order& o) {
+        coord(first, o.nLeftRect);
+        coord(first + 1, o.nTopRect);
+        coord(first + 2, o.nWidth);
+        coord(first + 3, o.nHeight);
+    }
+    // A rectangle by its edges, in coordinates or in plain 16-bit values.
+    void edges(unsigned first, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
+        coord(first, left);
+        coord(first + 1, top);
+        coord(first + 2, right);
+        coord(first + 3, bottom);
+    }
+    void s16Edges(unsigned first, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
+        s16(first, left);
+        s16(first + 1, top);
+        s16(first + 2, right);
+        s16(first + 3, bottom);
+    }
+    // A point: x, y.
+    void point(unsigned first, int32_t& x, int32_t& y) {
+        coord(first, x);
+        coord(first + 1, y);
+    }
+    // Background and foreground colours, then the five brush fields.
+    template <class Order>
+    void pattern(unsigned first, Order& o) {
+        color(first, o.backColor);
+        color(first + 1, o.foreColor);
+        brush(first + 2, o.brush);
+    }
+    // The bitmap cache's id in the low byte and the colour table's index in the high one.
+    template <class Order>
+    void cacheIdAndColorIndex(unsigned field, Order& o) {
+        if (has(field)) {
+            const uint16_t id = r.u16le();
+            o.cacheId = id & 0xFF;
+            o.colorIndex = id >> 8;
+        }
+    }
     // The five brush fields from `first`: origin x and y, style, hatch and the seven more rows.
     void brush(unsigned first, rdpBrush& brush) {
         u8(first, brush.x);
@@ -286,6 +329,34 @@ private:
     uint32_t m_flags;
     bool m_delta;
 };
+
+// Fields 1 to 7 of the opaque rectangles: the rectangle, then the colour one byte per field:
+// red (or the palette index), green, blue.
+template <class Order>
+void readOpaqueRectFields(FieldReader& f, Order& o) {
+    f.destination(1, o);
+    for (unsigned i = 0; i < 3; ++i) {
+        if (f.has(5 + i))
+            o.color = (o.color & ~(0xFFu << (8 * i))) | (uint32_t(f.r.u8()) << (8 * i));
+    }
+}
+
+// Fields 1 to 14 of the fast index and fast glyph orders: cache, character increment and
+// acceleration flags, colours, the background and opaque rectangles and the origin.
+template <class Order>
+void readFastTextFields(FieldReader& f, Order& o) {
+    f.u8(1, o.cacheId);
+    if (f.has(2)) {
+        const uint16_t drawing = f.r.u16le();
+        o.ulCharInc = drawing & 0xFF;
+        o.flAccel = drawing >> 8;
+    }
+    f.color(3, o.backColor);
+    f.color(4, o.foreColor);
+    f.edges(5, o.bkLeft, o.bkTop, o.bkRight, o.bkBottom);
+    f.edges(9, o.opLeft, o.opTop, o.opRight, o.opBottom);
+    f.point(13, o.x, o.y);
+}
 
 // A delta-encoded rectangle list of `count` entries over `bytes`, into entries 1..count.
 bool decodeDeltaRects(const uint8_t* bytes, size_t length, uint32_t count, DELTA_RECT* rects) {
@@ -883,51 +954,33 @@ bool RDPUpdateParser::Impl::primaryFields(FieldReader& f, uint8_t type) {
     switch (type) {
     case kPrimaryDstBlt: {
         DSTBLT_ORDER& o = m_dstBlt;
-        f.coord(1, o.nLeftRect);
-        f.coord(2, o.nTopRect);
-        f.coord(3, o.nWidth);
-        f.coord(4, o.nHeight);
+        f.destination(1, o);
         f.u8(5, o.bRop);
         return true;
     }
     case kPrimaryPatBlt: {
         PATBLT_ORDER& o = m_patBlt;
-        f.coord(1, o.nLeftRect);
-        f.coord(2, o.nTopRect);
-        f.coord(3, o.nWidth);
-        f.coord(4, o.nHeight);
+        f.destination(1, o);
         f.u8(5, o.bRop);
-        f.color(6, o.backColor);
-        f.color(7, o.foreColor);
-        f.brush(8, o.brush);
+        f.pattern(6, o);
         return true;
     }
     case kPrimaryScrBlt: {
         SCRBLT_ORDER& o = m_scrBlt;
-        f.coord(1, o.nLeftRect);
-        f.coord(2, o.nTopRect);
-        f.coord(3, o.nWidth);
-        f.coord(4, o.nHeight);
+        f.destination(1, o);
         f.u8(5, o.bRop);
-        f.coord(6, o.nXSrc);
-        f.coord(7, o.nYSrc);
+        f.point(6, o.nXSrc, o.nYSrc);
         return true;
     }
     case kPrimaryDrawNineGrid: {
         DRAW_NINE_GRID_ORDER& o = m_drawNineGrid;
-        f.coord(1, o.srcLeft);
-        f.coord(2, o.srcTop);
-        f.coord(3, o.srcRight);
-        f.coord(4, o.srcBottom);
+        f.edges(1, o.srcLeft, o.srcTop, o.srcRight, o.srcBottom);
         f.u16(5, o.bitmapId);
         return true;
     }
     case kPrimaryMultiDrawNineGrid: {
         MULTI_DRAW_NINE_GRID_ORDER& o = m_multiDrawNineGrid;
-        f.coord(1, o.srcLeft);
-        f.coord(2, o.srcTop);
-        f.coord(3, o.srcRight);
-        f.coord(4, o.srcBottom);
+        f.edges(1, o.srcLeft, o.srcTop, o.srcRight, o.srcBottom);
         f.u16(5, o.bitmapId);
         f.u8(6, o.nDeltaEntries);
         return readDeltaRectField(f, 7, o.nDeltaEntries, o.cbData, o.rectangles);
@@ -935,10 +988,7 @@ bool RDPUpdateParser::Impl::primaryFields(FieldReader& f, uint8_t type) {
     case kPrimaryLineTo: {
         LINE_TO_ORDER& o = m_lineTo;
         f.u16(1, o.backMode);
-        f.coord(2, o.nXStart);
-        f.coord(3, o.nYStart);
-        f.coord(4, o.nXEnd);
-        f.coord(5, o.nYEnd);
+        f.edges(2, o.nXStart, o.nYStart, o.nXEnd, o.nYEnd);
         f.color(6, o.backColor);
         f.u8(7, o.bRop2);
         f.u8(8, o.penStyle);
@@ -948,106 +998,61 @@ bool RDPUpdateParser::Impl::primaryFields(FieldReader& f, uint8_t type) {
     }
     case kPrimaryOpaqueRect:
     case kPrimaryMultiOpaqueRect: {
-        const bool multi = type == kPrimaryMultiOpaqueRect;
-        int32_t* left = multi ? &m_multiOpaqueRect.nLeftRect : &m_opaqueRect.nLeftRect;
-        int32_t* top = multi ? &m_multiOpaqueRect.nTopRect : &m_opaqueRect.nTopRect;
-        int32_t* width = multi ? &m_multiOpaqueRect.nWidth : &m_opaqueRect.nWidth;
-        int32_t* height = multi ? &m_multiOpaqueRect.nHeight : &m_opaqueRect.nHeight;
-        uint32_t* color = multi ? &m_multiOpaqueRect.color : &m_opaqueRect.color;
-        f.coord(1, *left);
-        f.coord(2, *top);
-        f.coord(3, *width);
-        f.coord(4, *height);
-        // The colour comes one byte per field: red (or the palette index), green, blue.
-        for (unsigned i = 0; i < 3; ++i) {
-            if (f.has(5 + i))
-                *color = (*color & ~(0xFFu << (8 * i))) | (uint32_t(f.r.u8()) << (8 * i));
-        }
-        if (!multi)
+        if (type == kPrimaryOpaqueRect) {
+            readOpaqueRectFields(f, m_opaqueRect);
             return true;
+        }
         MULTI_OPAQUE_RECT_ORDER& o = m_multiOpaqueRect;
+        readOpaqueRectFields(f, o);
         f.u8(8, o.numRectangles);
         return readDeltaRectField(f, 9, o.numRectangles, o.cbData, o.rectangles);
     }
     case kPrimarySaveBitmap: {
         SAVE_BITMAP_ORDER& o = m_saveBitmap;
         f.u32(1, o.savedBitmapPosition);
-        f.coord(2, o.nLeftRect);
-        f.coord(3, o.nTopRect);
-        f.coord(4, o.nRightRect);
-        f.coord(5, o.nBottomRect);
+        f.edges(2, o.nLeftRect, o.nTopRect, o.nRightRect, o.nBottomRect);
         f.u8(6, o.operation);
         return true;
     }
     case kPrimaryMemBlt: {
         MEMBLT_ORDER& o = m_memBlt;
-        if (f.has(1)) {
-            const uint16_t id = f.r.u16le();
-            o.cacheId = id & 0xFF;
-            o.colorIndex = id >> 8;
-        }
-        f.coord(2, o.nLeftRect);
-        f.coord(3, o.nTopRect);
-        f.coord(4, o.nWidth);
-        f.coord(5, o.nHeight);
+        f.cacheIdAndColorIndex(1, o);
+        f.destination(2, o);
         f.u8(6, o.bRop);
-        f.coord(7, o.nXSrc);
-        f.coord(8, o.nYSrc);
+        f.point(7, o.nXSrc, o.nYSrc);
         f.u16(9, o.cacheIndex);
         return true;
     }
     case kPrimaryMem3Blt: {
         MEM3BLT_ORDER& o = m_mem3Blt;
-        if (f.has(1)) {
-            const uint16_t id = f.r.u16le();
-            o.cacheId = id & 0xFF;
-            o.colorIndex = id >> 8;
-        }
-        f.coord(2, o.nLeftRect);
-        f.coord(3, o.nTopRect);
-        f.coord(4, o.nWidth);
-        f.coord(5, o.nHeight);
+        f.cacheIdAndColorIndex(1, o);
+        f.destination(2, o);
         f.u8(6, o.bRop);
-        f.coord(7, o.nXSrc);
-        f.coord(8, o.nYSrc);
-        f.color(9, o.backColor);
-        f.color(10, o.foreColor);
-        f.brush(11, o.brush);
+        f.point(7, o.nXSrc, o.nYSrc);
+        f.pattern(9, o);
         f.u16(16, o.cacheIndex);
         return true;
     }
     case kPrimaryMultiDstBlt: {
         MULTI_DSTBLT_ORDER& o = m_multiDstBlt;
-        f.coord(1, o.nLeftRect);
-        f.coord(2, o.nTopRect);
-        f.coord(3, o.nWidth);
-        f.coord(4, o.nHeight);
+        f.destination(1, o);
         f.u8(5, o.bRop);
         f.u8(6, o.numRectangles);
         return readDeltaRectField(f, 7, o.numRectangles, o.cbData, o.rectangles);
     }
     case kPrimaryMultiPatBlt: {
         MULTI_PATBLT_ORDER& o = m_multiPatBlt;
-        f.coord(1, o.nLeftRect);
-        f.coord(2, o.nTopRect);
-        f.coord(3, o.nWidth);
-        f.coord(4, o.nHeight);
+        f.destination(1, o);
         f.u8(5, o.bRop);
-        f.color(6, o.backColor);
-        f.color(7, o.foreColor);
-        f.brush(8, o.brush);
+        f.pattern(6, o);
         f.u8(13, o.numRectangles);
         return readDeltaRectField(f, 14, o.numRectangles, o.cbData, o.rectangles);
     }
     case kPrimaryMultiScrBlt: {
         MULTI_SCRBLT_ORDER& o = m_multiScrBlt;
-        f.coord(1, o.nLeftRect);
-        f.coord(2, o.nTopRect);
-        f.coord(3, o.nWidth);
-        f.coord(4, o.nHeight);
+        f.destination(1, o);
         f.u8(5, o.bRop);
-        f.coord(6, o.nXSrc);
-        f.coord(7, o.nYSrc);
+        f.point(6, o.nXSrc, o.nYSrc);
         f.u8(8, o.numRectangles);
         return readDeltaRectField(f, 9, o.numRectangles, o.cbData, o.rectangles);
     }
@@ -1056,26 +1061,11 @@ bool RDPUpdateParser::Impl::primaryFields(FieldReader& f, uint8_t type) {
         const bool glyph = type == kPrimaryFastGlyph;
         FAST_INDEX_ORDER& o = m_fastIndex;
         FAST_GLYPH_ORDER& g = m_fastGlyph;
-        f.u8(1, glyph ? g.cacheId : o.cacheId);
-        if (f.has(2)) {
-            const uint16_t drawing = f.r.u16le();
-            (glyph ? g.ulCharInc : o.ulCharInc) = drawing & 0xFF;
-            (glyph ? g.flAccel : o.flAccel) = drawing >> 8;
-        }
-        f.color(3, glyph ? g.backColor : o.backColor);
-        f.color(4, glyph ? g.foreColor : o.foreColor);
-        f.coord(5, glyph ? g.bkLeft : o.bkLeft);
-        f.coord(6, glyph ? g.bkTop : o.bkTop);
-        f.coord(7, glyph ? g.bkRight : o.bkRight);
-        f.coord(8, glyph ? g.bkBottom : o.bkBottom);
-        f.coord(9, glyph ? g.opLeft : o.opLeft);
-        f.coord(10, glyph ? g.opTop : o.opTop);
-        f.coord(11, glyph ? g.opRight : o.opRight);
-        f.coord(12, glyph ? g.opBottom : o.opBottom);
-        f.coord(13, glyph ? g.x : o.x);
-        f.coord(14, glyph ? g.y : o.y);
-        if (!glyph)
+        if (!glyph) {
+            readFastTextFields(f, o);
             return readGlyphBytes(f, 15, o.cbData, o.data);
+        }
+        readFastTextFields(f, g);
         if (!f.has(15))
             return true;
         if (!readGlyphBytes(f, 15, g.cbData, g.data))
@@ -1098,8 +1088,7 @@ bool RDPUpdateParser::Impl::primaryFields(FieldReader& f, uint8_t type) {
     }
     case kPrimaryPolygonSC: {
         POLYGON_SC_ORDER& o = m_polygonSC;
-        f.coord(1, o.xStart);
-        f.coord(2, o.yStart);
+        f.point(1, o.xStart, o.yStart);
         f.u8(3, o.bRop2);
         f.u8(4, o.fillMode);
         f.color(5, o.brushColor);
@@ -1109,21 +1098,17 @@ bool RDPUpdateParser::Impl::primaryFields(FieldReader& f, uint8_t type) {
     }
     case kPrimaryPolygonCB: {
         POLYGON_CB_ORDER& o = m_polygonCB;
-        f.coord(1, o.xStart);
-        f.coord(2, o.yStart);
+        f.point(1, o.xStart, o.yStart);
         f.u8(3, o.bRop2);
         f.u8(4, o.fillMode);
-        f.color(5, o.backColor);
-        f.color(6, o.foreColor);
-        f.brush(7, o.brush);
+        f.pattern(5, o);
         f.u8(12, o.numPoints);
         o.points = o.pointList;
         return readDeltaPointField(f, 13, o.numPoints, o.cbData, o.pointList);
     }
     case kPrimaryPolyline: {
         POLYLINE_ORDER& o = m_polyline;
-        f.coord(1, o.xStart);
-        f.coord(2, o.yStart);
+        f.point(1, o.xStart, o.yStart);
         f.u8(3, o.bRop2);
         f.u16(4, o.brushCacheEntry);
         f.color(5, o.penColor);
@@ -1133,10 +1118,7 @@ bool RDPUpdateParser::Impl::primaryFields(FieldReader& f, uint8_t type) {
     }
     case kPrimaryEllipseSC: {
         ELLIPSE_SC_ORDER& o = m_ellipseSC;
-        f.coord(1, o.leftRect);
-        f.coord(2, o.topRect);
-        f.coord(3, o.rightRect);
-        f.coord(4, o.bottomRect);
+        f.edges(1, o.leftRect, o.topRect, o.rightRect, o.bottomRect);
         f.u8(5, o.bRop2);
         f.u8(6, o.fillMode);
         f.color(7, o.color);
@@ -1144,15 +1126,10 @@ bool RDPUpdateParser::Impl::primaryFields(FieldReader& f, uint8_t type) {
     }
     case kPrimaryEllipseCB: {
         ELLIPSE_CB_ORDER& o = m_ellipseCB;
-        f.coord(1, o.leftRect);
-        f.coord(2, o.topRect);
-        f.coord(3, o.rightRect);
-        f.coord(4, o.bottomRect);
+        f.edges(1, o.leftRect, o.topRect, o.rightRect, o.bottomRect);
         f.u8(5, o.bRop2);
         f.u8(6, o.fillMode);
-        f.color(7, o.backColor);
-        f.color(8, o.foreColor);
-        f.brush(9, o.brush);
+        f.pattern(7, o);
         return true;
     }
     case kPrimaryGlyphIndex: {
@@ -1163,14 +1140,8 @@ bool RDPUpdateParser::Impl::primaryFields(FieldReader& f, uint8_t type) {
         f.u8(4, o.fOpRedundant);
         f.color(5, o.backColor);
         f.color(6, o.foreColor);
-        f.s16(7, o.bkLeft);
-        f.s16(8, o.bkTop);
-        f.s16(9, o.bkRight);
-        f.s16(10, o.bkBottom);
-        f.s16(11, o.opLeft);
-        f.s16(12, o.opTop);
-        f.s16(13, o.opRight);
-        f.s16(14, o.opBottom);
+        f.s16Edges(7, o.bkLeft, o.bkTop, o.bkRight, o.bkBottom);
+        f.s16Edges(11, o.opLeft, o.opTop, o.opRight, o.opBottom);
         f.brush(15, o.brush);
         f.s16(20, o.x);
         f.s16(21, o.y);

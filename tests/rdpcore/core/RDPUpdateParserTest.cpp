@@ -413,6 +413,149 @@ TEST(RDPUpdateParser, GlyphOrdersCarryTheirBytesAndFastGlyphItsGlyph) {
     EXPECT_EQ(rec.fastGlyphBits[0], (Bytes{0xAA, 0x55, 0x00, 0x00}));
 }
 
+// One primary order with every field present, in absolute coordinates: the control byte with a
+// type change, the type, the field flag bytes, then the fields as they are added.
+class AllFields {
+public:
+    AllFields(uint8_t type, int flagBytes, int fields) : m_bytes{0x09, type} {
+        const uint32_t flags = (1u << fields) - 1;
+        for (int i = 0; i < flagBytes; ++i)
+            m_bytes.push_back(uint8_t(flags >> (8 * i)));
+    }
+    AllFields& u8(uint8_t v) {
+        m_bytes.push_back(v);
+        return *this;
+    }
+    AllFields& u16(uint16_t v) { return u8(uint8_t(v)).u8(uint8_t(v >> 8)); }
+    AllFields& u32(uint32_t v) { return u16(uint16_t(v)).u16(uint16_t(v >> 16)); }
+    AllFields& color(uint8_t red, uint8_t green, uint8_t blue) { return u8(red).u8(green).u8(blue); }
+    AllFields& u16s(std::initializer_list<uint16_t> values) {
+        for (uint16_t v : values)
+            u16(v);
+        return *this;
+    }
+    // Background 0x332211 and foreground 0x665544.
+    AllFields& colors() { return color(0x11, 0x22, 0x33).color(0x44, 0x55, 0x66); }
+    // Brush origin 1, 2, style 3, hatch 0x81 and the seven more rows 1 to 7.
+    AllFields& brush() {
+        u8(1).u8(2).u8(3).u8(0x81);
+        for (uint8_t row = 1; row <= 7; ++row)
+            u8(row);
+        return *this;
+    }
+    const Bytes& bytes() const { return m_bytes; }
+
+private:
+    Bytes m_bytes;
+};
+
+void expectTheAllFieldsBrush(const rdpBrush& brush) {
+    EXPECT_EQ(brush.x, 1u);
+    EXPECT_EQ(brush.y, 2u);
+    EXPECT_EQ(brush.style, 3u);
+    EXPECT_EQ(brush.hatch, 0x81u);
+    // From the top row: the seven more rows reversed, then the hatch as the bottom row.
+    EXPECT_EQ(Bytes(brush.p8x8, brush.p8x8 + 8), (Bytes{7, 6, 5, 4, 3, 2, 1, 0x81}));
+}
+
+// Each order with all its fields, each field a value of its own, lands every field in its member.
+TEST(RDPUpdateParser, EveryFieldOfAnOrderLandsInItsOwnMember) {
+    rdpUpdate update;
+    rdpPrimaryUpdate& p = update.primary;
+    SCRBLT_ORDER scrBlt{};
+    SAVE_BITMAP_ORDER saveBitmap{};
+    DRAW_NINE_GRID_ORDER nineGrid{};
+    LINE_TO_ORDER lineTo{};
+    MEM3BLT_ORDER mem3Blt{};
+    FAST_INDEX_ORDER fastIndex{};
+    ELLIPSE_CB_ORDER ellipse{};
+    GLYPH_INDEX_ORDER glyphIndex{};
+    p.ScrBlt.append([&](rdpContext*, const SCRBLT_ORDER* o) { scrBlt = *o; });
+    p.SaveBitmap.append([&](rdpContext*, const SAVE_BITMAP_ORDER* o) { saveBitmap = *o; });
+    p.DrawNineGrid.append([&](rdpContext*, const DRAW_NINE_GRID_ORDER* o) { nineGrid = *o; });
+    p.LineTo.append([&](rdpContext*, const LINE_TO_ORDER* o) { lineTo = *o; });
+    p.Mem3Blt.append([&](rdpContext*, const MEM3BLT_ORDER* o) { mem3Blt = *o; });
+    p.FastIndex.append([&](rdpContext*, const FAST_INDEX_ORDER* o) { fastIndex = *o; });
+    p.EllipseCB.append([&](rdpContext*, const ELLIPSE_CB_ORDER* o) { ellipse = *o; });
+    p.GlyphIndex.append([&](rdpContext*, const GLYPH_INDEX_ORDER* o) { glyphIndex = *o; });
+    rdpSettings settings;
+    rdpContext context;
+    context.settings = &settings;
+    context.update = &update;
+    RDPUpdateParser parser(&context, nullptr);
+
+    const AllFields scr = AllFields(0x02, 1, 7).u16s({10, 11, 12, 13}).u8(0xCC).u16s({14, 0xFFF1});
+    const AllFields save = AllFields(0x0B, 1, 6).u32(0x01020304).u16s({20, 21, 22, 23}).u8(1);
+    const AllFields grid = AllFields(0x07, 1, 5).u16s({30, 31, 32, 33, 0x0405});
+    const AllFields line = AllFields(0x09, 2, 10)
+                               .u16s({2, 40, 41, 42, 43})
+                               .color(0x11, 0x22, 0x33)
+                               .u8(0x0D)
+                               .u8(4)
+                               .u8(5)
+                               .color(0x44, 0x55, 0x66);
+    const AllFields mem3 =
+        AllFields(0x0E, 3, 16).u16s({0x0306, 50, 51, 52, 53}).u8(0xB8).u16s({54, 55}).colors().brush().u16(0x0234);
+    const AllFields fast = AllFields(0x13, 2, 15)
+                               .u8(9)
+                               .u16(0x0C03)
+                               .colors()
+                               .u16s({60, 61, 62, 63, 64, 65, 66, 67, 68, 69})
+                               .u8(2)
+                               .u8(0xAB)
+                               .u8(0xCD);
+    const AllFields ellipseCB = AllFields(0x1A, 2, 13).u16s({70, 71, 72, 73}).u8(0x0D).u8(2).colors().brush();
+    const AllFields glyph = AllFields(0x1B, 3, 22)
+                                .u8(7)
+                                .u8(3)
+                                .u8(1)
+                                .u8(1)
+                                .colors()
+                                .u16s({80, 81, 82, 83, 84, 85, 86, 0xFFFE})
+                                .brush()
+                                .u16s({88, 89})
+                                .u8(1)
+                                .u8(0x5A);
+    const Bytes orders = slowOrders({scr.bytes(), save.bytes(), grid.bytes(), line.bytes(), mem3.bytes(), fast.bytes(),
+                                     ellipseCB.bytes(), glyph.bytes()});
+    ASSERT_EQ(parser.processSlowPathUpdate(orders.data(), orders.size()), 0);
+
+    // Each order's members in field order, beside the values its fields carried.
+    using Values = std::vector<int64_t>;
+    EXPECT_EQ((Values{scrBlt.nLeftRect, scrBlt.nTopRect, scrBlt.nWidth, scrBlt.nHeight, scrBlt.bRop, scrBlt.nXSrc,
+                      scrBlt.nYSrc}),
+              (Values{10, 11, 12, 13, 0xCC, 14, -15}));
+    EXPECT_EQ((Values{saveBitmap.savedBitmapPosition, saveBitmap.nLeftRect, saveBitmap.nTopRect, saveBitmap.nRightRect,
+                      saveBitmap.nBottomRect, saveBitmap.operation}),
+              (Values{0x01020304, 20, 21, 22, 23, 1}));
+    EXPECT_EQ((Values{nineGrid.srcLeft, nineGrid.srcTop, nineGrid.srcRight, nineGrid.srcBottom, nineGrid.bitmapId}),
+              (Values{30, 31, 32, 33, 0x0405}));
+    EXPECT_EQ((Values{lineTo.backMode, lineTo.nXStart, lineTo.nYStart, lineTo.nXEnd, lineTo.nYEnd, lineTo.backColor,
+                      lineTo.bRop2, lineTo.penStyle, lineTo.penWidth, lineTo.penColor}),
+              (Values{2, 40, 41, 42, 43, 0x332211, 0x0D, 4, 5, 0x665544}));
+    EXPECT_EQ((Values{mem3Blt.cacheId, mem3Blt.colorIndex, mem3Blt.nLeftRect, mem3Blt.nTopRect, mem3Blt.nWidth,
+                      mem3Blt.nHeight, mem3Blt.bRop, mem3Blt.nXSrc, mem3Blt.nYSrc, mem3Blt.backColor, mem3Blt.foreColor,
+                      mem3Blt.cacheIndex}),
+              (Values{6, 3, 50, 51, 52, 53, 0xB8, 54, 55, 0x332211, 0x665544, 0x0234}));
+    expectTheAllFieldsBrush(mem3Blt.brush);
+    EXPECT_EQ(
+        (Values{fastIndex.cacheId, fastIndex.ulCharInc, fastIndex.flAccel, fastIndex.backColor, fastIndex.foreColor,
+                fastIndex.bkLeft, fastIndex.bkTop, fastIndex.bkRight, fastIndex.bkBottom, fastIndex.opLeft,
+                fastIndex.opTop, fastIndex.opRight, fastIndex.opBottom, fastIndex.x, fastIndex.y, fastIndex.cbData}),
+        (Values{9, 3, 0x0C, 0x332211, 0x665544, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 2}));
+    EXPECT_EQ(Bytes(fastIndex.data, fastIndex.data + 2), (Bytes{0xAB, 0xCD}));
+    EXPECT_EQ((Values{ellipse.leftRect, ellipse.topRect, ellipse.rightRect, ellipse.bottomRect, ellipse.bRop2,
+                      ellipse.fillMode, ellipse.backColor, ellipse.foreColor}),
+              (Values{70, 71, 72, 73, 0x0D, 2, 0x332211, 0x665544}));
+    expectTheAllFieldsBrush(ellipse.brush);
+    EXPECT_EQ((Values{glyphIndex.cacheId, glyphIndex.flAccel, glyphIndex.ulCharInc, glyphIndex.fOpRedundant,
+                      glyphIndex.backColor, glyphIndex.foreColor, glyphIndex.bkLeft, glyphIndex.bkTop,
+                      glyphIndex.bkRight, glyphIndex.bkBottom, glyphIndex.opLeft, glyphIndex.opTop, glyphIndex.opRight,
+                      glyphIndex.opBottom, glyphIndex.x, glyphIndex.y, glyphIndex.cbData, glyphIndex.data[0]}),
+              (Values{7, 3, 1, 1, 0x332211, 0x665544, 80, 81, 82, 83, 84, 85, 86, -2, 88, 89, 1, 0x5A}));
+    expectTheAllFieldsBrush(glyphIndex.brush);
+}
+
 // Every primary order type reaches its own list, and its number of field flag bytes is right:
 // an order of the type with no fields present is followed by an order that must still parse.
 TEST(RDPUpdateParser, EveryPrimaryOrderTypeHasItsListAndFieldFlagBytes) {
