@@ -13,7 +13,8 @@
 //   rate and CPU time; the same for TigerVNC's viewer in its own process.
 // - The full-screen session users meet: the program started as a user starts it and TigerVNC's
 //   viewer, each its own process, in interleaved rounds over a full-screen terminal, a moving
-//   picture and an idle screen: CPU, the bytes received and the bytes written to the X server.
+//   picture and an idle screen, at 1920 x 1080 and at 3840 x 2160 (a server and a display of their
+//   own): CPU, the bytes received and written to the X server, the picture's frames shown.
 // - Start-up and an idle session: the program (opening a stored entry with that pixel format and
 //   encoding), a floor program of the same toolkit and window kind, and TigerVNC's viewer, each
 //   its own process (see below).
@@ -302,23 +303,39 @@ private:
 
 // Counts, on a thread and display connection of its own, the frames of a ServerAnimation that a
 // window (the root window with 0) of the viewer's display shows: every change of the marker to
-// another of its colours.
+// another of its colours. The desktop may lie (dx, dy) into the window, and a viewer of fewer
+// colours shows the marker's colours within `tolerance` in each channel.
 class FrameCounter {
 public:
-    FrameCounter(const std::string& displayName, unsigned long window) {
-        m_thread = std::thread([this, displayName, window] {
+    FrameCounter(const std::string& displayName, unsigned long window, int dx = 0, int dy = 0, int tolerance = 0) {
+        m_thread = std::thread([this, displayName, window, dx, dy, tolerance] {
             const double started = threadCPUSeconds();
+            const int x = ServerAnimation::markerX() + dx, y = ServerAnimation::markerY() + dy;
+            // The marker's colour a pixel shows, or -1.
+            const auto markerShown = [tolerance](long pixel) {
+                for (int colour = 0; colour < 8 && pixel >= 0; ++colour) {
+                    const long wanted = ServerAnimation::markerColour(colour);
+                    bool near = true;
+                    for (int shift : {0, 8, 16})
+                        near =
+                            near && std::abs(int((pixel >> shift) & 0xFF) - int((wanted >> shift) & 0xFF)) <= tolerance;
+                    if (near)
+                        return colour;
+                }
+                return -1;
+            };
             if (Display* display = XOpenDisplay(displayName.c_str())) {
                 // What the screen shows at the start is no new frame.
-                long last = pixelAt(display, window, ServerAnimation::markerX(), ServerAnimation::markerY());
+                long last = pixelAt(display, window, x, y);
+                int lastColour = markerShown(last);
                 while (!m_stop) {
-                    const long pixel = pixelAt(display, window, ServerAnimation::markerX(), ServerAnimation::markerY());
+                    const long pixel = pixelAt(display, window, x, y);
                     if (pixel != last) {
-                        for (int colour = 0; colour < 8; ++colour)
-                            if (pixel == ServerAnimation::markerColour(colour)) {
-                                ++m_shown;
-                                break;
-                            }
+                        const int colour = markerShown(pixel);
+                        if (colour >= 0 && colour != lastColour) {
+                            ++m_shown;
+                            lastColour = colour;
+                        }
                         last = pixel;
                     }
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -714,7 +731,7 @@ const int kSessionWindowMinimum = 400;
 // Fills the server's whole screen with kStartColour while it lives.
 class SolidScreen {
 public:
-    explicit SolidScreen(const std::string& name) {
+    explicit SolidScreen(const std::string& name, int width = kWidth, int height = kHeight) {
         m_display = XOpenDisplay(name.c_str());
         if (!m_display)
             return;
@@ -722,8 +739,8 @@ public:
         attributes.override_redirect = True;
         attributes.background_pixel = kStartColour;
         const Window window =
-            XCreateWindow(m_display, DefaultRootWindow(m_display), 0, 0, kWidth, kHeight, 0, CopyFromParent,
-                          InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+            XCreateWindow(m_display, DefaultRootWindow(m_display), 0, 0, unsigned(width), unsigned(height), 0,
+                          CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
         XMapRaised(m_display, window);
         XSync(m_display, False);
     }
@@ -1110,7 +1127,8 @@ BENCHMARK(BM_IdleSessionTigerVNC)->Unit(benchmark::kSecond)->Iterations(3)->UseR
 // the bytes it wrote a second and per frame the server drew (/proc's wchar: the
 // requests of its X connection are nearly all of it); and the ratio of the two viewers' CPU.
 // Arguments: scene (0 terminal, 1 moving picture, 2 idle), encoding (0 defaults, 1 32 bits a pixel
-// and ZRLE), other_build (1: the program VIEWERBENCH_OTHER_PROGRAM names in place of this one).
+// and ZRLE), other_build (1: the program VIEWERBENCH_OTHER_PROGRAM names in place of this one),
+// uhd (1: the 3840 x 2160 server and display).
 
 const double kFullScreenSeconds = 8;
 
@@ -1148,16 +1166,20 @@ private:
     pid_t m_pid = -1;
 };
 
-// A full-screen xterm (6 x 13 pixel cells, 320 x 83 of them) fed 300 lines a second, each as
-// wide as the screen, at a rate held against the clock.
-std::unique_ptr<ServerProcess> startScrollingTerminal(const std::string& display) {
-    const char* feeder = "use Time::HiRes qw(time sleep); $| = 1; my $due = time; my $n = 0;"
-                         "while (1) { $n++; print sprintf('%08d ', $n), join(' ', map { substr('lorem ipsum dolor "
-                         "sit amet consectetur', ($n * 7 + $_ * 3) % 24, 9) } 1 .. 31), \"\\n\";"
-                         "$due += 1 / 300; my $left = $due - time; sleep($left) if $left > 0; }";
-    return std::make_unique<ServerProcess>(display, std::vector<std::string>{"xterm", "-fn", "fixed", "-geometry",
-                                                                             "320x83+0+0", "-b", "0", "-bw", "0", "+sb",
-                                                                             "-e", "perl", "-e", feeder});
+// A full-screen xterm (6 x 13 pixel cells: 320 x 83 of them at 1920 x 1080) fed 300 lines a second,
+// each as wide as the screen, at a rate held against the clock.
+std::unique_ptr<ServerProcess> startScrollingTerminal(const std::string& display, int width, int height) {
+    const int columns = width / 6, rows = height / 13;
+    const std::string feeder = "use Time::HiRes qw(time sleep); $| = 1; my $due = time; my $n = 0;"
+                               "while (1) { $n++; print sprintf('%08d ', $n), join(' ', map { substr('lorem ipsum "
+                               "dolor sit amet consectetur', ($n * 7 + $_ * 3) % 24, 9) } 1 .. " +
+                               std::to_string((columns - 9) / 10) +
+                               "), \"\\n\";"
+                               "$due += 1 / 300; my $left = $due - time; sleep($left) if $left > 0; }";
+    return std::make_unique<ServerProcess>(
+        display, std::vector<std::string>{"xterm", "-fn", "fixed", "-geometry",
+                                          std::to_string(columns) + "x" + std::to_string(rows) + "+0+0", "-b", "0",
+                                          "-bw", "0", "+sb", "-e", "perl", "-e", feeder});
 }
 
 // Bytes the server sent so far on its established connections from `port` (their TCP
@@ -1178,14 +1200,65 @@ double serverBytesSent(int port) {
 
 struct FullScreenRun {
     double cpuShare = 0, readPerSecond = 0, writtenPerSecond = 0, writtenPerFrame = 0;
+    // The moving picture's frames a second the server drew and the viewer's screen showed.
+    double serverFPS = 0, shownFPS = 0;
     bool ok = false;
 };
 
+// Where the viewer's screen shows the desktop's point (0, 0), found from the picture's first
+// marker (16 x 16 pixels of markerColour(0) at the area's top left) in the screen's top left
+// corner; false when it is not shown there.
+bool findDesktopOrigin(const std::string& displayName, int& dx, int& dy) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return false;
+    const int size = 400;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, size, size, AllPlanes, ZPixmap);
+    bool found = false;
+    const long red = ServerAnimation::markerColour(0);
+    const auto isRed = [&](int x, int y) {
+        const long pixel = long(XGetPixel(image, x, y) & 0xFFFFFFu);
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((pixel >> shift) & 0xFF) - int((red >> shift) & 0xFF)) > 48)
+                return false;
+        return true;
+    };
+    for (int y = 0; image && !found && y + 16 < size; ++y)
+        for (int x = 0; !found && x + 16 < size; ++x)
+            if (isRed(x, y) && isRed(x + 15, y) && isRed(x, y + 15) && isRed(x + 15, y + 15)) {
+                dx = x - ServerAnimation::kLeft;
+                dy = y - ServerAnimation::kTop;
+                found = true;
+            }
+    if (image)
+        XDestroyImage(image);
+    XCloseDisplay(display);
+    return found;
+}
+
+// Where a full-screen round runs: the viewer's display and the server, both of that size.
+struct FullScreenPlace {
+    std::string viewerDisplayName;
+    TigerVNCServer* server = nullptr;
+    int width = kWidth, height = kHeight;
+};
+
+// The 3840 x 2160 place, started with its first row and stopped at the end.
+struct FourKStage {
+    std::unique_ptr<XvfbServer> viewerDisplay;
+    TigerVNCServer server;
+    std::string failure;
+    bool started = false;
+};
+FourKStage* gFourK = nullptr;
+const int kFourKWidth = 3840, kFourKHeight = 2160;
+
 // Starts the viewer (a full command line), waits for its window to show the server's still
 // colour, then starts the scene, measures it over kFullScreenSeconds and ends both.
-FullScreenRun runFullScreen(Stage& stage, std::vector<std::string> command, std::vector<std::string> environment,
-                            int scene) {
+FullScreenRun runFullScreen(const FullScreenPlace& place, std::vector<std::string> command,
+                            std::vector<std::string> environment, int scene) {
     FullScreenRun result;
+    TigerVNCServer& server = *place.server;
     std::vector<char*> argv, envp;
     for (std::string& each : command)
         argv.push_back(&each[0]);
@@ -1193,10 +1266,10 @@ FullScreenRun runFullScreen(Stage& stage, std::vector<std::string> command, std:
     for (std::string& each : environment)
         envp.push_back(&each[0]);
     envp.push_back(nullptr);
-    Display* display = XOpenDisplay(stage.viewerDisplayName.c_str());
+    Display* display = XOpenDisplay(place.viewerDisplayName.c_str());
     if (!display)
         return result;
-    std::unique_ptr<SolidScreen> still = std::make_unique<SolidScreen>(stage.server.display());
+    std::unique_ptr<SolidScreen> still = std::make_unique<SolidScreen>(server.display(), place.width, place.height);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -1216,7 +1289,7 @@ FullScreenRun runFullScreen(Stage& stage, std::vector<std::string> command, std:
     };
     bool shown = false;
     for (const double until = now() + 30; spawned && !shown && now() < until;) {
-        shown = nearEnough(pixelAt(display, 0, kWidth / 2, kHeight / 2));
+        shown = nearEnough(pixelAt(display, 0, place.width / 2, place.height / 2));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     XCloseDisplay(display);
@@ -1225,26 +1298,40 @@ FullScreenRun runFullScreen(Stage& stage, std::vector<std::string> command, std:
         std::unique_ptr<ServerProcess> terminal;
         std::unique_ptr<ServerAnimation> picture;
         if (scene == 0)
-            terminal = startScrollingTerminal(stage.server.display());
+            terminal = startScrollingTerminal(server.display(), place.width, place.height);
         if (scene == 1) {
-            // A fifth of the screen's area, of the screen's shape.
-            picture = std::make_unique<ServerAnimation>(stage.server.display(), 0, 858, 483, 30);
+            // A fifth of the screen's area, of the screen's shape (858 x 483 at 1920 x 1080).
+            picture = std::make_unique<ServerAnimation>(server.display(), 0, place.width * 858 / 1920,
+                                                        place.height * 483 / 1080, 30);
             if (picture->ready())
                 picture->drawFirst();
         }
         std::this_thread::sleep_for(std::chrono::seconds(2));
+        // The picture's marker, counted on the viewer's screen where it shows the desktop (ours
+        // below its toolbar).
+        int dx = 0, dy = 0;
+        const bool placed = picture && picture->ready() && findDesktopOrigin(place.viewerDisplayName, dx, dy);
         const double cpuBefore = viewerbench::processCPUSeconds(pid), started = now();
-        const double readBefore = serverBytesSent(stage.server.port()), writtenBefore = procField(pid, "io", "wchar:");
-        if (picture && picture->ready())
+        const double readBefore = serverBytesSent(server.port()), writtenBefore = procField(pid, "io", "wchar:");
+        std::unique_ptr<FrameCounter> counter;
+        if (placed) {
+            counter = std::make_unique<FrameCounter>(place.viewerDisplayName, 0, dx, dy, 48);
             picture->start();
+        }
         std::this_thread::sleep_for(std::chrono::duration<double>(kFullScreenSeconds));
         if (picture)
             picture->stop();
+        if (counter)
+            counter->stop();
         const double seconds = now() - started, cpu = viewerbench::processCPUSeconds(pid) - cpuBefore;
-        const double read = serverBytesSent(stage.server.port()) - readBefore,
+        const double read = serverBytesSent(server.port()) - readBefore,
                      written = procField(pid, "io", "wchar:") - writtenBefore;
+        if (picture && counter) {
+            result.serverFPS = picture->frames() / seconds;
+            result.shownFPS = counter->shown() / seconds;
+        }
         result.ok = cpuBefore >= 0 && (scene != 0 || (terminal && terminal->running())) &&
-                    (scene != 1 || (picture && picture->ready()));
+                    (scene != 1 || (picture && picture->ready() && counter));
         result.cpuShare = cpu / seconds;
         result.readPerSecond = read / seconds;
         result.writtenPerSecond = written / seconds;
@@ -1273,6 +1360,25 @@ void BM_FullScreenSession(benchmark::State& state) {
     }
     const int scene = int(state.range(0));
     const bool asked = state.range(1) != 0;
+    const bool fourK = state.range(3) != 0;
+    FullScreenPlace place{stage.viewerDisplayName, &stage.server, kWidth, kHeight};
+    if (fourK) {
+        FourKStage& big = *gFourK;
+        if (!big.started) {
+            big.started = true;
+            big.viewerDisplay = std::make_unique<XvfbServer>();
+            std::string why;
+            if (!big.viewerDisplay->start(&why, "3840x2160x24"))
+                big.failure = "the 3840 x 2160 Xvfb did not start: " + why;
+            else if (!big.server.start(std::to_string(kFourKWidth) + "x" + std::to_string(kFourKHeight)))
+                big.failure = "TigerVNC did not start at 3840 x 2160, see " + big.server.folder + "/start.log";
+        }
+        if (!big.failure.empty()) {
+            state.SkipWithError(big.failure.c_str());
+            return;
+        }
+        place = FullScreenPlace{big.viewerDisplay->display(), &big.server, kFourKWidth, kFourKHeight};
+    }
     std::string program = VELMORA_PROGRAM_DEFAULT;
     if (state.range(2) != 0) {
         const char* other = std::getenv("VIEWERBENCH_OTHER_PROGRAM");
@@ -1282,21 +1388,21 @@ void BM_FullScreenSession(benchmark::State& state) {
         }
         program = other;
     }
-    const std::string home = stage.server.folder + "/home-fullscreen" + (asked ? "-zrle" : "");
-    const std::string tigerHome = stage.server.folder + "/home-fullscreen-tigervnc";
+    const std::string home = place.server->folder + "/home-fullscreen" + (asked ? "-zrle" : "");
+    const std::string tigerHome = place.server->folder + "/home-fullscreen-tigervnc";
     std::system(("mkdir -p -m 700 '" + home + "/runtime' '" + tigerHome + "/runtime'").c_str());
     const std::string url =
-        asked ? storedBenchURL(home, stage.server.port()) : "vnc://127.0.0.1:" + std::to_string(stage.server.port());
+        asked ? storedBenchURL(home, place.server->port()) : "vnc://127.0.0.1:" + std::to_string(place.server->port());
     if (url.empty()) {
         state.SkipWithError("the benchmark's entry could not be stored in the program's home");
         return;
     }
-    const std::vector<std::string> environment = programEnvironment(stage.viewerDisplayName, home, true);
+    const std::vector<std::string> environment = programEnvironment(place.viewerDisplayName, home, true);
     std::vector<std::string> tiger = {"xtigervncviewer", "-RemoteResize=0"};
     if (asked)
         tiger.insert(tiger.end(), {"-AutoSelect=0", "-FullColor=1", "-PreferredEncoding", "ZRLE"});
-    tiger.push_back("127.0.0.1::" + stage.server.values["TIGERVNC_NONE_PORT"]);
-    std::vector<double> cpu[2], read[2], written[2], perFrame[2];
+    tiger.push_back("127.0.0.1::" + place.server->values["TIGERVNC_NONE_PORT"]);
+    std::vector<double> cpu[2], read[2], written[2], perFrame[2], serverFPS[2], shownFPS[2];
     for (auto _ : state) {
         // Ours first in odd rounds, TigerVNC's first in even ones.
         const int round = int(cpu[0].size());
@@ -1304,8 +1410,8 @@ void BM_FullScreenSession(benchmark::State& state) {
             const int which = (turn + round) % 2;
             const FullScreenRun run =
                 which == 0
-                    ? runFullScreen(stage, {program, url}, environment, scene)
-                    : runFullScreen(stage, tiger, programEnvironment(stage.viewerDisplayName, tigerHome, false), scene);
+                    ? runFullScreen(place, {program, url}, environment, scene)
+                    : runFullScreen(place, tiger, programEnvironment(place.viewerDisplayName, tigerHome, false), scene);
             if (!run.ok) {
                 state.SkipWithError(which == 0 ? "the program showed no session or the scene did not start"
                                                : "TigerVNC's viewer showed no session or the scene did not start");
@@ -1315,6 +1421,8 @@ void BM_FullScreenSession(benchmark::State& state) {
             read[which].push_back(run.readPerSecond);
             written[which].push_back(run.writtenPerSecond);
             perFrame[which].push_back(run.writtenPerFrame);
+            serverFPS[which].push_back(run.serverFPS);
+            shownFPS[which].push_back(run.shownFPS);
         }
     }
     const char* names[2] = {"velmora", "tigervnc"};
@@ -1325,20 +1433,33 @@ void BM_FullScreenSession(benchmark::State& state) {
         state.counters[name + "_written_MiB_s"] = percentile(written[which], 0.5) / (1024 * 1024);
         if (scene != 2)
             state.counters[name + "_written_KiB_frame"] = percentile(perFrame[which], 0.5) / 1024;
+        if (scene == 1) {
+            state.counters[name + "_server_fps"] = percentile(serverFPS[which], 0.5);
+            state.counters[name + "_shown_fps"] = percentile(shownFPS[which], 0.5);
+        }
     }
     const double baseline = percentile(cpu[1], 0.5);
     state.counters["cpu_ratio"] = baseline > 0 ? percentile(cpu[0], 0.5) / baseline : 0;
 }
 BENCHMARK(BM_FullScreenSession)
-    ->ArgNames({"scene", "encoding", "other_build"})
-    ->Args({0, 0, 0})
-    ->Args({0, 1, 0})
-    ->Args({1, 0, 0})
-    ->Args({1, 1, 0})
-    ->Args({2, 0, 0})
-    ->Args({0, 0, 1})
-    ->Args({0, 1, 1})
-    ->Args({1, 0, 1})
+    ->ArgNames({"scene", "encoding", "other_build", "uhd"})
+    ->Args({0, 0, 0, 0})
+    ->Args({0, 1, 0, 0})
+    ->Args({1, 0, 0, 0})
+    ->Args({1, 1, 0, 0})
+    ->Args({2, 0, 0, 0})
+    ->Args({0, 0, 1, 0})
+    ->Args({0, 1, 1, 0})
+    ->Args({1, 0, 1, 0})
+    ->Args({0, 0, 0, 1})
+    ->Args({0, 1, 0, 1})
+    ->Args({1, 0, 0, 1})
+    ->Args({1, 1, 0, 1})
+    ->Args({2, 0, 0, 1})
+    ->Args({0, 0, 1, 1})
+    ->Args({0, 1, 1, 1})
+    ->Args({1, 0, 1, 1})
+    ->Args({1, 1, 1, 1})
     ->Unit(benchmark::kSecond)
     ->Iterations(3)
     ->UseRealTime();
@@ -1370,7 +1491,10 @@ int main(int argc, char** argv) {
     KSmartPtr<VLQApplication> application = makeViewerApplication("ViewerBench");
     if (!stage.server.start(kGeometry))
         stage.failure = "TigerVNC did not start, see " + stage.server.folder + "/start.log";
+    FourKStage fourK;
+    gFourK = &fourK;
     benchmark::RunSpecifiedBenchmarks();
+    fourK.server.stop();
     stage.server.stop();
     pump(200);
     application = nullptr;

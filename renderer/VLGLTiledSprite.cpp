@@ -377,10 +377,15 @@ void VLGLTiledSprite::noteDrawnDamage(KGLStateManager* state, KGLRenderInfo* inf
     const KIntRect view{viewport[0], viewport[1], viewport[2], viewport[3]};
     for (const RFBFramebufferMove& move : moves) {
         KGLDamageMove inWindow;
-        if (windowMove(move, mvp, viewport, area, &inWindow)) {
-            RFBFramebuffer::carryThroughMove(m_drawnDamage, RFBFramebufferMove{inWindow.source, inWindow.destination},
-                                             view);
-            m_drawnMoves.push_back(inWindow);
+        WindowMoveCut cut;
+        if (windowMove(move, mvp, viewport, area, &inWindow, &cut)) {
+            if (!isEmpty(inWindow.destination)) {
+                RFBFramebuffer::carryThroughMove(m_drawnDamage,
+                                                 RFBFramebufferMove{inWindow.source, inWindow.destination}, view);
+                m_drawnMoves.push_back(inWindow);
+            }
+            // What it brought in from past the view was drawn.
+            kglDamageAddAll(m_drawnDamage, cut.drawnInWindow);
             continue;
         }
         KIntRect drawn;
@@ -442,11 +447,15 @@ bool VLGLTiledSprite::predictDamage(std::vector<KIntRect>* region) {
         const KIntRect area{0, 0, shown.width, shown.height};
         const auto step = [&](const RFBFramebufferMove& move) {
             KGLDamageMove inWindow;
+            WindowMoveCut cut;
             if (kglDamageContains(area, move.source) && kglDamageContains(area, move.destination) &&
-                windowMove(move, m_lastDrawing.mvp, m_lastDrawing.viewport, m_lastDrawing.area, &inWindow))
-                RFBFramebuffer::carryThroughMove(parts, move, area);
-            else
+                windowMove(move, m_lastDrawing.mvp, m_lastDrawing.viewport, m_lastDrawing.area, &inWindow, &cut)) {
+                if (!isEmpty(cut.inArea.destination))
+                    RFBFramebuffer::carryThroughMove(parts, cut.inArea, area);
+                kglDamageAddAll(parts, cut.drawnInArea);
+            } else {
                 kglDamageAdd(parts, KIntRect::intersection(move.destination, area));
+            }
         };
         for (const RFBFramebufferMove& move : m_uploadedMoves)
             step(move);
@@ -495,7 +504,7 @@ void VLGLTiledSprite::takeDrawnMoves(std::vector<KGLDamageMove>* moves) {
 }
 
 bool VLGLTiledSprite::windowMove(const RFBFramebufferMove& move, const KMatrix& mvp, const int32_t viewport[4],
-                                 KIntSize area, KGLDamageMove* out) {
+                                 KIntSize area, KGLDamageMove* out, WindowMoveCut* cut) {
     // Point sampling one to one, unmirrored, on whole pixels: the window's pixels are the tiles'.
     const float* m = mvp.m;
     if (grid().filteringMode != 0 || m[1] != 0 || m[3] != 0 || m[4] != 0 || m[7] != 0 || m[15] != 1 ||
@@ -514,7 +523,41 @@ bool VLGLTiledSprite::windowMove(const RFBFramebufferMove& move, const KMatrix& 
     out->source = toWindow(move.source);
     out->destination = toWindow(move.destination);
     const KIntRect view{viewport[0], viewport[1], viewport[2], viewport[3]};
-    return kglDamageContains(view, out->source) && kglDamageContains(view, out->destination);
+    if (kglDamageContains(view, out->source) && kglDamageContains(view, out->destination)) {
+        if (cut) {
+            cut->inArea = move;
+            cut->drawnInWindow.clear();
+            cut->drawnInArea.clear();
+        }
+        return true;
+    }
+    if (!cut)
+        return false;
+    // A desktop taller or wider than the view (a scroll of the whole screen under a toolbar):
+    // the window moves the pixels it shows at both ends, and draws the rest of the destination.
+    const int64_t dx = out->destination.x - out->source.x, dy = out->destination.y - out->source.y;
+    const KIntRect shownDestination = KIntRect::intersection(out->destination, view);
+    const KIntRect movable =
+        KIntRect::intersection(shownDestination, KIntRect{view.x + dx, view.y + dy, view.width, view.height});
+    const auto toArea = [&](const KIntRect& rect) {
+        return KIntRect{rect.x - x0, area.height - (rect.y - y0) - rect.height, rect.width, rect.height};
+    };
+    cut->drawnInWindow.clear();
+    cut->drawnInArea.clear();
+    if (!isEmpty(shownDestination))
+        cut->drawnInWindow.push_back(shownDestination);
+    subtractFromStale(cut->drawnInWindow, movable);
+    for (const KIntRect& rect : cut->drawnInWindow)
+        cut->drawnInArea.push_back(toArea(rect));
+    if (isEmpty(movable)) {
+        out->source = out->destination = KIntRect{0, 0, 0, 0};
+        cut->inArea = RFBFramebufferMove{KIntRect{0, 0, 0, 0}, KIntRect{0, 0, 0, 0}};
+        return true;
+    }
+    out->destination = movable;
+    out->source = KIntRect{movable.x - dx, movable.y - dy, movable.width, movable.height};
+    cut->inArea = RFBFramebufferMove{toArea(out->source), toArea(out->destination)};
+    return true;
 }
 
 KSmartPtr<RFBFramebuffer> VLGLTiledSprite::frameBuffer() {

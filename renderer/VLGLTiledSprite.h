@@ -91,10 +91,19 @@ public:
     void takeDrawnMoves(std::vector<KGLDamageMove>* moves);
 
 private:
+    // What is left of a move that reaches past the viewport: the part whose both ends the window
+    // shows (tiled-area pixels; empty when none), and the rest of the destination it shows, which
+    // is drawn instead, in the window's pixels and in the area's.
+    struct WindowMoveCut {
+        RFBFramebufferMove inArea;
+        std::vector<KIntRect> drawnInWindow, drawnInArea;
+    };
     // The move (tiled-area pixels, y from the top) in the window's pixels, where the tiles land
-    // one to one on whole pixels through that drawing and both ends lie inside the viewport.
+    // one to one on whole pixels through that drawing and both ends lie inside the viewport. With
+    // `cut`, a move that reaches past the viewport is cut to what the window can move (`out`,
+    // empty when nothing) and the rest of its destination the window shows is put in `cut`.
     bool windowMove(const RFBFramebufferMove& move, const KMatrix& mvp, const int32_t viewport[4], KIntSize area,
-                    KGLDamageMove* out);
+                    KGLDamageMove* out, WindowMoveCut* cut = nullptr);
     // Draws the tiles where they land one to one on whole view pixels, with exact corners; false
     // where they do not (the tiled sprite draws them then).
     bool renderPixelExact(KGLStateManager* state, KGLRenderInfo* info);

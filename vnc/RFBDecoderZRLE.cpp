@@ -39,7 +39,8 @@ uint32_t widen555(uint32_t v) {
     return r << 3 | g << 3 << 8 | b << 3 << 16 | 0xFF000000u;
 }
 
-uint32_t widenBGR233(uint32_t v) { return kpixel::rgb332To32(uint8_t(v), false); }
+// As a word of the frame buffer's 32-bit layout (blue first in a BGRA32 one).
+uint32_t widenBGR233(uint32_t v, bool blueFirst) { return kpixel::rgb332To32(uint8_t(v), blueFirst); }
 
 // A run of one pixel, four pixels a store: eight at a time, then four, and a last store that
 // ends on the run's last pixel, overlapping pixels already written with the same value, in place
@@ -218,7 +219,8 @@ KResult readRun(const uint8_t*& p, const uint8_t* end, bool plain, int64_t pixel
 
 }  // namespace
 
-RFBDecoderZRLE::RFBDecoderZRLE() : m_zlib(kNew<RFBZlibStream>()), m_cpixelBytes(1), m_framebuffer555(false) {
+RFBDecoderZRLE::RFBDecoderZRLE()
+    : m_zlib(kNew<RFBZlibStream>()), m_cpixelBytes(1), m_framebuffer555(false), m_framebufferBGRA(false) {
     std::memset(m_palette, 0, sizeof m_palette);
 }
 
@@ -234,7 +236,7 @@ uint32_t RFBDecoderZRLE::readCPixel(const uint8_t* p) const {
         return m_framebuffer555 ? widen555(v) : widen565(v);
     }
     default:
-        return widenBGR233(p[0]);
+        return widenBGR233(p[0], m_framebufferBGRA);
     }
 }
 
@@ -242,6 +244,7 @@ KResult RFBDecoderZRLE::decodeRectangle(int64_t x, int64_t y, int64_t width, int
     const RFBPixelFormat& format = pixelFormat();
     m_cpixelBytes = format.bitsPerPixel == 32 ? 3 : format.bitsPerPixel == 16 ? 2 : 1;
     m_framebuffer555 = framebuffer()->internalFormat() == KBitmapFormatRGB555;
+    m_framebufferBGRA = framebuffer()->internalFormat() == KBitmapFormatBGRA32;
 
     uint8_t header[4];
     KResult r = readFully(header, 4);

@@ -48,4 +48,6 @@ private:
     uint32_t m_palette[128];
     int64_t m_cpixelBytes;
     bool m_framebuffer555;
+    // 8-bit pixels are widened into the frame buffer's word order.
+    bool m_framebufferBGRA;
 };

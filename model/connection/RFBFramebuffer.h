@@ -75,7 +75,7 @@ public:
     // destination too. A destination reported with addMovedRect is in the dirty rectangle and in
     // dirtyRects() (readers that apply no moves see the same as before) but not in the painted
     // region. Past kMaxMoves the moves are dropped and their destinations count as painted.
-    static constexpr size_t kMaxMoves = 16;
+    static constexpr size_t kMaxMoves = 64;
     std::vector<RFBFramebufferMove> moves();
     std::vector<KIntRect> paintedRects();
     // Adds the destination of the move just made: as addDirtyRect, except that the painted

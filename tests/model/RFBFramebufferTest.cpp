@@ -262,3 +262,26 @@ TEST(RFBFramebuffer, AMoveIsNotPaintedAndTooManyMovesBecomePaint) {
     readLikeAMovingReader(fb, held);
     EXPECT_EQ(held, pixelsOf(fb));
 }
+
+// A server scrolls a terminal as a few copies a scroll (the screen split around its pointer), and
+// at a few hundred lines a second several scrolls arrive between two frames: all stay moves.
+TEST(RFBFramebuffer, AFrameOfScrollsAroundThePointerStaysMoves) {
+    KSmartPtr<RFBFramebuffer> fb = framebuffer(KBitmapFormatRGBA32, 40, 40);
+    std::vector<uint32_t> held = pixelsOf(fb);
+    const size_t scrolls = 10;
+    for (size_t i = 0; i < scrolls; ++i) {
+        // Above the pointer's rows, beside it on both sides, below it.
+        const KIntRect pieces[] = {{0, 1, 40, 19}, {0, 20, 18, 4}, {22, 20, 18, 4}, {0, 24, 40, 16}};
+        for (const KIntRect& piece : pieces) {
+            fb->copyRect(piece.x, piece.y - 1, piece);
+            fb->addMovedRect(KIntRect{piece.x, piece.y - 1, piece.width, piece.height});
+        }
+        fb->fillRectWithPixel(uint32_t(0xFF000000u + i), 0, 39, 40, 1);
+        fb->addDirtyRect(KIntRect{0, 39, 40, 1});
+    }
+    EXPECT_EQ(fb->moves().size(), 4 * scrolls);
+    // What is painted is the new lines and the pointer's column, not the scrolled screen.
+    EXPECT_LE(kglDamageTotalArea(fb->paintedRects()), int64_t(40 * 40 / 2));
+    readLikeAMovingReader(fb, held);
+    EXPECT_EQ(held, pixelsOf(fb));
+}

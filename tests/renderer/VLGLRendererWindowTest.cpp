@@ -118,6 +118,39 @@ KSmartPtr<RFBFramebuffer> filledFrameBuffer(int64_t width, int64_t height) {
     return frameBuffer;
 }
 
+// Draws one frame over a kept back buffer painted magenta, with the window's moves on; the pixels
+// of the back buffer inside the frame's damage that differ from the frame buffer (whose top-left
+// part the window shows one to one; -1: nothing drawn), and that damage.
+int drawKeptFrame(RendererTestWindow& window, RFBFramebuffer* frameBuffer, std::vector<KIntRect>* damage) {
+    const int64_t width = window.surface.width(), height = window.surface.height();
+    window.renderer->setBackBufferKept(true);
+    window.renderer->setWindowMovesEnabled(true);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const bool drawn = window.renderer->renderFrame();
+    window.renderer->setBackBufferKept(false);
+    window.renderer->setWindowMovesEnabled(false);
+    glFinish();
+    damage->clear();
+    if (!drawn || !window.renderer->frameDamageRects(damage))
+        return -1;
+    const std::vector<uint32_t> back = readFrameBuffer(int(width), int(height));
+    const std::vector<uint32_t> wanted = frameBufferPixels(frameBuffer);
+    const int64_t wantedWidth = frameBuffer->size().width;
+    int wrong = 0;
+    for (int64_t y = 0; y < height; ++y)
+        for (int64_t x = 0; x < width; ++x) {
+            bool inDamage = false;
+            for (const KIntRect& rect : *damage)
+                inDamage = inDamage || KIntRect::containsPoint(x, height - 1 - y, rect);
+            const uint32_t got = back[size_t(y * width + x)] | 0xFF000000u;
+            if (inDamage && got != (wanted[size_t(y * wantedWidth + x)] | 0xFF000000u))
+                ++wrong;
+        }
+    return wrong;
+}
+
 K_CLASS_STATICS(InputRecorder);
 
 class InputRecorder : public KInherits<KObject, InputRecorder_statics::typeNameVal> {
@@ -367,34 +400,8 @@ TEST(VLGLRendererWindow, RowsTheWindowMovesAreReadIntoTheTilesOnlyWhereADrawingS
         VLGLTiledSprite* sprite = layer->tiledSprite();
         ASSERT_NE(sprite, nullptr);
         ASSERT_EQ(sprite->tileCount(), 3u);
-        // Draws one frame over a kept back buffer painted magenta; the pixels of the back buffer
-        // inside the frame's damage that differ from the frame buffer (-1: none drawn), and its damage.
         const auto keptFrame = [&](std::vector<KIntRect>* damage) {
-            window.renderer->setBackBufferKept(true);
-            window.renderer->setWindowMovesEnabled(true);
-            glDisable(GL_SCISSOR_TEST);
-            glClearColor(1, 0, 1, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-            const bool drawn = window.renderer->renderFrame();
-            window.renderer->setBackBufferKept(false);
-            window.renderer->setWindowMovesEnabled(false);
-            glFinish();
-            damage->clear();
-            if (!drawn || !window.renderer->frameDamageRects(damage))
-                return -1;
-            const std::vector<uint32_t> back = readFrameBuffer(640, 240);
-            const std::vector<uint32_t> wanted = frameBufferPixels(frameBuffer);
-            int wrong = 0;
-            for (int64_t y = 0; y < 240; ++y)
-                for (int64_t x = 0; x < 640; ++x) {
-                    bool inDamage = false;
-                    for (const KIntRect& rect : *damage)
-                        inDamage = inDamage || KIntRect::containsPoint(x, 239 - y, rect);
-                    const uint32_t got = back[size_t(y * 640 + x)] | 0xFF000000u;
-                    if (inDamage && got != (wanted[size_t(y * 640 + x)] | 0xFF000000u))
-                        ++wrong;
-                }
-            return wrong;
+            return drawKeptFrame(window, frameBuffer, damage);
         };
 
         // A line's scroll across the whole width, and a short new line painted in the first
@@ -429,6 +436,41 @@ TEST(VLGLRendererWindow, RowsTheWindowMovesAreReadIntoTheTilesOnlyWhereADrawingS
             wrong += (back[i] | 0xFF000000u) != (wanted[i] | 0xFF000000u);
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// A desktop taller than the window (its top shown one to one) scrolls as a whole: the window
+// moves the rows whose source and destination it shows, and only the rows that come into view from
+// below it are drawn and presented, not the whole scrolled area.
+TEST(VLGLRendererWindow, AScrollReachingPastTheViewIsMovedWhereTheWindowShowsBothEnds) {
+    REQUIRE_DISPLAY();
+    RendererTestWindow window(640, 240, kRendererActualSize | kRendererNotObserving);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(640, 280);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 640, 280});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 640, 280});
+    window.renderer->addLayer(layer);
+    ASSERT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 640, 240), "");
+    for (int i = 0; i < 50 && window.renderer->renderFrame(); ++i)
+        window.surface.context()->swapBuffers();
+    // The whole desktop up by 16 rows, and a new last line below the view.
+    {
+        KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
+        ASSERT_EQ(frameBuffer->copyRect(0, 0, KIntRect{0, 16, 640, 264}), 0);
+        frameBuffer->addMovedRect(KIntRect{0, 0, 640, 264});
+    }
+    fill(frameBuffer, 0, 264, 640, 16, 9);
+    std::vector<KIntRect> damage;
+    EXPECT_EQ(drawKeptFrame(window, frameBuffer, &damage), 0);
+    const std::vector<KGLDamageMove> moves = window.renderer->frameMoves();
+    ASSERT_EQ(moves.size(), 1u);
+    // Window pixels, y up: the rows 16 and more above the bottom move up by 16.
+    EXPECT_EQ(moves[0].destination.y - moves[0].source.y, 16);
+    EXPECT_EQ(moves[0].destination.height, 224);
+    EXPECT_EQ(moves[0].destination.width, 640);
+    // The 16 rows that came into view, with a margin, not the 240 the scroll covers.
+    EXPECT_GT(kglDamageTotalArea(damage), 0);
+    EXPECT_LE(kglDamageTotalArea(damage), 640 * (16 + 6));
 }
 
 // A zoom asked for before the scene is set up (the viewer asks as it opens the window, before the
