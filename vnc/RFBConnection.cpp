@@ -136,11 +136,6 @@ RFBConnection::RFBConnection()
       m_initContinued(false),
       m_trustedCertificates(KMutableArray::array()) {
     logMessage(kModule, this, kLogDebug, "ctor.");
-    // A 32-bit frame buffer holds its pixels blue first: the order of a 24-bit X server's own
-    // pixels, so the server sends them untranslated, and the order the renderer stores pictures
-    // in on desktop GL, so that rows reach its textures without being reordered. A caller may
-    // still ask for red first (setBitmapFormats).
-    setBitmapFormats(RFBClient::formatBGRA32, RFBClient::formatRGB565);
     KLocker<KRecursiveMutex> lock(m_mutex);
     resetSession();
 }

@@ -126,12 +126,6 @@ void expectFirstFrameIsThePicture(PeerSession& session, const ServerCase& c) {
     ASSERT_TRUE(picture.load(vncPeers().value(c.patternKey))) << vncPeers().value(c.patternKey);
     const Comparison result = compareWithPicture(session.connection->framebuffer(), picture);
     ASSERT_EQ(result.problem, "");
-    {
-        // Held blue first, the order of the servers' own 24-bit pixels and of the renderer's
-        // textures: neither side reorders a pixel.
-        KLocker<KRecursiveMutex> lock(session.connection->framebuffer()->mutex());
-        EXPECT_EQ(session.connection->framebuffer()->bitmap()->format(), RFBClient::formatBGRA32);
-    }
     if (c.x11vnc) {
         // x11vnc paints the pointer into the frame buffer: at most one pointer-sized spot differs.
         EXPECT_LE(result.box.width, 40);
