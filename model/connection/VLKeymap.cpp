@@ -6,13 +6,52 @@
 #include "core/KNumber.h"
 #include "core/KString.h"
 
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The dictionaries of the constant tables, built once per process: every connection makes a
+// keymap, and building them is most of a keymap's cost. They are frozen (immutable copies) and
+// only read afterwards, so any thread may share them.
+struct VLKeymapBuiltTables {
+    std::vector<std::pair<KSmartPtr<KString>, KSmartPtr<KDictionary>>> layouts;
+    KSmartPtr<KDictionary> commonShortcuts;
+    KSmartPtr<KDictionary> windowsShortcuts;
+    KSmartPtr<KDictionary> macShortcuts;
+};
+
+KSmartPtr<KDictionary> frozenKeymapDictionary(KDictionary* dictionary) {
+    return kQueryClass<KDictionary>(dictionary->copy());
+}
+
+const VLKeymapBuiltTables& builtKeymapTables() {
+    static const VLKeymapBuiltTables* const built = [] {
+        auto* tables = new VLKeymapBuiltTables;
+        for (const VLKeymapLayoutTable* layout = kVLKeymapLayoutTables; layout->name; layout++)
+            tables->layouts.emplace_back(
+                KString::stringWithUTF8String(layout->name),
+                frozenKeymapDictionary(VLKeymap::dictionaryWithTable(layout->entries, layout->base).get()));
+        tables->commonShortcuts = frozenKeymapDictionary(VLKeymap::dictionaryWithTable(kVLKeymapCommonShortcuts).get());
+        tables->windowsShortcuts =
+            frozenKeymapDictionary(VLKeymap::dictionaryWithTable(kVLKeymapWindowsShortcuts).get());
+        tables->macShortcuts = frozenKeymapDictionary(VLKeymap::dictionaryWithTable(kVLKeymapMacShortcuts).get());
+        return tables;
+    }();
+    return *built;
+}
+
+}  // namespace
+
+// The layout dictionary is the keymap's own, so that what one keymap holds does not change
+// another's; the tables in it are the shared frozen ones.
 VLKeymap::VLKeymap() : m_layoutKeymaps(KMutableDictionary::dictionary()) {
-    for (const VLKeymapLayoutTable* layout = kVLKeymapLayoutTables; layout->name; layout++)
-        m_layoutKeymaps->setObjectForKey(dictionaryWithTable(layout->entries, layout->base),
-                                         KString::stringWithUTF8String(layout->name));
-    m_commonShortcuts = dictionaryWithTable(kVLKeymapCommonShortcuts);
-    m_windowsShortcuts = dictionaryWithTable(kVLKeymapWindowsShortcuts);
-    m_macShortcuts = dictionaryWithTable(kVLKeymapMacShortcuts);
+    const VLKeymapBuiltTables& tables = builtKeymapTables();
+    for (const auto& layout : tables.layouts)
+        m_layoutKeymaps->setObjectForKey(layout.second, layout.first);
+    m_commonShortcuts = tables.commonShortcuts;
+    m_windowsShortcuts = tables.windowsShortcuts;
+    m_macShortcuts = tables.macShortcuts;
 }
 
 VLKeymap::~VLKeymap() = default;

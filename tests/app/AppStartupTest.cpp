@@ -1,5 +1,7 @@
 // The program itself: it starts under the tests' X server, shows its window, hands a second
 // start's command line to the first, and shuts down in order when its window is closed.
+#include "../support/TestSkips.h"
+#include "../support/VNCSessionPeers.h"
 #include "AppTestEnvironment.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
@@ -213,3 +215,34 @@ TEST_F(AppStartupTest, WithoutADisplaySaysSoAndEnds) {
 }
 
 }  // namespace
+
+// The first start in a fresh home: the web engine hears of each URL scheme once, and the default
+// keyboard profiles, made when the first connection asks for them, reach the settings file.
+TEST_F(AppStartupTest, AFreshHomesFirstStartRegistersTheWebSchemeOnceAndWritesTheKeyMappings) {
+    OwnVNCPeers peers("freshhome");
+    startVNCSessionPeers(peers, "freshhome", "none");
+    if (!peers.ready)
+        SKIP_OR_FAIL_IN_CI() << peers.skipReason;
+    const std::string url = "vnc://127.0.0.1:" + std::to_string(peers.port("TIGERVNC_NONE_PORT"));
+    ProgramRun run(testpaths::velmoraExecutable(), {"--klog:stderr=debug", url}, environment(true),
+                   m_folder.path("run.log"));
+    ASSERT_TRUE(run.waitForOutput("event loop running.", 30)) << run.output();
+    ASSERT_TRUE(run.waitForOutput("saving profiles.", 30)) << run.output();
+    Display* display = XOpenDisplay(testDisplay().c_str());
+    ASSERT_NE(display, nullptr);
+    for (int tries = 0; tries < 100 && run.running(); ++tries) {
+        closeAllWindows(display);
+        run.wait(0.2);
+    }
+    XCloseDisplay(display);
+    ASSERT_EQ(run.wait(60), 0) << run.output();
+
+    const std::string log = run.output();
+    EXPECT_EQ(log.find("already registered"), std::string::npos) << log;
+    EXPECT_EQ(log.find("can not write the key mappings"), std::string::npos) << log;
+    QFile settings(QString::fromStdString(m_folder.path("home/.config/Torvane Vantor Quellink/appsettings.plist")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray stored = settings.readAll();
+    EXPECT_TRUE(stored.contains("keyMappings")) << stored.constData();
+    EXPECT_TRUE(stored.contains("modifier_ctrl_right")) << "the profiles' modifier maps were not written";
+}

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -221,6 +223,37 @@ TEST(VLKeymap, EveryLayoutHasATable) {
             EXPECT_GT(sequence->count(), 0u) << layout;
         }
     }
+}
+
+// Keymaps made at once on several threads hold the same tables as ones built afresh from the
+// constant tables; the tables they share cannot be edited through one keymap to change another.
+TEST(VLKeymap, KeymapsMadeOnManyThreadsHoldTheTablesBuiltFromTheConstants) {
+    KSmartPtr<VLKeymap> keymaps[4];
+    std::vector<std::thread> threads;
+    for (KSmartPtr<VLKeymap>& keymap : keymaps)
+        threads.emplace_back([&keymap] { keymap = VLKeymap::currentKeymap(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const KSmartPtr<VLKeymap>& keymap : keymaps)
+        ASSERT_NE(nullptr, keymap.get());
+    EXPECT_NE(keymaps[0].get(), keymaps[1].get());
+    for (const VLKeymapLayoutTable* layout = kVLKeymapLayoutTables; layout->name; layout++) {
+        KSmartPtr<KDictionary> fresh = VLKeymap::dictionaryWithTable(layout->entries, layout->base);
+        for (const KSmartPtr<VLKeymap>& keymap : keymaps) {
+            KSmartPtr<KDictionary> held = keymap->layoutKeymap(str(layout->name));
+            ASSERT_NE(nullptr, held.get()) << layout->name;
+            EXPECT_TRUE(held->isEqual(fresh.get())) << layout->name;
+            EXPECT_EQ(nullptr, kQueryClass<KMutableDictionary>(held.get())) << layout->name;
+        }
+    }
+    for (const char* name : {"copy", "modifier_alt", "eject", "F19", "XK_KP_Page_Up"})
+        for (bool windows : {false, true}) {
+            const std::string first = keys(keymaps[0]->keysForName(str(name), windows).get());
+            for (const KSmartPtr<VLKeymap>& keymap : keymaps)
+                EXPECT_EQ(first, keys(keymap->keysForName(str(name), windows).get())) << name;
+        }
+    EXPECT_EQ(keys(keymaps[0]->keySequenceForName(str("@"), str("de-DE"), false).get()),
+              keys(kNew<VLKeymap>()->keySequenceForName(str("@"), str("de-DE"), false).get()));
 }
 
 TEST(RFBKeymapStrings, NamesOfKeys) {

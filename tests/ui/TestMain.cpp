@@ -8,6 +8,7 @@
 #include "VUNERegistry.h"
 #include "WindowManager.h"
 #include "XvfbServer.h"
+#include "mainwindow/VLWebEnginePage.h"
 #include "shell/VLAppEntry.h"
 #include "shell/VLQApplication.h"
 #include "system/KQtRunLoop.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
     // reached fails at once, and Qt falls back to the X11 tray.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-tests-no-session-bus", 0);
     unsetenv("QT_QPA_PLATFORM");
+    // The program's entry registers its own URL scheme; without the entry, the tests do.
+    vlRegisterCloudURLSchemes();
     static int qtArgc = 3;
     static char name[] = "uiTests", platform[] = "-platform", xcb[] = "xcb";
     static char* qtArgv[] = {name, platform, xcb, nullptr};

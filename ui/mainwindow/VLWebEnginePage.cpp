@@ -7,6 +7,8 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include <initializer_list>
+
 namespace {
 
 std::function<bool(const QWebEngineCertificateError&)>& certificateErrorCheck() {
@@ -14,8 +16,8 @@ std::function<bool(const QWebEngineCertificateError&)>& certificateErrorCheck() 
     return check;
 }
 
-void registerSchemes() {
-    for (const char* name : {"velmora", "torvaneconnect"}) {
+void registerMissingWebSchemes(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
         if (QWebEngineUrlScheme::schemeByName(name).name() == name)
             continue;
         QWebEngineUrlScheme scheme(name);
@@ -24,12 +26,16 @@ void registerSchemes() {
     }
 }
 
+// "torvaneconnect" is the program entry's to register, after this has run: registering it here
+// too makes the entry's registration a second one, which the web engine warns about.
+void registerLibraryWebSchemes() { registerMissingWebSchemes({"velmora"}); }
+
 }  // namespace
 
 // The schemes must be known to the web engine before the application object exists.
-Q_CONSTRUCTOR_FUNCTION(registerSchemes)
+Q_CONSTRUCTOR_FUNCTION(registerLibraryWebSchemes)
 
-void vlRegisterCloudURLSchemes() { registerSchemes(); }
+void vlRegisterCloudURLSchemes() { registerMissingWebSchemes({"velmora", "torvaneconnect"}); }
 
 VLWebEnginePage::VLWebEnginePage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
 

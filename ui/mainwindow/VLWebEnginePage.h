@@ -55,6 +55,7 @@ Q_SIGNALS:
     void schemeSignal(QString scheme, QString url, QUrl initiator);
 };
 
-// Registers the program's URL schemes with the web engine; must run before the application
-// object is created (the program's entry and the tests call it).
+// Registers those of the program's URL schemes the web engine does not know yet; must run before
+// the application object is created. For programs without the program's entry (tests): the entry
+// registers "torvaneconnect" itself, and "velmora" is registered when this library loads.
 void vlRegisterCloudURLSchemes();
