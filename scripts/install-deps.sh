@@ -28,6 +28,7 @@ packages=(
   xterm  # the H.264 session test types into a terminal on the shadow server's screen
   strace  # the authentication tests record the process's system calls to show no secret leaves it
   fuse3  # xrdp's channel server mounts the redirected drives through FUSE (fusermount)
+  procps  # pgrep: the xrdp script leaves the drives of a running channel server mounted
   tinyproxy microsocks dante-server
   websockify  # the WebSocket and secure WebSocket front of the rendezvous relay in tests/peers
   libzxcvbn-dev tzdata unicode-cldr-core

@@ -81,6 +81,9 @@ public:
     bool hasContext = false;
     KResult lastError = 0;
     int32_t connectError = 0;
+    // How long the connection waited for the owner's answers (the certificate, the credentials):
+    // the time the server is given to answer does not count it.
+    double ownerSeconds = 0;
     rdpInstance::SecurityRetry securityRetry = rdpInstance::kRetryNone;
     std::string errorText;
     uint32_t errorInfo = 0;
@@ -275,7 +278,18 @@ public:
     }
 
     // ---- Receiving, connection phase
-    KResult readPDU(rdpReceivedPDU* pdu, double deadline) { return readFailure(transport->readPDU(pdu, deadline)); }
+    KResult readPDU(rdpReceivedPDU* pdu, double deadline) {
+        return readFailure(transport->readPDU(pdu, deadline + ownerSeconds));
+    }
+
+    // Runs `ask` (a question to the owner) with its time left out of the connection's time limit.
+    template <class Ask>
+    auto askOwner(Ask ask) {
+        const double asked = rdpTransport::now();
+        auto answer = ask();
+        ownerSeconds += rdpTransport::now() - asked;
+        return answer;
+    }
 
     // The connection's error for a failed read of the connection phase.
     KResult readFailure(KResult result) {
@@ -443,7 +457,7 @@ KResult rdpInstance::Impl::startTLS() {
             return false;
         rdpHostAndPort hostAndPort{KString::stringWithUTF8String(settings.serverHostname.c_str()),
                                    int64_t(settings.serverPort)};
-        return ops->verifyCertificate(hostAndPort, certificate);
+        return askOwner([&] { return ops->verifyCertificate(hostAndPort, certificate); });
     });
     if (result == KResultRDPCertificateRejected)
         return fail(result, "The server's certificate was not accepted.");
@@ -460,7 +474,7 @@ KResult rdpInstance::Impl::askCredentials() {
     KSmartPtr<KString> user = KString::stringWithUTF8String(settings.username.c_str());
     KSmartPtr<KString> password = KString::stringWithUTF8String(settings.password.c_str());
     KSmartPtr<KString> domain = KString::stringWithUTF8String(settings.domain.c_str());
-    if (!ops->authenticate(&user, &password, &domain))
+    if (!askOwner([&] { return ops->authenticate(&user, &password, &domain); }))
         return fail(KResultRDPAuthenticationCancelled, "No credentials were given for the server.");
     settings.username = user ? user->UTF8String() : std::string();
     settings.password = password ? password->UTF8String() : std::string();
@@ -502,7 +516,8 @@ KResult rdpInstance::Impl::authenticateNLA(double deadline, bool earlyAuthorizat
         if ((result = sendRaw(out)) != KResultOK)
             return result;
         ++sent;
-        const KResult read = transport->readMessage(rdpcredssp::requestLength, kMaxTSRequest, &in, deadline);
+        const KResult read =
+            transport->readMessage(rdpcredssp::requestLength, kMaxTSRequest, &in, deadline + ownerSeconds);
         if ((read == KResultEndOfStream || read == KResultConnectionReset) && sent >= 2)
             // A server that refuses the NTLM response may just close the connection.
             return logonRefused("the server closed the connection after the NTLM response");
@@ -545,7 +560,7 @@ KResult rdpInstance::Impl::authenticateNLA(double deadline, bool earlyAuthorizat
         return result;
     if (!earlyAuthorization)
         return KResultOK;
-    const KResult read = transport->readMessage(authorizationResultLength, 4, &in, deadline);
+    const KResult read = transport->readMessage(authorizationResultLength, 4, &in, deadline + ownerSeconds);
     if (read == KResultEndOfStream || read == KResultConnectionReset)
         return logonRefused("the server closed the connection instead of authorizing the user");
     if (read != KResultOK)
@@ -1174,16 +1189,19 @@ KResult rdpInstance::connect(VLRemoteConnector* connector, double timeoutSeconds
     Impl& d = *m_impl;
     if (!d.hasContext)
         contextNew(0);
-    const double deadline = rdpTransport::now() + (timeoutSeconds > 0 ? timeoutSeconds : 60);
     auto connectFailure = [&d](int32_t code) {
         if (d.connectError == 0)
             d.connectError = code;
         return kRDPConnectResultSeeErrorCode;
     };
+    // The preparation may ask the owner (the size of a full-screen session): the time limit starts
+    // after it.
     if (d.ops && !d.ops->preConnect(this)) {
         d.fail(KResultFail, "the client could not prepare the connection");
         return connectFailure(kRDPConnectErrorPreConnectFailed);
     }
+    const double deadline = rdpTransport::now() + (timeoutSeconds > 0 ? timeoutSeconds : 60);
+    d.ownerSeconds = 0;
     KSmartPtr<KInputStream> input;
     KSmartPtr<KOutputStream> output;
     if (relayInput && relayOutput) {

@@ -51,9 +51,11 @@ protected:
     // Answers the init dialog's questions until the session is live: the certificate is
     // accepted, the peer's credentials typed in if asked. Counts the questions of each kind.
     // A question about a certificate other than the remembered one counts in `changedQuestions`.
+    // The xrdp peer is looked up only when a password is asked: its first use starts it, which
+    // may wait long at the machine's peer start lock, and a session to another server (the
+    // shadow server) would meanwhile wait unanswered until its connection time ran out.
     bool answerUntilLive(VLConnection* record, int* certificateQuestions, int* credentialQuestions,
                          int* changedQuestions = nullptr) {
-        const XrdpPeer& peer = xrdpPeer();
         return pumpUntil(
             [&] {
                 if (record->serverConnection()->state() == kVLServerConnectionFramebufferFetched)
@@ -68,6 +70,7 @@ protected:
                     press(record, "initDialogAction");
                 } else if (formShown(record, "rdpPassword")) {
                     ++*credentialQuestions;
+                    const XrdpPeer& peer = xrdpPeer();
                     QDialog* dialog = dialogOf(record);
                     QLineEdit* user = dialog->findChild<QLineEdit*>(QStringLiteral("requesterUsername"));
                     QLineEdit* password = dialog->findChild<QLineEdit*>(QStringLiteral("requesterPassword"));

@@ -1,5 +1,6 @@
 // A local folder redirected as a drive into an xrdp session: xrdp's channel server mounts the
-// session's drives through FUSE under the session user's ~/thinclient_drives, and the files read
+// session's drives through FUSE under the session user's ~/thinclient_drives (in the peer's
+// sesman's mount namespace, where the commands of the session user run), and the files read
 // and written there (as that user) must be the local ones byte for byte. Paths that would leave
 // the share, through "..", an absolute path or a symbolic link inside it, must fail.
 #include "RDPTestSupport.h"
@@ -41,10 +42,18 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-// Runs a shell command as the session user (root may not enter another user's FUSE mount);
-// its exit status.
-int asUser(const std::string& user, const std::string& command) {
-    const std::string line = "timeout 30 runuser -u '" + user + "' -- sh -c '" + command + "' </dev/null 2>/dev/null";
+// The command prefix that runs a command where the peer's sessions mount their drives: sesman's
+// mount namespace when it has one of its own, else this one.
+std::string inSessionMounts(const XrdpPeer& peer) {
+    const std::string pid = peer.value("XRDP_SESMAN_PID");
+    return pid.empty() ? std::string() : "nsenter -t " + pid + " -m -- ";
+}
+
+// Runs a shell command as the session user (root may not enter another user's FUSE mount), where
+// the sessions' drives are mounted; its exit status.
+int asUser(const XrdpPeer& peer, const std::string& user, const std::string& command) {
+    const std::string line = "timeout 30 " + inSessionMounts(peer) + "runuser -u '" + user + "' -- sh -c '" + command +
+                             "' </dev/null 2>/dev/null";
     return std::system(line.c_str());
 }
 
@@ -127,26 +136,27 @@ TEST(RDPDeviceXrdp, RedirectedFolderIsTheRemoteDriveAndKeepsItsBounds) {
 
     // The channel server names the drive's folder after the announced name.
     const std::string drive = (mount / "Files").string();
-    const bool mounted = waitUntil([&] { return asUser(user, "test -f " + drive + "/sub/local.bin") == 0; }, 60);
+    const bool mounted = waitUntil([&] { return asUser(peer, user, "test -f " + drive + "/sub/local.bin") == 0; }, 60);
     if (mounted) {
         const fs::path copy = base / "read-back.bin";
-        const std::string read =
-            "timeout 30 runuser -u '" + user + "' -- cat '" + drive + "/sub/local.bin' > '" + copy.string() + "'";
+        const std::string read = "timeout 30 " + inSessionMounts(peer) + "runuser -u '" + user + "' -- cat '" + drive +
+                                 "/sub/local.bin' > '" + copy.string() + "'";
         EXPECT_EQ(std::system(read.c_str()), 0);
         EXPECT_EQ(contentsOf(copy), local) << "a file read in the session differs from the local one";
-        EXPECT_EQ(asUser(user, "cat " + (base / "from-remote.bin").string() + " > " + drive + "/sub/written.bin"), 0);
+        EXPECT_EQ(asUser(peer, user, "cat " + (base / "from-remote.bin").string() + " > " + drive + "/sub/written.bin"),
+                  0);
         EXPECT_TRUE(waitUntil([&] { return contentsOf(share / "sub" / "written.bin") == fromRemote; }, 10))
             << "a file written in the session differs from what arrived locally";
 
         // A listing, a rename, a new folder and a removal in the session change the local folder.
         const fs::path listing = base / "listing.txt";
-        const std::string list =
-            "timeout 30 runuser -u '" + user + "' -- ls '" + drive + "/sub' > '" + listing.string() + "' 2>/dev/null";
+        const std::string list = "timeout 30 " + inSessionMounts(peer) + "runuser -u '" + user + "' -- ls '" + drive +
+                                 "/sub' > '" + listing.string() + "' 2>/dev/null";
         EXPECT_EQ(std::system(list.c_str()), 0);
         EXPECT_EQ(contentsOf(listing), "local.bin\nwritten.bin\n");
-        EXPECT_EQ(asUser(user, "mv " + drive + "/sub/written.bin " + drive + "/sub/moved.bin"), 0);
-        EXPECT_EQ(asUser(user, "mkdir " + drive + "/made"), 0);
-        EXPECT_EQ(asUser(user, "rm " + drive + "/sub/moved.bin"), 0);
+        EXPECT_EQ(asUser(peer, user, "mv " + drive + "/sub/written.bin " + drive + "/sub/moved.bin"), 0);
+        EXPECT_EQ(asUser(peer, user, "mkdir " + drive + "/made"), 0);
+        EXPECT_EQ(asUser(peer, user, "rm " + drive + "/sub/moved.bin"), 0);
         // The removal reaches the client with the file's close, which may come after rm returned.
         EXPECT_TRUE(waitUntil([&] { return fs::is_directory(share / "made"); }, 10));
         EXPECT_FALSE(fs::exists(share / "sub" / "written.bin"));
@@ -156,9 +166,9 @@ TEST(RDPDeviceXrdp, RedirectedFolderIsTheRemoteDriveAndKeepsItsBounds) {
         for (const std::string& way : {drive + "/link.txt", drive + "/linkdir/secret.txt", drive + "/../secret.txt",
                                        drive + "/sub/../../secret.txt", drive + "/" + base.string() + "/secret.txt"}) {
             SCOPED_TRACE(way);
-            EXPECT_NE(asUser(user, "grep -q secret " + way), 0);
+            EXPECT_NE(asUser(peer, user, "grep -q secret " + way), 0);
         }
-        EXPECT_NE(asUser(user, "echo changed > " + drive + "/link.txt"), 0);
+        EXPECT_NE(asUser(peer, user, "echo changed > " + drive + "/link.txt"), 0);
         EXPECT_EQ(contentsOf(base / "secret.txt"), "secret");
     }
     rdp->cancel();

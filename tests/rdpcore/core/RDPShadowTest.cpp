@@ -1,7 +1,8 @@
 // The connection sequence against FreeRDP's shadow server, a server this project did not write:
 // TLS to the active session; a server of standard RDP security alone refuses a request for TLS
 // and says so, and takes one for standard security; its network level authentication drops the
-// SPNEGO form of the NTLM messages at the first token and logs on with the bare messages.
+// SPNEGO form of the NTLM messages at the first token and logs on with the bare messages. The
+// time the owner takes to answer is not counted against the server.
 #include "RDPXrdpClient.h"
 #include "ShadowPeer.h"
 
@@ -39,6 +40,26 @@ TEST(RDPShadowTest, EachSecurityProtocolReachesTheActiveSession) {
         EXPECT_TRUE(client.pump(20, [&] { return client.instance->updatesReceived() > 0; })) << client.error();
         client.instance->disconnect(true);
     }
+}
+
+// The owner's time to answer the certificate question is not the server's: a connection whose
+// time limit passes while the owner decides goes on through network level authentication to
+// the active session.
+TEST(RDPShadowTest, TheOwnersTimeToAnswerTheCertificateIsNotTheServers) {
+    SKIP_WITHOUT_SHADOW_PEER();
+    const ShadowPeer& peer = shadowPeer();
+    RDPXrdpClient client;
+    rdpSettings* s = client.instance->settings();
+    s->username = peer.value("PEER_USER");
+    s->password = peer.value("PEER_PASSWORD");
+    s->nlaSecurity = true;
+    s->nlaBareNtlm = true;
+    client.ops->answerDelaySeconds = 6;
+    ASSERT_EQ(client.connect(peer.port("SHADOW_NLA_PORT"), nullptr, 5), KResultOK) << client.error();
+    EXPECT_EQ(client.ops->certificateQuestions, 1);
+    EXPECT_EQ(s->selectedProtocol, kRDPProtocolHybrid);
+    EXPECT_TRUE(client.pump(20, [&] { return client.instance->updatesReceived() > 0; })) << client.error();
+    client.instance->disconnect(true);
 }
 
 TEST(RDPShadowTest, ARefusalSaysWhatTheServerWouldTake) {

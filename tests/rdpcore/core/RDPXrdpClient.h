@@ -40,6 +40,8 @@ public:
     }
     bool verifyCertificate(const rdpHostAndPort& hostAndPort, KSSLCertificate* certificate) override {
         ++certificateQuestions;
+        if (answerDelaySeconds > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(int(answerDelaySeconds * 1000)));
         certificateHost = (hostAndPort.host ? hostAndPort.host->UTF8String() : std::string()) + ":" +
                           std::to_string(hostAndPort.port);
         certificateName = certificate && certificate->subjectCommonName()
@@ -53,6 +55,7 @@ public:
     }
 
     bool acceptCertificate = true;
+    double answerDelaySeconds = 0;  // how long the owner takes to answer the certificate question
     std::string answerUser, answerPassword;
     int preConnects = 0, postConnects = 0, authentications = 0, certificateQuestions = 0, channelChunks = 0;
     std::string certificateHost, certificateName;
