@@ -2,6 +2,7 @@
 
 #include "VLGLMultiViewerRenderer.h"
 #include "VLQtMultiViewer.h"
+#include "VLWheelNotches.h"
 #include "connection/MVLPRenderer.h"
 #include "controls/KGLButton.h"
 #include "controls/KGLSlider.h"
@@ -834,12 +835,10 @@ void VLMVRendererView::wheelEvent(QWheelEvent* event) {
     // steps add up until they make one, and a turn the other way starts again from nothing.
     const QPoint angle = event->angleDelta();
     const int delta = std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y();
-    if ((delta > 0 && m_wheelRemainder < 0) || (delta < 0 && m_wheelRemainder > 0))
-        m_wheelRemainder = 0;
-    m_wheelRemainder += delta;
-    for (; m_wheelRemainder >= 120; m_wheelRemainder -= 120)
+    const int64_t notches = vlWheelNotches(&m_wheelRemainder, delta);
+    for (int64_t page = 0; page < notches; ++page)
         showNextPage();
-    for (; m_wheelRemainder <= -120; m_wheelRemainder += 120)
+    for (int64_t page = 0; page > notches; --page)
         showPreviousPage();
     m_panState = 0;
 }

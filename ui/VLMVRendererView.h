@@ -165,7 +165,7 @@ private:
     int32_t m_panState = 0;
     // The part of a notch (120 eighths of a degree) that a touchpad's small wheel steps have
     // turned and no page has yet followed.
-    int32_t m_wheelRemainder = 0;
+    int64_t m_wheelRemainder = 0;
     double m_panX = 0, m_panY = 0;
     KSmartPtr<KMutableDictionary> m_images;
     double m_itemWidth = 0.3;

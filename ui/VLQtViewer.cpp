@@ -11,6 +11,7 @@
 #include "VLQtViewerOverlays.h"
 #include "VLQtViewerReconnect.h"
 #include "VLQtViewerScaleBar.h"
+#include "VLWheelNotches.h"
 #include "connection/MVLRemoteConnectionVLP.h"
 #include "connection/MVLScreenLocking.h"
 #include "connection/MVLTabletEvents.h"
@@ -1209,22 +1210,6 @@ void VLQtViewer::sendWheel(int64_t x, int64_t y, double delta) { sendWheelTurn(x
 // Apple one, would otherwise get empty wheel events.
 void VLQtViewer::sendHorizontalWheel(int64_t x, int64_t y, double delta) { sendWheelTurn(x, y, delta, true); }
 
-namespace {
-
-// How many whole notches a server that counts only whole notches is sent for a wheel turn of
-// `eighths` eighths of a degree (120 a notch), with `remainder` the part of a notch that the turns
-// before kept back, which it then keeps: a turn the other way starts again from nothing.
-int64_t viewerWheelNotches(int64_t* remainder, int64_t eighths) {
-    if ((eighths > 0 && *remainder < 0) || (eighths < 0 && *remainder > 0))
-        *remainder = 0;
-    *remainder += eighths;
-    const int64_t notches = *remainder / 120;
-    *remainder -= notches * 120;
-    return notches;
-}
-
-}  // namespace
-
 void VLQtViewer::sendWheelTurn(int64_t x, int64_t y, double delta, bool sideways) {
     VLRemoteConnection* remote = controlledConnection();
     if (!remote || delta == 0 || (sideways && !remote->supportsHorizontalScroll()))
@@ -1244,7 +1229,7 @@ void VLQtViewer::sendWheelTurn(int64_t x, int64_t y, double delta, bool sideways
     // of its own, a notch's 120 as an RDP rotation, and a touchpad's small steps add up until
     // they make one.
     int64_t* remainder = &m_wheelRemainder[sideways ? 1 : 0];
-    const int64_t notches = viewerWheelNotches(remainder, std::llround(delta * 120.0));
+    const int64_t notches = vlWheelNotches(remainder, std::llround(delta * 120.0));
     const float step = notches > 0 ? 10.0f : -10.0f;
     for (int64_t notch = 0; notch < std::abs(notches); ++notch)
         send(step);
