@@ -345,11 +345,19 @@ TEST(VLQtViewerWheelStepsOnRDP, SmallStepsMakeARotationOf120ForEveryWholeNotch) 
     KSmartPtr<VLConnection> record;
     KSmartPtr<VLQtViewer> viewer;
     struct Closing {
+        RDPScriptedServer& server;
         KSmartPtr<VLConnectionDispatcher>& dispatcher;
         KSmartPtr<VLConnection>& record;
         KSmartPtr<VLQtViewer>& viewer;
-        ~Closing() { closeShownViewer(dispatcher, record, viewer); }
-    } closing{dispatcher, record, viewer};
+        ~Closing() {
+            closeShownViewer(dispatcher, record, viewer);
+            // The session's thread holds the connection, and through it the viewer's layers,
+            // until it has closed its socket: the test process ends only after that, so that
+            // nothing of the window's GL is let go once the display is gone.
+            pumpUntil([&] { return !server.lines("closed").empty(); }, 20000);
+            pumpUntil([] { return false; }, 1000);
+        }
+    } closing{server, dispatcher, record, viewer};
     ASSERT_NO_FATAL_FAILURE(openRDPViewer(entry.get(), dispatcher, record, viewer)) << logOf(server);
     VLQtViewerFrame* frame = viewer->frames().front();
     focusWheelSession(frame, record->serverConnection());
