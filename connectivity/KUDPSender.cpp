@@ -276,16 +276,26 @@ void KUDPSender::run() {
                 break;
             }
             m_cc->onTimeout();
+            // Whatever is still in flight is presumed lost: the oldest goes out again at once and
+            // the rest as the window after the time-out lets the send window below resend them,
+            // so the stall ends as soon as any of them and its ack get through, not only the
+            // oldest.
+            KUDPPacket* oldest = nullptr;
             for (KUDPPacket* p : m_queue) {
-                if (p->type == KUDPPacketData && !p->acknowledged) {
-                    const KResult r = fastRetransmit(p, now);
-                    if (r < 0)
-                        fail(r);
+                if (p->type != KUDPPacketData || p->acknowledged)
+                    continue;
+                if (oldest)
+                    leaveFlight(p);
+                else
+                    oldest = p;
+            }
+            if (oldest) {
+                const KResult r = fastRetransmit(oldest, now);
+                if (r < 0) {
+                    fail(r);
                     break;
                 }
             }
-            if (m_failed)
-                break;
             dropMessagesFromFlight();
             shiftSequenceIfNeeded(now);
             m_rto *= 2;
@@ -303,13 +313,16 @@ void KUDPSender::run() {
             m_keepAliveDeadline = now + kKeepAliveInterval;
         }
         int sent = 0;
-        const KResult r = sendWindow(&sent, now);
+        bool fresh = false;
+        const KResult r = sendWindow(&sent, &fresh, now);
         if (r < 0) {
             logMessage(kModule, this, kLogDebug, "sendWindow failure %d", static_cast<int>(r));
             fail(r);
             break;
         }
-        if (sent > 0)
+        // Only a packet's first transmission restarts the timer: retransmissions keep the back-off
+        // running, or a time-out's resends would restart it and a dead peer would never time out.
+        if (fresh)
             resetTimers(now);
         const uint64_t ticket = m_event->ticket();
         m_mutex.unlock();
@@ -343,8 +356,9 @@ int64_t KUDPSender::windowLimit() {
     return std::min(m_cc->cWindow(), peer);
 }
 
-KResult KUDPSender::sendWindow(int* sent, double now) {
+KResult KUDPSender::sendWindow(int* sent, bool* fresh, double now) {
     *sent = 0;
+    *fresh = false;
     const int64_t limit = windowLimit();
     if (!m_queue.empty()) {
         for (size_t i = 0; i < m_queue.size() && m_bytesInFlight < limit && *sent < m_burstLimit; ++i) {
@@ -353,13 +367,14 @@ KResult KUDPSender::sendWindow(int* sent, double now) {
                 continue;
             if (KUDPPacket::isMessageType(p->type) && p->lossCount > 0)
                 continue;
+            const bool first = p->lastSendTime < 0;
             const KResult r = sendPacket(p, now);
-            if (r == KResultOK)
+            if (r == KResultOK) {
                 ++*sent;
-            else if (r == KResultInProgress)
-                continue;
-            else
+                *fresh = *fresh || first;
+            } else if (r != KResultInProgress) {
                 return r;
+            }
         }
     }
     while (*sent < m_burstLimit && m_bytesInFlight < limit) {
@@ -367,10 +382,12 @@ KResult KUDPSender::sendWindow(int* sent, double now) {
         if (!p)
             return KResultOK;
         const KResult r = sendPacket(p, now);
-        if (r == KResultOK)
+        if (r == KResultOK) {
             ++*sent;
-        else if (r != KResultInProgress)
+            *fresh = true;
+        } else if (r != KResultInProgress) {
             return r;
+        }
     }
     return KResultOK;
 }

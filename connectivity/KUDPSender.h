@@ -77,7 +77,8 @@ private:
     bool cancelled();
     void fail(KResult code);
     void resetTimers(double now);
-    KResult sendWindow(int* sent, double now);
+    // Sends what the window allows; `fresh` tells whether a packet went out for the first time.
+    KResult sendWindow(int* sent, bool* fresh, double now);
     int64_t windowLimit();
     KUDPPacket* nextPacketFromStreams(double now);
     bool fillFromStream(KUDPPacket* packet, KUDPDestStream* stream);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 using namespace kudptest;
@@ -175,39 +176,103 @@ TEST(KSocketKUDP, ConnectGivesUpAfterSixRequestsOnTheInjectedClock) {
     EXPECT_EQ(socket->errorCode(), KResultHostDown);
 }
 
+// The peer never answers again, whether one packet or a whole first window (four packets) is
+// outstanding: each expiry sends every outstanding packet anew, and those retransmissions do not
+// restart the timer, so it still doubles and gives up 63 s after the last packet went out.
 TEST(KSocketKUDP, StalledPeerTimesOutAfterSixtyThreeSecondsOfSilence) {
-    RawPeer peer;
-    auto clock = kNew<KUDPManualClock>(0.0);
-    auto socket = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4);
-    socket->setClock(clock.get());
-    ASSERT_EQ(socket->connect(peer.address().get()), KResultInProgress);
-    ASSERT_TRUE(peer.acceptConnect());
-    ASSERT_EQ(socket->pollWriteWithTimeout(5.0), KResultOK);
-    uint64_t sent = 0;
-    ASSERT_EQ(socket->sendTo("hello", 5, &sent, nullptr), KResultOK);
-    KUDPPacket first;
-    ASSERT_TRUE(peer.receive(&first, 5.0));
-    ASSERT_EQ(first.type, KUDPPacketData);
-    // The peer never answers again: the oldest packet goes out anew at 1, 3, 7, 15 and 31 s.
-    const double expiries[] = {1, 3, 7, 15, 31};
-    for (double at : expiries) {
-        SCOPED_TRACE(at);
-        stepTo(clock.get(), at - 0.05);
-        EXPECT_EQ(countOf(peer.drain(0.05), KUDPPacketData), 0);
-        stepTo(clock.get(), at + 0.01);
-        std::vector<KUDPPacket> resent = peer.drain(0.1);
-        ASSERT_EQ(countOf(resent, KUDPPacketData), 1);
-        EXPECT_EQ(resent[0].sequence, first.sequence);
-        EXPECT_NE(resent[0].transmissionId, first.transmissionId);
+    for (size_t packets : {1, 4}) {
+        SCOPED_TRACE(packets);
+        RawPeer peer;
+        auto clock = kNew<KUDPManualClock>(0.0);
+        auto socket = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4);
+        socket->setClock(clock.get());
+        ASSERT_EQ(socket->connect(peer.address().get()), KResultInProgress);
+        ASSERT_TRUE(peer.acceptConnect());
+        ASSERT_EQ(socket->pollWriteWithTimeout(5.0), KResultOK);
+        const std::string data = packets == 1 ? std::string("hello") : pattern(packets * KUDPDataPayload, 4);
+        uint64_t sent = 0;
+        ASSERT_EQ(socket->sendTo(data.data(), data.size(), &sent, nullptr), KResultOK);
+        std::vector<KUDPPacket> first;
+        KUDPPacket packet;
+        while (first.size() < packets && peer.receive(&packet, 5.0))
+            first.push_back(packet);
+        ASSERT_EQ(first.size(), packets);
+        ASSERT_EQ(countOf(first, KUDPPacketData), static_cast<int>(packets));
+        // The oldest packet goes out anew at 1, 3, 7, 15 and 31 s, the rest of the window with it.
+        const double expiries[] = {1, 3, 7, 15, 31};
+        for (double at : expiries) {
+            SCOPED_TRACE(at);
+            stepTo(clock.get(), at - 0.05);
+            EXPECT_EQ(countOf(peer.drain(0.05), KUDPPacketData), 0);
+            stepTo(clock.get(), at + 0.01);
+            std::vector<KUDPPacket> resent = peer.drain(0.1);
+            ASSERT_EQ(countOf(resent, KUDPPacketData), static_cast<int>(packets));
+            for (size_t i = 0; i < packets; ++i) {
+                EXPECT_EQ(resent[i].sequence, first[i].sequence);
+                EXPECT_NE(resent[i].transmissionId, first[i].transmissionId);
+            }
+        }
+        stepTo(clock.get(), 62.9);
+        EXPECT_EQ(socket->state(), KSocketKUDP::StateConnected);
+        stepTo(clock.get(), 63.05);
+        EXPECT_TRUE(waitFor([&] { return socket->state() == KSocketKUDP::StateFailed; }));
+        EXPECT_EQ(socket->errorCode(), KResultRFBConnectTimeout);
+        char buffer[8];
+        uint64_t n = 0;
+        EXPECT_EQ(socket->receiveFrom(buffer, sizeof(buffer), &n, nullptr), KResultRFBConnectTimeout);
     }
-    stepTo(clock.get(), 62.9);
-    EXPECT_EQ(socket->state(), KSocketKUDP::StateConnected);
-    stepTo(clock.get(), 63.05);
-    EXPECT_TRUE(waitFor([&] { return socket->state() == KSocketKUDP::StateFailed; }));
-    EXPECT_EQ(socket->errorCode(), KResultRFBConnectTimeout);
-    char buffer[8];
-    uint64_t n = 0;
-    EXPECT_EQ(socket->receiveFrom(buffer, sizeof(buffer), &n, nullptr), KResultRFBConnectTimeout);
+}
+
+// The first window's four packets are lost, and the oldest of them is lost every time it goes
+// out until its seventh transmission, six losses in a row. The rest of the window goes out again
+// at the first time-out, its acks end the back-off, and the oldest comes through at last: the
+// link lives on, where resending the oldest alone would have given up at 63 s.
+TEST(KSocketKUDP, AStallEndsWhenAnyPacketOfTheWindowGetsThrough) {
+    auto clock = kNew<KUDPManualClock>(0.0);
+    auto listener = KSocketKUDP::socketBoundToEndpoint(loopback(0).get());
+    ASSERT_TRUE(listener);
+    listener->setClock(clock.get());
+    ASSERT_EQ(listener->listen(1), KResultOK);
+    int oldestSends = 0;
+    std::vector<uint16_t> seen;
+    ScriptedRelay relay(listener->localAddress().get(), [&](const KUDPPacket& p, bool fromClient) {
+        if (!fromClient || p.type != KUDPPacketData || p.length == 0)
+            return false;
+        if (p.sequence == 1)
+            return ++oldestSends <= 6;
+        if (std::find(seen.begin(), seen.end(), p.sequence) != seen.end())
+            return false;
+        seen.push_back(p.sequence);
+        return true;
+    });
+    ASSERT_TRUE(relay.address());
+    auto client = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4);
+    client->setClock(clock.get());
+    ASSERT_EQ(client->connect(relay.address().get()), KResultInProgress);
+    ASSERT_EQ(client->pollWriteWithTimeout(5.0), KResultOK);
+    KSmartPtr<KSocket> accepted;
+    ASSERT_EQ(listener->acceptWithTimeout(&accepted, 5.0), KResultOK);
+    auto* server = static_cast<KSocketKUDP*>(accepted.get());
+
+    const std::string data = pattern(4 * KUDPDataPayload, 5);
+    uint64_t sent = 0;
+    ASSERT_EQ(client->sendTo(data.data(), data.size(), &sent, nullptr), KResultOK);
+    ASSERT_EQ(sent, data.size());
+    std::string got;
+    for (double t = 1; t <= 64 && got.size() < data.size(); t += 1) {
+        stepTo(clock.get(), t);
+        got += readBytes(server, data.size() - got.size(), 0.01);
+    }
+    EXPECT_TRUE(got == data) << "got " << got.size() << " of " << data.size();
+    EXPECT_EQ(client->state(), KSocketKUDP::StateConnected) << "error " << client->errorCode();
+    {
+        auto guard = relay.lock();
+        EXPECT_EQ(oldestSends, 7);
+        EXPECT_EQ(seen.size(), 3u);
+    }
+    client->close();
+    server->close();
+    listener->close();
 }
 
 TEST(KSocketKUDP, IdleLinkSendsKeepAlivesAndFailsAfterFiveUnansweredExpiries) {
