@@ -22,6 +22,14 @@ const char* const kModule = "KUDPSender";
 const int kMaxConnectAttempts = 6;
 const double kConnectInterval = 0.5;
 const double kKeepAliveInterval = 30.0;
+// The retransmit timer starts at 1 s and doubles up to 8 s; it gives up 63 s after the last
+// reset (an ack, or a packet's first transmission), the time a doubling to 32 s takes. The cap
+// fits nine retransmissions into that time where doubling alone fits five: at 20 percent loss
+// each way a resend and its ack get through with 0.64, and five misses in a row (0.6 percent)
+// would end a link that still carries.
+const double kFirstRetransmitInterval = 1.0;
+const double kLongestRetransmitInterval = 8.0;
+const double kRetransmitGiveUp = 63.0;
 const int kMaxKeepAlives = 4;
 const double kAckDelay = 0.05;
 
@@ -270,7 +278,7 @@ void KUDPSender::run() {
         if (m_pendingAck && m_lastAckTime > 0 && now - m_lastAckTime > kAckDelay)
             sendAckNow(&m_pendingAckRecord, now);
         if (m_rtoDeadline > 0 && now >= m_rtoDeadline) {
-            if (m_rto >= 30.0) {
+            if (now - m_rtoSince >= kRetransmitGiveUp) {
                 logMessage(kModule, this, kLogDebug, "fail timer fail, EPIC FAIL");
                 fail(KResultTimeout);
                 break;
@@ -298,7 +306,7 @@ void KUDPSender::run() {
             }
             dropMessagesFromFlight();
             shiftSequenceIfNeeded(now);
-            m_rto *= 2;
+            m_rto = std::min(m_rto * 2, kLongestRetransmitInterval);
             m_rtoDeadline = now + m_rto;
         }
         if (m_keepAliveDeadline > 0 && now >= m_keepAliveDeadline) {
@@ -340,8 +348,9 @@ void KUDPSender::run() {
 void KUDPSender::resetTimers(double now) {
     m_keepAliveDeadline = -1;
     if (!m_queue.empty()) {
-        m_rto = 1.0;
-        m_rtoDeadline = now + 1.0;
+        m_rto = kFirstRetransmitInterval;
+        m_rtoSince = now;
+        m_rtoDeadline = now + m_rto;
     } else {
         m_rtoDeadline = -1;
         m_keepAliveCount = 0;
