@@ -1,6 +1,6 @@
 // The KUDP socket over loopback: streams and messages both ways, the connection's states, the
-// connect, retransmit and keep-alive time-outs on an injected clock, and close delivering what
-// was written before the disconnect.
+// connect, retransmit and keep-alive time-outs on an injected clock, stalls through a relay that
+// drops what a script picks, and close delivering what was written before the disconnect.
 #include "KSocketKUDP.h"
 #include "KUDPClock.h"
 #include "KUDPSocketFactory.h"
