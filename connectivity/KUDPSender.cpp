@@ -22,6 +22,14 @@ const char* const kModule = "KUDPSender";
 const int kMaxConnectAttempts = 6;
 const double kConnectInterval = 0.5;
 const double kKeepAliveInterval = 30.0;
+// The retransmit timer starts at 1 s and doubles up to 8 s; it gives up 63 s after the last
+// reset (an ack, or a packet's first transmission), the time a doubling to 32 s takes. The cap
+// fits nine retransmissions into that time where doubling alone fits five: at 20 percent loss
+// each way a resend and its ack get through with 0.64, and five misses in a row (0.6 percent)
+// would end a link that still carries.
+const double kFirstRetransmitInterval = 1.0;
+const double kLongestRetransmitInterval = 8.0;
+const double kRetransmitGiveUp = 63.0;
 const int kMaxKeepAlives = 4;
 const double kAckDelay = 0.05;
 
@@ -270,25 +278,35 @@ void KUDPSender::run() {
         if (m_pendingAck && m_lastAckTime > 0 && now - m_lastAckTime > kAckDelay)
             sendAckNow(&m_pendingAckRecord, now);
         if (m_rtoDeadline > 0 && now >= m_rtoDeadline) {
-            if (m_rto >= 30.0) {
+            if (now - m_rtoSince >= kRetransmitGiveUp) {
                 logMessage(kModule, this, kLogDebug, "fail timer fail, EPIC FAIL");
                 fail(KResultTimeout);
                 break;
             }
             m_cc->onTimeout();
+            // Whatever is still in flight is presumed lost: the oldest goes out again at once and
+            // the rest as the window after the time-out lets the send window below resend them,
+            // so the stall ends as soon as any of them and its ack get through, not only the
+            // oldest.
+            KUDPPacket* oldest = nullptr;
             for (KUDPPacket* p : m_queue) {
-                if (p->type == KUDPPacketData && !p->acknowledged) {
-                    const KResult r = fastRetransmit(p, now);
-                    if (r < 0)
-                        fail(r);
+                if (p->type != KUDPPacketData || p->acknowledged)
+                    continue;
+                if (oldest)
+                    leaveFlight(p);
+                else
+                    oldest = p;
+            }
+            if (oldest) {
+                const KResult r = fastRetransmit(oldest, now);
+                if (r < 0) {
+                    fail(r);
                     break;
                 }
             }
-            if (m_failed)
-                break;
             dropMessagesFromFlight();
             shiftSequenceIfNeeded(now);
-            m_rto *= 2;
+            m_rto = std::min(m_rto * 2, kLongestRetransmitInterval);
             m_rtoDeadline = now + m_rto;
         }
         if (m_keepAliveDeadline > 0 && now >= m_keepAliveDeadline) {
@@ -303,13 +321,16 @@ void KUDPSender::run() {
             m_keepAliveDeadline = now + kKeepAliveInterval;
         }
         int sent = 0;
-        const KResult r = sendWindow(&sent, now);
+        bool fresh = false;
+        const KResult r = sendWindow(&sent, &fresh, now);
         if (r < 0) {
             logMessage(kModule, this, kLogDebug, "sendWindow failure %d", static_cast<int>(r));
             fail(r);
             break;
         }
-        if (sent > 0)
+        // Only a packet's first transmission restarts the timer: retransmissions keep the back-off
+        // running, or a time-out's resends would restart it and a dead peer would never time out.
+        if (fresh)
             resetTimers(now);
         const uint64_t ticket = m_event->ticket();
         m_mutex.unlock();
@@ -327,8 +348,9 @@ void KUDPSender::run() {
 void KUDPSender::resetTimers(double now) {
     m_keepAliveDeadline = -1;
     if (!m_queue.empty()) {
-        m_rto = 1.0;
-        m_rtoDeadline = now + 1.0;
+        m_rto = kFirstRetransmitInterval;
+        m_rtoSince = now;
+        m_rtoDeadline = now + m_rto;
     } else {
         m_rtoDeadline = -1;
         m_keepAliveCount = 0;
@@ -343,8 +365,9 @@ int64_t KUDPSender::windowLimit() {
     return std::min(m_cc->cWindow(), peer);
 }
 
-KResult KUDPSender::sendWindow(int* sent, double now) {
+KResult KUDPSender::sendWindow(int* sent, bool* fresh, double now) {
     *sent = 0;
+    *fresh = false;
     const int64_t limit = windowLimit();
     if (!m_queue.empty()) {
         for (size_t i = 0; i < m_queue.size() && m_bytesInFlight < limit && *sent < m_burstLimit; ++i) {
@@ -353,13 +376,14 @@ KResult KUDPSender::sendWindow(int* sent, double now) {
                 continue;
             if (KUDPPacket::isMessageType(p->type) && p->lossCount > 0)
                 continue;
+            const bool first = p->lastSendTime < 0;
             const KResult r = sendPacket(p, now);
-            if (r == KResultOK)
+            if (r == KResultOK) {
                 ++*sent;
-            else if (r == KResultInProgress)
-                continue;
-            else
+                *fresh = *fresh || first;
+            } else if (r != KResultInProgress) {
                 return r;
+            }
         }
     }
     while (*sent < m_burstLimit && m_bytesInFlight < limit) {
@@ -367,10 +391,12 @@ KResult KUDPSender::sendWindow(int* sent, double now) {
         if (!p)
             return KResultOK;
         const KResult r = sendPacket(p, now);
-        if (r == KResultOK)
+        if (r == KResultOK) {
             ++*sent;
-        else if (r != KResultInProgress)
+            *fresh = true;
+        } else if (r != KResultInProgress) {
             return r;
+        }
     }
     return KResultOK;
 }

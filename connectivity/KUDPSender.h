@@ -6,9 +6,10 @@
 // then waits at most 1 ms.
 //
 // Time-outs, on the sender's KUDPClock: the connect request is repeated every 0.5 s and fails
-// after 6 attempts (KResultHostDown); the retransmit timer measures silence (no send, no ack)
-// and doubles from 1 s, failing 63 s after the last reset (KResultTimeout); an idle link sends a
-// keep-alive every 30 s and fails at the fifth expiry without an ack (150 s).
+// after 6 attempts (KResultHostDown); the retransmit timer measures silence (no ack, no packet
+// sent for the first time) and doubles from 1 s up to 8 s, resending what was in flight at each
+// expiry (1, 3, 7, 15, 23 ... 55 s) and failing 63 s after the last reset (KResultTimeout); an
+// idle link sends a keep-alive every 30 s and fails at the fifth expiry without an ack (150 s).
 #pragma once
 
 #include "KUDPPacket.h"
@@ -77,7 +78,8 @@ private:
     bool cancelled();
     void fail(KResult code);
     void resetTimers(double now);
-    KResult sendWindow(int* sent, double now);
+    // Sends what the window allows; `fresh` tells whether a packet went out for the first time.
+    KResult sendWindow(int* sent, bool* fresh, double now);
     int64_t windowLimit();
     KUDPPacket* nextPacketFromStreams(double now);
     bool fillFromStream(KUDPPacket* packet, KUDPDestStream* stream);
@@ -135,6 +137,7 @@ private:
     bool m_rttEstimated = false;
     double m_rto = 1.0;
     double m_rtoDeadline = -1;
+    double m_rtoSince = 0;  // the timer's last reset
     KUDPPacket m_keepAlive;
     int m_keepAliveCount = 0;
     double m_keepAliveDeadline = -1;

@@ -1,6 +1,6 @@
 // The KUDP socket over loopback: streams and messages both ways, the connection's states, the
-// connect, retransmit and keep-alive time-outs on an injected clock, and close delivering what
-// was written before the disconnect.
+// connect, retransmit and keep-alive time-outs on an injected clock, stalls through a relay that
+// drops what a script picks, and close delivering what was written before the disconnect.
 #include "KSocketKUDP.h"
 #include "KUDPClock.h"
 #include "KUDPSocketFactory.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 using namespace kudptest;
@@ -175,39 +176,124 @@ TEST(KSocketKUDP, ConnectGivesUpAfterSixRequestsOnTheInjectedClock) {
     EXPECT_EQ(socket->errorCode(), KResultHostDown);
 }
 
+// The peer never answers again, whether one packet or a whole first window (four packets) is
+// outstanding: each expiry sends every outstanding packet anew, and those retransmissions do not
+// restart the timer, so it doubles up to 8 s and gives up 63 s after the last packet went out.
 TEST(KSocketKUDP, StalledPeerTimesOutAfterSixtyThreeSecondsOfSilence) {
-    RawPeer peer;
-    auto clock = kNew<KUDPManualClock>(0.0);
-    auto socket = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4);
-    socket->setClock(clock.get());
-    ASSERT_EQ(socket->connect(peer.address().get()), KResultInProgress);
-    ASSERT_TRUE(peer.acceptConnect());
-    ASSERT_EQ(socket->pollWriteWithTimeout(5.0), KResultOK);
-    uint64_t sent = 0;
-    ASSERT_EQ(socket->sendTo("hello", 5, &sent, nullptr), KResultOK);
-    KUDPPacket first;
-    ASSERT_TRUE(peer.receive(&first, 5.0));
-    ASSERT_EQ(first.type, KUDPPacketData);
-    // The peer never answers again: the oldest packet goes out anew at 1, 3, 7, 15 and 31 s.
-    const double expiries[] = {1, 3, 7, 15, 31};
-    for (double at : expiries) {
-        SCOPED_TRACE(at);
-        stepTo(clock.get(), at - 0.05);
-        EXPECT_EQ(countOf(peer.drain(0.05), KUDPPacketData), 0);
-        stepTo(clock.get(), at + 0.01);
-        std::vector<KUDPPacket> resent = peer.drain(0.1);
-        ASSERT_EQ(countOf(resent, KUDPPacketData), 1);
-        EXPECT_EQ(resent[0].sequence, first.sequence);
-        EXPECT_NE(resent[0].transmissionId, first.transmissionId);
+    for (size_t packets : {1, 4}) {
+        SCOPED_TRACE(packets);
+        RawPeer peer;
+        auto clock = kNew<KUDPManualClock>(0.0);
+        auto socket = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4);
+        socket->setClock(clock.get());
+        ASSERT_EQ(socket->connect(peer.address().get()), KResultInProgress);
+        ASSERT_TRUE(peer.acceptConnect());
+        ASSERT_EQ(socket->pollWriteWithTimeout(5.0), KResultOK);
+        const std::string data = packets == 1 ? std::string("hello") : pattern(packets * KUDPDataPayload, 4);
+        uint64_t sent = 0;
+        ASSERT_EQ(socket->sendTo(data.data(), data.size(), &sent, nullptr), KResultOK);
+        std::vector<KUDPPacket> first;
+        KUDPPacket packet;
+        while (first.size() < packets && peer.receive(&packet, 5.0))
+            first.push_back(packet);
+        ASSERT_EQ(first.size(), packets);
+        ASSERT_EQ(countOf(first, KUDPPacketData), static_cast<int>(packets));
+        // The oldest packet goes out anew at each expiry, the rest of the window with it: at 1, 3,
+        // 7, 15, 23 ... 55 s (each a little later, as the test looks 10 ms after the deadline).
+        double deadline = 0;
+        for (double interval : {1, 2, 4, 8, 8, 8, 8, 8, 8}) {
+            deadline += interval;
+            SCOPED_TRACE(deadline);
+            stepTo(clock.get(), deadline - 0.05);
+            EXPECT_EQ(countOf(peer.drain(0.05), KUDPPacketData), 0);
+            deadline += 0.01;
+            stepTo(clock.get(), deadline);
+            std::vector<KUDPPacket> resent = peer.drain(0.1);
+            ASSERT_EQ(countOf(resent, KUDPPacketData), static_cast<int>(packets));
+            for (size_t i = 0; i < packets; ++i) {
+                EXPECT_EQ(resent[i].sequence, first[i].sequence);
+                EXPECT_NE(resent[i].transmissionId, first[i].transmissionId);
+            }
+        }
+        // 63 s after the last reset the next expiry gives up.
+        deadline += 8;
+        ASSERT_GT(deadline, 63.0);
+        stepTo(clock.get(), deadline - 0.05);
+        EXPECT_EQ(socket->state(), KSocketKUDP::StateConnected);
+        stepTo(clock.get(), deadline + 0.01);
+        EXPECT_TRUE(waitFor([&] { return socket->state() == KSocketKUDP::StateFailed; }));
+        EXPECT_EQ(socket->errorCode(), KResultRFBConnectTimeout);
+        char buffer[8];
+        uint64_t n = 0;
+        EXPECT_EQ(socket->receiveFrom(buffer, sizeof(buffer), &n, nullptr), KResultRFBConnectTimeout);
     }
-    stepTo(clock.get(), 62.9);
-    EXPECT_EQ(socket->state(), KSocketKUDP::StateConnected);
-    stepTo(clock.get(), 63.05);
-    EXPECT_TRUE(waitFor([&] { return socket->state() == KSocketKUDP::StateFailed; }));
-    EXPECT_EQ(socket->errorCode(), KResultRFBConnectTimeout);
-    char buffer[8];
-    uint64_t n = 0;
-    EXPECT_EQ(socket->receiveFrom(buffer, sizeof(buffer), &n, nullptr), KResultRFBConnectTimeout);
+}
+
+// Losses in a row that a link at 20 percent loss each way meets now and then, through a relay
+// that drops them (on the injected clock). The first window's four packets are lost, and then
+// the oldest of them each time it goes out until its seventh transmission: the rest of the
+// window goes out again at the first time-out, its acks end the back-off, and the oldest comes
+// through at last. A lone packet is lost eight times in a row: it comes through at the expiry
+// 47 s after the stall began. In both the link lives on, where resending the oldest alone, or
+// only five times before the give-up at 63 s, ended it.
+TEST(KSocketKUDP, AStallEndsWhenAnyPacketOfTheWindowGetsThrough) {
+    struct Row {
+        const char* name;
+        size_t packets;
+        int oldestLosses;
+    };
+    const Row rows[] = {
+        {"a full window, its oldest packet lost six times", 4, 6},
+        {"a lone packet lost eight times", 1, 8},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto clock = kNew<KUDPManualClock>(0.0);
+        auto listener = KSocketKUDP::socketBoundToEndpoint(loopback(0).get());
+        ASSERT_TRUE(listener);
+        listener->setClock(clock.get());
+        ASSERT_EQ(listener->listen(1), KResultOK);
+        int oldestSends = 0;
+        std::vector<uint16_t> seen;
+        ScriptedRelay relay(listener->localAddress().get(), [&](const KUDPPacket& p, bool fromClient) {
+            if (!fromClient || p.type != KUDPPacketData || p.length == 0)
+                return false;
+            if (p.sequence == 1)
+                return ++oldestSends <= row.oldestLosses;
+            if (std::find(seen.begin(), seen.end(), p.sequence) != seen.end())
+                return false;
+            seen.push_back(p.sequence);
+            return true;
+        });
+        ASSERT_TRUE(relay.address());
+        auto client = KSocketKUDP::socketWithFamily(KSocketAddressFamilyIPv4);
+        client->setClock(clock.get());
+        ASSERT_EQ(client->connect(relay.address().get()), KResultInProgress);
+        ASSERT_EQ(client->pollWriteWithTimeout(5.0), KResultOK);
+        KSmartPtr<KSocket> accepted;
+        ASSERT_EQ(listener->acceptWithTimeout(&accepted, 5.0), KResultOK);
+        auto* server = static_cast<KSocketKUDP*>(accepted.get());
+
+        const std::string data = pattern(row.packets * KUDPDataPayload, 5);
+        uint64_t sent = 0;
+        ASSERT_EQ(client->sendTo(data.data(), data.size(), &sent, nullptr), KResultOK);
+        ASSERT_EQ(sent, data.size());
+        std::string got;
+        for (double t = 1; t <= 64 && got.size() < data.size(); t += 1) {
+            stepTo(clock.get(), t);
+            got += readBytes(server, data.size() - got.size(), 0.01);
+        }
+        EXPECT_TRUE(got == data) << "got " << got.size() << " of " << data.size();
+        EXPECT_EQ(client->state(), KSocketKUDP::StateConnected) << "error " << client->errorCode();
+        {
+            auto guard = relay.lock();
+            EXPECT_EQ(oldestSends, row.oldestLosses + 1);
+            EXPECT_EQ(seen.size(), row.packets - 1);
+        }
+        client->close();
+        server->close();
+        listener->close();
+    }
 }
 
 TEST(KSocketKUDP, IdleLinkSendsKeepAlivesAndFailsAfterFiveUnansweredExpiries) {

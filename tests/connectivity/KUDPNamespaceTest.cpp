@@ -116,14 +116,6 @@ INSTANTIATE_TEST_SUITE_P(Loss, KUDPUnderLoss, testing::Values(1, 5, 20), [](cons
 // way and 1 MB the other come through 10 percent loss each way by retransmission alone
 // (hundreds of datagrams lost, a handful of stalls that only the retransmit timer ends), and the
 // connection stays up.
-//
-// Why 10 and not 20 percent: after a stall the sender retransmits one packet at each expiry of
-// its timer, 1, 3, 7, 15 and 31 s after the last ack, and gives up at 63 s. Each of those needs
-// its packet and the ack through, 0.8 x 0.8 = 0.64 at 20 percent each way, so a stall ends the
-// connection with 0.36^5 = 0.6 percent; and with the window at its floor of four packets most
-// of the time, a lost tail stalls it about once a second (85 stalls in a 4 MB + 2 MB exchange
-// of about two minutes, measured), so such a run fails about one time in three by the timer's
-// own rule. At 10 percent a stall fails with 0.19^5 = 0.00025, a few stalls a run.
 TEST(KUDPAcrossNamespaces, AStreamComesThroughLossThatStartsAfterTheHandshake) {
     NamespacePair net(0);
     if (!net.ready) {

@@ -1,5 +1,6 @@
 // Helpers of the KUDP tests: a connected pair over loopback, a raw UDP peer that speaks the
-// packets by hand (to stay silent, stall or count), and bounded waits.
+// packets by hand (to stay silent, stall or count), a relay that drops the datagrams a script
+// picks, and bounded waits.
 #pragma once
 
 #include "KSocketKUDP.h"
@@ -15,9 +16,12 @@
 
 #include <arpa/inet.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kudptest {
@@ -180,6 +184,65 @@ struct RawPeer {
         }
         return false;
     }
+};
+
+// A relay on loopback between one client and `server`: it forwards every datagram at once,
+// except those the script drops. The script sees each parsed packet and whether it came from
+// the client, on the relay's thread, under the relay's lock (`lock()` gives a test the same).
+class ScriptedRelay {
+public:
+    using Script = std::function<bool(const KUDPPacket& packet, bool fromClient)>;
+
+    ScriptedRelay(KSocketEndpoint* server, Script drop) : m_server(server), m_drop(std::move(drop)) {
+        m_udp = KSocket::udpSocketBoundToEndpoint(loopback(0).get(), false);
+        if (m_udp)
+            m_thread = std::thread([this] { run(); });
+    }
+    ~ScriptedRelay() {
+        m_running = false;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    ScriptedRelay(const ScriptedRelay&) = delete;
+    ScriptedRelay& operator=(const ScriptedRelay&) = delete;
+
+    KSmartPtr<KSocketEndpoint> address() { return m_udp ? m_udp->localAddress() : nullptr; }
+    std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(m_mutex); }
+
+private:
+    void run() {
+        KSmartPtr<KSocketEndpoint> source;
+        KSmartPtr<KSocketEndpoint> client;
+        uint8_t buffer[KUDPReceiveBufferSize];
+        while (m_running) {
+            m_udp->pollReadWithTimeout(0.01);
+            for (;;) {
+                uint64_t n = 0;
+                if (m_udp->receiveFrom(buffer, sizeof(buffer), &n, &source) != KResultOK)
+                    break;
+                const bool fromServer = source->isEqual(m_server.get());
+                if (!fromServer)
+                    client = static_cast<KSocketEndpoint*>(source->copy().get());
+                if (!client)
+                    continue;
+                KUDPPacket packet;
+                if (packet.depacketize(buffer, static_cast<uint32_t>(n), KUDPPayloadCapacity) == KResultOK) {
+                    std::lock_guard<std::mutex> guard(m_mutex);
+                    if (m_drop(packet, !fromServer))
+                        continue;
+                }
+                uint64_t sent = 0;
+                m_udp->sendTo(buffer, n, &sent, fromServer ? client.get() : m_server.get());
+            }
+        }
+    }
+
+    KSmartPtr<KSocket> m_udp;
+    KSmartPtr<KSocketEndpoint> m_server;
+    Script m_drop;
+    std::mutex m_mutex;
+    std::atomic<bool> m_running{true};
+    std::thread m_thread;
 };
 
 }  // namespace kudptest
