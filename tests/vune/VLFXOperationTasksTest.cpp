@@ -2,13 +2,13 @@
 // manager on a temporary folder: their results, events and visibility, and a task dropped by its
 // owner while its job is in flight.
 #include "FileServiceTestSupport.h"
-#include "VLFXBrowseDirTask.h"
-#include "VLFXCreateDirTask.h"
-#include "VLFXDeleteItemsTask.h"
-#include "VLFXGetIconTask.h"
-#include "VLFXRenameTask.h"
-#include "VLFXStatsTask.h"
-#include "VLPFileManagerAsync.h"
+#include "filemanager/VLFXBrowseDirTask.h"
+#include "filemanager/VLFXCreateDirTask.h"
+#include "filemanager/VLFXDeleteItemsTask.h"
+#include "filemanager/VLFXGetIconTask.h"
+#include "filemanager/VLFXRenameTask.h"
+#include "filemanager/VLFXStatsTask.h"
+#include "files/VLPFileManagerAsync.h"
 
 #include "core/KArray.h"
 #include "core/KDictionary.h"
