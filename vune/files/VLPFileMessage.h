@@ -1,8 +1,10 @@
 // The messages of a VUNE session's file service (channel "FILE"). Each channel message is a type
-// byte, the job id as a signed varint and the type's body. Decoders check every field against the
-// end of the message (or of its record): -10 when one runs past it, -4 for a negative value where
-// a count is expected or a value above 32 bits where a u32 is.
+// byte, the job id as a signed varint and the type's body. Most bodies are a field list: a
+// record's `fields(f, m)` names its fields in wire order to a VLPFileFieldReader, which decodes
+// them, or to a VLPFileFieldWriter, which encodes them (VLPFileFields.h); the few bodies of
+// another shape have a decoder and an encoder of their own over the same field kinds.
 #pragma once
+#include "files/VLPFileFields.h"
 #include "files/VLPFileJob.h"
 #include "session/VLPWire.h"
 
@@ -12,9 +14,6 @@
 
 #include <memory>
 #include <vector>
-
-// The attribute key of the backup date that the creation records of a transfer carry.
-inline constexpr char kVLPFileBackupDateKey[] = "kKFileManagerBackupDate";
 
 enum VLPFileMessageType : uint8_t {
     VLPFileMessageTypeClientHello = 1,
@@ -51,23 +50,6 @@ enum VLPFileMessageType : uint8_t {
     VLPFileMessageTypeSessionLevelUp = 68,
 };
 
-// Field codecs of the bodies.
-namespace VLPFileCodec {
-KResult readCount(VLPReader& reader, int64_t* value);  // varint, never negative
-KResult readU32(VLPReader& reader, uint32_t* value);   // varint, at most 0xFFFFFFFF
-// Count 0 or below: no string. Bytes that are no UTF-8 read as no string too.
-KResult readString(VLPReader& reader, KSmartPtr<KString>& value);
-void writeString(VLPWriter& writer, KString* value);
-// Milliseconds since 2001-01-01; null writes 0.
-KResult readDate(VLPReader& reader, KSmartPtr<KDate>& value);
-void writeDate(VLPWriter& writer, KDate* value);
-// Seconds since 1970 as an unsigned i32; 0 is no date.
-KResult readDate1970(VLPReader& reader, KSmartPtr<KDate>& value);
-// The attribute block of a created item (length prefixed).
-KResult readAttributes(VLPReader& reader, KSmartPtr<KMutableDictionary>& attributes);
-void writeAttributes(VLPWriter& writer, KDictionary* attributes);
-}  // namespace VLPFileCodec
-
 // The base of every message: the job id and the body's codec. Not reference counted.
 class VLPFileMessage {
 public:
@@ -90,23 +72,72 @@ public:
     int64_t jobId;
 };
 
-// A message type's number.
+// A message type's number; a message of this class alone has no body.
 template <uint8_t Type>
 class VLPFileMessageOf : public VLPFileMessage {
 public:
+    static constexpr uint8_t kType = Type;
     using VLPFileMessage::VLPFileMessage;
     uint8_t type() const override { return Type; }
 };
 
-class VLPFileMessageClientHello : public VLPFileMessageOf<VLPFileMessageTypeClientHello> {
+// A message whose body is its field list, `Self::fields(f, m)`, with `m` the message (const when
+// writing). A presence mask in a field list is worked out from the fields it marks and written,
+// or read over that.
+template <uint8_t Type, class Self>
+class VLPFileRecord : public VLPFileMessageOf<Type> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileMessageOf<Type>::VLPFileMessageOf;
+    KResult decode(VLPReader& reader) override {
+        VLPFileFieldReader coder(reader);
+        Self::fields(coder, static_cast<Self&>(*this));
+        return coder.result();
+    }
+    KResult encode(VLPWriter& writer) const override {
+        VLPFileFieldWriter coder(writer);
+        Self::fields(coder, static_cast<const Self&>(*this));
+        return coder.result();
+    }
+};
+
+// The requests that name one path: get icon, open dir, delete, path stats.
+template <uint8_t Type>
+class VLPFilePathMessage : public VLPFileRecord<Type, VLPFilePathMessage<Type>> {
+public:
+    using VLPFileRecord<Type, VLPFilePathMessage<Type>>::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.string(m.path);
+    }
+
+    KSmartPtr<KString> path;
+};
+
+// The requests that name one open handle: close, close dir.
+template <uint8_t Type>
+class VLPFileHandleMessage : public VLPFileRecord<Type, VLPFileHandleMessage<Type>> {
+public:
+    using VLPFileRecord<Type, VLPFileHandleMessage<Type>>::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.i32(m.handle);
+    }
+
+    int32_t handle = 0;
+};
+
+class VLPFileMessageClientHello : public VLPFileRecord<VLPFileMessageTypeClientHello, VLPFileMessageClientHello> {
+public:
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.i32(m.version);
+    }
 
     int32_t version = 1;
 };
 
+// The capabilities, each a varint kept in its low byte, and a value that older servers leave out.
 class VLPFileMessageServerCaps : public VLPFileMessageOf<VLPFileMessageTypeServerCaps> {
 public:
     using VLPFileMessageOf::VLPFileMessageOf;
@@ -118,66 +149,93 @@ public:
     int64_t capabilityValue = 0;
 };
 
-class VLPFileMessageStatus : public VLPFileMessageOf<VLPFileMessageTypeStatus> {
+class VLPFileMessageStatus : public VLPFileRecord<VLPFileMessageTypeStatus, VLPFileMessageStatus> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.varint32(m.status);
+        int64_t present = (m.note ? 1 : 0) | (m.errorText ? 2 : 0);
+        f.varint(present);
+        if (present & 1)
+            f.string(m.note);
+        if (present & 2)
+            f.string(m.errorText);
+    }
 
     int32_t status = 0;
     KSmartPtr<KString> note;
     KSmartPtr<KString> errorText;
 };
 
-class VLPFileMessageOpen : public VLPFileMessageOf<VLPFileMessageTypeOpen> {
+class VLPFileMessageOpen : public VLPFileRecord<VLPFileMessageTypeOpen, VLPFileMessageOpen> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.u8(m.disposition);
+        f.u8(m.access);
+        f.string(m.path);
+    }
 
     uint8_t disposition = 0;
     uint8_t access = 0;
     KSmartPtr<KString> path;
 };
 
-class VLPFileMessageOpenReply : public VLPFileMessageOf<VLPFileMessageTypeOpenReply> {
+class VLPFileMessageOpenReply : public VLPFileRecord<VLPFileMessageTypeOpenReply, VLPFileMessageOpenReply> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.i32(m.status);
+        f.i32(m.handle);
+        f.count(m.fileSize);
+    }
 
     int32_t status = 0;
     int32_t handle = 0;
     int64_t fileSize = 0;
 };
 
-class VLPFileMessageRead : public VLPFileMessageOf<VLPFileMessageTypeRead> {
+class VLPFileMessageRead : public VLPFileRecord<VLPFileMessageTypeRead, VLPFileMessageRead> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.i32(m.handle);
+        f.count(m.offset);
+        f.count(m.length);
+    }
 
     int32_t handle = 0;
     int64_t offset = 0;
     int64_t length = 0;
 };
 
-class VLPFileMessageReadReply : public VLPFileMessageOf<VLPFileMessageTypeReadReply> {
+class VLPFileMessageReadReply : public VLPFileRecord<VLPFileMessageTypeReadReply, VLPFileMessageReadReply> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.i32(m.status);
+        f.bytes(m.data, m.dataLength);
+    }
 
     int32_t status = 0;
     const uint8_t* data = nullptr;  // into the received message
     uint64_t dataLength = 0;
 };
 
-class VLPFileMessageWrite : public VLPFileMessageOf<VLPFileMessageTypeWrite> {
+class VLPFileMessageWrite : public VLPFileRecord<VLPFileMessageTypeWrite, VLPFileMessageWrite> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.i32(m.handle);
+        f.count(m.offset);
+        f.bytes(m.data, m.dataLength);
+    }
 
     int32_t handle = 0;
     int64_t offset = 0;
@@ -185,74 +243,69 @@ public:
     uint64_t dataLength = 0;
 };
 
-class VLPFileMessageWriteReply : public VLPFileMessageOf<VLPFileMessageTypeWriteReply> {
+class VLPFileMessageWriteReply : public VLPFileRecord<VLPFileMessageTypeWriteReply, VLPFileMessageWriteReply> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.i32(m.status);
+        f.count(m.bytesWritten);
+    }
 
     int32_t status = 0;
     int64_t bytesWritten = 0;
 };
 
-class VLPFileMessageClose : public VLPFileMessageOf<VLPFileMessageTypeClose> {
+using VLPFileMessageClose = VLPFileHandleMessage<VLPFileMessageTypeClose>;
+using VLPFileMessageGetIcon = VLPFilePathMessage<VLPFileMessageTypeGetIcon>;
+
+class VLPFileMessageGetIconReply : public VLPFileRecord<VLPFileMessageTypeGetIconReply, VLPFileMessageGetIconReply> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
-
-    int32_t handle = 0;
-};
-
-class VLPFileMessageGetIcon : public VLPFileMessageOf<VLPFileMessageTypeGetIcon> {
-public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
-
-    KSmartPtr<KString> path;
-};
-
-class VLPFileMessageGetIconReply : public VLPFileMessageOf<VLPFileMessageTypeGetIconReply> {
-public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        uint32_t present = (m.iconId >= 0 ? 1 : 0) | (m.image ? 2 : 0);
+        f.u32(present);
+        if (present & 1)
+            f.count(m.iconId);
+        if (present & 2)
+            f.data(m.image);
+    }
 
     int64_t iconId = -1;  // -1 when the reply has none
     KSmartPtr<KData> image;
 };
 
-class VLPFileMessageOpenDir : public VLPFileMessageOf<VLPFileMessageTypeOpenDir> {
-public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+using VLPFileMessageOpenDir = VLPFilePathMessage<VLPFileMessageTypeOpenDir>;
 
-    KSmartPtr<KString> path;
-};
-
-class VLPFileMessageOpenDirReply : public VLPFileMessageOf<VLPFileMessageTypeOpenDirReply> {
+class VLPFileMessageOpenDirReply : public VLPFileRecord<VLPFileMessageTypeOpenDirReply, VLPFileMessageOpenDirReply> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.i32(m.status);
+        f.i32(m.handle);
+    }
 
     int32_t status = 0;
     int32_t handle = 0;
 };
 
-class VLPFileMessageReadDir : public VLPFileMessageOf<VLPFileMessageTypeReadDir> {
+class VLPFileMessageReadDir : public VLPFileRecord<VLPFileMessageTypeReadDir, VLPFileMessageReadDir> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.i32(m.handle);
+        f.u32(m.maximumCount);
+    }
 
     int32_t handle = 0;
     uint32_t maximumCount = 0;
 };
 
-// The client only reads it: encode answers -7.
+// The status, then (unless the body ends there) a four-byte count of entries, each a record of a
+// count's length. The client only reads it: encode answers -7.
 class VLPFileMessageReadDirReply : public VLPFileMessageOf<VLPFileMessageTypeReadDirReply> {
 public:
     using VLPFileMessageOf::VLPFileMessageOf;
@@ -263,69 +316,56 @@ public:
     KSmartPtr<KMutableArray> entries;  // VLPFileDirEntry objects
 };
 
-class VLPFileMessageCloseDir : public VLPFileMessageOf<VLPFileMessageTypeCloseDir> {
-public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+using VLPFileMessageCloseDir = VLPFileHandleMessage<VLPFileMessageTypeCloseDir>;
 
-    int32_t handle = 0;
-};
-
-class VLPFileMessageCreateDir : public VLPFileMessageOf<VLPFileMessageTypeCreateDir> {
+class VLPFileMessageCreateDir : public VLPFileRecord<VLPFileMessageTypeCreateDir, VLPFileMessageCreateDir> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.string(m.path);
+        f.flag(m.withIntermediates);
+    }
 
     KSmartPtr<KString> path;
     bool withIntermediates = false;
 };
 
-class VLPFileMessageDelete : public VLPFileMessageOf<VLPFileMessageTypeDelete> {
-public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+using VLPFileMessageDelete = VLPFilePathMessage<VLPFileMessageTypeDelete>;
 
-    KSmartPtr<KString> path;
-};
-
-class VLPFileMessageMove : public VLPFileMessageOf<VLPFileMessageTypeMove> {
+class VLPFileMessageMove : public VLPFileRecord<VLPFileMessageTypeMove, VLPFileMessageMove> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.string(m.source);
+        f.string(m.destination);
+    }
 
     KSmartPtr<KString> source;
     KSmartPtr<KString> destination;
 };
 
-class VLPFileMessagePathStats : public VLPFileMessageOf<VLPFileMessageTypePathStats> {
-public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+using VLPFileMessagePathStats = VLPFilePathMessage<VLPFileMessageTypePathStats>;
 
-    KSmartPtr<KString> path;
-};
-
-class VLPFileMessagePathStatsReply : public VLPFileMessageOf<VLPFileMessageTypePathStatsReply> {
+class VLPFileMessagePathStatsReply
+    : public VLPFileRecord<VLPFileMessageTypePathStatsReply, VLPFileMessagePathStatsReply> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.stats(m.stats, m.forks);
+        f.varintFlag(m.final);
+    }
 
     VLPFTStats stats;
     int64_t forks = 0;
     bool final = false;  // false: a progress report
 };
 
-class VLPFileMessageShares : public VLPFileMessageOf<VLPFileMessageTypeShares> {
-public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-};
+using VLPFileMessageShares = VLPFileMessageOf<VLPFileMessageTypeShares>;
 
+// A u32 count of shares, each a record.
 class VLPFileMessageSharesReply : public VLPFileMessageOf<VLPFileMessageTypeSharesReply> {
 public:
     using VLPFileMessageOf::VLPFileMessageOf;
@@ -333,6 +373,14 @@ public:
     KResult encode(VLPWriter& writer) const override;
 
     struct Share {
+        template <class Fields, class Record>
+        static void fields(Fields& f, Record& share) {
+            f.string(share.name);
+            f.string(share.path);
+            f.i32(share.flags);
+            f.string(share.location);
+        }
+
         KSmartPtr<KString> name;
         KSmartPtr<KString> path;
         int32_t flags = 0;
@@ -341,15 +389,19 @@ public:
     std::vector<Share> shares;
 };
 
-class VLPFileMessageSendSessionStart : public VLPFileMessageOf<VLPFileMessageTypeSendSessionStart> {
+class VLPFileMessageSendSessionStart
+    : public VLPFileRecord<VLPFileMessageTypeSendSessionStart, VLPFileMessageSendSessionStart> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.string(m.destinationFolder);
+    }
 
     KSmartPtr<KString> destinationFolder;
 };
 
+// A count of paths, each a string.
 class VLPFileMessageReceiveSessionStart : public VLPFileMessageOf<VLPFileMessageTypeReceiveSessionStart> {
 public:
     using VLPFileMessageOf::VLPFileMessageOf;
@@ -359,30 +411,39 @@ public:
     KSmartPtr<KArray> paths;  // KString elements; other elements are written as empty strings
 };
 
-class VLPFileMessageSessionFinish : public VLPFileMessageOf<VLPFileMessageTypeSessionFinish> {
-public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-};
-class VLPFileMessageSessionCancel : public VLPFileMessageOf<VLPFileMessageTypeSessionCancel> {
-public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-};
+using VLPFileMessageSessionFinish = VLPFileMessageOf<VLPFileMessageTypeSessionFinish>;
+using VLPFileMessageSessionCancel = VLPFileMessageOf<VLPFileMessageTypeSessionCancel>;
 
-class VLPFileMessageSessionStatistics : public VLPFileMessageOf<VLPFileMessageTypeSessionStatistics> {
+class VLPFileMessageSessionStatistics
+    : public VLPFileRecord<VLPFileMessageTypeSessionStatistics, VLPFileMessageSessionStatistics> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        if constexpr (Fields::reading)
+            f.stats(m.stats, m.forks);
+        else
+            f.stats(m.stats, 0);  // the client's trees have no forks
+    }
 
     VLPFTStats stats;
     int64_t forks = 0;
 };
 
-class VLPFileMessageSessionCreateItem : public VLPFileMessageOf<VLPFileMessageTypeSessionCreateItem> {
+class VLPFileMessageSessionCreateItem
+    : public VLPFileRecord<VLPFileMessageTypeSessionCreateItem, VLPFileMessageSessionCreateItem> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.u8(m.kind);
+        f.string(m.name);
+        if (m.kind == KindSymbolicLink)
+            f.string(m.linkTarget);
+        else if (m.kind == KindFile)
+            f.varint(m.fileSize);
+        f.attributes(m.attributes);
+    }
 
     enum : uint8_t { KindFile = 0, KindSymbolicLink = 1, KindFolder = 2 };
     uint8_t kind = KindFile;
@@ -392,17 +453,17 @@ public:
     KSmartPtr<KMutableDictionary> attributes;
 };
 
-class VLPFileMessageSessionFileData : public VLPFileMessageOf<VLPFileMessageTypeSessionFileData> {
+class VLPFileMessageSessionFileData
+    : public VLPFileRecord<VLPFileMessageTypeSessionFileData, VLPFileMessageSessionFileData> {
 public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-    KResult decode(VLPReader& reader) override;
-    KResult encode(VLPWriter& writer) const override;
+    using VLPFileRecord::VLPFileRecord;
+    template <class Fields, class Message>
+    static void fields(Fields& f, Message& m) {
+        f.bytes(m.data, m.dataLength);
+    }
 
     const uint8_t* data = nullptr;  // into the received message
     uint64_t dataLength = 0;
 };
 
-class VLPFileMessageSessionLevelUp : public VLPFileMessageOf<VLPFileMessageTypeSessionLevelUp> {
-public:
-    using VLPFileMessageOf::VLPFileMessageOf;
-};
+using VLPFileMessageSessionLevelUp = VLPFileMessageOf<VLPFileMessageTypeSessionLevelUp>;
