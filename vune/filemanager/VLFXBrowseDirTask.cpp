@@ -11,50 +11,31 @@ const char* const kEventComment = "[Desktop] FT Task - event";
 }  // namespace
 
 VLFXBrowseDirTask::VLFXBrowseDirTask(bool local, MVLPFileAsync* service, KString* sideSeparator, KString* folder)
-    : path(folder), entries(KMutableArray::array()) {
-    isLocal = local;
-    fileService = service;
-    separator = sideSeparator;
+    : KInherits(local, service, sideSeparator), path(folder), entries(KMutableArray::array()) {
     subjectPath = folder;
 }
 
 KSmartPtr<KString> VLFXBrowseDirTask::name() {
     const char* comment = "[Desktop] FT Task - name; path follows";
-    KSmartPtr<KMutableString> text = KMutableString::mutableStringWithString(
-        isLocal ? klocalize("Browse local", comment) : klocalize("Browse", comment));
-    text->appendString(KSTR(" ("));
-    if (path)
-        text->appendString(path->lastPathComponent());
-    text->appendString(KSTR(")"));
-    return text;
+    return nameWithPath(isLocal ? klocalize("Browse local", comment) : klocalize("Browse", comment), path);
 }
 
 void VLFXBrowseDirTask::start() {
-    if (isFinished || job)
+    if (isFinished || currentJob)
         return;
     logMessage(kModule, nullptr, kLogDebug, "{%p} starting BrowseDir task: path: [%s].", static_cast<void*>(this),
                path ? path->UTF8String() : "NULL");
-    KSmartPtr<KMutableString> event = KMutableString::mutableStringWithString(klocalize("Browse:", kEventComment));
-    event->appendString(KSTR(" "));
-    if (path)
-        event->appendString(path->pathWithSeparator(separator));
-    postEvent(event);
-    KSmartPtr<MVLPFileJobOpenDir> opening = fileService->openDir(path);
-    opening->completionSelectors.push_back(vlfxHandler(this, &VLFXBrowseDirTask::openDirCompleted));
-    job = opening.get();
-    opening->start();
+    postPathEvent(klocalize("Browse:", kEventComment), path);
+    startJob(fileService->openDir(path), &VLFXBrowseDirTask::openDirCompleted);
     notifyStateChanged();
 }
 
 void VLFXBrowseDirTask::readNextBatch() {
-    KSmartPtr<MVLPFileJobReadDir> reading = fileService->readDir(static_cast<int32_t>(handle), kBatch);
-    reading->completionSelectors.push_back(vlfxHandler(this, &VLFXBrowseDirTask::readDirCompleted));
-    job = reading.get();
-    reading->start();
+    startJob(fileService->readDir(static_cast<int32_t>(handle), kBatch), &VLFXBrowseDirTask::readDirCompleted);
 }
 
 void VLFXBrowseDirTask::openDirCompleted(MVLPFileJobOpenDir* finished, KResult code, int32_t directory) {
-    if (isFinished || finished != job.get())
+    if (!isCurrentJob(finished))
         return;
     logMessage(kModule, nullptr, kLogDebug, "{%p} OpenDir result: %d, handle %u.", static_cast<void*>(this), code,
                static_cast<uint32_t>(directory));
@@ -66,12 +47,12 @@ void VLFXBrowseDirTask::openDirCompleted(MVLPFileJobOpenDir* finished, KResult c
     postEvent(KString::stringWithFormat(klocalize("Browse: open error: %s", "[Desktop] File Operation - event"),
                                         resultDescription(code)));
     isVisible = true;
-    job = nullptr;
+    currentJob = nullptr;
     finishWithResult(code);
 }
 
 void VLFXBrowseDirTask::readDirCompleted(MVLPFileJobReadDir* finished, KResult code, KArray* batch) {
-    if (isFinished || finished != job.get())
+    if (!isCurrentJob(finished))
         return;
     uint64_t count = batch ? batch->count() : 0;
     logMessage(kModule, nullptr, kLogDebug, "{%p} ReadDir result: %d, entries: %d.", static_cast<void*>(this), code,
@@ -92,15 +73,12 @@ void VLFXBrowseDirTask::readDirCompleted(MVLPFileJobReadDir* finished, KResult c
         isVisible = true;
         notifyStateChanged();
     }
-    KSmartPtr<MVLPFileJobWithResult> closing = fileService->closeDir(static_cast<int32_t>(handle));
-    closing->completionSelectors.push_back(vlfxHandler(this, &VLFXBrowseDirTask::closeDirCompleted));
-    job = closing.get();
     m_closing = true;
-    closing->start();
+    startJob(fileService->closeDir(static_cast<int32_t>(handle)), &VLFXBrowseDirTask::closeDirCompleted);
 }
 
 void VLFXBrowseDirTask::closeDirCompleted(MVLPFileJobWithResult* finished, KResult code, KString* /*text*/) {
-    if (isFinished || finished != job.get())
+    if (!isCurrentJob(finished))
         return;
     logMessage(kModule, nullptr, kLogDebug, "{%p} CloseDir result: %d.", static_cast<void*>(this), code);
     if (result == KResultEndOfStream)
@@ -117,22 +95,18 @@ void VLFXBrowseDirTask::closeDirCompleted(MVLPFileJobWithResult* finished, KResu
                                             static_cast<unsigned long long>(entries->count())));
     else
         postEvent(klocalize("Browse: directory is empty", kEventComment));
-    job = nullptr;
+    currentJob = nullptr;
     finishWithResult(result);
 }
 
 void VLFXBrowseDirTask::cancel(bool quiet) {
-    if (job) {
-        fileService->cancel(job);
-        job = nullptr;
+    if (currentJob) {
+        cancelCurrentJob();
         // An open directory is closed all the same, so that its handle is not left behind.
         if (handle != 0 && !m_closing) {
             m_closing = true;
             fileService->closeDir(static_cast<int32_t>(handle))->start();
         }
     }
-    if (quiet || isFinished)
-        return;
-    finishWithResult(KResultCancelled);
-    postEvent(klocalize("Browse: canceled.", kEventComment));
+    finishCancelled(quiet, klocalize("Browse: canceled.", kEventComment));
 }

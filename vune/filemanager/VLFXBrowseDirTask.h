@@ -18,7 +18,6 @@ public:
     void closeDirCompleted(MVLPFileJobWithResult* finished, KResult code, KString* text);
 
     KSmartPtr<KString> path;
-    KSmartPtr<MVLPFileJob> job;
     uint32_t handle = 0;
     // VLPFileDirEntry objects with a name, in the service's order.
     KSmartPtr<KMutableArray> entries;

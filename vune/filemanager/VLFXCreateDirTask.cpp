@@ -9,43 +9,28 @@ const char* const kEventComment = "[Desktop] FT Task - event";
 }  // namespace
 
 VLFXCreateDirTask::VLFXCreateDirTask(bool local, MVLPFileAsync* service, KString* sideSeparator, KString* folder)
-    : path(folder) {
-    isLocal = local;
-    fileService = service;
-    separator = sideSeparator;
+    : KInherits(local, service, sideSeparator), path(folder) {
     subjectPath = folder;
     isVisible = true;
 }
 
 KSmartPtr<KString> VLFXCreateDirTask::name() {
     const char* comment = "[Desktop] FT Task - name; path follows";
-    KSmartPtr<KMutableString> text = KMutableString::mutableStringWithString(
-        isLocal ? klocalize("Create local directory", comment) : klocalize("Create directory", comment));
-    text->appendString(KSTR(" ("));
-    if (path)
-        text->appendString(path->lastPathComponent());
-    text->appendString(KSTR(")"));
-    return text;
+    return nameWithPath(isLocal ? klocalize("Create local directory", comment) : klocalize("Create directory", comment),
+                        path);
 }
 
 void VLFXCreateDirTask::start() {
-    if (isFinished || job)
+    if (isFinished || currentJob)
         return;
     logMessage(kModule, nullptr, kLogDebug, "starting CreateDir task: path: [%s].", path ? path->UTF8String() : "NULL");
-    KSmartPtr<KMutableString> event =
-        KMutableString::mutableStringWithString(klocalize("Create:", "[Desktop] FT Task - event; path follows"));
-    event->appendString(KSTR(" "));
-    if (path)
-        event->appendString(path->pathWithSeparator(separator));
-    postEvent(event);
-    job = fileService->createDir(path, true);
-    job->completionSelectors.push_back(vlfxHandler(this, &VLFXCreateDirTask::createDirCompleted));
-    job->start();
+    postPathEvent(klocalize("Create:", "[Desktop] FT Task - event; path follows"), path);
+    startJob(fileService->createDir(path, true), &VLFXCreateDirTask::createDirCompleted);
     notifyStateChanged();
 }
 
 void VLFXCreateDirTask::createDirCompleted(MVLPFileJobWithResult* finished, KResult code, KString* /*text*/) {
-    if (isFinished || finished != job.get())
+    if (!isCurrentJob(finished))
         return;
     logMessage(kModule, nullptr, kLogDebug, "CreateDir result: %d (%s).", code, resultDescription(code));
     if (code == 0) {
@@ -54,17 +39,11 @@ void VLFXCreateDirTask::createDirCompleted(MVLPFileJobWithResult* finished, KRes
         postEvent(KString::stringWithFormat(klocalize("Create: error: %s", kEventComment), resultDescription(code)));
         isVisible = true;
     }
-    job = nullptr;
+    currentJob = nullptr;
     finishWithResult(code);
 }
 
 void VLFXCreateDirTask::cancel(bool quiet) {
-    if (job) {
-        fileService->cancel(job);
-        job = nullptr;
-    }
-    if (quiet || isFinished)
-        return;
-    finishWithResult(KResultCancelled);
-    postEvent(klocalize("Create: canceled.", kEventComment));
+    cancelCurrentJob();
+    finishCancelled(quiet, klocalize("Create: canceled.", kEventComment));
 }

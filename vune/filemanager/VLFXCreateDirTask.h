@@ -14,5 +14,4 @@ public:
     void createDirCompleted(MVLPFileJobWithResult* finished, KResult code, KString* text);
 
     KSmartPtr<KString> path;
-    KSmartPtr<MVLPFileJobWithResult> job;
 };

@@ -9,43 +9,31 @@ const char* const kModule = "FXTask";
 const char* const kEventComment = "[Desktop] FT Task - event";
 }  // namespace
 
-VLFXDeleteItemsTask::VLFXDeleteItemsTask(bool local, MVLPFileAsync* service, KString* sideSeparator, KArray* paths)
-    : items(paths), remaining(paths ? paths->count() : 0) {
-    isLocal = local;
-    fileService = service;
-    separator = sideSeparator;
+VLFXDeleteItemsTask::VLFXDeleteItemsTask(bool local, MVLPFileAsync* service, KString* sideSeparator, KArray* list)
+    : KInherits(local, service, sideSeparator, list) {
     isVisible = true;
 }
 
 KSmartPtr<KString> VLFXDeleteItemsTask::name() {
     const char* comment = "[Desktop] FT Task - name; path follows";
-    return nameWithItems(isLocal ? klocalize("Delete local", comment) : klocalize("Delete", comment), items.get());
+    return nameWithItems(isLocal ? klocalize("Delete local", comment) : klocalize("Delete", comment), paths.get());
 }
-
-float VLFXDeleteItemsTask::progress() { return remainingShare(items.get(), remaining); }
-
-KSmartPtr<KString> VLFXDeleteItemsTask::progressString() { return remainingText(items.get(), remaining); }
 
 void VLFXDeleteItemsTask::start() {
     if (isFinished || !jobs.empty())
         return;
-    uint64_t count = items ? items->count() : 0;
+    uint64_t count = paths ? paths->count() : 0;
     logMessage(kModule, nullptr, kLogDebug, "starting DeleteItems task: items: %d.", static_cast<int>(count));
     if (count > 1)
         postEvent(KString::stringWithFormat(klocalize("Deleting %llu items:", kEventComment),
                                             static_cast<unsigned long long>(count)));
     for (uint64_t i = 0; i < count; ++i) {
-        KSmartPtr<KObject> object = items->objectAtIndex(i);
+        KSmartPtr<KObject> object = paths->objectAtIndex(i);
         KSmartPtr<KString> path(kQueryClass<KString>(object.get()));
         logMessage(kModule, nullptr, kLogDebug, "deleting path: [%s].", path ? path->UTF8String() : "NULL");
         KSmartPtr<MVLPFileJobWithResult> job = fileService->deleteItem(path);
         job->completionSelectors.push_back(vlfxHandler(this, &VLFXDeleteItemsTask::deleteCompleted));
-        KSmartPtr<KMutableString> event =
-            KMutableString::mutableStringWithString(klocalize("Delete:", "[Desktop] FT Task - event; path follows"));
-        event->appendString(KSTR(" "));
-        if (path)
-            event->appendString(path->pathWithSeparator(separator));
-        postEvent(event);
+        postPathEvent(klocalize("Delete:", "[Desktop] FT Task - event; path follows"), path);
         jobs.push_back(Job{job, path});
         job->start();
     }
@@ -62,38 +50,24 @@ void VLFXDeleteItemsTask::deleteCompleted(MVLPFileJobWithResult* finished, KResu
         return;
     logMessage(kModule, nullptr, kLogDebug, "Delete result: %d.", code);
     if (code != 0) {
-        for (const Job& entry : jobs) {
-            if (entry.job.get() != finished)
-                continue;
+        if (const Job* entry = jobOf(finished)) {
             KSmartPtr<KMutableString> event = KMutableString::mutableStringWithString(
                 klocalize("Delete", "[Desktop] FT Task - event; path and error follows"));
             event->appendString(KSTR(" ("));
-            if (entry.path)
-                event->appendString(entry.path->pathWithSeparator(separator));
+            if (entry->path)
+                event->appendString(entry->path->pathWithSeparator(separator));
             event->appendString(KSTR("): error: "));
             event->appendString(KString::stringWithUTF8String(resultDescription(code)));
             postEvent(event);
-            break;
         }
         if (result == 0)
             result = code;
         subjectPath = errorPath;
     }
-    --remaining;
-    if (remaining == 0) {
-        postEvent(klocalize("Delete: done", kEventComment));
-        isFinished = true;
-        jobs.clear();
-    }
-    notifyStateChanged();
+    jobCompleted(klocalize("Delete: done", kEventComment), false);
 }
 
 void VLFXDeleteItemsTask::cancel(bool quiet) {
-    for (const Job& entry : jobs)
-        fileService->cancel(entry.job);
-    jobs.clear();
-    if (quiet || isFinished)
-        return;
-    finishWithResult(KResultCancelled);
-    postEvent(klocalize("Delete: canceled", kEventComment));
+    cancelJobs();
+    finishCancelled(quiet, klocalize("Delete: canceled", kEventComment));
 }

@@ -9,33 +9,27 @@ const char* const kModule = "FXTask";
 }
 
 VLFXGetIconTask::VLFXGetIconTask(bool local, MVLPFileAsync* service, KString* sideSeparator, KString* item)
-    : path(item) {
-    isLocal = local;
-    fileService = service;
-    separator = sideSeparator;
-}
+    : KInherits(local, service, sideSeparator), path(item) {}
 
 KSmartPtr<KString> VLFXGetIconTask::name() { return nullptr; }
 
 void VLFXGetIconTask::start() {
-    if (isFinished || job)
+    if (isFinished || currentJob)
         return;
     logMessage(kModule, nullptr, kLogDebug, "starting GetIcon task: path: [%s].", path ? path->UTF8String() : "NULL");
-    job = fileService->getIcon(path);
-    job->completionSelectors.push_back(vlfxHandler(this, &VLFXGetIconTask::getIconCompleted));
-    job->start();
+    startJob(fileService->getIcon(path), &VLFXGetIconTask::getIconCompleted);
 }
 
 void VLFXGetIconTask::getIconCompleted(MVLPFileJobGetIcon* finished, KResult code, int32_t iconID, KData* data,
                                        KString* /*text*/) {
-    if (isFinished || finished != job.get())
+    if (!isCurrentJob(finished))
         return;
     logMessage(kModule, nullptr, kLogDebug, "GetIcon (%s) result: %d, cacheID: %lld, data length: %llu.",
                path ? path->UTF8String() : "NULL", code, static_cast<long long>(iconID),
                static_cast<unsigned long long>(data ? data->length() : 0));
     isFinished = true;
     result = code;
-    job = nullptr;
+    currentJob = nullptr;
     if (code == 0) {
         cacheID = iconID;
         iconData = data;
@@ -53,10 +47,7 @@ void VLFXGetIconTask::getIconCompleted(MVLPFileJobGetIcon* finished, KResult cod
 }
 
 void VLFXGetIconTask::cancel(bool quiet) {
-    if (job) {
-        fileService->cancel(job);
-        job = nullptr;
-    }
+    cancelCurrentJob();
     if (quiet || isFinished)
         return;
     result = KResultCancelled;

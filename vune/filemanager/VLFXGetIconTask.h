@@ -17,7 +17,6 @@ public:
     void getIconCompleted(MVLPFileJobGetIcon* finished, KResult code, int32_t iconID, KData* data, KString* text);
 
     KSmartPtr<KString> path;
-    KSmartPtr<MVLPFileJobGetIcon> job;
     int64_t cacheID = -1;
     KSmartPtr<KData> iconData;
 };

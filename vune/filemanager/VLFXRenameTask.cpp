@@ -9,10 +9,7 @@ const char* const kEventComment = "[Desktop] FT Task - event";
 }  // namespace
 
 VLFXRenameTask::VLFXRenameTask(bool local, MVLPFileAsync* service, KString* sideSeparator, KString* from, KString* to)
-    : oldPath(from), newPath(to) {
-    isLocal = local;
-    fileService = service;
-    separator = sideSeparator;
+    : KInherits(local, service, sideSeparator), oldPath(from), newPath(to) {
     isVisible = true;
 }
 
@@ -22,7 +19,7 @@ KSmartPtr<KString> VLFXRenameTask::name() {
 }
 
 void VLFXRenameTask::start() {
-    if (isFinished || job)
+    if (isFinished || currentJob)
         return;
     logMessage(kModule, nullptr, kLogDebug, "starting Rename task: old path: [%s], new path: [%s].",
                oldPath ? oldPath->UTF8String() : "NULL", newPath ? newPath->UTF8String() : "NULL");
@@ -37,14 +34,12 @@ void VLFXRenameTask::start() {
     if (newPath)
         event->appendString(newPath->lastPathComponent());
     postEvent(event);
-    job = fileService->move(oldPath, newPath);
-    job->completionSelectors.push_back(vlfxHandler(this, &VLFXRenameTask::renameCompleted));
-    job->start();
+    startJob(fileService->move(oldPath, newPath), &VLFXRenameTask::renameCompleted);
     notifyStateChanged();
 }
 
 void VLFXRenameTask::renameCompleted(MVLPFileJobWithResult* finished, KResult code, KString* text) {
-    if (isFinished || finished != job.get())
+    if (!isCurrentJob(finished))
         return;
     logMessage(kModule, nullptr, kLogDebug, "Rename result: %d (%s).", code, resultDescription(code));
     if (code == 0) {
@@ -54,17 +49,11 @@ void VLFXRenameTask::renameCompleted(MVLPFileJobWithResult* finished, KResult co
         isVisible = true;
         subjectPath = text;
     }
-    job = nullptr;
+    currentJob = nullptr;
     finishWithResult(code);
 }
 
 void VLFXRenameTask::cancel(bool quiet) {
-    if (job) {
-        fileService->cancel(job);
-        job = nullptr;
-    }
-    if (quiet || isFinished)
-        return;
-    finishWithResult(KResultCancelled);
-    postEvent(klocalize("Rename: canceled", kEventComment));
+    cancelCurrentJob();
+    finishCancelled(quiet, klocalize("Rename: canceled", kEventComment));
 }

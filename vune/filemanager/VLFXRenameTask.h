@@ -16,5 +16,4 @@ public:
 
     KSmartPtr<KString> oldPath;
     KSmartPtr<KString> newPath;
-    KSmartPtr<MVLPFileJobWithResult> job;
 };

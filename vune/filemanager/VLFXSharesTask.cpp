@@ -9,27 +9,22 @@ const char* const kModule = "FXTask";
 const char* const kEventComment = "[Desktop] FT Task - event";
 }  // namespace
 
-VLFXSharesTask::VLFXSharesTask(MVLPFileClient* client) : m_client(client) {
-    fileService = client;
-    // The client speaks "/" paths whatever the remote computer's own separator.
-    separator = KSTR("/");
-}
+// The client speaks "/" paths whatever the remote computer's own separator.
+VLFXSharesTask::VLFXSharesTask(MVLPFileClient* client) : KInherits(false, client, KSTR("/")), m_client(client) {}
 
 KSmartPtr<KString> VLFXSharesTask::name() { return klocalize("Shares", "[Desktop] FT Task - name"); }
 
 void VLFXSharesTask::start() {
-    if (isFinished || job || !m_client)
+    if (isFinished || currentJob || !m_client)
         return;
     logMessage(kModule, nullptr, kLogDebug, "starting Shares task.");
     postEvent(klocalize("Shares: loading...", kEventComment));
-    job = m_client->shares();
-    job->completionSelectors.push_back(vlfxHandler(this, &VLFXSharesTask::sharesCompleted));
-    job->start();
+    startJob(m_client->shares(), &VLFXSharesTask::sharesCompleted);
     notifyStateChanged();
 }
 
 void VLFXSharesTask::sharesCompleted(MVLPFileJobShares* finished, KResult code, KArray* list) {
-    if (isFinished || finished != job.get())
+    if (!isCurrentJob(finished))
         return;
     if (code >= 0) {
         postEvent(KString::stringWithFormat(klocalize("Shares: done (got %d).", "[Desktop] FT Task - event; count"),
@@ -42,17 +37,11 @@ void VLFXSharesTask::sharesCompleted(MVLPFileJobShares* finished, KResult code, 
         event->appendString(KString::stringWithUTF8String(resultDescription(code)));
         postEvent(event);
     }
-    job = nullptr;
+    currentJob = nullptr;
     finishWithResult(code);
 }
 
 void VLFXSharesTask::cancel(bool quiet) {
-    if (job) {
-        fileService->cancel(job);
-        job = nullptr;
-    }
-    if (quiet || isFinished)
-        return;
-    finishWithResult(KResultCancelled);
-    postEvent(klocalize("Shares: canceled", kEventComment));
+    cancelCurrentJob();
+    finishCancelled(quiet, klocalize("Shares: canceled", kEventComment));
 }

@@ -14,7 +14,6 @@ public:
 
     void sharesCompleted(MVLPFileJobShares* finished, KResult code, KArray* list);
 
-    KSmartPtr<MVLPFileJobShares> job;
     // VLPFileClientShare objects; null until a successful reply.
     KSmartPtr<KArray> shares;
 

@@ -20,26 +20,12 @@ void addCounts(KMutableDictionary* entry, const VLPFTStats& counts) {
 }  // namespace
 
 VLFXStatsTask::VLFXStatsTask(bool local, MVLPFileAsync* service, KString* sideSeparator, KArray* list)
-    : paths(list), remaining(list ? list->count() : 0), stats(KMutableDictionary::mutableDictionary()) {
-    isLocal = local;
-    fileService = service;
-    separator = sideSeparator;
+    : KInherits(local, service, sideSeparator, list), stats(KMutableDictionary::mutableDictionary()) {
     isVisible = true;
 }
 
 KSmartPtr<KString> VLFXStatsTask::name() {
     return nameWithItems(klocalize("Directory stats", "[Desktop] FT Task - name; path follows"), paths.get());
-}
-
-float VLFXStatsTask::progress() { return remainingShare(paths.get(), remaining); }
-
-KSmartPtr<KString> VLFXStatsTask::progressString() { return remainingText(paths.get(), remaining); }
-
-KString* VLFXStatsTask::pathOf(MVLPFileJobPathStats* job) const {
-    for (const Job& entry : jobs)
-        if (entry.job.get() == job)
-            return entry.path.get();
-    return nullptr;
 }
 
 void VLFXStatsTask::start() {
@@ -52,12 +38,8 @@ void VLFXStatsTask::start() {
                                             static_cast<unsigned long long>(count)));
     } else if (count == 1) {
         KSmartPtr<KObject> first = paths->objectAtIndex(0);
-        KSmartPtr<KMutableString> event =
-            KMutableString::mutableStringWithString(klocalize("Stats:", "[Desktop] FT Task - event; path follows"));
-        event->appendString(KSTR(" "));
-        if (auto* path = kQueryClass<KString>(first.get()))
-            event->appendString(path->pathWithSeparator(separator));
-        postEvent(event);
+        postPathEvent(klocalize("Stats:", "[Desktop] FT Task - event; path follows"),
+                      kQueryClass<KString>(first.get()));
     }
     for (uint64_t i = 0; i < count; ++i) {
         KSmartPtr<KObject> object = paths->objectAtIndex(i);
@@ -132,24 +114,12 @@ void VLFXStatsTask::statsCompleted(MVLPFileJobPathStats* finished, KResult code,
         postEvent(event);
         stats->setObjectForKey(entry, path);
     }
-    --remaining;
-    if (remaining == 0) {
-        postEvent(klocalize("Stats: done", kEventComment));
-        if (result == 0)
-            isVisible = false;
-        isFinished = true;
-        jobs.clear();
-    }
-    notifyStateChanged();
+    jobCompleted(klocalize("Stats: done", kEventComment), true);
 }
 
 void VLFXStatsTask::cancel(bool quiet) {
-    for (const Job& entry : jobs)
-        fileService->cancel(entry.job);
-    jobs.clear();
-    if (quiet || isFinished)
-        return;
-    isVisible = false;
-    finishWithResult(KResultCancelled);
-    postEvent(klocalize("Stats: canceled.", kEventComment));
+    cancelJobs();
+    if (!quiet && !isFinished)
+        isVisible = false;
+    finishCancelled(quiet, klocalize("Stats: canceled.", kEventComment));
 }

@@ -4,13 +4,11 @@
 #pragma once
 #include "filemanager/VLFXTask.h"
 
-#include <vector>
-
 class KArray;
 class KMutableDictionary;
 
 K_CLASS_STATICS(VLFXStatsTask);
-class VLFXStatsTask : public KInherits<VLFXTask, VLFXStatsTask_statics::typeNameVal> {
+class VLFXStatsTask : public KInherits<VLFXPathsTask, VLFXStatsTask_statics::typeNameVal> {
 public:
     VLFXStatsTask(bool local, MVLPFileAsync* service, KString* sideSeparator, KArray* list);
 
@@ -18,21 +16,9 @@ public:
     void start() override;
     void cancel(bool quiet) override;
     KSmartPtr<KString> name() override;
-    float progress() override;
-    KSmartPtr<KString> progressString() override;
 
     void statsProgressed(MVLPFileJobPathStats* reporting, VLPFTStats counts);
     void statsCompleted(MVLPFileJobPathStats* finished, KResult code, KString* errorPath, VLPFTStats counts);
 
-    struct Job {
-        KSmartPtr<MVLPFileJobPathStats> job;
-        KSmartPtr<KString> path;
-    };
-    KSmartPtr<KArray> paths;
-    std::vector<Job> jobs;
-    uint64_t remaining = 0;
     KSmartPtr<KMutableDictionary> stats;
-
-private:
-    KString* pathOf(MVLPFileJobPathStats* job) const;
 };

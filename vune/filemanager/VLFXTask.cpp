@@ -2,6 +2,9 @@
 
 #include "system/KLocalize.h"
 
+VLFXTask::VLFXTask(bool local, MVLPFileAsync* service, KString* sideSeparator)
+    : separator(sideSeparator), isLocal(local), fileService(service) {}
+
 VLFXTask::~VLFXTask() {
     stateHandlers.clear();
     eventHandlers.clear();
@@ -101,5 +104,71 @@ KSmartPtr<KString> VLFXTask::remainingText(KArray* paths, uint64_t remaining) {
 void VLFXTask::finishWithResult(KResult code) {
     result = code;
     isFinished = true;
+    notifyStateChanged();
+}
+
+void VLFXTask::finishCancelled(bool quiet, KString* event) {
+    if (quiet || isFinished)
+        return;
+    finishWithResult(KResultCancelled);
+    postEvent(event);
+}
+
+void VLFXTask::cancelCurrentJob() {
+    if (!currentJob)
+        return;
+    fileService->cancel(currentJob);
+    currentJob = nullptr;
+}
+
+void VLFXTask::postPathEvent(KString* title, KString* path) {
+    KSmartPtr<KMutableString> event = KMutableString::mutableStringWithString(title);
+    event->appendString(KSTR(" "));
+    if (path)
+        event->appendString(path->pathWithSeparator(separator));
+    postEvent(event);
+}
+
+KSmartPtr<KString> VLFXTask::nameWithPath(KString* title, KString* path) {
+    KSmartPtr<KMutableString> text = KMutableString::mutableStringWithString(title);
+    text->appendString(KSTR(" ("));
+    if (path)
+        text->appendString(path->lastPathComponent());
+    text->appendString(KSTR(")"));
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+VLFXPathsTask::VLFXPathsTask(bool local, MVLPFileAsync* service, KString* sideSeparator, KArray* list)
+    : KInherits(local, service, sideSeparator), paths(list), remaining(list ? list->count() : 0) {}
+
+float VLFXPathsTask::progress() { return remainingShare(paths.get(), remaining); }
+
+KSmartPtr<KString> VLFXPathsTask::progressString() { return remainingText(paths.get(), remaining); }
+
+const VLFXPathsTask::Job* VLFXPathsTask::jobOf(MVLPFileJob* job) const {
+    for (const Job& entry : jobs) {
+        if (entry.job.get() == job)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void VLFXPathsTask::cancelJobs() {
+    for (const Job& entry : jobs)
+        fileService->cancel(entry.job);
+    jobs.clear();
+}
+
+void VLFXPathsTask::jobCompleted(KString* doneEvent, bool hideOnSuccess) {
+    --remaining;
+    if (remaining == 0) {
+        postEvent(doneEvent);
+        if (hideOnSuccess && result == 0)
+            isVisible = false;
+        isFinished = true;
+        jobs.clear();
+    }
     notifyStateChanged();
 }

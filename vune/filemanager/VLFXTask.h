@@ -48,6 +48,9 @@ public:
     using StateHandler = KSelectorMethod<VLFXTask*>;
     using EventHandler = KSelectorMethod<VLFXTask*, KString*>;
 
+    VLFXTask() = default;
+    // A task of one side: local or remote, that side's file service and path separator.
+    VLFXTask(bool local, MVLPFileAsync* service, KString* sideSeparator);
     ~VLFXTask() override;
 
     // Once, right after the handlers were registered.
@@ -82,6 +85,27 @@ public:
 protected:
     // Stores the result, marks the task finished and tells the state handlers.
     void finishWithResult(KResult code);
+    // The end of a cancel, once the jobs are cancelled: unless `quiet` or finished already, the
+    // task ends with -3 and then posts `event`.
+    void finishCancelled(bool quiet, KString* event);
+    // Posts `title`, then a space and `path` with the side's separator (no path: the space alone).
+    void postPathEvent(KString* title, KString* path);
+    // `title`, then " (name)" with `path`'s last component (" ()" without a path).
+    static KSmartPtr<KString> nameWithPath(KString* title, KString* path);
+
+    // The job in flight of a task that runs one job after another: `startJob` makes a job the one
+    // in flight and starts it, its completion reaching `completed` on the main thread; a
+    // completion is the task's while `isCurrentJob` holds; `cancelCurrentJob` cancels it with the
+    // service. Null between jobs.
+    template <class Task, class Job, class... Args>
+    void startJob(const KSmartPtr<Job>& next, void (Task::*completed)(Job*, Args...)) {
+        next->completionSelectors.push_back(vlfxHandler(static_cast<Task*>(this), completed));
+        currentJob = next.get();
+        next->start();
+    }
+    bool isCurrentJob(MVLPFileJob* finished) const { return !isFinished && finished == currentJob.get(); }
+    void cancelCurrentJob();
+    KSmartPtr<MVLPFileJob> currentJob;
     // "error: " and the result's text, after the subject path and ": " when one is set.
     KSmartPtr<KString> errorText(KString* subject);
     // `title`, then " (name)" for one path (its last component) or " (N items)" for several.
@@ -90,4 +114,38 @@ protected:
     static float remainingShare(KArray* paths, uint64_t remaining);
     // "Running (N remaining)" while several paths are in flight, else the base's text.
     KSmartPtr<KString> remainingText(KArray* paths, uint64_t remaining);
+};
+
+// A task that starts one job per path of a list at once; a failure on one path does not stop the
+// others. Its progress is the share of the paths still running.
+K_CLASS_STATICS(VLFXPathsTask);
+class VLFXPathsTask : public KInherits<VLFXTask, VLFXPathsTask_statics::typeNameVal> {
+public:
+    VLFXPathsTask(bool local, MVLPFileAsync* service, KString* sideSeparator, KArray* list);
+
+    float progress() override;
+    KSmartPtr<KString> progressString() override;
+
+    struct Job {
+        KSmartPtr<MVLPFileJob> job;
+        KSmartPtr<KString> path;
+    };
+    KSmartPtr<KArray> paths;
+    // Emptied once the last job completed or on cancel.
+    std::vector<Job> jobs;
+    uint64_t remaining = 0;
+
+protected:
+    // The entry of a job of `jobs`, and its path; null for another job.
+    const Job* jobOf(MVLPFileJob* job) const;
+    KString* pathOf(MVLPFileJob* job) const {
+        const Job* entry = jobOf(job);
+        return entry ? entry->path.get() : nullptr;
+    }
+    // Cancels every job with the service and forgets them.
+    void cancelJobs();
+    // Counts one job completed; after the last, posts `doneEvent`, hides the task when
+    // `hideOnSuccess` and it succeeded, marks it finished and forgets the jobs. Tells the state
+    // handlers either way.
+    void jobCompleted(KString* doneEvent, bool hideOnSuccess);
 };
