@@ -5,7 +5,6 @@
 // same way.
 #include "XvfbServer.h"
 
-#include "VLFXEntryOrdering.h"
 #include "core/KArray.h"
 #include "core/KDate.h"
 #include "core/KDictionary.h"
@@ -15,6 +14,7 @@
 #include "file_manager/VLFXItemDelegates.h"
 #include "file_manager/VLFXModel.h"
 #include "file_manager/VLFXWindow.h"
+#include "filemanager/VLFXEntryOrdering.h"
 #include "shell/VLAppEntry.h"
 #include "shell/VLHeaderProxyStyle.h"
 

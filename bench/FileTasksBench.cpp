@@ -3,10 +3,10 @@
 // entries (beside `ls -f`), the statistics of a tree of 50,000 and 100,000 files (beside
 // `du -s`), and deleting such a tree (beside `rm -rf`). What each grows by from one size to the
 // other is the figure: it should be the count's factor, as the tools' is.
-#include "VLFXBrowseDirTask.h"
-#include "VLFXDeleteItemsTask.h"
-#include "VLFXStatsTask.h"
-#include "VLPFileManagerAsync.h"
+#include "filemanager/VLFXBrowseDirTask.h"
+#include "filemanager/VLFXDeleteItemsTask.h"
+#include "filemanager/VLFXStatsTask.h"
+#include "files/VLPFileManagerAsync.h"
 
 #include "KeFoundationRegistry.h"
 #include "core/KArray.h"

@@ -2,8 +2,8 @@
 // the same run: a desktop (flat tiles, text-like masks, repeats, a few DCT tiles) and a photo
 // (every tile a fresh DCT tile with all 64 positions). Items are pixels: the rate reads as
 // pixels per second.
-#include "VLPKVSDecoder.h"
 #include "VLPKVSTestEncoder.h"
+#include "display/VLPKVSDecoder.h"
 
 #include "connection/MVLPFrameBufferLayer.h"
 #include "connection/RFBFramebuffer.h"

@@ -118,13 +118,13 @@ set(VELMORA_UNITY_ALONE
     ui/settings_editor/VLSettingsTreeModel.cpp
     vnc/RFBDecoderZRLE.cpp
     vnc/RFBDecoderZlib.cpp
-    vune/VLFXEntryOrdering.cpp
-    vune/VLFileContractLinux.cpp
-    vune/VLPFileClientShare.cpp
-    vune/VLPInputMessages.cpp
-    vune/VLPSoundMessages.cpp
-    vune/VLPVideoClient.cpp
-    vune/VLPVideoMessages.cpp
+    vune/filemanager/VLFXEntryOrdering.cpp
+    vune/files/VLFileContractLinux.cpp
+    vune/files/VLPFileClientShare.cpp
+    vune/input/VLPInputMessages.cpp
+    vune/sound/VLPSoundMessages.cpp
+    vune/display/VLPVideoClient.cpp
+    vune/display/VLPVideoMessages.cpp
 )
 
 macro(velmora_unity_begin)

@@ -5,7 +5,7 @@
 #include "FuzzQuiet.h"
 
 #include "KeFoundationRegistry.h"
-#include "VLFileContract.h"
+#include "files/VLFileContract.h"
 
 #include "serialization/KPropertyList.h"
 

@@ -4,7 +4,7 @@
 #include "FuzzQuiet.h"
 
 #include "KeFoundationRegistry.h"
-#include "VLPClipboardFileIndexator.h"
+#include "clipboard/VLPClipboardFileIndexator.h"
 
 #include <cstddef>
 #include <cstdint>

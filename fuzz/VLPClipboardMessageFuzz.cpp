@@ -4,8 +4,8 @@
 // which must refuse or take them without reading outside them.
 #include "FuzzQuiet.h"
 
-#include "VLPClipboardClient.h"
-#include "VLPClipboardMessages.h"
+#include "clipboard/VLPClipboardClient.h"
+#include "clipboard/VLPClipboardMessages.h"
 
 #include <cstddef>
 #include <cstdint>

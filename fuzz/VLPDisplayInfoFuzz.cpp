@@ -2,7 +2,7 @@
 // its nested rectangles and mode records, decoded and then converted, listed and printed.
 #include "FuzzQuiet.h"
 
-#include "VLDisplayInfo.h"
+#include "display/VLDisplayInfo.h"
 
 #include "core/KString.h"
 #include "serialization/KBinaryDecoder.h"

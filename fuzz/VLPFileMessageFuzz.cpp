@@ -3,7 +3,7 @@
 #include "FuzzQuiet.h"
 
 #include "KeFoundationRegistry.h"
-#include "VLPFileMessage.h"
+#include "files/VLPFileMessage.h"
 
 #include <cstddef>
 #include <cstdint>

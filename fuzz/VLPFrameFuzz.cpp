@@ -4,8 +4,8 @@
 // the direct frame decoder over the same bytes.
 #include "FuzzQuiet.h"
 
-#include "VLPTransportSrc.h"
-#include "VLPWire.h"
+#include "session/VLPTransportSrc.h"
+#include "session/VLPWire.h"
 
 #include <cstddef>
 #include <cstdint>

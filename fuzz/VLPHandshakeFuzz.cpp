@@ -3,7 +3,7 @@
 // answered the authentication-types question with a user name and password whenever asked.
 #include "FuzzQuiet.h"
 
-#include "VLPClientAsync.h"
+#include "session/VLPClientAsync.h"
 
 #include "core/KMutableData.h"
 

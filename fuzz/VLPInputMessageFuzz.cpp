@@ -3,7 +3,7 @@
 // again. No record may read outside its bytes.
 #include "FuzzQuiet.h"
 
-#include "VLPInputMessages.h"
+#include "input/VLPInputMessages.h"
 
 #include <cstddef>
 #include <cstdint>

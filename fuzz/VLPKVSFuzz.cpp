@@ -5,7 +5,7 @@
 // frame buffer's layout.
 #include "FuzzQuiet.h"
 #include "RFBFuzzLayer.h"
-#include "VLPKVSDecoder.h"
+#include "display/VLPKVSDecoder.h"
 
 #include <cstdint>
 

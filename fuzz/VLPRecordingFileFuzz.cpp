@@ -5,8 +5,8 @@
 #include "FuzzQuiet.h"
 #include "KeFoundationRegistry.h"
 
-#include "VLPTransportSrc.h"
-#include "VLPWire.h"
+#include "session/VLPTransportSrc.h"
+#include "session/VLPWire.h"
 
 #include "core/KDictionary.h"
 #include "streams/KDataInputStream.h"

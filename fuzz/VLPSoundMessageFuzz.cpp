@@ -3,7 +3,7 @@
 // No record may read outside its bytes.
 #include "FuzzQuiet.h"
 
-#include "VLPSoundMessages.h"
+#include "sound/VLPSoundMessages.h"
 
 #include <cstddef>
 #include <cstdint>

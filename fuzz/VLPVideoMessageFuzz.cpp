@@ -3,7 +3,7 @@
 // decodes). No record may read outside its bytes; cursor pictures must match their sizes.
 #include "FuzzQuiet.h"
 
-#include "VLPVideoMessages.h"
+#include "display/VLPVideoMessages.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -23,14 +23,14 @@
     </message>
     <message>
         <location filename="../model/connection/VLRemoteConnectionInfo.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>%.1f MB</source>
         <extracomment>Connection Info - size string; size in megabytes | [Desktop] FT - size string; size in megabytes</extracomment>
         <translation>%.1f MB</translation>
     </message>
     <message>
         <location filename="../model/connection/VLRemoteConnectionInfo.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>%.2f GB</source>
         <extracomment>Connection Info - size string; size in gigabytes | [Desktop] FT - size string; size in gigabytes</extracomment>
         <translation>%.2f GB</translation>
@@ -192,7 +192,7 @@
         <translation>%K verwendet für jedes Konto einen eigenen Speicher. Computer und Einstellungen aus dem alten Speicher können Sie über das Menü Datei &gt; Alten Speicher importieren übernehmen. Wenn Sie sie jetzt importieren möchten, klicken Sie auf Importieren.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>(%llu items)</source>
         <extracomment>[Desktop] FT Task - items count</extracomment>
         <translation>(Elemente: %llu)</translation>
@@ -572,7 +572,7 @@
         <translation>Alle Dateien</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>All shares</source>
         <extracomment>[Desktop] FT - shares selector</extracomment>
         <translation>Alle Freigaben</translation>
@@ -814,55 +814,55 @@
         <translation>Breitband</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Durchsuchen</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse local</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Lokal durchsuchen</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse:</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Durchsuchen:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: canceled.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Durchsuchen: abgebrochen.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: close error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Durchsuchen: Fehler beim Schließen: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: directory is empty</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Durchsuchen: Ordner ist leer</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: done, got %llu item(s).</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Durchsuchen: fertig, Elemente: %llu.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Durchsuchen: Fehler: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: open error: %s</source>
         <extracomment>[Desktop] File Operation - event</extracomment>
         <translation>Durchsuchen: Fehler beim Öffnen: %s</translation>
@@ -914,8 +914,8 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLMultiViewerControllerRequests.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Canceled</source>
         <extracomment>[Desktop] MultiViewer - item status string | [Desktop] FT Task - progress string</extracomment>
         <translation>Abgebrochen</translation>
@@ -1436,7 +1436,7 @@
         <translation>Ordner erstellen</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create directory</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Ordner erstellen</translation>
@@ -1448,7 +1448,7 @@
         <translation>Ordner erstellen</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create local directory</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Lokalen Ordner erstellen</translation>
@@ -1467,25 +1467,25 @@ You will need to enter this password on each device with which the credentials a
 Sie müssen dieses Passwort auf jedem Gerät eingeben, mit dem die Anmeldedaten abgeglichen werden.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create:</source>
         <extracomment>[Desktop] FT Task - event; path follows</extracomment>
         <translation>Erstellen:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create: canceled.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Erstellen: abgebrochen.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Erstellen: fertig</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Erstellen: Fehler: %s</translation>
@@ -1641,7 +1641,7 @@ Wenn der Computer zu einer Domäne gehört, prüfen Sie, ob der Domänencontroll
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete</source>
         <extracomment>[qt] File Manager - menu item | [qt] File Manager - tooltip | [Qt] File Manager - button | [qt] Delete - scanner context menu | [Desktop] FT Task - name; path follows | [Desktop] FT Task - event; path and error follows</extracomment>
         <translation>Löschen</translation>
@@ -1659,7 +1659,7 @@ Wenn der Computer zu einer Domäne gehört, prüfen Sie, ob der Domänencontroll
         <translation>Schlüsselbund löschen</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete local</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Lokal löschen</translation>
@@ -1701,25 +1701,25 @@ Wenn der Computer zu einer Domäne gehört, prüfen Sie, ob der Domänencontroll
         <translation>Entfernte Elemente löschen</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete:</source>
         <extracomment>[Desktop] FT Task - event; path follows</extracomment>
         <translation>Löschen:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete: canceled</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Löschen: abgebrochen</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Löschen: fertig</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Deleting %llu items:</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Elemente werden gelöscht (%llu):</translation>
@@ -1727,7 +1727,7 @@ Wenn der Computer zu einer Domäne gehört, prüfen Sie, ob der Domänencontroll
     <message>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../model/forms/VLTVModel.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Desktop</source>
         <extracomment>RDP section settings | [Desktop] FT - share name</extracomment>
         <translation>Schreibtisch</translation>
@@ -1769,7 +1769,7 @@ Wenn der Computer zu einer Domäne gehört, prüfen Sie, ob der Domänencontroll
         <translation>Diagnose</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Directory stats</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Ordnerstatistik</translation>
@@ -1913,7 +1913,7 @@ Siehe</translation>
         <translation>Möchten Sie die Computer entfernen (lokal: %d, %K: %d)?</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Documents</source>
         <extracomment>[Desktop] FT - share name</extracomment>
         <translation>Dokumente</translation>
@@ -1944,8 +1944,8 @@ Siehe</translation>
         <translation>Nicht mehr anzeigen</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Done</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Fertig</translation>
@@ -1957,7 +1957,7 @@ Siehe</translation>
         <translation>Herunterladen</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Downloads</source>
         <extracomment>[Desktop] FT - share name</extracomment>
         <translation>Downloads</translation>
@@ -2314,7 +2314,7 @@ Siehe</translation>
         <translation>Fehler bei der RDP-Verbindung</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>Error of create or write file data</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Fehler beim Erstellen oder Schreiben der Datei</translation>
@@ -2410,13 +2410,13 @@ Siehe</translation>
         <translation>Das Passwort konnte nicht erstellt werden (%1).</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXGetIconTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXGetIconTask.cpp"/>
         <source>Failed to fetch icon.</source>
         <extracomment>[Desktop] FT Task - event; path and error follows</extracomment>
         <translation>Das Symbol konnte nicht geladen werden.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Failed to get the shares list.</source>
         <extracomment>[Desktop] FT - error message</extracomment>
         <translation>Die Liste der Freigaben konnte nicht abgerufen werden.</translation>
@@ -2486,7 +2486,7 @@ Siehe</translation>
         <translation>Dateiübertragungen</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>File download failed</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Herunterladen der Datei fehlgeschlagen</translation>
@@ -3003,7 +3003,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Home</source>
         <extracomment>[qt] File Manager - menu item | [qt] File Manager - tooltip | [Desktop] FT - share name</extracomment>
         <translation>Persönlicher Ordner</translation>
@@ -4058,7 +4058,7 @@ otepad.exe</translation>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
         <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
         <source>OK</source>
-        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] SSH Key Dialog - button | [Qt] Multiviewer settings dialog - button | TVPC file download error on clipboard paste dialog button | [ClipboardAlert] gray button text</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] SSH Key Dialog - button | [Qt] Multiviewer settings dialog - button | [ClipboardAlert] gray button text | TVPC file download error on clipboard paste dialog button</extracomment>
         <translation>OK</translation>
     </message>
     <message>
@@ -4137,7 +4137,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Open</source>
         <extracomment>[qt] File Manager - menu item | [Desktop] FT Task - progress string</extracomment>
         <translation>Öffnen</translation>
@@ -4359,7 +4359,7 @@ otepad.exe</translation>
         <translation>Bevorzugte Kodierungen</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Preparing</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Wird vorbereitet</translation>
@@ -4532,7 +4532,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Quick Look</source>
         <extracomment>[qt] File Manager - menu item | [qt] File Manager - tooltip | [Desktop] FT Task - progress string</extracomment>
         <translation>Übersicht</translation>
@@ -5094,14 +5094,14 @@ otepad.exe</translation>
         <translation>RealVNC</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Receive</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Empfangen</translation>
     </message>
     <message>
         <location filename="../model/forms/VLMobileModel.cpp"/>
-        <location filename="../vune/VLPClipboardClient.cpp"/>
+        <location filename="../vune/clipboard/VLPClipboardClient.cpp"/>
         <source>Receive clipboard</source>
         <extracomment>[iOS] recv cb action | [ClipboardAlert] button</extracomment>
         <translation>Zwischenablage empfangen</translation>
@@ -5359,7 +5359,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename</source>
         <extracomment>[qt] File Manager - menu item | [Desktop] FT Task - name</extracomment>
         <translation>Umbenennen</translation>
@@ -5377,7 +5377,7 @@ otepad.exe</translation>
         <translation>Gruppe umbenennen …</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename local</source>
         <extracomment>[Desktop] FT Task - name</extracomment>
         <translation>Lokal umbenennen</translation>
@@ -5389,25 +5389,25 @@ otepad.exe</translation>
         <translation>Umbenennen …</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename:</source>
         <extracomment>[Desktop] FT Task - event; path follows</extracomment>
         <translation>Umbenennen:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename: canceled</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Umbenennen: abgebrochen</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Umbenennen: fertig</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Umbenennen: Fehler: %s</translation>
@@ -5478,13 +5478,13 @@ otepad.exe</translation>
         <translation>%1 rechts:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Running</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Läuft</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Running (%llu remaining)</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Läuft (verbleibend: %llu)</translation>
@@ -5784,7 +5784,7 @@ otepad.exe</translation>
         <translation>Wählen Sie SSH-Tunnel oder RD-Gateway</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>Select file save destination</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Speicherort für die Datei wählen</translation>
@@ -5802,7 +5802,7 @@ otepad.exe</translation>
         <translation>Umgeleiteten Ordner auswählen</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>Select save destination</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Speicherort wählen</translation>
@@ -5828,7 +5828,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Send</source>
         <extracomment>[qt] File Manager - tooltip | [Desktop] FT Task - progress string</extracomment>
         <translation>Senden</translation>
@@ -5882,7 +5882,7 @@ otepad.exe</translation>
         <translation>Auswahl senden</translation>
     </message>
     <message>
-        <location filename="../vune/VLPClipboardClient.cpp"/>
+        <location filename="../vune/clipboard/VLPClipboardClient.cpp"/>
         <source>Send to remote computer</source>
         <extracomment>[ClipboardAlert] button</extracomment>
         <translation>An entfernten Computer senden</translation>
@@ -6002,31 +6002,31 @@ otepad.exe</translation>
         <translation>Den Bildschirm mit %1 teilen und alle Aktionen sehen.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares</source>
         <extracomment>[Desktop] FT Task - name</extracomment>
         <translation>Freigaben</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: canceled</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Freigaben: abgebrochen</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: done (got %d).</source>
         <extracomment>[Desktop] FT Task - event; count</extracomment>
         <translation>Freigaben: fertig (erhalten: %d).</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: error:</source>
         <extracomment>[Desktop] FT Task - event; error follows</extracomment>
         <translation>Freigaben: Fehler:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: loading...</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Freigaben: werden geladen …</translation>
@@ -6335,7 +6335,7 @@ otepad.exe</translation>
         <translation>%K beim Systemstart starten</translation>
     </message>
     <message>
-        <location filename="../vune/VLPClipboardClient.cpp"/>
+        <location filename="../vune/clipboard/VLPClipboardClient.cpp"/>
         <source>Start Transfer</source>
         <extracomment>[ClipboardAlert] button</extracomment>
         <translation>Übertragung starten</translation>
@@ -6390,31 +6390,31 @@ otepad.exe</translation>
         <translation>Startprogramm</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats:</source>
         <extracomment>[Desktop] FT Task - event; path follows | [Desktop] FT Task - event; path and stats follows</extracomment>
         <translation>Statistik:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: %llu items</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Statistik: Elemente: %llu</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: canceled.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Statistik: abgebrochen.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Statistik: fertig</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: error:</source>
         <extracomment>[Desktop] FT Task - event; path and error follows</extracomment>
         <translation>Statistik: Fehler:</translation>
@@ -7167,55 +7167,55 @@ otepad.exe</translation>
         <translation>Port von Torvane Vantor Quellink Agent</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: canceled.</source>
         <extracomment>[Desktop] File Operation - event</extracomment>
         <translation>Übertragung: abgebrochen.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: completed</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Übertragung: abgeschlossen</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: copying file:</source>
         <extracomment>[Desktop] File Oeration - event; name follows</extracomment>
         <translation>Übertragung: Datei wird kopiert:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: creating directory:</source>
         <extracomment>[Desktop] File Operation - event; name follows</extracomment>
         <translation>Übertragung: Ordner wird erstellt:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: creating symlink:</source>
         <extracomment>[Desktop] File Operation - event; name follows</extracomment>
         <translation>Übertragung: symbolische Verknüpfung wird erstellt:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Übertragung: Fehler: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: receiving...</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Übertragung: wird empfangen …</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: sending...</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Übertragung: wird gesendet …</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: unknown operation:</source>
         <extracomment>[Desktop] File Operation - event; name follows</extracomment>
         <translation>Übertragung: unbekannter Vorgang:</translation>
@@ -8097,7 +8097,7 @@ otepad.exe</translation>
         <translation>Sie behalten die Anmeldedaten auf Ihrem Gerät, und die Anmeldedaten in der Cloud werden gelöscht. Möchten Sie fortfahren?</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>You will transfer a large amount of data (%K).</source>
         <extracomment>[Desktop] FT - large files alert; size string</extracomment>
         <translation>Sie übertragen eine große Datenmenge (%K).</translation>
@@ -8247,13 +8247,13 @@ otepad.exe</translation>
         <translation>Benutzernamen eingeben</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>error: %s</source>
         <extracomment>[Desktop] FT Task - progress string; path precedes</extracomment>
         <translation>Fehler: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>files: %llu, folders: %llu; total bytes: %llu.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Dateien: %llu, Ordner: %llu; Bytes insgesamt: %llu.</translation>
@@ -8391,7 +8391,7 @@ otepad.exe</translation>
         <translation>stark</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>to</source>
         <extracomment>[Desktop] FT Task - event; (renaming x) to (y)</extracomment>
         <translation>nach</translation>

@@ -23,14 +23,14 @@
     </message>
     <message>
         <location filename="../model/connection/VLRemoteConnectionInfo.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>%.1f MB</source>
         <extracomment>Connection Info - size string; size in megabytes | [Desktop] FT - size string; size in megabytes</extracomment>
         <translation>%.1f MB</translation>
     </message>
     <message>
         <location filename="../model/connection/VLRemoteConnectionInfo.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>%.2f GB</source>
         <extracomment>Connection Info - size string; size in gigabytes | [Desktop] FT - size string; size in gigabytes</extracomment>
         <translation>%.2f GB</translation>
@@ -192,7 +192,7 @@
         <translation>%K usa un almacenamiento independiente para cada cuenta. Puede importar equipos y ajustes del almacenamiento antiguo con el menú Archivo &gt; Importar el almacenamiento antiguo. Si desea importarlos ahora, haga clic en Importar.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>(%llu items)</source>
         <extracomment>[Desktop] FT Task - items count</extracomment>
         <translation>(elementos: %llu)</translation>
@@ -572,7 +572,7 @@
         <translation>Todos los archivos</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>All shares</source>
         <extracomment>[Desktop] FT - shares selector</extracomment>
         <translation>Todos los recursos compartidos</translation>
@@ -814,55 +814,55 @@
         <translation>Banda ancha</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Examinar</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse local</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Examinar en local</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse:</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Examinar:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: canceled.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Examinar: cancelado.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: close error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Examinar: error al cerrar: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: directory is empty</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Examinar: la carpeta está vacía</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: done, got %llu item(s).</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Examinar: hecho, elementos: %llu.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Examinar: error: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: open error: %s</source>
         <extracomment>[Desktop] File Operation - event</extracomment>
         <translation>Examinar: error al abrir: %s</translation>
@@ -914,8 +914,8 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLMultiViewerControllerRequests.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Canceled</source>
         <extracomment>[Desktop] MultiViewer - item status string | [Desktop] FT Task - progress string</extracomment>
         <translation>Cancelado</translation>
@@ -1436,7 +1436,7 @@
         <translation>Crear carpeta</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create directory</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Crear carpeta</translation>
@@ -1448,7 +1448,7 @@
         <translation>Crear carpeta</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create local directory</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Crear carpeta local</translation>
@@ -1467,25 +1467,25 @@ You will need to enter this password on each device with which the credentials a
 Tendrá que introducirla en cada dispositivo con el que se sincronicen las credenciales.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create:</source>
         <extracomment>[Desktop] FT Task - event; path follows</extracomment>
         <translation>Crear:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create: canceled.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Crear: cancelado.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Crear: hecho</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Crear: error: %s</translation>
@@ -1641,7 +1641,7 @@ Si el equipo pertenece a un dominio, compruebe la disponibilidad del controlador
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete</source>
         <extracomment>[qt] File Manager - menu item | [qt] File Manager - tooltip | [Qt] File Manager - button | [qt] Delete - scanner context menu | [Desktop] FT Task - name; path follows | [Desktop] FT Task - event; path and error follows</extracomment>
         <translation>Eliminar</translation>
@@ -1659,7 +1659,7 @@ Si el equipo pertenece a un dominio, compruebe la disponibilidad del controlador
         <translation>Eliminar el llavero</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete local</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Eliminar en local</translation>
@@ -1701,25 +1701,25 @@ Si el equipo pertenece a un dominio, compruebe la disponibilidad del controlador
         <translation>Eliminar elementos remotos</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete:</source>
         <extracomment>[Desktop] FT Task - event; path follows</extracomment>
         <translation>Eliminar:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete: canceled</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Eliminar: cancelado</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Eliminar: hecho</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Deleting %llu items:</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Eliminando elementos (%llu):</translation>
@@ -1727,7 +1727,7 @@ Si el equipo pertenece a un dominio, compruebe la disponibilidad del controlador
     <message>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../model/forms/VLTVModel.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Desktop</source>
         <extracomment>RDP section settings | [Desktop] FT - share name</extracomment>
         <translation>Escritorio</translation>
@@ -1769,7 +1769,7 @@ Si el equipo pertenece a un dominio, compruebe la disponibilidad del controlador
         <translation>Diagnóstico</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Directory stats</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Estadísticas de la carpeta</translation>
@@ -1913,7 +1913,7 @@ Consulte</translation>
         <translation>¿Quiere quitar los equipos (local: %d, %K: %d)?</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Documents</source>
         <extracomment>[Desktop] FT - share name</extracomment>
         <translation>Documentos</translation>
@@ -1944,8 +1944,8 @@ Consulte</translation>
         <translation>No volver a mostrar</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Done</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Hecho</translation>
@@ -1957,7 +1957,7 @@ Consulte</translation>
         <translation>Descargar</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Downloads</source>
         <extracomment>[Desktop] FT - share name</extracomment>
         <translation>Descargas</translation>
@@ -2314,7 +2314,7 @@ Consulte</translation>
         <translation>Error en la conexión RDP</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>Error of create or write file data</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Error al crear o escribir los datos del archivo</translation>
@@ -2410,13 +2410,13 @@ Consulte</translation>
         <translation>No se pudo crear la contraseña (%1).</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXGetIconTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXGetIconTask.cpp"/>
         <source>Failed to fetch icon.</source>
         <extracomment>[Desktop] FT Task - event; path and error follows</extracomment>
         <translation>No se pudo obtener el icono.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Failed to get the shares list.</source>
         <extracomment>[Desktop] FT - error message</extracomment>
         <translation>No se pudo obtener la lista de recursos compartidos.</translation>
@@ -2486,7 +2486,7 @@ Consulte</translation>
         <translation>Transferencias de archivos</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>File download failed</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Error al descargar el archivo</translation>
@@ -3003,7 +3003,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Home</source>
         <extracomment>[qt] File Manager - menu item | [qt] File Manager - tooltip | [Desktop] FT - share name</extracomment>
         <translation>Carpeta personal</translation>
@@ -4058,7 +4058,7 @@ otepad.exe</translation>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
         <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
         <source>OK</source>
-        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] SSH Key Dialog - button | [Qt] Multiviewer settings dialog - button | TVPC file download error on clipboard paste dialog button | [ClipboardAlert] gray button text</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] SSH Key Dialog - button | [Qt] Multiviewer settings dialog - button | [ClipboardAlert] gray button text | TVPC file download error on clipboard paste dialog button</extracomment>
         <translation>Aceptar</translation>
     </message>
     <message>
@@ -4137,7 +4137,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Open</source>
         <extracomment>[qt] File Manager - menu item | [Desktop] FT Task - progress string</extracomment>
         <translation>Abrir</translation>
@@ -4359,7 +4359,7 @@ otepad.exe</translation>
         <translation>Codificaciones preferidas</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Preparing</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Preparando</translation>
@@ -4532,7 +4532,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Quick Look</source>
         <extracomment>[qt] File Manager - menu item | [qt] File Manager - tooltip | [Desktop] FT Task - progress string</extracomment>
         <translation>Vista rápida</translation>
@@ -5094,14 +5094,14 @@ otepad.exe</translation>
         <translation>RealVNC</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Receive</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Recibir</translation>
     </message>
     <message>
         <location filename="../model/forms/VLMobileModel.cpp"/>
-        <location filename="../vune/VLPClipboardClient.cpp"/>
+        <location filename="../vune/clipboard/VLPClipboardClient.cpp"/>
         <source>Receive clipboard</source>
         <extracomment>[iOS] recv cb action | [ClipboardAlert] button</extracomment>
         <translation>Recibir el portapapeles</translation>
@@ -5359,7 +5359,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename</source>
         <extracomment>[qt] File Manager - menu item | [Desktop] FT Task - name</extracomment>
         <translation>Cambiar nombre</translation>
@@ -5377,7 +5377,7 @@ otepad.exe</translation>
         <translation>Cambiar el nombre del grupo…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename local</source>
         <extracomment>[Desktop] FT Task - name</extracomment>
         <translation>Cambiar nombre en local</translation>
@@ -5389,25 +5389,25 @@ otepad.exe</translation>
         <translation>Cambiar nombre…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename:</source>
         <extracomment>[Desktop] FT Task - event; path follows</extracomment>
         <translation>Cambiar nombre:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename: canceled</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Cambiar nombre: cancelado</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Cambiar nombre: hecho</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Cambiar nombre: error: %s</translation>
@@ -5478,13 +5478,13 @@ otepad.exe</translation>
         <translation>%1 der.:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Running</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>En ejecución</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Running (%llu remaining)</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>En ejecución (restantes: %llu)</translation>
@@ -5784,7 +5784,7 @@ otepad.exe</translation>
         <translation>Seleccione túnel SSH o puerta de enlace RD</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>Select file save destination</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Seleccionar el destino del archivo</translation>
@@ -5802,7 +5802,7 @@ otepad.exe</translation>
         <translation>Seleccionar la carpeta redirigida</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>Select save destination</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Seleccionar el destino</translation>
@@ -5828,7 +5828,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Send</source>
         <extracomment>[qt] File Manager - tooltip | [Desktop] FT Task - progress string</extracomment>
         <translation>Enviar</translation>
@@ -5882,7 +5882,7 @@ otepad.exe</translation>
         <translation>Enviar la selección</translation>
     </message>
     <message>
-        <location filename="../vune/VLPClipboardClient.cpp"/>
+        <location filename="../vune/clipboard/VLPClipboardClient.cpp"/>
         <source>Send to remote computer</source>
         <extracomment>[ClipboardAlert] button</extracomment>
         <translation>Enviar al equipo remoto</translation>
@@ -6002,31 +6002,31 @@ otepad.exe</translation>
         <translation>Compartir la pantalla con %1 y ver todas las acciones.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares</source>
         <extracomment>[Desktop] FT Task - name</extracomment>
         <translation>Recursos compartidos</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: canceled</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Recursos compartidos: cancelado</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: done (got %d).</source>
         <extracomment>[Desktop] FT Task - event; count</extracomment>
         <translation>Recursos compartidos: hecho (recibidos: %d).</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: error:</source>
         <extracomment>[Desktop] FT Task - event; error follows</extracomment>
         <translation>Recursos compartidos: error:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: loading...</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Recursos compartidos: cargando…</translation>
@@ -6335,7 +6335,7 @@ otepad.exe</translation>
         <translation>Iniciar %K al arrancar el sistema</translation>
     </message>
     <message>
-        <location filename="../vune/VLPClipboardClient.cpp"/>
+        <location filename="../vune/clipboard/VLPClipboardClient.cpp"/>
         <source>Start Transfer</source>
         <extracomment>[ClipboardAlert] button</extracomment>
         <translation>Iniciar la transferencia</translation>
@@ -6390,31 +6390,31 @@ otepad.exe</translation>
         <translation>Programa de inicio</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats:</source>
         <extracomment>[Desktop] FT Task - event; path follows | [Desktop] FT Task - event; path and stats follows</extracomment>
         <translation>Estadísticas:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: %llu items</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Estadísticas: elementos: %llu</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: canceled.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Estadísticas: cancelado.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Estadísticas: hecho</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: error:</source>
         <extracomment>[Desktop] FT Task - event; path and error follows</extracomment>
         <translation>Estadísticas: error:</translation>
@@ -7167,55 +7167,55 @@ otepad.exe</translation>
         <translation>Puerto de Torvane Vantor Quellink Agent</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: canceled.</source>
         <extracomment>[Desktop] File Operation - event</extracomment>
         <translation>Transferencia: cancelada.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: completed</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Transferencia: completada</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: copying file:</source>
         <extracomment>[Desktop] File Oeration - event; name follows</extracomment>
         <translation>Transferencia: copiando el archivo:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: creating directory:</source>
         <extracomment>[Desktop] File Operation - event; name follows</extracomment>
         <translation>Transferencia: creando la carpeta:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: creating symlink:</source>
         <extracomment>[Desktop] File Operation - event; name follows</extracomment>
         <translation>Transferencia: creando el enlace simbólico:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Transferencia: error: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: receiving...</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Transferencia: recibiendo…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: sending...</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Transferencia: enviando…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: unknown operation:</source>
         <extracomment>[Desktop] File Operation - event; name follows</extracomment>
         <translation>Transferencia: operación desconocida:</translation>
@@ -8097,7 +8097,7 @@ otepad.exe</translation>
         <translation>Conservará las credenciales de su dispositivo y se eliminarán las credenciales de la nube. ¿Quiere continuar?</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>You will transfer a large amount of data (%K).</source>
         <extracomment>[Desktop] FT - large files alert; size string</extracomment>
         <translation>Va a transferir una gran cantidad de datos (%K).</translation>
@@ -8247,13 +8247,13 @@ otepad.exe</translation>
         <translation>introducir nombre de usuario</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>error: %s</source>
         <extracomment>[Desktop] FT Task - progress string; path precedes</extracomment>
         <translation>error: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>files: %llu, folders: %llu; total bytes: %llu.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>archivos: %llu, carpetas: %llu; bytes en total: %llu.</translation>
@@ -8391,7 +8391,7 @@ otepad.exe</translation>
         <translation>segura</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>to</source>
         <extracomment>[Desktop] FT Task - event; (renaming x) to (y)</extracomment>
         <translation>a</translation>

@@ -23,14 +23,14 @@
     </message>
     <message>
         <location filename="../model/connection/VLRemoteConnectionInfo.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>%.1f MB</source>
         <extracomment>Connection Info - size string; size in megabytes | [Desktop] FT - size string; size in megabytes</extracomment>
         <translation>%.1f Mo</translation>
     </message>
     <message>
         <location filename="../model/connection/VLRemoteConnectionInfo.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>%.2f GB</source>
         <extracomment>Connection Info - size string; size in gigabytes | [Desktop] FT - size string; size in gigabytes</extracomment>
         <translation>%.2f Go</translation>
@@ -192,7 +192,7 @@
         <translation>%K utilise un stockage distinct pour chaque compte. Vous pouvez importer les ordinateurs et les réglages de l’ancien stockage avec le menu Fichier &gt; Importer l’ancien stockage. Pour les importer maintenant, cliquez sur Importer.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>(%llu items)</source>
         <extracomment>[Desktop] FT Task - items count</extracomment>
         <translation>(éléments : %llu)</translation>
@@ -572,7 +572,7 @@
         <translation>Tous les fichiers</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>All shares</source>
         <extracomment>[Desktop] FT - shares selector</extracomment>
         <translation>Tous les partages</translation>
@@ -814,55 +814,55 @@
         <translation>Haut débit</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Parcourir</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse local</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Parcourir en local</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse:</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Parcourir :</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: canceled.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Parcourir : annulé.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: close error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Parcourir : erreur de fermeture : %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: directory is empty</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Parcourir : le dossier est vide</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: done, got %llu item(s).</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Parcourir : terminé, éléments : %llu.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Parcourir : erreur : %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: open error: %s</source>
         <extracomment>[Desktop] File Operation - event</extracomment>
         <translation>Parcourir : erreur d’ouverture : %s</translation>
@@ -914,8 +914,8 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLMultiViewerControllerRequests.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Canceled</source>
         <extracomment>[Desktop] MultiViewer - item status string | [Desktop] FT Task - progress string</extracomment>
         <translation>Annulé</translation>
@@ -1436,7 +1436,7 @@
         <translation>Créer un dossier</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create directory</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Créer un dossier</translation>
@@ -1448,7 +1448,7 @@
         <translation>Créer un dossier</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create local directory</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Créer un dossier local</translation>
@@ -1467,25 +1467,25 @@ You will need to enter this password on each device with which the credentials a
 Vous devrez saisir ce mot de passe sur chaque appareil avec lequel les identifiants sont synchronisés.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create:</source>
         <extracomment>[Desktop] FT Task - event; path follows</extracomment>
         <translation>Créer :</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create: canceled.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Créer : annulé.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Créer : terminé</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Créer : erreur : %s</translation>
@@ -1641,7 +1641,7 @@ Si l’ordinateur appartient à un domaine, vérifiez que le contrôleur de doma
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete</source>
         <extracomment>[qt] File Manager - menu item | [qt] File Manager - tooltip | [Qt] File Manager - button | [qt] Delete - scanner context menu | [Desktop] FT Task - name; path follows | [Desktop] FT Task - event; path and error follows</extracomment>
         <translation>Supprimer</translation>
@@ -1659,7 +1659,7 @@ Si l’ordinateur appartient à un domaine, vérifiez que le contrôleur de doma
         <translation>Supprimer le trousseau</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete local</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Supprimer en local</translation>
@@ -1701,25 +1701,25 @@ Si l’ordinateur appartient à un domaine, vérifiez que le contrôleur de doma
         <translation>Supprimer les éléments distants</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete:</source>
         <extracomment>[Desktop] FT Task - event; path follows</extracomment>
         <translation>Supprimer :</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete: canceled</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Supprimer : annulé</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Supprimer : terminé</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Deleting %llu items:</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Suppression des éléments (%llu) :</translation>
@@ -1727,7 +1727,7 @@ Si l’ordinateur appartient à un domaine, vérifiez que le contrôleur de doma
     <message>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../model/forms/VLTVModel.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Desktop</source>
         <extracomment>RDP section settings | [Desktop] FT - share name</extracomment>
         <translation>Bureau</translation>
@@ -1769,7 +1769,7 @@ Si l’ordinateur appartient à un domaine, vérifiez que le contrôleur de doma
         <translation>Diagnostic</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Directory stats</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Statistiques du dossier</translation>
@@ -1913,7 +1913,7 @@ Voir</translation>
         <translation>Voulez-vous supprimer les ordinateurs (local : %d, %K : %d) ?</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Documents</source>
         <extracomment>[Desktop] FT - share name</extracomment>
         <translation>Documents</translation>
@@ -1944,8 +1944,8 @@ Voir</translation>
         <translation>Ne plus afficher</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Done</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Terminé</translation>
@@ -1957,7 +1957,7 @@ Voir</translation>
         <translation>Télécharger</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Downloads</source>
         <extracomment>[Desktop] FT - share name</extracomment>
         <translation>Téléchargements</translation>
@@ -2314,7 +2314,7 @@ Voir</translation>
         <translation>Erreur de connexion RDP</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>Error of create or write file data</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Erreur de création ou d’écriture du fichier</translation>
@@ -2410,13 +2410,13 @@ Voir</translation>
         <translation>Impossible de créer le mot de passe (%1).</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXGetIconTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXGetIconTask.cpp"/>
         <source>Failed to fetch icon.</source>
         <extracomment>[Desktop] FT Task - event; path and error follows</extracomment>
         <translation>Impossible de récupérer l’icône.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Failed to get the shares list.</source>
         <extracomment>[Desktop] FT - error message</extracomment>
         <translation>Impossible d’obtenir la liste des partages.</translation>
@@ -2486,7 +2486,7 @@ Voir</translation>
         <translation>Transferts de fichiers</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>File download failed</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Échec du téléchargement du fichier</translation>
@@ -3003,7 +3003,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Home</source>
         <extracomment>[qt] File Manager - menu item | [qt] File Manager - tooltip | [Desktop] FT - share name</extracomment>
         <translation>Dossier personnel</translation>
@@ -4058,7 +4058,7 @@ otepad.exe</translation>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
         <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
         <source>OK</source>
-        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] SSH Key Dialog - button | [Qt] Multiviewer settings dialog - button | TVPC file download error on clipboard paste dialog button | [ClipboardAlert] gray button text</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] SSH Key Dialog - button | [Qt] Multiviewer settings dialog - button | [ClipboardAlert] gray button text | TVPC file download error on clipboard paste dialog button</extracomment>
         <translation>OK</translation>
     </message>
     <message>
@@ -4137,7 +4137,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Open</source>
         <extracomment>[qt] File Manager - menu item | [Desktop] FT Task - progress string</extracomment>
         <translation>Ouvrir</translation>
@@ -4359,7 +4359,7 @@ otepad.exe</translation>
         <translation>Encodages préférés</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Preparing</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Préparation</translation>
@@ -4532,7 +4532,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Quick Look</source>
         <extracomment>[qt] File Manager - menu item | [qt] File Manager - tooltip | [Desktop] FT Task - progress string</extracomment>
         <translation>Coup d’œil</translation>
@@ -5094,14 +5094,14 @@ otepad.exe</translation>
         <translation>RealVNC</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Receive</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Recevoir</translation>
     </message>
     <message>
         <location filename="../model/forms/VLMobileModel.cpp"/>
-        <location filename="../vune/VLPClipboardClient.cpp"/>
+        <location filename="../vune/clipboard/VLPClipboardClient.cpp"/>
         <source>Receive clipboard</source>
         <extracomment>[iOS] recv cb action | [ClipboardAlert] button</extracomment>
         <translation>Recevoir le presse-papiers</translation>
@@ -5359,7 +5359,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename</source>
         <extracomment>[qt] File Manager - menu item | [Desktop] FT Task - name</extracomment>
         <translation>Renommer</translation>
@@ -5377,7 +5377,7 @@ otepad.exe</translation>
         <translation>Renommer le groupe…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename local</source>
         <extracomment>[Desktop] FT Task - name</extracomment>
         <translation>Renommer en local</translation>
@@ -5389,25 +5389,25 @@ otepad.exe</translation>
         <translation>Renommer…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename:</source>
         <extracomment>[Desktop] FT Task - event; path follows</extracomment>
         <translation>Renommer :</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename: canceled</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Renommer : annulé</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Renommer : terminé</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Renommer : erreur : %s</translation>
@@ -5478,13 +5478,13 @@ otepad.exe</translation>
         <translation>%1 droite :</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Running</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>En cours</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Running (%llu remaining)</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>En cours (restants : %llu)</translation>
@@ -5784,7 +5784,7 @@ otepad.exe</translation>
         <translation>Choisissez un tunnel SSH ou une passerelle RD</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>Select file save destination</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Choisir l’emplacement du fichier</translation>
@@ -5802,7 +5802,7 @@ otepad.exe</translation>
         <translation>Choisir le dossier redirigé</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>Select save destination</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Choisir l’emplacement d’enregistrement</translation>
@@ -5828,7 +5828,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Send</source>
         <extracomment>[qt] File Manager - tooltip | [Desktop] FT Task - progress string</extracomment>
         <translation>Envoyer</translation>
@@ -5882,7 +5882,7 @@ otepad.exe</translation>
         <translation>Envoyer la sélection</translation>
     </message>
     <message>
-        <location filename="../vune/VLPClipboardClient.cpp"/>
+        <location filename="../vune/clipboard/VLPClipboardClient.cpp"/>
         <source>Send to remote computer</source>
         <extracomment>[ClipboardAlert] button</extracomment>
         <translation>Envoyer à l’ordinateur distant</translation>
@@ -6002,31 +6002,31 @@ otepad.exe</translation>
         <translation>Partager l’écran avec %1 et voir toutes les actions.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares</source>
         <extracomment>[Desktop] FT Task - name</extracomment>
         <translation>Partages</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: canceled</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Partages : annulé</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: done (got %d).</source>
         <extracomment>[Desktop] FT Task - event; count</extracomment>
         <translation>Partages : terminé (reçus : %d).</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: error:</source>
         <extracomment>[Desktop] FT Task - event; error follows</extracomment>
         <translation>Partages : erreur :</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: loading...</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Partages : chargement…</translation>
@@ -6335,7 +6335,7 @@ otepad.exe</translation>
         <translation>Lancer %K au démarrage</translation>
     </message>
     <message>
-        <location filename="../vune/VLPClipboardClient.cpp"/>
+        <location filename="../vune/clipboard/VLPClipboardClient.cpp"/>
         <source>Start Transfer</source>
         <extracomment>[ClipboardAlert] button</extracomment>
         <translation>Démarrer le transfert</translation>
@@ -6390,31 +6390,31 @@ otepad.exe</translation>
         <translation>Programme de démarrage</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats:</source>
         <extracomment>[Desktop] FT Task - event; path follows | [Desktop] FT Task - event; path and stats follows</extracomment>
         <translation>Statistiques :</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: %llu items</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Statistiques : éléments : %llu</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: canceled.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Statistiques : annulé.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Statistiques : terminé</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: error:</source>
         <extracomment>[Desktop] FT Task - event; path and error follows</extracomment>
         <translation>Statistiques : erreur :</translation>
@@ -7167,55 +7167,55 @@ otepad.exe</translation>
         <translation>Port de Torvane Vantor Quellink Agent</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: canceled.</source>
         <extracomment>[Desktop] File Operation - event</extracomment>
         <translation>Transfert : annulé.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: completed</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Transfert : terminé</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: copying file:</source>
         <extracomment>[Desktop] File Oeration - event; name follows</extracomment>
         <translation>Transfert : copie du fichier :</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: creating directory:</source>
         <extracomment>[Desktop] File Operation - event; name follows</extracomment>
         <translation>Transfert : création du dossier :</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: creating symlink:</source>
         <extracomment>[Desktop] File Operation - event; name follows</extracomment>
         <translation>Transfert : création du lien symbolique :</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Transfert : erreur : %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: receiving...</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Transfert : réception…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: sending...</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Transfert : envoi…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: unknown operation:</source>
         <extracomment>[Desktop] File Operation - event; name follows</extracomment>
         <translation>Transfert : opération inconnue :</translation>
@@ -8097,7 +8097,7 @@ otepad.exe</translation>
         <translation>Vous conserverez les identifiants présents sur votre appareil et ceux du cloud seront supprimés. Voulez-vous continuer ?</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>You will transfer a large amount of data (%K).</source>
         <extracomment>[Desktop] FT - large files alert; size string</extracomment>
         <translation>Vous allez transférer une grande quantité de données (%K).</translation>
@@ -8247,13 +8247,13 @@ otepad.exe</translation>
         <translation>saisir le nom d’utilisateur</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>error: %s</source>
         <extracomment>[Desktop] FT Task - progress string; path precedes</extracomment>
         <translation>erreur : %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>files: %llu, folders: %llu; total bytes: %llu.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>fichiers : %llu, dossiers : %llu ; total en octets : %llu.</translation>
@@ -8391,7 +8391,7 @@ otepad.exe</translation>
         <translation>robuste</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>to</source>
         <extracomment>[Desktop] FT Task - event; (renaming x) to (y)</extracomment>
         <translation>en</translation>

@@ -23,14 +23,14 @@
     </message>
     <message>
         <location filename="../model/connection/VLRemoteConnectionInfo.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>%.1f MB</source>
         <extracomment>Connection Info - size string; size in megabytes | [Desktop] FT - size string; size in megabytes</extracomment>
         <translation>%.1f MB</translation>
     </message>
     <message>
         <location filename="../model/connection/VLRemoteConnectionInfo.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>%.2f GB</source>
         <extracomment>Connection Info - size string; size in gigabytes | [Desktop] FT - size string; size in gigabytes</extracomment>
         <translation>%.2f GB</translation>
@@ -192,7 +192,7 @@
         <translation>%K usa un archivio separato per ogni account. Puoi importare computer e impostazioni dall&apos;archivio precedente con il menu File &gt; Importa archivio precedente. Se vuoi importarli ora, fai clic su Importa.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>(%llu items)</source>
         <extracomment>[Desktop] FT Task - items count</extracomment>
         <translation>(elementi: %llu)</translation>
@@ -572,7 +572,7 @@
         <translation>Tutti i file</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>All shares</source>
         <extracomment>[Desktop] FT - shares selector</extracomment>
         <translation>Tutte le condivisioni</translation>
@@ -814,55 +814,55 @@
         <translation>Banda larga</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Sfoglia</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse local</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Sfoglia in locale</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse:</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Sfoglia:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: canceled.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Sfoglia: annullato.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: close error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Sfoglia: errore di chiusura: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: directory is empty</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Sfoglia: la cartella è vuota</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: done, got %llu item(s).</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Sfoglia: completato, elementi: %llu.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Sfoglia: errore: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: open error: %s</source>
         <extracomment>[Desktop] File Operation - event</extracomment>
         <translation>Sfoglia: errore di apertura: %s</translation>
@@ -914,8 +914,8 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLMultiViewerControllerRequests.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Canceled</source>
         <extracomment>[Desktop] MultiViewer - item status string | [Desktop] FT Task - progress string</extracomment>
         <translation>Annullato</translation>
@@ -1436,7 +1436,7 @@
         <translation>Crea cartella</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create directory</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Crea cartella</translation>
@@ -1448,7 +1448,7 @@
         <translation>Crea cartella</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create local directory</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Crea cartella locale</translation>
@@ -1467,25 +1467,25 @@ You will need to enter this password on each device with which the credentials a
 Dovrai inserirla su ogni dispositivo con cui le credenziali vengono sincronizzate.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create:</source>
         <extracomment>[Desktop] FT Task - event; path follows</extracomment>
         <translation>Crea:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create: canceled.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Crea: annullato.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Crea: completato</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Crea: errore: %s</translation>
@@ -1641,7 +1641,7 @@ Se il computer fa parte di un dominio, verificare la disponibilità del controll
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete</source>
         <extracomment>[qt] File Manager - menu item | [qt] File Manager - tooltip | [Qt] File Manager - button | [qt] Delete - scanner context menu | [Desktop] FT Task - name; path follows | [Desktop] FT Task - event; path and error follows</extracomment>
         <translation>Elimina</translation>
@@ -1659,7 +1659,7 @@ Se il computer fa parte di un dominio, verificare la disponibilità del controll
         <translation>Elimina portachiavi</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete local</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Elimina in locale</translation>
@@ -1701,25 +1701,25 @@ Se il computer fa parte di un dominio, verificare la disponibilità del controll
         <translation>Elimina elementi remoti</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete:</source>
         <extracomment>[Desktop] FT Task - event; path follows</extracomment>
         <translation>Elimina:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete: canceled</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Elimina: annullato</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Elimina: completato</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Deleting %llu items:</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Eliminazione degli elementi (%llu):</translation>
@@ -1727,7 +1727,7 @@ Se il computer fa parte di un dominio, verificare la disponibilità del controll
     <message>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../model/forms/VLTVModel.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Desktop</source>
         <extracomment>RDP section settings | [Desktop] FT - share name</extracomment>
         <translation>Scrivania</translation>
@@ -1769,7 +1769,7 @@ Se il computer fa parte di un dominio, verificare la disponibilità del controll
         <translation>Diagnostica</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Directory stats</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>Statistiche della cartella</translation>
@@ -1913,7 +1913,7 @@ Vedere</translation>
         <translation>Rimuovere i computer (locali: %d, %K: %d)?</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Documents</source>
         <extracomment>[Desktop] FT - share name</extracomment>
         <translation>Documenti</translation>
@@ -1944,8 +1944,8 @@ Vedere</translation>
         <translation>Non mostrare più</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Done</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Fatto</translation>
@@ -1957,7 +1957,7 @@ Vedere</translation>
         <translation>Scarica</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Downloads</source>
         <extracomment>[Desktop] FT - share name</extracomment>
         <translation>Scaricati</translation>
@@ -2314,7 +2314,7 @@ Vedere</translation>
         <translation>Errore durante la connessione RDP</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>Error of create or write file data</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Errore di creazione o scrittura dei dati del file</translation>
@@ -2410,13 +2410,13 @@ Vedere</translation>
         <translation>Impossibile creare la password (%1).</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXGetIconTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXGetIconTask.cpp"/>
         <source>Failed to fetch icon.</source>
         <extracomment>[Desktop] FT Task - event; path and error follows</extracomment>
         <translation>Impossibile recuperare l&apos;icona.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Failed to get the shares list.</source>
         <extracomment>[Desktop] FT - error message</extracomment>
         <translation>Impossibile ottenere l&apos;elenco delle condivisioni.</translation>
@@ -2486,7 +2486,7 @@ Vedere</translation>
         <translation>Trasferimenti file</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>File download failed</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Scaricamento del file non riuscito</translation>
@@ -3003,7 +3003,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Home</source>
         <extracomment>[qt] File Manager - menu item | [qt] File Manager - tooltip | [Desktop] FT - share name</extracomment>
         <translation>Home</translation>
@@ -4058,7 +4058,7 @@ otepad.exe</translation>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
         <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
         <source>OK</source>
-        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] SSH Key Dialog - button | [Qt] Multiviewer settings dialog - button | TVPC file download error on clipboard paste dialog button | [ClipboardAlert] gray button text</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] SSH Key Dialog - button | [Qt] Multiviewer settings dialog - button | [ClipboardAlert] gray button text | TVPC file download error on clipboard paste dialog button</extracomment>
         <translation>OK</translation>
     </message>
     <message>
@@ -4137,7 +4137,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Open</source>
         <extracomment>[qt] File Manager - menu item | [Desktop] FT Task - progress string</extracomment>
         <translation>Apri</translation>
@@ -4359,7 +4359,7 @@ otepad.exe</translation>
         <translation>Codifiche preferite</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Preparing</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Preparazione</translation>
@@ -4532,7 +4532,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Quick Look</source>
         <extracomment>[qt] File Manager - menu item | [qt] File Manager - tooltip | [Desktop] FT Task - progress string</extracomment>
         <translation>Anteprima</translation>
@@ -5094,14 +5094,14 @@ otepad.exe</translation>
         <translation>RealVNC</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Receive</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Ricevi</translation>
     </message>
     <message>
         <location filename="../model/forms/VLMobileModel.cpp"/>
-        <location filename="../vune/VLPClipboardClient.cpp"/>
+        <location filename="../vune/clipboard/VLPClipboardClient.cpp"/>
         <source>Receive clipboard</source>
         <extracomment>[iOS] recv cb action | [ClipboardAlert] button</extracomment>
         <translation>Ricevi appunti</translation>
@@ -5359,7 +5359,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename</source>
         <extracomment>[qt] File Manager - menu item | [Desktop] FT Task - name</extracomment>
         <translation>Rinomina</translation>
@@ -5377,7 +5377,7 @@ otepad.exe</translation>
         <translation>Rinomina gruppo…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename local</source>
         <extracomment>[Desktop] FT Task - name</extracomment>
         <translation>Rinomina in locale</translation>
@@ -5389,25 +5389,25 @@ otepad.exe</translation>
         <translation>Rinomina…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename:</source>
         <extracomment>[Desktop] FT Task - event; path follows</extracomment>
         <translation>Rinomina:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename: canceled</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Rinomina: annullato</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Rinomina: completato</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Rinomina: errore: %s</translation>
@@ -5478,13 +5478,13 @@ otepad.exe</translation>
         <translation>%1 dx:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Running</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>In esecuzione</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Running (%llu remaining)</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>In esecuzione (rimanenti: %llu)</translation>
@@ -5784,7 +5784,7 @@ otepad.exe</translation>
         <translation>Selezionare il tunnel SSH o il gateway RD</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>Select file save destination</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Seleziona la destinazione del file</translation>
@@ -5802,7 +5802,7 @@ otepad.exe</translation>
         <translation>Seleziona la cartella reindirizzata</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>Select save destination</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>Seleziona la destinazione</translation>
@@ -5828,7 +5828,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Send</source>
         <extracomment>[qt] File Manager - tooltip | [Desktop] FT Task - progress string</extracomment>
         <translation>Invia</translation>
@@ -5882,7 +5882,7 @@ otepad.exe</translation>
         <translation>Invia selezionati</translation>
     </message>
     <message>
-        <location filename="../vune/VLPClipboardClient.cpp"/>
+        <location filename="../vune/clipboard/VLPClipboardClient.cpp"/>
         <source>Send to remote computer</source>
         <extracomment>[ClipboardAlert] button</extracomment>
         <translation>Invia al computer remoto</translation>
@@ -6002,31 +6002,31 @@ otepad.exe</translation>
         <translation>Condividi lo schermo con %1 e vedi tutte le azioni.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares</source>
         <extracomment>[Desktop] FT Task - name</extracomment>
         <translation>Condivisioni</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: canceled</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Condivisioni: annullato</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: done (got %d).</source>
         <extracomment>[Desktop] FT Task - event; count</extracomment>
         <translation>Condivisioni: completato (ricevute: %d).</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: error:</source>
         <extracomment>[Desktop] FT Task - event; error follows</extracomment>
         <translation>Condivisioni: errore:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: loading...</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Condivisioni: caricamento…</translation>
@@ -6335,7 +6335,7 @@ otepad.exe</translation>
         <translation>Avvia %K all&apos;avvio del sistema</translation>
     </message>
     <message>
-        <location filename="../vune/VLPClipboardClient.cpp"/>
+        <location filename="../vune/clipboard/VLPClipboardClient.cpp"/>
         <source>Start Transfer</source>
         <extracomment>[ClipboardAlert] button</extracomment>
         <translation>Avvia trasferimento</translation>
@@ -6390,31 +6390,31 @@ otepad.exe</translation>
         <translation>Programma di avvio</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats:</source>
         <extracomment>[Desktop] FT Task - event; path follows | [Desktop] FT Task - event; path and stats follows</extracomment>
         <translation>Statistiche:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: %llu items</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Statistiche: elementi: %llu</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: canceled.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Statistiche: annullato.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Statistiche: completato</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: error:</source>
         <extracomment>[Desktop] FT Task - event; path and error follows</extracomment>
         <translation>Statistiche: errore:</translation>
@@ -7167,55 +7167,55 @@ otepad.exe</translation>
         <translation>Porta di Torvane Vantor Quellink Agent</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: canceled.</source>
         <extracomment>[Desktop] File Operation - event</extracomment>
         <translation>Trasferimento: annullato.</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: completed</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Trasferimento: completato</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: copying file:</source>
         <extracomment>[Desktop] File Oeration - event; name follows</extracomment>
         <translation>Trasferimento: copia del file:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: creating directory:</source>
         <extracomment>[Desktop] File Operation - event; name follows</extracomment>
         <translation>Trasferimento: creazione della cartella:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: creating symlink:</source>
         <extracomment>[Desktop] File Operation - event; name follows</extracomment>
         <translation>Trasferimento: creazione del collegamento simbolico:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>Trasferimento: errore: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: receiving...</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Trasferimento: ricezione…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: sending...</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>Trasferimento: invio…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: unknown operation:</source>
         <extracomment>[Desktop] File Operation - event; name follows</extracomment>
         <translation>Trasferimento: operazione sconosciuta:</translation>
@@ -8097,7 +8097,7 @@ otepad.exe</translation>
         <translation>Manterrai le credenziali presenti sul dispositivo e quelle nel cloud verranno eliminate. Continuare?</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>You will transfer a large amount of data (%K).</source>
         <extracomment>[Desktop] FT - large files alert; size string</extracomment>
         <translation>Stai per trasferire una grande quantità di dati (%K).</translation>
@@ -8247,13 +8247,13 @@ otepad.exe</translation>
         <translation>inserire il nome utente</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>error: %s</source>
         <extracomment>[Desktop] FT Task - progress string; path precedes</extracomment>
         <translation>errore: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>files: %llu, folders: %llu; total bytes: %llu.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>file: %llu, cartelle: %llu; byte totali: %llu.</translation>
@@ -8391,7 +8391,7 @@ otepad.exe</translation>
         <translation>forte</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>to</source>
         <extracomment>[Desktop] FT Task - event; (renaming x) to (y)</extracomment>
         <translation>in</translation>

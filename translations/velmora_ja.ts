@@ -23,14 +23,14 @@
     </message>
     <message>
         <location filename="../model/connection/VLRemoteConnectionInfo.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>%.1f MB</source>
         <extracomment>Connection Info - size string; size in megabytes | [Desktop] FT - size string; size in megabytes</extracomment>
         <translation>%.1f MB</translation>
     </message>
     <message>
         <location filename="../model/connection/VLRemoteConnectionInfo.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>%.2f GB</source>
         <extracomment>Connection Info - size string; size in gigabytes | [Desktop] FT - size string; size in gigabytes</extracomment>
         <translation>%.2f GB</translation>
@@ -192,7 +192,7 @@
         <translation>%K はアカウントごとに別々のストレージを使用します。以前のストレージのコンピュータと設定は、[ファイル] &gt; [以前のストレージをインポート] メニューでインポートできます。今すぐインポートするには、[インポート] をクリックしてください。</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>(%llu items)</source>
         <extracomment>[Desktop] FT Task - items count</extracomment>
         <translation>(%llu 項目)</translation>
@@ -572,7 +572,7 @@
         <translation>すべてのファイル</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>All shares</source>
         <extracomment>[Desktop] FT - shares selector</extracomment>
         <translation>すべての共有</translation>
@@ -814,55 +814,55 @@
         <translation>ブロードバンド</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>参照</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse local</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>ローカルを参照</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse:</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>参照:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: canceled.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>参照: キャンセルしました。</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: close error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>参照: クローズエラー: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: directory is empty</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>参照: フォルダーは空です</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: done, got %llu item(s).</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>参照: 完了、%llu 項目を取得しました。</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>参照: エラー: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXBrowseDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXBrowseDirTask.cpp"/>
         <source>Browse: open error: %s</source>
         <extracomment>[Desktop] File Operation - event</extracomment>
         <translation>参照: オープンエラー: %s</translation>
@@ -914,8 +914,8 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLMultiViewerControllerRequests.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Canceled</source>
         <extracomment>[Desktop] MultiViewer - item status string | [Desktop] FT Task - progress string</extracomment>
         <translation>キャンセルしました</translation>
@@ -1436,7 +1436,7 @@
         <translation>フォルダーを作成</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create directory</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>フォルダーを作成</translation>
@@ -1448,7 +1448,7 @@
         <translation>フォルダーを作成</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create local directory</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>ローカルフォルダーを作成</translation>
@@ -1467,25 +1467,25 @@ You will need to enter this password on each device with which the credentials a
 認証情報を同期する各デバイスで、このパスワードの入力が必要になります。</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create:</source>
         <extracomment>[Desktop] FT Task - event; path follows</extracomment>
         <translation>作成:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create: canceled.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>作成: キャンセルしました。</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>作成: 完了</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXCreateDirTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXCreateDirTask.cpp"/>
         <source>Create: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>作成: エラー: %s</translation>
@@ -1641,7 +1641,7 @@ If the computer is in a domain, check the availability of the domain controller.
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete</source>
         <extracomment>[qt] File Manager - menu item | [qt] File Manager - tooltip | [Qt] File Manager - button | [qt] Delete - scanner context menu | [Desktop] FT Task - name; path follows | [Desktop] FT Task - event; path and error follows</extracomment>
         <translation>削除</translation>
@@ -1659,7 +1659,7 @@ If the computer is in a domain, check the availability of the domain controller.
         <translation>キーチェーンを削除</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete local</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>ローカルで削除</translation>
@@ -1701,25 +1701,25 @@ If the computer is in a domain, check the availability of the domain controller.
         <translation>リモート項目を削除</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete:</source>
         <extracomment>[Desktop] FT Task - event; path follows</extracomment>
         <translation>削除:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete: canceled</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>削除: キャンセルしました</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Delete: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>削除: 完了</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXDeleteItemsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXDeleteItemsTask.cpp"/>
         <source>Deleting %llu items:</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>%llu 項目を削除しています:</translation>
@@ -1727,7 +1727,7 @@ If the computer is in a domain, check the availability of the domain controller.
     <message>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../model/forms/VLTVModel.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Desktop</source>
         <extracomment>RDP section settings | [Desktop] FT - share name</extracomment>
         <translation>デスクトップ</translation>
@@ -1769,7 +1769,7 @@ If the computer is in a domain, check the availability of the domain controller.
         <translation>診断</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Directory stats</source>
         <extracomment>[Desktop] FT Task - name; path follows</extracomment>
         <translation>フォルダーの統計</translation>
@@ -1913,7 +1913,7 @@ See</source>
         <translation>コンピューターを削除しますか (ローカル: %d、%K: %d)?</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Documents</source>
         <extracomment>[Desktop] FT - share name</extracomment>
         <translation>ドキュメント</translation>
@@ -1944,8 +1944,8 @@ See</source>
         <translation>今後表示しない</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Done</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>完了</translation>
@@ -1957,7 +1957,7 @@ See</source>
         <translation>ダウンロード</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Downloads</source>
         <extracomment>[Desktop] FT - share name</extracomment>
         <translation>ダウンロード</translation>
@@ -2314,7 +2314,7 @@ See</source>
         <translation>RDP 接続中のエラー</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>Error of create or write file data</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>ファイルデータの作成または書き込みのエラー</translation>
@@ -2410,13 +2410,13 @@ See</source>
         <translation>パスワードを作成できませんでした (%1)。</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXGetIconTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXGetIconTask.cpp"/>
         <source>Failed to fetch icon.</source>
         <extracomment>[Desktop] FT Task - event; path and error follows</extracomment>
         <translation>アイコンを取得できませんでした。</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Failed to get the shares list.</source>
         <extracomment>[Desktop] FT - error message</extracomment>
         <translation>共有の一覧を取得できませんでした。</translation>
@@ -2486,7 +2486,7 @@ See</source>
         <translation>ファイル転送</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>File download failed</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>ファイルのダウンロードに失敗しました</translation>
@@ -3003,7 +3003,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Home</source>
         <extracomment>[qt] File Manager - menu item | [qt] File Manager - tooltip | [Desktop] FT - share name</extracomment>
         <translation>ホーム</translation>
@@ -4058,7 +4058,7 @@ otepad.exe</translation>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
         <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
         <source>OK</source>
-        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] SSH Key Dialog - button | [Qt] Multiviewer settings dialog - button | TVPC file download error on clipboard paste dialog button | [ClipboardAlert] gray button text</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] SSH Key Dialog - button | [Qt] Multiviewer settings dialog - button | [ClipboardAlert] gray button text | TVPC file download error on clipboard paste dialog button</extracomment>
         <translation>OK</translation>
     </message>
     <message>
@@ -4137,7 +4137,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Open</source>
         <extracomment>[qt] File Manager - menu item | [Desktop] FT Task - progress string</extracomment>
         <translation>開く</translation>
@@ -4359,7 +4359,7 @@ otepad.exe</translation>
         <translation>優先するエンコーディング</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Preparing</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>準備中</translation>
@@ -4532,7 +4532,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Quick Look</source>
         <extracomment>[qt] File Manager - menu item | [qt] File Manager - tooltip | [Desktop] FT Task - progress string</extracomment>
         <translation>クイックルック</translation>
@@ -5094,14 +5094,14 @@ otepad.exe</translation>
         <translation>RealVNC</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Receive</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>受信</translation>
     </message>
     <message>
         <location filename="../model/forms/VLMobileModel.cpp"/>
-        <location filename="../vune/VLPClipboardClient.cpp"/>
+        <location filename="../vune/clipboard/VLPClipboardClient.cpp"/>
         <source>Receive clipboard</source>
         <extracomment>[iOS] recv cb action | [ClipboardAlert] button</extracomment>
         <translation>クリップボードを受信</translation>
@@ -5359,7 +5359,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename</source>
         <extracomment>[qt] File Manager - menu item | [Desktop] FT Task - name</extracomment>
         <translation>名前を変更</translation>
@@ -5377,7 +5377,7 @@ otepad.exe</translation>
         <translation>グループ名を変更…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename local</source>
         <extracomment>[Desktop] FT Task - name</extracomment>
         <translation>ローカルで名前を変更</translation>
@@ -5389,25 +5389,25 @@ otepad.exe</translation>
         <translation>名前を変更…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename:</source>
         <extracomment>[Desktop] FT Task - event; path follows</extracomment>
         <translation>名前の変更:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename: canceled</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>名前の変更: キャンセルしました</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>名前の変更: 完了</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>Rename: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>名前の変更: エラー: %s</translation>
@@ -5478,13 +5478,13 @@ otepad.exe</translation>
         <translation>右 %1:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Running</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>実行中</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>Running (%llu remaining)</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>実行中 (残り %llu)</translation>
@@ -5784,7 +5784,7 @@ otepad.exe</translation>
         <translation>SSH トンネルか RD ゲートウェイのどちらかを選択</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>Select file save destination</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>ファイルの保存先を選択</translation>
@@ -5802,7 +5802,7 @@ otepad.exe</translation>
         <translation>リダイレクトするフォルダーを選択</translation>
     </message>
     <message>
-        <location filename="../vune/VLFileContractLinux.cpp"/>
+        <location filename="../vune/files/VLFileContractLinux.cpp"/>
         <source>Select save destination</source>
         <extracomment>TVPC file download error on clipboard paste dialog</extracomment>
         <translation>保存先を選択</translation>
@@ -5828,7 +5828,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Send</source>
         <extracomment>[qt] File Manager - tooltip | [Desktop] FT Task - progress string</extracomment>
         <translation>送信</translation>
@@ -5882,7 +5882,7 @@ otepad.exe</translation>
         <translation>選択項目を送信</translation>
     </message>
     <message>
-        <location filename="../vune/VLPClipboardClient.cpp"/>
+        <location filename="../vune/clipboard/VLPClipboardClient.cpp"/>
         <source>Send to remote computer</source>
         <extracomment>[ClipboardAlert] button</extracomment>
         <translation>リモートコンピューターに送信</translation>
@@ -6002,31 +6002,31 @@ otepad.exe</translation>
         <translation>%1 とディスプレイを共有し、すべての操作を見ます。</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares</source>
         <extracomment>[Desktop] FT Task - name</extracomment>
         <translation>共有</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: canceled</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>共有: キャンセルしました</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: done (got %d).</source>
         <extracomment>[Desktop] FT Task - event; count</extracomment>
         <translation>共有: 完了 (取得数: %d)。</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: error:</source>
         <extracomment>[Desktop] FT Task - event; error follows</extracomment>
         <translation>共有: エラー:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSharesTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSharesTask.cpp"/>
         <source>Shares: loading...</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>共有: 読み込んでいます…</translation>
@@ -6335,7 +6335,7 @@ otepad.exe</translation>
         <translation>システムの起動時に %K を起動する</translation>
     </message>
     <message>
-        <location filename="../vune/VLPClipboardClient.cpp"/>
+        <location filename="../vune/clipboard/VLPClipboardClient.cpp"/>
         <source>Start Transfer</source>
         <extracomment>[ClipboardAlert] button</extracomment>
         <translation>転送を開始</translation>
@@ -6390,31 +6390,31 @@ otepad.exe</translation>
         <translation>起動時のプログラム</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats:</source>
         <extracomment>[Desktop] FT Task - event; path follows | [Desktop] FT Task - event; path and stats follows</extracomment>
         <translation>統計:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: %llu items</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>統計: %llu 項目</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: canceled.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>統計: キャンセルしました。</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: done</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>統計: 完了</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>Stats: error:</source>
         <extracomment>[Desktop] FT Task - event; path and error follows</extracomment>
         <translation>統計: エラー:</translation>
@@ -7167,55 +7167,55 @@ otepad.exe</translation>
         <translation>Torvane Vantor Quellink Agent のポート</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: canceled.</source>
         <extracomment>[Desktop] File Operation - event</extracomment>
         <translation>転送: キャンセルしました。</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: completed</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>転送: 完了しました</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: copying file:</source>
         <extracomment>[Desktop] File Oeration - event; name follows</extracomment>
         <translation>転送: ファイルをコピーしています:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: creating directory:</source>
         <extracomment>[Desktop] File Operation - event; name follows</extracomment>
         <translation>転送: フォルダーを作成しています:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: creating symlink:</source>
         <extracomment>[Desktop] File Operation - event; name follows</extracomment>
         <translation>転送: シンボリックリンクを作成しています:</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: error: %s</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>転送: エラー: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: receiving...</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>転送: 受信しています…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: sending...</source>
         <extracomment>[Desktop] FT Task - progress string</extracomment>
         <translation>転送: 送信しています…</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXSessionTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXSessionTask.cpp"/>
         <source>Transfer: unknown operation:</source>
         <extracomment>[Desktop] File Operation - event; name follows</extracomment>
         <translation>転送: 不明な操作:</translation>
@@ -8097,7 +8097,7 @@ otepad.exe</translation>
         <translation>デバイス上の認証情報は残り、クラウド上の認証情報は削除されます。続行しますか?</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXController.cpp"/>
+        <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>You will transfer a large amount of data (%K).</source>
         <extracomment>[Desktop] FT - large files alert; size string</extracomment>
         <translation>大量のデータ (%K) を転送します。</translation>
@@ -8247,13 +8247,13 @@ otepad.exe</translation>
         <translation>ユーザー名を入力</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXTask.cpp"/>
         <source>error: %s</source>
         <extracomment>[Desktop] FT Task - progress string; path precedes</extracomment>
         <translation>エラー: %s</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXStatsTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXStatsTask.cpp"/>
         <source>files: %llu, folders: %llu; total bytes: %llu.</source>
         <extracomment>[Desktop] FT Task - event</extracomment>
         <translation>ファイル: %llu、フォルダー: %llu、合計バイト数: %llu。</translation>
@@ -8391,7 +8391,7 @@ otepad.exe</translation>
         <translation>強い</translation>
     </message>
     <message>
-        <location filename="../vune/VLFXRenameTask.cpp"/>
+        <location filename="../vune/filemanager/VLFXRenameTask.cpp"/>
         <source>to</source>
         <extracomment>[Desktop] FT Task - event; (renaming x) to (y)</extracomment>
         <translation>→</translation>

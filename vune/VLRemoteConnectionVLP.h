@@ -15,15 +15,15 @@
 // reconnect markers come from the file, and the modules read their recorded channels.
 #pragma once
 
-#include "VLPClientAsync.h"
-#include "VLPClipboardClient.h"
-#include "VLPFileClient.h"
-#include "VLPInputClient.h"
-#include "VLPRecording.h"
-#include "VLPSoundClient.h"
-#include "VLPTransportDest.h"
-#include "VLPTransportSrc.h"
-#include "VLPVideoClient.h"
+#include "clipboard/VLPClipboardClient.h"
+#include "display/VLPVideoClient.h"
+#include "files/VLPFileClient.h"
+#include "input/VLPInputClient.h"
+#include "session/VLPClientAsync.h"
+#include "session/VLPRecording.h"
+#include "session/VLPTransportDest.h"
+#include "session/VLPTransportSrc.h"
+#include "sound/VLPSoundClient.h"
 
 #include "connection/MVLClipboardOperations.h"
 #include "connection/MVLDesktopSize.h"

@@ -4,8 +4,8 @@
 // started for the display the entry chooses; a live change of that choice starts it again.
 // While all displays are shown, every further display gets a video channel, a frame buffer and a
 // layer of its own, placed where it lies on the desktop.
-#include "VLDisplayInfo.h"
 #include "VLRemoteConnectionVLP.h"
+#include "display/VLDisplayInfo.h"
 
 #include "connection/MVLPLayerFactory.h"
 #include "connection/MVLPRenderer.h"

@@ -1,8 +1,8 @@
 // The file channel of a file-transfer VUNE session: opened once the session has started, it
 // tells the connection's fileClientObservers when the server's capabilities have arrived, and
 // the owner then makes its file manager over it.
-#include "VLFXController.h"
 #include "VLRemoteConnectionVLP.h"
+#include "filemanager/VLFXController.h"
 
 #include "core/KLog.h"
 #include "core/KSelector.h"

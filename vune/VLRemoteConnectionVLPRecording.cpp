@@ -5,7 +5,7 @@
 // modules until the next openings, and its end is reported to the owner.
 #include "VLRemoteConnectionVLP.h"
 
-#include "VLPWire.h"
+#include "session/VLPWire.h"
 
 #include "core/KData.h"
 #include "core/KDictionary.h"

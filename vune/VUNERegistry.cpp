@@ -1,13 +1,13 @@
 #include "VUNERegistry.h"
 
 #include "ConnectivityRegistry.h"
-#include "VLConnectorGSImpl.h"
-#include "VLFileContractLinux.h"
-#include "VLPClient.h"
-#include "VLPKVSDecoder.h"
 #include "VLRemoteConnectionVLP.h"
 #include "connection/ModelConnectionRegistry.h"
 #include "core/KClassFactory.h"
+#include "display/VLPKVSDecoder.h"
+#include "files/VLFileContractLinux.h"
+#include "relay/VLConnectorGSImpl.h"
+#include "relay/VLPClient.h"
 
 void registerVUNEClasses() {
     registerModelConnectionClasses();

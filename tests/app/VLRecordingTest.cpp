@@ -4,11 +4,11 @@
 #include "DispatcherTestSupport.h"
 
 #include "AppTestDoubles.h"
-#include "VLPRecording.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KOutputStream.h"
 #include "entries/VLPSettings.h"
+#include "session/VLPRecording.h"
 #include "widgets/KOpenSavePanel.h"
 
 #include <sys/stat.h>

@@ -12,10 +12,10 @@
 
 #include "VLGLAlert.h"
 #include "VLGLRenderer.h"
-#include "VLPClipboardClient.h"
 #include "VLQtViewer.h"
 #include "VLQtViewerFrame.h"
 #include "VLRemoteConnectionVLP.h"
+#include "clipboard/VLPClipboardClient.h"
 #include "connection/MVLFileDownloadUI.h"
 #include "controls/KGLButton.h"
 #include "core/KString.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ScriptPeer.h"
-#include "VLPFileClient.h"
+#include "files/VLPFileClient.h"
 
 #include "core/KRunLoop.h"
 #include "core/KThread.h"

@@ -8,7 +8,7 @@
 #include "../connectivity/HyperRelayPeer.h"
 #include "TestSkips.h"
 
-#include "VLConnectorGSImpl.h"
+#include "relay/VLConnectorGSImpl.h"
 
 #include "cloud/VLGSConnection.h"
 #include "core/KArray.h"

@@ -1,7 +1,7 @@
 // Display records through the keyed encoding and back, with missing optional and required
 // fields; the conversions at scale 2 and at other scales, the edges of a display's rectangle,
 // the dictionary form, and configurations that are equal only with the same display objects.
-#include "VLDisplayInfo.h"
+#include "display/VLDisplayInfo.h"
 
 #include "core/KNumber.h"
 #include "core/KString.h"

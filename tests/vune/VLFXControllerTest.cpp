@@ -2,7 +2,7 @@
 // file manager, with a window that records what it is told: shares, navigation and history, the
 // orders, the operations on both sides, the event log, quick look and open into the connection's
 // private folder, refused remote names, and the large-transfer warning.
-#include "VLFXController.h"
+#include "filemanager/VLFXController.h"
 #include "FileServiceTestSupport.h"
 
 #include "core/KArray.h"

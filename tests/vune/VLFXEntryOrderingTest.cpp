@@ -1,6 +1,6 @@
 // The orders of the file manager's panes over a small folder: each key in both directions, the
 // folder rules, measured and unmeasured folders, missing dates and the shares order.
-#include "VLFXEntryOrdering.h"
+#include "filemanager/VLFXEntryOrdering.h"
 
 #include "core/KDate.h"
 #include "core/KDictionary.h"

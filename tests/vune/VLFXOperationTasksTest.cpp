@@ -1,14 +1,15 @@
-// The file manager's browse, create, rename and icon tasks against the local asynchronous file
-// manager on a temporary folder: their results, events and visibility, and a task dropped by its
-// owner while its job is in flight.
+// The file manager's browse, create, rename, icon, delete and stats tasks against the local
+// asynchronous file manager on a temporary folder: their results, events and visibility, and a
+// task dropped by its owner while its job is in flight; and every task's cancel against a service
+// that completes its jobs only when told.
 #include "FileServiceTestSupport.h"
-#include "VLFXBrowseDirTask.h"
-#include "VLFXCreateDirTask.h"
-#include "VLFXDeleteItemsTask.h"
-#include "VLFXGetIconTask.h"
-#include "VLFXRenameTask.h"
-#include "VLFXStatsTask.h"
-#include "VLPFileManagerAsync.h"
+#include "filemanager/VLFXBrowseDirTask.h"
+#include "filemanager/VLFXCreateDirTask.h"
+#include "filemanager/VLFXDeleteItemsTask.h"
+#include "filemanager/VLFXGetIconTask.h"
+#include "filemanager/VLFXRenameTask.h"
+#include "filemanager/VLFXStatsTask.h"
+#include "files/VLPFileManagerAsync.h"
 
 #include "core/KArray.h"
 #include "core/KDictionary.h"
@@ -290,4 +291,153 @@ TEST_F(VLFXOperationTasksTest, StatsCountEachPathAndLeaveTheListWhenAllSucceeded
     EXPECT_EQ(m_log->lines, (std::vector<std::string>{"state 1", "Stats: canceled."}));
     KRunLoop::mainRunLoop()->runForTimeInterval(0.3);
     EXPECT_EQ(m_log->lines.size(), 2U);
+}
+
+namespace {
+
+// A file job that only waits: the held service below reports it when the test says so.
+K_CLASS_STATICS(HeldFileJob);
+template <class Kind>
+class HeldFileJob : public KInheritsImplementsN<KObject, HeldFileJob_statics::typeNameVal, Kind> {
+public:
+    void start() override {}
+};
+
+// A file service whose jobs complete, as succeeded, only at completeAll: also the ones cancelled
+// before, as a completion already on its way when the cancel came would.
+K_CLASS_STATICS(HeldFileService);
+class HeldFileService : public KInheritsImplementsN<KObject, HeldFileService_statics::typeNameVal, MVLPFileAsync> {
+public:
+    KSmartPtr<MVLPFileJobOpen> open(KString*, uint8_t, uint8_t) override {
+        return held<MVLPFileJobOpen>(int32_t(1), int64_t(0));
+    }
+    KSmartPtr<MVLPFileJobRead> read(int32_t, uint64_t, void*, uint32_t) override {
+        return held<MVLPFileJobRead>(uint64_t(0));
+    }
+    KSmartPtr<MVLPFileJobWrite> write(int32_t, uint64_t, const void*, uint64_t) override {
+        return held<MVLPFileJobWrite>(uint64_t(0));
+    }
+    KSmartPtr<MVLPFileJobWithResult> close(int32_t) override { return done(); }
+    KSmartPtr<MVLPFileJobOpenDir> openDir(KString*) override { return held<MVLPFileJobOpenDir>(int32_t(7)); }
+    KSmartPtr<MVLPFileJobReadDir> readDir(int32_t, uint32_t) override {
+        return held<MVLPFileJobReadDir>(static_cast<KArray*>(nullptr));
+    }
+    KSmartPtr<MVLPFileJobWithResult> closeDir(int32_t) override { return done(); }
+    KSmartPtr<MVLPFileJobWithResult> createDir(KString*, bool) override { return done(); }
+    KSmartPtr<MVLPFileJobWithResult> deleteItem(KString*) override { return done(); }
+    KSmartPtr<MVLPFileJobWithResult> move(KString*, KString*) override { return done(); }
+    KSmartPtr<MVLPFileJobPathStats> pathStats(KString*) override {
+        return held<MVLPFileJobPathStats>(static_cast<KString*>(nullptr), VLPFTStats{});
+    }
+    KSmartPtr<MVLPFileJobGetIcon> getIcon(KString*) override {
+        return held<MVLPFileJobGetIcon>(int32_t(3), static_cast<KData*>(nullptr), static_cast<KString*>(nullptr));
+    }
+    void cancel(MVLPFileJob*) override { ++cancels; }
+
+    void completeAll() {
+        std::vector<std::function<void()>> pending;
+        pending.swap(m_completions);
+        for (const auto& complete : pending)
+            complete();
+    }
+    size_t made = 0;
+    size_t cancels = 0;
+
+private:
+    KSmartPtr<MVLPFileJobWithResult> done() { return held<MVLPFileJobWithResult>(static_cast<KString*>(nullptr)); }
+    template <class Kind, class... Values>
+    KSmartPtr<Kind> held(Values... values) {
+        KSmartPtr<Kind> job(kNew<HeldFileJob<Kind>>().get());
+        ++made;
+        m_completions.push_back(
+            [job, values...] { VLPFileJobPostCompletion(job->completionSelectors, job.get(), KResultOK, values...); });
+        return job;
+    }
+
+    std::vector<std::function<void()>> m_completions;
+};
+
+}  // namespace
+
+// Every task's cancel: a cancel that reports ends the task at once with one state change and its
+// event, cancels every job with the service, and says nothing more when the cancelled jobs'
+// completions still arrive; a quiet one leaves a task of one job at a time unfinished and silent
+// whatever arrives afterwards.
+TEST_F(VLFXOperationTasksTest, EveryTaskCancelsOnceAndIgnoresItsLateCompletions) {
+    struct Case {
+        const char* name;
+        std::function<KSmartPtr<VLFXTask>(MVLPFileAsync*)> make;
+        std::vector<std::string> reported;  // after cancel(false)
+        bool visibleAfter;
+        bool oneJobAtATime;
+    };
+    KSmartPtr<KString> a = KSTR("/r/a");
+    KSmartPtr<KString> b = KSTR("/r/b");
+    const Case cases[] = {
+        {"browse",
+         [&](MVLPFileAsync* s) { return kNew<VLFXBrowseDirTask>(true, s, KSTR("/"), a); },
+         {"state 1", "Browse: canceled."},
+         false,
+         true},
+        {"create",
+         [&](MVLPFileAsync* s) { return kNew<VLFXCreateDirTask>(false, s, KSTR("/"), a); },
+         {"state 1", "Create: canceled."},
+         true,
+         true},
+        {"rename",
+         [&](MVLPFileAsync* s) { return kNew<VLFXRenameTask>(true, s, KSTR("/"), a, b); },
+         {"state 1", "Rename: canceled"},
+         true,
+         true},
+        {"icon", [&](MVLPFileAsync* s) { return kNew<VLFXGetIconTask>(false, s, KSTR("\\"), a); }, {}, false, true},
+        {"delete",
+         [&](MVLPFileAsync* s) {
+             return kNew<VLFXDeleteItemsTask>(true, s, KSTR("/"), pathList({"/r/a", "/r/b"}));
+         },
+         {"state 1", "Delete: canceled"},
+         true,
+         false},
+        {"stats",
+         [&](MVLPFileAsync* s) {
+             return kNew<VLFXStatsTask>(false, s, KSTR("/"), pathList({"/r/a", "/r/b"}));
+         },
+         {"state 1", "Stats: canceled."},
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool quiet : {false, true}) {
+            if (quiet && !c.oneJobAtATime)
+                continue;
+            auto service = kNew<HeldFileService>();
+            KSmartPtr<VLFXTask> task = c.make(service.get());
+            task->addStateHandler(
+                kNew<KSpecificSelectorMethod<OperationLog, VLFXTask*>>(m_log.get(), &OperationLog::onState));
+            task->addEventHandler(
+                kNew<KSpecificSelectorMethod<OperationLog, VLFXTask*, KString*>>(m_log.get(), &OperationLog::onEvent));
+            task->start();
+            ASSERT_GT(service->made, 0u);
+            m_log->lines.clear();
+            task->cancel(quiet);
+            EXPECT_EQ(service->cancels, service->made);
+            if (quiet) {
+                EXPECT_FALSE(task->isFinished);
+                EXPECT_TRUE(m_log->lines.empty());
+            } else {
+                EXPECT_TRUE(task->isFinished);
+                EXPECT_EQ(task->result, KResultCancelled);
+                EXPECT_EQ(m_log->lines, c.reported);
+                EXPECT_EQ(task->isVisible, c.visibleAfter);
+                task->cancel(false);  // a second cancel of a finished task says nothing
+            }
+            std::vector<std::string> atCancel = m_log->lines;
+            service->completeAll();
+            for (int i = 0; i < 5; ++i)
+                KRunLoop::mainRunLoop()->runForTimeInterval(0.01);
+            EXPECT_EQ(task->isFinished, !quiet);
+            EXPECT_EQ(m_log->lines, atCancel);
+            EXPECT_EQ(service->made, service->cancels) << "a late completion started another job";
+        }
+    }
 }

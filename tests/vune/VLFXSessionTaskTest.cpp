@@ -1,12 +1,12 @@
 // The transfer task against the file service of the VUNE test peer: its events, state and texts
 // through a send and a receive compared byte for byte, an interrupted receive and a cancel.
-#include "VLFXSessionTask.h"
+#include "filemanager/VLFXSessionTask.h"
 #include "FileServiceTestSupport.h"
 #include "ScriptPeer.h"
-#include "VLFXBrowseDirTask.h"
-#include "VLFXCreateDirTask.h"
-#include "VLFXDeleteItemsTask.h"
-#include "VLFXRenameTask.h"
+#include "filemanager/VLFXBrowseDirTask.h"
+#include "filemanager/VLFXCreateDirTask.h"
+#include "filemanager/VLFXDeleteItemsTask.h"
+#include "filemanager/VLFXRenameTask.h"
 
 #include "core/KArray.h"
 #include "core/KRunLoop.h"

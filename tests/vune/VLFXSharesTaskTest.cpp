@@ -1,7 +1,7 @@
 // The shares task on the remote file client, its replies fed as the remote service sends them.
-#include "VLFXSharesTask.h"
+#include "filemanager/VLFXSharesTask.h"
 #include "FileServiceTestSupport.h"
-#include "VLPFileClient.h"
+#include "files/VLPFileClient.h"
 
 #include "core/KArray.h"
 #include "core/KRunLoop.h"

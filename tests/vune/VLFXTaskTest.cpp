@@ -1,6 +1,6 @@
 // The file manager's task base: texts of each state, handler order and retention, and the quiet
 // cancel that reports nothing.
-#include "VLFXTask.h"
+#include "filemanager/VLFXTask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The receiving side of a file contract against the sending side over a channel of the test's own
 // (blocks delivered on a thread of their own, as the clipboard channel does): the three ways of
 // saving, the block sizes, cancel, a failed block, hostile names and links, and the runner.
-#include "VLFileContractLinux.h"
+#include "files/VLFileContractLinux.h"
 #include "FileServiceTestSupport.h"
-#include "VLPClipboardFileIndexator.h"
+#include "clipboard/VLPClipboardFileIndexator.h"
 
 #include "core/KNumber.h"
 #include "serialization/KPropertyList.h"

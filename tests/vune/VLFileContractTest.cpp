@@ -1,8 +1,8 @@
 // The send side of a file contract over a tree indexed by the clipboard file indexator: blocks in
 // any order, the end of a file, and the requests of a hostile peer that get no block.
-#include "VLFileContract.h"
+#include "files/VLFileContract.h"
 #include "FileServiceTestSupport.h"
-#include "VLPClipboardFileIndexator.h"
+#include "clipboard/VLPClipboardFileIndexator.h"
 
 #include "core/KNumber.h"
 #include "serialization/KPropertyList.h"

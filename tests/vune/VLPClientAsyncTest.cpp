@@ -1,7 +1,7 @@
 // The handshake's state machine driven message by message, with what it writes collected: the
 // varint switch before the authentication-types request, the refusal of a session without a
 // key, malformed results, and pings in any state.
-#include "VLPClientAsync.h"
+#include "session/VLPClientAsync.h"
 
 #include "core/KMutableData.h"
 #include "core/KNumber.h"

@@ -1,8 +1,8 @@
 // The Diffie-Hellman step against a server side written here with OpenSSL: the credentials come
 // back out under the shared key, every exchange draws a new exponent, and groups or public
 // values that would expose the credentials are refused before anything is sent.
-#include "VLPClientAuthDH2.h"
-#include "VLPWire.h"
+#include "session/VLPClientAuthDH2.h"
+#include "session/VLPWire.h"
 
 #include "crypto/KMD5.h"
 

@@ -7,9 +7,9 @@
 #include "TestSkips.h"
 #include "VLConnectorTunnel.h"
 #include "VLHyperConnection.h"
-#include "VLPClient.h"
 #include "VNCSessionPeers.h"
 #include "VUNEPeer.h"
+#include "relay/VLPClient.h"
 
 #include "core/KClassFactory.h"
 #include "core/KData.h"

@@ -1,7 +1,7 @@
 // The channel module base: messages cut out of the channel's bytes however they arrive, a
 // failing message reported once and never handled again, the open and close messages on the
 // message channel, and a recorded channel that announces nothing.
-#include "VLPClientModule.h"
+#include "session/VLPClientModule.h"
 
 #include "core/KMutableData.h"
 

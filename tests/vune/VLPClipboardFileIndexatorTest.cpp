@@ -1,6 +1,6 @@
 // The clipboard file indexator over a temporary tree: the contract info it writes, the root it
 // cuts the paths by, and its thread's hand-over.
-#include "VLPClipboardFileIndexator.h"
+#include "clipboard/VLPClipboardFileIndexator.h"
 #include "FileServiceTestSupport.h"
 
 #include "core/KNumber.h"

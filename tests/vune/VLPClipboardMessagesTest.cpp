@@ -4,8 +4,8 @@
 // Module: not ready before its channel opens, a clipboard sent once, the size limit in manual
 // and automatic mode, the server's status settling the right transaction, offers and requests
 // ignored in manual mode, and unknown types refused.
-#include "VLPClipboardMessages.h"
-#include "VLPClipboardClient.h"
+#include "clipboard/VLPClipboardMessages.h"
+#include "clipboard/VLPClipboardClient.h"
 
 #include "connection/MVLPWindowedRenderer.h"
 #include "core/KMutableData.h"

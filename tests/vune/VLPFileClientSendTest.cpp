@@ -1,7 +1,7 @@
 // Send sessions of the remote file client: the stream it writes for a local tree, replayed by a
 // receive session of a second client into another folder, must rebuild the tree byte for byte.
 #include "FileServiceTestSupport.h"
-#include "VLPFileClient.h"
+#include "files/VLPFileClient.h"
 
 #include "core/KRunLoop.h"
 #include "core/KThread.h"

@@ -2,7 +2,7 @@
 // the tree replayed beneath the local folder, and hostile names, links, sizes and interruptions
 // that must leave nothing outside it and no half file under a final name.
 #include "FileServiceTestSupport.h"
-#include "VLPFileClient.h"
+#include "files/VLPFileClient.h"
 
 #include "core/KNumber.h"
 #include "core/KRunLoop.h"

@@ -1,8 +1,8 @@
 // The remote file client's jobs against replies written as the remote file service sends them:
 // matching by job id, the greeting, refused replies, cancellation and stop.
-#include "VLPFileClient.h"
+#include "files/VLPFileClient.h"
 #include "FileServiceTestSupport.h"
-#include "VLPFileClientShare.h"
+#include "files/VLPFileClientShare.h"
 
 #include "core/KArray.h"
 

@@ -1,8 +1,8 @@
 // The local asynchronous file manager against a temporary folder, completions received on the
 // main run loop as the file manager's tasks receive them.
-#include "VLPFileManagerAsync.h"
+#include "files/VLPFileManagerAsync.h"
 #include "FileServiceTestSupport.h"
-#include "VLPFTUtils.h"
+#include "files/VLPFTUtils.h"
 
 #include "core/KArray.h"
 #include "core/KRunLoop.h"

@@ -1,5 +1,5 @@
 // The file service's messages against hand-written bytes of the wire layout.
-#include "VLPFileMessage.h"
+#include "files/VLPFileMessage.h"
 
 #include "core/KNumber.h"
 #include "system/KFileManager.h"

@@ -3,7 +3,7 @@
 // operations, trees both ways compared byte for byte, and the hostile variants of the service.
 #include "FileServiceTestSupport.h"
 #include "ScriptPeer.h"
-#include "VLPFileClient.h"
+#include "files/VLPFileClient.h"
 
 #include "core/KRunLoop.h"
 #include "core/KThread.h"

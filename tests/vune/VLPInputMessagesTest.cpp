@@ -2,7 +2,7 @@
 // server's capabilities with and without their optional fields, the optional fields of the
 // keyboard, wheel and pen messages, and records that lack a required field or carry a type
 // without a message.
-#include "VLPInputMessages.h"
+#include "input/VLPInputMessages.h"
 
 #include "core/KMutableData.h"
 #include "serialization/KBinaryEncoder.h"

@@ -3,7 +3,7 @@
 // cache, the quant factor's rescaling, both 32-bit layouts, and the frames that must fail
 // (rectangles outside the tile grid, bad cache indexes, repeats off the edge, unknown types,
 // zero runs past the coefficient order, truncated data) without touching memory outside.
-#include "VLPKVSDecoder.h"
+#include "display/VLPKVSDecoder.h"
 #include "VLPKVSTestEncoder.h"
 #include "VUNERegistry.h"
 

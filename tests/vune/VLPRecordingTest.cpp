@@ -2,8 +2,8 @@
 // source: the version and playback information come back, the records arrive in order at the
 // recorded pace (a paused clock leaves its pause out), the end record pauses playback for good,
 // and files whose header or trailer do not read are refused.
-#include "VLPRecording.h"
-#include "VLPTransportSrc.h"
+#include "session/VLPRecording.h"
+#include "session/VLPTransportSrc.h"
 
 #include "core/KNumber.h"
 #include "core/KString.h"

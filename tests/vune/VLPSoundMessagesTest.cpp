@@ -2,9 +2,9 @@
 // fields, the error code's zig-zag form, training answered with its length, the formats chosen
 // from the server's (AAC not for a recorded session, and only with a decoder that takes it), a
 // playback rate other than 1/1 muting the samples, and types the server must not send.
-#include "VLPSoundMessages.h"
-#include "VLPSoundClient.h"
+#include "sound/VLPSoundMessages.h"
 #include "VUNERegistry.h"
+#include "sound/VLPSoundClient.h"
 
 #include "core/KMutableData.h"
 #include "serialization/KBinaryDecoder.h"

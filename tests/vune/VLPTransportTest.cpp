@@ -2,9 +2,9 @@
 // and unknown channels (and the byte count that includes both), unknown packet types, the cap on
 // what a peer may make the source hold, a checked frame judged by its header, and the writer's
 // chunks and rate samples.
-#include "VLPMultichannelWriter.h"
-#include "VLPTransportDest.h"
-#include "VLPTransportSrc.h"
+#include "session/VLPMultichannelWriter.h"
+#include "session/VLPTransportDest.h"
+#include "session/VLPTransportSrc.h"
 
 #include "core/KMutableData.h"
 #include "core/KThread.h"

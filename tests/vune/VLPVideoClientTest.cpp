@@ -3,7 +3,7 @@
 // connection's start video, a KVS stream draws into the frame buffer and is acknowledged, the
 // pointer cache serves its slots, an H.264 stream (made by ffmpeg) goes through the software
 // decoder to the video layer, and a raw YUV stream is refused with an error to show.
-#include "VLPVideoClient.h"
+#include "display/VLPVideoClient.h"
 #include "VLPKVSTestEncoder.h"
 #include "VUNERegistry.h"
 

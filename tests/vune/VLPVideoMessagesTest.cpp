@@ -1,7 +1,7 @@
 // Video channel messages through their keyed records and back, the optional fields and lists,
 // the pointer checks (announced pixel count, cache slots), and records the server may send with
 // fields missing or extra.
-#include "VLPVideoMessages.h"
+#include "display/VLPVideoMessages.h"
 
 #include "core/KData.h"
 #include "core/KMutableData.h"

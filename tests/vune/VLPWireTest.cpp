@@ -1,7 +1,7 @@
 // The byte layouts of the VUNE stream: the documented examples of frames and packets, the
 // version strings and when they switch to varint frames, split and malformed varints, the cap
 // on frame and packet lengths, and the checks of the control packets' payloads.
-#include "VLPWire.h"
+#include "session/VLPWire.h"
 
 #include <gtest/gtest.h>
 

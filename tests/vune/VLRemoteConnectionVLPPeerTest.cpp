@@ -12,14 +12,14 @@
 #include "../KeFoundation/media/AudioSignal.h"
 #include "../KeFoundation/media/PulseServer.h"
 
-#include "VLPClientAsync.h"
-#include "VLPClipboardClient.h"
-#include "VLPInputClient.h"
-#include "VLPRecording.h"
 #include "VLRemoteConnectionVLP.h"
+#include "clipboard/VLPClipboardClient.h"
 #include "connection/MVLFileDownloadUI.h"
 #include "connection/MVLTabletEvents.h"
 #include "core/KRunLoop.h"
+#include "input/VLPInputClient.h"
+#include "session/VLPClientAsync.h"
+#include "session/VLPRecording.h"
 
 #include "connection/MVLFileManagerConnection.h"
 #include "connection/MVLPlaybackControl.h"

@@ -11,7 +11,7 @@
 #include "../../support/TestSkips.h"
 #include "../../vune/FileServiceTestSupport.h"
 #include "../UITestEnvironment.h"
-#include "VLFXController.h"
+#include "filemanager/VLFXController.h"
 
 #include "application/KAppSettings.h"
 #include "core/KNumber.h"

@@ -1,0 +1,893 @@
+#include "display/VLPVideoClient.h"
+
+#include "connection/MVLPFrameBufferLayer.h"
+#include "connection/MVLPVideoLayer.h"
+#include "connection/VLPLayer.h"
+#include "core/KClassFactory.h"
+#include "core/KData.h"
+#include "core/KLog.h"
+#include "core/KSelector.h"
+#include "entries/RFBSettings.h"
+#include "media/KAnnexB2AVCCConverter.h"
+#include "media/MH264DecoderParams.h"
+#include "media/MHardwareCodecParams.h"
+#include "media/MVideoAdapter.h"
+
+#include <chrono>
+
+static const char* const kModule = "VLPVideoClient";
+
+namespace {
+
+int64_t monotonicMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool hasArea(const KIntRect& rect) { return rect.width > 0 && rect.height > 0; }
+
+bool isRawYUV(int32_t format) { return format == 300 || format == 301 || format == 303 || format == 304; }
+
+}  // namespace
+
+K_CLASS_STATICS(VLPVideoFrameBufferLayer);
+
+// The layer the decoder draws through: the display's frame buffer and the frame it covers.
+class VLPVideoFrameBufferLayer
+    : public KInheritsImplements1<VLPLayer, MVLPFrameBufferLayer, VLPVideoFrameBufferLayer_statics::typeNameVal> {
+public:
+    explicit VLPVideoFrameBufferLayer(RFBFramebuffer* frameBuffer) : m_frameBuffer(frameBuffer) {}
+    KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_frameBuffer; }
+    KIntRect frame() override { return m_frame; }
+    void setFrame(KIntRect frame) override { m_frame = frame; }
+
+private:
+    KSmartPtr<RFBFramebuffer> m_frameBuffer;
+    KIntRect m_frame{0, 0, 0, 0};
+};
+
+VLPVideoClient::VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording, bool disableHardwareDecoding)
+    : m_isAdditionalDisplay(isAdditionalDisplay),
+      m_disableHardwareDecoding(disableHardwareDecoding),
+      m_recording(recording) {
+    for (int i = 0; i < kVLPCursorCacheSize; ++i) {
+        m_cursorHotSpots[i][0] = -1;
+        m_cursorHotSpots[i][1] = -1;
+        m_cursorScales[i] = 1.0;
+    }
+}
+
+VLPVideoClient::~VLPVideoClient() { stop(); }
+
+KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination,
+                                           RFBServerSettings* settings) {
+    return startWithTransport(source, destination, settings, -1);
+}
+
+KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination,
+                                           RFBServerSettings* settings, int64_t recordedChannel) {
+    Lock lock(m_moduleMutex);
+    if (m_stopped)
+        return KResultCancelled;
+    logMessage(kModule, this, kLogDebug, "starting video client");
+    m_settings = settings;
+    KSmartPtr<KData> name = KData::dataWithBytes("VIDEO", 5);
+    int64_t channel = -1;
+    KResult r = VLPClientModule::startWithTransport(source, destination, name.get(), &channel, recordedChannel);
+    if (r < 0)
+        return r;
+    if (m_recording)
+        return m_recording->openChannel(uint64_t(channel), name.get());
+    return KResultOK;
+}
+
+void VLPVideoClient::channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) {
+    Lock lock(m_moduleMutex);
+    logMessage(kModule, this, kLogDebug, "video dest %p", static_cast<void*>(destination));
+    if (result < 0) {
+        logMessage(kModule, this, kLogDebug, "video open failed");
+        reportError(result, nullptr);
+        return;
+    }
+    VLPClientModule::channelOpened(destination, channel, result);
+    logMessage(kModule, this, kLogDebug, "video opened");
+    KSmartPtr<VLPVideoMessageClientHello> hello = kNew<VLPVideoMessageClientHello>();
+    hello->version = 3;
+    sendMessage(hello.get());
+}
+
+KResult VLPVideoClient::sendMessage(KObject* message) {
+    std::vector<uint8_t> bytes;
+    const KResult r = VLPVideoMessages::encode(message, &bytes);
+    if (r < 0)
+        return r;
+    sendMessageData(bytes.data(), bytes.size());
+    return KResultOK;
+}
+
+void VLPVideoClient::queue(KObject* message) {
+    m_incoming.push_back(Queued{message, monotonicMicroseconds()});
+    m_queueCondition.notify_all();
+}
+
+KResult VLPVideoClient::handleMessage(const uint8_t* bytes, uint64_t length) {
+    Lock lock(m_moduleMutex);
+    if (m_stopped)
+        return KResultOK;
+    uint8_t type = 0xFF;
+    KSmartPtr<KObject> message;
+    const int64_t arrival = monotonicMicroseconds();
+    const KResult r = VLPVideoMessages::decode(bytes, length, &type, &message);
+    if (type != 0xFF && m_recording && m_channel >= 0)
+        m_recording->writeChannelData(uint64_t(m_channel), bytes, length);
+    if (r == KResultNotImplemented || type == kVLPVideoFrameMarker || type == kVLPVideoClientHello ||
+        type == kVLPVideoClientInfo || type == kVLPVideoFrameAck || type == kVLPVideoLockScreen ||
+        type == kVLPVideoSetScreenSize || type == kVLPVideoSetDisplayMode) {
+        if (type != kVLPVideoFrameMarker)
+            logMessage(kModule, this, kLogDebug, "unknown message %d, ignoring", int(type));
+        return KResultOK;
+    }
+    if (r < 0) {
+        logMessage(kModule, this, kLogDebug, "message %d does not decode: %d", int(type), int(r));
+        return r;
+    }
+    switch (type) {
+    case kVLPVideoServerInfo: {
+        logMessage(kModule, this, kLogDebug, "VLPVideo_ServerInfo");
+        VLPVideoMessageServerInfo* info = kQueryClass<VLPVideoMessageServerInfo>(static_cast<MObject*>(message.get()));
+        m_serverInfo.serverValue = info->serverValue;
+        m_serverInfo.codecs = info->codecs;
+        m_serverInfo.features = info->features;
+        m_serverInfo.serverValues = info->serverValues;
+        m_serverInfoValid = true;
+        KSmartPtr<VLPVideoMessageClientInfo> client = kNew<VLPVideoMessageClientInfo>();
+        client->survey = surveyDecoders(m_forceH264Limits);
+        client->codecs = offeredCodecs(client->survey);
+        if (settingIsOn("vlp.disableH264HWEnc"))
+            client->options.push_back(2);
+        if (settingIsOn("vlp.disableHEVCHWEnc"))
+            client->options.push_back(3);
+        if (m_isAdditionalDisplay)
+            client->options.push_back(4);
+        client->cursorCacheSize = kVLPCursorCacheSize;
+        logMessage(kModule, this, kLogDebug, "max h264 res %d:%d", int(client->survey.h264MaxWidth),
+                   int(client->survey.h264MaxHeight));
+        logMessage(kModule, this, kLogDebug, "max HEVC res %d:%d", int(client->survey.hevcMaxWidth),
+                   int(client->survey.hevcMaxHeight));
+        return sendMessage(client.get());
+    }
+    case kVLPVideoDisplayInfo:
+        logMessage(kModule, this, kLogDebug, "VLPVideo_DisplayInfo");
+        queue(message.get());
+        if (!m_worker && !m_workerEnded) {
+            m_worker = KThread::threadWithSelector(kBind(this, &VLPVideoClient::workerMain), "VLPVideoClient", true);
+            if (m_worker)
+                m_worker->start();
+        }
+        return KResultOK;
+    case kVLPVideoFrameData:
+        m_incoming.push_back(Queued{message, arrival});
+        m_queueCondition.notify_all();
+        return KResultOK;
+    case kVLPVideoBeep:
+        logMessage(kModule, this, kLogDebug, "beep");
+        queue(message.get());
+        return KResultOK;
+    case kVLPVideoStateChange:
+        logMessage(kModule, this, kLogDebug, "state change");
+        queue(message.get());
+        return KResultOK;
+    default:
+        queue(message.get());
+        return KResultOK;
+    }
+}
+
+void VLPVideoClient::waitForConnection(Lock& lock, uint64_t generation) {
+    m_resumeCondition.wait(lock, [&] { return m_stopped || m_resumeGeneration != generation; });
+}
+
+void VLPVideoClient::workerMain() {
+    Lock lock(m_moduleMutex);
+    KSmartPtr<VLPVideoClient> held(this);
+    while (!m_stopped) {
+        const auto ready = [&] { return m_stopped || !m_incoming.empty(); };
+        if (hardwareOnTrial()) {
+            // A hardware decoder that keeps its first picture past the bound is given up even
+            // when no further frame comes (a still desktop sends none).
+            const std::chrono::steady_clock::time_point deadline{
+                std::chrono::microseconds(m_hardwareTrialStart + kHardwareTrialMicroseconds)};
+            if (!m_queueCondition.wait_until(lock, deadline, ready)) {
+                abandonHardwareDecoder("no picture in time");
+                continue;
+            }
+        } else {
+            m_queueCondition.wait(lock, ready);
+        }
+        if (m_stopped)
+            break;
+        Queued item = m_incoming.front();
+        KObject* object = item.message.get();
+        MObject* m = static_cast<MObject*>(object);
+        KResult failure = KResultOK;
+        if (auto* frame = kQueryClass<VLPVideoMessageFrameData>(m)) {
+            const int64_t taken = monotonicMicroseconds();
+            m_decodingDelay = 0;
+            failure = framePath(frame, item.arrival, lock);
+            if (!m_stopped)
+                recordStatistics(frame, item.arrival, taken);
+        } else if (auto* media = kQueryClass<VLPVideoMessageMediaType>(m)) {
+            failure = mediaTypePath(media, lock);
+        } else if (auto* display = kQueryClass<VLPVideoMessageDisplayInfo>(m)) {
+            logMessage(kModule, this, kLogDebug, "di message");
+            const uint64_t generation = m_resumeGeneration;
+            const DisplayInfo info{int32_t(display->mainDisplayID), display->physicalRect, display->logicalRect,
+                                   display->displays, display->hasCustom};
+            for (const auto& observer : displayInfoObservers)
+                observer(this, info);
+            waitForConnection(lock, generation);
+        } else if (auto* error = kQueryClass<VLPVideoMessageError>(m)) {
+            const char* text = error->text ? error->text->UTF8String() : nullptr;
+            logMessage(kModule, this, kLogDebug, "error from server %d (%s)", int(error->code), text ? text : "");
+            reportError(KResult(error->code), text);
+        } else if (auto* location = kQueryClass<VLPVideoMessageCursorLocation>(m)) {
+            for (const auto& observer : cursorLocationObservers)
+                observer(this, location->x, location->y);
+        } else if (auto* image = kQueryClass<VLPVideoMessageNewCursorImage>(m)) {
+            if (image->cacheIndex >= 0 && image->cacheIndex < kVLPCursorCacheSize) {
+                const int64_t slot = image->cacheIndex;
+                m_cursorImages[slot] = image->image;
+                m_cursorHotSpots[slot][0] = image->hotSpotX;
+                m_cursorHotSpots[slot][1] = image->hotSpotY;
+                m_cursorScales[slot] = image->scale;
+            }
+            for (const auto& observer : cursorImageObservers)
+                observer(this, image->image.get(), image->hotSpotX, image->hotSpotY, image->scale);
+        } else if (auto* cached = kQueryClass<VLPVideoMessageUseCachedCursor>(m)) {
+            const int64_t slot = cached->cacheIndex;
+            if (slot >= 0 && slot < kVLPCursorCacheSize)
+                for (const auto& observer : cursorImageObservers)
+                    observer(this, m_cursorImages[slot].get(), m_cursorHotSpots[slot][0], m_cursorHotSpots[slot][1],
+                             m_cursorScales[slot]);
+        } else if (auto* visibility = kQueryClass<VLPVideoMessageCursorVisibility>(m)) {
+            logMessage(kModule, this, kLogDebug, "didUpdateCursorVisibility %d", int(visibility->visible));
+            for (const auto& observer : cursorVisibilityObservers)
+                observer(this, visibility->visible);
+        } else if (kQueryClass<VLPVideoMessageBeep>(m)) {
+            for (const auto& observer : beepObservers)
+                observer(this);
+        } else if (auto* start = kQueryClass<VLPVideoMessageStartVideo>(m)) {
+            logMessage(kModule, this, kLogDebug, "recorded start video for display %x", unsigned(start->displayID));
+            for (const auto& observer : recordedStartVideoObservers)
+                observer(this, start->displayID);
+        } else if (auto* status = kQueryClass<VLPVideoLockScreenStatus>(m)) {
+            logMessage(kModule, this, kLogDebug, "got lock screen status: locked %d avail %d", int(status->isLocked()),
+                       int(status->available));
+            for (const auto& observer : lockScreenStatusObservers)
+                observer(this, status->isLocked(), status->available);
+        } else if (auto* change = kQueryClass<VLPVideoStateChange>(m)) {
+            for (const auto& observer : stateChangeObservers)
+                observer(change->resizable);
+        } else {
+            logMessage(kModule, this, kLogDebug, "Unknown message");
+        }
+        if (!m_incoming.empty())
+            m_incoming.pop_front();
+        if (failure < 0) {
+            logMessage(kModule, this, kLogDebug, "worker ends on %d", int(failure));
+            m_workerEnded = true;
+            break;
+        }
+    }
+}
+
+KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& lock) {
+    KSmartPtr<KMediaType> type = message->mediaType;
+    logMessage(kModule, this, kLogDebug, "media type %d", int(type->format()));
+    const int64_t width = type->intForKey(kKMediaTypeWidth);
+    const int64_t height = type->intForKey(kKMediaTypeHeight);
+    // The bounds of a frame buffer, as for the displays: a picture past them could be neither
+    // allocated nor shown.
+    if (!RFBSettings::isWithinDefaultFramebufferBounds(width, height)) {
+        logMessage(kModule, this, kLogDebug, "picture of %lldx%lld too large, failing", (long long)width,
+                   (long long)height);
+        reportError(KResultVLPPictureTooLarge, "The remote computer sent a picture too large to show.");
+        return KResultVLPPictureTooLarge;
+    }
+    const uint64_t generation = m_resumeGeneration;
+    for (const auto& observer : mediaTypeObservers)
+        observer(this, type.get());
+    waitForConnection(lock, generation);
+    if (m_stopped)
+        return KResultOK;
+    if (isRawYUV(type->format())) {
+        reportError(KResultNotImplemented,
+                    "The remote computer sent uncompressed video, which this viewer cannot show.");
+        return KResultNotImplemented;
+    }
+    logMessage(kModule, this, kLogDebug, "new stream");
+    m_mediaType = nullptr;
+    m_decoder = nullptr;
+    m_videoDecoder = nullptr;
+    m_hardwareTrial = false;
+    m_awaitKeyFrame = false;
+    m_pictureSize = KIntSize{0, 0};
+    if (KSmartPtr<KVideoDecoder> video = videoDecoderFor(type.get())) {
+        KSmartPtr<KMediaType> output = video->outputType();
+        if (output && m_videoLayer && isRawYUV(output->format())) {
+            m_mediaType = type;
+            m_videoDecoder = video;
+            MHardwareCodecParams* params = kQueryClass<MHardwareCodecParams>(video);
+            m_hardwareTrial = params && params->isHardwareAccelerated();
+            m_hardwareTrialFrames = 0;
+            m_hardwareTrialStart = 0;
+            m_firstFrameOfStream = true;
+            return KResultOK;
+        }
+        logMessage(kModule, this, kLogDebug, "but renderer does not support %d", output ? int(output->format()) : -1);
+    }
+    KSmartPtr<VLPDecoder> chosen;
+    KClassFactory* factory = KClassFactory::shared();
+    const int32_t count = factory->implementationCount(false, VLPDecoder_statics::typeNameVal);
+    for (int32_t i = 0; i < count && !chosen; ++i) {
+        KSmartPtr<KObject> object = factory->createInstance(false, VLPDecoder_statics::typeNameVal, i);
+        VLPDecoder* decoder = object ? kQueryClass<VLPDecoder>(static_cast<MObject*>(object.get())) : nullptr;
+        if (decoder && decoder->setInputType(type.get()) >= 0)
+            chosen = decoder;
+    }
+    if (!chosen) {
+        logMessage(kModule, this, kLogDebug, "cannot find video decoder for format %d", int(type->format()));
+        if (streamFallback(type.get()))
+            return KResultOK;
+        const KSmartPtr<KString> text = KString::stringWithUTF8Format(
+            "The remote computer sent video in a format this viewer cannot show (%d).", int(type->format()));
+        reportError(KResultNotImplemented, text->UTF8String());
+        return KResultNotImplemented;
+    }
+    m_mediaType = type;
+    m_decoder = chosen;
+    m_firstFrameOfStream = true;
+    attachDecoderLayer();
+    return KResultOK;
+}
+
+void VLPVideoClient::attachDecoderLayer() {
+    if (!m_decoder || !m_frameBuffer)
+        return;
+    if (m_givenLayer)
+        m_frameBufferLayer = m_givenLayer;
+    else
+        m_frameBufferLayer = kNew<VLPVideoFrameBufferLayer>(m_frameBuffer.get());
+    m_decoder->setDisplayRect(m_displayRect);
+    m_decoder->setFrameBufferLayer(m_frameBufferLayer.get());
+}
+
+KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
+    if (m_videoDecoder && message->sample)
+        return videoFramePath(message, arrival, lock);
+    if (!m_decoder || !message->sample) {
+        logMessage(kModule, this, kLogDebug, "skipping old frame, waiting for new media type");
+        if (message->sample)
+            acknowledge(message, message->sample.get(), arrival);
+        return KResultOK;
+    }
+    KSmartPtr<VLPDecoder> decoder = m_decoder;
+    KSmartPtr<KMediaSample> sample = message->sample;
+    // The sample's own type may lack the picture size: the stream's type carries it.
+    if (m_mediaType)
+        sample->initWithBuffer(m_mediaType.get(), sample->buffer(), sample->flags(), nullptr, sample->timestamp());
+    lock.unlock();
+    const int64_t decodeStart = monotonicMicroseconds();
+    KResult r = decoder->pushSample(sample.get());
+    m_decodingDelay = monotonicMicroseconds() - decodeStart;
+    lock.lock();
+    if (m_stopped)
+        return KResultOK;
+    acknowledge(message, sample.get(), arrival);
+    if (r < 0) {
+        logMessage(kModule, this, kLogDebug, "frame does not decode: %d", int(r));
+        reportError(r, "The video from the remote computer could not be decoded.");
+        return r;
+    }
+    frameShown(lock);
+    return KResultOK;
+}
+
+void VLPVideoClient::acknowledge(VLPVideoMessageFrameData* message, KMediaSample* sample, int64_t arrival) {
+    if (!message->ackRequested)
+        return;
+    const int64_t done = monotonicMicroseconds();
+    KSmartPtr<VLPVideoMessageFrameAck> ack = kNew<VLPVideoMessageFrameAck>();
+    ack->timestamp = sample->timestamp();
+    ack->receiveTime = double(arrival) / 1e6;
+    ack->processingTime = double(done - arrival) / 1e6;
+    sendMessage(ack.get());
+}
+
+void VLPVideoClient::frameShown(Lock& lock) {
+    ++m_framesDecoded;
+    countFrame();
+    const uint64_t generation = m_resumeGeneration;
+    for (const auto& observer : newFrameObservers)
+        observer(this);
+    if (m_firstFrameOfStream) {
+        m_firstFrameOfStream = false;
+        waitForConnection(lock, generation);
+    }
+}
+
+KResult VLPVideoClient::videoFramePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
+    KSmartPtr<KVideoDecoder> decoder = m_videoDecoder;
+    KSmartPtr<KMediaSample> sample = message->sample;
+    if (m_mediaType)
+        sample->initWithBuffer(m_mediaType.get(), sample->buffer(), sample->flags(), nullptr, sample->timestamp());
+    if (m_awaitKeyFrame) {
+        KMediaSampleBuffer* bytes = sample->buffer();
+        const uint32_t types =
+            bytes ? KAnnexB2AVCCConverter::nalTypesIn(static_cast<const uint8_t*>(bytes->bytes()), bytes->length(),
+                                                      !m_mediaType || m_mediaType->format() != kKMediaTypeAVCC)
+                  : 0;
+        // An IDR picture or a sequence parameter set: where a decoder that starts afresh begins.
+        if ((types & ((1u << 5) | (1u << 7))) == 0) {
+            logMessage(kModule, this, kLogDebug, "skipping frame, waiting for a key frame");
+            acknowledge(message, sample.get(), arrival);
+            return KResultOK;
+        }
+        m_awaitKeyFrame = false;
+    }
+    const bool onTrial = m_hardwareTrial;
+    if (onTrial && m_hardwareTrialFrames++ == 0)
+        m_hardwareTrialStart = monotonicMicroseconds();
+    lock.unlock();
+    const int64_t decodeStart = monotonicMicroseconds();
+    KResult r = decoder->pushSample(sample.get());
+    std::vector<KSmartPtr<KMediaSample>> pictures;
+    if (r >= 0)
+        while (KSmartPtr<KMediaSample> picture = decoder->pullSample())
+            pictures.push_back(picture);
+    const int64_t decoded = monotonicMicroseconds() - decodeStart;
+    lock.lock();
+    m_decodingDelay = decoded;
+    if (m_stopped)
+        return KResultOK;
+    if (onTrial && m_videoDecoder == decoder && pictures.empty() &&
+        (r < 0 || m_hardwareTrialFrames >= kHardwareTrialFrames ||
+         monotonicMicroseconds() - m_hardwareTrialStart >= kHardwareTrialMicroseconds)) {
+        // Not one picture yet: whatever the hardware path lacks (pictures the renderer cannot
+        // import among it), the software decoder shows the stream.
+        acknowledge(message, sample.get(), arrival);
+        abandonHardwareDecoder(r < 0 ? "decoding failed" : "no picture");
+        return KResultOK;
+    }
+    if (!pictures.empty() && m_videoDecoder == decoder)
+        m_hardwareTrial = false;
+    if (r < 0) {
+        // A failed unit is not acknowledged: the server sends a fresh picture on its own.
+        logMessage(kModule, this, kLogDebug, "video dec fail %d", int(r));
+        reportError(r, "The video from the remote computer could not be decoded.");
+        return r;
+    }
+    for (const KSmartPtr<KMediaSample>& picture : pictures) {
+        r = showPicture(picture.get());
+        if (r < 0) {
+            logMessage(kModule, this, kLogDebug, "video out write sample fail");
+            break;
+        }
+    }
+    acknowledge(message, sample.get(), arrival);
+    if (r < 0) {
+        reportError(r, "The video from the remote computer could not be shown.");
+        return r;
+    }
+    if (!pictures.empty())
+        frameShown(lock);
+    return KResultOK;
+}
+
+KResult VLPVideoClient::showPicture(KMediaSample* picture) {
+    KMediaType* type = picture->type();
+    if (!type || !isRawYUV(type->format()) || !m_videoLayer)
+        return KResultFail;
+    const int32_t width = type->intForKey(kKMediaTypeWidth);
+    const int32_t height = type->intForKey(kKMediaTypeHeight);
+    if (width <= 0 || height <= 0)
+        return KResultFail;
+    const KIntRect whole{0, 0, width, height};
+    if (m_pictureSize.width != width || m_pictureSize.height != height) {
+        m_pictureSize = KIntSize{width, height};
+        // The desktop is the picture's size: the frame buffer carries it for the connection.
+        if (m_frameBuffer) {
+            KLocker<KRecursiveMutex> frameLock(m_frameBuffer->mutex());
+            m_frameBuffer->setPhysicalSize(width, height);
+        }
+        KLocker<KRecursiveMutex> layerLock(m_videoLayer->lockObject());
+        m_videoLayer->setFrame(hasArea(m_displayRect) ? m_displayRect : whole);
+    }
+    MVLPVideoLayer* layer = kQueryClass<MVLPVideoLayer>(static_cast<MObject*>(m_videoLayer.get()));
+    if (!layer)
+        return KResultFail;
+    layer->pushVideoSample(picture, whole);
+    return KResultOK;
+}
+
+void VLPVideoClient::countFrame() {
+    ++m_framesCounted;
+    const int64_t now = monotonicMicroseconds();
+    if (m_rateUpdateTime == 0)
+        m_rateUpdateTime = now;
+    if (now - m_rateUpdateTime > 1000000) {
+        m_framesPerSecond = double(m_framesCounted) / (double(now - m_rateUpdateTime) / 1e6);
+        m_framesCounted = 0;
+        m_rateUpdateTime = now;
+    }
+}
+
+KResult VLPVideoClient::startVideo(RFBFramebuffer* frameBuffer, uint32_t displayID, int64_t displayIndex,
+                                   int64_t physicalWidth, int64_t physicalHeight, const KIntRect& logicalRect,
+                                   int64_t qualityLevel) {
+    Lock lock(m_moduleMutex);
+    logMessage(kModule, this, kLogDebug, "sending startvideo lgl %d:%d phys %d:%d display %x", int(logicalRect.width),
+               int(logicalRect.height), int(physicalWidth), int(physicalHeight), unsigned(displayID));
+    // A restart into the same frame buffer leaves the decoder's layer alone: the worker may be
+    // decoding into it right now, without this module's lock.
+    const bool sameFrameBuffer = m_frameBuffer.get() == frameBuffer;
+    m_frameBuffer = frameBuffer;
+    m_displayID = displayID;
+    m_displayIndex = displayIndex;
+    if (!sameFrameBuffer)
+        attachDecoderLayer();
+    KSmartPtr<VLPVideoMessageStartVideo> start = kNew<VLPVideoMessageStartVideo>();
+    start->displayID = displayID;
+    start->logicalRect = logicalRect;
+    start->physicalSize = {physicalWidth, physicalHeight};
+    start->qualityLevel = qualityLevel;
+    start->survey = surveyDecoders(m_forceH264Limits);
+    start->codecs = offeredCodecs(start->survey);
+    m_lastStartVideo = start;
+    const KResult r = sendMessage(start.get());
+    if (m_recording && m_channel >= 0) {
+        std::vector<uint8_t> bytes;
+        if (VLPVideoMessages::encode(start.get(), &bytes) >= 0)
+            m_recording->writeChannelData(uint64_t(m_channel), bytes.data(), bytes.size());
+    }
+    ++m_resumeGeneration;
+    m_resumeCondition.notify_all();
+    return r < 0 ? r : KResultOK;
+}
+
+KResult VLPVideoClient::setFrameBuffer(RFBFramebuffer* frameBuffer) {
+    Lock lock(m_moduleMutex);
+    m_frameBuffer = frameBuffer;
+    attachDecoderLayer();
+    ++m_resumeGeneration;
+    m_resumeCondition.notify_all();
+    return KResultOK;
+}
+
+void VLPVideoClient::setFrameBufferLayer(KObject* layer) {
+    Lock lock(m_moduleMutex);
+    m_givenLayer = layer;
+    attachDecoderLayer();
+}
+
+void VLPVideoClient::resumeWorker() {
+    Lock lock(m_moduleMutex);
+    ++m_resumeGeneration;
+    m_resumeCondition.notify_all();
+}
+
+void VLPVideoClient::stop() {
+    if (m_stopCalled.exchange(true))
+        return;
+    KSmartPtr<KThread> worker;
+    {
+        Lock lock(m_moduleMutex);
+        if (m_stopped)
+            return;
+        logMessage(kModule, this, kLogDebug, "stop");
+        m_stopped = true;
+        if (m_recording && m_channel >= 0)
+            m_recording->closeChannel(uint64_t(m_channel));
+        // A played channel has no destination: only its handler goes.
+        if ((m_destination || m_source) && m_channel >= 0)
+            stopChannel(m_channel);
+        worker = m_worker;
+        m_worker = nullptr;
+        m_queueCondition.notify_all();
+        m_resumeCondition.notify_all();
+    }
+    if (worker && worker.get() != KThread::currentThreadObject()) {
+        worker->cancel();
+        worker->join();
+    }
+    logMessage(kModule, this, kLogDebug, "stopped");
+}
+
+KResult VLPVideoClient::setScreenSize(int64_t width, int64_t height) {
+    Lock lock(m_moduleMutex);
+    KSmartPtr<VLPVideoSetScreenSize> message = kNew<VLPVideoSetScreenSize>();
+    message->width = width;
+    message->height = height;
+    return sendMessage(message.get());
+}
+
+KResult VLPVideoClient::setScreenLocked(bool locked, KString* text) {
+    Lock lock(m_moduleMutex);
+    logMessage(kModule, this, kLogDebug, "Sending lock %d screen message", int(locked));
+    KSmartPtr<VLPVideoLockScreen> message = kNew<VLPVideoLockScreen>();
+    message->locked = locked;
+    message->message = text;
+    return sendMessage(message.get());
+}
+
+KResult VLPVideoClient::setDisplayMode(uint32_t displayID, uint32_t modeID) {
+    Lock lock(m_moduleMutex);
+    logMessage(kModule, this, kLogDebug, "setDisplayMode %x", unsigned(modeID));
+    KSmartPtr<VLPVideoMessageSetDisplayMode> message = kNew<VLPVideoMessageSetDisplayMode>();
+    message->displayID = int32_t(displayID);
+    message->modeID = modeID;
+    return sendMessage(message.get());
+}
+
+std::vector<int64_t> VLPVideoClient::serverCodecs() {
+    Lock lock(m_moduleMutex);
+    return m_serverInfoValid ? m_serverInfo.codecs : std::vector<int64_t>();
+}
+
+std::vector<int64_t> VLPVideoClient::serverFeatures() {
+    Lock lock(m_moduleMutex);
+    return m_serverInfoValid ? m_serverInfo.features : std::vector<int64_t>();
+}
+
+KSmartPtr<KString> VLPVideoClient::decoderName() {
+    Lock lock(m_moduleMutex);
+    if (m_videoDecoder)
+        return m_videoDecoder->name();
+    return m_decoder ? m_decoder->codecName() : nullptr;
+}
+
+void VLPVideoClient::recordStatistics(VLPVideoMessageFrameData* frame, int64_t arrival, int64_t taken) {
+    if (!frame->sample)
+        return;
+    StreamStatistics& figures = m_statistics;
+    figures.captureDelay = frame->captureDelay;
+    figures.encodingDelay = frame->encodingDelay;
+    figures.auxValue = frame->auxValue;
+    figures.bufferDelay = taken - arrival;
+    figures.decodingDelay = m_decodingDelay;
+    figures.hasQuality = frame->hasQuality;
+    figures.quality = frame->quality;
+    figures.hasRate = frame->hasRate;
+    figures.rate = frame->rate;
+    figures.encoderName = frame->encoderName;
+    figures.encoderFrameDelay = frame->encoderFrameDelay;
+    figures.inputName = frame->inputName;
+    figures.receiveTime = arrival;
+    figures.debugInfo = nullptr;
+    figures.orientation = 1;
+    if (KSmartPtr<KMutableDictionary> attachment = frame->sample->attachment()) {
+        figures.debugInfo = kQueryClass<KString>(attachment->objectForKey(KSTR("debugInfo")));
+        if (KSmartPtr<KNumber> orientation = kQueryClass<KNumber>(attachment->objectForKey(KSTR("ori"))))
+            figures.orientation = orientation->intValue();
+    }
+    figures.framesPerSecond = m_framesPerSecond;
+}
+
+VLPVideoClient::StreamStatistics VLPVideoClient::streamStatistics() {
+    Lock lock(m_moduleMutex);
+    return m_statistics;
+}
+
+double VLPVideoClient::framesPerSecond() {
+    Lock lock(m_moduleMutex);
+    return m_framesPerSecond;
+}
+
+uint64_t VLPVideoClient::framesDecoded() {
+    Lock lock(m_moduleMutex);
+    return m_framesDecoded;
+}
+
+bool VLPVideoClient::settingIsOn(const char* key) {
+    if (!m_settings)
+        return false;
+    const KSmartPtr<KString> name = KString::stringWithUTF8String(key);
+    return m_settings->boolForKey(name.get());
+}
+
+VLPVideoDecoderSurvey VLPVideoClient::surveyDecoders(bool forceH264Limits) {
+    logMessage(kModule, nullptr, kLogDebug, "calculating decoder info");
+    VLPVideoDecoderSurvey survey;
+    KClassFactory* factory = KClassFactory::shared();
+    const int32_t count = factory->implementationCount(false, KVideoDecoder_statics::typeNameVal);
+    for (int32_t i = 0; i < count; ++i) {
+        KSmartPtr<KObject> object = factory->createInstance(false, KVideoDecoder_statics::typeNameVal, i);
+        MH264DecoderParams* params =
+            object ? kQueryClass<MH264DecoderParams>(static_cast<MObject*>(object.get())) : nullptr;
+        if (!params)
+            continue;
+        int32_t first = 0, second = 0;
+        KH264MaxResolution size{0, 0};
+        int64_t macroblocks = 0;
+        if (params->getProfileAndLevel(&first, &second) < 0)
+            first = second = 0;
+        if (params->getMaxResolution(&size) < 0)
+            size = KH264MaxResolution{0, 0};
+        if (params->getMaxMacroblocks(&macroblocks) < 0)
+            macroblocks = 0;
+        if (macroblocks > survey.h264MaxMacroblocks) {
+            survey.h264Param1 = first;
+            survey.h264Param2 = second;
+            survey.h264MaxWidth = size.width;
+            survey.h264MaxHeight = size.height;
+            survey.h264MaxMacroblocks = macroblocks;
+        }
+    }
+    if (forceH264Limits) {
+        if (survey.h264MaxWidth > 1920) {
+            logMessage(kModule, nullptr, kLogDebug, "forcing max H.264 width to 1920");
+            survey.h264MaxWidth = 1920;
+        }
+        if (survey.h264MaxHeight > 1080) {
+            logMessage(kModule, nullptr, kLogDebug, "forcing max H.264 height to 1080");
+            survey.h264MaxHeight = 1080;
+        }
+    }
+    return survey;
+}
+
+std::vector<int64_t> VLPVideoClient::offeredCodecs(const VLPVideoDecoderSurvey& survey) {
+    std::vector<int64_t> codecs;
+    // Decoded pictures are shown only by a video layer: without one the stream stays KVS.
+    // Without settings the switches take their defaults (H.264 and HEVC on).
+    const bool shown = m_videoLayer != nullptr;
+    if (shown && survey.h264MaxWidth > 0 && (!m_settings || settingIsOn("vlp.enableH264")))
+        codecs.push_back(kVLPCodecH264);
+    if (shown && survey.hevcMaxWidth > 0 && (!m_settings || settingIsOn("vlp.enableHEVC")))
+        codecs.push_back(kVLPCodecHEVC);
+    codecs.push_back(kVLPCodecKVS);
+    return codecs;
+}
+
+KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
+    const bool noHardwareH264 = m_disableHardwareDecoding || settingIsOn("vlp.disableH264HWDec");
+    logMessage(kModule, this, kLogDebug, "disableHWH264 %d", int(noHardwareH264));
+    // A hardware decoder that takes the type wins over any software one; among decoders of one
+    // kind the last in the factory's order is taken.
+    KSmartPtr<KVideoDecoder> hardware;
+    KSmartPtr<KVideoDecoder> software;
+    KClassFactory* factory = KClassFactory::shared();
+    const int32_t count = factory->implementationCount(false, KVideoDecoder_statics::typeNameVal);
+    for (int32_t i = 0; i < count; ++i) {
+        KSmartPtr<KObject> object = factory->createInstance(false, KVideoDecoder_statics::typeNameVal, i);
+        MObject* interfaces = static_cast<MObject*>(object.get());
+        KVideoDecoder* decoder = object ? kQueryClass<KVideoDecoder>(interfaces) : nullptr;
+        if (!decoder)
+            continue;
+        MHardwareCodecParams* params = kQueryClass<MHardwareCodecParams>(interfaces);
+        const bool isHardware = params && params->isHardwareAccelerated();
+        if (isHardware && noHardwareH264 && kQueryClass<MH264DecoderParams>(interfaces)) {
+            logMessage(kModule, this, kLogDebug, "Skipping hw decoder %s, explicitly disabled", object->className());
+            continue;
+        }
+        if (isHardware && m_hardwareAbandoned) {
+            logMessage(kModule, this, kLogDebug, "Skipping hw decoder %s, it gave no picture", object->className());
+            continue;
+        }
+        // Only a hardware decoder draws for the renderer's context: the others need not reach the
+        // renderer from this thread.
+        if (MVideoAdapter* adapter = isHardware ? kQueryClass<MVideoAdapter>(interfaces) : nullptr) {
+            KSmartPtr<MVLPRenderer> renderer;
+            {
+                std::lock_guard<std::mutex> rendererLock(m_rendererMutex);
+                renderer = m_renderer;
+            }
+            KSmartPtr<KGLContext> context = renderer ? renderer->context() : nullptr;
+            if (!context)
+                logMessage(kModule, this, kLogDebug, "KGLContext is null. return null AdapterContext");
+            KSmartPtr<KObject> adapterContext = context ? context->adapterContext() : nullptr;
+            if (adapter->setVideoAdapterContext(adapterContext.get()) < 0)
+                continue;
+        }
+        if (decoder->setInputType(type) < 0)
+            continue;
+        (isHardware ? hardware : software) = decoder;
+    }
+    KSmartPtr<KVideoDecoder> chosen = hardware ? hardware : software;
+    if (chosen) {
+        KSmartPtr<KString> name = chosen->name();
+        logMessage(kModule, this, kLogDebug, "video decoder found %s", name ? name->UTF8String() : "(unnamed)");
+    }
+    return chosen;
+}
+
+bool VLPVideoClient::streamFallback(KMediaType* type) {
+    if (!m_lastStartVideo)
+        return false;
+    if (type->format() == 419) {
+        logMessage(kModule, this, kLogDebug, "disabling HEVC, resending start video");
+        auto& codecs = m_lastStartVideo->codecs;
+        for (auto it = codecs.begin(); it != codecs.end(); ++it)
+            if (*it == kVLPCodecHEVC) {
+                codecs.erase(it);
+                break;
+            }
+        sendMessage(m_lastStartVideo.get());
+        return true;
+    }
+    if (type->format() == kKMediaTypeAVCC && type->intForKey(kKMediaTypeWidth) > 1920) {
+        m_forceH264Limits = true;
+        m_lastStartVideo->survey = surveyDecoders(true);
+        sendMessage(m_lastStartVideo.get());
+        return true;
+    }
+    return false;
+}
+
+void VLPVideoClient::setSettings(RFBServerSettings* settings) {
+    Lock lock(m_moduleMutex);
+    m_settings = settings;
+}
+
+void VLPVideoClient::setVideoLayer(VLPLayer* layer) {
+    Lock lock(m_moduleMutex);
+    m_videoLayer = layer;
+}
+
+void VLPVideoClient::setRenderer(MVLPRenderer* renderer) {
+    std::lock_guard<std::mutex> lock(m_rendererMutex);
+    m_renderer = renderer;
+}
+
+bool VLPVideoClient::hardwareDecodingAbandoned() {
+    Lock lock(m_moduleMutex);
+    return m_hardwareAbandoned;
+}
+
+bool VLPVideoClient::hardwareOnTrial() const {
+    return m_hardwareTrial && m_videoDecoder && m_hardwareTrialFrames > 0 && !m_stopped;
+}
+
+void VLPVideoClient::abandonHardwareDecoder(const char* why) {
+    KSmartPtr<KString> name = m_videoDecoder ? m_videoDecoder->name() : nullptr;
+    logMessage(kModule, this, kLogWarn, "hardware decoder %s gave no picture (%s), decoding in software",
+               name ? name->UTF8String() : "(unnamed)", why);
+    m_hardwareAbandoned = true;
+    m_hardwareTrial = false;
+    m_videoDecoder = nullptr;
+    KSmartPtr<KVideoDecoder> software = m_mediaType ? videoDecoderFor(m_mediaType.get()) : nullptr;
+    KSmartPtr<KMediaType> output = software ? software->outputType() : nullptr;
+    if (output && isRawYUV(output->format()))
+        m_videoDecoder = software;
+    // The software decoder starts at a key frame: the start video asks the server for a fresh
+    // stream, and the frames before one are skipped.
+    m_awaitKeyFrame = true;
+    if (m_lastStartVideo)
+        sendMessage(m_lastStartVideo.get());
+}
+
+void VLPVideoClient::setDisplayRect(const KIntRect& rect) {
+    Lock lock(m_moduleMutex);
+    m_displayRect = rect;
+    if (m_decoder)
+        m_decoder->setDisplayRect(rect);
+    if (!hasArea(rect))
+        return;
+    VLPLayer* pictureLayer =
+        m_frameBufferLayer ? kQueryClass<VLPLayer>(static_cast<MObject*>(m_frameBufferLayer.get())) : nullptr;
+    for (VLPLayer* layer : {pictureLayer, m_videoLayer.get()})
+        if (layer) {
+            KLocker<KRecursiveMutex> layerLock(layer->lockObject());
+            layer->setFrame(rect);
+        }
+}
+
+KIntRect VLPVideoClient::displayRect() {
+    Lock lock(m_moduleMutex);
+    return m_displayRect;
+}
+
+bool VLPVideoClient::showsVideo() {
+    Lock lock(m_moduleMutex);
+    return m_videoDecoder != nullptr;
+}

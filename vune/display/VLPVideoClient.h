@@ -1,0 +1,234 @@
+// The video channel of one remote display ("VIDEO"): the hello and the client information
+// after the server's, the server's capabilities, and a worker thread ("VLPVideoClient", made
+// with the first display information) that takes the received messages in order: display
+// information, media types and frames, the pointer (with its cache of 32 shapes), screen lock,
+// state changes and beeps go to the observers; frames go to the stream's decoder, which draws
+// into the display's frame buffer, and are acknowledged when the server asks.
+//
+// After display information, a media type and the first frame of a stream the worker waits for
+// the connection (startVideo, setFrameBuffer, resumeWorker or stop). H.264 goes to the video
+// decoders registered in the class factory, whose pictures go to the video layer the
+// connection gave; KVS (414) is decoded into the frame buffer. A hardware decoder is first given
+// the adapter context of the renderer's GL context and passed over when it refuses it; one that
+// takes frames but gives no picture (none after kHardwareTrialFrames frames or
+// kHardwareTrialMicroseconds after the first) is replaced, for the module's life, by the
+// software decoder, which starts at the stream's next key frame: the start video goes out again
+// to ask the server for one. The client offers H.264 when it
+// has a video layer, a decoder reports a size for it and "vlp.enableH264" is on. A stream of another format (raw YUV
+// among them) is refused with an error to the error observers, which the viewer shows, and ends the worker.
+//
+// Lock: the module mutex guards everything; the worker holds it except while it waits and while
+// the decoder works. Observers run on the worker with the mutex held (it is recursive, so they
+// may call back into the module).
+#pragma once
+
+#include "display/VLPKVSDecoder.h"
+#include "display/VLPVideoMessages.h"
+#include "session/VLPClientModule.h"
+#include "session/VLPRecording.h"
+
+#include "connection/MVLPRenderer.h"
+#include "connection/RFBFramebuffer.h"
+#include "connection/VLPLayer.h"
+#include "core/KArray.h"
+#include "core/KIntRect.h"
+#include "core/KThread.h"
+#include "entries/RFBServerSettings.h"
+#include "imaging/KBitmap.h"
+#include "media/KMediaTransform.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+K_CLASS_STATICS(VLPVideoClient);
+
+class VLPVideoClient : public KInherits<VLPClientModule, VLPVideoClient_statics::typeNameVal> {
+public:
+    struct DisplayInfo {
+        int32_t mainDisplayID;
+        KIntRect physicalRect;
+        KIntRect logicalRect;
+        KSmartPtr<KMutableArray> displays;
+        bool hasCustom;
+    };
+
+    std::vector<std::function<void(VLPVideoClient*, const DisplayInfo&)>> displayInfoObservers;
+    std::vector<std::function<void(VLPVideoClient*, KMediaType*)>> mediaTypeObservers;
+    std::vector<std::function<void(VLPVideoClient*)>> newFrameObservers;
+    std::vector<std::function<void(VLPVideoClient*, double, double)>> cursorLocationObservers;
+    std::vector<std::function<void(VLPVideoClient*, KBitmap*, int64_t, int64_t, double)>> cursorImageObservers;
+    std::vector<std::function<void(VLPVideoClient*, bool)>> cursorVisibilityObservers;
+    std::vector<std::function<void(VLPVideoClient*, bool, bool)>> lockScreenStatusObservers;
+    std::vector<std::function<void(bool)>> stateChangeObservers;
+    std::vector<std::function<void(VLPVideoClient*)>> beepObservers;
+    // A start of video read back from a recording (the client's, for that display id).
+    std::vector<std::function<void(VLPVideoClient*, uint32_t)>> recordedStartVideoObservers;
+
+    // `disableHardwareDecoding`: no hardware decoder is used, whatever the entry says (the
+    // application's switch).
+    VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording, bool disableHardwareDecoding = false);
+    ~VLPVideoClient() override;
+
+    // `settings` (may be null) gives the codec switches ("vlp.enableH264" and the like).
+    KResult startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination, RFBServerSettings* settings,
+                               int64_t recordedChannel);
+    KResult startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination,
+                               RFBServerSettings* settings = nullptr);
+    // The codec switches alone (startWithTransport sets them too).
+    void setSettings(RFBServerSettings* settings);
+    // The decoders' H.264 capabilities as the client information and start video carry them;
+    // `forceH264Limits` clamps them to 1920 x 1080.
+    static VLPVideoDecoderSurvey surveyDecoders(bool forceH264Limits);
+    KResult startVideo(RFBFramebuffer* frameBuffer, uint32_t displayID, int64_t displayIndex, int64_t physicalWidth,
+                       int64_t physicalHeight, const KIntRect& logicalRect, int64_t qualityLevel);
+    KResult setFrameBuffer(RFBFramebuffer* frameBuffer);
+    // The layer the decoder draws through (it answers MVLPFrameBufferLayer); without one the
+    // module makes its own over the frame buffer.
+    void setFrameBufferLayer(KObject* layer);
+    // The layer that shows decoded video pictures (it answers MVLPVideoLayer).
+    void setVideoLayer(VLPLayer* layer);
+    // The session renderer, whose GL context a hardware decoder draws for. Under a lock of its
+    // own, which takes no other: a connection may set it with its own lock held.
+    void setRenderer(MVLPRenderer* renderer);
+    // Whether a hardware decoder was given up for giving no picture.
+    bool hardwareDecodingAbandoned();
+
+    static constexpr int kHardwareTrialFrames = 8;
+    static constexpr int64_t kHardwareTrialMicroseconds = 1000000;
+    // Where the display's pictures lie on the desktop: both layers' frame, whatever the stream's
+    // size (a smaller stream is stretched over it). Empty, the default, places each stream at
+    // its own size.
+    void setDisplayRect(const KIntRect& rect);
+    KIntRect displayRect();
+    // Whether the current stream is shown through the video layer, not the frame buffer.
+    bool showsVideo();
+    void resumeWorker();
+    void stop();
+
+    KResult setScreenSize(int64_t width, int64_t height);
+    KResult setScreenLocked(bool locked, KString* message);
+    KResult setDisplayMode(uint32_t displayID, uint32_t modeID);
+
+    std::vector<int64_t> serverCodecs();
+    std::vector<int64_t> serverFeatures();
+    KSmartPtr<KString> decoderName();
+    double framesPerSecond();
+    // The last processed frame's figures: the server's (delays in microseconds, quality, rate,
+    // encoder and input names, the sample's "debugInfo" and "ori" attachments) and the client's
+    // (microseconds from its arrival until the worker took it, and spent decoding it).
+    struct StreamStatistics {
+        int64_t captureDelay = 0;
+        int64_t encodingDelay = 0;
+        int64_t auxValue = 0;
+        int64_t bufferDelay = 0;
+        int64_t decodingDelay = 0;
+        bool hasQuality = false;
+        double quality = 0;
+        bool hasRate = false;
+        int64_t rate = 0;
+        KSmartPtr<KString> encoderName;
+        int64_t encoderFrameDelay = 0;
+        KSmartPtr<KString> inputName;
+        KSmartPtr<KString> debugInfo;
+        int64_t receiveTime = 0;
+        int32_t orientation = 1;
+        double framesPerSecond = 0;
+    };
+    StreamStatistics streamStatistics();
+    uint64_t framesDecoded();
+
+    void channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) override;
+    KResult handleMessage(const uint8_t* bytes, uint64_t length) override;
+
+private:
+    typedef std::unique_lock<std::recursive_mutex> Lock;
+
+    KResult sendMessage(KObject* message);
+    void queue(KObject* message);
+    void workerMain();
+    // Until the connection answers after `generation` (its answers count up), or the stop.
+    void waitForConnection(Lock& lock, uint64_t generation);
+    KResult mediaTypePath(VLPVideoMessageMediaType* message, Lock& lock);
+    KResult framePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock);
+    KResult videoFramePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock);
+    void acknowledge(VLPVideoMessageFrameData* message, KMediaSample* sample, int64_t arrival);
+    // After a frame: counted, the new-frame observers, and the wait after a stream's first.
+    void frameShown(Lock& lock);
+    void attachDecoderLayer();
+    std::vector<int64_t> offeredCodecs(const VLPVideoDecoderSurvey& survey);
+    bool settingIsOn(const char* key);
+    // The video decoder of the factory that takes the type (the last one that does, in the
+    // factory's order); null for none.
+    KSmartPtr<KVideoDecoder> videoDecoderFor(KMediaType* type);
+    // Whether the current hardware decoder has been handed frames but has given no picture yet.
+    bool hardwareOnTrial() const;
+    // Gives up the hardware decoder for the software one (from the next key frame on).
+    void abandonHardwareDecoder(const char* why);
+    // Hands a decoded picture to the video layer; the picture's size fixes the desktop's.
+    KResult showPicture(KMediaSample* picture);
+    // The retries of a stream no decoder takes: true when the start video went out again.
+    bool streamFallback(KMediaType* type);
+    void countFrame();
+    // The snapshot of a frame the worker took at `taken` and has processed.
+    void recordStatistics(VLPVideoMessageFrameData* frame, int64_t arrival, int64_t taken);
+
+    const bool m_isAdditionalDisplay;
+    const bool m_disableHardwareDecoding;
+    KSmartPtr<VLPRecording> m_recording;
+    bool m_stopped = false;
+    // Set by the first stop, read without the lock: the destructor of a stopped module (the
+    // transport may drop the last reference with its own lock held) takes no lock.
+    std::atomic<bool> m_stopCalled{false};
+    VLPVideoMessageServerInfo m_serverInfo;
+    bool m_serverInfoValid = false;
+    KSmartPtr<RFBFramebuffer> m_frameBuffer;
+    KSmartPtr<KObject> m_frameBufferLayer;
+    KSmartPtr<KObject> m_givenLayer;
+    uint32_t m_displayID = 0;
+    int64_t m_displayIndex = 0;
+    KIntRect m_displayRect{0, 0, 0, 0};
+    KSmartPtr<KMediaType> m_mediaType;
+    KSmartPtr<VLPDecoder> m_decoder;
+    KSmartPtr<KVideoDecoder> m_videoDecoder;
+    KSmartPtr<VLPLayer> m_videoLayer;
+    std::mutex m_rendererMutex;
+    KSmartPtr<MVLPRenderer> m_renderer;
+    // The stream's decoder is a hardware one that has yet to give its first picture; frames
+    // handed to it so far, and when the first was.
+    bool m_hardwareTrial = false;
+    int m_hardwareTrialFrames = 0;
+    int64_t m_hardwareTrialStart = 0;
+    bool m_hardwareAbandoned = false;
+    // After the switch to software: frames are skipped up to the next key frame.
+    bool m_awaitKeyFrame = false;
+    KSmartPtr<RFBServerSettings> m_settings;
+    KSmartPtr<VLPVideoMessageStartVideo> m_lastStartVideo;
+    bool m_forceH264Limits = false;
+    KIntSize m_pictureSize{0, 0};
+    bool m_firstFrameOfStream = false;
+    struct Queued {
+        KSmartPtr<KObject> message;
+        int64_t arrival;
+    };
+    std::deque<Queued> m_incoming;
+    KSmartPtr<KThread> m_worker;
+    bool m_workerEnded = false;
+    uint64_t m_resumeGeneration = 0;
+    std::condition_variable_any m_queueCondition;
+    std::condition_variable_any m_resumeCondition;
+    KSmartPtr<KBitmap> m_cursorImages[kVLPCursorCacheSize];
+    int64_t m_cursorHotSpots[kVLPCursorCacheSize][2];
+    double m_cursorScales[kVLPCursorCacheSize];
+    uint64_t m_framesCounted = 0;
+    int64_t m_rateUpdateTime = 0;
+    double m_framesPerSecond = 0;
+    uint64_t m_framesDecoded = 0;
+    // Microseconds the current frame spent in its decoder (set by the frame paths).
+    int64_t m_decodingDelay = 0;
+    StreamStatistics m_statistics;
+};

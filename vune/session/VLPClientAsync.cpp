@@ -1,0 +1,696 @@
+#include "session/VLPClientAsync.h"
+
+#include "KSocketKUDP.h"
+
+#include "core/KClassFactory.h"
+#include "core/KDictionary.h"
+#include "core/KLog.h"
+#include "core/KLogText.h"
+#include "core/KNumber.h"
+#include "crypto/KCryptInputStream.h"
+#include "crypto/KCryptOutputStream.h"
+#include "serialization/KPropertyList.h"
+
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+const char kModule[] = "VLPClient";
+
+bool isAcceptedAuthType(int32_t type) {
+    return type == 0 || type == 2 || type == 3 || type == 5 || type == 6 || type == 8 || type == 9;
+}
+
+bool contains(const std::vector<int64_t>& list, int64_t value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// The kernel's release as "%d.%d.%d".
+std::string osVersionString() {
+    struct utsname name {};
+    int major = 0;
+    int minor = 0;
+    int patch = 0;
+    if (uname(&name) == 0)
+        std::sscanf(name.release, "%d.%d.%d", &major, &minor, &patch);
+    char text[48];
+    std::snprintf(text, sizeof text, "%d.%d.%d", major, minor, patch);
+    return text;
+}
+
+KSmartPtr<KString> stringOf(const uint8_t* bytes, uint64_t length) {
+    if (!bytes || length == 0)
+        return nullptr;
+    return KString::stringWithBytes(bytes, length, KStringEncodingUTF8);
+}
+
+// A list: a zv count and that many zv values.
+KResult readList(VLPReader& reader, std::vector<int64_t>* list) {
+    int64_t count = 0;
+    KResult r = reader.readVarint(&count);
+    if (r < 0)
+        return r;
+    if (count < 0 || uint64_t(count) > reader.remaining())
+        return KResultInsufficientData;
+    for (int64_t i = 0; i < count; i++) {
+        int64_t value = 0;
+        r = reader.readVarint(&value);
+        if (r < 0)
+            return r;
+        list->push_back(value);
+    }
+    return KResultOK;
+}
+}  // namespace
+
+VLPClientAsyncImpl::VLPClientAsyncImpl()
+    : m_state(stateCreated),
+      m_closing(false),
+      m_cancelled(false),
+      m_serverMajor(0),
+      m_serverMinor(0),
+      m_serverPatch(0),
+      m_roundTripTime(0),
+      m_cipher(CipherNone),
+      m_sessionKind(101),
+      m_varintFraming(false) {}
+
+VLPClientAsyncImpl::~VLPClientAsyncImpl() {
+    cancelInternal();
+    logMessage(kModule, nullptr, kLogDebug, "~VLPClientAsyncImpl %p", static_cast<void*>(this));
+}
+
+void VLPClientAsyncImpl::setState(int32_t state) { m_state = state; }
+
+void VLPClientAsyncImpl::setStreams(KInputStream* input, KOutputStream* output, KData* key) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_input = input;
+    m_output = output;
+    m_encryptionKey = key;
+}
+
+void VLPClientAsyncImpl::setClientCaps(const std::vector<int64_t>& caps) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_clientCapabilities = caps;
+}
+
+void VLPClientAsyncImpl::start(int32_t sessionKind, KString* configString, VLPTransportSrc* source,
+                               VLPTransportDest* destination) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    logMessage(kModule, nullptr, kLogDebug, "sending client hello async");
+    m_configString = configString;
+    m_destination = destination;
+    m_destination->setOutputStream(m_output.get());
+    m_source = source;
+    KSmartPtr<VLPClientAsyncImpl> self(this);
+    // The source lets go of its listeners when it is cancelled, which ends this cycle.
+    m_source->addMessageListener(
+        [self](uint32_t type, const uint8_t* body, uint64_t length) { self->handleMessage(type, body, length); });
+    m_source->setInputStream(m_input.get());
+    // Anything but a hello (or a ping or an error, which every state takes) first is not a VUNE
+    // server speaking.
+    m_source->checkNextFrame({VLPMessageServerHello, VLPMessagePing, VLPMessageServerError}, KResultVLPNotVUNEServer);
+    const std::string hello = vlpVersionString(kClientMajor, kClientMinor, kClientPatch);
+    writeMessage(VLPMessageClientHello, std::vector<uint8_t>(hello.begin(), hello.end()));
+    setState(stateWaitHello);
+    m_sessionKind = sessionKind;
+}
+
+KResult VLPClientAsyncImpl::writeMessage(uint32_t type, const std::vector<uint8_t>& body) {
+    KSmartPtr<VLPTransportDest> destination = m_destination;
+    if (!destination)
+        return KResultFail;
+    return destination->writeMessage(type, body);
+}
+
+void VLPClientAsyncImpl::cancelInternal() {
+    logMessage(kModule, nullptr, kLogDebug, "cancelInternal");
+    if (m_input)
+        m_input->cancel();
+    if (m_output)
+        m_output->cancel();
+}
+
+void VLPClientAsyncImpl::cancel() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_cancelled || m_closing)
+        return;
+    m_cancelled = true;
+    cancelInternal();
+}
+
+void VLPClientAsyncImpl::failWithError(KResult code, KString* text) {
+    if (m_cancelled || m_closing)
+        return;
+    cancel();
+    m_errorText = text;
+    if (onError)
+        onError(code);
+}
+
+void VLPClientAsyncImpl::reportServerError(KResult code, KString* text) {
+    if (m_cancelled || m_closing)
+        return;
+    m_errorText = text;
+    if (onError)
+        onError(code);
+}
+
+void VLPClientAsyncImpl::handleMessage(uint32_t type, const uint8_t* body, uint64_t length) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    KSmartPtr<VLPClientAsyncImpl> held(this);
+    if (type == VLPMessagePing) {
+        writeMessage(VLPMessagePong, {});
+        return;
+    }
+    if (type == VLPMessageServerError) {
+        VLPReader reader(body, length);
+        int64_t code = 0;
+        KResult r = reader.readVarint(&code);
+        const uint8_t* text = nullptr;
+        uint64_t textLength = 0;
+        if (r >= 0)
+            r = reader.readCounted(&text, &textLength);
+        if (r < 0) {
+            failWithError(r, nullptr);
+            return;
+        }
+        KSmartPtr<KString> message = stringOf(text, textLength);
+        logMessage(kModule, nullptr, kLogDebug, "got server error msg: %d [%s].", int(code),
+                   message ? logSafeText(message.get()).c_str() : "");
+        reportServerError(KResult(code), message.get());
+        return;
+    }
+    const auto expect = [&](uint32_t wanted) {
+        if (type == wanted)
+            return true;
+        logMessage(kModule, nullptr, kLogDebug, "unexpected message %d", int(type));
+        failWithError(KResultVLPUnexpectedMessage, nullptr);
+        return false;
+    };
+    switch (m_state) {
+    case stateWaitHello:
+        if (expect(VLPMessageServerHello))
+            handleServerHello(body, length);
+        return;
+    case stateWaitAuthTypes:
+        if (expect(VLPMessageAuthTypes))
+            handleAuthTypes(body, length);
+        return;
+    case stateAuthenticating:
+        if (type == VLPMessageAuthDHParams)
+            handleDHParams(body, length);
+        else if (expect(VLPMessageAuthResult))
+            handleAuthResult(body, length);
+        return;
+    case stateWaitEncryption:
+        if (type == VLPMessageEncryptionReply)
+            handleEncryptionReply(body, length);
+        return;
+    case stateWaitServerInfo:
+        if (expect(VLPMessageServerInfo))
+            handleServerInfo(body, length);
+        return;
+    case stateWaitSessionList:
+        if (expect(VLPMessageSessionList))
+            handleSessionList(body, length);
+        return;
+    case stateWaitSelectResult:
+        if (expect(VLPMessageSessionSelectResult)) {
+            VLPReader reader(body, length);
+            int64_t result = 0;
+            reader.readVarint(&result);
+            logMessage(kModule, nullptr, kLogDebug, "got session select result %d", int(result));
+            startSession();
+        }
+        return;
+    case stateStarted:
+        handleStarted(type, body, length);
+        return;
+    case stateFailed:
+        return;
+    default:
+        logMessage(kModule, nullptr, kLogDebug, "unknown state %d, failing", int(m_state));
+        failWithError(KResultFail, nullptr);
+        return;
+    }
+}
+
+void VLPClientAsyncImpl::handleServerHello(const uint8_t* body, uint64_t length) {
+    int32_t major = 0;
+    int32_t minor = 0;
+    int32_t patch = 0;
+    const KResult r = vlpParseVersionString(body, length, &major, &minor, &patch);
+    if (r < 0) {
+        failWithError(r, nullptr);
+        return;
+    }
+    m_serverMajor = major;
+    m_serverMinor = minor;
+    m_serverPatch = patch;
+    logMessage(kModule, nullptr, kLogDebug, "Got server hello %d.%d.%d", int(major), int(minor), int(patch));
+    if (vlpVersionUsesVarintFrames(major, minor)) {
+        logMessage(kModule, nullptr, kLogDebug, "Switching to VLP1.3 mode");
+        m_varintFraming = true;
+        m_source->enableVarintFraming();
+        m_destination->enableVarintFraming();
+    }
+    VLPWriter w;
+    const uint8_t kind = uint8_t(m_sessionKind);
+    w.counted(&kind, 1);
+    if (writeMessage(VLPMessageAuthTypesRequest, w.bytes) < 0) {
+        logMessage(kModule, nullptr, kLogDebug, "failed to write auth types message");
+        setState(stateFailed);
+        return;
+    }
+    setState(stateWaitAuthTypes);
+}
+
+void VLPClientAsyncImpl::handleAuthTypes(const uint8_t* body, uint64_t length) {
+    VLPReader reader(body, length);
+    int64_t count = 0;
+    KResult r = reader.readVarint(&count);
+    if (r < 0) {
+        failWithError(r, nullptr);
+        return;
+    }
+    // A negative count is no list at all; never a length.
+    if (count < 0 || uint64_t(count) > reader.remaining()) {
+        failWithError(KResultInsufficientData, nullptr);
+        return;
+    }
+    KSmartPtr<KMutableArray> types = KMutableArray::array();
+    for (int64_t i = 0; i < count; i++)
+        types->addObject(KNumber::numberWithInt(reader.current()[i]));
+    if (onAuthTypes)
+        onAuthTypes(types.get());
+}
+
+void VLPClientAsyncImpl::setCredentials(VLPClientAuthCredentials* credentials) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!credentials)
+        return;
+    KSmartPtr<KObject> copy = credentials->copy();
+    m_credentials = kQueryClass<VLPClientAuthCredentials>(copy.get());
+    const int32_t type = credentials->authType();
+    if (!isAcceptedAuthType(type)) {
+        logMessage(kModule, nullptr, kLogDebug, "Unknown auth type %d, moving to error state", int(type));
+        setState(stateFailed);
+        return;
+    }
+    const std::vector<uint8_t> body{uint8_t(type)};
+    if (writeMessage(VLPMessageAuthRequest, body) < 0) {
+        logMessage(kModule, nullptr, kLogDebug, "failed to write req auth message");
+        setState(stateFailed);
+        return;
+    }
+    setState(stateAuthenticating);
+}
+
+void VLPClientAsyncImpl::handleDHParams(const uint8_t* body, uint64_t length) {
+    VLPReader reader(body, length);
+    uint16_t generator = 0;
+    uint16_t n = 0;
+    if (reader.readU16(&generator) < 0 || reader.readU16(&n) < 0 || reader.remaining() < 2 * uint64_t(n)) {
+        failWithError(KResultInsufficientData, nullptr);
+        return;
+    }
+    m_authenticator = kNew<VLPClientAuthDH2>();
+    std::string user;
+    std::string secret;
+    if (m_credentials && m_credentials->authType() == kVLPClientAuthTypeSessionToken) {
+        KData* token = kQueryClass<KData>(m_credentials->sessionToken());
+        if (token && token->length() > 0)
+            secret.assign(static_cast<const char*>(token->bytes()), token->length());
+    } else if (m_credentials) {
+        if (m_credentials->username() && m_credentials->username()->UTF8String())
+            user = m_credentials->username()->UTF8String();
+        if (m_credentials->password() && m_credentials->password()->UTF8String())
+            secret = m_credentials->password()->UTF8String();
+    }
+    std::vector<uint8_t> response;
+    const KResult r = m_authenticator->computeResponse(
+        body, length, user.empty() ? nullptr : reinterpret_cast<const uint8_t*>(user.data()), user.size(),
+        secret.empty() ? nullptr : reinterpret_cast<const uint8_t*>(secret.data()), secret.size(), &response);
+    std::fill(secret.begin(), secret.end(), '\0');
+    if (r == KResultVLPBadDHParameters) {
+        // Answering would hand the credentials to a group that does not protect them.
+        failWithError(r, nullptr);
+        return;
+    }
+    VLPWriter w;
+    w.counted(response.data(), response.size());
+    writeMessage(VLPMessageAuthResponse, w.bytes);
+}
+
+void VLPClientAsyncImpl::handleAuthResult(const uint8_t* body, uint64_t length) {
+    if (length <= 4) {
+        failWithError(KResultVLPBrokenMessage, nullptr);
+        return;
+    }
+    VLPReader reader(body, length);
+    int32_t result = 0;
+    uint8_t hasToken = 0;
+    reader.readI32(&result);
+    reader.readU8(&hasToken);
+    const uint8_t* token = nullptr;
+    if (hasToken) {
+        if (reader.remaining() < kSessionTokenLength) {
+            failWithError(KResultVLPBrokenMessage, nullptr);
+            return;
+        }
+        token = reader.current();
+        reader.skip(kSessionTokenLength);
+    }
+    KSmartPtr<KString> text;
+    if (!reader.atEnd()) {
+        uint8_t hasText = 0;
+        reader.readU8(&hasText);
+        if (hasText) {
+            const uint8_t* bytes = nullptr;
+            uint64_t count = 0;
+            if (reader.readCounted(&bytes, &count) < 0) {
+                failWithError(KResultVLPBrokenMessage, nullptr);
+                return;
+            }
+            text = stringOf(bytes, count);
+        }
+    }
+    if (result != 0) {
+        logMessage(kModule, nullptr, kLogDebug, "auth error %d", int(result));
+        setState(stateFailed);
+        if (onAuthFailed)
+            onAuthFailed(result, text.get());
+        else if (!m_cancelled && !m_closing && onError)
+            onError(KResultRFBAuthFailed);
+        return;
+    }
+    logMessage(kModule, nullptr, kLogDebug, "we've authenticated");
+    if (token)
+        m_sessionToken = KData::dataWithBytes(token, kSessionTokenLength);
+    if (!m_encryptionKey) {
+        if (m_authenticator && !m_authenticator->key().empty()) {
+            logMessage(kModule, nullptr, kLogDebug, "reusing DH encryption key");
+            m_encryptionKey = KData::dataWithBytes(m_authenticator->key().data(), m_authenticator->key().size());
+        } else {
+            // Going on would run the whole session, input and clipboard included, in the clear.
+            logMessage(kModule, nullptr, kLogDebug, "no key in non-auth2");
+            failWithError(KResultVLPNoSessionKey, nullptr);
+            return;
+        }
+    }
+    logMessage(kModule, nullptr, kLogDebug, "requesting encryption");
+    if (writeMessage(VLPMessageEncryptionRequest, {1}) < 0) {
+        setState(stateFailed);
+        return;
+    }
+    setState(stateWaitEncryption);
+}
+
+void VLPClientAsyncImpl::handleEncryptionReply(const uint8_t*, uint64_t length) {
+    logMessage(kModule, nullptr, kLogDebug, "server replied on encryption, starting");
+    if (length < 5) {
+        logMessage(kModule, nullptr, kLogDebug, "broken message");
+        failWithError(KResultVLPBrokenMessage, nullptr);
+        return;
+    }
+    if (KSmartPtr<MMultichannelDest> channels = m_destination->multichannelDest()) {
+        // A KUDP socket encrypts its packets itself; the streams stay as they are.
+        KSocketKUDP* socket = kQueryClass<KSocketKUDP>(static_cast<MObject*>(channels.get()));
+        KData* key = m_encryptionKey.get();
+        if (!socket || !key || key->length() < 16) {
+            failWithError(KResultVLPNoSessionKey, nullptr);
+            return;
+        }
+        socket->enableReadEncryption(key);
+        socket->enableWriteEncryption(key);
+        m_cipher = CipherKUDPPackets;
+        sendClientInfo();
+        return;
+    }
+    KSmartPtr<KCryptInputStream> input = kNew<KCryptInputStream>(m_input.get());
+    KSmartPtr<KCryptOutputStream> output = kNew<KCryptOutputStream>(m_output.get());
+    if (input->setKey(m_encryptionKey.get()) < 0 || output->setKey(m_encryptionKey.get()) < 0) {
+        failWithError(KResultVLPNoSessionKey, nullptr);
+        return;
+    }
+    m_input = input;
+    m_output = output;
+    m_cipher = CipherStream;
+    m_destination->setOutputStream(output.get());
+    m_source->setInputStream(input.get());
+    // The cipher has no check of its own: bytes that do not decipher under the key become a
+    // frame that no server sends here.
+    m_source->checkNextFrame({VLPMessageServerInfo, VLPMessagePing, VLPMessageServerError}, KResultVLPUndecipherable);
+    sendClientInfo();
+}
+
+void VLPClientAsyncImpl::sendClientInfo() {
+    logMessage(kModule, nullptr, kLogDebug, "writing client info");
+    VLPWriter w;
+    w.counted(std::string("linux"));
+    w.counted(osVersionString());
+    w.varint(int64_t(m_clientCapabilities.size()));
+    for (int64_t cap : m_clientCapabilities)
+        w.varint(cap);
+    const char* config = m_configString ? m_configString->UTF8String() : nullptr;
+    w.counted(std::string(config ? config : ""));
+    w.varint(1);
+    w.varint(VLPMessagePing);
+    setState(writeMessage(VLPMessageClientInfo, w.bytes) < 0 ? stateFailed : stateWaitServerInfo);
+}
+
+void VLPClientAsyncImpl::handleServerInfo(const uint8_t* body, uint64_t length) {
+    VLPReader reader(body, length);
+    const uint8_t* name = nullptr;
+    uint64_t nameLength = 0;
+    const uint8_t* version = nullptr;
+    uint64_t versionLength = 0;
+    if (reader.readCounted(&name, &nameLength) < 0 || reader.readCounted(&version, &versionLength) < 0) {
+        logMessage(kModule, nullptr, kLogDebug, "broken message");
+        failWithError(KResultVLPBrokenMessage, nullptr);
+        return;
+    }
+    if (name)
+        m_serverOSName = stringOf(name, nameLength);
+    if (version)
+        m_serverOSVersion = stringOf(version, versionLength);
+    if (!reader.atEnd()) {
+        KResult r = readList(reader, &m_serverFeatures);
+        if (r >= 0 && !reader.atEnd())
+            r = readList(reader, &m_serverCapabilities);
+        if (r < 0) {
+            logMessage(kModule, nullptr, kLogDebug, "broken message");
+            failWithError(KResultVLPBrokenMessage, nullptr);
+            return;
+        }
+    }
+    if (contains(m_serverCapabilities, VLPMessageSessionListRequest) &&
+        contains(m_serverCapabilities, VLPMessageSessionSelect)) {
+        logMessage(kModule, nullptr, kLogDebug, "performing session select");
+        writeMessage(VLPMessageSessionListRequest, {});
+        setState(stateWaitSessionList);
+        return;
+    }
+    logMessage(kModule, nullptr, kLogDebug, "server does not support session select");
+    startSession();
+}
+
+void VLPClientAsyncImpl::handleSessionList(const uint8_t* body, uint64_t length) {
+    VLPReader reader(body, length);
+    const uint8_t* list = nullptr;
+    uint64_t listLength = 0;
+    if (reader.readCounted(&list, &listLength) < 0) {
+        logMessage(kModule, nullptr, kLogDebug, "broken message");
+        failWithError(KResultVLPBrokenMessage, nullptr);
+        return;
+    }
+    KSmartPtr<KArray> sessions;
+    if (list) {
+        KSmartPtr<KObject> root = KPropertyList::propertyListWithBytes(list, listLength);
+        if (KDictionary* dictionary = kQueryClass<KDictionary>(root.get())) {
+            KSmartPtr<KObject> value = dictionary->objectForKey(KSTR("sessions"));
+            sessions = kQueryClass<KArray>(value.get());
+        }
+    }
+    if (!sessions || sessions->count() == 0) {
+        logMessage(kModule, nullptr, kLogDebug, "no sessions, doing auto select");
+        sessionSelect(nullptr);
+        return;
+    }
+    if (sessions->count() == 1) {
+        logMessage(kModule, nullptr, kLogDebug, "single session, doing auto select");
+        KSmartPtr<KObject> first = sessions->objectAtIndex(0);
+        KSmartPtr<KString> identifier;
+        if (KDictionary* session = kQueryClass<KDictionary>(first.get())) {
+            KSmartPtr<KObject> value = session->objectForKey(KSTR("sessionID"));
+            identifier = kQueryClass<KString>(value.get());
+        }
+        sessionSelect(identifier.get());
+        return;
+    }
+    logMessage(kModule, nullptr, kLogDebug, "asking for one of %d sessions", int(sessions->count()));
+    m_source->pause();
+    if (onSessionList)
+        onSessionList(sessions.get());
+}
+
+void VLPClientAsyncImpl::selectSession(KString* sessionID) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    sessionSelect(sessionID);
+    if (m_source)
+        m_source->resume();
+}
+
+void VLPClientAsyncImpl::sessionSelect(KString* sessionID) {
+    if (m_state != stateWaitSessionList)
+        return;
+    if (!sessionID) {
+        startSession();
+        return;
+    }
+    VLPWriter w;
+    w.counted(std::string(sessionID->UTF8String() ? sessionID->UTF8String() : ""));
+    writeMessage(VLPMessageSessionSelect, w.bytes);
+    setState(stateWaitSelectResult);
+}
+
+void VLPClientAsyncImpl::startSession() {
+    writeMessage(VLPMessageStart, {});
+    m_source->enableTransportPackets();
+    m_destination->startMultichannel();
+    setState(stateStarted);
+    if (onStarted)
+        onStarted();
+}
+
+void VLPClientAsyncImpl::handleStarted(uint32_t type, const uint8_t* body, uint64_t length) {
+    VLPReader reader(body, length);
+    if (type == VLPMessageChannelOpenConfirm) {
+        int64_t channel = 0;
+        int64_t result = 0;
+        if (reader.readVarint(&channel) < 0 || reader.readVarint(&result) < 0) {
+            failWithError(KResultVLPBrokenMessage, nullptr);
+            return;
+        }
+        KSmartPtr<VLPTransportChannelInfo> info = m_source->channelInfoForChannel(uint64_t(channel));
+        MVLPChannelCallback* callback =
+            info && info->owner ? kQueryClass<MVLPChannelCallback>(static_cast<MObject*>(info->owner.get())) : nullptr;
+        if (!callback) {
+            logMessage(kModule, nullptr, kLogDebug, "ignoring OpenConfirm on unknown channel %d", int(channel));
+            return;
+        }
+        KSmartPtr<KObject> owner = info->owner;
+        callback->channelOpened(m_destination.get(), uint64_t(channel), KResult(result));
+        return;
+    }
+    if (type == VLPMessageRoundTripTime) {
+        int64_t rtt = 0;
+        if (reader.skip(4) < 0 || reader.readVarint(&rtt) < 0) {
+            m_roundTripTime = 0;
+            failWithError(KResultVLPBrokenMessage, nullptr);
+            return;
+        }
+        m_roundTripTime = rtt;
+        return;
+    }
+    logMessage(kModule, nullptr, kLogDebug, "unknown message %d, failing", int(type));
+    failWithError(KResultFail, nullptr);
+}
+
+void VLPClientAsyncImpl::notifyObserveMode(bool flag) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!contains(m_serverCapabilities, VLPMessageObserveMode)) {
+        logMessage(kModule, nullptr, kLogDebug, "ignoring notify observe %d since server does not support it",
+                   int(flag));
+        return;
+    }
+    VLPWriter w;
+    w.varint(flag ? 1 : 0);
+    writeMessage(VLPMessageObserveMode, w.bytes);
+}
+
+void VLPClientAsyncImpl::sendBooleanOption(bool flag) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    VLPWriter w;
+    w.varint(flag ? 1 : 0);
+    writeMessage(VLPMessageBoolean, w.bytes);
+}
+
+void VLPClientAsyncImpl::close(int32_t code) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    VLPWriter w;
+    w.varint(code);
+    writeMessage(VLPMessageClose, w.bytes);
+    m_closing = true;
+    KClassFactory::shared()->keepObjectAlive(this, 5.0);
+}
+
+int32_t VLPClientAsyncImpl::state() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_state;
+}
+
+bool VLPClientAsyncImpl::isCancelled() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_cancelled;
+}
+
+void VLPClientAsyncImpl::serverVersion(int32_t* major, int32_t* minor, int32_t* patch) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    *major = m_serverMajor;
+    *minor = m_serverMinor;
+    *patch = m_serverPatch;
+}
+
+KSmartPtr<KData> VLPClientAsyncImpl::authData() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_sessionToken;
+}
+
+KSmartPtr<KString> VLPClientAsyncImpl::serverOSName() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_serverOSName;
+}
+
+KSmartPtr<KString> VLPClientAsyncImpl::serverOSVersion() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_serverOSVersion;
+}
+
+std::vector<int64_t> VLPClientAsyncImpl::serverFeatures() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_serverFeatures;
+}
+
+std::vector<int64_t> VLPClientAsyncImpl::serverCapabilities() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_serverCapabilities;
+}
+
+int64_t VLPClientAsyncImpl::roundTripTime() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_roundTripTime;
+}
+
+VLPClientAsyncImpl::Cipher VLPClientAsyncImpl::cipher() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_cipher;
+}
+
+KSmartPtr<KString> VLPClientAsyncImpl::errorText() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_errorText ? m_errorText : KSTR("N/A");
+}
+
+KSmartPtr<VLPTransportSrc> VLPClientAsyncImpl::transportSource() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_source;
+}
+
+KSmartPtr<VLPTransportDest> VLPClientAsyncImpl::transportDestination() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_destination;
+}

@@ -1,0 +1,152 @@
+// The client side of a VUNE session's handshake: version exchange (and the switch to varint
+// frames above 1.2), the authentication types and the user's choice, Diffie-Hellman
+// authentication or re-authentication with a session token, the switch to the encrypted
+// streams, client and server information, the session list and the user's choice, and the
+// start of the multichannel session. Afterwards it answers pings, keeps the round-trip time the
+// server reports and hands channel-open confirmations to the modules.
+//
+// It is driven by the control messages that the transport source delivers (handleMessage) and by
+// its owner's answers (setCredentials, selectSession), which may come from any thread. One
+// recursive mutex guards it; the owner's observers run with it held.
+//
+// A session is always encrypted: an authentication that succeeds without a key (no pre-shared
+// key, no Diffie-Hellman exchange) fails the handshake with KResultVLPNoSessionKey.
+#pragma once
+
+#include "session/VLPClientAuthDH2.h"
+#include "session/VLPTransportDest.h"
+#include "session/VLPTransportSrc.h"
+
+#include "core/KArray.h"
+#include "core/KData.h"
+#include "core/KInputStream.h"
+#include "core/KOutputStream.h"
+#include "core/KString.h"
+#include "entries/VLPClientAuthCredentials.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+K_CLASS_STATICS(VLPClientAsyncImpl);
+
+class VLPClientAsyncImpl : public KInherits<KObject, VLPClientAsyncImpl_statics::typeNameVal> {
+public:
+    enum : int32_t {
+        stateCreated = 0,
+        stateWaitHello = 1,
+        stateWaitAuthTypes = 2,
+        stateAuthenticating = 3,
+        stateWaitEncryption = 4,
+        stateWaitServerInfo = 5,
+        stateWaitSessionList = 6,
+        stateWaitSelectResult = 7,
+        stateStarted = 8,
+        stateFailed = 9,
+    };
+    // What protects the session since the switch to the encrypted streams.
+    enum Cipher : int32_t {
+        CipherNone = 0,
+        // AES-128-CBC over the byte stream, one chain in each direction from an all-zero IV.
+        CipherStream = 1,
+        // AES-128-CBC in each KUDP packet under a fixed IV, without a MAC.
+        CipherKUDPPackets = 2,
+    };
+    static constexpr int32_t kClientMajor = 1;
+    static constexpr int32_t kClientMinor = 4;
+    static constexpr int32_t kClientPatch = 0;
+    static constexpr uint64_t kSessionTokenLength = 64;
+
+    VLPClientAsyncImpl();
+    ~VLPClientAsyncImpl() override;
+
+    // `key` is a pre-shared stream key (the cloud path's); null on a direct path.
+    void setStreams(KInputStream* input, KOutputStream* output, KData* key);
+    void setClientCaps(const std::vector<int64_t>& caps);
+    void start(int32_t sessionKind, KString* configString, VLPTransportSrc* source, VLPTransportDest* destination);
+    void setCredentials(VLPClientAuthCredentials* credentials);
+    // Null starts the server's default session.
+    void selectSession(KString* sessionID);
+    void notifyObserveMode(bool flag);
+    void sendBooleanOption(bool flag);
+    void close(int32_t code);
+    void cancel();
+
+    void handleMessage(uint32_t type, const uint8_t* body, uint64_t length);
+
+    int32_t state();
+    bool isCancelled();
+    void serverVersion(int32_t* major, int32_t* minor, int32_t* patch);
+    // The 64-byte token of the last successful authentication, or null.
+    KSmartPtr<KData> authData();
+    KSmartPtr<KString> serverOSName();
+    KSmartPtr<KString> serverOSVersion();
+    std::vector<int64_t> serverFeatures();
+    std::vector<int64_t> serverCapabilities();
+    int64_t roundTripTime();
+    Cipher cipher();
+    // "N/A" when none is kept.
+    KSmartPtr<KString> errorText();
+    KSmartPtr<VLPTransportSrc> transportSource();
+    KSmartPtr<VLPTransportDest> transportDestination();
+
+    // ---- Observers, filled by the owner before start.
+    std::function<void(KArray* types)> onAuthTypes;
+    std::function<void(int32_t code, KString* text)> onAuthFailed;
+    std::function<void(KArray* sessions)> onSessionList;
+    std::function<void()> onStarted;
+    std::function<void(KResult code)> onError;
+
+    // Runs `work` with the client's lock held, as the client's own reports run: for a caller that
+    // stands in for one of them (a fast reconnection restarts the session without a new start).
+    void performLocked(const std::function<void()>& work) {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        work();
+    }
+
+private:
+    KResult writeMessage(uint32_t type, const std::vector<uint8_t>& body);
+    void failWithError(KResult code, KString* text);
+    void reportServerError(KResult code, KString* text);
+    void cancelInternal();
+    void handleServerHello(const uint8_t* body, uint64_t length);
+    void handleAuthTypes(const uint8_t* body, uint64_t length);
+    void handleDHParams(const uint8_t* body, uint64_t length);
+    void handleAuthResult(const uint8_t* body, uint64_t length);
+    void handleEncryptionReply(const uint8_t* body, uint64_t length);
+    void sendClientInfo();
+    void handleServerInfo(const uint8_t* body, uint64_t length);
+    void handleSessionList(const uint8_t* body, uint64_t length);
+    void sessionSelect(KString* sessionID);
+    void startSession();
+    void handleStarted(uint32_t type, const uint8_t* body, uint64_t length);
+    void setState(int32_t state);
+
+    std::recursive_mutex m_mutex;
+    int32_t m_state;
+    bool m_closing;
+    bool m_cancelled;
+    int32_t m_serverMajor;
+    int32_t m_serverMinor;
+    int32_t m_serverPatch;
+    KSmartPtr<KInputStream> m_input;
+    KSmartPtr<KOutputStream> m_output;
+    KSmartPtr<KData> m_encryptionKey;
+    KSmartPtr<KString> m_configString;
+    KSmartPtr<VLPClientAuthDH2> m_authenticator;
+    KSmartPtr<VLPClientAuthCredentials> m_credentials;
+    KSmartPtr<KData> m_sessionToken;
+    std::vector<int64_t> m_clientCapabilities;
+    KSmartPtr<KString> m_serverOSName;
+    KSmartPtr<KString> m_serverOSVersion;
+    std::vector<int64_t> m_serverFeatures;
+    std::vector<int64_t> m_serverCapabilities;
+    KSmartPtr<KString> m_errorText;
+    int64_t m_roundTripTime;
+    Cipher m_cipher;
+    int32_t m_sessionKind;
+    bool m_varintFraming;
+    KSmartPtr<VLPTransportSrc> m_source;
+    KSmartPtr<VLPTransportDest> m_destination;
+};

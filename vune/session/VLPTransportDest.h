@@ -1,0 +1,73 @@
+// What a VUNE session sends. Message frames go straight to the stream until the switch to
+// transport packets; from then on the destination's own multichannel writer carries them on
+// channel 0 and the modules' channels beside them. Control packets (acknowledgements) are queued
+// with the writer. A socket that carries channels itself (KUDP) needs no writer: frames go to its
+// channel 0 from the start, the modules' channels are its own, and it has no control packets.
+//
+// Lock: one mutex guards the fields; frame writes to the stream are serialised by a second one
+// so that frames of different threads never interleave, and neither is held by a caller's lock.
+#pragma once
+
+#include "session/VLPMultichannelWriter.h"
+#include "session/VLPWire.h"
+
+#include "MMultichannelDest.h"
+#include "MNetworkRateInfo.h"
+
+#include "core/KOutputStream.h"
+#include "core/MCancellable.h"
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+K_CLASS_STATICS(VLPTransportDest);
+
+class VLPTransportDest : public KInheritsImplements1<KObject, MCancellable, VLPTransportDest_statics::typeNameVal> {
+public:
+    VLPTransportDest();
+    ~VLPTransportDest() override;
+
+    void setOutputStream(KOutputStream* output);
+    void enableVarintFraming();
+    bool usesVarintFraming();
+    // Switches to transport packets; message frames written before are on the wire first.
+    void startMultichannel();
+    bool isMultichannel();
+
+    // One message frame in the current form; the write's result is returned for the handshake's
+    // own checks, the transport itself drops it.
+    KResult writeMessage(uint32_t type, const uint8_t* body, uint64_t length);
+    KResult writeMessage(uint32_t type, const std::vector<uint8_t>& body) {
+        return writeMessage(type, body.data(), body.size());
+    }
+
+    KSmartPtr<KOutputStream> outputStream();
+    // The writer once multichannel output has started, else null.
+    KSmartPtr<VLPMultichannelWriter> writer();
+    // The socket's own multichannel destination (a KUDP socket's), found with the output stream.
+    KSmartPtr<MMultichannelDest> multichannelDest();
+    // The stream of one channel; null before multichannel output has started.
+    KSmartPtr<KOutputStream> outputStreamForChannel(uint64_t channel);
+    bool networkRateInfo(NetworkRateInfo* info);
+
+    void queueControlPacket(uint8_t type, const uint8_t* payload, uint64_t length);
+    void sendAck(int64_t now, uint64_t receivedBytes, int64_t lastDataTime);
+    void processAck(const uint8_t* payload, uint64_t length);
+    void cancel() override;
+    bool isCancelled();
+
+private:
+    void writerFailed(KResult code);
+
+    std::recursive_mutex m_mutex;
+    std::mutex m_writeMutex;
+    bool m_varintFraming;
+    bool m_cancelled;
+    KSmartPtr<KOutputStream> m_output;
+    KSmartPtr<KOutputStream> m_messageOutput;
+    KSmartPtr<VLPMultichannelWriter> m_writer;
+    KSmartPtr<MMultichannelDest> m_socketDest;
+    KSmartPtr<MNetworkRateInfo> m_socketRate;
+};
