@@ -361,15 +361,15 @@ private:
 
 // Every task's cancel: a cancel that reports ends the task at once with one state change and its
 // event, cancels every job with the service, and says nothing more when the cancelled jobs'
-// completions still arrive; a quiet one leaves a task of one job at a time unfinished and silent
-// whatever arrives afterwards.
+// completions still arrive; a quiet one leaves the task unfinished and silent whatever arrives
+// afterwards, also a task of one job a path, which must not count its cancelled jobs' completions
+// as done.
 TEST_F(VLFXOperationTasksTest, EveryTaskCancelsOnceAndIgnoresItsLateCompletions) {
     struct Case {
         const char* name;
         std::function<KSmartPtr<VLFXTask>(MVLPFileAsync*)> make;
         std::vector<std::string> reported;  // after cancel(false)
         bool visibleAfter;
-        bool oneJobAtATime;
     };
     KSmartPtr<KString> a = KSTR("/r/a");
     KSmartPtr<KString> b = KSTR("/r/b");
@@ -377,39 +377,32 @@ TEST_F(VLFXOperationTasksTest, EveryTaskCancelsOnceAndIgnoresItsLateCompletions)
         {"browse",
          [&](MVLPFileAsync* s) { return kNew<VLFXBrowseDirTask>(true, s, KSTR("/"), a); },
          {"state 1", "Browse: canceled."},
-         false,
-         true},
+         false},
         {"create",
          [&](MVLPFileAsync* s) { return kNew<VLFXCreateDirTask>(false, s, KSTR("/"), a); },
          {"state 1", "Create: canceled."},
-         true,
          true},
         {"rename",
          [&](MVLPFileAsync* s) { return kNew<VLFXRenameTask>(true, s, KSTR("/"), a, b); },
          {"state 1", "Rename: canceled"},
-         true,
          true},
-        {"icon", [&](MVLPFileAsync* s) { return kNew<VLFXGetIconTask>(false, s, KSTR("\\"), a); }, {}, false, true},
+        {"icon", [&](MVLPFileAsync* s) { return kNew<VLFXGetIconTask>(false, s, KSTR("\\"), a); }, {}, false},
         {"delete",
          [&](MVLPFileAsync* s) {
              return kNew<VLFXDeleteItemsTask>(true, s, KSTR("/"), pathList({"/r/a", "/r/b"}));
          },
          {"state 1", "Delete: canceled"},
-         true,
-         false},
+         true},
         {"stats",
          [&](MVLPFileAsync* s) {
              return kNew<VLFXStatsTask>(false, s, KSTR("/"), pathList({"/r/a", "/r/b"}));
          },
          {"state 1", "Stats: canceled."},
-         false,
          false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool quiet : {false, true}) {
-            if (quiet && !c.oneJobAtATime)
-                continue;
             auto service = kNew<HeldFileService>();
             KSmartPtr<VLFXTask> task = c.make(service.get());
             task->addStateHandler(

@@ -46,7 +46,8 @@ void VLFXDeleteItemsTask::start() {
 }
 
 void VLFXDeleteItemsTask::deleteCompleted(MVLPFileJobWithResult* finished, KResult code, KString* errorPath) {
-    if (isFinished || remaining == 0)
+    // A job cancelled with the task may still complete: it is no longer counted.
+    if (isFinished || remaining == 0 || !jobOf(finished))
         return;
     logMessage(kModule, nullptr, kLogDebug, "Delete result: %d.", code);
     if (code != 0) {

@@ -80,7 +80,8 @@ void VLFXStatsTask::statsProgressed(MVLPFileJobPathStats* reporting, VLPFTStats 
 
 void VLFXStatsTask::statsCompleted(MVLPFileJobPathStats* finished, KResult code, KString* errorPath,
                                    VLPFTStats counts) {
-    if (isFinished || remaining == 0)
+    // A job cancelled with the task may still complete: it is no longer counted.
+    if (isFinished || remaining == 0 || !jobOf(finished))
         return;
     logMessage(kModule, nullptr, kLogDebug, "Stats result: %d (%s).", code, resultDescription(code));
     if (KSmartPtr<KString> path = pathOf(finished)) {
