@@ -39,24 +39,13 @@ RDGServerSettings::RDGServerSettings(KKeychain* keychain) : RDGServerSettings(ke
     m_values->setObjectForKey(KNumber::trueNumber(), KSTR(kBypassLocalKey));
 }
 
-RDGServerSettings::RDGServerSettings(KKeychain* keychain, KDictionary* values) : KInherits(keychain, values) {}
+RDGServerSettings::RDGServerSettings(KKeychain* keychain, KDictionary* values) : VLGatewayEntry(keychain, values) {}
 
-KSmartPtr<RDGServerSettings> RDGServerSettings::initWithDictionary(KDictionary* dictionary, KKeychain* keychain) {
-    KSmartPtr<RDGServerSettings> gateway(new RDGServerSettings(keychain, dictionary));
-    gateway->loadCredentials();
-    return gateway;
-}
-
-KSmartPtr<KString> RDGServerSettings::keychainLabelPrefix() { return KSTR(kLabelPrefix); }
-
-const VLGatewaySettings::Layout& RDGServerSettings::layout() const {
-    static const Layout keys = {kUidKey,     kLabelPrefix,
-                                kFileKeys,   sizeof(kFileKeys) / sizeof(kFileKeys[0]),
-                                kSecretKeys, sizeof(kSecretKeys) / sizeof(kSecretKeys[0])};
-    return keys;
-}
-
-KSmartPtr<KObject> RDGServerSettings::copy() { return initWithDictionary(m_values, m_keychain); }
+const VLGatewaySettings::Layout RDGServerSettings::kLayout = {
+    kUidKey,       kLabelPrefix,
+    kFileKeys,     sizeof(kFileKeys) / sizeof(kFileKeys[0]),
+    kSecretKeys,   sizeof(kSecretKeys) / sizeof(kSecretKeys[0]),
+    kExchangeKeys, sizeof(kExchangeKeys) / sizeof(kExchangeKeys[0])};
 
 void RDGServerSettings::saveCredentials() {
     // A gateway that logs in with the computer's credentials has none of its own to keep.
@@ -78,15 +67,6 @@ void RDGServerSettings::loadCredentials() {
         setValueForKey(account, KSTR(kUsernameKey));
     if (KSmartPtr<KString> password = VLKeychainEntry::textOfData(data))
         setValueForKey(password, KSTR(kPasswordKey));
-}
-
-KSmartPtr<KMutableDictionary> RDGServerSettings::exportDictionary() {
-    return VLKeychainEntry::exportValues(m_values, kExchangeKeys, sizeof(kExchangeKeys) / sizeof(kExchangeKeys[0]));
-}
-
-KResult RDGServerSettings::importDictionary(KDictionary* dictionary) {
-    VLKeychainEntry::importValues(this, dictionary, kExchangeKeys, sizeof(kExchangeKeys) / sizeof(kExchangeKeys[0]));
-    return 0;
 }
 
 KSmartPtr<KString> RDGServerSettings::contentUID() {

@@ -22,23 +22,18 @@ public:
     KSmartPtr<KDictionary> formDescription(KString* key) override;
     KSmartPtr<KArray> validate() override;
 
-    bool acceptsConnectionType(KString* type) override;
-    void addPersistentProperties(KMutableArray* keys) override;
-    void addDeviceProperties(KMutableArray* keys) override;
-    KSmartPtr<KObject> defaultValueForKeyInternal(KString* key) override;
+    // Port 3389 when none is stored; the carried gateway's keys and secrets only while it is on.
+    const ProtocolKeys* protocolKeys() override;
+    // The carried gateway's secrets go to the item while it is on and its own flag says so.
     void loadCredentialsInternal(KDictionary* credentials) override;
     void saveCredentialsInternal(KMutableDictionary* credentials) override;
+    // True unless "rdp.needStoreAuth" is stored false.
     bool needStoreAuth() override;
-    void setNeedStoreAuth(bool flag) override;
-    KSmartPtr<KArray> credentialKeys() override;
     void clearAuthInfo() override;
     void clearUnstoredAuthInfo() override;
     void applyURLParameters(KDictionary* parameters) override;
-    int64_t port() override;
-    void setPort(int64_t port) override;
     // "DOMAIN\user", or the user name alone without a domain; null without a user name.
     KSmartPtr<KString> authUsername() override;
-    KSmartPtr<KString> protocolName() override;
 
     // The size of the chosen profile; -1 (size untouched) for the profiles where the session
     // picks the size itself.

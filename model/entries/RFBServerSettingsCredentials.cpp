@@ -17,10 +17,46 @@ bool isEmpty(KString* string) { return !string || string->length() == 0; }
 
 }  // namespace
 
-void RFBServerSettings::loadCredentialsInternal(KDictionary*) {}
-void RFBServerSettings::saveCredentialsInternal(KMutableDictionary*) {}
+void RFBServerSettings::loadCredentialFields(KDictionary* credentials, Rows<CredentialField> fields) {
+    if (!credentials)
+        return;
+    for (const CredentialField& field : fields) {
+        KSmartPtr<KString> value = credentials->stringForKey(KSTR(field.itemKey));
+        if (value)
+            setValueForKey(value, KSTR(field.settingsKey));
+    }
+}
+
+void RFBServerSettings::saveCredentialFields(KMutableDictionary* credentials, Rows<CredentialField> fields) {
+    if (!credentials)
+        return;
+    for (const CredentialField& field : fields) {
+        KSmartPtr<KString> value = stringForKey(KSTR(field.settingsKey));
+        if (value)
+            credentials->setObjectForKey(value, KSTR(field.itemKey));
+    }
+}
+
+void RFBServerSettings::loadCredentialsInternal(KDictionary* credentials) {
+    if (const ProtocolKeys* keys = protocolKeys())
+        loadCredentialFields(credentials, keys->itemFields);
+}
+
+void RFBServerSettings::saveCredentialsInternal(KMutableDictionary* credentials) {
+    const ProtocolKeys* keys = protocolKeys();
+    if (keys && needStoreAuth())
+        saveCredentialFields(credentials, keys->itemFields);
+}
+
 bool RFBServerSettings::needStoreAuth() { return false; }
-void RFBServerSettings::setNeedStoreAuth(bool) {}
+
+void RFBServerSettings::setNeedStoreAuth(bool flag) {
+    const ProtocolKeys* keys = protocolKeys();
+    if (!keys)
+        return;
+    markCredentialsChanged();
+    setBoolForKey(flag, KSTR(keys->needStoreAuthKey));
+}
 
 KSmartPtr<KArray> RFBServerSettings::credentialKeys() {
     // The private key's content is a secret like the others: it travels in the keychain item,
@@ -29,17 +65,13 @@ KSmartPtr<KArray> RFBServerSettings::credentialKeys() {
     keys->addObject(KSTR("ssh.tunnelPassword"));
     keys->addObject(KSTR("ssh.tunnelPublicKeyPassphrase"));
     keys->addObject(KSTR("ssh.tunnelPrivateKeyPathContent"));
+    if (const ProtocolKeys* protocol = protocolKeys())
+        for (const char* key : protocol->secretKeys)
+            keys->addObject(KSTR(key));
     return keys;
 }
 
 void RFBServerSettings::clearAuthInfo() {}
-
-KSmartPtr<KMutableArray> RFBServerSettings::credentialKeysWith(std::initializer_list<const char*> keys) {
-    KSmartPtr<KMutableArray> all = KMutableArray::arrayWithArray(RFBServerSettings::credentialKeys());
-    for (const char* key : keys)
-        all->addObject(KSTR(key));
-    return all;
-}
 
 void RFBServerSettings::clearUnstoredTunnelAuthInfo() {
     // The tunnel secret stays in memory for this session; marking the flag changed makes the

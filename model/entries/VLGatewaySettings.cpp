@@ -61,3 +61,14 @@ KSmartPtr<KString> VLGatewaySettings::keychainServiceName() {
 }
 
 KSmartPtr<KMutableDictionary> VLGatewaySettings::values() { return m_values; }
+
+KSmartPtr<KMutableDictionary> VLGatewaySettings::exportDictionary() {
+    const Layout& keys = layout();
+    return VLKeychainEntry::exportValues(m_values, keys.exchangeKeys, keys.exchangeKeyCount);
+}
+
+KResult VLGatewaySettings::importDictionary(KDictionary* dictionary) {
+    const Layout& keys = layout();
+    VLKeychainEntry::importValues(this, dictionary, keys.exchangeKeys, keys.exchangeKeyCount);
+    return 0;
+}
