@@ -42,32 +42,19 @@ RDGServerSettings::RDGServerSettings(KKeychain* keychain) : RDGServerSettings(ke
 RDGServerSettings::RDGServerSettings(KKeychain* keychain, KDictionary* values) : VLGatewayEntry(keychain, values) {}
 
 const VLGatewaySettings::Layout RDGServerSettings::kLayout = {
-    kUidKey,       kLabelPrefix,
-    kFileKeys,     sizeof(kFileKeys) / sizeof(kFileKeys[0]),
-    kSecretKeys,   sizeof(kSecretKeys) / sizeof(kSecretKeys[0]),
-    kExchangeKeys, sizeof(kExchangeKeys) / sizeof(kExchangeKeys[0])};
-
-void RDGServerSettings::saveCredentials() {
+    kUidKey,
+    kLabelPrefix,
+    kFileKeys,
+    sizeof(kFileKeys) / sizeof(kFileKeys[0]),
+    kSecretKeys,
+    sizeof(kSecretKeys) / sizeof(kSecretKeys[0]),
+    kExchangeKeys,
+    sizeof(kExchangeKeys) / sizeof(kExchangeKeys[0]),
+    kUsernameKey,
+    kPasswordKey,
     // A gateway that logs in with the computer's credentials has none of its own to keep.
-    if (boolForKey(KSTR(kUseSameCredentialsKey)))
-        return;
-    KSmartPtr<KString> account = stringForKey(KSTR(kUsernameKey));
-    KSmartPtr<KData> data = VLKeychainEntry::dataOfText(stringForKey(KSTR(kPasswordKey)));
-    VLKeychainEntry::writeItem(m_keychain, keychainServiceName(), account, data);
-}
-
-void RDGServerSettings::loadCredentials() {
-    if (boolForKey(KSTR(kUseSameCredentialsKey)))
-        return;
-    KSmartPtr<KString> account;
-    KSmartPtr<KData> data;
-    if (!VLKeychainEntry::readItem(m_keychain, keychainServiceName(), account, data))
-        return;
-    if (account)
-        setValueForKey(account, KSTR(kUsernameKey));
-    if (KSmartPtr<KString> password = VLKeychainEntry::textOfData(data))
-        setValueForKey(password, KSTR(kPasswordKey));
-}
+    kUseSameCredentialsKey,
+};
 
 KSmartPtr<KString> RDGServerSettings::contentUID() {
     // Every device derives the same identifier for the same gateway, and the identifier travels

@@ -16,9 +16,6 @@ public:
     KSmartPtr<KArray> formModel(KString* kind, KObject* options) override;
     KSmartPtr<KArray> validate() override;
 
-    // Nothing is kept or read while the gateway uses the computer's credentials.
-    void saveCredentials() override;
-    void loadCredentials() override;
     KSmartPtr<KString> contentUID() override;
     KSmartPtr<KString> displayTitle() override;
 

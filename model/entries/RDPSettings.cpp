@@ -65,11 +65,18 @@ const SizeProfile kSizeProfiles[] = {
 
 using CredentialField = RFBServerSettings::CredentialField;
 
-const CredentialField kEntryCredentials[] = {
-    {"rdpDomain", "rdp.domain"}, {"rdpUsername", "rdp.username"}, {"rdpPassword", "rdp.password"}};
-const CredentialField kGatewayCredentials[] = {{"rdpGatewayDomain", "rdp.tsgDomain"},
-                                               {"rdpGatewayUsername", "rdp.tsgUsername"},
-                                               {"rdpGatewayPassword", "rdp.tsgPassword"}};
+// The carried gateway's secrets travel while it is switched on, and follow its own store flag.
+const CredentialField kItemFields[] = {
+    {"rdpDomain", "rdp.domain", nullptr, nullptr},
+    {"rdpUsername", "rdp.username", nullptr, nullptr},
+    {"rdpPassword", "rdp.password", nullptr, nullptr},
+    {"rdpGatewayDomain", "rdp.tsgDomain", "rdp.tsgEnabled", "rdp.tsgNeedStoreAuth"},
+    {"rdpGatewayUsername", "rdp.tsgUsername", "rdp.tsgEnabled", "rdp.tsgNeedStoreAuth"},
+    {"rdpGatewayPassword", "rdp.tsgPassword", "rdp.tsgEnabled", "rdp.tsgNeedStoreAuth"},
+};
+
+// Forgetting the login keeps the names and forgets the certificates.
+const char* const kClearedKeys[] = {"rdp.password", "rdp.tsgPassword", "rdp.certStore"};
 
 // The carried gateway's keys are written only while it is switched on, the RemoteApp keys
 // only in RemoteApp mode.
@@ -132,8 +139,9 @@ const char* const kSecretKeys[] = {"rdp.domain",      "rdp.username",    "rdp.pa
                                    "rdp.tsgUsername", "rdp.tsgPassword", "rdp.tsgDomain"};
 
 const RFBServerSettings::ProtocolKeys kProtocolKeys = {
-    "connectionTypeRDP", "RDP",       "rdp.port", 3389,        "rdp.needStoreAuth",
-    kPersistentKeys,     kDeviceKeys, kDefaults,  kSecretKeys, kEntryCredentials};
+    "connectionTypeRDP", "RDP",     "rdp.port",  3389,        "rdp.needStoreAuth", kPersistentKeys,
+    kDeviceKeys,         kDefaults, kSecretKeys, kItemFields, kClearedKeys,
+};
 
 }  // namespace
 
@@ -141,27 +149,9 @@ const RFBServerSettings::ProtocolKeys* RDPSettings::protocolKeys() { return &kPr
 
 // ---- Credentials.
 
-void RDPSettings::saveCredentialsInternal(KMutableDictionary* credentials) {
-    RFBServerSettings::saveCredentialsInternal(credentials);
-    if (boolForKey(KSTR("rdp.tsgEnabled")) && boolForKey(KSTR("rdp.tsgNeedStoreAuth")))
-        saveCredentialFields(credentials, kGatewayCredentials);
-}
-
-void RDPSettings::loadCredentialsInternal(KDictionary* credentials) {
-    RFBServerSettings::loadCredentialsInternal(credentials);
-    if (credentials && boolForKey(KSTR("rdp.tsgEnabled")))
-        loadCredentialFields(credentials, kGatewayCredentials);
-}
-
 bool RDPSettings::needStoreAuth() {
     KSmartPtr<KNumber> flag = numberForKey(KSTR("rdp.needStoreAuth"));
     return !flag || flag->boolValue();
-}
-
-void RDPSettings::clearAuthInfo() {
-    markCredentialsChanged();
-    for (const char* key : {"rdp.password", "rdp.tsgPassword", "rdp.certStore"})
-        setValueForKey(nullptr, KSTR(key));
 }
 
 void RDPSettings::clearUnstoredAuthInfo() {

@@ -230,10 +230,14 @@ public:
         const char* key;
         const char* onlyWith;
     };
-    // A secret as the keychain item keeps it: the item's key, and the entry's.
+    // A secret as the keychain item keeps it: the item's key and the entry's. With a switch, only
+    // while that flag is on; it is saved while its own store flag is on, or without one, while
+    // the entry keeps its secrets (needStoreAuth).
     struct CredentialField {
         const char* itemKey;
         const char* settingsKey;
+        const char* onlyWith;
+        const char* storedWith;
     };
     struct ProtocolKeys {
         // The one connection type the class takes, and the protocol's name in titles.
@@ -249,8 +253,10 @@ public:
         Rows<DefaultValue> defaults;
         // The protocol's secrets, after the tunnel's.
         Rows<const char*> secretKeys;
-        // The secrets that the keychain item carries whatever the entry's other values.
+        // The secrets that the keychain item carries.
         Rows<CredentialField> itemFields;
+        // What forgetting the login removes.
+        Rows<const char*> clearedKeys;
     };
     // Null: the entry has no protocol keys (the base answers for entries of no known type).
     virtual const ProtocolKeys* protocolKeys();
@@ -277,9 +283,6 @@ protected:
     void clearUnstoredTunnelAuthInfo();
     // An errorServerPort error under the key when the port lies outside 1 to 65535.
     void addPortError(KMutableArray* errors, int64_t port, const char* key);
-    // The fields' secrets from a keychain item into the values, and back into an item.
-    void loadCredentialFields(KDictionary* credentials, Rows<CredentialField> fields);
-    void saveCredentialFields(KMutableDictionary* credentials, Rows<CredentialField> fields);
 
 private:
     // The editor's choice of the display to show: the identifiers of the list's displays, each

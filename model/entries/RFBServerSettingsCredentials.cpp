@@ -17,35 +17,32 @@ bool isEmpty(KString* string) { return !string || string->length() == 0; }
 
 }  // namespace
 
-void RFBServerSettings::loadCredentialFields(KDictionary* credentials, Rows<CredentialField> fields) {
-    if (!credentials)
+void RFBServerSettings::loadCredentialsInternal(KDictionary* credentials) {
+    const ProtocolKeys* keys = protocolKeys();
+    if (!keys || !credentials)
         return;
-    for (const CredentialField& field : fields) {
+    for (const CredentialField& field : keys->itemFields) {
+        if (field.onlyWith && !boolForKey(KSTR(field.onlyWith)))
+            continue;
         KSmartPtr<KString> value = credentials->stringForKey(KSTR(field.itemKey));
         if (value)
             setValueForKey(value, KSTR(field.settingsKey));
     }
 }
 
-void RFBServerSettings::saveCredentialFields(KMutableDictionary* credentials, Rows<CredentialField> fields) {
-    if (!credentials)
+void RFBServerSettings::saveCredentialsInternal(KMutableDictionary* credentials) {
+    const ProtocolKeys* keys = protocolKeys();
+    if (!keys || !credentials)
         return;
-    for (const CredentialField& field : fields) {
+    for (const CredentialField& field : keys->itemFields) {
+        if (field.onlyWith && !boolForKey(KSTR(field.onlyWith)))
+            continue;
+        if (!(field.storedWith ? boolForKey(KSTR(field.storedWith)) : needStoreAuth()))
+            continue;
         KSmartPtr<KString> value = stringForKey(KSTR(field.settingsKey));
         if (value)
             credentials->setObjectForKey(value, KSTR(field.itemKey));
     }
-}
-
-void RFBServerSettings::loadCredentialsInternal(KDictionary* credentials) {
-    if (const ProtocolKeys* keys = protocolKeys())
-        loadCredentialFields(credentials, keys->itemFields);
-}
-
-void RFBServerSettings::saveCredentialsInternal(KMutableDictionary* credentials) {
-    const ProtocolKeys* keys = protocolKeys();
-    if (keys && needStoreAuth())
-        saveCredentialFields(credentials, keys->itemFields);
 }
 
 bool RFBServerSettings::needStoreAuth() { return false; }
@@ -71,7 +68,14 @@ KSmartPtr<KArray> RFBServerSettings::credentialKeys() {
     return keys;
 }
 
-void RFBServerSettings::clearAuthInfo() {}
+void RFBServerSettings::clearAuthInfo() {
+    const ProtocolKeys* keys = protocolKeys();
+    if (!keys || keys->clearedKeys.count == 0)
+        return;
+    markCredentialsChanged();
+    for (const char* key : keys->clearedKeys)
+        setValueForKey(nullptr, KSTR(key));
+}
 
 void RFBServerSettings::clearUnstoredTunnelAuthInfo() {
     // The tunnel secret stays in memory for this session; marking the flag changed makes the

@@ -84,8 +84,9 @@ const char* const kSecretKeys[] = {"vncPassword",    "apple.username", "apple.pa
 
 // The keychain item's keys follow the security type (loadCredentialsInternal).
 const RFBServerSettings::ProtocolKeys kProtocolKeys = {
-    "connectionTypeVNC", "VNC",       "port",    kStandardPort, "needStoreAuth",
-    kPersistentKeys,     kDeviceKeys, kDefaults, kSecretKeys,   {}};
+    "connectionTypeVNC", "VNC", "port", kStandardPort, "needStoreAuth", kPersistentKeys, kDeviceKeys, kDefaults,
+    kSecretKeys,         {},    {},
+};
 
 KSmartPtr<KMutableArray> defaultEncodings() {
     KSmartPtr<KMutableArray> list = KMutableArray::array();

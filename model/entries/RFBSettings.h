@@ -10,8 +10,6 @@ K_CLASS_STATICS(RFBSettings);
 
 class RFBSettings : public KInherits<RFBServerSettings, RFBSettings_statics::typeNameVal> {
 public:
-    RFBSettings() = default;
-
     KSmartPtr<KObject> valueForKey(KString* key) override;
     KResult setValueForKey(KObject* value, KString* key) override;
     KSmartPtr<KDictionary> formDescription(KString* key) override;

@@ -198,11 +198,15 @@ SSHServerSettings::SSHServerSettings(KKeychain* keychain) : SSHServerSettings(ke
 
 SSHServerSettings::SSHServerSettings(KKeychain* keychain, KDictionary* values) : VLGatewayEntry(keychain, values) {}
 
+// The login lives in the item by the auth type's rules (saveCredentials).
 const VLGatewaySettings::Layout SSHServerSettings::kLayout = {
     kUidKey,       kLabelPrefix,
     kFileKeys,     sizeof(kFileKeys) / sizeof(kFileKeys[0]),
     kSecretKeys,   sizeof(kSecretKeys) / sizeof(kSecretKeys[0]),
-    kExchangeKeys, sizeof(kExchangeKeys) / sizeof(kExchangeKeys[0])};
+    kExchangeKeys, sizeof(kExchangeKeys) / sizeof(kExchangeKeys[0]),
+    kUsernameKey,  kPasswordKey,
+    nullptr,
+};
 
 KSmartPtr<KString> SSHServerSettings::tunnelHost() { return m_values->stringForKey(KSTR(kHostKey)); }
 void SSHServerSettings::setTunnelHost(KString* host) { m_values->setValueForKey(host, KSTR(kHostKey)); }

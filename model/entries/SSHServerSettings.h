@@ -12,17 +12,6 @@ public:
     // A new entry with a new "ssh.tunnelUID" and password authentication.
     explicit SSHServerSettings(KKeychain* keychain);
 
-    KSmartPtr<KArray> formModel(KString* kind, KObject* options) override;
-    KSmartPtr<KArray> validate() override;
-
-    void saveCredentials() override;
-    void loadCredentials() override;
-    // The auth type as "password" or "public_key"; the secrets follow it on import.
-    KSmartPtr<KMutableDictionary> exportDictionary() override;
-    KResult importDictionary(KDictionary* dictionary) override;
-    KSmartPtr<KString> contentUID() override;
-    KSmartPtr<KString> displayTitle() override;
-
     KSmartPtr<KString> tunnelHost();
     void setTunnelHost(KString* host);
     KSmartPtr<KNumber> tunnelPort();
@@ -41,6 +30,18 @@ public:
     void setTunnelPrivateKeyContent(KData* data);
     KSmartPtr<KString> tunnelPublicKeyPassphrase();
     void setTunnelPublicKeyPassphrase(KString* passphrase);
+
+    // ---- The gateway entry's operations.
+    KSmartPtr<KArray> formModel(KString* kind, KObject* options) override;
+    KSmartPtr<KArray> validate() override;
+
+    void saveCredentials() override;
+    void loadCredentials() override;
+    // The auth type as "password" or "public_key"; the secrets follow it on import.
+    KSmartPtr<KMutableDictionary> exportDictionary() override;
+    KResult importDictionary(KDictionary* dictionary) override;
+    KSmartPtr<KString> contentUID() override;
+    KSmartPtr<KString> displayTitle() override;
 
     // SHA-256 of the public half of a private key file in its SSH wire form (the fingerprint
     // ssh-keygen shows), the same whatever pass phrase or file format holds it; null when the

@@ -72,3 +72,26 @@ KResult VLGatewaySettings::importDictionary(KDictionary* dictionary) {
     VLKeychainEntry::importValues(this, dictionary, keys.exchangeKeys, keys.exchangeKeyCount);
     return 0;
 }
+
+void VLGatewaySettings::saveCredentials() {
+    const Layout& keys = layout();
+    if (keys.borrowedLoginKey && boolForKey(KSTR(keys.borrowedLoginKey)))
+        return;
+    KSmartPtr<KString> account = stringForKey(KSTR(keys.usernameKey));
+    KSmartPtr<KData> data = VLKeychainEntry::dataOfText(stringForKey(KSTR(keys.passwordKey)));
+    VLKeychainEntry::writeItem(m_keychain, keychainServiceName(), account, data);
+}
+
+void VLGatewaySettings::loadCredentials() {
+    const Layout& keys = layout();
+    if (keys.borrowedLoginKey && boolForKey(KSTR(keys.borrowedLoginKey)))
+        return;
+    KSmartPtr<KString> account;
+    KSmartPtr<KData> data;
+    if (!VLKeychainEntry::readItem(m_keychain, keychainServiceName(), account, data))
+        return;
+    if (account)
+        setValueForKey(account, KSTR(keys.usernameKey));
+    if (KSmartPtr<KString> password = VLKeychainEntry::textOfData(data))
+        setValueForKey(password, KSTR(keys.passwordKey));
+}

@@ -27,7 +27,8 @@ public:
     virtual KSmartPtr<KMutableDictionary> persistentDictionary();
     // Drops the secrets held in memory and reads them again from the keychain item.
     virtual void reloadCredentials();
-    virtual void saveCredentials() = 0;
+    // The layout's login: the user name as the item's account, the password as its data.
+    virtual void saveCredentials();
     virtual void removeCredentials();
     // The control interface's form of the entry: short keys, and no secret.
     virtual KSmartPtr<KMutableDictionary> exportDictionary();
@@ -60,13 +61,18 @@ protected:
         // The keys that the control interface's form exchanges as they stand.
         const VLKeychainEntry::ExchangeKey* exchangeKeys;
         size_t exchangeKeyCount;
+        // The login that the keychain item keeps, unless the flag says the entry logs in with
+        // the computer's credentials: nothing is kept or read then.
+        const char* usernameKey;
+        const char* passwordKey;
+        const char* borrowedLoginKey;
     };
 
     // A mutable copy of the values, or empty values for null.
     VLGatewaySettings(KKeychain* keychain, KDictionary* values);
 
     virtual const Layout& layout() const = 0;
-    virtual void loadCredentials() = 0;
+    virtual void loadCredentials();
 
     KSmartPtr<KKeychain> m_keychain;
     KSmartPtr<KMutableDictionary> m_values;

@@ -76,12 +76,16 @@ const char* const kDeviceKeys[] = {
 
 const char* const kSecretKeys[] = {"vlp.username", "vlp.password"};
 
-const RFBServerSettings::CredentialField kItemFields[] = {{kItemUsername, "vlp.username"},
-                                                          {kItemPassword, "vlp.password"}};
+// Saved by the auth type's rules (saveCredentialsInternal).
+const RFBServerSettings::CredentialField kItemFields[] = {{kItemUsername, "vlp.username", nullptr, nullptr},
+                                                          {kItemPassword, "vlp.password", nullptr, nullptr}};
 
-const RFBServerSettings::ProtocolKeys kProtocolKeys = {"connectionTypeVLP", "VUNE",          "vlp.port",  kDefaultPort,
-                                                       "vlp.needStoreAuth", kPersistentKeys, kDeviceKeys, kDefaults,
-                                                       kSecretKeys,         kItemFields};
+const char* const kClearedKeys[] = {"vlp.authType", "vlp.username", "vlp.password"};
+
+const RFBServerSettings::ProtocolKeys kProtocolKeys = {
+    "connectionTypeVLP", "VUNE",    "vlp.port",  kDefaultPort, "vlp.needStoreAuth", kPersistentKeys,
+    kDeviceKeys,         kDefaults, kSecretKeys, kItemFields,  kClearedKeys,
+};
 
 }  // namespace
 
@@ -134,13 +138,6 @@ void VLPSettings::saveCredentialsInternal(KMutableDictionary* credentials) {
 
 bool VLPSettings::needStoreAuth() {
     return boolForKey(KSTR("vlp.needStoreAuth")) && isStorableAuthType(intForKey(KSTR("vlp.authType")));
-}
-
-void VLPSettings::clearAuthInfo() {
-    markCredentialsChanged();
-    setValueForKey(nullptr, KSTR("vlp.authType"));
-    setValueForKey(nullptr, KSTR("vlp.username"));
-    setValueForKey(nullptr, KSTR("vlp.password"));
 }
 
 KSmartPtr<KString> VLPSettings::authUsername() { return credentialString("vlp.username"); }
