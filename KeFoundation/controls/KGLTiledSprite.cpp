@@ -86,29 +86,14 @@ KIntRect KGLTiledSprite::tileSourceRect(int64_t x, int64_t y) {
     return rect;
 }
 
-KGLTileGrid::SourceRect KGLTiledSprite::sourceRectFunction() {
-    return [this](int64_t x, int64_t y) { return tileSourceRect(x, y); };
-}
+void KGLTiledSprite::rebuildTiles() { rebuildGrid(m_imageSize); }
 
-void KGLTiledSprite::rebuildTiles() {
-    KLocker<KRecursiveMutex> lock(m_grid.mutex());
-    KGLRenderManager* manager = renderManager();
-    m_grid.rebuild(manager ? manager->stateManager() : nullptr, m_bitmap, m_imageSize, sourceRectFunction());
-}
-
-KMatrix KGLTiledSprite::prepare(KGLPrepareInfo* info) {
-    {
-        KLocker<KRecursiveMutex> lock(m_grid.mutex());
-        if (m_bitmap && m_grid.rebuildMark) {
-            const KRect& frame = frameNonatomic();
-            const float scale = contentScaleNonatomic();
-            const KIntSize size = m_bitmap->size();
-            // Built on the first frame at which the bitmap matches the frame in pixels.
-            if (size.width == int64_t(scale * frame.width) && size.height == int64_t(scale * frame.height))
-                rebuildTiles();
-        }
-    }
-    return prepareSprite(info);
+bool KGLTiledSprite::tilesWanted() {
+    const KRect& frame = frameNonatomic();
+    const float scale = contentScaleNonatomic();
+    const KIntSize size = m_bitmap->size();
+    // Built on the first frame at which the bitmap matches the frame in pixels.
+    return size.width == int64_t(scale * frame.width) && size.height == int64_t(scale * frame.height);
 }
 
 void KGLTiledSprite::render(KGLRenderInfo* info) {

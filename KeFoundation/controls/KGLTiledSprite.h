@@ -29,7 +29,6 @@ public:
     // The bitmap scale and the image size, then the shared keys.
     bool setValueForKey(KObject* value, int32_t key) override;
     KSmartPtr<KObject> valueForKey(int32_t key) override;
-    KMatrix prepare(KGLPrepareInfo* info) override;
     void render(KGLRenderInfo* info) override;
     void rebuildTiles() override;
 
@@ -44,13 +43,13 @@ public:
     void setBitmapScaleNonatomic(double scale);
 
     // The part of the bitmap that the tile at (x, y) (image pixels from the top) reads.
-    KIntRect tileSourceRect(int64_t x, int64_t y);
+    KIntRect tileSourceRect(int64_t x, int64_t y) override;
     KBitmap* contentBitmapNonatomic() const { return m_bitmap.get(); }
     const KIntSize& imageSizeNonatomic() const { return m_imageSize; }
 
 protected:
-    KGLTileGrid::SourceRect sourceRectFunction();
-
+    // Once the bitmap's pixel size equals the frame's.
+    bool tilesWanted() override;
     KIntSize m_imageSize{0, 0};
     double m_bitmapScale = 1.0;
     KMatrix m_secondMatrix;

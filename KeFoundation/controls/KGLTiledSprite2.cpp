@@ -90,24 +90,10 @@ KIntRect KGLTiledSprite2::tileSourceRect(int64_t x, int64_t y) {
     return rect;
 }
 
-KGLTileGrid::SourceRect KGLTiledSprite2::sourceRectFunction() {
-    return [this](int64_t x, int64_t y) { return tileSourceRect(x, y); };
-}
-
 void KGLTiledSprite2::rebuildTiles() {
     KLocker<KRecursiveMutex> lock(m_grid.mutex());
     m_areaSize = KIntSize{m_sourceRect.width, m_sourceRect.height};
-    KGLRenderManager* manager = renderManager();
-    m_grid.rebuild(manager ? manager->stateManager() : nullptr, m_bitmap, m_areaSize, sourceRectFunction());
-}
-
-KMatrix KGLTiledSprite2::prepare(KGLPrepareInfo* info) {
-    {
-        KLocker<KRecursiveMutex> lock(m_grid.mutex());
-        if (m_bitmap && m_grid.rebuildMark)
-            rebuildTiles();
-    }
-    return prepareSprite(info);
+    rebuildGrid(m_areaSize);
 }
 
 void KGLTiledSprite2::render(KGLRenderInfo* info) {

@@ -27,7 +27,6 @@ public:
     // The source rectangle, then the shared keys.
     bool setValueForKey(KObject* value, int32_t key) override;
     KSmartPtr<KObject> valueForKey(int32_t key) override;
-    KMatrix prepare(KGLPrepareInfo* info) override;
     void render(KGLRenderInfo* info) override;
     // Keeps the bitmap, marks the grid and makes the whole bitmap the source rectangle.
     void setContentBitmapNonatomic(KBitmap* bitmap) override;
@@ -40,12 +39,10 @@ public:
     void setSourceRectNonatomic(const KIntRect& rect);
     KIntRect sourceRectNonatomic();
     // The part of the bitmap that the tile at (x, y) of the area (y from the top) reads.
-    KIntRect tileSourceRect(int64_t x, int64_t y);
+    KIntRect tileSourceRect(int64_t x, int64_t y) override;
     const KIntSize& areaSizeNonatomic() const { return m_areaSize; }
 
 protected:
-    KGLTileGrid::SourceRect sourceRectFunction();
-
     KIntSize m_areaSize{0, 0};
     KIntRect m_sourceRect{0, 0, 0, 0};
 };

@@ -90,6 +90,25 @@ KMatrix KGLTiledSpriteBase::prepareSprite(KGLPrepareInfo* info) {
     return KGLSprite::prepare(info);
 }
 
+KMatrix KGLTiledSpriteBase::prepare(KGLPrepareInfo* info) {
+    {
+        KLocker<KRecursiveMutex> lock(m_grid.mutex());
+        if (m_bitmap && m_grid.rebuildMark && tilesWanted())
+            rebuildTiles();
+    }
+    return prepareSprite(info);
+}
+
+KGLTileGrid::SourceRect KGLTiledSpriteBase::sourceRectFunction() {
+    return [this](int64_t x, int64_t y) { return tileSourceRect(x, y); };
+}
+
+void KGLTiledSpriteBase::rebuildGrid(const KIntSize& area) {
+    KLocker<KRecursiveMutex> lock(m_grid.mutex());
+    KGLRenderManager* manager = renderManager();
+    m_grid.rebuild(manager ? manager->stateManager() : nullptr, m_bitmap, area, sourceRectFunction());
+}
+
 void KGLTiledSpriteBase::drawTiles(KGLRenderInfo* info, KGLEffect* effect, const KMatrix& tiles) {
     KMatrix viewProjection, model, mvp;
     KMatrix::multiply(viewProjection, info->adjustment, m_projection);

@@ -34,7 +34,12 @@ public:
     void setFilteringModeNonatomic(int32_t mode) override;
     // The bitmap of the content key is the content: no single texture is made of it.
     void setTextureNonatomic(KBitmap* bitmap) override { setContentBitmapNonatomic(bitmap); }
+    // Builds the tiles once the grid is marked for a rebuild and the family finds the bitmap
+    // ready (tilesWanted), then the sprite's own steps.
+    KMatrix prepare(KGLPrepareInfo* info) override;
     virtual void rebuildTiles() = 0;
+    // The part of the bitmap that the tile at (x, y) of the tiled area (y from the top) reads.
+    virtual KIntRect tileSourceRect(int64_t x, int64_t y) = 0;
 
     // Transactional, and as the caller sees them.
     void setContentBitmap(KBitmap* bitmap);
@@ -53,8 +58,13 @@ public:
 protected:
     explicit KGLTiledSpriteBase(const Keys& keys) : m_keys(keys) {}
 
+    // Whether a marked grid is rebuilt in this prepare pass; the bitmap is there. Grid locked.
+    virtual bool tilesWanted() { return true; }
     // Keeps the viewport's origin for the render pass, then the sprite's own steps.
     KMatrix prepareSprite(KGLPrepareInfo* info);
+    KGLTileGrid::SourceRect sourceRectFunction();
+    // Builds the grid over an area of that size in pixels, its tiles reading tileSourceRect.
+    void rebuildGrid(const KIntSize& area);
     // Draws the tiles through the effect; `tiles` places the tiled area in the sprite.
     void drawTiles(KGLRenderInfo* info, KGLEffect* effect, const KMatrix& tiles);
 
@@ -65,9 +75,8 @@ protected:
 };
 
 // The updatable form of a family of tiled sprites: its tiles are built when an update is asked
-// for and then re-upload only the tiles that the collected dirty rectangles touch. `Sprite` gives
-// prepareSprite, sourceRectFunction and rebuildTiles; the three keys are the family's numbers for
-// the update request, the flag and a dirty rectangle.
+// for and then re-upload only the tiles that the collected dirty rectangles touch. `Sprite` is the
+// family; the three keys are its numbers for the update request, the flag and a dirty rectangle.
 template <class Sprite, int32_t UpdateRequestKey, int32_t FlagKey, int32_t DirtyRectKey>
 class KGLUpdatableTiles : public Sprite {
 public:

@@ -6,6 +6,7 @@
 #include "entries/VLCommonSettings.h"
 
 #include <initializer_list>
+#include <vector>
 
 class KKeychain;
 class SSHServerSettings;
@@ -290,6 +291,8 @@ private:
     KSmartPtr<KDictionary> displayChoiceFormItem(const DisplayKeys* keys);
     static KSmartPtr<RFBServerSettings> newSettingsForType(KString* type);
     bool isCredentialKey(KString* key);
+    // The keychain item's fields whose switch is on; for saving, only those the entry keeps.
+    std::vector<CredentialField> itemFieldsInUse(bool saving);
     KSmartPtr<KMutableDictionary> dictionaryForKeys(KArray* keys);
     bool flagValue(const char* key);
 

@@ -7,6 +7,8 @@
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
 
+#include <vector>
+
 namespace {
 
 const char* const kModule = "RFBServerSettings";
@@ -17,32 +19,33 @@ bool isEmpty(KString* string) { return !string || string->length() == 0; }
 
 }  // namespace
 
+std::vector<RFBServerSettings::CredentialField> RFBServerSettings::itemFieldsInUse(bool saving) {
+    std::vector<CredentialField> fields;
+    if (const ProtocolKeys* keys = protocolKeys())
+        for (const CredentialField& field : keys->itemFields) {
+            if (field.onlyWith && !boolForKey(KSTR(field.onlyWith)))
+                continue;
+            if (saving && !(field.storedWith ? boolForKey(KSTR(field.storedWith)) : needStoreAuth()))
+                continue;
+            fields.push_back(field);
+        }
+    return fields;
+}
+
 void RFBServerSettings::loadCredentialsInternal(KDictionary* credentials) {
-    const ProtocolKeys* keys = protocolKeys();
-    if (!keys || !credentials)
+    if (!credentials)
         return;
-    for (const CredentialField& field : keys->itemFields) {
-        if (field.onlyWith && !boolForKey(KSTR(field.onlyWith)))
-            continue;
-        KSmartPtr<KString> value = credentials->stringForKey(KSTR(field.itemKey));
-        if (value)
+    for (const CredentialField& field : itemFieldsInUse(false))
+        if (KSmartPtr<KString> value = credentials->stringForKey(KSTR(field.itemKey)))
             setValueForKey(value, KSTR(field.settingsKey));
-    }
 }
 
 void RFBServerSettings::saveCredentialsInternal(KMutableDictionary* credentials) {
-    const ProtocolKeys* keys = protocolKeys();
-    if (!keys || !credentials)
+    if (!credentials)
         return;
-    for (const CredentialField& field : keys->itemFields) {
-        if (field.onlyWith && !boolForKey(KSTR(field.onlyWith)))
-            continue;
-        if (!(field.storedWith ? boolForKey(KSTR(field.storedWith)) : needStoreAuth()))
-            continue;
-        KSmartPtr<KString> value = stringForKey(KSTR(field.settingsKey));
-        if (value)
+    for (const CredentialField& field : itemFieldsInUse(true))
+        if (KSmartPtr<KString> value = stringForKey(KSTR(field.settingsKey)))
             credentials->setObjectForKey(value, KSTR(field.itemKey));
-    }
 }
 
 bool RFBServerSettings::needStoreAuth() { return false; }
