@@ -73,7 +73,7 @@ std::vector<ProtocolFiles> protocolFileTable() {
                                    "ssh.tunnelPrivateKeyPathContent"};
     const std::pair<const char*, KSmartPtr<KObject>> publicKeyTunnel = {"ssh.tunnelAuthType",
                                                                         str("ssh.tunnelAuthType.publickey")};
-    return {
+    std::vector<ProtocolFiles> rows = {
         {"connectionTypeVNC",
          "RFBSettings",
          {publicKeyTunnel},
@@ -128,6 +128,24 @@ std::vector<ProtocolFiles> protocolFileTable() {
          joinedKeys(
              {tunnelSecrets,
               {"rdp.domain", "rdp.username", "rdp.password", "rdp.tsgUsername", "rdp.tsgPassword", "rdp.tsgDomain"}})},
+        // The carried gateway and RemoteApp switched off: their keys stay out of the file.
+        {"connectionTypeRDP",
+         "RDPSettings",
+         {publicKeyTunnel, {"rdp.tsgEnabled", KNumber::falseNumber()}, {"rdp.remoteAppMode", KNumber::falseNumber()}},
+         persistentKeysWith({"rdp.port", "rdp.tsgEnabled", "rdpTsg.UID", "rdp.remoteAppMode", "rdp.tsmfEnabled",
+                             "rdp.alternateShell", "rdp.shellWorkingDirectory", "droid.keyboardType"}),
+         {},
+         joinedKeys(
+             {tunnelSecrets,
+              {"rdp.domain", "rdp.username", "rdp.password", "rdp.tsgUsername", "rdp.tsgPassword", "rdp.tsgDomain"}})},
+        // A type that asks for one session's rights, behind the cloud agent: neither it nor the
+        // transport is kept.
+        {"connectionTypeVLP",
+         "VLPSettings",
+         {publicKeyTunnel, {"vlp.authType", KNumber::numberWithInt(3)}, {"agent.useAgentKind", str("agent.useCloud")}},
+         persistentKeysWith({"vlp.port"}),
+         {},
+         joinedKeys({tunnelSecrets, {"vlp.username", "vlp.password"}})},
         {"connectionTypeVLP",
          "VLPSettings",
          {publicKeyTunnel,
@@ -140,6 +158,10 @@ std::vector<ProtocolFiles> protocolFileTable() {
                          "vlp.keyboardMode"}),
          joinedKeys({tunnelSecrets, {"vlp.username", "vlp.password"}})},
     };
+    // The switches leave the device file as it is.
+    rows[2].device = rows[1].device;
+    rows[3].device = rows[4].device;
+    return rows;
 }
 
 // Every file key and every secret holds a value of its own (the switches theirs), written
