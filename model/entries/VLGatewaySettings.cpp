@@ -3,12 +3,8 @@
 #include "KKeychain.h"
 #include "entries/VLKeychainEntry.h"
 
-VLGatewaySettings::VLGatewaySettings(KKeychain* keychain, KDictionary* values) : m_keychain(keychain) {
-    KSmartPtr<KObject> copied = values ? values->mutableCopy() : nullptr;
-    m_values = kQueryClass<KMutableDictionary>(copied);
-    if (!m_values)
-        m_values = KMutableDictionary::dictionary();
-}
+VLGatewaySettings::VLGatewaySettings(KKeychain* keychain, KDictionary* values)
+    : m_keychain(keychain), m_values(VLKeychainEntry::mutableValues(values)) {}
 
 VLGatewaySettings::~VLGatewaySettings() {
     m_keychain = nullptr;
