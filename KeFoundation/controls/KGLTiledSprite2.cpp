@@ -10,78 +10,36 @@
 
 #include <algorithm>
 
-// ---- KGLTiledSprite2
+namespace {
 
-KGLTiledSprite2::KGLTiledSprite2() = default;
+const KGLTiledSpriteBase::Keys kTiledSprite2Keys = {KGLKeyTiled2Content, KGLKeyTiled2FilteringMode,
+                                                    KGLKeyTiled2TileSize, KGLKeyTiled2GridCount};
 
-KGLTiledSprite2::~KGLTiledSprite2() { m_grid.releaseThrough(renderManager()); }
+}  // namespace
+
+KGLTiledSprite2::KGLTiledSprite2() : KInherits(kTiledSprite2Keys) {}
 
 bool KGLTiledSprite2::setValueForKey(KObject* value, int32_t key) {
-    MObject* object = static_cast<MObject*>(value);
-    switch (key) {
-    case KGLKeyTiled2Content:
-        setContentBitmapNonatomic(kQueryClass<KBitmap>(object));
-        return true;
-    case KGLKeyTiled2FilteringMode: {
-        KNumber* number = kQueryClass<KNumber>(object);
-        setFilteringModeNonatomic(number ? number->intValue() : 0);
-        return true;
-    }
-    case KGLKeyTiled2TileSize: {
-        KGLNIntSizeValue* size = kQueryClass<KGLNIntSizeValue>(object);
-        setTileSizeNonatomic(size ? size->size() : KIntSize{0, 0});
-        return true;
-    }
-    case KGLKeyTiled2SourceRect: {
-        KGLNIntRectValue* rect = kQueryClass<KGLNIntRectValue>(object);
+    if (key == KGLKeyTiled2SourceRect) {
+        KGLNIntRectValue* rect = kQueryClass<KGLNIntRectValue>(static_cast<MObject*>(value));
         setSourceRectNonatomic(rect ? rect->rect() : KIntRect{0, 0, 0, 0});
         return true;
     }
-    case 12:
-        return true;
-    default:
-        return KGLSprite::setValueForKey(value, key);
-    }
+    return KGLTiledSpriteBase::setValueForKey(value, key);
 }
 
 KSmartPtr<KObject> KGLTiledSprite2::valueForKey(int32_t key) {
     KLocker<KRecursiveMutex> lock(m_grid.mutex());
-    switch (key) {
-    case KGLKeyTiled2Content:
-        return KSmartPtr<KObject>(m_bitmap.get());
-    case KGLKeyTiled2FilteringMode:
-        return KSmartPtr<KObject>(KNumber::numberWithInt(m_grid.filteringMode).get());
-    case KGLKeyTiled2TileSize:
-        return KSmartPtr<KObject>(KGLNIntSizeValue::valueWith(m_grid.tileSize).get());
-    case KGLKeyTiled2SourceRect:
+    if (key == KGLKeyTiled2SourceRect)
         return KSmartPtr<KObject>(KGLNIntRectValue::valueWith(m_sourceRect).get());
-    default:
-        return KGLSprite::valueForKey(key);
-    }
-}
-
-void KGLTiledSprite2::setDefaultsFromRenderManager(KGLRenderManager* manager) {
-    setRenderManager(manager);
-    setEffectType(3);
+    return KGLTiledSpriteBase::valueForKey(key);
 }
 
 void KGLTiledSprite2::setContentBitmapNonatomic(KBitmap* bitmap) {
     KLocker<KRecursiveMutex> lock(m_grid.mutex());
-    m_bitmap = bitmap;
-    m_grid.rebuildMark = true;
+    KGLTiledSpriteBase::setContentBitmapNonatomic(bitmap);
     const KIntSize size = bitmap ? bitmap->size() : KIntSize{0, 0};
     m_sourceRect = KIntRect{0, 0, size.width, size.height};
-}
-
-void KGLTiledSprite2::setFilteringModeNonatomic(int32_t mode) {
-    KGLSprite::setFilteringModeNonatomic(mode);
-    m_grid.setFilteringMode(mode);
-}
-
-void KGLTiledSprite2::setTileSizeNonatomic(const KIntSize& size) {
-    KLocker<KRecursiveMutex> lock(m_grid.mutex());
-    m_grid.tileSize = size;
-    m_grid.rebuildMark = true;
 }
 
 void KGLTiledSprite2::setSourceRectNonatomic(const KIntRect& rect) {
@@ -95,28 +53,6 @@ void KGLTiledSprite2::setSourceRectNonatomic(const KIntRect& rect) {
 KIntRect KGLTiledSprite2::sourceRectNonatomic() {
     KLocker<KRecursiveMutex> lock(m_grid.mutex());
     return m_sourceRect;
-}
-
-void KGLTiledSprite2::setContentBitmap(KBitmap* bitmap) { kglQueueValue(this, bitmap, KGLKeyTiled2Content); }
-
-KSmartPtr<KBitmap> KGLTiledSprite2::contentBitmap() { return kglPendingObject<KBitmap>(this, KGLKeyTiled2Content); }
-
-KIntSize KGLTiledSprite2::tileSize() {
-    KSmartPtr<KGLNIntSizeValue> size = kglPendingObject<KGLNIntSizeValue>(this, KGLKeyTiled2TileSize);
-    return size ? size->size() : KIntSize{0, 0};
-}
-
-void KGLTiledSprite2::setTileSize(const KIntSize& size) {
-    kglQueueValue(this, KGLNIntSizeValue::valueWith(size), KGLKeyTiled2TileSize);
-}
-
-int32_t KGLTiledSprite2::gridCount() {
-    KSmartPtr<KNumber> count = kglPendingObject<KNumber>(this, KGLKeyTiled2GridCount);
-    return count ? count->intValue() : m_grid.gridCount;
-}
-
-void KGLTiledSprite2::setGridCount(int32_t count) {
-    kglQueueValue(this, KNumber::numberWithInt(count), KGLKeyTiled2GridCount);
 }
 
 KIntRect KGLTiledSprite2::sourceRect() {
@@ -154,29 +90,10 @@ KIntRect KGLTiledSprite2::tileSourceRect(int64_t x, int64_t y) {
     return rect;
 }
 
-KGLTileGrid::SourceRect KGLTiledSprite2::sourceRectFunction() {
-    return [this](int64_t x, int64_t y) { return tileSourceRect(x, y); };
-}
-
 void KGLTiledSprite2::rebuildTiles() {
     KLocker<KRecursiveMutex> lock(m_grid.mutex());
     m_areaSize = KIntSize{m_sourceRect.width, m_sourceRect.height};
-    KGLRenderManager* manager = renderManager();
-    m_grid.rebuild(manager ? manager->stateManager() : nullptr, m_bitmap, m_areaSize, sourceRectFunction());
-}
-
-KMatrix KGLTiledSprite2::prepareSprite(KGLPrepareInfo* info) {
-    m_viewportOrigin = KPoint{info->viewport.x, info->viewport.y};
-    return KGLSprite::prepare(info);
-}
-
-KMatrix KGLTiledSprite2::prepare(KGLPrepareInfo* info) {
-    {
-        KLocker<KRecursiveMutex> lock(m_grid.mutex());
-        if (m_bitmap && m_grid.rebuildMark)
-            rebuildTiles();
-    }
-    return prepareSprite(info);
+    rebuildGrid(m_areaSize);
 }
 
 void KGLTiledSprite2::render(KGLRenderInfo* info) {
@@ -196,88 +113,5 @@ void KGLTiledSprite2::render(KGLRenderInfo* info) {
     tiles.initWithScaleAndTranslation(
         float(frame.width / double(area.width)), float(frame.height / double(area.height)), 1.0f,
         float(frame.x + origin.x - m_viewportOrigin.x), float(frame.y + origin.y - m_viewportOrigin.y), 0.0f);
-    KMatrix viewProjection, model, mvp;
-    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
-    KMatrix::multiply(model, m_worldMatrix, tiles);
-    KMatrix::multiply(mvp, viewProjection, model);
-    m_grid.draw(effect, mvp, alphaNonatomic());
-}
-
-// ---- KGLUpdatableTiledSprite2
-
-KGLUpdatableTiledSprite2::KGLUpdatableTiledSprite2() = default;
-
-bool KGLUpdatableTiledSprite2::setValueForKey(KObject* value, int32_t key) {
-    switch (key) {
-    case KGLKeyTiled2UpdateRequest:
-        updateTiles();
-        return true;
-    case KGLKeyTiled2Flag: {
-        KNumber* number = kQueryClass<KNumber>(static_cast<MObject*>(value));
-        m_flag = number && number->boolValue();
-        return true;
-    }
-    case KGLKeyTiled2DirtyRect:
-        if (KGLNIntRectValue* rect = kQueryClass<KGLNIntRectValue>(static_cast<MObject*>(value)))
-            addDirtyRectNonatomic(rect->rect());
-        return true;
-    default:
-        return KGLTiledSprite2::setValueForKey(value, key);
-    }
-}
-
-KSmartPtr<KObject> KGLUpdatableTiledSprite2::valueForKey(int32_t key) {
-    if (key == KGLKeyTiled2Flag)
-        return KSmartPtr<KObject>(KNumber::numberWithBool(m_flag).get());
-    return KGLTiledSprite2::valueForKey(key);
-}
-
-KMatrix KGLUpdatableTiledSprite2::prepare(KGLPrepareInfo* info) { return prepareSprite(info); }
-
-void KGLUpdatableTiledSprite2::setContentBitmapNonatomic(KBitmap* bitmap) {
-    KLocker<KRecursiveMutex> lock(m_grid.mutex());
-    m_bitmap = bitmap;
-}
-
-void KGLUpdatableTiledSprite2::rebuildTiles() {
-    KLocker<KRecursiveMutex> lock(m_grid.mutex());
-    KGLTiledSprite2::rebuildTiles();
-    m_dirty = KIntRect{0, 0, 0, 0};
-}
-
-void KGLUpdatableTiledSprite2::requestUpdate() { kglQueueValue(this, nullptr, KGLKeyTiled2UpdateRequest); }
-
-bool KGLUpdatableTiledSprite2::flag() { return kglPendingBool(this, KGLKeyTiled2Flag); }
-
-void KGLUpdatableTiledSprite2::setFlag(bool flag) {
-    kglQueueValue(this, KNumber::numberWithBool(flag), KGLKeyTiled2Flag);
-}
-
-void KGLUpdatableTiledSprite2::addDirtyRect(const KIntRect& rect) {
-    kglQueueValue(this, KGLNIntRectValue::valueWith(rect), KGLKeyTiled2DirtyRect);
-}
-
-void KGLUpdatableTiledSprite2::addDirtyRectNonatomic(const KIntRect& rect) {
-    KLocker<KRecursiveMutex> lock(m_grid.mutex());
-    if (m_dirty.width != 0 && m_dirty.height != 0)
-        m_dirty = KIntRect::unionRect(m_dirty, rect);
-    else
-        m_dirty = rect;
-}
-
-KIntRect KGLUpdatableTiledSprite2::dirtyRectNonatomic() {
-    KLocker<KRecursiveMutex> lock(m_grid.mutex());
-    return m_dirty;
-}
-
-void KGLUpdatableTiledSprite2::updateTiles() {
-    KLocker<KRecursiveMutex> lock(m_grid.mutex());
-    if (m_grid.rebuildMark) {
-        if (m_bitmap)
-            rebuildTiles();
-        return;
-    }
-    if (m_bitmap)
-        m_grid.updateRect(m_bitmap, m_dirty, sourceRectFunction());
-    m_dirty = KIntRect{0, 0, 0, 0};
+    drawTiles(info, effect, tiles);
 }

@@ -39,55 +39,22 @@ RDGServerSettings::RDGServerSettings(KKeychain* keychain) : RDGServerSettings(ke
     m_values->setObjectForKey(KNumber::trueNumber(), KSTR(kBypassLocalKey));
 }
 
-RDGServerSettings::RDGServerSettings(KKeychain* keychain, KDictionary* values) : KInherits(keychain, values) {}
+RDGServerSettings::RDGServerSettings(KKeychain* keychain, KDictionary* values) : VLGatewayEntry(keychain, values) {}
 
-KSmartPtr<RDGServerSettings> RDGServerSettings::initWithDictionary(KDictionary* dictionary, KKeychain* keychain) {
-    KSmartPtr<RDGServerSettings> gateway(new RDGServerSettings(keychain, dictionary));
-    gateway->loadCredentials();
-    return gateway;
-}
-
-KSmartPtr<KString> RDGServerSettings::keychainLabelPrefix() { return KSTR(kLabelPrefix); }
-
-const VLGatewaySettings::Layout& RDGServerSettings::layout() const {
-    static const Layout keys = {kUidKey,     kLabelPrefix,
-                                kFileKeys,   sizeof(kFileKeys) / sizeof(kFileKeys[0]),
-                                kSecretKeys, sizeof(kSecretKeys) / sizeof(kSecretKeys[0])};
-    return keys;
-}
-
-KSmartPtr<KObject> RDGServerSettings::copy() { return initWithDictionary(m_values, m_keychain); }
-
-void RDGServerSettings::saveCredentials() {
+const VLGatewaySettings::Layout RDGServerSettings::kLayout = {
+    kUidKey,
+    kLabelPrefix,
+    kFileKeys,
+    sizeof(kFileKeys) / sizeof(kFileKeys[0]),
+    kSecretKeys,
+    sizeof(kSecretKeys) / sizeof(kSecretKeys[0]),
+    kExchangeKeys,
+    sizeof(kExchangeKeys) / sizeof(kExchangeKeys[0]),
+    kUsernameKey,
+    kPasswordKey,
     // A gateway that logs in with the computer's credentials has none of its own to keep.
-    if (boolForKey(KSTR(kUseSameCredentialsKey)))
-        return;
-    KSmartPtr<KString> account = stringForKey(KSTR(kUsernameKey));
-    KSmartPtr<KData> data = VLKeychainEntry::dataOfText(stringForKey(KSTR(kPasswordKey)));
-    VLKeychainEntry::writeItem(m_keychain, keychainServiceName(), account, data);
-}
-
-void RDGServerSettings::loadCredentials() {
-    if (boolForKey(KSTR(kUseSameCredentialsKey)))
-        return;
-    KSmartPtr<KString> account;
-    KSmartPtr<KData> data;
-    if (!VLKeychainEntry::readItem(m_keychain, keychainServiceName(), account, data))
-        return;
-    if (account)
-        setValueForKey(account, KSTR(kUsernameKey));
-    if (KSmartPtr<KString> password = VLKeychainEntry::textOfData(data))
-        setValueForKey(password, KSTR(kPasswordKey));
-}
-
-KSmartPtr<KMutableDictionary> RDGServerSettings::exportDictionary() {
-    return VLKeychainEntry::exportValues(m_values, kExchangeKeys, sizeof(kExchangeKeys) / sizeof(kExchangeKeys[0]));
-}
-
-KResult RDGServerSettings::importDictionary(KDictionary* dictionary) {
-    VLKeychainEntry::importValues(this, dictionary, kExchangeKeys, sizeof(kExchangeKeys) / sizeof(kExchangeKeys[0]));
-    return 0;
-}
+    kUseSameCredentialsKey,
+};
 
 KSmartPtr<KString> RDGServerSettings::contentUID() {
     // Every device derives the same identifier for the same gateway, and the identifier travels

@@ -8,31 +8,19 @@
 
 K_CLASS_STATICS(RDGServerSettings);
 
-class RDGServerSettings : public KInherits<VLGatewaySettings, RDGServerSettings_statics::typeNameVal> {
+class RDGServerSettings : public VLGatewayEntry<RDGServerSettings, RDGServerSettings_statics::typeNameVal> {
 public:
     // A new gateway: a new uid, and the computer's own credentials for the gateway login.
     explicit RDGServerSettings(KKeychain* keychain);
-    // A gateway read back from its entry file, its credentials read from the keychain.
-    static KSmartPtr<RDGServerSettings> initWithDictionary(KDictionary* dictionary, KKeychain* keychain);
 
-    static KSmartPtr<KString> keychainLabelPrefix();
-
-    KSmartPtr<KObject> copy() override;
     KSmartPtr<KArray> formModel(KString* kind, KObject* options) override;
     KSmartPtr<KArray> validate() override;
 
-    void saveCredentials() override;
-    KSmartPtr<KMutableDictionary> exportDictionary() override;
-    KResult importDictionary(KDictionary* dictionary) override;
     KSmartPtr<KString> contentUID() override;
     KSmartPtr<KString> displayTitle() override;
 
-    // Nothing is read while the gateway uses the computer's credentials.
-    void loadCredentials() override;
-
-protected:
-    const Layout& layout() const override;
-
 private:
+    friend class VLGatewayEntry<RDGServerSettings, RDGServerSettings_statics::typeNameVal>;
     RDGServerSettings(KKeychain* keychain, KDictionary* values);
+    static const Layout kLayout;
 };

@@ -63,130 +63,95 @@ const SizeProfile kSizeProfiles[] = {
     {"rdp.desktopSizeProfile800x600", 800, 600},
 };
 
-// Payload key of the keychain item, and the settings key it holds.
-struct CredentialField {
-    const char* payloadKey;
-    const char* settingsKey;
+using CredentialField = RFBServerSettings::CredentialField;
+
+// The carried gateway's secrets travel while it is switched on, and follow its own store flag.
+const CredentialField kItemFields[] = {
+    {"rdpDomain", "rdp.domain", nullptr, nullptr},
+    {"rdpUsername", "rdp.username", nullptr, nullptr},
+    {"rdpPassword", "rdp.password", nullptr, nullptr},
+    {"rdpGatewayDomain", "rdp.tsgDomain", "rdp.tsgEnabled", "rdp.tsgNeedStoreAuth"},
+    {"rdpGatewayUsername", "rdp.tsgUsername", "rdp.tsgEnabled", "rdp.tsgNeedStoreAuth"},
+    {"rdpGatewayPassword", "rdp.tsgPassword", "rdp.tsgEnabled", "rdp.tsgNeedStoreAuth"},
 };
 
-const CredentialField kEntryCredentials[] = {
-    {"rdpDomain", "rdp.domain"}, {"rdpUsername", "rdp.username"}, {"rdpPassword", "rdp.password"}};
-const CredentialField kGatewayCredentials[] = {{"rdpGatewayDomain", "rdp.tsgDomain"},
-                                               {"rdpGatewayUsername", "rdp.tsgUsername"},
-                                               {"rdpGatewayPassword", "rdp.tsgPassword"}};
+// Forgetting the login keeps the names and forgets the certificates.
+const char* const kClearedKeys[] = {"rdp.password", "rdp.tsgPassword", "rdp.certStore"};
+
+// The carried gateway's keys are written only while it is switched on, the RemoteApp keys
+// only in RemoteApp mode.
+const RFBServerSettings::FileKey kPersistentKeys[] = {
+    {"rdp.port", nullptr},
+    {"rdp.tsgEnabled", nullptr},
+    {"rdp.tsgHost", "rdp.tsgEnabled"},
+    {"rdp.tsgPort", "rdp.tsgEnabled"},
+    {"rdp.tsgBypassLocal", "rdp.tsgEnabled"},
+    {"rdp.tsgUseSameCredentials", "rdp.tsgEnabled"},
+    {"rdpTsg.UID", nullptr},
+    {"rdp.remoteAppMode", nullptr},
+    {"rdp.remoteAppProgram", "rdp.remoteAppMode"},
+    {"rdp.remoteAppCmdLine", "rdp.remoteAppMode"},
+    {"rdp.remoteAppWorkDir", "rdp.remoteAppMode"},
+    {"rdp.tsmfEnabled", nullptr},
+    {"rdp.alternateShell", nullptr},
+    {"rdp.shellWorkingDirectory", nullptr},
+    {"droid.keyboardType", nullptr},
+};
+
+const char* const kDeviceKeys[] = {
+    // The user's "don't store my password" choice is kept on the device: were it memory only,
+    // the entry read back would answer true and save a password typed later against it.
+    "rdp.needStoreAuth",
+    "rdp.tsgNeedStoreAuth",
+    "rdp.desktopSizeProfile",
+    "rdp.desktopScaleProfile",
+    "rdp.desktopWidth",
+    "rdp.desktopHeight",
+    "rdp.consoleSession",
+    "rdp.performanceProfile",
+    "rdp.colorDepth",
+    "rdp.enableWallpaper",
+    "rdp.enableFullWindowDrag",
+    "rdp.enableMenuAnimations",
+    "rdp.enableTheming",
+    "rdp.enableCursorShadow",
+    "rdp.enableCursorSettings",
+    "rdp.enableFontSmoothing",
+    "rdp.enableDesktopComposition",
+    "rdp.keyboardMode",
+    "serverKeyboardLayout",
+    "rdp.enableNSCodec",
+    "rdp.enableRemoteFX",
+    "rdp.RemoteFXMode",
+    "rdp.enableEGFX",
+    "rdp.optimizeForRetina",
+    "rdp.redirectSound",
+    "rdp.redirectSoundRecording",
+    "rdp.redirectPrinters",
+    "rdp.redirectFilesMode",
+    "rdp.redirectDisksCustomFolder",
+    "rdp.redirectDisksCustomFolderBookmark",
+    "rdp.compression",
+    "rdp.certStore",
+};
+
+const char* const kSecretKeys[] = {"rdp.domain",      "rdp.username",    "rdp.password",
+                                   "rdp.tsgUsername", "rdp.tsgPassword", "rdp.tsgDomain"};
+
+const RFBServerSettings::ProtocolKeys kProtocolKeys = {
+    "connectionTypeRDP", "RDP",     "rdp.port",  3389,        "rdp.needStoreAuth", kPersistentKeys,
+    kDeviceKeys,         kDefaults, kSecretKeys, kItemFields, kClearedKeys,
+};
 
 }  // namespace
 
-bool RDPSettings::acceptsConnectionType(KString* type) { return isEqualText(type, "connectionTypeRDP"); }
-
-void RDPSettings::addPersistentProperties(KMutableArray* keys) {
-    keys->addObject(KSTR("rdp.port"));
-    keys->addObject(KSTR("rdp.tsgEnabled"));
-    if (boolForKey(KSTR("rdp.tsgEnabled")))
-        for (const char* key : {"rdp.tsgHost", "rdp.tsgPort", "rdp.tsgBypassLocal", "rdp.tsgUseSameCredentials"})
-            keys->addObject(KSTR(key));
-    keys->addObject(KSTR("rdpTsg.UID"));
-    keys->addObject(KSTR("rdp.remoteAppMode"));
-    if (boolForKey(KSTR("rdp.remoteAppMode")))
-        for (const char* key : {"rdp.remoteAppProgram", "rdp.remoteAppCmdLine", "rdp.remoteAppWorkDir"})
-            keys->addObject(KSTR(key));
-    for (const char* key : {"rdp.tsmfEnabled", "rdp.alternateShell", "rdp.shellWorkingDirectory", "droid.keyboardType"})
-        keys->addObject(KSTR(key));
-}
-
-void RDPSettings::addDeviceProperties(KMutableArray* keys) {
-    // The user's "don't store my password" choice is kept on the device: were it memory only,
-    // the entry read back would answer true and save a password typed later against it.
-    keys->addObject(KSTR("rdp.needStoreAuth"));
-    for (const char* key : {"rdp.tsgNeedStoreAuth",
-                            "rdp.desktopSizeProfile",
-                            "rdp.desktopScaleProfile",
-                            "rdp.desktopWidth",
-                            "rdp.desktopHeight",
-                            "rdp.consoleSession",
-                            "rdp.performanceProfile",
-                            "rdp.colorDepth",
-                            "rdp.enableWallpaper",
-                            "rdp.enableFullWindowDrag",
-                            "rdp.enableMenuAnimations",
-                            "rdp.enableTheming",
-                            "rdp.enableCursorShadow",
-                            "rdp.enableCursorSettings",
-                            "rdp.enableFontSmoothing",
-                            "rdp.enableDesktopComposition",
-                            "rdp.keyboardMode",
-                            "serverKeyboardLayout",
-                            "rdp.enableNSCodec",
-                            "rdp.enableRemoteFX",
-                            "rdp.RemoteFXMode",
-                            "rdp.enableEGFX",
-                            "rdp.optimizeForRetina",
-                            "rdp.redirectSound",
-                            "rdp.redirectSoundRecording",
-                            "rdp.redirectPrinters",
-                            "rdp.redirectFilesMode",
-                            "rdp.redirectDisksCustomFolder",
-                            "rdp.redirectDisksCustomFolderBookmark",
-                            "rdp.compression",
-                            "rdp.certStore"})
-        keys->addObject(KSTR(key));
-}
-
-KSmartPtr<KObject> RDPSettings::defaultValueForKeyInternal(KString* key) { return defaultValueInTable(kDefaults, key); }
+const RFBServerSettings::ProtocolKeys* RDPSettings::protocolKeys() { return &kProtocolKeys; }
 
 // ---- Credentials.
-
-void RDPSettings::saveCredentialsInternal(KMutableDictionary* credentials) {
-    if (needStoreAuth())
-        for (const CredentialField& field : kEntryCredentials) {
-            KSmartPtr<KString> value = stringForKey(KSTR(field.settingsKey));
-            if (value)
-                credentials->setObjectForKey(value, KSTR(field.payloadKey));
-        }
-    if (boolForKey(KSTR("rdp.tsgEnabled")) && boolForKey(KSTR("rdp.tsgNeedStoreAuth")))
-        for (const CredentialField& field : kGatewayCredentials) {
-            KSmartPtr<KString> value = stringForKey(KSTR(field.settingsKey));
-            if (value)
-                credentials->setObjectForKey(value, KSTR(field.payloadKey));
-        }
-}
-
-void RDPSettings::loadCredentialsInternal(KDictionary* credentials) {
-    if (!credentials)
-        return;
-    for (const CredentialField& field : kEntryCredentials) {
-        KSmartPtr<KString> value = credentials->stringForKey(KSTR(field.payloadKey));
-        if (value)
-            setValueForKey(value, KSTR(field.settingsKey));
-    }
-    if (!boolForKey(KSTR("rdp.tsgEnabled")))
-        return;
-    for (const CredentialField& field : kGatewayCredentials) {
-        KSmartPtr<KString> value = credentials->stringForKey(KSTR(field.payloadKey));
-        if (value)
-            setValueForKey(value, KSTR(field.settingsKey));
-    }
-}
 
 bool RDPSettings::needStoreAuth() {
     KSmartPtr<KNumber> flag = numberForKey(KSTR("rdp.needStoreAuth"));
     return !flag || flag->boolValue();
-}
-
-void RDPSettings::setNeedStoreAuth(bool flag) {
-    markCredentialsChanged();
-    setBoolForKey(flag, KSTR("rdp.needStoreAuth"));
-}
-
-KSmartPtr<KArray> RDPSettings::credentialKeys() {
-    return credentialKeysWith(
-        {"rdp.domain", "rdp.username", "rdp.password", "rdp.tsgUsername", "rdp.tsgPassword", "rdp.tsgDomain"});
-}
-
-void RDPSettings::clearAuthInfo() {
-    markCredentialsChanged();
-    for (const char* key : {"rdp.password", "rdp.tsgPassword", "rdp.certStore"})
-        setValueForKey(nullptr, KSTR(key));
 }
 
 void RDPSettings::clearUnstoredAuthInfo() {
@@ -201,13 +166,6 @@ void RDPSettings::clearUnstoredAuthInfo() {
 
 // ---- Shared operations.
 
-int64_t RDPSettings::port() {
-    KSmartPtr<KNumber> stored = numberForKey(KSTR("rdp.port"));
-    return stored ? static_cast<int64_t>(stored->intValue()) : 3389;
-}
-
-void RDPSettings::setPort(int64_t newPort) { storeDirect(KNumber::numberWithLongLong(newPort), "rdp.port"); }
-
 KSmartPtr<KString> RDPSettings::authUsername() {
     ensureCredentialsLoaded();
     KSmartPtr<KString> domain = m_values->stringForKey(KSTR("rdp.domain"));
@@ -219,8 +177,6 @@ KSmartPtr<KString> RDPSettings::authUsername() {
     return KString::stringWithUTF8Format("%K\\%K", static_cast<KObject*>(domain.get()),
                                          static_cast<KObject*>(user.get()));
 }
-
-KSmartPtr<KString> RDPSettings::protocolName() { return KSTR("RDP"); }
 
 KResult RDPSettings::desktopSize(KIntSize* size) {
     KSmartPtr<KString> profile = stringForKey(KSTR("rdp.desktopSizeProfile"));

@@ -17,29 +17,6 @@ K_CLASS_STATICS(RDPSettings);
 
 class RDPSettings : public KInherits<RFBServerSettings, RDPSettings_statics::typeNameVal> {
 public:
-    RDPSettings() = default;
-
-    KSmartPtr<KDictionary> formDescription(KString* key) override;
-    KSmartPtr<KArray> validate() override;
-
-    bool acceptsConnectionType(KString* type) override;
-    void addPersistentProperties(KMutableArray* keys) override;
-    void addDeviceProperties(KMutableArray* keys) override;
-    KSmartPtr<KObject> defaultValueForKeyInternal(KString* key) override;
-    void loadCredentialsInternal(KDictionary* credentials) override;
-    void saveCredentialsInternal(KMutableDictionary* credentials) override;
-    bool needStoreAuth() override;
-    void setNeedStoreAuth(bool flag) override;
-    KSmartPtr<KArray> credentialKeys() override;
-    void clearAuthInfo() override;
-    void clearUnstoredAuthInfo() override;
-    void applyURLParameters(KDictionary* parameters) override;
-    int64_t port() override;
-    void setPort(int64_t port) override;
-    // "DOMAIN\user", or the user name alone without a domain; null without a user name.
-    KSmartPtr<KString> authUsername() override;
-    KSmartPtr<KString> protocolName() override;
-
     // The size of the chosen profile; -1 (size untouched) for the profiles where the session
     // picks the size itself.
     KResult desktopSize(KIntSize* size);
@@ -52,6 +29,19 @@ public:
     // from now on. The caller stores the gateway unless one with that uid exists already.
     // Null (and no change) when the entry carries no gateway.
     KSmartPtr<RDGServerSettings> migrateEmbeddedGateway();
+
+    // ---- The entry base's operations.
+    KSmartPtr<KDictionary> formDescription(KString* key) override;
+    KSmartPtr<KArray> validate() override;
+
+    // Port 3389 when none is stored; the carried gateway's keys and secrets only while it is on.
+    const ProtocolKeys* protocolKeys() override;
+    // True unless "rdp.needStoreAuth" is stored false.
+    bool needStoreAuth() override;
+    void clearUnstoredAuthInfo() override;
+    void applyURLParameters(KDictionary* parameters) override;
+    // "DOMAIN\user", or the user name alone without a domain; null without a user name.
+    KSmartPtr<KString> authUsername() override;
 
 private:
     // The parameters that would weaken the connection's security or share local resources

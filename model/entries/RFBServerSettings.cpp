@@ -100,16 +100,53 @@ void RFBServerSettings::applyDefaults() {
         m_values->setObjectForKey(KSTR("agent.useAgentNone"), KSTR("agent.useAgentKind"));
 }
 
-// ---- Operations of the protocol classes; the base has none of their keys.
+// ---- Operations of the protocol classes, answered from their keys; the base has none.
 
-bool RFBServerSettings::acceptsConnectionType(KString* type) { return type == nullptr; }
-void RFBServerSettings::addPersistentProperties(KMutableArray*) {}
-void RFBServerSettings::addDeviceProperties(KMutableArray*) {}
-KSmartPtr<KObject> RFBServerSettings::defaultValueForKeyInternal(KString*) { return nullptr; }
-int64_t RFBServerSettings::port() { return 0; }
-void RFBServerSettings::setPort(int64_t) {}
+const RFBServerSettings::ProtocolKeys* RFBServerSettings::protocolKeys() { return nullptr; }
+
+bool RFBServerSettings::acceptsConnectionType(KString* type) {
+    const ProtocolKeys* keys = protocolKeys();
+    return keys ? isEqualText(type, keys->connectionType) : type == nullptr;
+}
+
+void RFBServerSettings::addPersistentProperties(KMutableArray* keys) {
+    if (const ProtocolKeys* protocol = protocolKeys())
+        for (const FileKey& row : protocol->persistentKeys)
+            if (!row.onlyWith || boolForKey(KSTR(row.onlyWith)))
+                keys->addObject(KSTR(row.key));
+}
+
+void RFBServerSettings::addDeviceProperties(KMutableArray* keys) {
+    if (const ProtocolKeys* protocol = protocolKeys())
+        for (const char* key : protocol->deviceKeys)
+            keys->addObject(KSTR(key));
+}
+
+KSmartPtr<KObject> RFBServerSettings::defaultValueForKeyInternal(KString* key) {
+    const ProtocolKeys* keys = protocolKeys();
+    return keys ? defaultValueInTable(keys->defaults.first, keys->defaults.count, key) : nullptr;
+}
+
+int64_t RFBServerSettings::port() {
+    const ProtocolKeys* keys = protocolKeys();
+    if (!keys)
+        return 0;
+    KSmartPtr<KNumber> stored = numberForKey(KSTR(keys->portKey));
+    return stored ? static_cast<int64_t>(stored->intValue()) : keys->standardPort;
+}
+
+void RFBServerSettings::setPort(int64_t port) {
+    if (const ProtocolKeys* keys = protocolKeys())
+        storeDirect(KNumber::numberWithLongLong(port), keys->portKey);
+}
+
 KSmartPtr<KString> RFBServerSettings::authUsername() { return nullptr; }
-KSmartPtr<KString> RFBServerSettings::protocolName() { return KSTR(""); }
+
+KSmartPtr<KString> RFBServerSettings::protocolName() {
+    const ProtocolKeys* keys = protocolKeys();
+    return KSTR(keys ? keys->protocolName : "");
+}
+
 void RFBServerSettings::normalizeValues() { applyDefaults(); }
 
 // ---- Shared keys.

@@ -6,6 +6,7 @@
 #include "entries/VLCommonSettings.h"
 
 #include <initializer_list>
+#include <vector>
 
 class KKeychain;
 class SSHServerSettings;
@@ -213,6 +214,54 @@ public:
         return defaultValueInTable(table, N, key);
     }
 
+    // ---- What a protocol class says of its keys. The operations above answer from it: the
+    // class overrides only those where its entries follow rules of their own.
+    template <class Row>
+    struct Rows {
+        const Row* first = nullptr;
+        size_t count = 0;
+        constexpr Rows() = default;
+        template <size_t N>
+        constexpr Rows(const Row (&rows)[N]) : first(rows), count(N) {}
+        const Row* begin() const { return first; }
+        const Row* end() const { return first + count; }
+    };
+    // A key of the entry file; with a switch, only while that flag is on.
+    struct FileKey {
+        const char* key;
+        const char* onlyWith;
+    };
+    // A secret as the keychain item keeps it: the item's key and the entry's. With a switch, only
+    // while that flag is on; it is saved while its own store flag is on, or without one, while
+    // the entry keeps its secrets (needStoreAuth).
+    struct CredentialField {
+        const char* itemKey;
+        const char* settingsKey;
+        const char* onlyWith;
+        const char* storedWith;
+    };
+    struct ProtocolKeys {
+        // The one connection type the class takes, and the protocol's name in titles.
+        const char* connectionType;
+        const char* protocolName;
+        // The port (read as 32 bits, stored directly), and what answers while none is stored.
+        const char* portKey;
+        int64_t standardPort;
+        // The user's choice whether the secrets are kept.
+        const char* needStoreAuthKey;
+        Rows<FileKey> persistentKeys;
+        Rows<const char*> deviceKeys;
+        Rows<DefaultValue> defaults;
+        // The protocol's secrets, after the tunnel's.
+        Rows<const char*> secretKeys;
+        // The secrets that the keychain item carries.
+        Rows<CredentialField> itemFields;
+        // What forgetting the login removes.
+        Rows<const char*> clearedKeys;
+    };
+    // Null: the entry has no protocol keys (the base answers for entries of no known type).
+    virtual const ProtocolKeys* protocolKeys();
+
 protected:
     // For the protocol classes' credential setters: the next save writes the keychain item.
     void markCredentialsChanged() { m_credentialsChanged = true; }
@@ -230,8 +279,6 @@ protected:
     // protocol takes numbers only, as decimal text. Nothing changes when the URL names neither.
     enum class URLPortForm { NumberOrText, NumberOnly };
     void applyURLPort(KDictionary* parameters, const char* key, URLPortForm form = URLPortForm::NumberOrText);
-    // The base's secrets followed by the protocol's own.
-    KSmartPtr<KMutableArray> credentialKeysWith(std::initializer_list<const char*> keys);
     // The tunnel's part of clearUnstoredAuthInfo, for a protocol class that decides about its
     // own secrets in its own way.
     void clearUnstoredTunnelAuthInfo();
@@ -244,6 +291,8 @@ private:
     KSmartPtr<KDictionary> displayChoiceFormItem(const DisplayKeys* keys);
     static KSmartPtr<RFBServerSettings> newSettingsForType(KString* type);
     bool isCredentialKey(KString* key);
+    // The keychain item's fields whose switch is on; for saving, only those the entry keeps.
+    std::vector<CredentialField> itemFieldsInUse(bool saving);
     KSmartPtr<KMutableDictionary> dictionaryForKeys(KArray* keys);
     bool flagValue(const char* key);
 

@@ -7,6 +7,8 @@
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
 
+#include <vector>
+
 namespace {
 
 const char* const kModule = "RFBServerSettings";
@@ -17,10 +19,44 @@ bool isEmpty(KString* string) { return !string || string->length() == 0; }
 
 }  // namespace
 
-void RFBServerSettings::loadCredentialsInternal(KDictionary*) {}
-void RFBServerSettings::saveCredentialsInternal(KMutableDictionary*) {}
+std::vector<RFBServerSettings::CredentialField> RFBServerSettings::itemFieldsInUse(bool saving) {
+    std::vector<CredentialField> fields;
+    if (const ProtocolKeys* keys = protocolKeys())
+        for (const CredentialField& field : keys->itemFields) {
+            if (field.onlyWith && !boolForKey(KSTR(field.onlyWith)))
+                continue;
+            if (saving && !(field.storedWith ? boolForKey(KSTR(field.storedWith)) : needStoreAuth()))
+                continue;
+            fields.push_back(field);
+        }
+    return fields;
+}
+
+void RFBServerSettings::loadCredentialsInternal(KDictionary* credentials) {
+    if (!credentials)
+        return;
+    for (const CredentialField& field : itemFieldsInUse(false))
+        if (KSmartPtr<KString> value = credentials->stringForKey(KSTR(field.itemKey)))
+            setValueForKey(value, KSTR(field.settingsKey));
+}
+
+void RFBServerSettings::saveCredentialsInternal(KMutableDictionary* credentials) {
+    if (!credentials)
+        return;
+    for (const CredentialField& field : itemFieldsInUse(true))
+        if (KSmartPtr<KString> value = stringForKey(KSTR(field.settingsKey)))
+            credentials->setObjectForKey(value, KSTR(field.itemKey));
+}
+
 bool RFBServerSettings::needStoreAuth() { return false; }
-void RFBServerSettings::setNeedStoreAuth(bool) {}
+
+void RFBServerSettings::setNeedStoreAuth(bool flag) {
+    const ProtocolKeys* keys = protocolKeys();
+    if (!keys)
+        return;
+    markCredentialsChanged();
+    setBoolForKey(flag, KSTR(keys->needStoreAuthKey));
+}
 
 KSmartPtr<KArray> RFBServerSettings::credentialKeys() {
     // The private key's content is a secret like the others: it travels in the keychain item,
@@ -29,16 +65,19 @@ KSmartPtr<KArray> RFBServerSettings::credentialKeys() {
     keys->addObject(KSTR("ssh.tunnelPassword"));
     keys->addObject(KSTR("ssh.tunnelPublicKeyPassphrase"));
     keys->addObject(KSTR("ssh.tunnelPrivateKeyPathContent"));
+    if (const ProtocolKeys* protocol = protocolKeys())
+        for (const char* key : protocol->secretKeys)
+            keys->addObject(KSTR(key));
     return keys;
 }
 
-void RFBServerSettings::clearAuthInfo() {}
-
-KSmartPtr<KMutableArray> RFBServerSettings::credentialKeysWith(std::initializer_list<const char*> keys) {
-    KSmartPtr<KMutableArray> all = KMutableArray::arrayWithArray(RFBServerSettings::credentialKeys());
-    for (const char* key : keys)
-        all->addObject(KSTR(key));
-    return all;
+void RFBServerSettings::clearAuthInfo() {
+    const ProtocolKeys* keys = protocolKeys();
+    if (!keys || keys->clearedKeys.count == 0)
+        return;
+    markCredentialsChanged();
+    for (const char* key : keys->clearedKeys)
+        setValueForKey(nullptr, KSTR(key));
 }
 
 void RFBServerSettings::clearUnstoredTunnelAuthInfo() {

@@ -56,6 +56,38 @@ const DefaultValue kDefaults[] = {
     {"vnc.allowUnencryptedPasswords", DefaultValue::Flag, 0, nullptr},
 };
 
+const RFBServerSettings::FileKey kPersistentKeys[] = {
+    {"port", nullptr},
+    {"ard.port", nullptr},
+    {"securityType", nullptr},
+    {"serverType", nullptr},
+    {"hostOS", nullptr},
+    {"vnc.keyboardMode", nullptr},
+    {"apple.keyboardModeSendClipboard", nullptr},
+    {"apple.autoUpdateFramebuffer", nullptr},
+    {"droid.keyboardType", nullptr},
+    {"serverKeyboardLayout", nullptr},
+    {"wantsCursorBitmap", nullptr},
+    {"wantsCursorPosition", nullptr},
+};
+
+const char* const kDeviceKeys[] = {"generic.preferredEncodings", "generic.preferredBpp", "apple.qualityLevel",
+                                   "apple.serverScalingEnabled", "apple.encryptionMode", "vnc.keyboardType",
+                                   "apple.activeDisplayID",
+                                   // The user's "don't store my password" has to outlive the session, or the next
+                                   // password typed for this computer would land in the keychain against that choice.
+                                   // It stays on the device because the keychain item it governs does too.
+                                   "needStoreAuth"};
+
+const char* const kSecretKeys[] = {"vncPassword",    "apple.username", "apple.password", "ultra.username",
+                                   "ultra.password", "plain.username", "plain.password"};
+
+// The keychain item's keys follow the security type (loadCredentialsInternal).
+const RFBServerSettings::ProtocolKeys kProtocolKeys = {
+    "connectionTypeVNC", "VNC", "port", kStandardPort, "needStoreAuth", kPersistentKeys, kDeviceKeys, kDefaults,
+    kSecretKeys,         {},    {},
+};
+
 KSmartPtr<KMutableArray> defaultEncodings() {
     KSmartPtr<KMutableArray> list = KMutableArray::array();
     for (int32_t number : kDefaultEncodings) {
@@ -170,31 +202,9 @@ void RFBSettings::normalizeValues() {
 
 // ---- Operations of the entry base.
 
-bool RFBSettings::acceptsConnectionType(KString* type) { return isEqualText(type, "connectionTypeVNC"); }
-
-void RFBSettings::addPersistentProperties(KMutableArray* keys) {
-    for (const char* key : {"port", "ard.port", "securityType", "serverType", "hostOS", "vnc.keyboardMode",
-                            "apple.keyboardModeSendClipboard", "apple.autoUpdateFramebuffer", "droid.keyboardType",
-                            "serverKeyboardLayout", "wantsCursorBitmap", "wantsCursorPosition"})
-        keys->addObject(KSTR(key));
-}
-
-void RFBSettings::addDeviceProperties(KMutableArray* keys) {
-    for (const char* key :
-         {"generic.preferredEncodings", "generic.preferredBpp", "apple.qualityLevel", "apple.serverScalingEnabled",
-          "apple.encryptionMode", "vnc.keyboardType", "apple.activeDisplayID"})
-        keys->addObject(KSTR(key));
-    // The user's "don't store my password" has to outlive the session, or the next password
-    // typed for this computer would land in the keychain against that choice. It stays on the
-    // device because the keychain item it governs does too.
-    keys->addObject(KSTR("needStoreAuth"));
-}
+const RFBServerSettings::ProtocolKeys* RFBSettings::protocolKeys() { return &kProtocolKeys; }
 
 KSmartPtr<KObject> RFBSettings::defaultValueForKeyInternal(KString* key) {
-    if (!key)
-        return nullptr;
-    if (KSmartPtr<KObject> value = defaultValueInTable(kDefaults, key))
-        return value;
     // A new list on every request: callers may keep or change what they get.
     if (keyIs(key, "generic.preferredEncodings"))
         return defaultEncodings();
@@ -285,16 +295,6 @@ bool RFBSettings::needStoreAuth() {
            type != RFBSecurityAppleAskUserEncrypted;
 }
 
-void RFBSettings::setNeedStoreAuth(bool flag) {
-    markCredentialsChanged();
-    setBoolForKey(flag, KSTR("needStoreAuth"));
-}
-
-KSmartPtr<KArray> RFBSettings::credentialKeys() {
-    return credentialKeysWith({"vncPassword", "apple.username", "apple.password", "ultra.username", "ultra.password",
-                               "plain.username", "plain.password"});
-}
-
 void RFBSettings::clearAuthInfo() {
     setSecurityType(kSecurityAskIfNeeded);
     setVncPassword(nullptr);
@@ -336,13 +336,6 @@ void RFBSettings::applyURLParameters(KDictionary* parameters) {
     }
     RFBServerSettings::applyURLParameters(parameters);
 }
-
-int64_t RFBSettings::port() {
-    KSmartPtr<KNumber> number = numberForKey(KSTR("port"));
-    return number ? number->intValue() : kStandardPort;
-}
-
-void RFBSettings::setPort(int64_t port) { storeDirect(KNumber::numberWithLongLong(port), "port"); }
 
 KSmartPtr<KString> RFBSettings::authUsername() {
     switch (securityType()) {

@@ -10,26 +10,21 @@ K_CLASS_STATICS(RFBSettings);
 
 class RFBSettings : public KInherits<RFBServerSettings, RFBSettings_statics::typeNameVal> {
 public:
-    RFBSettings() = default;
-
     KSmartPtr<KObject> valueForKey(KString* key) override;
     KResult setValueForKey(KObject* value, KString* key) override;
     KSmartPtr<KDictionary> formDescription(KString* key) override;
     KSmartPtr<KArray> validate() override;
 
-    bool acceptsConnectionType(KString* type) override;
-    void addPersistentProperties(KMutableArray* keys) override;
-    void addDeviceProperties(KMutableArray* keys) override;
+    // Port 5900 when none is stored.
+    const ProtocolKeys* protocolKeys() override;
+    // The default encodings are a new list on every request.
     KSmartPtr<KObject> defaultValueForKeyInternal(KString* key) override;
+    // The keychain item holds the login of the security type only.
     void loadCredentialsInternal(KDictionary* credentials) override;
     void saveCredentialsInternal(KMutableDictionary* credentials) override;
     bool needStoreAuth() override;
-    void setNeedStoreAuth(bool flag) override;
-    KSmartPtr<KArray> credentialKeys() override;
     void clearAuthInfo() override;
     void applyURLParameters(KDictionary* parameters) override;
-    int64_t port() override;
-    void setPort(int64_t port) override;
     KSmartPtr<KString> authUsername() override;
     const DisplayKeys* displayKeys() override;
     KSmartPtr<KString> protocolName() override;

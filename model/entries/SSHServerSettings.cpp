@@ -196,24 +196,17 @@ SSHServerSettings::SSHServerSettings(KKeychain* keychain) : SSHServerSettings(ke
     m_values->setObjectForKey(KSTR(kAuthPassword), KSTR(kAuthTypeKey));
 }
 
-SSHServerSettings::SSHServerSettings(KKeychain* keychain, KDictionary* values) : KInherits(keychain, values) {}
+SSHServerSettings::SSHServerSettings(KKeychain* keychain, KDictionary* values) : VLGatewayEntry(keychain, values) {}
 
-KSmartPtr<SSHServerSettings> SSHServerSettings::initWithDictionary(KDictionary* dictionary, KKeychain* keychain) {
-    KSmartPtr<SSHServerSettings> server(new SSHServerSettings(keychain, dictionary));
-    server->loadCredentials();
-    return server;
-}
-
-KSmartPtr<KString> SSHServerSettings::keychainLabelPrefix() { return KSTR(kLabelPrefix); }
-
-const VLGatewaySettings::Layout& SSHServerSettings::layout() const {
-    static const Layout keys = {kUidKey,     kLabelPrefix,
-                                kFileKeys,   sizeof(kFileKeys) / sizeof(kFileKeys[0]),
-                                kSecretKeys, sizeof(kSecretKeys) / sizeof(kSecretKeys[0])};
-    return keys;
-}
-
-KSmartPtr<KObject> SSHServerSettings::copy() { return initWithDictionary(m_values, m_keychain); }
+// The login lives in the item by the auth type's rules (saveCredentials).
+const VLGatewaySettings::Layout SSHServerSettings::kLayout = {
+    kUidKey,       kLabelPrefix,
+    kFileKeys,     sizeof(kFileKeys) / sizeof(kFileKeys[0]),
+    kSecretKeys,   sizeof(kSecretKeys) / sizeof(kSecretKeys[0]),
+    kExchangeKeys, sizeof(kExchangeKeys) / sizeof(kExchangeKeys[0]),
+    kUsernameKey,  kPasswordKey,
+    nullptr,
+};
 
 KSmartPtr<KString> SSHServerSettings::tunnelHost() { return m_values->stringForKey(KSTR(kHostKey)); }
 void SSHServerSettings::setTunnelHost(KString* host) { m_values->setValueForKey(host, KSTR(kHostKey)); }
@@ -300,8 +293,7 @@ void SSHServerSettings::loadCredentials() {
 }
 
 KSmartPtr<KMutableDictionary> SSHServerSettings::exportDictionary() {
-    KSmartPtr<KMutableDictionary> exported =
-        VLKeychainEntry::exportValues(m_values, kExchangeKeys, sizeof(kExchangeKeys) / sizeof(kExchangeKeys[0]));
+    KSmartPtr<KMutableDictionary> exported = VLGatewaySettings::exportDictionary();
     exported->setObjectForKey(isText(tunnelAuthType(), kAuthPassword) ? KSTR("password") : KSTR("public_key"),
                               KSTR("auth_type"));
     return exported;
@@ -324,7 +316,7 @@ KResult SSHServerSettings::importDictionary(KDictionary* dictionary) {
                 return KResultInvalidArguments;
         }
     }
-    VLKeychainEntry::importValues(this, dictionary, kExchangeKeys, sizeof(kExchangeKeys) / sizeof(kExchangeKeys[0]));
+    VLGatewaySettings::importDictionary(dictionary);
     setValueForKey(KSTR(password ? kAuthPassword : kAuthPublicKey), KSTR(kAuthTypeKey));
     if (password) {
         if (VLKeychainEntry::holdsKey(dictionary, "password"))

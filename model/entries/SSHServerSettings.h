@@ -7,26 +7,10 @@
 
 K_CLASS_STATICS(SSHServerSettings);
 
-class SSHServerSettings : public KInherits<VLGatewaySettings, SSHServerSettings_statics::typeNameVal> {
+class SSHServerSettings : public VLGatewayEntry<SSHServerSettings, SSHServerSettings_statics::typeNameVal> {
 public:
     // A new entry with a new "ssh.tunnelUID" and password authentication.
     explicit SSHServerSettings(KKeychain* keychain);
-    // An entry read back from its entry file, its secrets read from the keychain.
-    static KSmartPtr<SSHServerSettings> initWithDictionary(KDictionary* dictionary, KKeychain* keychain);
-
-    static KSmartPtr<KString> keychainLabelPrefix();
-
-    KSmartPtr<KObject> copy() override;
-    KSmartPtr<KArray> formModel(KString* kind, KObject* options) override;
-    KSmartPtr<KArray> validate() override;
-
-    void saveCredentials() override;
-    KSmartPtr<KMutableDictionary> exportDictionary() override;
-    KResult importDictionary(KDictionary* dictionary) override;
-    KSmartPtr<KString> contentUID() override;
-    KSmartPtr<KString> displayTitle() override;
-
-    void loadCredentials() override;
 
     KSmartPtr<KString> tunnelHost();
     void setTunnelHost(KString* host);
@@ -47,14 +31,25 @@ public:
     KSmartPtr<KString> tunnelPublicKeyPassphrase();
     void setTunnelPublicKeyPassphrase(KString* passphrase);
 
+    // ---- The gateway entry's operations.
+    KSmartPtr<KArray> formModel(KString* kind, KObject* options) override;
+    KSmartPtr<KArray> validate() override;
+
+    void saveCredentials() override;
+    void loadCredentials() override;
+    // The auth type as "password" or "public_key"; the secrets follow it on import.
+    KSmartPtr<KMutableDictionary> exportDictionary() override;
+    KResult importDictionary(KDictionary* dictionary) override;
+    KSmartPtr<KString> contentUID() override;
+    KSmartPtr<KString> displayTitle() override;
+
     // SHA-256 of the public half of a private key file in its SSH wire form (the fingerprint
     // ssh-keygen shows), the same whatever pass phrase or file format holds it; null when the
     // file holds no key that can be read.
     static KSmartPtr<KData> publicKeyFingerprint(KData* privateKey, KString* passphrase);
 
-protected:
-    const Layout& layout() const override;
-
 private:
+    friend class VLGatewayEntry<SSHServerSettings, SSHServerSettings_statics::typeNameVal>;
     SSHServerSettings(KKeychain* keychain, KDictionary* values);
+    static const Layout kLayout;
 };

@@ -34,12 +34,8 @@ VLCommonCredential::VLCommonCredential(KKeychain* keychain) : VLCommonCredential
     m_values->setObjectForKey(VLCommonSettings::newIdentifier(), KSTR(kUidKey));
 }
 
-VLCommonCredential::VLCommonCredential(KKeychain* keychain, KDictionary* values) : m_keychain(keychain) {
-    KSmartPtr<KObject> copied = values ? values->mutableCopy() : nullptr;
-    m_values = kQueryClass<KMutableDictionary>(copied);
-    if (!m_values)
-        m_values = KMutableDictionary::dictionary();
-}
+VLCommonCredential::VLCommonCredential(KKeychain* keychain, KDictionary* values)
+    : m_values(VLKeychainEntry::mutableValues(values)), m_keychain(keychain) {}
 
 VLCommonCredential::~VLCommonCredential() {
     m_values = nullptr;

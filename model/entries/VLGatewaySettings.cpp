@@ -3,12 +3,8 @@
 #include "KKeychain.h"
 #include "entries/VLKeychainEntry.h"
 
-VLGatewaySettings::VLGatewaySettings(KKeychain* keychain, KDictionary* values) : m_keychain(keychain) {
-    KSmartPtr<KObject> copied = values ? values->mutableCopy() : nullptr;
-    m_values = kQueryClass<KMutableDictionary>(copied);
-    if (!m_values)
-        m_values = KMutableDictionary::dictionary();
-}
+VLGatewaySettings::VLGatewaySettings(KKeychain* keychain, KDictionary* values)
+    : m_keychain(keychain), m_values(VLKeychainEntry::mutableValues(values)) {}
 
 VLGatewaySettings::~VLGatewaySettings() {
     m_keychain = nullptr;
@@ -61,3 +57,37 @@ KSmartPtr<KString> VLGatewaySettings::keychainServiceName() {
 }
 
 KSmartPtr<KMutableDictionary> VLGatewaySettings::values() { return m_values; }
+
+KSmartPtr<KMutableDictionary> VLGatewaySettings::exportDictionary() {
+    const Layout& keys = layout();
+    return VLKeychainEntry::exportValues(m_values, keys.exchangeKeys, keys.exchangeKeyCount);
+}
+
+KResult VLGatewaySettings::importDictionary(KDictionary* dictionary) {
+    const Layout& keys = layout();
+    VLKeychainEntry::importValues(this, dictionary, keys.exchangeKeys, keys.exchangeKeyCount);
+    return 0;
+}
+
+void VLGatewaySettings::saveCredentials() {
+    const Layout& keys = layout();
+    if (keys.borrowedLoginKey && boolForKey(KSTR(keys.borrowedLoginKey)))
+        return;
+    KSmartPtr<KString> account = stringForKey(KSTR(keys.usernameKey));
+    KSmartPtr<KData> data = VLKeychainEntry::dataOfText(stringForKey(KSTR(keys.passwordKey)));
+    VLKeychainEntry::writeItem(m_keychain, keychainServiceName(), account, data);
+}
+
+void VLGatewaySettings::loadCredentials() {
+    const Layout& keys = layout();
+    if (keys.borrowedLoginKey && boolForKey(KSTR(keys.borrowedLoginKey)))
+        return;
+    KSmartPtr<KString> account;
+    KSmartPtr<KData> data;
+    if (!VLKeychainEntry::readItem(m_keychain, keychainServiceName(), account, data))
+        return;
+    if (account)
+        setValueForKey(account, KSTR(keys.usernameKey));
+    if (KSmartPtr<KString> password = VLKeychainEntry::textOfData(data))
+        setValueForKey(password, KSTR(keys.passwordKey));
+}

@@ -50,6 +50,12 @@ KSmartPtr<KData> VLKeychainEntry::dataOfText(KString* text) {
     return text ? text->dataUsingEncoding(KStringEncodingUTF8) : nullptr;
 }
 
+KSmartPtr<KMutableDictionary> VLKeychainEntry::mutableValues(KDictionary* values) {
+    KSmartPtr<KObject> copied = values ? values->mutableCopy() : nullptr;
+    KSmartPtr<KMutableDictionary> mutableCopy(kQueryClass<KMutableDictionary>(copied));
+    return mutableCopy ? mutableCopy : KMutableDictionary::dictionary();
+}
+
 KSmartPtr<KMutableDictionary> VLKeychainEntry::copyKeys(KDictionary* values, const char* const* keys, size_t count) {
     KSmartPtr<KMutableDictionary> copied = KMutableDictionary::dictionary();
     for (size_t i = 0; i < count; ++i)

@@ -51,6 +51,8 @@ public:
 
     // A new dictionary with the listed keys that the values hold.
     static KSmartPtr<KMutableDictionary> copyKeys(KDictionary* values, const char* const* keys, size_t count);
+    // A mutable copy of an entry's values, or empty values for null (or anything but a dictionary).
+    static KSmartPtr<KMutableDictionary> mutableValues(KDictionary* values);
     // A new dictionary with the external keys of the values present, write-only keys left out.
     static KSmartPtr<KMutableDictionary> exportValues(KDictionary* values, const ExchangeKey* keys, size_t count);
     // A partial update through the model's own setValueForKey: only the external keys the

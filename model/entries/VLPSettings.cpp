@@ -12,9 +12,9 @@ const int64_t kDefaultPort = 5850;
 const uint32_t kNoDisplay = 0xFFFFFFFFu;
 const int32_t kDisplayModeKeyCount = 10;
 
-// Payload keys of the keychain item.
-const char* const kPayloadUsername = "vlpUsername";
-const char* const kPayloadPassword = "vlpPassword";
+// Keys of the keychain item.
+const char* const kItemUsername = "vlpUsername";
+const char* const kItemPassword = "vlpPassword";
 
 const char* const kDisplayModeKeys[kDisplayModeKeyCount] = {
     "vlp.display0ModeID", "vlp.display1ModeID", "vlp.display2ModeID", "vlp.display3ModeID", "vlp.display4ModeID",
@@ -64,14 +64,37 @@ KSmartPtr<KString> displayChoiceLabel(uint64_t index, int32_t width, int32_t hei
 const RFBServerSettings::DisplayKeys kDisplayKeys = {"vlp.display.list", "vlp.activeDisplayID", true, displayName,
                                                      displayChoiceLabel};
 
+// The auth type and the transport follow rules of their own (addPersistentProperties).
+const RFBServerSettings::FileKey kPersistentKeys[] = {{"vlp.port", nullptr}};
+
+const char* const kDeviceKeys[] = {
+    // The user's "don't store my password" choice is kept on the device: were it memory only,
+    // the entry read back would answer true and save a password typed later against it.
+    "vlp.needStoreAuth",    "vlp.enableH264",       "vlp.disableH264HWDec", "vlp.disableH264HWEnc", "vlp.enableHEVC",
+    "vlp.disableHEVCHWDec", "vlp.disableHEVCHWEnc", "vlp.enableScaling",    "vlp.enableSound",      "vlp.qualityLevel",
+    "vlp.activeDisplayID",  "vlp.enablePrinting",   "vlp.keyboardMode"};
+
+const char* const kSecretKeys[] = {"vlp.username", "vlp.password"};
+
+// Saved by the auth type's rules (saveCredentialsInternal).
+const RFBServerSettings::CredentialField kItemFields[] = {{kItemUsername, "vlp.username", nullptr, nullptr},
+                                                          {kItemPassword, "vlp.password", nullptr, nullptr}};
+
+const char* const kClearedKeys[] = {"vlp.authType", "vlp.username", "vlp.password"};
+
+const RFBServerSettings::ProtocolKeys kProtocolKeys = {
+    "connectionTypeVLP", "VUNE",    "vlp.port",  kDefaultPort, "vlp.needStoreAuth", kPersistentKeys,
+    kDeviceKeys,         kDefaults, kSecretKeys, kItemFields,  kClearedKeys,
+};
+
 }  // namespace
 
 // ---- Keys, lists and defaults.
 
-bool VLPSettings::acceptsConnectionType(KString* type) { return isEqualText(type, "connectionTypeVLP"); }
+const RFBServerSettings::ProtocolKeys* VLPSettings::protocolKeys() { return &kProtocolKeys; }
 
 void VLPSettings::addPersistentProperties(KMutableArray* keys) {
-    keys->addObject(KSTR("vlp.port"));
+    RFBServerSettings::addPersistentProperties(keys);
     // A type that only asks for one session's rights is not kept past the session.
     if (isStorableAuthType(intForKey(KSTR("vlp.authType"))))
         keys->addObject(KSTR("vlp.authType"));
@@ -79,18 +102,6 @@ void VLPSettings::addPersistentProperties(KMutableArray* keys) {
     if (isEqualText(useAgentKind(), "agent.useAgentNone"))
         keys->addObject(KSTR("vlp.protocol"));
 }
-
-void VLPSettings::addDeviceProperties(KMutableArray* keys) {
-    // The user's "don't store my password" choice is kept on the device: were it memory only,
-    // the entry read back would answer true and save a password typed later against it.
-    keys->addObject(KSTR("vlp.needStoreAuth"));
-    for (const char* key : {"vlp.enableH264", "vlp.disableH264HWDec", "vlp.disableH264HWEnc", "vlp.enableHEVC",
-                            "vlp.disableHEVCHWDec", "vlp.disableHEVCHWEnc", "vlp.enableScaling", "vlp.enableSound",
-                            "vlp.qualityLevel", "vlp.activeDisplayID", "vlp.enablePrinting", "vlp.keyboardMode"})
-        keys->addObject(KSTR(key));
-}
-
-KSmartPtr<KObject> VLPSettings::defaultValueForKeyInternal(KString* key) { return defaultValueInTable(kDefaults, key); }
 
 // ---- Credentials.
 
@@ -109,19 +120,6 @@ bool VLPSettings::hasAvailableAuthType(KArray* types) {
     return false;
 }
 
-KSmartPtr<KArray> VLPSettings::credentialKeys() { return credentialKeysWith({"vlp.username", "vlp.password"}); }
-
-void VLPSettings::loadCredentialsInternal(KDictionary* credentials) {
-    if (!credentials)
-        return;
-    KSmartPtr<KString> username = credentials->stringForKey(KSTR(kPayloadUsername));
-    KSmartPtr<KString> password = credentials->stringForKey(KSTR(kPayloadPassword));
-    if (username)
-        setValueForKey(username, KSTR("vlp.username"));
-    if (password)
-        setValueForKey(password, KSTR("vlp.password"));
-}
-
 void VLPSettings::saveCredentialsInternal(KMutableDictionary* credentials) {
     if (!credentials || !needStoreAuth())
         return;
@@ -129,29 +127,17 @@ void VLPSettings::saveCredentialsInternal(KMutableDictionary* credentials) {
     if (type == VLPAuthSystemLogon) {
         KSmartPtr<KString> username = stringForKey(KSTR("vlp.username"));
         if (username)
-            credentials->setObjectForKey(username, KSTR(kPayloadUsername));
+            credentials->setObjectForKey(username, KSTR(kItemUsername));
     } else if (type != VLPAuthAccessCode) {
         return;
     }
     KSmartPtr<KString> password = stringForKey(KSTR("vlp.password"));
     if (password)
-        credentials->setObjectForKey(password, KSTR(kPayloadPassword));
+        credentials->setObjectForKey(password, KSTR(kItemPassword));
 }
 
 bool VLPSettings::needStoreAuth() {
     return boolForKey(KSTR("vlp.needStoreAuth")) && isStorableAuthType(intForKey(KSTR("vlp.authType")));
-}
-
-void VLPSettings::setNeedStoreAuth(bool flag) {
-    markCredentialsChanged();
-    setBoolForKey(flag, KSTR("vlp.needStoreAuth"));
-}
-
-void VLPSettings::clearAuthInfo() {
-    markCredentialsChanged();
-    setValueForKey(nullptr, KSTR("vlp.authType"));
-    setValueForKey(nullptr, KSTR("vlp.username"));
-    setValueForKey(nullptr, KSTR("vlp.password"));
 }
 
 KSmartPtr<KString> VLPSettings::authUsername() { return credentialString("vlp.username"); }
@@ -164,8 +150,6 @@ int64_t VLPSettings::port() {
 }
 
 void VLPSettings::setPort(int64_t port) { setLongLongForKey(port, KSTR("vlp.port")); }
-
-KSmartPtr<KString> VLPSettings::protocolName() { return KSTR("VUNE"); }
 
 void VLPSettings::setHostOS(KString* os) { storeDirect(os, "hostOS"); }
 

@@ -10,29 +10,6 @@ K_CLASS_STATICS(VLPSettings);
 
 class VLPSettings : public KInherits<RFBServerSettings, VLPSettings_statics::typeNameVal> {
 public:
-    VLPSettings() = default;
-
-    KSmartPtr<KDictionary> formDescription(KString* key) override;
-    KSmartPtr<KArray> validate() override;
-
-    bool acceptsConnectionType(KString* type) override;
-    void addPersistentProperties(KMutableArray* keys) override;
-    void addDeviceProperties(KMutableArray* keys) override;
-    KSmartPtr<KObject> defaultValueForKeyInternal(KString* key) override;
-    void loadCredentialsInternal(KDictionary* credentials) override;
-    void saveCredentialsInternal(KMutableDictionary* credentials) override;
-    bool needStoreAuth() override;
-    void setNeedStoreAuth(bool flag) override;
-    KSmartPtr<KArray> credentialKeys() override;
-    void clearAuthInfo() override;
-    void applyURLParameters(KDictionary* parameters) override;
-    // 5850 when none is stored.
-    int64_t port() override;
-    void setPort(int64_t port) override;
-    KSmartPtr<KString> authUsername() override;
-    const DisplayKeys* displayKeys() override;
-    KSmartPtr<KString> protocolName() override;
-
     // ---- Display modes, one per display index 0 to 9; other indexes have no key.
     // Null when nothing is stored or the index has no key.
     KSmartPtr<KNumber> displayModeID(int32_t index);
@@ -51,4 +28,21 @@ public:
     static bool isStorableAuthType(int32_t type);
     // Whether an offered list holds a type other than 4 and 9, which never count.
     static bool hasAvailableAuthType(KArray* types);
+
+    // ---- The entry base's operations.
+    KSmartPtr<KDictionary> formDescription(KString* key) override;
+    KSmartPtr<KArray> validate() override;
+
+    const ProtocolKeys* protocolKeys() override;
+    // The auth type only when it is storable, the transport only without a cloud agent.
+    void addPersistentProperties(KMutableArray* keys) override;
+    // The secrets of the access code and the remote workload login only.
+    void saveCredentialsInternal(KMutableDictionary* credentials) override;
+    bool needStoreAuth() override;
+    void applyURLParameters(KDictionary* parameters) override;
+    // 5850 when none is stored; read whole, written through the entry.
+    int64_t port() override;
+    void setPort(int64_t port) override;
+    KSmartPtr<KString> authUsername() override;
+    const DisplayKeys* displayKeys() override;
 };

@@ -71,8 +71,7 @@ uint64_t VLServerInfo::indexOfConnection(KString* type, int32_t port) {
     if (!m_connections)
         return KNotFound;
     for (uint64_t i = 0; i < m_connections->count(); ++i) {
-        VLServerInfoConnection* connection =
-            kQueryClass<VLServerInfoConnection>(m_connections->objectPointerAtIndex(i));
+        VLServerInfoConnection* connection = connectionAt(i);
         if (connection && KObject::objectsEqual(connection->connectionType(), type) &&
             connection->port() == static_cast<int64_t>(port))
             return i;
@@ -84,19 +83,21 @@ uint64_t VLServerInfo::indexOfConnectionType(KString* type) {
     if (!m_connections)
         return KNotFound;
     for (uint64_t i = 0; i < m_connections->count(); ++i) {
-        VLServerInfoConnection* connection =
-            kQueryClass<VLServerInfoConnection>(m_connections->objectPointerAtIndex(i));
+        VLServerInfoConnection* connection = connectionAt(i);
         if (connection && KObject::objectsEqual(connection->connectionType(), type))
             return i;
     }
     return KNotFound;
 }
 
+VLServerInfoConnection* VLServerInfo::connectionAt(uint64_t index) {
+    return kQueryClass<VLServerInfoConnection>(m_connections->objectPointerAtIndex(index));
+}
+
 KSmartPtr<KMutableArray> VLServerInfo::remoteDesktopConnections() {
     KSmartPtr<KMutableArray> result = KMutableArray::array();
     for (uint64_t i = 0; i < m_connections->count(); ++i) {
-        VLServerInfoConnection* connection =
-            kQueryClass<VLServerInfoConnection>(m_connections->objectPointerAtIndex(i));
+        VLServerInfoConnection* connection = connectionAt(i);
         if (!connection)
             continue;
         KSmartPtr<KString> type = connection->connectionType();
@@ -173,8 +174,7 @@ KSmartPtr<KString> VLServerInfo::description() {
     }
     text->appendUTF8(" ");
     for (uint64_t i = 0; i < m_connections->count(); ++i) {
-        VLServerInfoConnection* connection =
-            kQueryClass<VLServerInfoConnection>(m_connections->objectPointerAtIndex(i));
+        VLServerInfoConnection* connection = connectionAt(i);
         if (!connection)
             continue;
         KSmartPtr<KString> type = connection->connectionType();

@@ -87,6 +87,8 @@ public:
     bool isReachable();
 
 private:
+    // The connection at that index of the list; null for anything else stored there.
+    VLServerInfoConnection* connectionAt(uint64_t index);
     void insertConnection(VLServerInfoConnection* connection);
 
     KSmartPtr<KString> m_name;

@@ -8,21 +8,26 @@ void* VLSettingsModel::queryClass(const char* name) {
 
 KSmartPtr<KDictionary> VLSettingsModel::formDescription(KString*) { return nullptr; }
 
+namespace {
+
+// The model's value for the key when it is of that class; null otherwise.
+template <class T>
+KSmartPtr<T> settingsValueOfClass(VLSettingsModel* model, KString* key) {
+    KSmartPtr<KObject> value = model->valueForKey(key);
+    return KSmartPtr<T>(kQueryClass<T>(value));
+}
+
+}  // namespace
+
 bool VLSettingsModel::boolForKey(KString* key) {
     KSmartPtr<KObject> value = valueForKey(key);
     KNumber* number = kQueryClass<KNumber>(value);
     return number && number->boolValue();
 }
 
-KSmartPtr<KString> VLSettingsModel::stringForKey(KString* key) {
-    KSmartPtr<KObject> value = valueForKey(key);
-    return KSmartPtr<KString>(kQueryClass<KString>(value));
-}
+KSmartPtr<KString> VLSettingsModel::stringForKey(KString* key) { return settingsValueOfClass<KString>(this, key); }
 
-KSmartPtr<KNumber> VLSettingsModel::numberForKey(KString* key) {
-    KSmartPtr<KObject> value = valueForKey(key);
-    return KSmartPtr<KNumber>(kQueryClass<KNumber>(value));
-}
+KSmartPtr<KNumber> VLSettingsModel::numberForKey(KString* key) { return settingsValueOfClass<KNumber>(this, key); }
 
 int32_t VLSettingsModel::intForKey(KString* key) {
     KSmartPtr<KNumber> number = numberForKey(key);
@@ -34,14 +39,10 @@ double VLSettingsModel::doubleForKey(KString* key) {
     return number ? number->doubleValue() : 0.0;
 }
 
-KSmartPtr<KData> VLSettingsModel::dataForKey(KString* key) {
-    KSmartPtr<KObject> value = valueForKey(key);
-    return KSmartPtr<KData>(kQueryClass<KData>(value));
-}
+KSmartPtr<KData> VLSettingsModel::dataForKey(KString* key) { return settingsValueOfClass<KData>(this, key); }
 
 KSmartPtr<KDictionary> VLSettingsModel::dictionaryForKey(KString* key) {
-    KSmartPtr<KObject> value = valueForKey(key);
-    return KSmartPtr<KDictionary>(kQueryClass<KDictionary>(value));
+    return settingsValueOfClass<KDictionary>(this, key);
 }
 
 KResult VLSettingsModel::setIntForKey(int32_t value, KString* key) {
