@@ -198,7 +198,7 @@ KResult RDPGatewayHTTP::handleTunnelMessage(const rpch::TunnelMessage& message) 
     // The next message is asked for at once.
     if (m_aborted || m_ended)
         return KResultOK;
-    std::lock_guard<std::mutex> lock(m_writeMutex);
+    std::lock_guard<std::timed_mutex> lock(m_writeMutex);
     rpc.messageCall = rpc.nextCallId++;
     const rdg::Bytes pdu = requestLocked(rpc.messageCall, rpch::kOpMakeTunnelCall,
                                          rpch::makeTunnelCallStub(rpc.tunnel, rpch::kTunnelCallAsyncMessageRequest));
@@ -239,7 +239,7 @@ KResult RDPGatewayHTTP::sendRequest(uint32_t callId, uint16_t opnum, const rdg::
             return KResultTimeout;
         waitForOut(std::min(left, 0.25));
     }
-    std::lock_guard<std::mutex> lock(m_writeMutex);
+    std::lock_guard<std::timed_mutex> lock(m_writeMutex);
     const rdg::Bytes pdu = requestLocked(callId, opnum, stub);
     if (pdu.empty())
         return KResultRDPProtocolError;
@@ -317,7 +317,7 @@ KResult RDPGatewayHTTP::bindRPC(double deadline) {
     rdpntlm::wipe(&token);
     if (result != KResultOK)
         return fail(result, "The connection to the RD gateway broke.");
-    std::lock_guard<std::mutex> lock(m_writeMutex);
+    std::lock_guard<std::timed_mutex> lock(m_writeMutex);
     rpc.auth = std::move(ntlm);
     return KResultOK;
 }
@@ -447,9 +447,10 @@ void RDPGatewayHTTP::closeRPC() {
     RPCState& rpc = m_rpcState;
     if (m_aborted || m_ended || !m_channelOpen.exchange(false))
         return;
-    // As in the HTTP transport: a gateway that no longer reads holds this for a second at most.
-    std::unique_lock<std::mutex> lock(m_writeMutex, std::try_to_lock);
-    if (!lock.owns_lock())
+    // As in the HTTP transport: a write under way is waited for, a second at most, and each of
+    // ours then has a second, should the gateway no longer read.
+    std::unique_lock<std::timed_mutex> lock;
+    if (!lockForClose(&lock))
         return;
     boundInWrites(1.0);
     // The pending message request is given up, then the channel and the tunnel close; their
@@ -461,5 +462,6 @@ void RDPGatewayHTTP::closeRPC() {
     sendPacketLocked(requestLocked(rpc.nextCallId++, rpch::kOpCloseChannel, rpch::closeStub(rpc.channel)));
     if (rpc.tunnelOpen)
         sendPacketLocked(requestLocked(rpc.nextCallId++, rpch::kOpCloseTunnel, rpch::closeStub(rpc.tunnel)));
+    drainUnreadIn();
     logMessage(kModule, this, kLogDebug, "RD gateway %s: channel closed", m_gatewayHost.c_str());
 }
