@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -500,12 +501,12 @@ void RDPGatewayHTTP::drainUnreadIn() {
 }
 
 bool RDPGatewayHTTP::keepAliveDue() {
-    std::lock_guard<std::timed_mutex> lock(m_writeMutex);
+    std::lock_guard<std::mutex> lock(m_writeMutex);
     return now() - m_lastSend > kKeepAliveInterval;
 }
 
 KResult RDPGatewayHTTP::sendPacket(const rdg::Bytes& packet) {
-    std::lock_guard<std::timed_mutex> lock(m_writeMutex);
+    std::lock_guard<std::mutex> lock(m_writeMutex);
     return sendPacketLocked(packet);
 }
 
@@ -815,7 +816,7 @@ KResult RDPGatewayHTTP::recycleIn() {
         waitForOut(std::min(left, 0.25));
     }
     // The predecessor's last PDU names the successor, which carries everything after it.
-    std::lock_guard<std::timed_mutex> writing(m_writeMutex);
+    std::lock_guard<std::mutex> writing(m_writeMutex);
     if ((result = sendPacketLocked(rpch::inR1A5(rpc.successorInCookie))) != KResultOK) {
         rpc.inRecycling = false;
         return fail(result, "The connection to the RD gateway broke.");
@@ -1078,9 +1079,16 @@ bool RDPGatewayHTTP::keptGatewayPassword(std::string* password) {
     return true;
 }
 
-bool RDPGatewayHTTP::lockForClose(std::unique_lock<std::timed_mutex>* lock) {
-    *lock = std::unique_lock<std::timed_mutex>(m_writeMutex, std::defer_lock);
-    if (lock->try_lock_for(std::chrono::duration<double>(kCloseWriteWait)))
+bool RDPGatewayHTTP::lockForClose(std::unique_lock<std::mutex>* lock) {
+    // Asked again and again rather than with a timed lock, which the thread checker's runtime
+    // does not follow.
+    *lock = std::unique_lock<std::mutex>(m_writeMutex, std::try_to_lock);
+    const double deadline = now() + kCloseWriteWait;
+    while (!lock->owns_lock() && now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lock->try_lock();
+    }
+    if (lock->owns_lock())
         return true;
     logMessage(kModule, this, kLogInfo, "RD gateway %s: a write did not end in time; the channel is not closed",
                m_gatewayHost.c_str());
@@ -1097,7 +1105,7 @@ void RDPGatewayHTTP::close() {
         // Closing may come from the owner's thread on the way to abort(): a write under way is
         // waited for, a second at most, and the close then has a second, should the gateway no
         // longer read.
-        std::unique_lock<std::timed_mutex> lock;
+        std::unique_lock<std::mutex> lock;
         if (!lockForClose(&lock))
             return;
         if (m_in->rawOutput)

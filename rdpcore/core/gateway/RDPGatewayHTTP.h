@@ -72,7 +72,7 @@ private:
     // m_writeMutex for the close, which may come from the owner's thread while the connection
     // thread writes: that write is waited for, a second at most (a gateway that no longer reads
     // holds it longer), so that the close follows it rather than being left out.
-    bool lockForClose(std::unique_lock<std::timed_mutex>* lock);
+    bool lockForClose(std::unique_lock<std::mutex>* lock);
     // Reads away what the gateway sent on the IN channel and nobody read (the TLS session
     // tickets of its handshake, say): a socket closed with unread bytes ends in a reset, which
     // may take our last bytes, the close among them, before the gateway has read them. Once the
@@ -130,8 +130,7 @@ private:
     std::unique_ptr<Connection> m_out;
     std::unique_ptr<Connection> m_in;
     std::atomic<bool> m_aborted{false};
-    // Timed: the session's close waits for a write under way, a bounded time (lockForClose()).
-    std::timed_mutex m_writeMutex;
+    std::mutex m_writeMutex;
 
     std::string m_gatewayHost;
     uint16_t m_gatewayPort = 443;

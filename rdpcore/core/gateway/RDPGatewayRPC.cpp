@@ -198,7 +198,7 @@ KResult RDPGatewayHTTP::handleTunnelMessage(const rpch::TunnelMessage& message) 
     // The next message is asked for at once.
     if (m_aborted || m_ended)
         return KResultOK;
-    std::lock_guard<std::timed_mutex> lock(m_writeMutex);
+    std::lock_guard<std::mutex> lock(m_writeMutex);
     rpc.messageCall = rpc.nextCallId++;
     const rdg::Bytes pdu = requestLocked(rpc.messageCall, rpch::kOpMakeTunnelCall,
                                          rpch::makeTunnelCallStub(rpc.tunnel, rpch::kTunnelCallAsyncMessageRequest));
@@ -239,7 +239,7 @@ KResult RDPGatewayHTTP::sendRequest(uint32_t callId, uint16_t opnum, const rdg::
             return KResultTimeout;
         waitForOut(std::min(left, 0.25));
     }
-    std::lock_guard<std::timed_mutex> lock(m_writeMutex);
+    std::lock_guard<std::mutex> lock(m_writeMutex);
     const rdg::Bytes pdu = requestLocked(callId, opnum, stub);
     if (pdu.empty())
         return KResultRDPProtocolError;
@@ -317,7 +317,7 @@ KResult RDPGatewayHTTP::bindRPC(double deadline) {
     rdpntlm::wipe(&token);
     if (result != KResultOK)
         return fail(result, "The connection to the RD gateway broke.");
-    std::lock_guard<std::timed_mutex> lock(m_writeMutex);
+    std::lock_guard<std::mutex> lock(m_writeMutex);
     rpc.auth = std::move(ntlm);
     return KResultOK;
 }
@@ -449,7 +449,7 @@ void RDPGatewayHTTP::closeRPC() {
         return;
     // As in the HTTP transport: a write under way is waited for, a second at most, and each of
     // ours then has a second, should the gateway no longer read.
-    std::unique_lock<std::timed_mutex> lock;
+    std::unique_lock<std::mutex> lock;
     if (!lockForClose(&lock))
         return;
     boundInWrites(1.0);
