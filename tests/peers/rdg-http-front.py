@@ -41,7 +41,9 @@ cancelled), TsProxyCreateChannel (to 127.0.0.1 or localhost only), TsProxySetupR
 target's bytes as response fragments of that call), TsProxySendToServer, TsProxyCloseChannel
 and TsProxyCloseTunnel. Flow control both ways: it acknowledges the IN channel's PDUs once half
 its window is used, and sends no more on the OUT channel than the client's acknowledgements
-allow. --transport both takes either. The OUT channel's lifetime is --out-lifetime bytes (its
+allow; once the client has ended the OUT channel, nothing more goes on it (what waited for its
+window is dropped; log out-closed why=client) and the IN channel's calls, its close among them, are
+still taken. --transport both takes either. The OUT channel's lifetime is --out-lifetime bytes (its
 content length): past half of it the gateway asks for a successor OUT channel (OUT_R2/A2), takes
 the successor's request (OUT_R2/A3, naming the channel it follows) and confirms it there
 (OUT_R2/A6); once the client says it is ready (OUT_R2/A7 on the IN channel) the predecessor ends
@@ -84,6 +86,7 @@ import hmac
 import importlib.util
 import os
 import queue
+import select
 import socket
 import struct
 import threading
@@ -638,7 +641,7 @@ class RPCOverHTTP:
                              b"Content-Length: %d\r\n\r\n" % lifetime)
             self.tls.sendall(rts_pdu(RTS_NONE, [(13, struct.pack("<I", 0)), (10, b"")]))  # OUT_R2/A6
             vc.successor = (self.tls, successor, window)
-            vc.done.wait(600)
+            self.hold_out(vc)
             return
         version = struct.unpack("<I", commands[0][1])[0]
         cookie = commands[1][1]
@@ -653,6 +656,29 @@ class RPCOverHTTP:
         self.send(vc, rts_pdu(RTS_NONE, [(2, struct.pack("<I", 120000))]))  # CONN/A3
         self.log("out-open")
         vc.out_ready.set()
+        self.hold_out(vc)
+
+    def hold_out(self, vc):
+        """Holds this OUT channel while the virtual connection lasts. The client sends nothing more
+        on it: once it ends the channel that is the virtual connection's, nothing more goes to the
+        client, and what waits for its window (which no acknowledgement will open again) is
+        dropped, so that the calls still on the IN channel, its close among them, are taken."""
+        poller = select.poll()
+        poller.register(self.tls.fileno(), select.POLLIN | select.POLLRDHUP | select.POLLHUP)
+        for _ in range(3000):  # 600 s
+            if vc.done.is_set():
+                return
+            if poller.poll(200):
+                break
+        else:
+            return
+        with vc.out_lock:
+            if vc.out is not self.tls or vc.out_broken:
+                return  # a recycled predecessor, or already known
+            vc.out_broken = True
+        self.log("out-closed why=client")
+        with vc.window:
+            vc.window.notify_all()
         vc.done.wait(600)
 
     def send(self, vc, pdu, hold=False):
@@ -664,14 +690,15 @@ class RPCOverHTTP:
             # lifetime; a little of it stays for the IN channel's answers, which never wait.
             room = self.gateway.args.out_lifetime - 4096
             with vc.window:
-                if not vc.window.wait_for(lambda: vc.out_bytes + length + 64 <= room, 30):
+                if not vc.window.wait_for(lambda: vc.out_broken or vc.out_bytes + length + 64 <= room, 30):
                     raise OSError("no successor OUT channel came")
         if pdu[2] != PT_RTS:
             with vc.window:
-                if not vc.window.wait_for(lambda: vc.out_sent + length - vc.out_acked <= vc.client_window, 0.01):
+                def room_in_window():
+                    return vc.out_broken or vc.out_sent + length - vc.out_acked <= vc.client_window
+                if not vc.window.wait_for(room_in_window, 0.01):
                     self.log("out-window-wait")
-                    if not vc.window.wait_for(
-                            lambda: vc.out_sent + length - vc.out_acked <= vc.client_window, 30):
+                    if not vc.window.wait_for(room_in_window, 30):
                         raise OSError("the client's window stays shut")
                 vc.out_sent += length
         with vc.out_lock:

@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -799,10 +802,72 @@ TEST(RDPSessionGateway, UnderRPCOverHTTPTheInChannelIsRecycledWithoutLosingAByte
     const std::vector<std::string> names = session.certificates->list();
     EXPECT_EQ(std::count(names.begin(), names.end(), "gateway.velmora.test"), 1);
     endSession(session);
-    // The close goes through the channels of the last recycle, which the slowest builds (the
-    // thread checker's) take long to pass.
-    EXPECT_TRUE(front.waitForLine("close-tunnel", 90)) << front.logText();
+    // The close goes through the channels of the last recycle, even when it comes while one of
+    // our writes is under way.
+    EXPECT_TRUE(front.waitForLine("close-tunnel", 20)) << front.logText();
     EXPECT_TRUE(front.waitForLine("relay-end why=close", 20)) << front.logText();
     EXPECT_EQ(front.lines("relay-end why=close").size(), 1u) << front.logText();
     EXPECT_TRUE(front.lines("error what=in-").empty()) << front.logText();
 }
+
+// A session that ends while its bytes for the server are on their way still closes its channel
+// at the gateway: the close waits for the write under way rather than leave the gateway without
+// it, and the IN channel ends without a reset that would take the close with it while the
+// gateway is still reading what came before (its Basic authentication reads nothing on that
+// channel, so the gateway's TLS session tickets lie unread there). The pointer's moves keep the
+// connection thread writing, with a window they do not fill, when the owner ends the session, a
+// few sessions a transport, each of which must reach the gateway's close.
+struct CloseCase {
+    const char* transport;
+    const char* closeLine;  // the gateway's log line of the session's close
+};
+
+class RDPSessionGatewayClose : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(RDPSessionGatewayClose, ASessionEndedWhileItWritesClosesAtTheGateway) {
+    SKIP_WITHOUT_XRDP_PEER();
+    RDGatewayFront front;
+    RDGatewayFront::Options options;
+    options.auth = "basic";
+    options.transport = GetParam().transport;
+    options.inWindow = 1 << 20;
+    if (!front.start(options))
+        SKIP_OR_FAIL_IN_CI() << front.failure();
+    const std::string closeLine = GetParam().closeLine;
+    constexpr size_t kSessions = 4;
+    for (size_t round = 1; round <= kSessions; ++round) {
+        GatewaySession session = startThroughGateway(gatewayEntry(front.port(), options.user, options.password));
+        ASSERT_TRUE(session.rdp);
+        ASSERT_TRUE(waitUntil([&] { return session.rdp->paintCount() > 0 || session.rdp->isFinished(); }, 40))
+            << errorOf(session.rdp) << "\n"
+            << front.logText();
+        ASSERT_EQ(session.rdp->state(), RDPConnection::stateRunning) << errorOf(session.rdp);
+        std::atomic<bool> stop{false};
+        std::thread mover([&] {
+            for (int step = 0; !stop; ++step) {
+                if (session.rdp->sendPointerEvent(0, 100 + step % 400, 100 + step % 300, true) != KResultOK)
+                    break;
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300 + 70 * round));
+        endSession(session);
+        stop = true;
+        mover.join();
+        auto closes = [&] {
+            const std::vector<std::string> lines = front.lines(closeLine);
+            return size_t(std::count(lines.begin(), lines.end(), closeLine));
+        };
+        EXPECT_TRUE(waitUntil([&] { return closes() >= round; }, 10))
+            << "session " << round << " ended without its close\n"
+            << front.logText();
+        if (closes() < round)
+            break;
+    }
+    EXPECT_TRUE(front.lines("error").empty()) << front.logText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gateway, RDPSessionGatewayClose,
+                         ::testing::Values(CloseCase{"rpc", "close-tunnel"}, CloseCase{"http", "close"}),
+                         [](const ::testing::TestParamInfo<CloseCase>& param) {
+                             return std::string(param.param.transport);
+                         });

@@ -19,8 +19,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -37,6 +39,8 @@ constexpr double kReauthTimeout = 30.0;
 // How long the set-up of a successor OUT channel of RPC over HTTP may take.
 constexpr double kRecycleTimeout = 30.0;
 constexpr size_t kWritePiece = 16384;
+// How long the session's close waits for a write under way, and then for each of its own.
+constexpr double kCloseWriteWait = 1.0;
 // The shortest IN channel lifetime a test may set: room for the largest request and the
 // recycling's own PDUs.
 constexpr uint32_t kMinInLifetime = 8192;
@@ -483,6 +487,17 @@ void RDPGatewayHTTP::waitForOut(double timeout) {
 void RDPGatewayHTTP::boundInWrites(double seconds) {
     if (m_in->rawOutput)
         m_in->rawOutput->setTimeout(seconds);
+}
+
+void RDPGatewayHTTP::drainUnreadIn() {
+    if (!m_in->rawInput)
+        return;
+    uint8_t chunk[4096];
+    for (int piece = 0; piece < 64; ++piece) {
+        uint64_t count = 0;
+        if (m_in->rawInput->read(chunk, sizeof chunk, &count) != KResultOK || count == 0)
+            return;
+    }
 }
 
 bool RDPGatewayHTTP::keepAliveDue() {
@@ -1064,6 +1079,22 @@ bool RDPGatewayHTTP::keptGatewayPassword(std::string* password) {
     return true;
 }
 
+bool RDPGatewayHTTP::lockForClose(std::unique_lock<std::mutex>* lock) {
+    // Asked again and again rather than with a timed lock, which the thread checker's runtime
+    // does not follow.
+    *lock = std::unique_lock<std::mutex>(m_writeMutex, std::try_to_lock);
+    const double deadline = now() + kCloseWriteWait;
+    while (!lock->owns_lock() && now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lock->try_lock();
+    }
+    if (lock->owns_lock())
+        return true;
+    logMessage(kModule, this, kLogInfo, "RD gateway %s: a write did not end in time; the channel is not closed",
+               m_gatewayHost.c_str());
+    return false;
+}
+
 void RDPGatewayHTTP::close() {
     forgetReauthSettings();
     if (m_rpc) {
@@ -1071,14 +1102,16 @@ void RDPGatewayHTTP::close() {
         return;
     }
     if (m_channelOpen.exchange(false) && !m_aborted && !m_ended) {
-        // Closing may come from the owner's thread on the way to abort(): a gateway that no
-        // longer reads holds it for a second at most, and a write under way is not waited for.
-        std::unique_lock<std::mutex> lock(m_writeMutex, std::try_to_lock);
-        if (!lock.owns_lock())
+        // Closing may come from the owner's thread on the way to abort(): a write under way is
+        // waited for, a second at most, and the close then has a second, should the gateway no
+        // longer read.
+        std::unique_lock<std::mutex> lock;
+        if (!lockForClose(&lock))
             return;
         if (m_in->rawOutput)
-            m_in->rawOutput->setTimeout(1.0);
+            m_in->rawOutput->setTimeout(kCloseWriteWait);
         sendPacketLocked(rdg::closeChannel(0));
+        drainUnreadIn();
         logMessage(kModule, this, kLogDebug, "RD gateway %s: channel closed", m_gatewayHost.c_str());
     }
 }

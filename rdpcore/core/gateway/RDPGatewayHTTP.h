@@ -69,6 +69,15 @@ private:
     std::string requestHead(const char* method, const std::string& authorization, bool body) const;
     KResult sendPacket(const rdg::Bytes& packet);
     KResult sendPacketLocked(const rdg::Bytes& packet);  // with m_writeMutex held
+    // m_writeMutex for the close, which may come from the owner's thread while the connection
+    // thread writes: that write is waited for, a second at most (a gateway that no longer reads
+    // holds it longer), so that the close follows it rather than being left out.
+    bool lockForClose(std::unique_lock<std::mutex>* lock);
+    // Reads away what the gateway sent on the IN channel and nobody read (the TLS session
+    // tickets of its handshake, say): a socket closed with unread bytes ends in a reset, which
+    // may take our last bytes, the close among them, before the gateway has read them. Once the
+    // channel is open (nothing else reads it), with m_writeMutex held.
+    void drainUnreadIn();
     bool keepAliveDue();
     // The next control packet from the OUT channel during the set-up.
     KResult readPacket(rdg::Bytes* packet, double deadline);

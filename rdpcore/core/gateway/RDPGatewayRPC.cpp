@@ -447,9 +447,10 @@ void RDPGatewayHTTP::closeRPC() {
     RPCState& rpc = m_rpcState;
     if (m_aborted || m_ended || !m_channelOpen.exchange(false))
         return;
-    // As in the HTTP transport: a gateway that no longer reads holds this for a second at most.
-    std::unique_lock<std::mutex> lock(m_writeMutex, std::try_to_lock);
-    if (!lock.owns_lock())
+    // As in the HTTP transport: a write under way is waited for, a second at most, and each of
+    // ours then has a second, should the gateway no longer read.
+    std::unique_lock<std::mutex> lock;
+    if (!lockForClose(&lock))
         return;
     boundInWrites(1.0);
     // The pending message request is given up, then the channel and the tunnel close; their
@@ -461,5 +462,6 @@ void RDPGatewayHTTP::closeRPC() {
     sendPacketLocked(requestLocked(rpc.nextCallId++, rpch::kOpCloseChannel, rpch::closeStub(rpc.channel)));
     if (rpc.tunnelOpen)
         sendPacketLocked(requestLocked(rpc.nextCallId++, rpch::kOpCloseTunnel, rpch::closeStub(rpc.tunnel)));
+    drainUnreadIn();
     logMessage(kModule, this, kLogDebug, "RD gateway %s: channel closed", m_gatewayHost.c_str());
 }
