@@ -178,7 +178,10 @@ public:
     // Any thread.
     void post() {
         std::lock_guard<std::mutex> locker(m_mutex);
-        if (!m_window || m_queued.exchange(true))
+        if (!m_window)
+            return;
+        ++m_posts;
+        if (m_queued.exchange(true))
             return;
         VLQtViewerWindow* window = m_window;
         // Queued to the window: Qt drops the call if the window is gone before it runs.
@@ -197,10 +200,14 @@ public:
         m_window = nullptr;
     }
 
+    // How often content arrived while the window was attached.
+    uint64_t posts() const { return m_posts; }
+
 private:
     std::mutex m_mutex;
     VLQtViewerWindow* m_window;
     std::atomic<bool> m_queued{false};
+    std::atomic<uint64_t> m_posts{0};
 };
 
 VLQtViewerWindow::VLQtViewerWindow(VLQtViewer* viewer, VLGLRenderer* renderer, KIntSize size)
@@ -318,6 +325,8 @@ void VLQtViewerWindow::frameWanted() {
     if (m_timer->isActive() && m_timer->interval() != kFrameTickMilliseconds)
         m_timer->start(kFrameTickMilliseconds);
 }
+
+uint64_t VLQtViewerWindow::contentArrivals() const { return m_wake ? m_wake->posts() : 0; }
 
 bool VLQtViewerWindow::ticksIdle() const { return m_timer->isActive() && m_timer->interval() == kIdleTickMilliseconds; }
 

@@ -65,6 +65,9 @@ public:
     // its idle rate now (for tests and the benchmark).
     uint64_t framesAsked() const { return m_framesAsked; }
     bool ticksIdle() const;
+    // How often the renderer announced new content from the session (a server's update) since
+    // the window showed it (for tests).
+    uint64_t contentArrivals() const;
     // Makes the window's GL context the current one; false without one.
     bool makeCurrent();
     // Releases the renderer's GL objects while the context still exists.
