@@ -178,7 +178,10 @@ public:
     // Any thread.
     void post() {
         std::lock_guard<std::mutex> locker(m_mutex);
-        if (!m_window || m_queued.exchange(true))
+        if (!m_window)
+            return;
+        ++m_posts;
+        if (m_queued.exchange(true))
             return;
         VLQtViewerWindow* window = m_window;
         // Queued to the window: Qt drops the call if the window is gone before it runs.
@@ -197,10 +200,14 @@ public:
         m_window = nullptr;
     }
 
+    // How often content arrived while the window was attached.
+    uint64_t posts() const { return m_posts; }
+
 private:
     std::mutex m_mutex;
     VLQtViewerWindow* m_window;
     std::atomic<bool> m_queued{false};
+    std::atomic<uint64_t> m_posts{0};
 };
 
 VLQtViewerWindow::VLQtViewerWindow(VLQtViewer* viewer, VLGLRenderer* renderer, KIntSize size)
@@ -318,6 +325,8 @@ void VLQtViewerWindow::frameWanted() {
     if (m_timer->isActive() && m_timer->interval() != kFrameTickMilliseconds)
         m_timer->start(kFrameTickMilliseconds);
 }
+
+uint64_t VLQtViewerWindow::contentArrivals() const { return m_wake ? m_wake->posts() : 0; }
 
 bool VLQtViewerWindow::ticksIdle() const { return m_timer->isActive() && m_timer->interval() == kIdleTickMilliseconds; }
 
@@ -566,14 +575,17 @@ void VLQtViewer::setServerConnection(VLServerConnection* connection) {
     m_connectionType = connection && connection->settings() ? connection->settings()->protocolName() : nullptr;
     VLRemoteConnection* remote = connection ? connection->connection() : nullptr;
     KSmartPtr<MVLPRenderer> renderer = remote ? remote->renderer() : nullptr;
+    if (m_holder && m_renderersObserver)
+        m_holder->removeRendererObserver(m_renderersObserver.get());
     m_holder = KSmartPtr<VLGLRendererHolder>(kQueryClass<VLGLRendererHolder>(renderer));
     if (!m_holder) {
         logMessage(kModule, this, kLogWarn, "the session has no renderer to show.");
         return;
     }
-    KSmartPtr<VLGLRendererHolder::RendererHandler> handler = kSelector(this, &VLQtViewer::rendererAdded);
-    m_rendererAddedHandler = handler;
-    m_holder->rendererAddedHandlers.push_back(handler);
+    // Through the holder's own calls, which take its lock: its connection thread reads the
+    // observers while it makes a renderer, at any time from now until the session ends.
+    m_renderersObserver = kBind(this, &VLQtViewer::renderersChanged);
+    m_holder->addRendererObserver(m_renderersObserver.get());
     if (m_reconnect)
         m_reconnect->stop();
     m_reconnect = VLQtViewerReconnect::watch(remote, m_holder);
@@ -612,12 +624,14 @@ void VLQtViewer::setServerConnection(VLServerConnection* connection) {
         openWindowForRenderer(kQueryClass<VLGLRenderer>(renderers->objectPointerAtIndex(i)));
 }
 
-// The holder's handlers take the renderer by value.
-void VLQtViewer::rendererAdded(
-    KSmartPtr<MVLPWindowedRenderer> renderer) {  // NOLINT(performance-unnecessary-value-param)
-    if (m_closing)
+// On the main thread, after the holder made or took away a renderer: every renderer without a
+// window gets one (a renderer already shown keeps its window).
+void VLQtViewer::renderersChanged() {
+    if (m_closing || !m_holder)
         return;
-    openWindowForRenderer(kQueryClass<VLGLRenderer>(renderer));
+    KSmartPtr<KArray> renderers = m_holder->renderers();
+    for (uint64_t i = 0; renderers && i < renderers->count(); ++i)
+        openWindowForRenderer(kQueryClass<VLGLRenderer>(renderers->objectPointerAtIndex(i)));
 }
 
 void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
@@ -1031,15 +1045,9 @@ void VLQtViewer::windowClosedByUser() {
 }
 
 void VLQtViewer::releaseSession() {
-    if (m_holder && m_rendererAddedHandler) {
-        auto& handlers = m_holder->rendererAddedHandlers;
-        handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
-                                      [this](const KSmartPtr<VLGLRendererHolder::RendererHandler>& handler) {
-                                          return handler.get() == m_rendererAddedHandler.get();
-                                      }),
-                       handlers.end());
-    }
-    m_rendererAddedHandler = nullptr;
+    if (m_holder && m_renderersObserver)
+        m_holder->removeRendererObserver(m_renderersObserver.get());
+    m_renderersObserver = nullptr;
     if (m_reconnect)
         m_reconnect->stop();
     if (m_overlays)

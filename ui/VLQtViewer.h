@@ -65,6 +65,9 @@ public:
     // its idle rate now (for tests and the benchmark).
     uint64_t framesAsked() const { return m_framesAsked; }
     bool ticksIdle() const;
+    // How often the renderer announced new content from the session (a server's update) since
+    // the window showed it (for tests).
+    uint64_t contentArrivals() const;
     // Makes the window's GL context the current one; false without one.
     bool makeCurrent();
     // Releases the renderer's GL objects while the context still exists.
@@ -251,7 +254,7 @@ private:
     // The Window menu no longer lists the viewer: its windows go (nothing when the menu never
     // read a title of it).
     void leaveWindowMenu();
-    void rendererAdded(KSmartPtr<MVLPWindowedRenderer> renderer);
+    void renderersChanged();
     void openWindowForRenderer(VLGLRenderer* renderer);
     void releaseSession();
     // Every window shows the desktop at the scale (0: fitted into the window); a fixed scale
@@ -283,7 +286,8 @@ private:
     int64_t m_viewHeight = 0;
     std::chrono::steady_clock::time_point m_nextViewSizeQuestion;
     KSmartPtr<VLGLRendererHolder> m_holder;
-    KSmartPtr<KObject> m_rendererAddedHandler;
+    // Told by the holder, on the main thread, when a renderer was made or taken away.
+    KSmartPtr<KSelector> m_renderersObserver;
     // The frames own their session windows.
     std::vector<VLQtViewerFrame*> m_frames;
     std::vector<KSmartPtr<KSelectorMethod<KString*>>> m_failureObservers;

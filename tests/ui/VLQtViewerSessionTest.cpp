@@ -508,11 +508,25 @@ TEST_P(VLQtViewerOnServer, AScrollingTerminalIsMovedInTheWindowAndStillShowsTheS
 // a change on the server is shown at once all the same, and the pointer moving over the window
 // brings the frame rate back.
 TEST_P(VLQtViewerOnServer, AStillSessionAsksForNoFramesAndStillShowsAChangeAtOnce) {
-    EXPECT_TRUE(pumpUntil([&] { return session()->ticksIdle(); }, 10000)) << "the window never went idle";
-    const uint64_t asked = session()->framesAsked();
-    pumpUntil([] { return false; }, 1500);
+    // Still means the server sends nothing either: x11vnc sends its unchanged top-left tile
+    // again, a few times, up to a second after a client connects (later on a loaded machine),
+    // and what it sends is drawn. A stretch in which the session's content arrived is measured
+    // again; the viewer's own asking shows in every stretch.
+    uint64_t asked = 0, arrived = 0;
+    int stretches = 0;
+    for (; stretches < 5; ++stretches) {
+        EXPECT_TRUE(pumpUntil([&] { return session()->ticksIdle(); }, 10000)) << "the window never went idle";
+        const uint64_t askedBefore = session()->framesAsked(), arrivedBefore = session()->contentArrivals();
+        pumpUntil([] { return false; }, 1500);
+        asked = session()->framesAsked() - askedBefore;
+        arrived = session()->contentArrivals() - arrivedBefore;
+        if (arrived == 0)
+            break;
+    }
+    RecordProperty("still_stretches_measured", std::to_string(stretches + 1));
+    EXPECT_EQ(arrived, 0u) << "the server kept sending for " << stretches << " stretches of 1.5 s";
     // At most what the viewer's once-a-second status refresh looks at.
-    EXPECT_LE(session()->framesAsked() - asked, 4u);
+    EXPECT_LE(asked, 4u) << "frames asked in 1.5 s while still, with " << arrived << " arrivals of content";
     EXPECT_TRUE(session()->ticksIdle());
 
     Display* display = XOpenDisplay(m_serverDisplay.c_str());
