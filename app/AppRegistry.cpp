@@ -2,11 +2,11 @@
 #include "KeFoundationRegistry.h"
 #include "ModelRegistry.h"
 #include "RendererRegistry.h"
+#include "VLSealedKeychain.h"
 #include "chat/VLChat.h"
 #include "core/KClassFactory.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLViewerStandIn.h"
-#include "shell/KUpdater.h"
 #include "shell/VLActionsController.h"
 #include "shell/VLAppSettingsController.h"
 #include "shell/VLDispatcherStandIn.h"
@@ -18,9 +18,9 @@
 #include "shell/VLMasterPasswordGuard.h"
 #include "shell/VLPlatformHelperLinux.h"
 #include "shell/VLQtUpdaterDialogController.h"
-#include "shell/VLSealedKeychain.h"
 #include "shell/VLServerListStandIn.h"
 #include "shell/VLTheme.h"
+#include "updater/KUpdater.h"
 
 #include <initializer_list>
 

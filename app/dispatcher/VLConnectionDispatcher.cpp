@@ -31,7 +31,6 @@
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
 #include "serverlist/VLServerStorageNames.h"
-#include "shell/KUpdater.h"
 #include "shell/VLEventsHelper.h"
 #include "shell/VLMainWindowController.h"
 #include "shell/VLPlatformHelper.h"
@@ -43,6 +42,7 @@
 #include "system/KFileManager.h"
 #include "system/KLocalize.h"
 #include "system/KNotificationCenter.h"
+#include "updater/KUpdater.h"
 
 #include <cctype>
 #include <string>

@@ -3,11 +3,11 @@
 #include "application/KAppSettings.h"
 #include "core/KLog.h"
 #include "core/KString.h"
-#include "shell/KUpdater.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLProductName.h"
 #include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "updater/KUpdater.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

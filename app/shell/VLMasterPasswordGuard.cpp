@@ -1,5 +1,6 @@
 #include "shell/VLMasterPasswordGuard.h"
 
+#include "VLSealedKeychain.h"
 #include "application/KAppSettings.h"
 #include "core/KData.h"
 #include "core/KHex.h"
@@ -10,7 +11,6 @@
 #include "crypto/KPBKDF2.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLMasterPasswordRequester.h"
-#include "shell/VLSealedKeychain.h"
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>

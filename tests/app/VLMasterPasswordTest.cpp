@@ -2,6 +2,7 @@
 // gate on the secrets, the move from the older digest, reset and removal, a failed write, and
 // the editor's and requester's behaviour under Xvfb.
 #include "KKeychainMemory.h"
+#include "VLSealedKeychain.h"
 #include "application/KAppSettingsGeneric.h"
 #include "core/KClassFactory.h"
 #include "core/KData.h"
@@ -12,7 +13,6 @@
 #include "shell/VLMasterPasswordEditor.h"
 #include "shell/VLMasterPasswordGuard.h"
 #include "shell/VLMasterPasswordRequester.h"
-#include "shell/VLSealedKeychain.h"
 #include "system/KLocalize.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"

@@ -1,4 +1,4 @@
-#include "shell/KAppcast.h"
+#include "updater/KAppcast.h"
 
 #include "core/KArray.h"
 #include "core/KData.h"

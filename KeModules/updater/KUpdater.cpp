@@ -1,4 +1,4 @@
-#include "shell/KUpdater.h"
+#include "updater/KUpdater.h"
 
 #include "KHTTPConnection.h"
 #include "KHTTPResponse.h"
@@ -14,9 +14,9 @@
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "core/KURL.h"
-#include "shell/KAppcast.h"
-#include "shell/KUpdaterUIController.h"
 #include "system/KTimer.h"
+#include "updater/KAppcast.h"
+#include "updater/KUpdaterUIController.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "shell/VLKeychainKeyFile.h"
+#include "VLKeychainKeyFile.h"
 
 #include "core/KData.h"
 #include "core/KString.h"

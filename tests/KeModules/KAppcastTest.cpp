@@ -1,5 +1,5 @@
 // The updater's appcast reader: which item counts, what it offers and each of its refusals.
-#include "shell/KAppcast.h"
+#include "updater/KAppcast.h"
 #include "core/KData.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/VLSealedKeychain.h"
+#include "VLSealedKeychain.h"
 
 #include "KKeychainGeneric.h"
 #include "KKeychainMemory.h"

@@ -2,10 +2,10 @@
 // process (sealed payloads too), and a file that cannot be opened makes the keychain refuse
 // writes instead of keeping secrets it would lose.
 #include "KKeychain.h"
+#include "VLSealedKeychain.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "core/KString.h"
-#include "shell/VLSealedKeychain.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
 

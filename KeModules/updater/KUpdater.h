@@ -12,8 +12,8 @@
 #include "core/KMutableData.h"
 #include "core/KObject.h"
 #include "core/KSelector.h"
-#include "shell/KUpdaterUIController.h"
 #include "system/KTimer.h"
+#include "updater/KUpdaterUIController.h"
 
 #include <cstdint>
 #include <vector>

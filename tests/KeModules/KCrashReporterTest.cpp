@@ -3,10 +3,10 @@
 // HTTP listener on 127.0.0.1, and the crashed process ends with status 1. The reporter alone
 // ends with status 255, a fault in the reporter starts no second one, and the log tail leaves
 // without its secrets. Every report is kept as a file; none is sent without an upload address.
+#include "CrashReporterLinux/KCrashReporterLinux.h"
 #include "Sanitizers.h"
 #include "TestPaths.h"
 #include "core/KString.h"
-#include "shell/KCrashReporterLinux.h"
 
 #include <gtest/gtest.h>
 

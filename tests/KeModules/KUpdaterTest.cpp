@@ -1,13 +1,13 @@
 // The updater against an appcast served over TLS by the test's own service on 127.0.0.1: what it
 // asks, what it tells the UI for each answer, and that its automatic checks follow autoCheck.
-#include "shell/KUpdater.h"
-#include "../KeModules/CloudTestLoop.h"
-#include "../KeModules/FakeCloudService.h"
-#include "../KeModules/OpenSSLPeer.h"
+#include "updater/KUpdater.h"
+#include "CloudTestLoop.h"
+#include "FakeCloudService.h"
 #include "KOpenSSLCertificate.h"
+#include "OpenSSLPeer.h"
 #include "core/KData.h"
 #include "core/KString.h"
-#include "shell/KUpdaterUIController.h"
+#include "updater/KUpdaterUIController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/KCrashReporterLinux.h"
+#include "CrashReporterLinux/KCrashReporterLinux.h"
 
 #include "KHTTPConnectionSynchronous.h"
 #include "KMIMENode.h"
