@@ -19,8 +19,8 @@
 #include "shell/VLPlatformHelperLinux.h"
 #include "shell/VLQtUpdaterDialogController.h"
 #include "shell/VLServerListStandIn.h"
-#include "shell/VLTheme.h"
 #include "updater/KUpdater.h"
+#include "widgets/VLTheme.h"
 
 #include <initializer_list>
 

@@ -55,6 +55,7 @@ FOLDERS = {
     "vune": "vune",
     "renderer": "renderer",
     "app": "app",
+    "app/widgets": "AppWidgets",
     "app/shell": "AppShell",
     "app/requesters": "AppRequesters",
     "app/dispatcher": "AppDispatcher",

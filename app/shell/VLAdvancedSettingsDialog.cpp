@@ -5,9 +5,9 @@
 #include "core/KString.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLProductName.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
 #include "updater/KUpdater.h"
+#include "widgets/VLTheme.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

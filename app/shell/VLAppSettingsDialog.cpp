@@ -20,10 +20,10 @@
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLProductName.h"
 #include "shell/VLProxyEditor.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
+#include "widgets/VLTheme.h"
 
 #include <QCheckBox>
 #include <QComboBox>

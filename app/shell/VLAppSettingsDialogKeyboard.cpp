@@ -13,8 +13,8 @@
 #include "keyboard/VLShortcutMapping.h"
 #include "shell/VLKeyMapEditor.h"
 #include "shell/VLModifierMappingsDialog.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

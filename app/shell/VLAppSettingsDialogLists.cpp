@@ -15,10 +15,10 @@
 #include "entries/VLCommonCredential.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLCredentialsModel.h"
-#include "shell/VLLabelSeparator.h"
 #include "shell/VLSSHKeyDialog.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLLabelSeparator.h"
+#include "widgets/VLTheme.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

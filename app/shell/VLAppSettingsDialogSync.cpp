@@ -14,9 +14,9 @@
 #include "shell/VLCloudKeychainPasswordDialogs.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLProductName.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
 #include "system/KNotificationCenter.h"
+#include "widgets/VLTheme.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

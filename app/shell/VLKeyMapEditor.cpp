@@ -8,8 +8,8 @@
 #include "core/KString.h"
 #include "keyboard/VLShortcutMapping.h"
 #include "shell/VLPlatformHelper.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -2,9 +2,9 @@
 
 #include "core/KString.h"
 #include "shell/VLProductName.h"
-#include "shell/VLTheme.h"
 #include "system/KFileManager.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

@@ -1,7 +1,7 @@
-#include "shell/VLLineEditWithClearButton.h"
+#include "widgets/VLLineEditWithClearButton.h"
 
-#include "shell/VLLineEditWithClearButtonStyle.h"
-#include "shell/VLTheme.h"
+#include "widgets/VLLineEditWithClearButtonStyle.h"
+#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "shell/VLPushButtonWithPlayPause.h"
+#include "widgets/VLPushButtonWithPlayPause.h"
 
 #include <QPaintEvent>
 #include <QPainter>

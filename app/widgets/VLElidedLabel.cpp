@@ -1,4 +1,4 @@
-#include "shell/VLElidedLabel.h"
+#include "widgets/VLElidedLabel.h"
 
 #include <QPainter>
 #include <QTextLayout>

@@ -1,9 +1,9 @@
 // The separator delegate of grouped combo boxes, painted for real: a row that insertSeparator
 // marked shows the style's separator line over its lower half, a row whose description only
 // resembles the mark is painted as an ordinary row, and separator rows keep the ordinary height.
-#include "shell/VLComboBoxDelegate.h"
+#include "widgets/VLComboBoxDelegate.h"
 
-#include "AppTestEnvironment.h"
+#include "../AppTestEnvironment.h"
 
 #include <QComboBox>
 #include <QImage>

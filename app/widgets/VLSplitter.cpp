@@ -1,4 +1,4 @@
-#include "shell/VLSplitter.h"
+#include "widgets/VLSplitter.h"
 
 #include <QEvent>
 

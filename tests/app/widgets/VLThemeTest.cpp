@@ -1,7 +1,7 @@
 // The theme's tables and the picture paths for normal and high-density screens.
-#include "shell/VLTheme.h"
+#include "widgets/VLTheme.h"
 
-#include "../KeFoundation/TestLogCapture.h"
+#include "../../KeFoundation/TestLogCapture.h"
 
 #include <QPushButton>
 

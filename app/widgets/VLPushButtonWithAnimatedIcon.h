@@ -1,7 +1,7 @@
 // A flat button with a colour background, an icon that can cycle through frames, and a text.
 #pragma once
 
-#include "shell/VLAnimationClock.h"
+#include "widgets/VLAnimationClock.h"
 
 #include <QColor>
 #include <QIcon>

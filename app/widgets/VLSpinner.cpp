@@ -1,6 +1,6 @@
-#include "shell/VLSpinner.h"
+#include "widgets/VLSpinner.h"
 
-#include "shell/VLTheme.h"
+#include "widgets/VLTheme.h"
 
 #include <QMutexLocker>
 

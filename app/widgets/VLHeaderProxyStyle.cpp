@@ -1,4 +1,4 @@
-#include "shell/VLHeaderProxyStyle.h"
+#include "widgets/VLHeaderProxyStyle.h"
 
 #include <QStyleOptionHeader>
 

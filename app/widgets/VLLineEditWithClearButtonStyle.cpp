@@ -1,4 +1,4 @@
-#include "shell/VLLineEditWithClearButtonStyle.h"
+#include "widgets/VLLineEditWithClearButtonStyle.h"
 
 #include <QPainter>
 #include <QStyleOptionFrame>

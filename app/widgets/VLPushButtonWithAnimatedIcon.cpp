@@ -1,6 +1,6 @@
-#include "shell/VLPushButtonWithAnimatedIcon.h"
+#include "widgets/VLPushButtonWithAnimatedIcon.h"
 
-#include "shell/VLTheme.h"
+#include "widgets/VLTheme.h"
 
 #include <QFile>
 #include <QMutexLocker>

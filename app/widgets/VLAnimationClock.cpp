@@ -1,4 +1,4 @@
-#include "shell/VLAnimationClock.h"
+#include "widgets/VLAnimationClock.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
-#include "shell/VLLineEditWithErrorSign.h"
+#include "widgets/VLLineEditWithErrorSign.h"
 
-#include "shell/VLTextCutting.h"
-#include "shell/VLTheme.h"
+#include "widgets/VLTextCutting.h"
+#include "widgets/VLTheme.h"
 
 #include <QEvent>
 #include <QPainter>

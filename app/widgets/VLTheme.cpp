@@ -1,4 +1,4 @@
-#include "shell/VLTheme.h"
+#include "widgets/VLTheme.h"
 
 #include "core/KClassFactory.h"
 #include "core/KLog.h"

@@ -1,6 +1,6 @@
-#include "shell/VLCheckBoxWithTextCutting.h"
+#include "widgets/VLCheckBoxWithTextCutting.h"
 
-#include "shell/VLTextCutting.h"
+#include "widgets/VLTextCutting.h"
 
 VLCheckBoxWithTextCutting::VLCheckBoxWithTextCutting(QWidget* parent) : QCheckBox(parent) {}
 

@@ -2,7 +2,7 @@
 // loads; hidden while stopped.
 #pragma once
 
-#include "shell/VLAnimationClock.h"
+#include "widgets/VLAnimationClock.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/VLTextEditWithClickableURL.h"
+#include "widgets/VLTextEditWithClickableURL.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "shell/VLComboBoxDelegate.h"
+#include "widgets/VLComboBoxDelegate.h"
 
 #include <QPainter>
 #include <QStyle>

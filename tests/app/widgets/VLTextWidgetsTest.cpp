@@ -1,13 +1,13 @@
 // The widgets that fit text into their room, on the tests' X server: cutting never splits a
 // character, labels re-cut on resize, the elided label reports its state, the separator draws
 // its line where it should.
-#include "shell/VLCheckBoxWithTextCutting.h"
-#include "shell/VLElidedLabel.h"
-#include "shell/VLLabelSeparator.h"
-#include "shell/VLLabelWithTextCutting.h"
-#include "shell/VLTextCutting.h"
-#include "shell/VLTextEditWithClickableURL.h"
-#include "shell/VLTextEditWithPlaceholder.h"
+#include "widgets/VLCheckBoxWithTextCutting.h"
+#include "widgets/VLElidedLabel.h"
+#include "widgets/VLLabelSeparator.h"
+#include "widgets/VLLabelWithTextCutting.h"
+#include "widgets/VLTextCutting.h"
+#include "widgets/VLTextEditWithClickableURL.h"
+#include "widgets/VLTextEditWithPlaceholder.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "shell/VLLabelWithTextCutting.h"
+#include "widgets/VLLabelWithTextCutting.h"
 
-#include "shell/VLTextCutting.h"
+#include "widgets/VLTextCutting.h"
 
 VLLabelWithTextCutting::VLLabelWithTextCutting(QWidget* parent) : QLabel(parent), m_useParentWidth(false) {}
 

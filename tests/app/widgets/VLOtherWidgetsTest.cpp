@@ -1,9 +1,9 @@
 // The splitter, the string requester, the styled button, the table view and the two-button bar.
 #include "requesters/VLStringRequester.h"
-#include "shell/VLSplitter.h"
-#include "shell/VLStyledPushButtonWithPixmap.h"
-#include "shell/VLTableViewWithProperTab.h"
-#include "shell/VLTwoButtonsWidget.h"
+#include "widgets/VLSplitter.h"
+#include "widgets/VLStyledPushButtonWithPixmap.h"
+#include "widgets/VLTableViewWithProperTab.h"
+#include "widgets/VLTwoButtonsWidget.h"
 
 #include <QApplication>
 #include <QLineEdit>

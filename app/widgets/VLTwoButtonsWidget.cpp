@@ -1,7 +1,7 @@
-#include "shell/VLTwoButtonsWidget.h"
+#include "widgets/VLTwoButtonsWidget.h"
 
-#include "shell/VLTextCutting.h"
-#include "shell/VLTheme.h"
+#include "widgets/VLTextCutting.h"
+#include "widgets/VLTheme.h"
 
 #include <QCursor>
 #include <QMouseEvent>

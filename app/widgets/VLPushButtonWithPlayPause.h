@@ -2,7 +2,7 @@
 // (2) or playing with the pause symbol over the animation (3), inside a frame of nine pictures.
 #pragma once
 
-#include "shell/VLAnimationClock.h"
+#include "widgets/VLAnimationClock.h"
 
 #include <QList>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 // The search field's clear button and the form field's error sign, driven with Qt Test on the
 // tests' X server and checked on the screen's pixels.
-#include "shell/VLLineEditWithClearButton.h"
-#include "shell/VLLineEditWithErrorSign.h"
+#include "widgets/VLLineEditWithClearButton.h"
+#include "widgets/VLLineEditWithErrorSign.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "shell/VLTextCutting.h"
+#include "widgets/VLTextCutting.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,10 +1,10 @@
 // The spinner and the animated buttons, moved by a clock of the test's own.
-#include "shell/VLAnimationClock.h"
-#include "shell/VLPushButtonWithAnimatedIcon.h"
-#include "shell/VLPushButtonWithCenteredIcon.h"
-#include "shell/VLPushButtonWithPlayPause.h"
-#include "shell/VLSpinner.h"
-#include "shell/VLTheme.h"
+#include "widgets/VLAnimationClock.h"
+#include "widgets/VLPushButtonWithAnimatedIcon.h"
+#include "widgets/VLPushButtonWithCenteredIcon.h"
+#include "widgets/VLPushButtonWithPlayPause.h"
+#include "widgets/VLSpinner.h"
+#include "widgets/VLTheme.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "shell/VLPushButtonWithCenteredIcon.h"
+#include "widgets/VLPushButtonWithCenteredIcon.h"
 
-#include "shell/VLTheme.h"
+#include "widgets/VLTheme.h"
 
 #include <QPainter>
 #include <QStyleOption>

@@ -1,4 +1,4 @@
-#include "shell/VLLabelSeparator.h"
+#include "widgets/VLLabelSeparator.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "shell/VLTextEditWithPlaceholder.h"
+#include "widgets/VLTextEditWithPlaceholder.h"
 
 #include <QTextCharFormat>
 #include <QTextCursor>

@@ -1,4 +1,4 @@
-#include "shell/VLStyledPushButtonWithPixmap.h"
+#include "widgets/VLStyledPushButtonWithPixmap.h"
 
 #include <QPaintEvent>
 #include <QPainter>
