@@ -7,6 +7,9 @@
 #include "core/KClassFactory.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLViewerStandIn.h"
+#include "preferences/VLAdvancedSettingsDialog.h"
+#include "preferences/VLAppSettingsDialog.h"
+#include "preferences/VLMasterPasswordGuard.h"
 #include "shell/VLActionsController.h"
 #include "shell/VLAppSettingsController.h"
 #include "shell/VLDispatcherStandIn.h"
@@ -15,7 +18,6 @@
 #include "shell/VLFileTransferSupervisorStandIn.h"
 #include "shell/VLMainWindowControllerStandIn.h"
 #include "shell/VLMasterPasswordControllerStandIn.h"
-#include "shell/VLMasterPasswordGuard.h"
 #include "shell/VLPlatformHelperLinux.h"
 #include "shell/VLQtUpdaterDialogController.h"
 #include "shell/VLServerListStandIn.h"
@@ -71,4 +73,9 @@ void registerAppClasses() {
     registerModelClasses();
     registerRendererClasses();
     KClassFactory::shared()->registerTable(kRegistrations);
+    // The shell's settings controller opens the preferences windows, which live above it.
+    VLAppSettingsController::setPreferencesWindows(
+        {&VLAppSettingsDialog::showSharedDialog, &VLAppSettingsDialog::showSharedDialogOnSSHTunnels,
+         &VLAppSettingsDialog::showSharedDialogOnRDGateways, &VLAppSettingsDialog::showSharedDialogOnCredentials,
+         &VLAdvancedSettingsDialog::showSharedDialog});
 }

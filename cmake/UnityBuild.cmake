@@ -55,18 +55,18 @@ set(VELMORA_UNITY_ALONE
     app/dispatcher/VLInitDialogController.cpp
     app/dispatcher/VLMultiViewerControllerRequests.cpp
     app/dispatcher/VLQtInitDialog.cpp
+    app/preferences/VLAppSettingsDialog.cpp
+    app/preferences/VLAppSettingsDialogKeyboard.cpp
+    app/preferences/VLAppSettingsDialogLists.cpp
+    app/preferences/VLAppSettingsDialogSync.cpp
+    app/preferences/VLCredentialsModel.cpp
+    app/preferences/VLKeyMapEditor.cpp
+    app/preferences/VLModifierMappingsDialog.cpp
+    app/preferences/VLProxyEditor.cpp
+    app/preferences/VLSSHKeyDialog.cpp
     app/requesters/VLSessionSelectRequesters.cpp
     app/requesters/VLVLPPasswordRequester.cpp
     app/shell/VLAppEntry.cpp
-    app/shell/VLAppSettingsDialog.cpp
-    app/shell/VLAppSettingsDialogKeyboard.cpp
-    app/shell/VLAppSettingsDialogLists.cpp
-    app/shell/VLAppSettingsDialogSync.cpp
-    app/shell/VLCredentialsModel.cpp
-    app/shell/VLKeyMapEditor.cpp
-    app/shell/VLModifierMappingsDialog.cpp
-    app/shell/VLProxyEditor.cpp
-    app/shell/VLSSHKeyDialog.cpp
     app/shell/VLWebAPISwitch.cpp
     app/shell/WDispatcherResources.cpp
     connectivity/KUDPRecvQueue.cpp

@@ -57,6 +57,7 @@ FOLDERS = {
     "app": "app",
     "app/widgets": "AppWidgets",
     "app/shell": "AppShell",
+    "app/preferences": "AppPreferences",
     "app/requesters": "AppRequesters",
     "app/dispatcher": "AppDispatcher",
     "app/chat": "AppChat",

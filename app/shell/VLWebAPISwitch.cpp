@@ -12,7 +12,6 @@
 #include "core/KString.h"
 #include "net/KSocketEndpoint.h"
 #include "serverlist/VLServerList.h"
-#include "shell/VLAppSettingsDialog.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/WDispatcher.h"
 #include "system/KLocalize.h"
@@ -26,6 +25,16 @@ const char* const kModule = "Dispatcher";
 const char* const kPasswordKey = "webapi.authPassword";
 
 KSmartPtr<KString> key(const char* name) { return KString::constantString(name); }
+
+std::function<bool()>& webAPISwitchRunningQuery() {
+    static std::function<bool()> query;
+    return query;
+}
+
+const void*& webAPISwitchRunningQueryOwner() {
+    static const void* owner = nullptr;
+    return owner;
+}
 
 void postSettingsChanged() {
     KNotificationCenter::defaultCenter()->postNotificationName(KString::constantString("VLAppSettingsChanged"),
@@ -41,13 +50,27 @@ VLWebAPISwitch::VLWebAPISwitch(VLDispatcher* dispatcher, VLServerList* serverLis
       m_settings(settings ? KSmartPtr<KAppSettings>(settings) : KAppSettings::sharedInstance()),
       m_keychain(keychain ? KSmartPtr<KKeychain>(keychain) : KKeychain::sharedKeychain()) {
     // The preferences' HTTP API summary says "Error" while the interface is on but not running.
-    VLAppSettingsDialog::setWebAPIRunningQuery([this] { return m_webAPI != nullptr; }, this);
+    setRunningQuery([this] { return m_webAPI != nullptr; }, this);
 }
 
 VLWebAPISwitch::~VLWebAPISwitch() {
-    VLAppSettingsDialog::clearWebAPIRunningQuery(this);
+    clearRunningQuery(this);
     dropWebAPI();
 }
+
+void VLWebAPISwitch::setRunningQuery(std::function<bool()> query, const void* owner) {
+    webAPISwitchRunningQuery() = std::move(query);
+    webAPISwitchRunningQueryOwner() = owner;
+}
+
+void VLWebAPISwitch::clearRunningQuery(const void* owner) {
+    if (webAPISwitchRunningQueryOwner() != owner)
+        return;
+    webAPISwitchRunningQuery() = nullptr;
+    webAPISwitchRunningQueryOwner() = nullptr;
+}
+
+const std::function<bool()>& VLWebAPISwitch::runningQuery() { return webAPISwitchRunningQuery(); }
 
 void VLWebAPISwitch::dropWebAPI() {
     if (!m_webAPI)

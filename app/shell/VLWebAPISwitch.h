@@ -15,6 +15,8 @@
 #include "core/KObject.h"
 #include "core/KResult.h"
 
+#include <functional>
+
 class KAppSettings;
 class KKeychain;
 class KString;
@@ -42,6 +44,13 @@ public:
     static KSmartPtr<KString> hubPageTitle(KString* path);
     // Stores the interface's password in the keychain (null removes it).
     KResult setAuthPassword(KString* password);
+
+    // Whether the interface is running, for the preferences window's HTTP API summary: each
+    // switch sets it for itself while it lives; clearing by another owner does nothing. Unset
+    // (null) means the interface is taken as running when it is on.
+    static void setRunningQuery(std::function<bool()> query, const void* owner);
+    static void clearRunningQuery(const void* owner);
+    static const std::function<bool()>& runningQuery();
 
     WDispatcher* webAPI() const { return m_webAPI.get(); }
     // For tests: the limits every new interface's HTTP server gets.
