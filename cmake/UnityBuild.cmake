@@ -67,8 +67,8 @@ set(VELMORA_UNITY_ALONE
     app/requesters/VLSessionSelectRequesters.cpp
     app/requesters/VLVLPPasswordRequester.cpp
     app/shell/VLAppEntry.cpp
-    app/shell/VLWebAPISwitch.cpp
-    app/shell/WDispatcherResources.cpp
+    app/webapi/VLWebAPISwitch.cpp
+    app/webapi/WDispatcherResources.cpp
     connectivity/KUDPRecvQueue.cpp
     connectivity/KUDPSenderAck.cpp
     model/connection/VLRemoteConnector.cpp

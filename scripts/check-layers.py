@@ -57,6 +57,7 @@ FOLDERS = {
     "app": "app",
     "app/widgets": "AppWidgets",
     "app/shell": "AppShell",
+    "app/webapi": "AppWebAPI",
     "app/preferences": "AppPreferences",
     "app/requesters": "AppRequesters",
     "app/dispatcher": "AppDispatcher",

@@ -499,7 +499,7 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp"/>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
         <source>Actions</source>
@@ -1111,7 +1111,7 @@
         <translation>Error del servidor en la nube</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Cloud storage error</source>
         <extracomment>Alert - title</extracomment>
         <translation>Error del almacenamiento en la nube</translation>
@@ -3345,7 +3345,7 @@ otepad.exe</translation>
         <translation>Visto por última vez %K</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Launch</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>Iniciar</translation>
@@ -4208,7 +4208,7 @@ otepad.exe</translation>
         <translation>Desbordamiento</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Overview</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>Resumen</translation>

@@ -499,7 +499,7 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp"/>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
         <source>Actions</source>
@@ -1111,7 +1111,7 @@
         <translation>Errore del server cloud</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Cloud storage error</source>
         <extracomment>Alert - title</extracomment>
         <translation>Errore dell&apos;archivio cloud</translation>
@@ -3345,7 +3345,7 @@ otepad.exe</translation>
         <translation>Visto l&apos;ultima volta %K</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Launch</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>Avvia</translation>
@@ -4208,7 +4208,7 @@ otepad.exe</translation>
         <translation>Overflow</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Overview</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>Panoramica</translation>

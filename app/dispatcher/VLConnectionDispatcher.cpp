@@ -37,12 +37,12 @@
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLStorageDialogController.h"
 #include "shell/VLViewerWithActions.h"
-#include "shell/VLWebAPISwitch.h"
 #include "system/KCommandLine.h"
 #include "system/KFileManager.h"
 #include "system/KLocalize.h"
 #include "system/KNotificationCenter.h"
 #include "updater/KUpdater.h"
+#include "webapi/VLWebAPISwitch.h"
 
 #include <cctype>
 #include <string>

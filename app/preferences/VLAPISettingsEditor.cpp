@@ -9,8 +9,8 @@
 #include "shell/VLDispatcher.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLProductName.h"
-#include "shell/VLWebAPISwitch.h"
 #include "system/KLocalize.h"
+#include "webapi/VLWebAPISwitch.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

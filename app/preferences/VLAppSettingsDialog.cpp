@@ -20,10 +20,10 @@
 #include "shell/VLMasterPasswordController.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLProductName.h"
-#include "shell/VLWebAPISwitch.h"
 #include "system/KLocalize.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
+#include "webapi/VLWebAPISwitch.h"
 #include "widgets/VLTheme.h"
 
 #include <QCheckBox>

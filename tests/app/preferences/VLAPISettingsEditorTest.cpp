@@ -12,8 +12,8 @@
 #include "../AppTestEnvironment.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLDispatcher.h"
-#include "shell/VLWebAPISwitch.h"
-#include "shell/WDispatcher.h"
+#include "webapi/VLWebAPISwitch.h"
+#include "webapi/WDispatcher.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The HTTP interface over a real server list in a folder of the test's own: curl lists, adds,
 // renames and removes groups, and creates, changes, stores the credentials of and removes
 // connection entries; each change is on disk, where a server list opened afresh finds it.
-#include "shell/WDispatcher.h"
+#include "webapi/WDispatcher.h"
 
 #include "KKeychainMemory.h"
 #include "core/KArray.h"
@@ -14,9 +14,9 @@
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorageNames.h"
 
-#include "../KeFoundation/TemporaryDirectory.h"
-#include "../KeFoundation/TestProcess.h"
-#include "../support/TestSkips.h"
+#include "../../KeFoundation/TemporaryDirectory.h"
+#include "../../KeFoundation/TestProcess.h"
+#include "../../support/TestSkips.h"
 
 #include <QCoreApplication>
 

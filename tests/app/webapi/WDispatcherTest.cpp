@@ -1,5 +1,5 @@
-#include "shell/WDispatcher.h"
-#include "AppTestDoubles.h"
+#include "webapi/WDispatcher.h"
+#include "../AppTestDoubles.h"
 #include "KKeychainMemory.h"
 #include "application/KAppSettingsGeneric.h"
 #include "core/KData.h"
@@ -11,13 +11,13 @@
 #include "serialization/KJSON.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLDispatcher.h"
-#include "shell/VLWebAPISwitch.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
+#include "webapi/VLWebAPISwitch.h"
 
-#include "../KeFoundation/TemporaryDirectory.h"
-#include "../KeFoundation/TestProcess.h"
-#include "../support/TestSkips.h"
+#include "../../KeFoundation/TemporaryDirectory.h"
+#include "../../KeFoundation/TestProcess.h"
+#include "../../support/TestSkips.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "shell/WDispatcher.h"
+#include "webapi/WDispatcher.h"
 
 #include "KHTTPHeader.h"
 #include "KHTTPRequest.h"
@@ -21,9 +21,9 @@
 #include "serialization/KJSON.h"
 #include "serverlist/VLNetScanner.h"
 #include "serverlist/VLServerList.h"
-#include "shell/MVLServerActions.h"
 #include "shell/VLDispatcher.h"
 #include "shell/VLPlatformHelper.h"
+#include "webapi/MVLServerActions.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "shell/VLWebAPISwitch.h"
+#include "webapi/VLWebAPISwitch.h"
 
 #include "KHTTPTLSContext.h"
 #include "KKeychain.h"
@@ -13,9 +13,9 @@
 #include "net/KSocketEndpoint.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLPlatformHelper.h"
-#include "shell/WDispatcher.h"
 #include "system/KLocalize.h"
 #include "system/KNotificationCenter.h"
+#include "webapi/WDispatcher.h"
 
 #include <cstring>
 

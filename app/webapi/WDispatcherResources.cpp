@@ -1,6 +1,6 @@
 // The resources of the HTTP interface that read and change the server list: groups, the
 // computers of a group or of the nearby scanner, and the stored connection entries.
-#include "shell/WDispatcher.h"
+#include "webapi/WDispatcher.h"
 
 #include "KHTTPResponse.h"
 #include "KKeychain.h"
