@@ -7,9 +7,6 @@
 #include "core/KClassFactory.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLViewerStandIn.h"
-#include "preferences/VLAdvancedSettingsDialog.h"
-#include "preferences/VLAppSettingsDialog.h"
-#include "preferences/VLMasterPasswordGuard.h"
 #include "shell/VLActionsController.h"
 #include "shell/VLAppSettingsController.h"
 #include "shell/VLDispatcherStandIn.h"
@@ -57,9 +54,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
      1},
     {VLConnectionDispatcher_statics::typeNameVal, VLDispatcher_statics::typeNameVal,
      kCreateObject<VLConnectionDispatcher>, 0},
-    // The master password and the keychain it seals.
-    {VLMasterPasswordGuard_statics::typeNameVal, VLMasterPasswordController_statics::typeNameVal,
-     kCreateObject<VLMasterPasswordGuard>, 0},
+    // The keychain the master password seals (its guard is the preferences', in ui/).
     {VLSealedKeychain_statics::typeNameVal, KKeychain_statics::typeNameVal, kCreateObject<VLSealedKeychain>, 1},
     // Until the viewer window exists, sessions are shown by a stand-in that records its calls.
     {VLViewerStandIn_statics::typeNameVal, VLViewerWithActions_statics::typeNameVal, kCreateObject<VLViewerStandIn>, 1},
@@ -73,9 +68,4 @@ void registerAppClasses() {
     registerModelClasses();
     registerRendererClasses();
     KClassFactory::shared()->registerTable(kRegistrations);
-    // The shell's settings controller opens the preferences windows, which live above it.
-    VLAppSettingsController::setPreferencesWindows(
-        {&VLAppSettingsDialog::showSharedDialog, &VLAppSettingsDialog::showSharedDialogOnSSHTunnels,
-         &VLAppSettingsDialog::showSharedDialogOnRDGateways, &VLAppSettingsDialog::showSharedDialogOnCredentials,
-         &VLAdvancedSettingsDialog::showSharedDialog});
 }

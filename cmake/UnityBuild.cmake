@@ -55,15 +55,6 @@ set(VELMORA_UNITY_ALONE
     app/dispatcher/VLInitDialogController.cpp
     app/dispatcher/VLMultiViewerControllerRequests.cpp
     app/dispatcher/VLQtInitDialog.cpp
-    app/preferences/VLAppSettingsDialog.cpp
-    app/preferences/VLAppSettingsDialogKeyboard.cpp
-    app/preferences/VLAppSettingsDialogLists.cpp
-    app/preferences/VLAppSettingsDialogSync.cpp
-    app/preferences/VLCredentialsModel.cpp
-    app/preferences/VLKeyMapEditor.cpp
-    app/preferences/VLModifierMappingsDialog.cpp
-    app/preferences/VLProxyEditor.cpp
-    app/preferences/VLSSHKeyDialog.cpp
     app/requesters/VLSessionSelectRequesters.cpp
     app/requesters/VLVLPPasswordRequester.cpp
     app/shell/VLAppEntry.cpp
@@ -115,6 +106,15 @@ set(VELMORA_UNITY_ALONE
     ui/mainwindow/VLSidebarItem.cpp
     ui/mainwindow/VLSidebarViewController.cpp
     ui/mainwindow/VLTrayMenu.cpp
+    ui/preferences/VLAppSettingsDialog.cpp
+    ui/preferences/VLAppSettingsDialogKeyboard.cpp
+    ui/preferences/VLAppSettingsDialogLists.cpp
+    ui/preferences/VLAppSettingsDialogSync.cpp
+    ui/preferences/VLCredentialsModel.cpp
+    ui/preferences/VLKeyMapEditor.cpp
+    ui/preferences/VLModifierMappingsDialog.cpp
+    ui/preferences/VLProxyEditor.cpp
+    ui/preferences/VLSSHKeyDialog.cpp
     ui/settings_editor/VLSettingsTreeModel.cpp
     vnc/RFBDecoderZRLE.cpp
     vnc/RFBDecoderZlib.cpp

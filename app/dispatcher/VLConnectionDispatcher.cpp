@@ -28,7 +28,6 @@
 #include "entries/VLSettingsFromURL.h"
 #include "forms/VLKeyStrings.h"
 #include "net/KProxyInfo.h"
-#include "preferences/VLProxyEditor.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
 #include "serverlist/VLServerStorageNames.h"
@@ -36,6 +35,7 @@
 #include "shell/VLMainWindowController.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLStorageDialogController.h"
+#include "shell/VLStoredProxy.h"
 #include "shell/VLViewerWithActions.h"
 #include "system/KCommandLine.h"
 #include "system/KFileManager.h"
@@ -169,7 +169,7 @@ void VLConnectionDispatcher::setUpProxy() {
         custom->addProxyInfo(
             kNew<KProxyInfo>(type == 2 ? KSTR("socks") : KSTR("https"), app->stringForKey(KSTR("proxyHost")),
                              int64_t(app->intForKey(KSTR("proxyPort"))), app->stringForKey(KSTR("proxyUsername")),
-                             VLProxyEditor::storedPassword(app.get()).get()));
+                             VLStoredProxy::password(app.get()).get()));
         proxy = custom;
     }
     KProxySettings::setCurrent(proxy);

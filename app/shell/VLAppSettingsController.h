@@ -4,8 +4,8 @@
 // turns a change made outside the program into "VLAppSettingsChanged". One instance, made by the
 // class factory at start-up; main thread.
 //
-// The dialogs live in app/preferences, above the shell: the application's registration
-// (registerAppClasses) hands their openers over with setPreferencesWindows.
+// The dialogs live in ui/preferences, above the application: its registration
+// (registerPreferencesClasses) hands their openers over with setPreferencesWindows.
 #pragma once
 
 #include "core/KObject.h"

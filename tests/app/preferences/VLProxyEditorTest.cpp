@@ -9,6 +9,7 @@
 #include "core/KData.h"
 #include "core/KString.h"
 #include "net/KProxyInfo.h"
+#include "shell/VLStoredProxy.h"
 
 #include "../../KeFoundation/TemporaryDirectory.h"
 #include "../AppTestEnvironment.h"
@@ -140,7 +141,7 @@ TEST_F(ProxyEditorFixture, OKStoresTheProxyWithItsPasswordInTheKeychainOnly) {
     storeCustom(3, "http.example", 3128);
     settings->setObjectForKey(key("old-pw").get(), key("proxyPassword").get());
     settings->synchronize();
-    KSmartPtr<KString> password = VLProxyEditor::storedPassword(settings.get(), keychain.get());
+    KSmartPtr<KString> password = VLStoredProxy::password(settings.get(), keychain.get());
     ASSERT_TRUE(password);
     EXPECT_STREQ(password->UTF8String(), "old-pw");
     EXPECT_EQ(keychainPassword(), "old-pw");

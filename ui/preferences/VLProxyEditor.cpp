@@ -3,13 +3,12 @@
 #include "KKeychain.h"
 #include "KProxySettings.h"
 #include "application/KAppSettings.h"
-#include "core/KData.h"
-#include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KString.h"
 #include "forms/VLKeyStrings.h"
 #include "net/KProxyInfo.h"
 #include "serverlist/VLServerList.h"
+#include "shell/VLStoredProxy.h"
 #include "system/KLocalize.h"
 
 #include <QEvent>
@@ -26,7 +25,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -41,56 +39,7 @@ QString stringSetting(KAppSettings* settings, const char* name) {
     return value ? qStringFromKString(value.get()) : QString();
 }
 
-KResult storePassword(KKeychain* keychain, KString* password) {
-    const bool empty = !password || password->length() == 0;
-    if (!keychain)
-        return empty ? KResultOK : KResultNotReady;
-    if (empty) {
-        const KResult removed = keychain->deleteGenericPasswordForService(key(kPasswordKey).get());
-        return removed == KResultNotFound ? KResultOK : removed;
-    }
-    const char* bytes = password->UTF8String();
-    KSmartPtr<KData> data = KData::dataWithBytes(bytes, std::strlen(bytes));
-    KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::dictionary();
-    attributes->setObjectForKey(key(kPasswordKey).get(), key("account").get());
-    return keychain->setGenericPasswordForService(key(kPasswordKey).get(), attributes.get(), data.get());
-}
-
 }  // namespace
-
-KSmartPtr<KString> VLProxyEditor::storedPassword(KAppSettings* settings, KKeychain* keychain) {
-    KSmartPtr<KAppSettings> store = settings ? KSmartPtr<KAppSettings>(settings) : KAppSettings::defaultSettings();
-    KSmartPtr<KKeychain> chain = keychain ? KSmartPtr<KKeychain>(keychain) : KKeychain::sharedKeychain();
-    KSmartPtr<KString> legacy = KAppSettings::stringForKey(store.get(), key(kPasswordKey).get());
-    if (legacy && chain && kSucceeded(storePassword(chain.get(), legacy.get()))) {
-        store->removeObjectForKey(key(kPasswordKey).get());
-        store->synchronize();
-    }
-    KSmartPtr<KData> data = chain ? chain->genericPasswordForService(key(kPasswordKey).get()) : nullptr;
-    if (data && data->length() > 0)
-        return KString::stringWithUTF8String(
-            std::string(static_cast<const char*>(data->bytes()), data->length()).c_str());
-    return legacy;
-}
-
-KSmartPtr<KProxySettings> VLProxyEditor::storedProxySettings(KAppSettings* settings, KKeychain* keychain) {
-    KSmartPtr<KAppSettings> store = settings ? KSmartPtr<KAppSettings>(settings) : KAppSettings::defaultSettings();
-    const int32_t type = store && store->hasObjectForKey(key("proxyType").get())
-                             ? KAppSettings::intForKey(store.get(), key("proxyType").get())
-                             : 1;
-    if (type == 1)
-        return KProxySettings::systemSettings();
-    if ((type != 2 && type != 3) || !store)
-        return nullptr;
-    KSmartPtr<KProxySettingsCustom> custom = kNew<KProxySettingsCustom>();
-    custom->addProxyInfo(kNew<KProxyInfo>(key(type == 2 ? "socks" : "https").get(),
-                                          KAppSettings::stringForKey(store.get(), key("proxyHost").get()).get(),
-                                          int64_t(KAppSettings::intForKey(store.get(), key("proxyPort").get())),
-                                          KAppSettings::stringForKey(store.get(), key("proxyUsername").get()).get(),
-                                          storedPassword(store.get(), keychain).get())
-                             .get());
-    return custom;
-}
 
 VLProxyEditor::VLProxyEditor(QWidget* parent, KAppSettings* settings, KKeychain* keychain)
     : QDialog(parent),
@@ -198,7 +147,7 @@ void VLProxyEditor::loadSettings() {
         m_hostText = stringSetting(settings, "proxyHost");
         m_portText = QString::number(KAppSettings::intForKey(settings, key("proxyPort").get()));
         m_usernameText = stringSetting(settings, "proxyUsername");
-        KSmartPtr<KString> password = storedPassword(settings, m_keychain.get());
+        KSmartPtr<KString> password = VLStoredProxy::password(settings, m_keychain.get());
         m_passwordText = password ? qStringFromKString(password.get()) : QString();
         (type == 2 ? m_socksProxyRadio : m_httpsProxyRadio)->setChecked(true);
     }
@@ -345,7 +294,8 @@ void VLProxyEditor::applySettings() {
         settings->setObjectForKey(kStringFromQString(m_usernameEdit->text()).get(), key("proxyUsername").get());
         // The password goes to the keychain; the settings file never holds it.
         settings->removeObjectForKey(key(kPasswordKey).get());
-        const KResult stored = storePassword(m_keychain.get(), kStringFromQString(m_passwordEdit->text()).get());
+        const KResult stored =
+            VLStoredProxy::setPassword(m_keychain.get(), kStringFromQString(m_passwordEdit->text()).get());
         if (!kSucceeded(stored)) {
             logMessage(kModule, this, kLogWarn, "the proxy password could not be stored (%d).",
                        static_cast<int>(stored));

@@ -26,14 +26,6 @@ public:
     explicit VLProxyEditor(QWidget* parent, KAppSettings* settings = nullptr, KKeychain* keychain = nullptr);
     ~VLProxyEditor() override;
 
-    // The stored proxy's password: the keychain's, or one an older version left in the settings
-    // file, which then moves to the keychain.
-    static KSmartPtr<KString> storedPassword(KAppSettings* settings = nullptr, KKeychain* keychain = nullptr);
-    // The proxy settings the stored choice gives: the system's for type 1, the custom proxy for
-    // 2 and 3, null otherwise.
-    static KSmartPtr<KProxySettings> storedProxySettings(KAppSettings* settings = nullptr,
-                                                         KKeychain* keychain = nullptr);
-
     QRadioButton* systemProxyRadio() const { return m_systemProxyRadio; }
     QRadioButton* socksProxyRadio() const { return m_socksProxyRadio; }
     QRadioButton* httpsProxyRadio() const { return m_httpsProxyRadio; }
