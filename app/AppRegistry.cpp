@@ -2,11 +2,11 @@
 #include "KeFoundationRegistry.h"
 #include "ModelRegistry.h"
 #include "RendererRegistry.h"
+#include "VLSealedKeychain.h"
 #include "chat/VLChat.h"
 #include "core/KClassFactory.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLViewerStandIn.h"
-#include "shell/KUpdater.h"
 #include "shell/VLActionsController.h"
 #include "shell/VLAppSettingsController.h"
 #include "shell/VLDispatcherStandIn.h"
@@ -15,12 +15,11 @@
 #include "shell/VLFileTransferSupervisorStandIn.h"
 #include "shell/VLMainWindowControllerStandIn.h"
 #include "shell/VLMasterPasswordControllerStandIn.h"
-#include "shell/VLMasterPasswordGuard.h"
 #include "shell/VLPlatformHelperLinux.h"
 #include "shell/VLQtUpdaterDialogController.h"
-#include "shell/VLSealedKeychain.h"
 #include "shell/VLServerListStandIn.h"
-#include "shell/VLTheme.h"
+#include "updater/KUpdater.h"
+#include "widgets/VLTheme.h"
 
 #include <initializer_list>
 
@@ -55,9 +54,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
      1},
     {VLConnectionDispatcher_statics::typeNameVal, VLDispatcher_statics::typeNameVal,
      kCreateObject<VLConnectionDispatcher>, 0},
-    // The master password and the keychain it seals.
-    {VLMasterPasswordGuard_statics::typeNameVal, VLMasterPasswordController_statics::typeNameVal,
-     kCreateObject<VLMasterPasswordGuard>, 0},
+    // The keychain the master password seals (its guard is the preferences', in ui/).
     {VLSealedKeychain_statics::typeNameVal, KKeychain_statics::typeNameVal, kCreateObject<VLSealedKeychain>, 1},
     // Until the viewer window exists, sessions are shown by a stand-in that records its calls.
     {VLViewerStandIn_statics::typeNameVal, VLViewerWithActions_statics::typeNameVal, kCreateObject<VLViewerStandIn>, 1},

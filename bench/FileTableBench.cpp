@@ -16,7 +16,7 @@
 #include "file_manager/VLFXWindow.h"
 #include "filemanager/VLFXEntryOrdering.h"
 #include "shell/VLAppEntry.h"
-#include "shell/VLHeaderProxyStyle.h"
+#include "widgets/VLHeaderProxyStyle.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -58,17 +58,8 @@ set(VELMORA_UNITY_ALONE
     app/requesters/VLSessionSelectRequesters.cpp
     app/requesters/VLVLPPasswordRequester.cpp
     app/shell/VLAppEntry.cpp
-    app/shell/VLAppSettingsDialog.cpp
-    app/shell/VLAppSettingsDialogKeyboard.cpp
-    app/shell/VLAppSettingsDialogLists.cpp
-    app/shell/VLAppSettingsDialogSync.cpp
-    app/shell/VLCredentialsModel.cpp
-    app/shell/VLKeyMapEditor.cpp
-    app/shell/VLModifierMappingsDialog.cpp
-    app/shell/VLProxyEditor.cpp
-    app/shell/VLSSHKeyDialog.cpp
-    app/shell/VLWebAPISwitch.cpp
-    app/shell/WDispatcherResources.cpp
+    app/webapi/VLWebAPISwitch.cpp
+    app/webapi/WDispatcherResources.cpp
     connectivity/KUDPRecvQueue.cpp
     connectivity/KUDPSenderAck.cpp
     model/connection/VLRemoteConnector.cpp
@@ -115,6 +106,15 @@ set(VELMORA_UNITY_ALONE
     ui/mainwindow/VLSidebarItem.cpp
     ui/mainwindow/VLSidebarViewController.cpp
     ui/mainwindow/VLTrayMenu.cpp
+    ui/preferences/VLAppSettingsDialog.cpp
+    ui/preferences/VLAppSettingsDialogKeyboard.cpp
+    ui/preferences/VLAppSettingsDialogLists.cpp
+    ui/preferences/VLAppSettingsDialogSync.cpp
+    ui/preferences/VLCredentialsModel.cpp
+    ui/preferences/VLKeyMapEditor.cpp
+    ui/preferences/VLModifierMappingsDialog.cpp
+    ui/preferences/VLProxyEditor.cpp
+    ui/preferences/VLSSHKeyDialog.cpp
     ui/settings_editor/VLSettingsTreeModel.cpp
     vnc/RFBDecoderZRLE.cpp
     vnc/RFBDecoderZlib.cpp

@@ -3,7 +3,7 @@
 #include "FuzzQuiet.h"
 #include "KeFoundationRegistry.h"
 #include "core/KData.h"
-#include "shell/KAppcast.h"
+#include "updater/KAppcast.h"
 
 #include <cstddef>
 #include <cstdint>

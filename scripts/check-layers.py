@@ -9,8 +9,10 @@ Reads the link graph of the project's own libraries from CMake (--graphviz) and 
     class that such a library's headers declare (a forward declaration or a cast is as much a tie
     as an include): the application and its windows reach the protocol stacks only through the
     model's connection area, so that a new protocol adds no casts of its own above it.
-Every folder that holds sources must belong to a library in FOLDERS below. Exits 1 and names each
-offending include when a check fails.
+Every folder that holds sources must belong to a library in FOLDERS below, and every area folder of
+app/ and ui/ that holds sources must be named there itself (else its files would count as app's or
+ui's, and its library would escape the link and deny checks). Exits 1 and names each offending
+include or folder when a check fails.
 
 check-layers.py --self-test runs the include check over a small tree of its own in which app/
 includes a header of vnc/, and fails unless the check refuses it.
@@ -55,11 +57,14 @@ FOLDERS = {
     "vune": "vune",
     "renderer": "renderer",
     "app": "app",
+    "app/widgets": "AppWidgets",
     "app/shell": "AppShell",
+    "app/webapi": "AppWebAPI",
     "app/requesters": "AppRequesters",
     "app/dispatcher": "AppDispatcher",
     "app/chat": "AppChat",
     "ui": "ui",
+    "ui/preferences": "UIPreferences",
     "ui/mainwindow": "UIMainWindow",
     "ui/settings_editor": "UISettingsEditor",
     "ui/file_manager": "UIFileManager",
@@ -162,6 +167,7 @@ def main():
     cycle = find_cycle(graph)
     if cycle:
         problems.append("the libraries link in a cycle: " + " -> ".join(cycle))
+    problems += unnamed_areas(top)
     problems += include_problems(top, graph)
     for p in problems:
         print("layers: " + p)
@@ -170,6 +176,24 @@ def main():
     order = sorted(graph, key=lambda t: (len(closure(graph, t)), t))
     print("layers: %d libraries, no cycle, every include points down (%s)" % (len(graph), " < ".join(order)))
     return 0
+
+
+def unnamed_areas(top):
+    """Every folder right below app/ or ui/ that holds sources without being named in FOLDERS."""
+    problems = []
+    for layer in ("app", "ui"):
+        base = os.path.join(top, layer)
+        if not os.path.isdir(base):
+            continue
+        for area in sorted(os.listdir(base)):
+            folder = layer + "/" + area
+            if folder in FOLDERS or not os.path.isdir(os.path.join(base, area)):
+                continue
+            for _, _, filenames in os.walk(os.path.join(base, area)):
+                if any(name.endswith((".h", ".cpp")) for name in filenames):
+                    problems.append(f"{folder}/: an area folder that is not named in scripts/check-layers.py's FOLDERS")
+                    break
+    return problems
 
 
 def declared_classes(top, library):
@@ -266,12 +290,21 @@ def self_test():
         if named != expected or not all("may not name" in p for p in found):
             print("layers: self-test failed; the check reported:\n  " + "\n  ".join(found or ["nothing"]))
             return 1
+        # An area of app/ that is not named has no library of its own in the checks; a folder
+        # without sources (the resources) needs none.
+        write("app/newarea/VLNewThing.cpp", '#include "RFBConnection.h"\n')
+        write("app/resources/velmora.qrc", "<RCC/>\n")
+        unnamed = unnamed_areas(top)
+        if unnamed != ["app/newarea/: an area folder that is not named in scripts/check-layers.py's FOLDERS"]:
+            print("layers: self-test failed; the folder rule reported:\n  " + "\n  ".join(unnamed or ["nothing"]))
+            return 1
     uncovered = sorted(lib for folder, lib in FOLDERS.items()
                        if folder.split("/")[0] in ("app", "ui") and lib not in DENY)
     if uncovered:
         print("layers: self-test failed; the deny rule leaves out " + ", ".join(uncovered))
         return 1
-    print("layers: self-test passed: app/ and ui/ may neither include a protocol stack's header nor name its classes")
+    print("layers: self-test passed: app/ and ui/ may neither include a protocol stack's header nor name its classes, "
+          "and each of their areas is a library of its own")
     return 0
 
 

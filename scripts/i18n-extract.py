@@ -58,8 +58,8 @@ ARGUMENT_TABLES = {
 # shown through a variable: the file, the function, and the note their callers give.
 RETURNED_TEXTS = [
     ("KeFoundation/core/KResult.cpp", "resultDescription", "[Desktop] MultiViewer - item status string"),
-    ("app/shell/VLAppSettingsDialogSync.cpp", "keychainBlockForState", "[qt] App Settings Dialog - label"),
-    ("app/shell/VLAppSettingsDialogSync.cpp", "updateCloudKeychainState", "[qt] App Settings Dialog - label"),
+    ("ui/preferences/VLAppSettingsDialogSync.cpp", "keychainBlockForState", "[qt] App Settings Dialog - label"),
+    ("ui/preferences/VLAppSettingsDialogSync.cpp", "updateCloudKeychainState", "[qt] App Settings Dialog - label"),
 ]
 
 # ---------------------------------------------------------------------------------------------

@@ -72,7 +72,7 @@
         <translation>%1-Fehler</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>%1 Master Password</source>
         <extracomment>[Qt] Master Password - title</extracomment>
         <translation>%1-Master-Passwort</translation>
@@ -91,19 +91,19 @@
         <translation>%1 von %2</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>%1 gateway</source>
         <extracomment>[qt] Gateway Editor - title; Velmora Gateway</extracomment>
         <translation>%1-Gateway</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>%1 gateway cannot be connected. Check the network connectivity.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Keine Verbindung zum %1-Gateway. Prüfen Sie die Netzwerkverbindung.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>%1 gateway error. Verify that you entered the correct %1 gateway URL.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>%1-Gateway-Fehler. Prüfen Sie, ob die URL des %1-Gateways stimmt.</translation>
@@ -115,18 +115,18 @@
         <translation>%1 verwendet gerade den Bildschirm an „%2“</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>%1 is password-protected. Enter the master password:</source>
         <extracomment>[Qt] Master Password - message</extracomment>
         <translation>%1 ist passwortgeschützt. Geben Sie das Master-Passwort ein:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>%1 keychain password</source>
         <translation>Passwort des %1-Schlüsselbunds</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>%1 master password</source>
         <extracomment>[Qt] Master Password Editor - dialog title</extracomment>
         <translation>%1-Master-Passwort</translation>
@@ -156,7 +156,7 @@
         <translation>%1 wird um Erlaubnis gebeten und kann alle Ihre Aktionen auf dem Arbeitsplatz sehen.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>%K HTTP API</source>
         <extracomment>[qt] API Settings Editor - title</extracomment>
         <translation>%K-HTTP-API</translation>
@@ -167,14 +167,14 @@
         <translation>%K-Aufzeichnung (*.vrec)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>%K keychain:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>%K-Schlüsselbund:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAdvancedSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>%K preferences</source>
         <extracomment>[Qt] App Advanced Settings - dialog title | [Qt] App Settings - dialog title</extracomment>
         <translation>%K-Einstellungen</translation>
@@ -447,7 +447,7 @@
         <translation>AES-128-CBC, eine Kette ab Null-IV</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>About</source>
         <extracomment>[Qt] App Settings - about button</extracomment>
         <translation>Über</translation>
@@ -499,7 +499,7 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp"/>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
         <source>Actions</source>
@@ -519,7 +519,7 @@
         <translation>Adaptiv</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <location filename="../ui/settings_editor/VLCategoriesEditor.cpp"/>
         <source>Add</source>
         <extracomment>[Qt] App Settings Dialog - button | [Qt] Group editor - label</extracomment>
@@ -539,11 +539,11 @@
         <translation>Adresse</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Address:</source>
-        <extracomment>[qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Entry editor - label</extracomment>
+        <extracomment>[qt] Entry editor - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Adresse:</translation>
     </message>
     <message>
@@ -578,7 +578,7 @@
         <translation>Alle Freigaben</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>All your stored passwords will be reset.</source>
         <extracomment>[Qt] Master Password - message</extracomment>
         <translation>Alle gespeicherten Passwörter werden zurückgesetzt.</translation>
@@ -590,7 +590,7 @@
         <translation>Alt</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>An error occurred while validating your password.</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
         <translation>Beim Prüfen Ihres Passworts ist ein Fehler aufgetreten.</translation>
@@ -614,7 +614,7 @@
         <translation>Möchten Sie diese Sitzung wirklich beenden? Wenn Sie die Sitzung jetzt beenden, werden die laufenden Dateiübertragungen abgebrochen.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Ask for confirmation when closing a viewer</source>
         <extracomment>[qt] App Settings Dialog - checkbox</extracomment>
         <translation>Vor dem Schließen eines Viewers nachfragen</translation>
@@ -665,11 +665,11 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
+        <location filename="../model/forms/VLKioskModel.cpp"/>
         <source>Authentication</source>
-        <extracomment>[qt] Init Dialog - label | [Qt] App Settings Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | VL settings section RDP auth | [Mobile] Server settings - section name</extracomment>
+        <extracomment>[qt] Init Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | VL settings section RDP auth | [Mobile] Server settings - section name | [Qt] App Settings Dialog - label</extracomment>
         <translation>Authentifizierung</translation>
     </message>
     <message>
@@ -691,7 +691,7 @@
         <translation>Authentifizierung fehlgeschlagen. Prüfen Sie die Anmeldedaten.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Authentication type:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Authentifizierungsart:</translation>
@@ -729,7 +729,7 @@
         <translation>Automatisch</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Automatically synchronize clipboard</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Zwischenablage automatisch abgleichen</translation>
@@ -777,7 +777,7 @@
         <translation>Belgisch</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Black</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Schwarz</translation>
@@ -874,7 +874,7 @@
         <translation>Puffer voll</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Bypass for local IP addresses</source>
         <extracomment>[Qt] App Settings Dialog - checkbox</extracomment>
         <translation>Nicht für lokale IPs</translation>
@@ -900,10 +900,10 @@
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
+        <location filename="../ui/VLMVAuthDialogController.cpp"/>
+        <location filename="../ui/file_manager/UIProgress.cpp"/>
         <source>Cancel</source>
-        <extracomment>[qt] Init Dialog - button | [Qt] App Settings Dialog - message box button | [Qt] Confirmation button | [Qt] SSH Key Dialog - button | clipboard download dialog cancel button text - qt | [Qt] Cancel button in server settings</extracomment>
+        <extracomment>[qt] Init Dialog - button | clipboard download dialog cancel button text - qt | [Qt] App Settings Dialog - message box button | [Qt] Confirmation button | [Qt] SSH Key Dialog - button | [Qt] Cancel button in server settings</extracomment>
         <translation>Abbrechen</translation>
     </message>
     <message>
@@ -940,13 +940,13 @@
         <translation>Zertifikat</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Change master password</source>
         <extracomment>[Qt] App Settings - button</extracomment>
         <translation>Master-Passwort ändern</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Change password</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Passwort ändern</translation>
@@ -965,19 +965,19 @@
         <translation>Chat</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Chat:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Chat:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>Check fields:</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>Felder prüfen:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAdvancedSettingsDialog.cpp"/>
         <source>Check for updates</source>
         <extracomment>[Qt] App Advanced Settings - checkbox</extracomment>
         <translation>Nach Updates suchen</translation>
@@ -989,14 +989,14 @@
         <translation>Nach Updates suchen …</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Check proxy</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Proxy prüfen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Checking...</source>
         <extracomment>[qt] Gateway Editor - label | [qt] App Settings Dialog - label</extracomment>
         <translation>Wird geprüft …</translation>
@@ -1036,13 +1036,13 @@
         <translation>Zwischenablage gesendet.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Clipboard transfer</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Übertragung der Zwischenablage</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Clipboard:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Zwischenablage:</translation>
@@ -1063,7 +1063,7 @@
         <translation>Viewer schließen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Close when idle:</source>
         <extracomment>[qt] App Settings Dialog - label; close viewer after a period of inactivity</extracomment>
         <translation>Bei Inaktivität schließen:</translation>
@@ -1093,13 +1093,13 @@
         <translation>Cloud-Verbindungen sind durch eine Gruppenrichtlinie deaktiviert.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Cloud connections:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Cloud-Verbindungen:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Cloud credentials storage is disabled.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Die Speicherung von Anmeldedaten in der Cloud ist deaktiviert.</translation>
@@ -1111,7 +1111,7 @@
         <translation>Cloud-Serverfehler</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Cloud storage error</source>
         <extracomment>Alert - title</extracomment>
         <translation>Cloud-Speicherfehler</translation>
@@ -1165,7 +1165,7 @@
         <translation>Befehlszeile</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Comment:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Kommentar:</translation>
@@ -1202,7 +1202,7 @@
         <translation>Computerinformationen:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Computer list:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Computerliste:</translation>
@@ -1214,7 +1214,7 @@
         <translation>Computereinstellungen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Configure</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Konfigurieren</translation>
@@ -1226,13 +1226,13 @@
         <translation>Bestätigung erforderlich</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>Confirm new password:</source>
         <extracomment>[Qt] Master Password Editor - label</extracomment>
         <translation>Neues Passwort bestätigen:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Confirm password:</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
         <translation>Passwort bestätigen:</translation>
@@ -1338,7 +1338,7 @@
         <translation>Verbindung von der Gegenstelle zurückgesetzt</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Connection settings</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Verbindungseinstellungen</translation>
@@ -1375,7 +1375,7 @@
         <translation>Verbindungstyp</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Connections:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Verbindungen:</translation>
@@ -1393,7 +1393,7 @@
         <translation>Support kontaktieren …</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Continue editing</source>
         <extracomment>[Qt] App Settings Dialog - message box button</extracomment>
         <translation>Weiter bearbeiten</translation>
@@ -1405,7 +1405,7 @@
         <translation>Steuern</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Control mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Steuermodus</translation>
@@ -1459,7 +1459,7 @@
         <translation>Neue Sitzung erstellen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Create the password which will encrypt all your credentials.
 You will need to enter this password on each device with which the credentials are synchronized.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
@@ -1491,10 +1491,10 @@ Sie müssen dieses Passwort auf jedem Gerät eingeben, mit dem die Anmeldedaten 
         <translation>Erstellen: Fehler: %s</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/VLCommonCredential.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Credentials</source>
-        <extracomment>[qt] App Settings Dialog - label | [Qt] App Settings Dialog - label | Credential section</extracomment>
+        <extracomment>Credential section | [qt] App Settings Dialog - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Anmeldedaten</translation>
     </message>
     <message>
@@ -1504,7 +1504,7 @@ Sie müssen dieses Passwort auf jedem Gerät eingeben, mit dem die Anmeldedaten 
         <translation>Die Anmeldedaten sind gültig, aber für Ihr Konto gelten Anmeldeeinschränkungen. Wenden Sie sich an Ihren Systemadministrator.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Credentials synchronized with cloud.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Anmeldedaten mit der Cloud abgeglichen.</translation>
@@ -1516,7 +1516,7 @@ Sie müssen dieses Passwort auf jedem Gerät eingeben, mit dem die Anmeldedaten 
         <translation>Ctrl</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>Current password:</source>
         <extracomment>[Qt] Master Password Editor - label</extracomment>
         <translation>Aktuelles Passwort:</translation>
@@ -1554,40 +1554,40 @@ Wenn der Computer zu einer Domäne gehört, prüfen Sie, ob der Domänencontroll
         <translation>Vorhang</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Curtain mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Vorhangmodus</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
         <location filename="../model/entries/RDPSettingsForm.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Custom</source>
-        <extracomment>[qt] App Settings Dialog - label | [qt] Gateway Editor - radio button | RDP desktop size custom | RDP perf profile custom | VL RDP desktop size | VL RDP performance custom</extracomment>
+        <extracomment>RDP desktop size custom | RDP perf profile custom | VL RDP desktop size | VL RDP performance custom | [qt] App Settings Dialog - label | [qt] Gateway Editor - radio button</extracomment>
         <translation>Benutzerdefiniert</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Custom HTTPS</source>
         <extracomment>[qt] App Settings Dialog - label; custom proxy</extracomment>
         <translation>Eigener HTTPS-Proxy</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Custom HTTPS Proxy</source>
         <extracomment>[qt] App Settings Dialog - radio button</extracomment>
         <translation>Eigener HTTPS-Proxy</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Custom SOCKS</source>
         <extracomment>[qt] App Settings Dialog - label; custom proxy</extracomment>
         <translation>Eigener SOCKS-Proxy</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Custom SOCKS5 proxy</source>
         <extracomment>[qt] App Settings Dialog - radio button</extracomment>
         <translation>Eigener SOCKS5-Proxy</translation>
@@ -1631,11 +1631,11 @@ Wenn der Computer zu einer Domäne gehört, prüfen Sie, ob der Domänencontroll
         <translation>Interner Decoderfehler</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Default</source>
-        <extracomment>[qt] App Settings Dialog - label | [qt] Gateway Editor - radio button | [qt] Entry editor - port</extracomment>
+        <extracomment>[qt] Entry editor - port | [qt] App Settings Dialog - label | [qt] Gateway Editor - radio button</extracomment>
         <translation>Standard</translation>
     </message>
     <message>
@@ -1647,13 +1647,13 @@ Wenn der Computer zu einer Domäne gehört, prüfen Sie, ob der Domänencontroll
         <translation>Löschen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Delete cloud keychain</source>
         <extracomment>[qt] App Settings Dialog - message box title</extracomment>
         <translation>Cloud-Schlüsselbund löschen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Delete keychain</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Schlüsselbund löschen</translation>
@@ -1781,20 +1781,20 @@ Wenn der Computer zu einer Domäne gehört, prüfen Sie, ob der Domänencontroll
         <translation>Übergeordneter Ordner</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Disable hardware decoders</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Hardware-Decoder deaktivieren</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Disabled</source>
         <extracomment>[qt] App Settings Dialog - label; core api disabled | [Qt] App Settings - label</extracomment>
         <translation>Deaktiviert</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Discard changes</source>
         <extracomment>[Qt] App Settings Dialog - message box button</extracomment>
         <translation>Änderungen verwerfen</translation>
@@ -1878,7 +1878,7 @@ Siehe</translation>
         <translation>Bildschirm nicht abdunkeln</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Do nothing</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Nichts tun</translation>
@@ -1932,7 +1932,7 @@ Siehe</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Domain:</source>
         <extracomment>[qt] RDP Password Requester - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Domäne:</translation>
@@ -2037,7 +2037,7 @@ Siehe</translation>
         <translation>Bearbeiten …</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>Enable HTTP API</source>
         <extracomment>[qt] API Settings Editor - checkbox</extracomment>
         <translation>HTTP-API aktivieren</translation>
@@ -2049,19 +2049,19 @@ Siehe</translation>
         <translation>RemoteApp aktivieren</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable UDP</source>
         <extracomment>[qt] App Settings Dialog - label; core api disabled</extracomment>
         <translation>UDP aktivieren</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable full screen mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Vollbildmodus aktivieren</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable local TCP</source>
         <extracomment>[qt] App Settings Dialog - label; core api disabled</extracomment>
         <translation>Lokales TCP aktivieren</translation>
@@ -2074,19 +2074,19 @@ Siehe</translation>
         <translation>Entfernten Ton aktivieren</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Enable synchronizing credentials between your devices</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Anmeldedaten zwischen Geräten abgleichen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable to reconnect automatically</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Aktivieren, um automatisch neu zu verbinden</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Enabled</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>Aktiviert</translation>
@@ -2140,7 +2140,7 @@ Siehe</translation>
         <translation>Verbesserte Grafik (H.264)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Enter</source>
         <extracomment>[Qt] Master Password - button</extracomment>
         <translation>Eingabe</translation>
@@ -2281,7 +2281,7 @@ Siehe</translation>
         <translation>Geben Sie die Endadresse des Bereichs ein.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Enter the new password. You will need to enter this new password on each device with which the credentials are synchronized.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Geben Sie das neue Passwort ein. Sie müssen dieses neue Passwort auf jedem Gerät eingeben, mit dem die Anmeldedaten abgeglichen werden.</translation>
@@ -2300,11 +2300,11 @@ Siehe</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/mainwindow/VLServerListModel.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Error</source>
-        <extracomment>[qt] Init Dialog - label | [qt] App Settings Dialog - label; core api disabled | [qt] Auth Dialog - label | [Qt] Server list - connection status.</extracomment>
+        <extracomment>[qt] Init Dialog - label | [qt] Auth Dialog - label | [Qt] Server list - connection status. | [qt] App Settings Dialog - label; core api disabled</extracomment>
         <translation>Fehler</translation>
     </message>
     <message>
@@ -2373,7 +2373,7 @@ Siehe</translation>
         <translation>Fehlgeschlagen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Failed to change the password (%1).</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Das Passwort konnte nicht geändert werden (%1).</translation>
@@ -2404,7 +2404,7 @@ Siehe</translation>
         <translation>Es konnte keine neue Sitzung erstellt werden.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Failed to create the password (%1).</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Das Passwort konnte nicht erstellt werden (%1).</translation>
@@ -2625,52 +2625,52 @@ Siehe</translation>
         <translation>Schriftglättung</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 1 hour</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 1 hour]</extracomment>
         <translation>Für 1 Stunde</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 1 minute</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 1 min]</extracomment>
         <translation>Für 1 Minute</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 15 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 15 min]</extracomment>
         <translation>Für 15 Minuten</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 2 hours</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 2 hours]</extracomment>
         <translation>Für 2 Stunden</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 3 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 3 min]</extracomment>
         <translation>Für 3 Minuten</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 30 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 30 min]</extracomment>
         <translation>Für 30 Minuten</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 5 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 5 min]</extracomment>
         <translation>Für 5 Minuten</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/VLCommonCredential.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>For a Windows domain, enter the username in the form domain\username. For a VUNE access code, enter it in the password field.</source>
-        <extracomment>[qt] App Settings Dialog - label | Credential hint</extracomment>
+        <extracomment>Credential hint | [qt] App Settings Dialog - label</extracomment>
         <translation>Geben Sie für eine Windows-Domäne den Benutzernamen in der Form Domäne\Benutzername ein. Geben Sie einen VUNE-Zugangscode im Passwortfeld ein.</translation>
     </message>
     <message>
@@ -2705,7 +2705,7 @@ otepad.exe</translation>
         <translation>Cursor immer anzeigen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Forgot password</source>
         <extracomment>[Qt] Master Password - button</extracomment>
         <translation>Passwort vergessen</translation>
@@ -2729,7 +2729,7 @@ otepad.exe</translation>
         <translation>Französisch (Schweiz)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>From:</source>
         <extracomment>[qt] Keymap editor - label</extracomment>
         <translation>Von:</translation>
@@ -2856,13 +2856,13 @@ otepad.exe</translation>
         <translation>Gateway</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Gateway:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Gateway:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>General</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Allgemein</translation>
@@ -2886,7 +2886,7 @@ otepad.exe</translation>
         <translation>Zwischenablage holen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Gray</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Grau</translation>
@@ -2929,7 +2929,7 @@ otepad.exe</translation>
         <translation>Gruppen:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>HTTP API:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>HTTP-API:</translation>
@@ -3022,7 +3022,7 @@ otepad.exe</translation>
         <translation>Host</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Host:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Host:</translation>
@@ -3092,13 +3092,13 @@ otepad.exe</translation>
         <translation>Alten Speicher importieren</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Import...</source>
         <extracomment>[Qt] App Settings Dialog - button</extracomment>
         <translation>Importieren …</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>In %K</source>
         <extracomment>[Qt] App Settings - label; store computers in Velmora Cloud</extracomment>
         <translation>In %K</translation>
@@ -3116,25 +3116,25 @@ otepad.exe</translation>
         <translation>Inkompatible Version</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Incomplete settings</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>Unvollständige Einstellungen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Indicators:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Anzeigen:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Input mode:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Eingabemodus:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Install updates automatically</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Updates automatisch installieren</translation>
@@ -3195,7 +3195,7 @@ otepad.exe</translation>
         <translation>Ungültige Argumente</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Invalid password.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Ungültiges Passwort.</translation>
@@ -3263,11 +3263,11 @@ otepad.exe</translation>
         <translation>Schlüssel-Passphrase:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Keyboard</source>
-        <extracomment>[qt] App Settings Dialog - label | RDP section keyboard | [Droid] keyboard section header | [qt] Viewer - toolbar</extracomment>
+        <extracomment>RDP section keyboard | [Droid] keyboard section header | [qt] Viewer - toolbar | [qt] App Settings Dialog - label</extracomment>
         <translation>Tastatur</translation>
     </message>
     <message>
@@ -3277,10 +3277,10 @@ otepad.exe</translation>
         <translation>Tastaturbelegung</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Keyboard mode</source>
-        <extracomment>[Qt] App Settings - switch | VL settings Mac/Win keyboard mode | VL settings iOS RDP keyboard mode | VLP keyboard mode</extracomment>
+        <extracomment>VL settings Mac/Win keyboard mode | VL settings iOS RDP keyboard mode | VLP keyboard mode | [Qt] App Settings - switch</extracomment>
         <translation>Tastaturmodus</translation>
     </message>
     <message>
@@ -3308,7 +3308,7 @@ otepad.exe</translation>
         <translation>Keine Schlüsseldatei ausgewählt.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>Keymap editor</source>
         <extracomment>[qt] Keymap editor - title</extracomment>
         <translation>Tastenbelegung</translation>
@@ -3345,7 +3345,7 @@ otepad.exe</translation>
         <translation>Zuletzt gesehen %K</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Launch</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>Starten</translation>
@@ -3357,8 +3357,8 @@ otepad.exe</translation>
         <translation>Leer lassen, wenn gleich</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Leave blank to ask for a password</source>
         <extracomment>SSH password prompt</extracomment>
         <translation>Leer lassen, um nach einem Passwort zu fragen</translation>
@@ -3370,7 +3370,7 @@ otepad.exe</translation>
         <translation>Leer lassen, um nach der Schlüssel-Passphrase zu fragen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Left %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
         <translation>%1 links:</translation>
@@ -3407,7 +3407,7 @@ otepad.exe</translation>
         <translation>Wird geladen …</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Local</source>
         <extracomment>[qt] App Settings Dialog - column header</extracomment>
         <translation>Lokal</translation>
@@ -3419,7 +3419,7 @@ otepad.exe</translation>
         <translation>Lokales Netzwerk</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Locally</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>Lokal</translation>
@@ -3461,7 +3461,7 @@ otepad.exe</translation>
         <translation>Als „%1“ anmelden, ohne „%2“ zu unterbrechen, und Ihren Desktop sehen.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Log in to synchronize credentials between your devices.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Melden Sie sich an, um Anmeldedaten zwischen Ihren Geräten abzugleichen.</translation>
@@ -3506,7 +3506,7 @@ otepad.exe</translation>
         <translation>Abmeldung …</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Logging:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Protokollierung:</translation>
@@ -3542,13 +3542,13 @@ otepad.exe</translation>
         <translation>MS-Anmeldung (nur UltraVNC)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Mac - Screen Sharing</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Mac – Bildschirmfreigabe</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Mac - VUNE</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Mac – VUNE</translation>
@@ -3566,7 +3566,7 @@ otepad.exe</translation>
         <translation>Neue Verbindung herstellen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Map the modifiers from this computer to the remote computer. If you want to keep a modifier (and all modifier associated shortcuts) on this computer, set the mapping to &quot;None&quot;. For example, you might want to map the left Win key to the remote Cmd or Win key, but keep the right Win key on this computer for using Windows shortcuts, like Win+R.</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
         <translation>Ordnen Sie die Sondertasten dieses Computers denen des entfernten Computers zu. Wenn eine Sondertaste (und alle Tastenkombinationen mit ihr) auf diesem Computer bleiben soll, setzen Sie die Zuordnung auf „Keine“. Zum Beispiel können Sie die linke Win-Taste der entfernten Cmd- oder Win-Taste zuordnen, die rechte Win-Taste aber für Windows-Tastenkombinationen wie Win+R auf diesem Computer behalten.</translation>
@@ -3584,19 +3584,19 @@ otepad.exe</translation>
         <translation>Master-Passwort</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Master password is not set.</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>Master-Passwort ist nicht festgelegt.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Master password is set.</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>Master-Passwort ist festgelegt.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Master password:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Master-Passwort:</translation>
@@ -3632,8 +3632,8 @@ otepad.exe</translation>
         <translation>Menüanimationen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Modifier mappings</source>
         <extracomment>[qt] App Settings Dialog - button | [qt] Modifier Mapping Dialog - title</extracomment>
         <translation>Sondertasten-Zuordnung</translation>
@@ -3702,10 +3702,10 @@ otepad.exe</translation>
         <translation>Name</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Name:</source>
-        <extracomment>[Qt] App Settings Dialog - label | [qt] Entry editor - label</extracomment>
+        <extracomment>[qt] Entry editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Name:</translation>
     </message>
     <message>
@@ -3733,7 +3733,7 @@ otepad.exe</translation>
         <translation>NetBIOS</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Network</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Netzwerk</translation>
@@ -3769,7 +3769,7 @@ otepad.exe</translation>
         <translation>Zeitüberschreitung im Netzwerk</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Never</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [never]</extracomment>
         <translation>Nie</translation>
@@ -3787,13 +3787,13 @@ otepad.exe</translation>
         <translation>Neue Gruppe</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>New RD gateway</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Neues RD-Gateway</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>New SSH tunnel</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Neuer SSH-Tunnel</translation>
@@ -3813,7 +3813,7 @@ otepad.exe</translation>
         <translation>Neue Verbindung</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>New credentials</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Neue Anmeldedaten</translation>
@@ -3837,8 +3837,8 @@ otepad.exe</translation>
         <translation>Name des neuen lokalen Ordners:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>New password:</source>
         <extracomment>[qt] Keychain Password Dialog - label | [Qt] Master Password Editor - label</extracomment>
         <translation>Neues Passwort:</translation>
@@ -3856,12 +3856,12 @@ otepad.exe</translation>
         <translation>Nächste Seite</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
         <location filename="../app/shell/VLPlatformHelperLinux.cpp"/>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>No</source>
-        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button | Not using agent</extracomment>
+        <extracomment>[qt] Quit - button | Not using agent | [Qt] App Settings Dialog - message box button</extracomment>
         <translation>Nein</translation>
     </message>
     <message>
@@ -3901,7 +3901,7 @@ otepad.exe</translation>
         <translation>Keine Bonjour-Computer gefunden.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>No cloud connection</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Keine Cloud-Verbindung</translation>
@@ -3913,7 +3913,7 @@ otepad.exe</translation>
         <translation>Keine Computer</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>No computers currently use it.</source>
         <extracomment>[Mac] App Settings - remove dialog message</extracomment>
         <translation>Zurzeit verwenden ihn keine Computer.</translation>
@@ -3974,11 +3974,11 @@ otepad.exe</translation>
         <translation>Auf dem Computer, mit dem Sie sich verbinden möchten, ist kein Benutzer angemeldet.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
         <location filename="../model/entries/RDPSettingsForm.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <location filename="../ui/settings_editor/VLSettingsEditorView.cpp"/>
         <source>None</source>
-        <extracomment>[qt] Modifier Mappings Dialog - combo box item | RDP sound no redirection | RDP disk redirection none | [Qt] Server Settings - file path selector</extracomment>
+        <extracomment>RDP sound no redirection | RDP disk redirection none | [qt] Modifier Mappings Dialog - combo box item | [Qt] Server Settings - file path selector</extracomment>
         <translation>Keine</translation>
     </message>
     <message>
@@ -4019,8 +4019,8 @@ otepad.exe</translation>
         <translation>Nicht bereit</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>Not set</source>
         <extracomment>[Qt] App Settings Dialog - label | [qt] Keymap editor - label</extracomment>
         <translation>Nicht festgelegt</translation>
@@ -4056,9 +4056,9 @@ otepad.exe</translation>
         <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>OK</source>
-        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] SSH Key Dialog - button | [Qt] Multiviewer settings dialog - button | [ClipboardAlert] gray button text | TVPC file download error on clipboard paste dialog button</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] Multiviewer settings dialog - button | [Qt] SSH Key Dialog - button | [ClipboardAlert] gray button text | TVPC file download error on clipboard paste dialog button</extracomment>
         <translation>OK</translation>
     </message>
     <message>
@@ -4075,7 +4075,7 @@ otepad.exe</translation>
         <translation>Beobachten</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Observe mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Beobachtungsmodus</translation>
@@ -4087,13 +4087,13 @@ otepad.exe</translation>
         <translation>Beobachterfehler</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Offer beta updates</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Beta-Updates anbieten</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Offer to save credentials by default</source>
         <extracomment>[qt] App Settings Dialog - checkbox</extracomment>
         <translation>Speichern der Anmeldedaten standardmäßig anbieten</translation>
@@ -4118,7 +4118,7 @@ otepad.exe</translation>
         <translation>Online</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Only a file on this computer can be read as a key: %1</source>
         <extracomment>[Qt] SSH Key Dialog - label</extracomment>
         <translation>Nur eine Datei auf diesem Computer kann als Schlüssel gelesen werden: %1</translation>
@@ -4155,7 +4155,7 @@ otepad.exe</translation>
         <translation>Im Dateimanager öffnen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Open logs folder</source>
         <extracomment>[Qt] App Settings - button</extracomment>
         <translation>Protokollordner öffnen</translation>
@@ -4190,7 +4190,7 @@ otepad.exe</translation>
         <translation>Andere</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Other - VNC</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Andere – VNC</translation>
@@ -4208,7 +4208,7 @@ otepad.exe</translation>
         <translation>Überlauf</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Overview</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>Übersicht</translation>
@@ -4245,33 +4245,33 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/entries/VLCommonCredential.cpp"/>
+        <location filename="../model/forms/VLDesktopModel.cpp"/>
         <source>Password</source>
-        <extracomment>[Qt] Password Requester - label | [Qt] App Settings Dialog - combobox item | SSH Password | Credential password | Password | VL settings apple password | VL settings ultra password | VL settings plain password | SSH auth type password or interactive | SSH password | RDP password | VL RDP TSG Password | [Common] Common credentials | VLP password | [Mobile] Server settings - text field name</extracomment>
+        <extracomment>[Qt] Password Requester - label | SSH Password | Credential password | Password | VL settings apple password | VL settings ultra password | VL settings plain password | SSH auth type password or interactive | SSH password | RDP password | VL RDP TSG Password | [Common] Common credentials | VLP password | [Mobile] Server settings - text field name | [Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Passwort</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Password is not set.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Passwort ist nicht festgelegt.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Password is too weak.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Das Passwort ist zu schwach.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>Password strength:</source>
         <extracomment>[qt] Master Password Editor - validator label; strength string follows</extracomment>
         <translation>Passwortstärke:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Password strength: </source>
         <extracomment>[qt] Keychain Password Dialog - label; strength string follows</extracomment>
         <translation>Passwortstärke: </translation>
@@ -4279,8 +4279,8 @@ otepad.exe</translation>
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Password:</source>
         <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Keychain Password Dialog - label</extracomment>
         <translation>Passwort:</translation>
@@ -4292,13 +4292,13 @@ otepad.exe</translation>
         <translation>Passwörter und Tastendrücke</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Passwords do not match.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Die Passwörter stimmen nicht überein.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Paste, drop, or import the private key.</source>
         <extracomment>[Qt] SSH Key Dialog - label</extracomment>
         <translation>Fügen Sie den privaten Schlüssel ein, ziehen Sie ihn hierher oder importieren Sie ihn.</translation>
@@ -4332,12 +4332,12 @@ otepad.exe</translation>
         <translation>Port</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Port:</source>
-        <extracomment>[qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Entry editor - label</extracomment>
+        <extracomment>[qt] Entry editor - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Port:</translation>
     </message>
     <message>
@@ -4383,13 +4383,13 @@ otepad.exe</translation>
         <translation>Passphrase des privaten Schlüssels</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Private key passphrase:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Passphrase des privaten Schlüssels:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Private key:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Privater Schlüssel:</translation>
@@ -4451,25 +4451,25 @@ otepad.exe</translation>
         <translation>Proxy-Fehler</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Proxy error. Verify that you entered the correct %1 gateway URL and your proxy settings are valid.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Proxy-Fehler. Prüfen Sie, ob die URL des %1-Gateways stimmt und Ihre Proxy-Einstellungen gültig sind.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Proxy settings</source>
         <extracomment>[qt] Proxy Settings Editor - title</extracomment>
         <translation>Proxy-Einstellungen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Proxy type:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Proxy-Typ:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Proxy:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Proxy:</translation>
@@ -4512,10 +4512,10 @@ otepad.exe</translation>
         <translation>Proxy: falscher Benutzername oder falsches Passwort</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Public key</source>
-        <extracomment>[Qt] App Settings Dialog - combobox item | SSH auth type public key</extracomment>
+        <extracomment>SSH auth type public key | [Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Öffentlicher Schlüssel</translation>
     </message>
     <message>
@@ -4539,7 +4539,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/shell/VLMainWindowControllerStandIn.cpp"/>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Quit</source>
         <extracomment>[qt] Main Window - button | [Qt] Master Password - button</extracomment>
         <translation>Beenden</translation>
@@ -4615,7 +4615,7 @@ otepad.exe</translation>
         <translation>Interner Fehler des RD-Gateways</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>RD gateways</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>RD-Gateways</translation>
@@ -5063,7 +5063,7 @@ otepad.exe</translation>
         <translation>Roh</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Raw keys with all shortcuts</source>
         <extracomment>[qt] App Settings - radio button</extracomment>
         <translation>Rohe Tasten mit allen Tastenkombinationen</translation>
@@ -5076,7 +5076,7 @@ otepad.exe</translation>
         <translation>Roh, alle Tastenkombinationen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Read file</source>
         <extracomment>[Qt] SSH Key Dialog - button</extracomment>
         <translation>Datei lesen</translation>
@@ -5147,7 +5147,7 @@ otepad.exe</translation>
         <translation>Neu verbinden</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Reconnect automatically:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Automatisch neu verbinden:</translation>
@@ -5227,7 +5227,7 @@ otepad.exe</translation>
         <translation>Später erinnern</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Remote</source>
         <extracomment>[qt] App Settings Dialog - column header</extracomment>
         <translation>Entfernt</translation>
@@ -5275,20 +5275,20 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove</source>
         <extracomment>[Desktop] Server actions - action name; protocol name may follow | [Qt] App Settings Dialog - button | [Qt] App Settings Dialog - message box button</extracomment>
         <translation>Entfernen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove RD gateway</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>RD-Gateway entfernen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove SSH tunnel</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>SSH-Tunnel entfernen</translation>
@@ -5319,7 +5319,7 @@ otepad.exe</translation>
         <translation>Computer aus dem lokalen Speicher oder aus %K entfernen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove credentials</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>Anmeldedaten entfernen</translation>
@@ -5419,30 +5419,30 @@ otepad.exe</translation>
         <translation>Berichte</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>Require authentication</source>
         <extracomment>[qt] API Settings Editor - checkbox</extracomment>
         <translation>Authentifizierung verlangen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Reset all</source>
         <translation>Alle zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Reset password</source>
         <extracomment>[Qt] Master Password - title</extracomment>
         <translation>Passwort zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Reset stored passwords</source>
         <extracomment>[Qt] App Settings Dialog - Message box title</extracomment>
         <translation>Gespeicherte Passwörter zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Reset to defaults</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Auf Standardwerte zurücksetzen</translation>
@@ -5466,13 +5466,13 @@ otepad.exe</translation>
         <translation>Wiederholen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>Revert</source>
         <extracomment>[qt] Keymap Editor - button</extracomment>
         <translation>Zurücksetzen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Right %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
         <translation>%1 rechts:</translation>
@@ -5502,7 +5502,7 @@ otepad.exe</translation>
         <translation>SSH</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>SSH Private Key</source>
         <extracomment>[Qt] SSH Key Dialog - window title</extracomment>
         <translation>Privater SSH-Schlüssel</translation>
@@ -5570,7 +5570,7 @@ otepad.exe</translation>
         <translation>SSH-Tunnel </translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>SSH tunnels</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>SSH-Tunnel</translation>
@@ -5620,7 +5620,7 @@ otepad.exe</translation>
         <translation>SSL-Fehler</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>SSL error. Verify that you entered the correct %1 gateway URL.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>SSL-Fehler. Prüfen Sie, ob die URL des %1-Gateways stimmt.</translation>
@@ -5741,7 +5741,7 @@ otepad.exe</translation>
         <translation>Server suchen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Security</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Sicherheit</translation>
@@ -5759,7 +5759,7 @@ otepad.exe</translation>
         <translation>Schlüsseldatei auswählen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Select a private key file</source>
         <extracomment>[Qt] SSH Key Dialog - dialog title</extracomment>
         <translation>Datei mit privatem Schlüssel auswählen</translation>
@@ -5864,7 +5864,7 @@ otepad.exe</translation>
         <translation>Feedback senden …</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Send keyboard events:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Tastaturereignisse senden:</translation>
@@ -5893,7 +5893,7 @@ otepad.exe</translation>
         <translation>Zwischenablage wird gesendet …</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Sends the raw codes of the pressed keys that work depending on the remote keyboard layout, and also sends all system shortcuts to the remote computer.</source>
         <extracomment>[qt] App Settings - label</extracomment>
         <translation>Sendet die rohen Codes der gedrückten Tasten, die je nach Tastaturbelegung des entfernten Computers wirken, und sendet auch alle Systemtastenkombinationen an den entfernten Computer.</translation>
@@ -5963,13 +5963,13 @@ otepad.exe</translation>
         <translation>Sitzung an Bildschirm:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Set</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Festgelegt</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Set master password</source>
         <extracomment>[Qt] App Settings - button</extracomment>
         <translation>Master-Passwort festlegen</translation>
@@ -5990,7 +5990,7 @@ otepad.exe</translation>
         <translation>Einstellungen, die die Leistung Ihrer RDP-Verbindung beeinflussen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Share control with user</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Steuerung mit dem Benutzer teilen</translation>
@@ -6068,7 +6068,7 @@ otepad.exe</translation>
         <translation>Spalte „Benutzername“ anzeigen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Show chat window when new message arrives</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Chatfenster bei neuer Nachricht anzeigen</translation>
@@ -6086,7 +6086,7 @@ otepad.exe</translation>
         <translation>Computerliste anzeigen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Show computer list at startup</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Computerliste beim Start anzeigen</translation>
@@ -6110,7 +6110,7 @@ otepad.exe</translation>
         <translation>Versteckte Dateien anzeigen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Show icon in tray</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Symbol im Benachrichtigungsfeld anzeigen</translation>
@@ -6185,7 +6185,7 @@ otepad.exe</translation>
         <translation>Intelligent</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Smart keyboard</source>
         <extracomment>[qt] App Settings - radio button</extracomment>
         <translation>Intelligente Tastatur</translation>
@@ -6329,7 +6329,7 @@ otepad.exe</translation>
         <translation>Geteilt %dx%d</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Start %K at system startup</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>%K beim Systemstart starten</translation>
@@ -6438,7 +6438,7 @@ otepad.exe</translation>
         <translation>Diashow beenden</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Store computers:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Computer speichern:</translation>
@@ -6457,7 +6457,7 @@ otepad.exe</translation>
         <translation>Gespeichert</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Stored passwords:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Gespeicherte Passwörter:</translation>
@@ -6469,7 +6469,7 @@ otepad.exe</translation>
         <translation>Supportseite</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Suspend connection</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Verbindung anhalten</translation>
@@ -6481,7 +6481,7 @@ otepad.exe</translation>
         <translation>Schwedisch</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Sync</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Abgleich</translation>
@@ -6505,19 +6505,19 @@ otepad.exe</translation>
         <translation>Beim Laden abgleichen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Synchronizing...</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Wird abgeglichen …</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>System proxy</source>
         <extracomment>[qt] App Settings Dialog - radio button</extracomment>
         <translation>System-Proxy</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>System:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>System:</translation>
@@ -6559,7 +6559,7 @@ otepad.exe</translation>
         <translation>Tabelle</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Take complete control</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Volle Kontrolle übernehmen</translation>
@@ -6583,7 +6583,7 @@ otepad.exe</translation>
         <translation>Aufgaben</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>The HTTP API settings could not be stored.</source>
         <extracomment>[qt] API Settings Editor - message</extracomment>
         <translation>Die Einstellungen der HTTP-API konnten nicht gespeichert werden.</translation>
@@ -6691,7 +6691,7 @@ otepad.exe</translation>
         <translation>Das Zertifikat dieses Servers konnte nicht geprüft werden.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>The changes could not be saved.</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>Die Änderungen konnten nicht gespeichert werden.</translation>
@@ -6745,7 +6745,7 @@ otepad.exe</translation>
         <translation>Die Anmeldedaten stimmen, aber das Passwort muss geändert werden. Wenden Sie sich an Ihren Systemadministrator.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>The current password that you entered is wrong.</source>
         <extracomment>[Qt] Master Password Editor - validator label</extracomment>
         <translation>Das eingegebene aktuelle Passwort ist falsch.</translation>
@@ -6788,7 +6788,7 @@ otepad.exe</translation>
         <translation>Die Datei oder der Ordner existiert bereits.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>The gateway settings are valid.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Die Gateway-Einstellungen sind gültig.</translation>
@@ -6830,13 +6830,13 @@ otepad.exe</translation>
         <translation>Die Maskenbits müssen zwischen 8 und 32 liegen.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>The master password could not be changed.</source>
         <extracomment>[Qt] Master Password Editor - message</extracomment>
         <translation>Das Master-Passwort konnte nicht geändert werden.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>The master password is wrong.</source>
         <extracomment>[Qt] Master Password - message</extracomment>
         <translation>Das Master-Passwort ist falsch.</translation>
@@ -6860,25 +6860,25 @@ otepad.exe</translation>
         <translation>Das Netzwerk ist ausgefallen.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>The new passwords that you entered do not match.</source>
         <extracomment>[Qt] Master Password Editor - validator label</extracomment>
         <translation>Die eingegebenen neuen Passwörter stimmen nicht überein.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>The password you entered is not valid.</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
         <translation>Das eingegebene Passwort ist ungültig.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>The program could not be kept from starting at system startup.</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>Der Start des Programms beim Systemstart konnte nicht abgeschaltet werden.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>The program could not be set to start at system startup.</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>Das Programm konnte nicht für den Start beim Systemstart eingerichtet werden.</translation>
@@ -6890,13 +6890,13 @@ otepad.exe</translation>
         <translation>Die Protokollversion wird nicht unterstützt.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>The proxy password could not be stored in the keychain.</source>
         <extracomment>[qt] Proxy Settings Editor - message</extracomment>
         <translation>Das Proxy-Passwort konnte nicht im Schlüsselbund gespeichert werden.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>The proxy settings are valid.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Die Proxy-Einstellungen sind gültig.</translation>
@@ -7083,13 +7083,13 @@ otepad.exe</translation>
         <translation>Kein Verlauf vorhanden.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>These computers currently use it:</source>
         <extracomment>[Mac] App Settings - remove dialog message</extracomment>
         <translation>Diese Computer verwenden ihn zurzeit:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>This computer currently uses it:</source>
         <extracomment>[Mac] App Settings - remove dialog message</extracomment>
         <translation>Dieser Computer verwendet ihn zurzeit:</translation>
@@ -7125,7 +7125,7 @@ otepad.exe</translation>
         <translation>Wählen Sie den Computer aus, um Nachrichten zu schreiben.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>To use the specified gateway, update your %1 client.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Um das angegebene Gateway zu nutzen, aktualisieren Sie Ihren %1-Client.</translation>
@@ -7137,7 +7137,7 @@ otepad.exe</translation>
         <translation>Um diese Funktion zu nutzen, wenden Sie auf den Arbeitsplatz einen Fernverwaltungsplan an, in dem die Funktion aktiviert ist.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>To:</source>
         <extracomment>[qt] Keymap editor - label</extracomment>
         <translation>An:</translation>
@@ -7399,13 +7399,13 @@ otepad.exe</translation>
         <translation>Aktualisierung</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Updates:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Updates:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Upload VNC/RDP session information to %K</source>
         <extracomment>[Qt] App Settings - switch; upload to Velmora Hub</extracomment>
         <translation>VNC/RDP-Sitzungen an %K melden</translation>
@@ -7455,16 +7455,16 @@ otepad.exe</translation>
         <translation>Auf den anderen Computern verwenden</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Use system settings</source>
         <extracomment>[qt] App Settings Dialog - label; system proxy</extracomment>
         <translation>Systemeinstellungen verwenden</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Use the same credentials</source>
-        <extracomment>[Qt] App Settings Dialog - checkbox | TSG use same credentials</extracomment>
+        <extracomment>TSG use same credentials | [Qt] App Settings Dialog - checkbox</extracomment>
         <translation>Gleiche Anmeldedaten</translation>
     </message>
     <message>
@@ -7474,7 +7474,7 @@ otepad.exe</translation>
         <translation>Diese Anmeldedaten für andere Computer verwenden</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Use your local keyboard layout and input source to type on the remote computer. The remote computer&apos;s keyboard layout and language settings are ignored. This option might not work in certain situations, for example, in VMware Workstation in VUNE session.</source>
         <extracomment>[qt] App Settings - label</extracomment>
         <translation>Verwenden Sie Ihre lokale Tastaturbelegung und Eingabequelle, um auf dem entfernten Computer zu tippen. Tastaturbelegung und Spracheinstellungen des entfernten Computers werden ignoriert. Diese Option funktioniert in manchen Fällen nicht, etwa in VMware Workstation in einer VUNE-Sitzung.</translation>
@@ -7491,8 +7491,8 @@ otepad.exe</translation>
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Username:</source>
         <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Benutzername:</translation>
@@ -7748,7 +7748,7 @@ otepad.exe</translation>
         <translation>VUNE-Einstellungen</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Validate gateway</source>
         <extracomment>[qt] Gateway Editor - button</extracomment>
         <translation>Gateway prüfen</translation>
@@ -7791,15 +7791,15 @@ otepad.exe</translation>
         <translation>Ansicht</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Viewer</source>
-        <extracomment>[qt] App Settings Dialog - label | [iOS] Viewer settings section header | [qt] Viewer - toolbar</extracomment>
+        <extracomment>[iOS] Viewer settings section header | [qt] Viewer - toolbar | [qt] App Settings Dialog - label</extracomment>
         <translation>Viewer</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Viewer background color:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Hintergrundfarbe des Viewers:</translation>
@@ -7882,37 +7882,37 @@ otepad.exe</translation>
         <translation>Keine Computer gefunden, die zu „%1“ passen.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When connected use:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Bei Verbindung verwenden:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When controlling:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Beim Steuern:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When maximized:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Wenn maximiert:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When minimized:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Wenn minimiert:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When the mouse is over the focused window</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Wenn die Maus über dem aktiven Fenster ist</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When the window is focused</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Wenn das Fenster aktiv ist</translation>
@@ -7948,7 +7948,7 @@ otepad.exe</translation>
         <translation>Windows-Passwort</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Windows/Linux - VUNE</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Windows/Linux – VUNE</translation>
@@ -7960,7 +7960,7 @@ otepad.exe</translation>
         <translation>Arbeitsordner</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Write verbose logs</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Ausführliche Protokolle schreiben</translation>
@@ -8022,12 +8022,12 @@ otepad.exe</translation>
         <translation>Falsche Sicherheitsart</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
         <location filename="../app/shell/VLPlatformHelperLinux.cpp"/>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Yes</source>
-        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button | Using agent in Cloud</extracomment>
+        <extracomment>[qt] Quit - button | Using agent in Cloud | [Qt] App Settings Dialog - message box button</extracomment>
         <translation>Ja</translation>
     </message>
     <message>
@@ -8037,13 +8037,13 @@ otepad.exe</translation>
         <translation>Sie</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>You already have %1 cloud keychain activated on other devices. Enter the current password.</source>
         <extracomment>[qt] Keychain Password Dialog - label; Velmora cloud keychain</extracomment>
         <translation>Sie haben den %1-Cloud-Schlüsselbund bereits auf anderen Geräten aktiviert. Geben Sie das aktuelle Passwort ein.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>You are using an old version; please upgrade.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Sie verwenden eine alte Version; bitte aktualisieren Sie.</translation>
@@ -8091,7 +8091,7 @@ otepad.exe</translation>
         <translation>Sie wurden wegen Inaktivität getrennt. Die Zeit bis zur Trennung lässt sich in den Programmeinstellungen festlegen.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>You will keep the credentials you have on your device and delete the credentials from the cloud. Do you want to continue?</source>
         <extracomment>[qt] App Settings Dialog - message box text</extracomment>
         <translation>Sie behalten die Anmeldedaten auf Ihrem Gerät, und die Anmeldedaten in der Cloud werden gelöscht. Möchten Sie fortfahren?</translation>
@@ -8144,7 +8144,7 @@ otepad.exe</translation>
         <translation>Ihre Sitzung wurde vom Benutzer getrennt.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Your stored passwords will be reset. Do you want to proceed?</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>Ihre gespeicherten Passwörter werden zurückgesetzt. Möchten Sie fortfahren?</translation>
@@ -8371,11 +8371,11 @@ otepad.exe</translation>
         <translation>entfernt</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>required</source>
-        <extracomment>[Qt] App Settings Dialog - placeholder | SSH Username prompt</extracomment>
+        <extracomment>SSH Username prompt | [Qt] App Settings Dialog - placeholder</extracomment>
         <translation>erforderlich</translation>
     </message>
     <message>

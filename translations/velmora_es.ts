@@ -72,7 +72,7 @@
         <translation>Error de %1</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>%1 Master Password</source>
         <extracomment>[Qt] Master Password - title</extracomment>
         <translation>Contraseña maestra de %1</translation>
@@ -91,19 +91,19 @@
         <translation>%1 de %2</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>%1 gateway</source>
         <extracomment>[qt] Gateway Editor - title; Velmora Gateway</extracomment>
         <translation>Puerta de enlace de %1</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>%1 gateway cannot be connected. Check the network connectivity.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>No se puede conectar con la puerta de enlace de %1. Compruebe la conexión de red.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>%1 gateway error. Verify that you entered the correct %1 gateway URL.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Error de la puerta de enlace de %1. Compruebe que la URL de la puerta de enlace de %1 es correcta.</translation>
@@ -115,18 +115,18 @@
         <translation>%1 está usando la pantalla en «%2»</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>%1 is password-protected. Enter the master password:</source>
         <extracomment>[Qt] Master Password - message</extracomment>
         <translation>%1 está protegido con contraseña. Introduzca la contraseña maestra:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>%1 keychain password</source>
         <translation>Contraseña del llavero de %1</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>%1 master password</source>
         <extracomment>[Qt] Master Password Editor - dialog title</extracomment>
         <translation>Contraseña maestra de %1</translation>
@@ -156,7 +156,7 @@
         <translation>Se pedirá permiso a %1, que podrá ver todas sus acciones en el equipo.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>%K HTTP API</source>
         <extracomment>[qt] API Settings Editor - title</extracomment>
         <translation>API HTTP de %K</translation>
@@ -167,14 +167,14 @@
         <translation>Grabación de %K (*.vrec)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>%K keychain:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Llavero de %K:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAdvancedSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>%K preferences</source>
         <extracomment>[Qt] App Advanced Settings - dialog title | [Qt] App Settings - dialog title</extracomment>
         <translation>Preferencias de %K</translation>
@@ -447,7 +447,7 @@
         <translation>AES-128-CBC, una cadena desde un IV nulo</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>About</source>
         <extracomment>[Qt] App Settings - about button</extracomment>
         <translation>Acerca de</translation>
@@ -499,7 +499,7 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp"/>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
         <source>Actions</source>
@@ -519,7 +519,7 @@
         <translation>Adaptativa</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <location filename="../ui/settings_editor/VLCategoriesEditor.cpp"/>
         <source>Add</source>
         <extracomment>[Qt] App Settings Dialog - button | [Qt] Group editor - label</extracomment>
@@ -539,11 +539,11 @@
         <translation>Dirección</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Address:</source>
-        <extracomment>[qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Entry editor - label</extracomment>
+        <extracomment>[qt] Entry editor - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Dirección:</translation>
     </message>
     <message>
@@ -578,7 +578,7 @@
         <translation>Todos los recursos compartidos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>All your stored passwords will be reset.</source>
         <extracomment>[Qt] Master Password - message</extracomment>
         <translation>Se restablecerán todas las contraseñas guardadas.</translation>
@@ -590,7 +590,7 @@
         <translation>Alt</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>An error occurred while validating your password.</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
         <translation>Se produjo un error al validar su contraseña.</translation>
@@ -614,7 +614,7 @@
         <translation>¿Seguro que quiere finalizar esta sesión? Si la finaliza ahora, se cancelarán las transferencias de archivos en curso.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Ask for confirmation when closing a viewer</source>
         <extracomment>[qt] App Settings Dialog - checkbox</extracomment>
         <translation>Pedir confirmación al cerrar un visor</translation>
@@ -665,11 +665,11 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
+        <location filename="../model/forms/VLKioskModel.cpp"/>
         <source>Authentication</source>
-        <extracomment>[qt] Init Dialog - label | [Qt] App Settings Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | VL settings section RDP auth | [Mobile] Server settings - section name</extracomment>
+        <extracomment>[qt] Init Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | VL settings section RDP auth | [Mobile] Server settings - section name | [Qt] App Settings Dialog - label</extracomment>
         <translation>Autenticación</translation>
     </message>
     <message>
@@ -691,7 +691,7 @@
         <translation>Error de autenticación. Compruebe las credenciales.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Authentication type:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Tipo de autenticación:</translation>
@@ -729,7 +729,7 @@
         <translation>Automático</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Automatically synchronize clipboard</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Sincronizar el portapapeles automáticamente</translation>
@@ -777,7 +777,7 @@
         <translation>Belga</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Black</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Negro</translation>
@@ -874,7 +874,7 @@
         <translation>Búfer lleno</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Bypass for local IP addresses</source>
         <extracomment>[Qt] App Settings Dialog - checkbox</extracomment>
         <translation>Omitir para IP locales</translation>
@@ -900,10 +900,10 @@
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
+        <location filename="../ui/VLMVAuthDialogController.cpp"/>
+        <location filename="../ui/file_manager/UIProgress.cpp"/>
         <source>Cancel</source>
-        <extracomment>[qt] Init Dialog - button | [Qt] App Settings Dialog - message box button | [Qt] Confirmation button | [Qt] SSH Key Dialog - button | clipboard download dialog cancel button text - qt | [Qt] Cancel button in server settings</extracomment>
+        <extracomment>[qt] Init Dialog - button | clipboard download dialog cancel button text - qt | [Qt] App Settings Dialog - message box button | [Qt] Confirmation button | [Qt] SSH Key Dialog - button | [Qt] Cancel button in server settings</extracomment>
         <translation>Cancelar</translation>
     </message>
     <message>
@@ -940,13 +940,13 @@
         <translation>Certificado</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Change master password</source>
         <extracomment>[Qt] App Settings - button</extracomment>
         <translation>Cambiar la contraseña maestra</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Change password</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Cambiar la contraseña</translation>
@@ -965,19 +965,19 @@
         <translation>Chat</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Chat:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Chat:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>Check fields:</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>Comprobar campos:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAdvancedSettingsDialog.cpp"/>
         <source>Check for updates</source>
         <extracomment>[Qt] App Advanced Settings - checkbox</extracomment>
         <translation>Buscar actualizaciones</translation>
@@ -989,14 +989,14 @@
         <translation>Buscar actualizaciones…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Check proxy</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Comprobar proxy</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Checking...</source>
         <extracomment>[qt] Gateway Editor - label | [qt] App Settings Dialog - label</extracomment>
         <translation>Comprobando…</translation>
@@ -1036,13 +1036,13 @@
         <translation>Portapapeles enviado.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Clipboard transfer</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Transferencia del portapapeles</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Clipboard:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Portapapeles:</translation>
@@ -1063,7 +1063,7 @@
         <translation>Cerrar visor</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Close when idle:</source>
         <extracomment>[qt] App Settings Dialog - label; close viewer after a period of inactivity</extracomment>
         <translation>Cerrar tras inactividad:</translation>
@@ -1093,13 +1093,13 @@
         <translation>Las conexiones en la nube están desactivadas por una directiva de grupo.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Cloud connections:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Conexiones en la nube:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Cloud credentials storage is disabled.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>El almacenamiento de credenciales en la nube está desactivado.</translation>
@@ -1111,7 +1111,7 @@
         <translation>Error del servidor en la nube</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Cloud storage error</source>
         <extracomment>Alert - title</extracomment>
         <translation>Error del almacenamiento en la nube</translation>
@@ -1165,7 +1165,7 @@
         <translation>Línea de órdenes</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Comment:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Comentario:</translation>
@@ -1202,7 +1202,7 @@
         <translation>Información del equipo:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Computer list:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Lista de equipos:</translation>
@@ -1214,7 +1214,7 @@
         <translation>Ajustes del equipo</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Configure</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Configurar</translation>
@@ -1226,13 +1226,13 @@
         <translation>Se requiere confirmación</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>Confirm new password:</source>
         <extracomment>[Qt] Master Password Editor - label</extracomment>
         <translation>Confirmar la contraseña nueva:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Confirm password:</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
         <translation>Confirmar la contraseña:</translation>
@@ -1338,7 +1338,7 @@
         <translation>El otro extremo restableció la conexión</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Connection settings</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Ajustes de conexión</translation>
@@ -1375,7 +1375,7 @@
         <translation>Tipo de conexión</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Connections:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Conexiones:</translation>
@@ -1393,7 +1393,7 @@
         <translation>Contactar con el soporte…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Continue editing</source>
         <extracomment>[Qt] App Settings Dialog - message box button</extracomment>
         <translation>Seguir editando</translation>
@@ -1405,7 +1405,7 @@
         <translation>Controlar</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Control mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Modo Control</translation>
@@ -1459,7 +1459,7 @@
         <translation>Crear sesión nueva</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Create the password which will encrypt all your credentials.
 You will need to enter this password on each device with which the credentials are synchronized.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
@@ -1491,10 +1491,10 @@ Tendrá que introducirla en cada dispositivo con el que se sincronicen las crede
         <translation>Crear: error: %s</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/VLCommonCredential.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Credentials</source>
-        <extracomment>[qt] App Settings Dialog - label | [Qt] App Settings Dialog - label | Credential section</extracomment>
+        <extracomment>Credential section | [qt] App Settings Dialog - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Credenciales</translation>
     </message>
     <message>
@@ -1504,7 +1504,7 @@ Tendrá que introducirla en cada dispositivo con el que se sincronicen las crede
         <translation>Las credenciales son válidas, pero su cuenta tiene restricciones de autenticación. Póngase en contacto con el administrador del sistema.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Credentials synchronized with cloud.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Credenciales sincronizadas con la nube.</translation>
@@ -1516,7 +1516,7 @@ Tendrá que introducirla en cada dispositivo con el que se sincronicen las crede
         <translation>Ctrl</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>Current password:</source>
         <extracomment>[Qt] Master Password Editor - label</extracomment>
         <translation>Contraseña actual:</translation>
@@ -1554,40 +1554,40 @@ Si el equipo pertenece a un dominio, compruebe la disponibilidad del controlador
         <translation>Cortina</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Curtain mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Modo Cortina</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
         <location filename="../model/entries/RDPSettingsForm.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Custom</source>
-        <extracomment>[qt] App Settings Dialog - label | [qt] Gateway Editor - radio button | RDP desktop size custom | RDP perf profile custom | VL RDP desktop size | VL RDP performance custom</extracomment>
+        <extracomment>RDP desktop size custom | RDP perf profile custom | VL RDP desktop size | VL RDP performance custom | [qt] App Settings Dialog - label | [qt] Gateway Editor - radio button</extracomment>
         <translation>Personalizado</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Custom HTTPS</source>
         <extracomment>[qt] App Settings Dialog - label; custom proxy</extracomment>
         <translation>HTTPS personalizado</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Custom HTTPS Proxy</source>
         <extracomment>[qt] App Settings Dialog - radio button</extracomment>
         <translation>Proxy HTTPS personalizado</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Custom SOCKS</source>
         <extracomment>[qt] App Settings Dialog - label; custom proxy</extracomment>
         <translation>SOCKS personalizado</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Custom SOCKS5 proxy</source>
         <extracomment>[qt] App Settings Dialog - radio button</extracomment>
         <translation>Proxy SOCKS5 personalizado</translation>
@@ -1631,11 +1631,11 @@ Si el equipo pertenece a un dominio, compruebe la disponibilidad del controlador
         <translation>Error interno del decodificador</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Default</source>
-        <extracomment>[qt] App Settings Dialog - label | [qt] Gateway Editor - radio button | [qt] Entry editor - port</extracomment>
+        <extracomment>[qt] Entry editor - port | [qt] App Settings Dialog - label | [qt] Gateway Editor - radio button</extracomment>
         <translation>Predeterminado</translation>
     </message>
     <message>
@@ -1647,13 +1647,13 @@ Si el equipo pertenece a un dominio, compruebe la disponibilidad del controlador
         <translation>Eliminar</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Delete cloud keychain</source>
         <extracomment>[qt] App Settings Dialog - message box title</extracomment>
         <translation>Eliminar el llavero en la nube</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Delete keychain</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Eliminar el llavero</translation>
@@ -1781,20 +1781,20 @@ Si el equipo pertenece a un dominio, compruebe la disponibilidad del controlador
         <translation>Carpeta superior</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Disable hardware decoders</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Desactivar los decodificadores por hardware</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Disabled</source>
         <extracomment>[qt] App Settings Dialog - label; core api disabled | [Qt] App Settings - label</extracomment>
         <translation>Desactivado</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Discard changes</source>
         <extracomment>[Qt] App Settings Dialog - message box button</extracomment>
         <translation>Descartar los cambios</translation>
@@ -1878,7 +1878,7 @@ Consulte</translation>
         <translation>No atenuar la pantalla</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Do nothing</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>No hacer nada</translation>
@@ -1932,7 +1932,7 @@ Consulte</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Domain:</source>
         <extracomment>[qt] RDP Password Requester - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Dominio:</translation>
@@ -2037,7 +2037,7 @@ Consulte</translation>
         <translation>Editar…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>Enable HTTP API</source>
         <extracomment>[qt] API Settings Editor - checkbox</extracomment>
         <translation>Activar la API HTTP</translation>
@@ -2049,19 +2049,19 @@ Consulte</translation>
         <translation>Activar RemoteApp</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable UDP</source>
         <extracomment>[qt] App Settings Dialog - label; core api disabled</extracomment>
         <translation>Activar UDP</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable full screen mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Activar el modo de pantalla completa</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable local TCP</source>
         <extracomment>[qt] App Settings Dialog - label; core api disabled</extracomment>
         <translation>Activar TCP local</translation>
@@ -2074,19 +2074,19 @@ Consulte</translation>
         <translation>Activar el sonido remoto</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Enable synchronizing credentials between your devices</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Sincronizar credenciales entre dispositivos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable to reconnect automatically</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Activar para reconectar automáticamente</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Enabled</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>Activado</translation>
@@ -2140,7 +2140,7 @@ Consulte</translation>
         <translation>Gráficos mejorados (H.264)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Enter</source>
         <extracomment>[Qt] Master Password - button</extracomment>
         <translation>Intro</translation>
@@ -2281,7 +2281,7 @@ Consulte</translation>
         <translation>Introduzca la dirección final del intervalo.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Enter the new password. You will need to enter this new password on each device with which the credentials are synchronized.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Introduzca la contraseña nueva. Tendrá que introducirla en cada dispositivo con el que se sincronicen las credenciales.</translation>
@@ -2300,11 +2300,11 @@ Consulte</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/mainwindow/VLServerListModel.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Error</source>
-        <extracomment>[qt] Init Dialog - label | [qt] App Settings Dialog - label; core api disabled | [qt] Auth Dialog - label | [Qt] Server list - connection status.</extracomment>
+        <extracomment>[qt] Init Dialog - label | [qt] Auth Dialog - label | [Qt] Server list - connection status. | [qt] App Settings Dialog - label; core api disabled</extracomment>
         <translation>Error</translation>
     </message>
     <message>
@@ -2373,7 +2373,7 @@ Consulte</translation>
         <translation>Error</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Failed to change the password (%1).</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>No se pudo cambiar la contraseña (%1).</translation>
@@ -2404,7 +2404,7 @@ Consulte</translation>
         <translation>No se pudo crear una sesión nueva.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Failed to create the password (%1).</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>No se pudo crear la contraseña (%1).</translation>
@@ -2625,52 +2625,52 @@ Consulte</translation>
         <translation>Suavizado de fuentes</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 1 hour</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 1 hour]</extracomment>
         <translation>Durante 1 hora</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 1 minute</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 1 min]</extracomment>
         <translation>Durante 1 minuto</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 15 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 15 min]</extracomment>
         <translation>Durante 15 minutos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 2 hours</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 2 hours]</extracomment>
         <translation>Durante 2 horas</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 3 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 3 min]</extracomment>
         <translation>Durante 3 minutos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 30 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 30 min]</extracomment>
         <translation>Durante 30 minutos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 5 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 5 min]</extracomment>
         <translation>Durante 5 minutos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/VLCommonCredential.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>For a Windows domain, enter the username in the form domain\username. For a VUNE access code, enter it in the password field.</source>
-        <extracomment>[qt] App Settings Dialog - label | Credential hint</extracomment>
+        <extracomment>Credential hint | [qt] App Settings Dialog - label</extracomment>
         <translation>Para un dominio de Windows, introduzca el nombre de usuario con el formato dominio\usuario. Para un código de acceso de VUNE, introdúzcalo en el campo de la contraseña.</translation>
     </message>
     <message>
@@ -2705,7 +2705,7 @@ otepad.exe</translation>
         <translation>Mostrar siempre el cursor</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Forgot password</source>
         <extracomment>[Qt] Master Password - button</extracomment>
         <translation>He olvidado la contraseña</translation>
@@ -2729,7 +2729,7 @@ otepad.exe</translation>
         <translation>Francés (Suiza)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>From:</source>
         <extracomment>[qt] Keymap editor - label</extracomment>
         <translation>De:</translation>
@@ -2856,13 +2856,13 @@ otepad.exe</translation>
         <translation>Puerta de enlace</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Gateway:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Puerta de enlace:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>General</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>General</translation>
@@ -2886,7 +2886,7 @@ otepad.exe</translation>
         <translation>Obtener portapapeles</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Gray</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Gris</translation>
@@ -2929,7 +2929,7 @@ otepad.exe</translation>
         <translation>Grupos:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>HTTP API:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>API HTTP:</translation>
@@ -3022,7 +3022,7 @@ otepad.exe</translation>
         <translation>Host</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Host:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Host:</translation>
@@ -3092,13 +3092,13 @@ otepad.exe</translation>
         <translation>Importar el almacenamiento antiguo</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Import...</source>
         <extracomment>[Qt] App Settings Dialog - button</extracomment>
         <translation>Importar…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>In %K</source>
         <extracomment>[Qt] App Settings - label; store computers in Velmora Cloud</extracomment>
         <translation>En %K</translation>
@@ -3116,25 +3116,25 @@ otepad.exe</translation>
         <translation>Versión incompatible</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Incomplete settings</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>Ajustes incompletos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Indicators:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Indicadores:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Input mode:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Modo de entrada:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Install updates automatically</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Instalar actualizaciones automáticamente</translation>
@@ -3195,7 +3195,7 @@ otepad.exe</translation>
         <translation>Argumentos no válidos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Invalid password.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Contraseña no válida.</translation>
@@ -3263,11 +3263,11 @@ otepad.exe</translation>
         <translation>Frase de contraseña de la clave:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Keyboard</source>
-        <extracomment>[qt] App Settings Dialog - label | RDP section keyboard | [Droid] keyboard section header | [qt] Viewer - toolbar</extracomment>
+        <extracomment>RDP section keyboard | [Droid] keyboard section header | [qt] Viewer - toolbar | [qt] App Settings Dialog - label</extracomment>
         <translation>Teclado</translation>
     </message>
     <message>
@@ -3277,10 +3277,10 @@ otepad.exe</translation>
         <translation>Distribución del teclado</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Keyboard mode</source>
-        <extracomment>[Qt] App Settings - switch | VL settings Mac/Win keyboard mode | VL settings iOS RDP keyboard mode | VLP keyboard mode</extracomment>
+        <extracomment>VL settings Mac/Win keyboard mode | VL settings iOS RDP keyboard mode | VLP keyboard mode | [Qt] App Settings - switch</extracomment>
         <translation>Modo del teclado</translation>
     </message>
     <message>
@@ -3308,7 +3308,7 @@ otepad.exe</translation>
         <translation>No se ha seleccionado ningún archivo de clave.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>Keymap editor</source>
         <extracomment>[qt] Keymap editor - title</extracomment>
         <translation>Editor de asignación de teclas</translation>
@@ -3345,7 +3345,7 @@ otepad.exe</translation>
         <translation>Visto por última vez %K</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Launch</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>Iniciar</translation>
@@ -3357,8 +3357,8 @@ otepad.exe</translation>
         <translation>Dejar en blanco si es igual</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Leave blank to ask for a password</source>
         <extracomment>SSH password prompt</extracomment>
         <translation>Dejar en blanco para pedir una contraseña</translation>
@@ -3370,7 +3370,7 @@ otepad.exe</translation>
         <translation>Dejar en blanco para pedir la frase de contraseña de la clave</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Left %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
         <translation>%1 izq.:</translation>
@@ -3407,7 +3407,7 @@ otepad.exe</translation>
         <translation>Cargando…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Local</source>
         <extracomment>[qt] App Settings Dialog - column header</extracomment>
         <translation>Local</translation>
@@ -3419,7 +3419,7 @@ otepad.exe</translation>
         <translation>Red local</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Locally</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>En local</translation>
@@ -3461,7 +3461,7 @@ otepad.exe</translation>
         <translation>Iniciar sesión como «%1» sin interrumpir a «%2» y ver su escritorio.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Log in to synchronize credentials between your devices.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Inicie sesión para sincronizar las credenciales entre sus dispositivos.</translation>
@@ -3506,7 +3506,7 @@ otepad.exe</translation>
         <translation>Cerrando sesión…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Logging:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Registro:</translation>
@@ -3542,13 +3542,13 @@ otepad.exe</translation>
         <translation>Inicio de sesión de MS (solo UltraVNC)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Mac - Screen Sharing</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Mac - Compartir pantalla</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Mac - VUNE</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Mac - VUNE</translation>
@@ -3566,7 +3566,7 @@ otepad.exe</translation>
         <translation>Crear una conexión nueva</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Map the modifiers from this computer to the remote computer. If you want to keep a modifier (and all modifier associated shortcuts) on this computer, set the mapping to &quot;None&quot;. For example, you might want to map the left Win key to the remote Cmd or Win key, but keep the right Win key on this computer for using Windows shortcuts, like Win+R.</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
         <translation>Asigne las teclas modificadoras de este equipo a las del equipo remoto. Si quiere conservar una tecla modificadora (y todos sus atajos) en este equipo, establezca la asignación en «Ninguna». Por ejemplo, puede asignar la tecla Win izquierda a la tecla Cmd o Win remota y conservar la tecla Win derecha en este equipo para atajos de Windows como Win+R.</translation>
@@ -3584,19 +3584,19 @@ otepad.exe</translation>
         <translation>Contraseña maestra</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Master password is not set.</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>La contraseña maestra no está establecida.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Master password is set.</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>La contraseña maestra está establecida.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Master password:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Contraseña maestra:</translation>
@@ -3632,8 +3632,8 @@ otepad.exe</translation>
         <translation>Animaciones de menús</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Modifier mappings</source>
         <extracomment>[qt] App Settings Dialog - button | [qt] Modifier Mapping Dialog - title</extracomment>
         <translation>Asignación de teclas modificadoras</translation>
@@ -3702,10 +3702,10 @@ otepad.exe</translation>
         <translation>Nombre</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Name:</source>
-        <extracomment>[Qt] App Settings Dialog - label | [qt] Entry editor - label</extracomment>
+        <extracomment>[qt] Entry editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Nombre:</translation>
     </message>
     <message>
@@ -3733,7 +3733,7 @@ otepad.exe</translation>
         <translation>NetBIOS</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Network</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Red</translation>
@@ -3769,7 +3769,7 @@ otepad.exe</translation>
         <translation>Tiempo de espera de red agotado</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Never</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [never]</extracomment>
         <translation>Nunca</translation>
@@ -3787,13 +3787,13 @@ otepad.exe</translation>
         <translation>Grupo nuevo</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>New RD gateway</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Puerta de enlace RD nueva</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>New SSH tunnel</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Túnel SSH nuevo</translation>
@@ -3813,7 +3813,7 @@ otepad.exe</translation>
         <translation>Conexión nueva</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>New credentials</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Credenciales nuevas</translation>
@@ -3837,8 +3837,8 @@ otepad.exe</translation>
         <translation>Nombre de la carpeta local nueva:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>New password:</source>
         <extracomment>[qt] Keychain Password Dialog - label | [Qt] Master Password Editor - label</extracomment>
         <translation>Contraseña nueva:</translation>
@@ -3856,12 +3856,12 @@ otepad.exe</translation>
         <translation>Página siguiente</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
         <location filename="../app/shell/VLPlatformHelperLinux.cpp"/>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>No</source>
-        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button | Not using agent</extracomment>
+        <extracomment>[qt] Quit - button | Not using agent | [Qt] App Settings Dialog - message box button</extracomment>
         <translation>No</translation>
     </message>
     <message>
@@ -3901,7 +3901,7 @@ otepad.exe</translation>
         <translation>No se han encontrado equipos Bonjour.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>No cloud connection</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Sin conexión a la nube</translation>
@@ -3913,7 +3913,7 @@ otepad.exe</translation>
         <translation>No hay equipos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>No computers currently use it.</source>
         <extracomment>[Mac] App Settings - remove dialog message</extracomment>
         <translation>Ningún equipo lo usa actualmente.</translation>
@@ -3974,11 +3974,11 @@ otepad.exe</translation>
         <translation>No hay ningún usuario con sesión iniciada en el equipo al que intenta conectarse.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
         <location filename="../model/entries/RDPSettingsForm.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <location filename="../ui/settings_editor/VLSettingsEditorView.cpp"/>
         <source>None</source>
-        <extracomment>[qt] Modifier Mappings Dialog - combo box item | RDP sound no redirection | RDP disk redirection none | [Qt] Server Settings - file path selector</extracomment>
+        <extracomment>RDP sound no redirection | RDP disk redirection none | [qt] Modifier Mappings Dialog - combo box item | [Qt] Server Settings - file path selector</extracomment>
         <translation>Ninguna</translation>
     </message>
     <message>
@@ -4019,8 +4019,8 @@ otepad.exe</translation>
         <translation>No preparado</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>Not set</source>
         <extracomment>[Qt] App Settings Dialog - label | [qt] Keymap editor - label</extracomment>
         <translation>Sin establecer</translation>
@@ -4056,9 +4056,9 @@ otepad.exe</translation>
         <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>OK</source>
-        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] SSH Key Dialog - button | [Qt] Multiviewer settings dialog - button | [ClipboardAlert] gray button text | TVPC file download error on clipboard paste dialog button</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] Multiviewer settings dialog - button | [Qt] SSH Key Dialog - button | [ClipboardAlert] gray button text | TVPC file download error on clipboard paste dialog button</extracomment>
         <translation>Aceptar</translation>
     </message>
     <message>
@@ -4075,7 +4075,7 @@ otepad.exe</translation>
         <translation>Observar</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Observe mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Modo Observación</translation>
@@ -4087,13 +4087,13 @@ otepad.exe</translation>
         <translation>Error del observador</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Offer beta updates</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Ofrecer actualizaciones beta</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Offer to save credentials by default</source>
         <extracomment>[qt] App Settings Dialog - checkbox</extracomment>
         <translation>Ofrecer guardar las credenciales por defecto</translation>
@@ -4118,7 +4118,7 @@ otepad.exe</translation>
         <translation>Conectado</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Only a file on this computer can be read as a key: %1</source>
         <extracomment>[Qt] SSH Key Dialog - label</extracomment>
         <translation>Solo un archivo de este equipo puede leerse como clave: %1</translation>
@@ -4155,7 +4155,7 @@ otepad.exe</translation>
         <translation>Abrir en el gestor de archivos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Open logs folder</source>
         <extracomment>[Qt] App Settings - button</extracomment>
         <translation>Abrir la carpeta de registros</translation>
@@ -4190,7 +4190,7 @@ otepad.exe</translation>
         <translation>Otro</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Other - VNC</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Otro - VNC</translation>
@@ -4208,7 +4208,7 @@ otepad.exe</translation>
         <translation>Desbordamiento</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Overview</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>Resumen</translation>
@@ -4245,33 +4245,33 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/entries/VLCommonCredential.cpp"/>
+        <location filename="../model/forms/VLDesktopModel.cpp"/>
         <source>Password</source>
-        <extracomment>[Qt] Password Requester - label | [Qt] App Settings Dialog - combobox item | SSH Password | Credential password | Password | VL settings apple password | VL settings ultra password | VL settings plain password | SSH auth type password or interactive | SSH password | RDP password | VL RDP TSG Password | [Common] Common credentials | VLP password | [Mobile] Server settings - text field name</extracomment>
+        <extracomment>[Qt] Password Requester - label | SSH Password | Credential password | Password | VL settings apple password | VL settings ultra password | VL settings plain password | SSH auth type password or interactive | SSH password | RDP password | VL RDP TSG Password | [Common] Common credentials | VLP password | [Mobile] Server settings - text field name | [Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Contraseña</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Password is not set.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>La contraseña no está establecida.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Password is too weak.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>La contraseña es demasiado débil.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>Password strength:</source>
         <extracomment>[qt] Master Password Editor - validator label; strength string follows</extracomment>
         <translation>Seguridad de la contraseña:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Password strength: </source>
         <extracomment>[qt] Keychain Password Dialog - label; strength string follows</extracomment>
         <translation>Seguridad de la contraseña: </translation>
@@ -4279,8 +4279,8 @@ otepad.exe</translation>
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Password:</source>
         <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Keychain Password Dialog - label</extracomment>
         <translation>Contraseña:</translation>
@@ -4292,13 +4292,13 @@ otepad.exe</translation>
         <translation>Contraseñas y pulsaciones</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Passwords do not match.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Las contraseñas no coinciden.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Paste, drop, or import the private key.</source>
         <extracomment>[Qt] SSH Key Dialog - label</extracomment>
         <translation>Pegue, suelte o importe la clave privada.</translation>
@@ -4332,12 +4332,12 @@ otepad.exe</translation>
         <translation>Puerto</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Port:</source>
-        <extracomment>[qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Entry editor - label</extracomment>
+        <extracomment>[qt] Entry editor - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Puerto:</translation>
     </message>
     <message>
@@ -4383,13 +4383,13 @@ otepad.exe</translation>
         <translation>Frase de contraseña de la clave privada</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Private key passphrase:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Frase de contraseña de la clave privada:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Private key:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Clave privada:</translation>
@@ -4451,25 +4451,25 @@ otepad.exe</translation>
         <translation>Error del proxy</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Proxy error. Verify that you entered the correct %1 gateway URL and your proxy settings are valid.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Error del proxy. Compruebe que la URL de la puerta de enlace de %1 es correcta y que los ajustes del proxy son válidos.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Proxy settings</source>
         <extracomment>[qt] Proxy Settings Editor - title</extracomment>
         <translation>Ajustes del proxy</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Proxy type:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Tipo de proxy:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Proxy:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Proxy:</translation>
@@ -4512,10 +4512,10 @@ otepad.exe</translation>
         <translation>Proxy: usuario o contraseña incorrectos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Public key</source>
-        <extracomment>[Qt] App Settings Dialog - combobox item | SSH auth type public key</extracomment>
+        <extracomment>SSH auth type public key | [Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Clave pública</translation>
     </message>
     <message>
@@ -4539,7 +4539,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/shell/VLMainWindowControllerStandIn.cpp"/>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Quit</source>
         <extracomment>[qt] Main Window - button | [Qt] Master Password - button</extracomment>
         <translation>Salir</translation>
@@ -4615,7 +4615,7 @@ otepad.exe</translation>
         <translation>Error interno de la puerta de enlace RD</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>RD gateways</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Puertas de enlace RD</translation>
@@ -5063,7 +5063,7 @@ otepad.exe</translation>
         <translation>Sin procesar</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Raw keys with all shortcuts</source>
         <extracomment>[qt] App Settings - radio button</extracomment>
         <translation>Teclas sin procesar con todos los atajos</translation>
@@ -5076,7 +5076,7 @@ otepad.exe</translation>
         <translation>Sin procesar, todos los atajos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Read file</source>
         <extracomment>[Qt] SSH Key Dialog - button</extracomment>
         <translation>Leer archivo</translation>
@@ -5147,7 +5147,7 @@ otepad.exe</translation>
         <translation>Reconectar</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Reconnect automatically:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Reconectar automáticamente:</translation>
@@ -5227,7 +5227,7 @@ otepad.exe</translation>
         <translation>Recordármelo más tarde</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Remote</source>
         <extracomment>[qt] App Settings Dialog - column header</extracomment>
         <translation>Remoto</translation>
@@ -5275,20 +5275,20 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove</source>
         <extracomment>[Desktop] Server actions - action name; protocol name may follow | [Qt] App Settings Dialog - button | [Qt] App Settings Dialog - message box button</extracomment>
         <translation>Quitar</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove RD gateway</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>Quitar la puerta de enlace RD</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove SSH tunnel</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>Quitar el túnel SSH</translation>
@@ -5319,7 +5319,7 @@ otepad.exe</translation>
         <translation>Quitar los equipos del almacenamiento local o de %K</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove credentials</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>Quitar las credenciales</translation>
@@ -5419,30 +5419,30 @@ otepad.exe</translation>
         <translation>Informes</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>Require authentication</source>
         <extracomment>[qt] API Settings Editor - checkbox</extracomment>
         <translation>Exigir autenticación</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Reset all</source>
         <translation>Restablecer todo</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Reset password</source>
         <extracomment>[Qt] Master Password - title</extracomment>
         <translation>Restablecer la contraseña</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Reset stored passwords</source>
         <extracomment>[Qt] App Settings Dialog - Message box title</extracomment>
         <translation>Restablecer las contraseñas guardadas</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Reset to defaults</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Restablecer valores predeterminados</translation>
@@ -5466,13 +5466,13 @@ otepad.exe</translation>
         <translation>Reintentar</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>Revert</source>
         <extracomment>[qt] Keymap Editor - button</extracomment>
         <translation>Revertir</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Right %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
         <translation>%1 der.:</translation>
@@ -5502,7 +5502,7 @@ otepad.exe</translation>
         <translation>SSH</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>SSH Private Key</source>
         <extracomment>[Qt] SSH Key Dialog - window title</extracomment>
         <translation>Clave privada SSH</translation>
@@ -5570,7 +5570,7 @@ otepad.exe</translation>
         <translation>Túnel SSH </translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>SSH tunnels</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Túneles SSH</translation>
@@ -5620,7 +5620,7 @@ otepad.exe</translation>
         <translation>Error SSL</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>SSL error. Verify that you entered the correct %1 gateway URL.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Error SSL. Compruebe que la URL de la puerta de enlace de %1 es correcta.</translation>
@@ -5741,7 +5741,7 @@ otepad.exe</translation>
         <translation>Buscar servidores</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Security</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Seguridad</translation>
@@ -5759,7 +5759,7 @@ otepad.exe</translation>
         <translation>Seleccionar un archivo de clave</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Select a private key file</source>
         <extracomment>[Qt] SSH Key Dialog - dialog title</extracomment>
         <translation>Seleccionar un archivo de clave privada</translation>
@@ -5864,7 +5864,7 @@ otepad.exe</translation>
         <translation>Enviar comentarios…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Send keyboard events:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Enviar eventos de teclado:</translation>
@@ -5893,7 +5893,7 @@ otepad.exe</translation>
         <translation>Enviando el portapapeles…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Sends the raw codes of the pressed keys that work depending on the remote keyboard layout, and also sends all system shortcuts to the remote computer.</source>
         <extracomment>[qt] App Settings - label</extracomment>
         <translation>Envía los códigos sin procesar de las teclas pulsadas, cuyo efecto depende de la distribución del teclado remoto, y también envía todos los atajos del sistema al equipo remoto.</translation>
@@ -5963,13 +5963,13 @@ otepad.exe</translation>
         <translation>Sesión en la pantalla:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Set</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Establecida</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Set master password</source>
         <extracomment>[Qt] App Settings - button</extracomment>
         <translation>Establecer la contraseña maestra</translation>
@@ -5990,7 +5990,7 @@ otepad.exe</translation>
         <translation>Ajustes que afectan al rendimiento de la conexión RDP</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Share control with user</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Compartir el control con el usuario</translation>
@@ -6068,7 +6068,7 @@ otepad.exe</translation>
         <translation>Mostrar la columna Nombre de usuario</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Show chat window when new message arrives</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Mostrar la ventana de chat al llegar un mensaje</translation>
@@ -6086,7 +6086,7 @@ otepad.exe</translation>
         <translation>Mostrar la lista de equipos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Show computer list at startup</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Mostrar la lista de equipos al iniciar</translation>
@@ -6110,7 +6110,7 @@ otepad.exe</translation>
         <translation>Mostrar los archivos ocultos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Show icon in tray</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Mostrar el icono en la bandeja</translation>
@@ -6185,7 +6185,7 @@ otepad.exe</translation>
         <translation>Inteligente</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Smart keyboard</source>
         <extracomment>[qt] App Settings - radio button</extracomment>
         <translation>Teclado inteligente</translation>
@@ -6329,7 +6329,7 @@ otepad.exe</translation>
         <translation>Dividida %dx%d</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Start %K at system startup</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Iniciar %K al arrancar el sistema</translation>
@@ -6438,7 +6438,7 @@ otepad.exe</translation>
         <translation>Detener la presentación</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Store computers:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Guardar los equipos:</translation>
@@ -6457,7 +6457,7 @@ otepad.exe</translation>
         <translation>Guardados</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Stored passwords:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Contraseñas guardadas:</translation>
@@ -6469,7 +6469,7 @@ otepad.exe</translation>
         <translation>Página de soporte</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Suspend connection</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Suspender la conexión</translation>
@@ -6481,7 +6481,7 @@ otepad.exe</translation>
         <translation>Sueco</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Sync</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Sincronización</translation>
@@ -6505,19 +6505,19 @@ otepad.exe</translation>
         <translation>Sincronizar durante la carga</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Synchronizing...</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Sincronizando…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>System proxy</source>
         <extracomment>[qt] App Settings Dialog - radio button</extracomment>
         <translation>Proxy del sistema</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>System:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Sistema:</translation>
@@ -6559,7 +6559,7 @@ otepad.exe</translation>
         <translation>Tabla</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Take complete control</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Tomar el control total</translation>
@@ -6583,7 +6583,7 @@ otepad.exe</translation>
         <translation>Tareas</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>The HTTP API settings could not be stored.</source>
         <extracomment>[qt] API Settings Editor - message</extracomment>
         <translation>No se pudieron guardar los ajustes de la API HTTP.</translation>
@@ -6691,7 +6691,7 @@ otepad.exe</translation>
         <translation>No se pudo verificar el certificado de este servidor.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>The changes could not be saved.</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>No se pudieron guardar los cambios.</translation>
@@ -6745,7 +6745,7 @@ otepad.exe</translation>
         <translation>Las credenciales son correctas, pero hay que cambiar la contraseña. Póngase en contacto con el administrador del sistema.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>The current password that you entered is wrong.</source>
         <extracomment>[Qt] Master Password Editor - validator label</extracomment>
         <translation>La contraseña actual introducida es incorrecta.</translation>
@@ -6788,7 +6788,7 @@ otepad.exe</translation>
         <translation>El archivo o la carpeta ya existe.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>The gateway settings are valid.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Los ajustes de la puerta de enlace son válidos.</translation>
@@ -6830,13 +6830,13 @@ otepad.exe</translation>
         <translation>Los bits de máscara deben estar entre 8 y 32.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>The master password could not be changed.</source>
         <extracomment>[Qt] Master Password Editor - message</extracomment>
         <translation>No se pudo cambiar la contraseña maestra.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>The master password is wrong.</source>
         <extracomment>[Qt] Master Password - message</extracomment>
         <translation>La contraseña maestra es incorrecta.</translation>
@@ -6860,25 +6860,25 @@ otepad.exe</translation>
         <translation>La red está caída.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>The new passwords that you entered do not match.</source>
         <extracomment>[Qt] Master Password Editor - validator label</extracomment>
         <translation>Las contraseñas nuevas introducidas no coinciden.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>The password you entered is not valid.</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
         <translation>La contraseña introducida no es válida.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>The program could not be kept from starting at system startup.</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>No se pudo evitar que el programa se inicie al arrancar el sistema.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>The program could not be set to start at system startup.</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>No se pudo configurar el programa para que se inicie al arrancar el sistema.</translation>
@@ -6890,13 +6890,13 @@ otepad.exe</translation>
         <translation>No se admite la versión del protocolo.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>The proxy password could not be stored in the keychain.</source>
         <extracomment>[qt] Proxy Settings Editor - message</extracomment>
         <translation>No se pudo guardar la contraseña del proxy en el llavero.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>The proxy settings are valid.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Los ajustes del proxy son válidos.</translation>
@@ -7083,13 +7083,13 @@ otepad.exe</translation>
         <translation>No hay historial.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>These computers currently use it:</source>
         <extracomment>[Mac] App Settings - remove dialog message</extracomment>
         <translation>Estos equipos lo usan actualmente:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>This computer currently uses it:</source>
         <extracomment>[Mac] App Settings - remove dialog message</extracomment>
         <translation>Este equipo lo usa actualmente:</translation>
@@ -7125,7 +7125,7 @@ otepad.exe</translation>
         <translation>Para enviar mensajes, seleccione el equipo.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>To use the specified gateway, update your %1 client.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Para usar la puerta de enlace indicada, actualice su cliente de %1.</translation>
@@ -7137,7 +7137,7 @@ otepad.exe</translation>
         <translation>Para usar esta función, aplique al equipo un plan de administración remota que tenga la función activada.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>To:</source>
         <extracomment>[qt] Keymap editor - label</extracomment>
         <translation>A:</translation>
@@ -7399,13 +7399,13 @@ otepad.exe</translation>
         <translation>Actualizador</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Updates:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Actualizaciones:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Upload VNC/RDP session information to %K</source>
         <extracomment>[Qt] App Settings - switch; upload to Velmora Hub</extracomment>
         <translation>Enviar sesiones VNC/RDP a %K</translation>
@@ -7455,16 +7455,16 @@ otepad.exe</translation>
         <translation>Usar en los demás equipos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Use system settings</source>
         <extracomment>[qt] App Settings Dialog - label; system proxy</extracomment>
         <translation>Usar los ajustes del sistema</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Use the same credentials</source>
-        <extracomment>[Qt] App Settings Dialog - checkbox | TSG use same credentials</extracomment>
+        <extracomment>TSG use same credentials | [Qt] App Settings Dialog - checkbox</extracomment>
         <translation>Mismas credenciales</translation>
     </message>
     <message>
@@ -7474,7 +7474,7 @@ otepad.exe</translation>
         <translation>Usar estas credenciales para otros equipos</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Use your local keyboard layout and input source to type on the remote computer. The remote computer&apos;s keyboard layout and language settings are ignored. This option might not work in certain situations, for example, in VMware Workstation in VUNE session.</source>
         <extracomment>[qt] App Settings - label</extracomment>
         <translation>Use la distribución de teclado y la fuente de entrada locales para escribir en el equipo remoto. Se ignoran la distribución del teclado y los ajustes de idioma del equipo remoto. Puede que esta opción no funcione en algunas situaciones, por ejemplo, en VMware Workstation en una sesión VUNE.</translation>
@@ -7491,8 +7491,8 @@ otepad.exe</translation>
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Username:</source>
         <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Nombre de usuario:</translation>
@@ -7748,7 +7748,7 @@ otepad.exe</translation>
         <translation>Ajustes de VUNE</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Validate gateway</source>
         <extracomment>[qt] Gateway Editor - button</extracomment>
         <translation>Validar la puerta de enlace</translation>
@@ -7791,15 +7791,15 @@ otepad.exe</translation>
         <translation>Ver</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Viewer</source>
-        <extracomment>[qt] App Settings Dialog - label | [iOS] Viewer settings section header | [qt] Viewer - toolbar</extracomment>
+        <extracomment>[iOS] Viewer settings section header | [qt] Viewer - toolbar | [qt] App Settings Dialog - label</extracomment>
         <translation>Visor</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Viewer background color:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Color de fondo del visor:</translation>
@@ -7882,37 +7882,37 @@ otepad.exe</translation>
         <translation>No se encontraron equipos que coincidan con «%1».</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When connected use:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Al conectar, usar:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When controlling:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Al controlar:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When maximized:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Al maximizar:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When minimized:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Al minimizar:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When the mouse is over the focused window</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Cuando el ratón está sobre la ventana activa</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When the window is focused</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Cuando la ventana está activa</translation>
@@ -7948,7 +7948,7 @@ otepad.exe</translation>
         <translation>Contraseña de Windows</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Windows/Linux - VUNE</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Windows/Linux - VUNE</translation>
@@ -7960,7 +7960,7 @@ otepad.exe</translation>
         <translation>Carpeta de trabajo</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Write verbose logs</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Escribir registros detallados</translation>
@@ -8022,12 +8022,12 @@ otepad.exe</translation>
         <translation>Tipo de seguridad incorrecto</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
         <location filename="../app/shell/VLPlatformHelperLinux.cpp"/>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Yes</source>
-        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button | Using agent in Cloud</extracomment>
+        <extracomment>[qt] Quit - button | Using agent in Cloud | [Qt] App Settings Dialog - message box button</extracomment>
         <translation>Sí</translation>
     </message>
     <message>
@@ -8037,13 +8037,13 @@ otepad.exe</translation>
         <translation>Usted</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>You already have %1 cloud keychain activated on other devices. Enter the current password.</source>
         <extracomment>[qt] Keychain Password Dialog - label; Velmora cloud keychain</extracomment>
         <translation>Ya tiene activado el llavero en la nube de %1 en otros dispositivos. Introduzca la contraseña actual.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>You are using an old version; please upgrade.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Está usando una versión antigua; actualícela.</translation>
@@ -8091,7 +8091,7 @@ otepad.exe</translation>
         <translation>Se le desconectó por inactividad. Puede configurar el tiempo de inactividad en los ajustes de la aplicación.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>You will keep the credentials you have on your device and delete the credentials from the cloud. Do you want to continue?</source>
         <extracomment>[qt] App Settings Dialog - message box text</extracomment>
         <translation>Conservará las credenciales de su dispositivo y se eliminarán las credenciales de la nube. ¿Quiere continuar?</translation>
@@ -8144,7 +8144,7 @@ otepad.exe</translation>
         <translation>El usuario desconectó su sesión.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Your stored passwords will be reset. Do you want to proceed?</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>Se restablecerán sus contraseñas guardadas. ¿Quiere continuar?</translation>
@@ -8371,11 +8371,11 @@ otepad.exe</translation>
         <translation>remoto</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>required</source>
-        <extracomment>[Qt] App Settings Dialog - placeholder | SSH Username prompt</extracomment>
+        <extracomment>SSH Username prompt | [Qt] App Settings Dialog - placeholder</extracomment>
         <translation>obligatorio</translation>
     </message>
     <message>

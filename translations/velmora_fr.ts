@@ -72,7 +72,7 @@
         <translation>Erreur %1</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>%1 Master Password</source>
         <extracomment>[Qt] Master Password - title</extracomment>
         <translation>Mot de passe principal %1</translation>
@@ -91,19 +91,19 @@
         <translation>%1 de %2</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>%1 gateway</source>
         <extracomment>[qt] Gateway Editor - title; Velmora Gateway</extracomment>
         <translation>Passerelle %1</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>%1 gateway cannot be connected. Check the network connectivity.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Impossible de se connecter à la passerelle %1. Vérifiez la connexion réseau.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>%1 gateway error. Verify that you entered the correct %1 gateway URL.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Erreur de la passerelle %1. Vérifiez que l’URL de la passerelle %1 est correcte.</translation>
@@ -115,18 +115,18 @@
         <translation>%1 utilise actuellement l’écran de « %2 »</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>%1 is password-protected. Enter the master password:</source>
         <extracomment>[Qt] Master Password - message</extracomment>
         <translation>%1 est protégé par un mot de passe. Saisissez le mot de passe principal :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>%1 keychain password</source>
         <translation>Mot de passe du trousseau %1</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>%1 master password</source>
         <extracomment>[Qt] Master Password Editor - dialog title</extracomment>
         <translation>Mot de passe principal %1</translation>
@@ -156,7 +156,7 @@
         <translation>%1 devra donner son autorisation et pourra voir toutes vos actions sur le poste.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>%K HTTP API</source>
         <extracomment>[qt] API Settings Editor - title</extracomment>
         <translation>API HTTP de %K</translation>
@@ -167,14 +167,14 @@
         <translation>Enregistrement %K (*.vrec)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>%K keychain:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Trousseau %K :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAdvancedSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>%K preferences</source>
         <extracomment>[Qt] App Advanced Settings - dialog title | [Qt] App Settings - dialog title</extracomment>
         <translation>Préférences de %K</translation>
@@ -447,7 +447,7 @@
         <translation>AES-128-CBC, une chaîne depuis un IV nul</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>About</source>
         <extracomment>[Qt] App Settings - about button</extracomment>
         <translation>À propos</translation>
@@ -499,7 +499,7 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp"/>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
         <source>Actions</source>
@@ -519,7 +519,7 @@
         <translation>Adaptative</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <location filename="../ui/settings_editor/VLCategoriesEditor.cpp"/>
         <source>Add</source>
         <extracomment>[Qt] App Settings Dialog - button | [Qt] Group editor - label</extracomment>
@@ -539,11 +539,11 @@
         <translation>Adresse</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Address:</source>
-        <extracomment>[qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Entry editor - label</extracomment>
+        <extracomment>[qt] Entry editor - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Adresse :</translation>
     </message>
     <message>
@@ -578,7 +578,7 @@
         <translation>Tous les partages</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>All your stored passwords will be reset.</source>
         <extracomment>[Qt] Master Password - message</extracomment>
         <translation>Tous vos mots de passe enregistrés seront réinitialisés.</translation>
@@ -590,7 +590,7 @@
         <translation>Alt</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>An error occurred while validating your password.</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
         <translation>Une erreur s’est produite lors de la vérification de votre mot de passe.</translation>
@@ -614,7 +614,7 @@
         <translation>Voulez-vous vraiment terminer cette session ? Si vous la terminez maintenant, les transferts de fichiers en cours seront annulés.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Ask for confirmation when closing a viewer</source>
         <extracomment>[qt] App Settings Dialog - checkbox</extracomment>
         <translation>Demander confirmation avant de fermer une visionneuse</translation>
@@ -665,11 +665,11 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
+        <location filename="../model/forms/VLKioskModel.cpp"/>
         <source>Authentication</source>
-        <extracomment>[qt] Init Dialog - label | [Qt] App Settings Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | VL settings section RDP auth | [Mobile] Server settings - section name</extracomment>
+        <extracomment>[qt] Init Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | VL settings section RDP auth | [Mobile] Server settings - section name | [Qt] App Settings Dialog - label</extracomment>
         <translation>Authentification</translation>
     </message>
     <message>
@@ -691,7 +691,7 @@
         <translation>Échec de l’authentification. Vérifiez vos identifiants.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Authentication type:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Type d’authentification :</translation>
@@ -729,7 +729,7 @@
         <translation>Automatique</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Automatically synchronize clipboard</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Synchroniser automatiquement le presse-papiers</translation>
@@ -777,7 +777,7 @@
         <translation>Belge</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Black</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Noir</translation>
@@ -874,7 +874,7 @@
         <translation>Tampon plein</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Bypass for local IP addresses</source>
         <extracomment>[Qt] App Settings Dialog - checkbox</extracomment>
         <translation>Sauf IP locales</translation>
@@ -900,10 +900,10 @@
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
+        <location filename="../ui/VLMVAuthDialogController.cpp"/>
+        <location filename="../ui/file_manager/UIProgress.cpp"/>
         <source>Cancel</source>
-        <extracomment>[qt] Init Dialog - button | [Qt] App Settings Dialog - message box button | [Qt] Confirmation button | [Qt] SSH Key Dialog - button | clipboard download dialog cancel button text - qt | [Qt] Cancel button in server settings</extracomment>
+        <extracomment>[qt] Init Dialog - button | clipboard download dialog cancel button text - qt | [Qt] App Settings Dialog - message box button | [Qt] Confirmation button | [Qt] SSH Key Dialog - button | [Qt] Cancel button in server settings</extracomment>
         <translation>Annuler</translation>
     </message>
     <message>
@@ -940,13 +940,13 @@
         <translation>Certificat</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Change master password</source>
         <extracomment>[Qt] App Settings - button</extracomment>
         <translation>Modifier le mot de passe principal</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Change password</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Modifier le mot de passe</translation>
@@ -965,19 +965,19 @@
         <translation>Chat</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Chat:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Chat :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>Check fields:</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>Vérifier les champs :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAdvancedSettingsDialog.cpp"/>
         <source>Check for updates</source>
         <extracomment>[Qt] App Advanced Settings - checkbox</extracomment>
         <translation>Rechercher des mises à jour</translation>
@@ -989,14 +989,14 @@
         <translation>Rechercher des mises à jour…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Check proxy</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Tester le proxy</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Checking...</source>
         <extracomment>[qt] Gateway Editor - label | [qt] App Settings Dialog - label</extracomment>
         <translation>Vérification…</translation>
@@ -1036,13 +1036,13 @@
         <translation>Presse-papiers envoyé.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Clipboard transfer</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Transfert du presse-papiers</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Clipboard:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Presse-papiers :</translation>
@@ -1063,7 +1063,7 @@
         <translation>Fermer la visionneuse</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Close when idle:</source>
         <extracomment>[qt] App Settings Dialog - label; close viewer after a period of inactivity</extracomment>
         <translation>Fermer en cas d’inactivité :</translation>
@@ -1093,13 +1093,13 @@
         <translation>Les connexions cloud sont désactivées par une stratégie de groupe.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Cloud connections:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Connexions cloud :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Cloud credentials storage is disabled.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Le stockage des identifiants dans le cloud est désactivé.</translation>
@@ -1111,7 +1111,7 @@
         <translation>Erreur du serveur cloud</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Cloud storage error</source>
         <extracomment>Alert - title</extracomment>
         <translation>Erreur du stockage cloud</translation>
@@ -1165,7 +1165,7 @@
         <translation>Ligne de commande</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Comment:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Commentaire :</translation>
@@ -1202,7 +1202,7 @@
         <translation>Informations sur l’ordinateur :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Computer list:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Liste des ordinateurs :</translation>
@@ -1214,7 +1214,7 @@
         <translation>Paramètres de l’ordinateur</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Configure</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Configurer</translation>
@@ -1226,13 +1226,13 @@
         <translation>Confirmation requise</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>Confirm new password:</source>
         <extracomment>[Qt] Master Password Editor - label</extracomment>
         <translation>Confirmer le nouveau mot de passe :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Confirm password:</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
         <translation>Confirmer le mot de passe :</translation>
@@ -1338,7 +1338,7 @@
         <translation>Connexion réinitialisée par le correspondant</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Connection settings</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Paramètres de connexion</translation>
@@ -1375,7 +1375,7 @@
         <translation>Type de connexion</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Connections:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Connexions :</translation>
@@ -1393,7 +1393,7 @@
         <translation>Contacter l’assistance…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Continue editing</source>
         <extracomment>[Qt] App Settings Dialog - message box button</extracomment>
         <translation>Continuer la modification</translation>
@@ -1405,7 +1405,7 @@
         <translation>Contrôler</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Control mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Mode Contrôle</translation>
@@ -1459,7 +1459,7 @@
         <translation>Créer une session</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Create the password which will encrypt all your credentials.
 You will need to enter this password on each device with which the credentials are synchronized.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
@@ -1491,10 +1491,10 @@ Vous devrez saisir ce mot de passe sur chaque appareil avec lequel les identifia
         <translation>Créer : erreur : %s</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/VLCommonCredential.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Credentials</source>
-        <extracomment>[qt] App Settings Dialog - label | [Qt] App Settings Dialog - label | Credential section</extracomment>
+        <extracomment>Credential section | [qt] App Settings Dialog - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Identifiants</translation>
     </message>
     <message>
@@ -1504,7 +1504,7 @@ Vous devrez saisir ce mot de passe sur chaque appareil avec lequel les identifia
         <translation>Les identifiants sont valides, mais votre compte a des restrictions d’authentification. Contactez votre administrateur système.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Credentials synchronized with cloud.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Identifiants synchronisés avec le cloud.</translation>
@@ -1516,7 +1516,7 @@ Vous devrez saisir ce mot de passe sur chaque appareil avec lequel les identifia
         <translation>Ctrl</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>Current password:</source>
         <extracomment>[Qt] Master Password Editor - label</extracomment>
         <translation>Mot de passe actuel :</translation>
@@ -1554,40 +1554,40 @@ Si l’ordinateur appartient à un domaine, vérifiez que le contrôleur de doma
         <translation>Rideau</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Curtain mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Mode Rideau</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
         <location filename="../model/entries/RDPSettingsForm.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Custom</source>
-        <extracomment>[qt] App Settings Dialog - label | [qt] Gateway Editor - radio button | RDP desktop size custom | RDP perf profile custom | VL RDP desktop size | VL RDP performance custom</extracomment>
+        <extracomment>RDP desktop size custom | RDP perf profile custom | VL RDP desktop size | VL RDP performance custom | [qt] App Settings Dialog - label | [qt] Gateway Editor - radio button</extracomment>
         <translation>Personnalisé</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Custom HTTPS</source>
         <extracomment>[qt] App Settings Dialog - label; custom proxy</extracomment>
         <translation>HTTPS personnalisé</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Custom HTTPS Proxy</source>
         <extracomment>[qt] App Settings Dialog - radio button</extracomment>
         <translation>Proxy HTTPS personnalisé</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Custom SOCKS</source>
         <extracomment>[qt] App Settings Dialog - label; custom proxy</extracomment>
         <translation>SOCKS personnalisé</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Custom SOCKS5 proxy</source>
         <extracomment>[qt] App Settings Dialog - radio button</extracomment>
         <translation>Proxy SOCKS5 personnalisé</translation>
@@ -1631,11 +1631,11 @@ Si l’ordinateur appartient à un domaine, vérifiez que le contrôleur de doma
         <translation>Erreur interne du décodeur</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Default</source>
-        <extracomment>[qt] App Settings Dialog - label | [qt] Gateway Editor - radio button | [qt] Entry editor - port</extracomment>
+        <extracomment>[qt] Entry editor - port | [qt] App Settings Dialog - label | [qt] Gateway Editor - radio button</extracomment>
         <translation>Par défaut</translation>
     </message>
     <message>
@@ -1647,13 +1647,13 @@ Si l’ordinateur appartient à un domaine, vérifiez que le contrôleur de doma
         <translation>Supprimer</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Delete cloud keychain</source>
         <extracomment>[qt] App Settings Dialog - message box title</extracomment>
         <translation>Supprimer le trousseau cloud</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Delete keychain</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Supprimer le trousseau</translation>
@@ -1781,20 +1781,20 @@ Si l’ordinateur appartient à un domaine, vérifiez que le contrôleur de doma
         <translation>Dossier parent</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Disable hardware decoders</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Désactiver les décodeurs matériels</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Disabled</source>
         <extracomment>[qt] App Settings Dialog - label; core api disabled | [Qt] App Settings - label</extracomment>
         <translation>Désactivé</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Discard changes</source>
         <extracomment>[Qt] App Settings Dialog - message box button</extracomment>
         <translation>Abandonner les modifications</translation>
@@ -1878,7 +1878,7 @@ Voir</translation>
         <translation>Ne pas assombrir l’écran</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Do nothing</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Ne rien faire</translation>
@@ -1932,7 +1932,7 @@ Voir</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Domain:</source>
         <extracomment>[qt] RDP Password Requester - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Domaine :</translation>
@@ -2037,7 +2037,7 @@ Voir</translation>
         <translation>Modifier…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>Enable HTTP API</source>
         <extracomment>[qt] API Settings Editor - checkbox</extracomment>
         <translation>Activer l’API HTTP</translation>
@@ -2049,19 +2049,19 @@ Voir</translation>
         <translation>Activer RemoteApp</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable UDP</source>
         <extracomment>[qt] App Settings Dialog - label; core api disabled</extracomment>
         <translation>Activer UDP</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable full screen mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Activer le mode plein écran</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable local TCP</source>
         <extracomment>[qt] App Settings Dialog - label; core api disabled</extracomment>
         <translation>Activer TCP local</translation>
@@ -2074,19 +2074,19 @@ Voir</translation>
         <translation>Activer le son distant</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Enable synchronizing credentials between your devices</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Synchroniser les identifiants entre appareils</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable to reconnect automatically</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Activer pour se reconnecter automatiquement</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Enabled</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>Activé</translation>
@@ -2140,7 +2140,7 @@ Voir</translation>
         <translation>Graphismes améliorés (H.264)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Enter</source>
         <extracomment>[Qt] Master Password - button</extracomment>
         <translation>Entrée</translation>
@@ -2281,7 +2281,7 @@ Voir</translation>
         <translation>Saisissez l’adresse de fin de la plage.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Enter the new password. You will need to enter this new password on each device with which the credentials are synchronized.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Saisissez le nouveau mot de passe. Vous devrez le saisir sur chaque appareil avec lequel les identifiants sont synchronisés.</translation>
@@ -2300,11 +2300,11 @@ Voir</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/mainwindow/VLServerListModel.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Error</source>
-        <extracomment>[qt] Init Dialog - label | [qt] App Settings Dialog - label; core api disabled | [qt] Auth Dialog - label | [Qt] Server list - connection status.</extracomment>
+        <extracomment>[qt] Init Dialog - label | [qt] Auth Dialog - label | [Qt] Server list - connection status. | [qt] App Settings Dialog - label; core api disabled</extracomment>
         <translation>Erreur</translation>
     </message>
     <message>
@@ -2373,7 +2373,7 @@ Voir</translation>
         <translation>Échec</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Failed to change the password (%1).</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Impossible de modifier le mot de passe (%1).</translation>
@@ -2404,7 +2404,7 @@ Voir</translation>
         <translation>Impossible de créer une session.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Failed to create the password (%1).</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Impossible de créer le mot de passe (%1).</translation>
@@ -2625,52 +2625,52 @@ Voir</translation>
         <translation>Lissage des polices</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 1 hour</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 1 hour]</extracomment>
         <translation>Pendant 1 heure</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 1 minute</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 1 min]</extracomment>
         <translation>Pendant 1 minute</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 15 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 15 min]</extracomment>
         <translation>Pendant 15 minutes</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 2 hours</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 2 hours]</extracomment>
         <translation>Pendant 2 heures</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 3 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 3 min]</extracomment>
         <translation>Pendant 3 minutes</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 30 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 30 min]</extracomment>
         <translation>Pendant 30 minutes</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 5 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 5 min]</extracomment>
         <translation>Pendant 5 minutes</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/VLCommonCredential.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>For a Windows domain, enter the username in the form domain\username. For a VUNE access code, enter it in the password field.</source>
-        <extracomment>[qt] App Settings Dialog - label | Credential hint</extracomment>
+        <extracomment>Credential hint | [qt] App Settings Dialog - label</extracomment>
         <translation>Pour un domaine Windows, saisissez le nom d’utilisateur sous la forme domaine\utilisateur. Pour un code d’accès VUNE, saisissez-le dans le champ du mot de passe.</translation>
     </message>
     <message>
@@ -2705,7 +2705,7 @@ otepad.exe</translation>
         <translation>Toujours afficher le curseur</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Forgot password</source>
         <extracomment>[Qt] Master Password - button</extracomment>
         <translation>Mot de passe oublié</translation>
@@ -2729,7 +2729,7 @@ otepad.exe</translation>
         <translation>Français (Suisse)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>From:</source>
         <extracomment>[qt] Keymap editor - label</extracomment>
         <translation>De :</translation>
@@ -2856,13 +2856,13 @@ otepad.exe</translation>
         <translation>Passerelle</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Gateway:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Passerelle :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>General</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Général</translation>
@@ -2886,7 +2886,7 @@ otepad.exe</translation>
         <translation>Récupérer le presse-papiers</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Gray</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Gris</translation>
@@ -2929,7 +2929,7 @@ otepad.exe</translation>
         <translation>Groupes :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>HTTP API:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>API HTTP :</translation>
@@ -3022,7 +3022,7 @@ otepad.exe</translation>
         <translation>Hôte</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Host:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Hôte :</translation>
@@ -3092,13 +3092,13 @@ otepad.exe</translation>
         <translation>Importer l’ancien stockage</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Import...</source>
         <extracomment>[Qt] App Settings Dialog - button</extracomment>
         <translation>Importer…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>In %K</source>
         <extracomment>[Qt] App Settings - label; store computers in Velmora Cloud</extracomment>
         <translation>Dans %K</translation>
@@ -3116,25 +3116,25 @@ otepad.exe</translation>
         <translation>Version incompatible</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Incomplete settings</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>Paramètres incomplets</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Indicators:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Indicateurs :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Input mode:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Mode de saisie :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Install updates automatically</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Installer les mises à jour automatiquement</translation>
@@ -3195,7 +3195,7 @@ otepad.exe</translation>
         <translation>Arguments invalides</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Invalid password.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Mot de passe invalide.</translation>
@@ -3263,11 +3263,11 @@ otepad.exe</translation>
         <translation>Phrase secrète de la clé :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Keyboard</source>
-        <extracomment>[qt] App Settings Dialog - label | RDP section keyboard | [Droid] keyboard section header | [qt] Viewer - toolbar</extracomment>
+        <extracomment>RDP section keyboard | [Droid] keyboard section header | [qt] Viewer - toolbar | [qt] App Settings Dialog - label</extracomment>
         <translation>Clavier</translation>
     </message>
     <message>
@@ -3277,10 +3277,10 @@ otepad.exe</translation>
         <translation>Disposition du clavier</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Keyboard mode</source>
-        <extracomment>[Qt] App Settings - switch | VL settings Mac/Win keyboard mode | VL settings iOS RDP keyboard mode | VLP keyboard mode</extracomment>
+        <extracomment>VL settings Mac/Win keyboard mode | VL settings iOS RDP keyboard mode | VLP keyboard mode | [Qt] App Settings - switch</extracomment>
         <translation>Mode du clavier</translation>
     </message>
     <message>
@@ -3308,7 +3308,7 @@ otepad.exe</translation>
         <translation>Aucun fichier de clé sélectionné.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>Keymap editor</source>
         <extracomment>[qt] Keymap editor - title</extracomment>
         <translation>Éditeur de correspondance des touches</translation>
@@ -3345,7 +3345,7 @@ otepad.exe</translation>
         <translation>Vu pour la dernière fois %K</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Launch</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>Lancer</translation>
@@ -3357,8 +3357,8 @@ otepad.exe</translation>
         <translation>Laisser vide si identique</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Leave blank to ask for a password</source>
         <extracomment>SSH password prompt</extracomment>
         <translation>Laisser vide pour demander un mot de passe</translation>
@@ -3370,7 +3370,7 @@ otepad.exe</translation>
         <translation>Laisser vide pour demander la phrase secrète de la clé</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Left %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
         <translation>%1 gauche :</translation>
@@ -3407,7 +3407,7 @@ otepad.exe</translation>
         <translation>Chargement…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Local</source>
         <extracomment>[qt] App Settings Dialog - column header</extracomment>
         <translation>Local</translation>
@@ -3419,7 +3419,7 @@ otepad.exe</translation>
         <translation>Réseau local</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Locally</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>En local</translation>
@@ -3461,7 +3461,7 @@ otepad.exe</translation>
         <translation>Se connecter en tant que « %1 » sans interrompre « %2 » et voir votre bureau.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Log in to synchronize credentials between your devices.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Connectez-vous pour synchroniser les identifiants entre vos appareils.</translation>
@@ -3506,7 +3506,7 @@ otepad.exe</translation>
         <translation>Déconnexion…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Logging:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Journalisation :</translation>
@@ -3542,13 +3542,13 @@ otepad.exe</translation>
         <translation>Ouverture de session MS (UltraVNC seulement)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Mac - Screen Sharing</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Mac – Partage d’écran</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Mac - VUNE</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Mac – VUNE</translation>
@@ -3566,7 +3566,7 @@ otepad.exe</translation>
         <translation>Établir une nouvelle connexion</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Map the modifiers from this computer to the remote computer. If you want to keep a modifier (and all modifier associated shortcuts) on this computer, set the mapping to &quot;None&quot;. For example, you might want to map the left Win key to the remote Cmd or Win key, but keep the right Win key on this computer for using Windows shortcuts, like Win+R.</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
         <translation>Associez les touches de modification de cet ordinateur à celles de l’ordinateur distant. Pour garder une touche de modification (et tous ses raccourcis) sur cet ordinateur, choisissez « Aucune ». Par exemple, vous pouvez associer la touche Win de gauche à la touche Cmd ou Win distante, mais garder la touche Win de droite sur cet ordinateur pour les raccourcis Windows comme Win+R.</translation>
@@ -3584,19 +3584,19 @@ otepad.exe</translation>
         <translation>Mot de passe principal</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Master password is not set.</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>Le mot de passe principal n’est pas défini.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Master password is set.</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>Le mot de passe principal est défini.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Master password:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Mot de passe principal :</translation>
@@ -3632,8 +3632,8 @@ otepad.exe</translation>
         <translation>Animations des menus</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Modifier mappings</source>
         <extracomment>[qt] App Settings Dialog - button | [qt] Modifier Mapping Dialog - title</extracomment>
         <translation>Correspondance des touches de modification</translation>
@@ -3702,10 +3702,10 @@ otepad.exe</translation>
         <translation>Nom</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Name:</source>
-        <extracomment>[Qt] App Settings Dialog - label | [qt] Entry editor - label</extracomment>
+        <extracomment>[qt] Entry editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Nom :</translation>
     </message>
     <message>
@@ -3733,7 +3733,7 @@ otepad.exe</translation>
         <translation>NetBIOS</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Network</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Réseau</translation>
@@ -3769,7 +3769,7 @@ otepad.exe</translation>
         <translation>Délai réseau dépassé</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Never</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [never]</extracomment>
         <translation>Jamais</translation>
@@ -3787,13 +3787,13 @@ otepad.exe</translation>
         <translation>Nouveau groupe</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>New RD gateway</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Nouvelle passerelle RD</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>New SSH tunnel</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Nouveau tunnel SSH</translation>
@@ -3813,7 +3813,7 @@ otepad.exe</translation>
         <translation>Nouvelle connexion</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>New credentials</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Nouveaux identifiants</translation>
@@ -3837,8 +3837,8 @@ otepad.exe</translation>
         <translation>Nom du nouveau dossier local :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>New password:</source>
         <extracomment>[qt] Keychain Password Dialog - label | [Qt] Master Password Editor - label</extracomment>
         <translation>Nouveau mot de passe :</translation>
@@ -3856,12 +3856,12 @@ otepad.exe</translation>
         <translation>Page suivante</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
         <location filename="../app/shell/VLPlatformHelperLinux.cpp"/>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>No</source>
-        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button | Not using agent</extracomment>
+        <extracomment>[qt] Quit - button | Not using agent | [Qt] App Settings Dialog - message box button</extracomment>
         <translation>Non</translation>
     </message>
     <message>
@@ -3901,7 +3901,7 @@ otepad.exe</translation>
         <translation>Aucun ordinateur Bonjour trouvé.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>No cloud connection</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Pas de connexion cloud</translation>
@@ -3913,7 +3913,7 @@ otepad.exe</translation>
         <translation>Aucun ordinateur</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>No computers currently use it.</source>
         <extracomment>[Mac] App Settings - remove dialog message</extracomment>
         <translation>Aucun ordinateur ne l’utilise actuellement.</translation>
@@ -3974,11 +3974,11 @@ otepad.exe</translation>
         <translation>Aucun utilisateur n’a ouvert de session sur l’ordinateur auquel vous essayez de vous connecter.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
         <location filename="../model/entries/RDPSettingsForm.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <location filename="../ui/settings_editor/VLSettingsEditorView.cpp"/>
         <source>None</source>
-        <extracomment>[qt] Modifier Mappings Dialog - combo box item | RDP sound no redirection | RDP disk redirection none | [Qt] Server Settings - file path selector</extracomment>
+        <extracomment>RDP sound no redirection | RDP disk redirection none | [qt] Modifier Mappings Dialog - combo box item | [Qt] Server Settings - file path selector</extracomment>
         <translation>Aucune</translation>
     </message>
     <message>
@@ -4019,8 +4019,8 @@ otepad.exe</translation>
         <translation>Pas prêt</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>Not set</source>
         <extracomment>[Qt] App Settings Dialog - label | [qt] Keymap editor - label</extracomment>
         <translation>Non définie</translation>
@@ -4056,9 +4056,9 @@ otepad.exe</translation>
         <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>OK</source>
-        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] SSH Key Dialog - button | [Qt] Multiviewer settings dialog - button | [ClipboardAlert] gray button text | TVPC file download error on clipboard paste dialog button</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] Multiviewer settings dialog - button | [Qt] SSH Key Dialog - button | [ClipboardAlert] gray button text | TVPC file download error on clipboard paste dialog button</extracomment>
         <translation>OK</translation>
     </message>
     <message>
@@ -4075,7 +4075,7 @@ otepad.exe</translation>
         <translation>Observer</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Observe mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Mode Observation</translation>
@@ -4087,13 +4087,13 @@ otepad.exe</translation>
         <translation>Erreur d’observation</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Offer beta updates</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Proposer les versions bêta</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Offer to save credentials by default</source>
         <extracomment>[qt] App Settings Dialog - checkbox</extracomment>
         <translation>Proposer d’enregistrer les identifiants par défaut</translation>
@@ -4118,7 +4118,7 @@ otepad.exe</translation>
         <translation>En ligne</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Only a file on this computer can be read as a key: %1</source>
         <extracomment>[Qt] SSH Key Dialog - label</extracomment>
         <translation>Seul un fichier de cet ordinateur peut servir de clé : %1</translation>
@@ -4155,7 +4155,7 @@ otepad.exe</translation>
         <translation>Ouvrir dans le gestionnaire de fichiers</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Open logs folder</source>
         <extracomment>[Qt] App Settings - button</extracomment>
         <translation>Ouvrir le dossier des journaux</translation>
@@ -4190,7 +4190,7 @@ otepad.exe</translation>
         <translation>Autre</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Other - VNC</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Autre – VNC</translation>
@@ -4208,7 +4208,7 @@ otepad.exe</translation>
         <translation>Dépassement</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Overview</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>Vue d’ensemble</translation>
@@ -4245,33 +4245,33 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/entries/VLCommonCredential.cpp"/>
+        <location filename="../model/forms/VLDesktopModel.cpp"/>
         <source>Password</source>
-        <extracomment>[Qt] Password Requester - label | [Qt] App Settings Dialog - combobox item | SSH Password | Credential password | Password | VL settings apple password | VL settings ultra password | VL settings plain password | SSH auth type password or interactive | SSH password | RDP password | VL RDP TSG Password | [Common] Common credentials | VLP password | [Mobile] Server settings - text field name</extracomment>
+        <extracomment>[Qt] Password Requester - label | SSH Password | Credential password | Password | VL settings apple password | VL settings ultra password | VL settings plain password | SSH auth type password or interactive | SSH password | RDP password | VL RDP TSG Password | [Common] Common credentials | VLP password | [Mobile] Server settings - text field name | [Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Mot de passe</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Password is not set.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Le mot de passe n’est pas défini.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Password is too weak.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Le mot de passe est trop faible.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>Password strength:</source>
         <extracomment>[qt] Master Password Editor - validator label; strength string follows</extracomment>
         <translation>Robustesse du mot de passe :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Password strength: </source>
         <extracomment>[qt] Keychain Password Dialog - label; strength string follows</extracomment>
         <translation>Robustesse du mot de passe : </translation>
@@ -4279,8 +4279,8 @@ otepad.exe</translation>
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Password:</source>
         <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Keychain Password Dialog - label</extracomment>
         <translation>Mot de passe :</translation>
@@ -4292,13 +4292,13 @@ otepad.exe</translation>
         <translation>Mots de passe et frappes</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Passwords do not match.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Les mots de passe ne correspondent pas.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Paste, drop, or import the private key.</source>
         <extracomment>[Qt] SSH Key Dialog - label</extracomment>
         <translation>Collez, déposez ou importez la clé privée.</translation>
@@ -4332,12 +4332,12 @@ otepad.exe</translation>
         <translation>Port</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Port:</source>
-        <extracomment>[qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Entry editor - label</extracomment>
+        <extracomment>[qt] Entry editor - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Port :</translation>
     </message>
     <message>
@@ -4383,13 +4383,13 @@ otepad.exe</translation>
         <translation>Phrase secrète de la clé privée</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Private key passphrase:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Phrase secrète de la clé privée :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Private key:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Clé privée :</translation>
@@ -4451,25 +4451,25 @@ otepad.exe</translation>
         <translation>Erreur de proxy</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Proxy error. Verify that you entered the correct %1 gateway URL and your proxy settings are valid.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Erreur de proxy. Vérifiez que l’URL de la passerelle %1 est correcte et que vos paramètres de proxy sont valides.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Proxy settings</source>
         <extracomment>[qt] Proxy Settings Editor - title</extracomment>
         <translation>Paramètres du proxy</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Proxy type:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Type de proxy :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Proxy:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Proxy :</translation>
@@ -4512,10 +4512,10 @@ otepad.exe</translation>
         <translation>Proxy : nom d’utilisateur ou mot de passe erroné</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Public key</source>
-        <extracomment>[Qt] App Settings Dialog - combobox item | SSH auth type public key</extracomment>
+        <extracomment>SSH auth type public key | [Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Clé publique</translation>
     </message>
     <message>
@@ -4539,7 +4539,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/shell/VLMainWindowControllerStandIn.cpp"/>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Quit</source>
         <extracomment>[qt] Main Window - button | [Qt] Master Password - button</extracomment>
         <translation>Quitter</translation>
@@ -4615,7 +4615,7 @@ otepad.exe</translation>
         <translation>Erreur interne de la passerelle RD</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>RD gateways</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Passerelles RD</translation>
@@ -5063,7 +5063,7 @@ otepad.exe</translation>
         <translation>Brut</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Raw keys with all shortcuts</source>
         <extracomment>[qt] App Settings - radio button</extracomment>
         <translation>Touches brutes avec tous les raccourcis</translation>
@@ -5076,7 +5076,7 @@ otepad.exe</translation>
         <translation>Brut, tous les raccourcis</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Read file</source>
         <extracomment>[Qt] SSH Key Dialog - button</extracomment>
         <translation>Lire le fichier</translation>
@@ -5147,7 +5147,7 @@ otepad.exe</translation>
         <translation>Se reconnecter</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Reconnect automatically:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Reconnexion automatique :</translation>
@@ -5227,7 +5227,7 @@ otepad.exe</translation>
         <translation>Me le rappeler plus tard</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Remote</source>
         <extracomment>[qt] App Settings Dialog - column header</extracomment>
         <translation>Distant</translation>
@@ -5275,20 +5275,20 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove</source>
         <extracomment>[Desktop] Server actions - action name; protocol name may follow | [Qt] App Settings Dialog - button | [Qt] App Settings Dialog - message box button</extracomment>
         <translation>Supprimer</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove RD gateway</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>Supprimer la passerelle RD</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove SSH tunnel</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>Supprimer le tunnel SSH</translation>
@@ -5319,7 +5319,7 @@ otepad.exe</translation>
         <translation>Supprimer les ordinateurs du stockage local ou de %K</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove credentials</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>Supprimer les identifiants</translation>
@@ -5419,30 +5419,30 @@ otepad.exe</translation>
         <translation>Rapports</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>Require authentication</source>
         <extracomment>[qt] API Settings Editor - checkbox</extracomment>
         <translation>Exiger une authentification</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Reset all</source>
         <translation>Tout réinitialiser</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Reset password</source>
         <extracomment>[Qt] Master Password - title</extracomment>
         <translation>Réinitialiser le mot de passe</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Reset stored passwords</source>
         <extracomment>[Qt] App Settings Dialog - Message box title</extracomment>
         <translation>Réinitialiser les mots de passe enregistrés</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Reset to defaults</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Rétablir les valeurs par défaut</translation>
@@ -5466,13 +5466,13 @@ otepad.exe</translation>
         <translation>Réessayer</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>Revert</source>
         <extracomment>[qt] Keymap Editor - button</extracomment>
         <translation>Rétablir</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Right %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
         <translation>%1 droite :</translation>
@@ -5502,7 +5502,7 @@ otepad.exe</translation>
         <translation>SSH</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>SSH Private Key</source>
         <extracomment>[Qt] SSH Key Dialog - window title</extracomment>
         <translation>Clé privée SSH</translation>
@@ -5570,7 +5570,7 @@ otepad.exe</translation>
         <translation>Tunnel SSH </translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>SSH tunnels</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Tunnels SSH</translation>
@@ -5620,7 +5620,7 @@ otepad.exe</translation>
         <translation>Erreur SSL</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>SSL error. Verify that you entered the correct %1 gateway URL.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Erreur SSL. Vérifiez que l’URL de la passerelle %1 est correcte.</translation>
@@ -5741,7 +5741,7 @@ otepad.exe</translation>
         <translation>Rechercher des serveurs</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Security</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Sécurité</translation>
@@ -5759,7 +5759,7 @@ otepad.exe</translation>
         <translation>Choisir un fichier de clé</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Select a private key file</source>
         <extracomment>[Qt] SSH Key Dialog - dialog title</extracomment>
         <translation>Choisir un fichier de clé privée</translation>
@@ -5864,7 +5864,7 @@ otepad.exe</translation>
         <translation>Envoyer des commentaires…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Send keyboard events:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Envoyer les évènements clavier :</translation>
@@ -5893,7 +5893,7 @@ otepad.exe</translation>
         <translation>Envoi du presse-papiers…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Sends the raw codes of the pressed keys that work depending on the remote keyboard layout, and also sends all system shortcuts to the remote computer.</source>
         <extracomment>[qt] App Settings - label</extracomment>
         <translation>Envoie les codes bruts des touches pressées, dont l’effet dépend de la disposition du clavier distant, ainsi que tous les raccourcis système à l’ordinateur distant.</translation>
@@ -5963,13 +5963,13 @@ otepad.exe</translation>
         <translation>Session sur l’écran :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Set</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Définie</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Set master password</source>
         <extracomment>[Qt] App Settings - button</extracomment>
         <translation>Définir le mot de passe principal</translation>
@@ -5990,7 +5990,7 @@ otepad.exe</translation>
         <translation>Paramètres qui influent sur les performances de la connexion RDP</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Share control with user</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Partager le contrôle avec l’utilisateur</translation>
@@ -6068,7 +6068,7 @@ otepad.exe</translation>
         <translation>Afficher la colonne Nom d’utilisateur</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Show chat window when new message arrives</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Afficher la fenêtre de chat à l’arrivée d’un message</translation>
@@ -6086,7 +6086,7 @@ otepad.exe</translation>
         <translation>Afficher la liste des ordinateurs</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Show computer list at startup</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Afficher la liste des ordinateurs au démarrage</translation>
@@ -6110,7 +6110,7 @@ otepad.exe</translation>
         <translation>Afficher les fichiers cachés</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Show icon in tray</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Afficher l’icône dans la zone de notification</translation>
@@ -6185,7 +6185,7 @@ otepad.exe</translation>
         <translation>Intelligent</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Smart keyboard</source>
         <extracomment>[qt] App Settings - radio button</extracomment>
         <translation>Clavier intelligent</translation>
@@ -6329,7 +6329,7 @@ otepad.exe</translation>
         <translation>Divisé %dx%d</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Start %K at system startup</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Lancer %K au démarrage</translation>
@@ -6438,7 +6438,7 @@ otepad.exe</translation>
         <translation>Arrêter le diaporama</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Store computers:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Stocker les ordinateurs :</translation>
@@ -6457,7 +6457,7 @@ otepad.exe</translation>
         <translation>Enregistrés</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Stored passwords:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Mots de passe enregistrés :</translation>
@@ -6469,7 +6469,7 @@ otepad.exe</translation>
         <translation>Page d’assistance</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Suspend connection</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Suspendre la connexion</translation>
@@ -6481,7 +6481,7 @@ otepad.exe</translation>
         <translation>Suédois</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Sync</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Synchronisation</translation>
@@ -6505,19 +6505,19 @@ otepad.exe</translation>
         <translation>Synchroniser pendant la charge</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Synchronizing...</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Synchronisation…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>System proxy</source>
         <extracomment>[qt] App Settings Dialog - radio button</extracomment>
         <translation>Proxy du système</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>System:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Système :</translation>
@@ -6559,7 +6559,7 @@ otepad.exe</translation>
         <translation>Tableau</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Take complete control</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Prendre le contrôle total</translation>
@@ -6583,7 +6583,7 @@ otepad.exe</translation>
         <translation>Tâches</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>The HTTP API settings could not be stored.</source>
         <extracomment>[qt] API Settings Editor - message</extracomment>
         <translation>Impossible d’enregistrer les paramètres de l’API HTTP.</translation>
@@ -6691,7 +6691,7 @@ otepad.exe</translation>
         <translation>Impossible de vérifier le certificat de ce serveur.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>The changes could not be saved.</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>Impossible d’enregistrer les modifications.</translation>
@@ -6745,7 +6745,7 @@ otepad.exe</translation>
         <translation>Les identifiants sont corrects, mais le mot de passe doit être modifié. Contactez votre administrateur système.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>The current password that you entered is wrong.</source>
         <extracomment>[Qt] Master Password Editor - validator label</extracomment>
         <translation>Le mot de passe actuel saisi est erroné.</translation>
@@ -6788,7 +6788,7 @@ otepad.exe</translation>
         <translation>Le fichier ou le dossier existe déjà.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>The gateway settings are valid.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Les paramètres de la passerelle sont valides.</translation>
@@ -6830,13 +6830,13 @@ otepad.exe</translation>
         <translation>Les bits de masque doivent être compris entre 8 et 32.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>The master password could not be changed.</source>
         <extracomment>[Qt] Master Password Editor - message</extracomment>
         <translation>Impossible de modifier le mot de passe principal.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>The master password is wrong.</source>
         <extracomment>[Qt] Master Password - message</extracomment>
         <translation>Le mot de passe principal est erroné.</translation>
@@ -6860,25 +6860,25 @@ otepad.exe</translation>
         <translation>Le réseau est hors service.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>The new passwords that you entered do not match.</source>
         <extracomment>[Qt] Master Password Editor - validator label</extracomment>
         <translation>Les nouveaux mots de passe saisis ne correspondent pas.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>The password you entered is not valid.</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
         <translation>Le mot de passe saisi n’est pas valide.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>The program could not be kept from starting at system startup.</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>Impossible d’empêcher le programme de démarrer au démarrage du système.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>The program could not be set to start at system startup.</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>Impossible de faire démarrer le programme au démarrage du système.</translation>
@@ -6890,13 +6890,13 @@ otepad.exe</translation>
         <translation>La version du protocole n’est pas prise en charge.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>The proxy password could not be stored in the keychain.</source>
         <extracomment>[qt] Proxy Settings Editor - message</extracomment>
         <translation>Impossible d’enregistrer le mot de passe du proxy dans le trousseau.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>The proxy settings are valid.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Les paramètres du proxy sont valides.</translation>
@@ -7083,13 +7083,13 @@ otepad.exe</translation>
         <translation>Aucun historique.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>These computers currently use it:</source>
         <extracomment>[Mac] App Settings - remove dialog message</extracomment>
         <translation>Ces ordinateurs l’utilisent actuellement :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>This computer currently uses it:</source>
         <extracomment>[Mac] App Settings - remove dialog message</extracomment>
         <translation>Cet ordinateur l’utilise actuellement :</translation>
@@ -7125,7 +7125,7 @@ otepad.exe</translation>
         <translation>Pour envoyer des messages, sélectionnez l’ordinateur.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>To use the specified gateway, update your %1 client.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Pour utiliser cette passerelle, mettez à jour votre client %1.</translation>
@@ -7137,7 +7137,7 @@ otepad.exe</translation>
         <translation>Pour utiliser cette fonction, appliquez au poste un plan de gestion à distance dans lequel elle est activée.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>To:</source>
         <extracomment>[qt] Keymap editor - label</extracomment>
         <translation>Vers :</translation>
@@ -7399,13 +7399,13 @@ otepad.exe</translation>
         <translation>Mise à jour</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Updates:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Mises à jour :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Upload VNC/RDP session information to %K</source>
         <extracomment>[Qt] App Settings - switch; upload to Velmora Hub</extracomment>
         <translation>Sessions VNC/RDP vers %K</translation>
@@ -7455,16 +7455,16 @@ otepad.exe</translation>
         <translation>Utiliser sur les autres ordinateurs</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Use system settings</source>
         <extracomment>[qt] App Settings Dialog - label; system proxy</extracomment>
         <translation>Utiliser les paramètres du système</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Use the same credentials</source>
-        <extracomment>[Qt] App Settings Dialog - checkbox | TSG use same credentials</extracomment>
+        <extracomment>TSG use same credentials | [Qt] App Settings Dialog - checkbox</extracomment>
         <translation>Mêmes identifiants</translation>
     </message>
     <message>
@@ -7474,7 +7474,7 @@ otepad.exe</translation>
         <translation>Utiliser ces identifiants pour d’autres ordinateurs</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Use your local keyboard layout and input source to type on the remote computer. The remote computer&apos;s keyboard layout and language settings are ignored. This option might not work in certain situations, for example, in VMware Workstation in VUNE session.</source>
         <extracomment>[qt] App Settings - label</extracomment>
         <translation>Utilisez la disposition de clavier et la source de saisie locales pour taper sur l’ordinateur distant. La disposition du clavier et les paramètres de langue de l’ordinateur distant sont ignorés. Cette option peut ne pas fonctionner dans certains cas, par exemple dans VMware Workstation en session VUNE.</translation>
@@ -7491,8 +7491,8 @@ otepad.exe</translation>
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Username:</source>
         <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Nom d’utilisateur :</translation>
@@ -7748,7 +7748,7 @@ otepad.exe</translation>
         <translation>Paramètres VUNE</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Validate gateway</source>
         <extracomment>[qt] Gateway Editor - button</extracomment>
         <translation>Valider la passerelle</translation>
@@ -7791,15 +7791,15 @@ otepad.exe</translation>
         <translation>Affichage</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Viewer</source>
-        <extracomment>[qt] App Settings Dialog - label | [iOS] Viewer settings section header | [qt] Viewer - toolbar</extracomment>
+        <extracomment>[iOS] Viewer settings section header | [qt] Viewer - toolbar | [qt] App Settings Dialog - label</extracomment>
         <translation>Visionneuse</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Viewer background color:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Couleur de fond de la visionneuse :</translation>
@@ -7882,37 +7882,37 @@ otepad.exe</translation>
         <translation>Aucun ordinateur ne correspond à « %1 ».</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When connected use:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Une fois connecté, utiliser :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When controlling:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Pendant le contrôle :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When maximized:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Fenêtre agrandie :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When minimized:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Fenêtre réduite :</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When the mouse is over the focused window</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Quand la souris est sur la fenêtre active</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When the window is focused</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Quand la fenêtre est active</translation>
@@ -7948,7 +7948,7 @@ otepad.exe</translation>
         <translation>Mot de passe Windows</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Windows/Linux - VUNE</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Windows/Linux – VUNE</translation>
@@ -7960,7 +7960,7 @@ otepad.exe</translation>
         <translation>Dossier de travail</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Write verbose logs</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Écrire des journaux détaillés</translation>
@@ -8022,12 +8022,12 @@ otepad.exe</translation>
         <translation>Type de sécurité erroné</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
         <location filename="../app/shell/VLPlatformHelperLinux.cpp"/>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Yes</source>
-        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button | Using agent in Cloud</extracomment>
+        <extracomment>[qt] Quit - button | Using agent in Cloud | [Qt] App Settings Dialog - message box button</extracomment>
         <translation>Oui</translation>
     </message>
     <message>
@@ -8037,13 +8037,13 @@ otepad.exe</translation>
         <translation>Vous</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>You already have %1 cloud keychain activated on other devices. Enter the current password.</source>
         <extracomment>[qt] Keychain Password Dialog - label; Velmora cloud keychain</extracomment>
         <translation>Le trousseau cloud %1 est déjà activé sur d’autres appareils. Saisissez le mot de passe actuel.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>You are using an old version; please upgrade.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Vous utilisez une ancienne version ; veuillez la mettre à jour.</translation>
@@ -8091,7 +8091,7 @@ otepad.exe</translation>
         <translation>Vous avez été déconnecté pour inactivité. Vous pouvez régler le délai d’inactivité dans les paramètres de l’application.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>You will keep the credentials you have on your device and delete the credentials from the cloud. Do you want to continue?</source>
         <extracomment>[qt] App Settings Dialog - message box text</extracomment>
         <translation>Vous conserverez les identifiants présents sur votre appareil et ceux du cloud seront supprimés. Voulez-vous continuer ?</translation>
@@ -8144,7 +8144,7 @@ otepad.exe</translation>
         <translation>Votre session a été déconnectée par l’utilisateur.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Your stored passwords will be reset. Do you want to proceed?</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>Vos mots de passe enregistrés seront réinitialisés. Voulez-vous continuer ?</translation>
@@ -8371,11 +8371,11 @@ otepad.exe</translation>
         <translation>distant</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>required</source>
-        <extracomment>[Qt] App Settings Dialog - placeholder | SSH Username prompt</extracomment>
+        <extracomment>SSH Username prompt | [Qt] App Settings Dialog - placeholder</extracomment>
         <translation>requis</translation>
     </message>
     <message>

@@ -72,7 +72,7 @@
         <translation>Errore di %1</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>%1 Master Password</source>
         <extracomment>[Qt] Master Password - title</extracomment>
         <translation>Password principale di %1</translation>
@@ -91,19 +91,19 @@
         <translation>%1 da %2</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>%1 gateway</source>
         <extracomment>[qt] Gateway Editor - title; Velmora Gateway</extracomment>
         <translation>Gateway %1</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>%1 gateway cannot be connected. Check the network connectivity.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Impossibile connettersi al gateway %1. Verificare la connessione di rete.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>%1 gateway error. Verify that you entered the correct %1 gateway URL.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Errore del gateway %1. Verificare che l&apos;URL del gateway %1 sia corretto.</translation>
@@ -115,18 +115,18 @@
         <translation>%1 sta usando lo schermo su «%2»</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>%1 is password-protected. Enter the master password:</source>
         <extracomment>[Qt] Master Password - message</extracomment>
         <translation>%1 è protetto da password. Inserire la password principale:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>%1 keychain password</source>
         <translation>Password del portachiavi di %1</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>%1 master password</source>
         <extracomment>[Qt] Master Password Editor - dialog title</extracomment>
         <translation>Password principale di %1</translation>
@@ -156,7 +156,7 @@
         <translation>A %1 verrà chiesto il permesso e potrà vedere tutte le tue azioni sulla postazione.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>%K HTTP API</source>
         <extracomment>[qt] API Settings Editor - title</extracomment>
         <translation>API HTTP di %K</translation>
@@ -167,14 +167,14 @@
         <translation>Registrazione di %K (*.vrec)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>%K keychain:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Portachiavi di %K:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAdvancedSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>%K preferences</source>
         <extracomment>[Qt] App Advanced Settings - dialog title | [Qt] App Settings - dialog title</extracomment>
         <translation>Preferenze di %K</translation>
@@ -447,7 +447,7 @@
         <translation>AES-128-CBC, una catena da un IV nullo</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>About</source>
         <extracomment>[Qt] App Settings - about button</extracomment>
         <translation>Informazioni</translation>
@@ -499,7 +499,7 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp"/>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
         <source>Actions</source>
@@ -519,7 +519,7 @@
         <translation>Adattiva</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <location filename="../ui/settings_editor/VLCategoriesEditor.cpp"/>
         <source>Add</source>
         <extracomment>[Qt] App Settings Dialog - button | [Qt] Group editor - label</extracomment>
@@ -539,11 +539,11 @@
         <translation>Indirizzo</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Address:</source>
-        <extracomment>[qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Entry editor - label</extracomment>
+        <extracomment>[qt] Entry editor - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Indirizzo:</translation>
     </message>
     <message>
@@ -578,7 +578,7 @@
         <translation>Tutte le condivisioni</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>All your stored passwords will be reset.</source>
         <extracomment>[Qt] Master Password - message</extracomment>
         <translation>Tutte le password salvate verranno reimpostate.</translation>
@@ -590,7 +590,7 @@
         <translation>Alt</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>An error occurred while validating your password.</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
         <translation>Si è verificato un errore durante la verifica della password.</translation>
@@ -614,7 +614,7 @@
         <translation>Terminare davvero questa sessione? Se la si termina ora, i trasferimenti di file in corso verranno annullati.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Ask for confirmation when closing a viewer</source>
         <extracomment>[qt] App Settings Dialog - checkbox</extracomment>
         <translation>Chiedi conferma alla chiusura di un visualizzatore</translation>
@@ -665,11 +665,11 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
+        <location filename="../model/forms/VLKioskModel.cpp"/>
         <source>Authentication</source>
-        <extracomment>[qt] Init Dialog - label | [Qt] App Settings Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | VL settings section RDP auth | [Mobile] Server settings - section name</extracomment>
+        <extracomment>[qt] Init Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | VL settings section RDP auth | [Mobile] Server settings - section name | [Qt] App Settings Dialog - label</extracomment>
         <translation>Autenticazione</translation>
     </message>
     <message>
@@ -691,7 +691,7 @@
         <translation>Autenticazione non riuscita. Verificare le credenziali.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Authentication type:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Tipo di autenticazione:</translation>
@@ -729,7 +729,7 @@
         <translation>Automatico</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Automatically synchronize clipboard</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Sincronizza automaticamente gli appunti</translation>
@@ -777,7 +777,7 @@
         <translation>Belga</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Black</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Nero</translation>
@@ -874,7 +874,7 @@
         <translation>Buffer pieno</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Bypass for local IP addresses</source>
         <extracomment>[Qt] App Settings Dialog - checkbox</extracomment>
         <translation>Escludi IP locali</translation>
@@ -900,10 +900,10 @@
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
+        <location filename="../ui/VLMVAuthDialogController.cpp"/>
+        <location filename="../ui/file_manager/UIProgress.cpp"/>
         <source>Cancel</source>
-        <extracomment>[qt] Init Dialog - button | [Qt] App Settings Dialog - message box button | [Qt] Confirmation button | [Qt] SSH Key Dialog - button | clipboard download dialog cancel button text - qt | [Qt] Cancel button in server settings</extracomment>
+        <extracomment>[qt] Init Dialog - button | clipboard download dialog cancel button text - qt | [Qt] App Settings Dialog - message box button | [Qt] Confirmation button | [Qt] SSH Key Dialog - button | [Qt] Cancel button in server settings</extracomment>
         <translation>Annulla</translation>
     </message>
     <message>
@@ -940,13 +940,13 @@
         <translation>Certificato</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Change master password</source>
         <extracomment>[Qt] App Settings - button</extracomment>
         <translation>Cambia password principale</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Change password</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Cambia password</translation>
@@ -965,19 +965,19 @@
         <translation>Chat</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Chat:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Chat:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>Check fields:</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>Controlla campi:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAdvancedSettingsDialog.cpp"/>
         <source>Check for updates</source>
         <extracomment>[Qt] App Advanced Settings - checkbox</extracomment>
         <translation>Controlla aggiornamenti</translation>
@@ -989,14 +989,14 @@
         <translation>Controlla aggiornamenti…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Check proxy</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Verifica proxy</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Checking...</source>
         <extracomment>[qt] Gateway Editor - label | [qt] App Settings Dialog - label</extracomment>
         <translation>Verifica in corso…</translation>
@@ -1036,13 +1036,13 @@
         <translation>Appunti inviati.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Clipboard transfer</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Trasferimento degli appunti</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Clipboard:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Appunti:</translation>
@@ -1063,7 +1063,7 @@
         <translation>Chiudi visualizzatore</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Close when idle:</source>
         <extracomment>[qt] App Settings Dialog - label; close viewer after a period of inactivity</extracomment>
         <translation>Chiudi se inattivo:</translation>
@@ -1093,13 +1093,13 @@
         <translation>Le connessioni cloud sono disattivate da un criterio di gruppo.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Cloud connections:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Connessioni cloud:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Cloud credentials storage is disabled.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>L&apos;archiviazione delle credenziali nel cloud è disattivata.</translation>
@@ -1111,7 +1111,7 @@
         <translation>Errore del server cloud</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Cloud storage error</source>
         <extracomment>Alert - title</extracomment>
         <translation>Errore dell&apos;archivio cloud</translation>
@@ -1165,7 +1165,7 @@
         <translation>Riga di comando</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Comment:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Commento:</translation>
@@ -1202,7 +1202,7 @@
         <translation>Informazioni sul computer:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Computer list:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Elenco computer:</translation>
@@ -1214,7 +1214,7 @@
         <translation>Impostazioni del computer</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Configure</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Configura</translation>
@@ -1226,13 +1226,13 @@
         <translation>Conferma richiesta</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>Confirm new password:</source>
         <extracomment>[Qt] Master Password Editor - label</extracomment>
         <translation>Conferma nuova password:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Confirm password:</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
         <translation>Conferma password:</translation>
@@ -1338,7 +1338,7 @@
         <translation>Connessione reimpostata dal peer</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Connection settings</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Impostazioni di connessione</translation>
@@ -1375,7 +1375,7 @@
         <translation>Tipo di connessione</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Connections:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Connessioni:</translation>
@@ -1393,7 +1393,7 @@
         <translation>Contatta l&apos;assistenza…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Continue editing</source>
         <extracomment>[Qt] App Settings Dialog - message box button</extracomment>
         <translation>Continua a modificare</translation>
@@ -1405,7 +1405,7 @@
         <translation>Controlla</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Control mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Modalità Controllo</translation>
@@ -1459,7 +1459,7 @@
         <translation>Crea nuova sessione</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Create the password which will encrypt all your credentials.
 You will need to enter this password on each device with which the credentials are synchronized.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
@@ -1491,10 +1491,10 @@ Dovrai inserirla su ogni dispositivo con cui le credenziali vengono sincronizzat
         <translation>Crea: errore: %s</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/VLCommonCredential.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Credentials</source>
-        <extracomment>[qt] App Settings Dialog - label | [Qt] App Settings Dialog - label | Credential section</extracomment>
+        <extracomment>Credential section | [qt] App Settings Dialog - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Credenziali</translation>
     </message>
     <message>
@@ -1504,7 +1504,7 @@ Dovrai inserirla su ogni dispositivo con cui le credenziali vengono sincronizzat
         <translation>Le credenziali sono valide, ma l&apos;account ha restrizioni di autenticazione. Contattare l&apos;amministratore di sistema.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Credentials synchronized with cloud.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Credenziali sincronizzate con il cloud.</translation>
@@ -1516,7 +1516,7 @@ Dovrai inserirla su ogni dispositivo con cui le credenziali vengono sincronizzat
         <translation>Ctrl</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>Current password:</source>
         <extracomment>[Qt] Master Password Editor - label</extracomment>
         <translation>Password attuale:</translation>
@@ -1554,40 +1554,40 @@ Se il computer fa parte di un dominio, verificare la disponibilità del controll
         <translation>Tenda</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Curtain mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Modalità Tenda</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
         <location filename="../model/entries/RDPSettingsForm.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Custom</source>
-        <extracomment>[qt] App Settings Dialog - label | [qt] Gateway Editor - radio button | RDP desktop size custom | RDP perf profile custom | VL RDP desktop size | VL RDP performance custom</extracomment>
+        <extracomment>RDP desktop size custom | RDP perf profile custom | VL RDP desktop size | VL RDP performance custom | [qt] App Settings Dialog - label | [qt] Gateway Editor - radio button</extracomment>
         <translation>Personalizzato</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Custom HTTPS</source>
         <extracomment>[qt] App Settings Dialog - label; custom proxy</extracomment>
         <translation>HTTPS personalizzato</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Custom HTTPS Proxy</source>
         <extracomment>[qt] App Settings Dialog - radio button</extracomment>
         <translation>Proxy HTTPS personalizzato</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Custom SOCKS</source>
         <extracomment>[qt] App Settings Dialog - label; custom proxy</extracomment>
         <translation>SOCKS personalizzato</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Custom SOCKS5 proxy</source>
         <extracomment>[qt] App Settings Dialog - radio button</extracomment>
         <translation>Proxy SOCKS5 personalizzato</translation>
@@ -1631,11 +1631,11 @@ Se il computer fa parte di un dominio, verificare la disponibilità del controll
         <translation>Errore interno del decodificatore</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Default</source>
-        <extracomment>[qt] App Settings Dialog - label | [qt] Gateway Editor - radio button | [qt] Entry editor - port</extracomment>
+        <extracomment>[qt] Entry editor - port | [qt] App Settings Dialog - label | [qt] Gateway Editor - radio button</extracomment>
         <translation>Predefinito</translation>
     </message>
     <message>
@@ -1647,13 +1647,13 @@ Se il computer fa parte di un dominio, verificare la disponibilità del controll
         <translation>Elimina</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Delete cloud keychain</source>
         <extracomment>[qt] App Settings Dialog - message box title</extracomment>
         <translation>Elimina portachiavi cloud</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Delete keychain</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Elimina portachiavi</translation>
@@ -1781,20 +1781,20 @@ Se il computer fa parte di un dominio, verificare la disponibilità del controll
         <translation>Cartella superiore</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Disable hardware decoders</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Disattiva i decodificatori hardware</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Disabled</source>
         <extracomment>[qt] App Settings Dialog - label; core api disabled | [Qt] App Settings - label</extracomment>
         <translation>Disattivato</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Discard changes</source>
         <extracomment>[Qt] App Settings Dialog - message box button</extracomment>
         <translation>Scarta modifiche</translation>
@@ -1878,7 +1878,7 @@ Vedere</translation>
         <translation>Non oscurare lo schermo</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Do nothing</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Non fare nulla</translation>
@@ -1932,7 +1932,7 @@ Vedere</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Domain:</source>
         <extracomment>[qt] RDP Password Requester - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Dominio:</translation>
@@ -2037,7 +2037,7 @@ Vedere</translation>
         <translation>Modifica…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>Enable HTTP API</source>
         <extracomment>[qt] API Settings Editor - checkbox</extracomment>
         <translation>Attiva API HTTP</translation>
@@ -2049,19 +2049,19 @@ Vedere</translation>
         <translation>Attiva RemoteApp</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable UDP</source>
         <extracomment>[qt] App Settings Dialog - label; core api disabled</extracomment>
         <translation>Attiva UDP</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable full screen mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Attiva modalità a schermo intero</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable local TCP</source>
         <extracomment>[qt] App Settings Dialog - label; core api disabled</extracomment>
         <translation>Attiva TCP locale</translation>
@@ -2074,19 +2074,19 @@ Vedere</translation>
         <translation>Attiva audio remoto</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Enable synchronizing credentials between your devices</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Sincronizza le credenziali tra i dispositivi</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable to reconnect automatically</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Attiva per riconnettere automaticamente</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Enabled</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>Attivato</translation>
@@ -2140,7 +2140,7 @@ Vedere</translation>
         <translation>Grafica migliorata (H.264)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Enter</source>
         <extracomment>[Qt] Master Password - button</extracomment>
         <translation>Invio</translation>
@@ -2281,7 +2281,7 @@ Vedere</translation>
         <translation>Inserire l&apos;indirizzo finale dell&apos;intervallo.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Enter the new password. You will need to enter this new password on each device with which the credentials are synchronized.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Inserire la nuova password. Dovrà essere inserita su ogni dispositivo con cui le credenziali vengono sincronizzate.</translation>
@@ -2300,11 +2300,11 @@ Vedere</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/mainwindow/VLServerListModel.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Error</source>
-        <extracomment>[qt] Init Dialog - label | [qt] App Settings Dialog - label; core api disabled | [qt] Auth Dialog - label | [Qt] Server list - connection status.</extracomment>
+        <extracomment>[qt] Init Dialog - label | [qt] Auth Dialog - label | [Qt] Server list - connection status. | [qt] App Settings Dialog - label; core api disabled</extracomment>
         <translation>Errore</translation>
     </message>
     <message>
@@ -2373,7 +2373,7 @@ Vedere</translation>
         <translation>Non riuscito</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Failed to change the password (%1).</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Impossibile cambiare la password (%1).</translation>
@@ -2404,7 +2404,7 @@ Vedere</translation>
         <translation>Impossibile creare una nuova sessione.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Failed to create the password (%1).</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Impossibile creare la password (%1).</translation>
@@ -2625,52 +2625,52 @@ Vedere</translation>
         <translation>Smussatura dei caratteri</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 1 hour</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 1 hour]</extracomment>
         <translation>Per 1 ora</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 1 minute</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 1 min]</extracomment>
         <translation>Per 1 minuto</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 15 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 15 min]</extracomment>
         <translation>Per 15 minuti</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 2 hours</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 2 hours]</extracomment>
         <translation>Per 2 ore</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 3 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 3 min]</extracomment>
         <translation>Per 3 minuti</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 30 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 30 min]</extracomment>
         <translation>Per 30 minuti</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 5 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 5 min]</extracomment>
         <translation>Per 5 minuti</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/VLCommonCredential.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>For a Windows domain, enter the username in the form domain\username. For a VUNE access code, enter it in the password field.</source>
-        <extracomment>[qt] App Settings Dialog - label | Credential hint</extracomment>
+        <extracomment>Credential hint | [qt] App Settings Dialog - label</extracomment>
         <translation>Per un dominio Windows, inserire il nome utente nella forma dominio\utente. Per un codice di accesso VUNE, inserirlo nel campo della password.</translation>
     </message>
     <message>
@@ -2705,7 +2705,7 @@ otepad.exe</translation>
         <translation>Mostra sempre il cursore</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Forgot password</source>
         <extracomment>[Qt] Master Password - button</extracomment>
         <translation>Password dimenticata</translation>
@@ -2729,7 +2729,7 @@ otepad.exe</translation>
         <translation>Francese svizzero</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>From:</source>
         <extracomment>[qt] Keymap editor - label</extracomment>
         <translation>Da:</translation>
@@ -2856,13 +2856,13 @@ otepad.exe</translation>
         <translation>Gateway</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Gateway:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Gateway:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>General</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Generale</translation>
@@ -2886,7 +2886,7 @@ otepad.exe</translation>
         <translation>Ottieni appunti</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Gray</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Grigio</translation>
@@ -2929,7 +2929,7 @@ otepad.exe</translation>
         <translation>Gruppi:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>HTTP API:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>API HTTP:</translation>
@@ -3022,7 +3022,7 @@ otepad.exe</translation>
         <translation>Host</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Host:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Host:</translation>
@@ -3092,13 +3092,13 @@ otepad.exe</translation>
         <translation>Importa archivio precedente</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Import...</source>
         <extracomment>[Qt] App Settings Dialog - button</extracomment>
         <translation>Importa…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>In %K</source>
         <extracomment>[Qt] App Settings - label; store computers in Velmora Cloud</extracomment>
         <translation>In %K</translation>
@@ -3116,25 +3116,25 @@ otepad.exe</translation>
         <translation>Versione incompatibile</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Incomplete settings</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>Impostazioni incomplete</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Indicators:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Indicatori:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Input mode:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Modalità di input:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Install updates automatically</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Installa aggiornamenti automaticamente</translation>
@@ -3195,7 +3195,7 @@ otepad.exe</translation>
         <translation>Argomenti non validi</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Invalid password.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Password non valida.</translation>
@@ -3263,11 +3263,11 @@ otepad.exe</translation>
         <translation>Passphrase della chiave:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Keyboard</source>
-        <extracomment>[qt] App Settings Dialog - label | RDP section keyboard | [Droid] keyboard section header | [qt] Viewer - toolbar</extracomment>
+        <extracomment>RDP section keyboard | [Droid] keyboard section header | [qt] Viewer - toolbar | [qt] App Settings Dialog - label</extracomment>
         <translation>Tastiera</translation>
     </message>
     <message>
@@ -3277,10 +3277,10 @@ otepad.exe</translation>
         <translation>Layout della tastiera</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Keyboard mode</source>
-        <extracomment>[Qt] App Settings - switch | VL settings Mac/Win keyboard mode | VL settings iOS RDP keyboard mode | VLP keyboard mode</extracomment>
+        <extracomment>VL settings Mac/Win keyboard mode | VL settings iOS RDP keyboard mode | VLP keyboard mode | [Qt] App Settings - switch</extracomment>
         <translation>Modalità tastiera</translation>
     </message>
     <message>
@@ -3308,7 +3308,7 @@ otepad.exe</translation>
         <translation>Nessun file di chiave selezionato.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>Keymap editor</source>
         <extracomment>[qt] Keymap editor - title</extracomment>
         <translation>Editor della mappatura dei tasti</translation>
@@ -3345,7 +3345,7 @@ otepad.exe</translation>
         <translation>Visto l&apos;ultima volta %K</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Launch</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>Avvia</translation>
@@ -3357,8 +3357,8 @@ otepad.exe</translation>
         <translation>Lasciare vuoto se uguale</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Leave blank to ask for a password</source>
         <extracomment>SSH password prompt</extracomment>
         <translation>Lasciare vuoto per chiedere una password</translation>
@@ -3370,7 +3370,7 @@ otepad.exe</translation>
         <translation>Lasciare vuoto per chiedere la passphrase della chiave</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Left %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
         <translation>%1 sx:</translation>
@@ -3407,7 +3407,7 @@ otepad.exe</translation>
         <translation>Caricamento…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Local</source>
         <extracomment>[qt] App Settings Dialog - column header</extracomment>
         <translation>Locale</translation>
@@ -3419,7 +3419,7 @@ otepad.exe</translation>
         <translation>Rete locale</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Locally</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>In locale</translation>
@@ -3461,7 +3461,7 @@ otepad.exe</translation>
         <translation>Accedi come «%1» senza interrompere «%2» e visualizza il tuo desktop.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Log in to synchronize credentials between your devices.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Accedi per sincronizzare le credenziali tra i tuoi dispositivi.</translation>
@@ -3506,7 +3506,7 @@ otepad.exe</translation>
         <translation>Uscita in corso…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Logging:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Registro:</translation>
@@ -3542,13 +3542,13 @@ otepad.exe</translation>
         <translation>Accesso MS (solo UltraVNC)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Mac - Screen Sharing</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Mac - Condivisione schermo</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Mac - VUNE</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Mac - VUNE</translation>
@@ -3566,7 +3566,7 @@ otepad.exe</translation>
         <translation>Crea nuova connessione</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Map the modifiers from this computer to the remote computer. If you want to keep a modifier (and all modifier associated shortcuts) on this computer, set the mapping to &quot;None&quot;. For example, you might want to map the left Win key to the remote Cmd or Win key, but keep the right Win key on this computer for using Windows shortcuts, like Win+R.</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
         <translation>Mappa i tasti modificatori di questo computer su quelli del computer remoto. Per mantenere un modificatore (e tutte le scorciatoie associate) su questo computer, imposta la mappatura su «Nessuno». Ad esempio, puoi mappare il tasto Win sinistro sul tasto Cmd o Win remoto e tenere il tasto Win destro su questo computer per le scorciatoie di Windows come Win+R.</translation>
@@ -3584,19 +3584,19 @@ otepad.exe</translation>
         <translation>Password principale</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Master password is not set.</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>La password principale non è impostata.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Master password is set.</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>La password principale è impostata.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Master password:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Password principale:</translation>
@@ -3632,8 +3632,8 @@ otepad.exe</translation>
         <translation>Animazioni dei menu</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Modifier mappings</source>
         <extracomment>[qt] App Settings Dialog - button | [qt] Modifier Mapping Dialog - title</extracomment>
         <translation>Mappatura dei modificatori</translation>
@@ -3702,10 +3702,10 @@ otepad.exe</translation>
         <translation>Nome</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Name:</source>
-        <extracomment>[Qt] App Settings Dialog - label | [qt] Entry editor - label</extracomment>
+        <extracomment>[qt] Entry editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Nome:</translation>
     </message>
     <message>
@@ -3733,7 +3733,7 @@ otepad.exe</translation>
         <translation>NetBIOS</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Network</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Rete</translation>
@@ -3769,7 +3769,7 @@ otepad.exe</translation>
         <translation>Timeout di rete</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Never</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [never]</extracomment>
         <translation>Mai</translation>
@@ -3787,13 +3787,13 @@ otepad.exe</translation>
         <translation>Nuovo gruppo</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>New RD gateway</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Nuovo gateway RD</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>New SSH tunnel</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Nuovo tunnel SSH</translation>
@@ -3813,7 +3813,7 @@ otepad.exe</translation>
         <translation>Nuova connessione</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>New credentials</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Nuove credenziali</translation>
@@ -3837,8 +3837,8 @@ otepad.exe</translation>
         <translation>Nome della nuova cartella locale:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>New password:</source>
         <extracomment>[qt] Keychain Password Dialog - label | [Qt] Master Password Editor - label</extracomment>
         <translation>Nuova password:</translation>
@@ -3856,12 +3856,12 @@ otepad.exe</translation>
         <translation>Pagina successiva</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
         <location filename="../app/shell/VLPlatformHelperLinux.cpp"/>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>No</source>
-        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button | Not using agent</extracomment>
+        <extracomment>[qt] Quit - button | Not using agent | [Qt] App Settings Dialog - message box button</extracomment>
         <translation>No</translation>
     </message>
     <message>
@@ -3901,7 +3901,7 @@ otepad.exe</translation>
         <translation>Nessun computer Bonjour trovato.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>No cloud connection</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Nessuna connessione cloud</translation>
@@ -3913,7 +3913,7 @@ otepad.exe</translation>
         <translation>Nessun computer</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>No computers currently use it.</source>
         <extracomment>[Mac] App Settings - remove dialog message</extracomment>
         <translation>Al momento nessun computer lo usa.</translation>
@@ -3974,11 +3974,11 @@ otepad.exe</translation>
         <translation>Nessun utente ha eseguito l&apos;accesso al computer a cui si sta tentando di connettersi.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
         <location filename="../model/entries/RDPSettingsForm.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <location filename="../ui/settings_editor/VLSettingsEditorView.cpp"/>
         <source>None</source>
-        <extracomment>[qt] Modifier Mappings Dialog - combo box item | RDP sound no redirection | RDP disk redirection none | [Qt] Server Settings - file path selector</extracomment>
+        <extracomment>RDP sound no redirection | RDP disk redirection none | [qt] Modifier Mappings Dialog - combo box item | [Qt] Server Settings - file path selector</extracomment>
         <translation>Nessuno</translation>
     </message>
     <message>
@@ -4019,8 +4019,8 @@ otepad.exe</translation>
         <translation>Non pronto</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>Not set</source>
         <extracomment>[Qt] App Settings Dialog - label | [qt] Keymap editor - label</extracomment>
         <translation>Non impostata</translation>
@@ -4056,9 +4056,9 @@ otepad.exe</translation>
         <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>OK</source>
-        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] SSH Key Dialog - button | [Qt] Multiviewer settings dialog - button | [ClipboardAlert] gray button text | TVPC file download error on clipboard paste dialog button</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] Multiviewer settings dialog - button | [Qt] SSH Key Dialog - button | [ClipboardAlert] gray button text | TVPC file download error on clipboard paste dialog button</extracomment>
         <translation>OK</translation>
     </message>
     <message>
@@ -4075,7 +4075,7 @@ otepad.exe</translation>
         <translation>Osserva</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Observe mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Modalità Osservazione</translation>
@@ -4087,13 +4087,13 @@ otepad.exe</translation>
         <translation>Errore dell&apos;osservatore</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Offer beta updates</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Proponi aggiornamenti beta</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Offer to save credentials by default</source>
         <extracomment>[qt] App Settings Dialog - checkbox</extracomment>
         <translation>Proponi sempre di salvare le credenziali</translation>
@@ -4118,7 +4118,7 @@ otepad.exe</translation>
         <translation>In linea</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Only a file on this computer can be read as a key: %1</source>
         <extracomment>[Qt] SSH Key Dialog - label</extracomment>
         <translation>Solo un file su questo computer può essere letto come chiave: %1</translation>
@@ -4155,7 +4155,7 @@ otepad.exe</translation>
         <translation>Apri nel gestore file</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Open logs folder</source>
         <extracomment>[Qt] App Settings - button</extracomment>
         <translation>Apri cartella dei registri</translation>
@@ -4190,7 +4190,7 @@ otepad.exe</translation>
         <translation>Altro</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Other - VNC</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Altro - VNC</translation>
@@ -4208,7 +4208,7 @@ otepad.exe</translation>
         <translation>Overflow</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Overview</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>Panoramica</translation>
@@ -4245,33 +4245,33 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/entries/VLCommonCredential.cpp"/>
+        <location filename="../model/forms/VLDesktopModel.cpp"/>
         <source>Password</source>
-        <extracomment>[Qt] Password Requester - label | [Qt] App Settings Dialog - combobox item | SSH Password | Credential password | Password | VL settings apple password | VL settings ultra password | VL settings plain password | SSH auth type password or interactive | SSH password | RDP password | VL RDP TSG Password | [Common] Common credentials | VLP password | [Mobile] Server settings - text field name</extracomment>
+        <extracomment>[Qt] Password Requester - label | SSH Password | Credential password | Password | VL settings apple password | VL settings ultra password | VL settings plain password | SSH auth type password or interactive | SSH password | RDP password | VL RDP TSG Password | [Common] Common credentials | VLP password | [Mobile] Server settings - text field name | [Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Password</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Password is not set.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>La password non è impostata.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Password is too weak.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>La password è troppo debole.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>Password strength:</source>
         <extracomment>[qt] Master Password Editor - validator label; strength string follows</extracomment>
         <translation>Sicurezza della password:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Password strength: </source>
         <extracomment>[qt] Keychain Password Dialog - label; strength string follows</extracomment>
         <translation>Sicurezza della password: </translation>
@@ -4279,8 +4279,8 @@ otepad.exe</translation>
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Password:</source>
         <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Keychain Password Dialog - label</extracomment>
         <translation>Password:</translation>
@@ -4292,13 +4292,13 @@ otepad.exe</translation>
         <translation>Password e tasti premuti</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Passwords do not match.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>Le password non corrispondono.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Paste, drop, or import the private key.</source>
         <extracomment>[Qt] SSH Key Dialog - label</extracomment>
         <translation>Incolla, trascina o importa la chiave privata.</translation>
@@ -4332,12 +4332,12 @@ otepad.exe</translation>
         <translation>Porta</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Port:</source>
-        <extracomment>[qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Entry editor - label</extracomment>
+        <extracomment>[qt] Entry editor - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Porta:</translation>
     </message>
     <message>
@@ -4383,13 +4383,13 @@ otepad.exe</translation>
         <translation>Passphrase della chiave privata</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Private key passphrase:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Passphrase della chiave privata:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Private key:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Chiave privata:</translation>
@@ -4451,25 +4451,25 @@ otepad.exe</translation>
         <translation>Errore del proxy</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Proxy error. Verify that you entered the correct %1 gateway URL and your proxy settings are valid.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Errore del proxy. Verificare che l&apos;URL del gateway %1 sia corretto e che le impostazioni del proxy siano valide.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Proxy settings</source>
         <extracomment>[qt] Proxy Settings Editor - title</extracomment>
         <translation>Impostazioni proxy</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Proxy type:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Tipo di proxy:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Proxy:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Proxy:</translation>
@@ -4512,10 +4512,10 @@ otepad.exe</translation>
         <translation>Proxy: nome utente o password errati</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Public key</source>
-        <extracomment>[Qt] App Settings Dialog - combobox item | SSH auth type public key</extracomment>
+        <extracomment>SSH auth type public key | [Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Chiave pubblica</translation>
     </message>
     <message>
@@ -4539,7 +4539,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/shell/VLMainWindowControllerStandIn.cpp"/>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Quit</source>
         <extracomment>[qt] Main Window - button | [Qt] Master Password - button</extracomment>
         <translation>Esci</translation>
@@ -4615,7 +4615,7 @@ otepad.exe</translation>
         <translation>Errore interno del gateway RD</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>RD gateways</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Gateway RD</translation>
@@ -5063,7 +5063,7 @@ otepad.exe</translation>
         <translation>Grezzo</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Raw keys with all shortcuts</source>
         <extracomment>[qt] App Settings - radio button</extracomment>
         <translation>Tasti grezzi con tutte le scorciatoie</translation>
@@ -5076,7 +5076,7 @@ otepad.exe</translation>
         <translation>Grezzo, tutte le scorciatoie</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Read file</source>
         <extracomment>[Qt] SSH Key Dialog - button</extracomment>
         <translation>Leggi file</translation>
@@ -5147,7 +5147,7 @@ otepad.exe</translation>
         <translation>Riconnetti</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Reconnect automatically:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Riconnetti automaticamente:</translation>
@@ -5227,7 +5227,7 @@ otepad.exe</translation>
         <translation>Ricordamelo più tardi</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Remote</source>
         <extracomment>[qt] App Settings Dialog - column header</extracomment>
         <translation>Remoto</translation>
@@ -5275,20 +5275,20 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove</source>
         <extracomment>[Desktop] Server actions - action name; protocol name may follow | [Qt] App Settings Dialog - button | [Qt] App Settings Dialog - message box button</extracomment>
         <translation>Rimuovi</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove RD gateway</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>Rimuovi gateway RD</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove SSH tunnel</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>Rimuovi tunnel SSH</translation>
@@ -5319,7 +5319,7 @@ otepad.exe</translation>
         <translation>Rimuovi computer dall&apos;archivio locale o da %K</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove credentials</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>Rimuovi credenziali</translation>
@@ -5419,30 +5419,30 @@ otepad.exe</translation>
         <translation>Rapporti</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>Require authentication</source>
         <extracomment>[qt] API Settings Editor - checkbox</extracomment>
         <translation>Richiedi autenticazione</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Reset all</source>
         <translation>Reimposta tutto</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Reset password</source>
         <extracomment>[Qt] Master Password - title</extracomment>
         <translation>Reimposta password</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Reset stored passwords</source>
         <extracomment>[Qt] App Settings Dialog - Message box title</extracomment>
         <translation>Reimposta password salvate</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Reset to defaults</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Ripristina predefiniti</translation>
@@ -5466,13 +5466,13 @@ otepad.exe</translation>
         <translation>Riprova</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>Revert</source>
         <extracomment>[qt] Keymap Editor - button</extracomment>
         <translation>Ripristina</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Right %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
         <translation>%1 dx:</translation>
@@ -5502,7 +5502,7 @@ otepad.exe</translation>
         <translation>SSH</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>SSH Private Key</source>
         <extracomment>[Qt] SSH Key Dialog - window title</extracomment>
         <translation>Chiave privata SSH</translation>
@@ -5570,7 +5570,7 @@ otepad.exe</translation>
         <translation>Tunnel SSH </translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>SSH tunnels</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Tunnel SSH</translation>
@@ -5620,7 +5620,7 @@ otepad.exe</translation>
         <translation>Errore SSL</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>SSL error. Verify that you entered the correct %1 gateway URL.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Errore SSL. Verificare che l&apos;URL del gateway %1 sia corretto.</translation>
@@ -5741,7 +5741,7 @@ otepad.exe</translation>
         <translation>Cerca server</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Security</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Sicurezza</translation>
@@ -5759,7 +5759,7 @@ otepad.exe</translation>
         <translation>Seleziona un file di chiave</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Select a private key file</source>
         <extracomment>[Qt] SSH Key Dialog - dialog title</extracomment>
         <translation>Seleziona un file di chiave privata</translation>
@@ -5864,7 +5864,7 @@ otepad.exe</translation>
         <translation>Invia commenti…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Send keyboard events:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Invia eventi della tastiera:</translation>
@@ -5893,7 +5893,7 @@ otepad.exe</translation>
         <translation>Invio degli appunti…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Sends the raw codes of the pressed keys that work depending on the remote keyboard layout, and also sends all system shortcuts to the remote computer.</source>
         <extracomment>[qt] App Settings - label</extracomment>
         <translation>Invia i codici grezzi dei tasti premuti, il cui effetto dipende dal layout della tastiera remota, e invia anche tutte le scorciatoie di sistema al computer remoto.</translation>
@@ -5963,13 +5963,13 @@ otepad.exe</translation>
         <translation>Sessione sullo schermo:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Set</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Impostata</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Set master password</source>
         <extracomment>[Qt] App Settings - button</extracomment>
         <translation>Imposta password principale</translation>
@@ -5990,7 +5990,7 @@ otepad.exe</translation>
         <translation>Impostazioni che influiscono sulle prestazioni della connessione RDP</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Share control with user</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Condividi il controllo con l&apos;utente</translation>
@@ -6068,7 +6068,7 @@ otepad.exe</translation>
         <translation>Mostra colonna Nome utente</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Show chat window when new message arrives</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Mostra la chat all&apos;arrivo di un messaggio</translation>
@@ -6086,7 +6086,7 @@ otepad.exe</translation>
         <translation>Mostra elenco computer</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Show computer list at startup</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Mostra elenco computer all&apos;avvio</translation>
@@ -6110,7 +6110,7 @@ otepad.exe</translation>
         <translation>Mostra file nascosti</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Show icon in tray</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Mostra icona nell&apos;area di notifica</translation>
@@ -6185,7 +6185,7 @@ otepad.exe</translation>
         <translation>Intelligente</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Smart keyboard</source>
         <extracomment>[qt] App Settings - radio button</extracomment>
         <translation>Tastiera intelligente</translation>
@@ -6329,7 +6329,7 @@ otepad.exe</translation>
         <translation>Diviso %dx%d</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Start %K at system startup</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Avvia %K all&apos;avvio del sistema</translation>
@@ -6438,7 +6438,7 @@ otepad.exe</translation>
         <translation>Interrompi presentazione</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Store computers:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Archivia computer:</translation>
@@ -6457,7 +6457,7 @@ otepad.exe</translation>
         <translation>Salvati</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Stored passwords:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Password salvate:</translation>
@@ -6469,7 +6469,7 @@ otepad.exe</translation>
         <translation>Pagina di assistenza</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Suspend connection</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Sospendi connessione</translation>
@@ -6481,7 +6481,7 @@ otepad.exe</translation>
         <translation>Svedese</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Sync</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Sincronizzazione</translation>
@@ -6505,19 +6505,19 @@ otepad.exe</translation>
         <translation>Sincronizza durante la ricarica</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Synchronizing...</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Sincronizzazione…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>System proxy</source>
         <extracomment>[qt] App Settings Dialog - radio button</extracomment>
         <translation>Proxy di sistema</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>System:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Sistema:</translation>
@@ -6559,7 +6559,7 @@ otepad.exe</translation>
         <translation>Tabella</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Take complete control</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Prendi il controllo completo</translation>
@@ -6583,7 +6583,7 @@ otepad.exe</translation>
         <translation>Attività</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>The HTTP API settings could not be stored.</source>
         <extracomment>[qt] API Settings Editor - message</extracomment>
         <translation>Impossibile salvare le impostazioni dell&apos;API HTTP.</translation>
@@ -6691,7 +6691,7 @@ otepad.exe</translation>
         <translation>Impossibile verificare il certificato di questo server.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>The changes could not be saved.</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>Impossibile salvare le modifiche.</translation>
@@ -6745,7 +6745,7 @@ otepad.exe</translation>
         <translation>Le credenziali sono corrette, ma la password deve essere cambiata. Contattare l&apos;amministratore di sistema.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>The current password that you entered is wrong.</source>
         <extracomment>[Qt] Master Password Editor - validator label</extracomment>
         <translation>La password attuale inserita è errata.</translation>
@@ -6788,7 +6788,7 @@ otepad.exe</translation>
         <translation>Il file o la cartella esiste già.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>The gateway settings are valid.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Le impostazioni del gateway sono valide.</translation>
@@ -6830,13 +6830,13 @@ otepad.exe</translation>
         <translation>I bit della maschera devono essere compresi tra 8 e 32.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>The master password could not be changed.</source>
         <extracomment>[Qt] Master Password Editor - message</extracomment>
         <translation>Impossibile cambiare la password principale.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>The master password is wrong.</source>
         <extracomment>[Qt] Master Password - message</extracomment>
         <translation>La password principale è errata.</translation>
@@ -6860,25 +6860,25 @@ otepad.exe</translation>
         <translation>La rete non è attiva.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>The new passwords that you entered do not match.</source>
         <extracomment>[Qt] Master Password Editor - validator label</extracomment>
         <translation>Le nuove password inserite non corrispondono.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>The password you entered is not valid.</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
         <translation>La password inserita non è valida.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>The program could not be kept from starting at system startup.</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>Impossibile impedire l&apos;avvio del programma all&apos;avvio del sistema.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>The program could not be set to start at system startup.</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>Impossibile impostare l&apos;avvio del programma all&apos;avvio del sistema.</translation>
@@ -6890,13 +6890,13 @@ otepad.exe</translation>
         <translation>La versione del protocollo non è supportata.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>The proxy password could not be stored in the keychain.</source>
         <extracomment>[qt] Proxy Settings Editor - message</extracomment>
         <translation>Impossibile salvare la password del proxy nel portachiavi.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>The proxy settings are valid.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Le impostazioni del proxy sono valide.</translation>
@@ -7083,13 +7083,13 @@ otepad.exe</translation>
         <translation>Nessuna cronologia.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>These computers currently use it:</source>
         <extracomment>[Mac] App Settings - remove dialog message</extracomment>
         <translation>Questi computer lo usano attualmente:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>This computer currently uses it:</source>
         <extracomment>[Mac] App Settings - remove dialog message</extracomment>
         <translation>Questo computer lo usa attualmente:</translation>
@@ -7125,7 +7125,7 @@ otepad.exe</translation>
         <translation>Per inviare messaggi, seleziona il computer.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>To use the specified gateway, update your %1 client.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>Per usare il gateway indicato, aggiorna il client %1.</translation>
@@ -7137,7 +7137,7 @@ otepad.exe</translation>
         <translation>Per usare questa funzione, applica alla postazione un piano di gestione remota con la funzione attivata.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>To:</source>
         <extracomment>[qt] Keymap editor - label</extracomment>
         <translation>A:</translation>
@@ -7399,13 +7399,13 @@ otepad.exe</translation>
         <translation>Aggiornamenti</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Updates:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Aggiornamenti:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Upload VNC/RDP session information to %K</source>
         <extracomment>[Qt] App Settings - switch; upload to Velmora Hub</extracomment>
         <translation>Invia le sessioni VNC/RDP a %K</translation>
@@ -7455,16 +7455,16 @@ otepad.exe</translation>
         <translation>Usa sugli altri computer</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Use system settings</source>
         <extracomment>[qt] App Settings Dialog - label; system proxy</extracomment>
         <translation>Usa impostazioni di sistema</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Use the same credentials</source>
-        <extracomment>[Qt] App Settings Dialog - checkbox | TSG use same credentials</extracomment>
+        <extracomment>TSG use same credentials | [Qt] App Settings Dialog - checkbox</extracomment>
         <translation>Stesse credenziali</translation>
     </message>
     <message>
@@ -7474,7 +7474,7 @@ otepad.exe</translation>
         <translation>Usa queste credenziali per altri computer</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Use your local keyboard layout and input source to type on the remote computer. The remote computer&apos;s keyboard layout and language settings are ignored. This option might not work in certain situations, for example, in VMware Workstation in VUNE session.</source>
         <extracomment>[qt] App Settings - label</extracomment>
         <translation>Usa il layout di tastiera e la sorgente di input locali per digitare sul computer remoto. Il layout della tastiera e le impostazioni della lingua del computer remoto vengono ignorati. Questa opzione potrebbe non funzionare in alcune situazioni, ad esempio in VMware Workstation in una sessione VUNE.</translation>
@@ -7491,8 +7491,8 @@ otepad.exe</translation>
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Username:</source>
         <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Nome utente:</translation>
@@ -7748,7 +7748,7 @@ otepad.exe</translation>
         <translation>Impostazioni VUNE</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Validate gateway</source>
         <extracomment>[qt] Gateway Editor - button</extracomment>
         <translation>Convalida gateway</translation>
@@ -7791,15 +7791,15 @@ otepad.exe</translation>
         <translation>Visualizza</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Viewer</source>
-        <extracomment>[qt] App Settings Dialog - label | [iOS] Viewer settings section header | [qt] Viewer - toolbar</extracomment>
+        <extracomment>[iOS] Viewer settings section header | [qt] Viewer - toolbar | [qt] App Settings Dialog - label</extracomment>
         <translation>Visualizzatore</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Viewer background color:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Colore di sfondo del visualizzatore:</translation>
@@ -7882,37 +7882,37 @@ otepad.exe</translation>
         <translation>Nessun computer corrisponde a «%1».</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When connected use:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Dopo la connessione usa:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When controlling:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Durante il controllo:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When maximized:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Se ingrandito:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When minimized:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Se ridotto a icona:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When the mouse is over the focused window</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Quando il mouse è sulla finestra attiva</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When the window is focused</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>Quando la finestra è attiva</translation>
@@ -7948,7 +7948,7 @@ otepad.exe</translation>
         <translation>Password Windows</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Windows/Linux - VUNE</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Windows/Linux - VUNE</translation>
@@ -7960,7 +7960,7 @@ otepad.exe</translation>
         <translation>Cartella di lavoro</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Write verbose logs</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>Scrivi registri dettagliati</translation>
@@ -8022,12 +8022,12 @@ otepad.exe</translation>
         <translation>Tipo di sicurezza errato</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
         <location filename="../app/shell/VLPlatformHelperLinux.cpp"/>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Yes</source>
-        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button | Using agent in Cloud</extracomment>
+        <extracomment>[qt] Quit - button | Using agent in Cloud | [Qt] App Settings Dialog - message box button</extracomment>
         <translation>Sì</translation>
     </message>
     <message>
@@ -8037,13 +8037,13 @@ otepad.exe</translation>
         <translation>Tu</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>You already have %1 cloud keychain activated on other devices. Enter the current password.</source>
         <extracomment>[qt] Keychain Password Dialog - label; Velmora cloud keychain</extracomment>
         <translation>Hai già attivato il portachiavi cloud di %1 su altri dispositivi. Inserisci la password attuale.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>You are using an old version; please upgrade.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>Stai usando una versione vecchia; aggiornala.</translation>
@@ -8091,7 +8091,7 @@ otepad.exe</translation>
         <translation>Sei stato disconnesso per inattività. Puoi configurare il timeout di inattività nelle impostazioni dell&apos;applicazione.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>You will keep the credentials you have on your device and delete the credentials from the cloud. Do you want to continue?</source>
         <extracomment>[qt] App Settings Dialog - message box text</extracomment>
         <translation>Manterrai le credenziali presenti sul dispositivo e quelle nel cloud verranno eliminate. Continuare?</translation>
@@ -8144,7 +8144,7 @@ otepad.exe</translation>
         <translation>La sessione è stata disconnessa dall&apos;utente.</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Your stored passwords will be reset. Do you want to proceed?</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>Le password salvate verranno reimpostate. Procedere?</translation>
@@ -8371,11 +8371,11 @@ otepad.exe</translation>
         <translation>remoto</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>required</source>
-        <extracomment>[Qt] App Settings Dialog - placeholder | SSH Username prompt</extracomment>
+        <extracomment>SSH Username prompt | [Qt] App Settings Dialog - placeholder</extracomment>
         <translation>obbligatorio</translation>
     </message>
     <message>

@@ -72,7 +72,7 @@
         <translation>%1 エラー</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>%1 Master Password</source>
         <extracomment>[Qt] Master Password - title</extracomment>
         <translation>%1 マスターパスワード</translation>
@@ -91,19 +91,19 @@
         <translation>%1 (%2 から)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>%1 gateway</source>
         <extracomment>[qt] Gateway Editor - title; Velmora Gateway</extracomment>
         <translation>%1 ゲートウェイ</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>%1 gateway cannot be connected. Check the network connectivity.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>%1 ゲートウェイに接続できません。ネットワーク接続を確認してください。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>%1 gateway error. Verify that you entered the correct %1 gateway URL.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>%1 ゲートウェイのエラーです。%1 ゲートウェイの URL が正しいか確認してください。</translation>
@@ -115,18 +115,18 @@
         <translation>%1 が「%2」のディスプレイを使用中です</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>%1 is password-protected. Enter the master password:</source>
         <extracomment>[Qt] Master Password - message</extracomment>
         <translation>%1 はパスワードで保護されています。マスターパスワードを入力してください:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>%1 keychain password</source>
         <translation>%1 キーチェーンのパスワード</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>%1 master password</source>
         <extracomment>[Qt] Master Password Editor - dialog title</extracomment>
         <translation>%1 マスターパスワード</translation>
@@ -156,7 +156,7 @@
         <translation>%1 に許可を求めます。許可されると、ワークロード上でのあなたの操作をすべて見ることができます。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>%K HTTP API</source>
         <extracomment>[qt] API Settings Editor - title</extracomment>
         <translation>%K HTTP API</translation>
@@ -167,14 +167,14 @@
         <translation>%K 録画 (*.vrec)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>%K keychain:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>%K キーチェーン:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAdvancedSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>%K preferences</source>
         <extracomment>[Qt] App Advanced Settings - dialog title | [Qt] App Settings - dialog title</extracomment>
         <translation>%K の設定</translation>
@@ -447,7 +447,7 @@
         <translation>AES-128-CBC、ゼロ IV からの単一チェーン</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>About</source>
         <extracomment>[Qt] App Settings - about button</extracomment>
         <translation>情報</translation>
@@ -499,7 +499,7 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp"/>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
         <source>Actions</source>
@@ -519,7 +519,7 @@
         <translation>アダプティブ</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <location filename="../ui/settings_editor/VLCategoriesEditor.cpp"/>
         <source>Add</source>
         <extracomment>[Qt] App Settings Dialog - button | [Qt] Group editor - label</extracomment>
@@ -539,11 +539,11 @@
         <translation>アドレス</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Address:</source>
-        <extracomment>[qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Entry editor - label</extracomment>
+        <extracomment>[qt] Entry editor - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>アドレス:</translation>
     </message>
     <message>
@@ -578,7 +578,7 @@
         <translation>すべての共有</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>All your stored passwords will be reset.</source>
         <extracomment>[Qt] Master Password - message</extracomment>
         <translation>保存されたパスワードはすべてリセットされます。</translation>
@@ -590,7 +590,7 @@
         <translation>Alt</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>An error occurred while validating your password.</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
         <translation>パスワードの検証中にエラーが発生しました。</translation>
@@ -614,7 +614,7 @@
         <translation>このセッションを終了しますか? 今終了すると、実行中のファイル転送はキャンセルされます。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Ask for confirmation when closing a viewer</source>
         <extracomment>[qt] App Settings Dialog - checkbox</extracomment>
         <translation>ビューアーを閉じるときに確認する</translation>
@@ -665,11 +665,11 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
+        <location filename="../model/forms/VLKioskModel.cpp"/>
         <source>Authentication</source>
-        <extracomment>[qt] Init Dialog - label | [Qt] App Settings Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | VL settings section RDP auth | [Mobile] Server settings - section name</extracomment>
+        <extracomment>[qt] Init Dialog - label | SSH Server Auth section | VL settings section server auth | RDP connection section header | VLP settings section auth | VL settings section RDP auth | [Mobile] Server settings - section name | [Qt] App Settings Dialog - label</extracomment>
         <translation>認証</translation>
     </message>
     <message>
@@ -691,7 +691,7 @@
         <translation>認証に失敗しました。認証情報を確認してください。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Authentication type:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>認証の種類:</translation>
@@ -729,7 +729,7 @@
         <translation>自動</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Automatically synchronize clipboard</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>クリップボードを自動的に同期する</translation>
@@ -777,7 +777,7 @@
         <translation>ベルギー語</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Black</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>黒</translation>
@@ -874,7 +874,7 @@
         <translation>バッファーが一杯です</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Bypass for local IP addresses</source>
         <extracomment>[Qt] App Settings Dialog - checkbox</extracomment>
         <translation>ローカル IP アドレスには使用しない</translation>
@@ -900,10 +900,10 @@
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
+        <location filename="../ui/VLMVAuthDialogController.cpp"/>
+        <location filename="../ui/file_manager/UIProgress.cpp"/>
         <source>Cancel</source>
-        <extracomment>[qt] Init Dialog - button | [Qt] App Settings Dialog - message box button | [Qt] Confirmation button | [Qt] SSH Key Dialog - button | clipboard download dialog cancel button text - qt | [Qt] Cancel button in server settings</extracomment>
+        <extracomment>[qt] Init Dialog - button | clipboard download dialog cancel button text - qt | [Qt] App Settings Dialog - message box button | [Qt] Confirmation button | [Qt] SSH Key Dialog - button | [Qt] Cancel button in server settings</extracomment>
         <translation>キャンセル</translation>
     </message>
     <message>
@@ -940,13 +940,13 @@
         <translation>証明書</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Change master password</source>
         <extracomment>[Qt] App Settings - button</extracomment>
         <translation>マスターパスワードを変更</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Change password</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>パスワードを変更</translation>
@@ -965,19 +965,19 @@
         <translation>チャット</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Chat:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>チャット:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>Check fields:</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>確認する項目:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAdvancedSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAdvancedSettingsDialog.cpp"/>
         <source>Check for updates</source>
         <extracomment>[Qt] App Advanced Settings - checkbox</extracomment>
         <translation>アップデートを確認</translation>
@@ -989,14 +989,14 @@
         <translation>アップデートを確認…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Check proxy</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>プロキシを確認</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Checking...</source>
         <extracomment>[qt] Gateway Editor - label | [qt] App Settings Dialog - label</extracomment>
         <translation>確認しています…</translation>
@@ -1036,13 +1036,13 @@
         <translation>クリップボードを送信しました。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Clipboard transfer</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>クリップボードの転送</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Clipboard:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>クリップボード:</translation>
@@ -1063,7 +1063,7 @@
         <translation>ビューアーを閉じる</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Close when idle:</source>
         <extracomment>[qt] App Settings Dialog - label; close viewer after a period of inactivity</extracomment>
         <translation>アイドル時に閉じる:</translation>
@@ -1093,13 +1093,13 @@
         <translation>クラウド接続はグループポリシーで無効になっています。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Cloud connections:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>クラウド接続:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Cloud credentials storage is disabled.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>クラウドへの認証情報の保存は無効になっています。</translation>
@@ -1111,7 +1111,7 @@
         <translation>クラウドサーバーのエラー</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Cloud storage error</source>
         <extracomment>Alert - title</extracomment>
         <translation>クラウドストレージのエラー</translation>
@@ -1165,7 +1165,7 @@
         <translation>コマンドライン</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Comment:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>コメント:</translation>
@@ -1202,7 +1202,7 @@
         <translation>コンピューター情報:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Computer list:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>コンピューター一覧:</translation>
@@ -1214,7 +1214,7 @@
         <translation>コンピューターの設定</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Configure</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>設定</translation>
@@ -1226,13 +1226,13 @@
         <translation>確認が必要です</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>Confirm new password:</source>
         <extracomment>[Qt] Master Password Editor - label</extracomment>
         <translation>新しいパスワードの確認:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Confirm password:</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
         <translation>パスワードの確認:</translation>
@@ -1338,7 +1338,7 @@
         <translation>接続が相手によってリセットされました</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Connection settings</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>接続の設定</translation>
@@ -1375,7 +1375,7 @@
         <translation>接続の種類</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Connections:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>接続:</translation>
@@ -1393,7 +1393,7 @@
         <translation>サポートに問い合わせる…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Continue editing</source>
         <extracomment>[Qt] App Settings Dialog - message box button</extracomment>
         <translation>編集を続ける</translation>
@@ -1405,7 +1405,7 @@
         <translation>コントロール</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Control mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>コントロールモード</translation>
@@ -1459,7 +1459,7 @@
         <translation>新しいセッションを作成</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Create the password which will encrypt all your credentials.
 You will need to enter this password on each device with which the credentials are synchronized.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
@@ -1491,10 +1491,10 @@ You will need to enter this password on each device with which the credentials a
         <translation>作成: エラー: %s</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/VLCommonCredential.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Credentials</source>
-        <extracomment>[qt] App Settings Dialog - label | [Qt] App Settings Dialog - label | Credential section</extracomment>
+        <extracomment>Credential section | [qt] App Settings Dialog - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>認証情報</translation>
     </message>
     <message>
@@ -1504,7 +1504,7 @@ You will need to enter this password on each device with which the credentials a
         <translation>認証情報は有効ですが、アカウントに認証の制限があります。システム管理者に問い合わせてください。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Credentials synchronized with cloud.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>認証情報をクラウドと同期しました。</translation>
@@ -1516,7 +1516,7 @@ You will need to enter this password on each device with which the credentials a
         <translation>Ctrl</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>Current password:</source>
         <extracomment>[Qt] Master Password Editor - label</extracomment>
         <translation>現在のパスワード:</translation>
@@ -1554,40 +1554,40 @@ If the computer is in a domain, check the availability of the domain controller.
         <translation>カーテン</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Curtain mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>カーテンモード</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
         <location filename="../model/entries/RDPSettingsForm.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Custom</source>
-        <extracomment>[qt] App Settings Dialog - label | [qt] Gateway Editor - radio button | RDP desktop size custom | RDP perf profile custom | VL RDP desktop size | VL RDP performance custom</extracomment>
+        <extracomment>RDP desktop size custom | RDP perf profile custom | VL RDP desktop size | VL RDP performance custom | [qt] App Settings Dialog - label | [qt] Gateway Editor - radio button</extracomment>
         <translation>カスタム</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Custom HTTPS</source>
         <extracomment>[qt] App Settings Dialog - label; custom proxy</extracomment>
         <translation>カスタム HTTPS</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Custom HTTPS Proxy</source>
         <extracomment>[qt] App Settings Dialog - radio button</extracomment>
         <translation>カスタム HTTPS プロキシ</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Custom SOCKS</source>
         <extracomment>[qt] App Settings Dialog - label; custom proxy</extracomment>
         <translation>カスタム SOCKS</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Custom SOCKS5 proxy</source>
         <extracomment>[qt] App Settings Dialog - radio button</extracomment>
         <translation>カスタム SOCKS5 プロキシ</translation>
@@ -1631,11 +1631,11 @@ If the computer is in a domain, check the availability of the domain controller.
         <translation>デコーダーの内部エラー</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Default</source>
-        <extracomment>[qt] App Settings Dialog - label | [qt] Gateway Editor - radio button | [qt] Entry editor - port</extracomment>
+        <extracomment>[qt] Entry editor - port | [qt] App Settings Dialog - label | [qt] Gateway Editor - radio button</extracomment>
         <translation>デフォルト</translation>
     </message>
     <message>
@@ -1647,13 +1647,13 @@ If the computer is in a domain, check the availability of the domain controller.
         <translation>削除</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Delete cloud keychain</source>
         <extracomment>[qt] App Settings Dialog - message box title</extracomment>
         <translation>クラウドキーチェーンを削除</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Delete keychain</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>キーチェーンを削除</translation>
@@ -1781,20 +1781,20 @@ If the computer is in a domain, check the availability of the domain controller.
         <translation>上のフォルダーへ</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Disable hardware decoders</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>ハードウェアデコーダーを無効にする</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Disabled</source>
         <extracomment>[qt] App Settings Dialog - label; core api disabled | [Qt] App Settings - label</extracomment>
         <translation>無効</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Discard changes</source>
         <extracomment>[Qt] App Settings Dialog - message box button</extracomment>
         <translation>変更を破棄</translation>
@@ -1878,7 +1878,7 @@ See</source>
         <translation>画面を暗くしない</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Do nothing</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>何もしない</translation>
@@ -1932,7 +1932,7 @@ See</source>
     </message>
     <message>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Domain:</source>
         <extracomment>[qt] RDP Password Requester - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>ドメイン:</translation>
@@ -2037,7 +2037,7 @@ See</source>
         <translation>編集…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>Enable HTTP API</source>
         <extracomment>[qt] API Settings Editor - checkbox</extracomment>
         <translation>HTTP API を有効にする</translation>
@@ -2049,19 +2049,19 @@ See</source>
         <translation>RemoteApp を有効にする</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable UDP</source>
         <extracomment>[qt] App Settings Dialog - label; core api disabled</extracomment>
         <translation>UDP を有効にする</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable full screen mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>フルスクリーンモードを有効にする</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable local TCP</source>
         <extracomment>[qt] App Settings Dialog - label; core api disabled</extracomment>
         <translation>ローカル TCP を有効にする</translation>
@@ -2074,19 +2074,19 @@ See</source>
         <translation>リモートのサウンドを有効にする</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Enable synchronizing credentials between your devices</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>デバイス間での認証情報の同期を有効にする</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Enable to reconnect automatically</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>有効にすると自動的に再接続します</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Enabled</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>有効</translation>
@@ -2140,7 +2140,7 @@ See</source>
         <translation>拡張グラフィックス (H.264)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Enter</source>
         <extracomment>[Qt] Master Password - button</extracomment>
         <translation>Enter</translation>
@@ -2281,7 +2281,7 @@ See</source>
         <translation>範囲の終了アドレスを入力してください。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Enter the new password. You will need to enter this new password on each device with which the credentials are synchronized.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>新しいパスワードを入力してください。認証情報を同期する各デバイスで、この新しいパスワードの入力が必要になります。</translation>
@@ -2300,11 +2300,11 @@ See</source>
     </message>
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/mainwindow/VLServerListModel.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Error</source>
-        <extracomment>[qt] Init Dialog - label | [qt] App Settings Dialog - label; core api disabled | [qt] Auth Dialog - label | [Qt] Server list - connection status.</extracomment>
+        <extracomment>[qt] Init Dialog - label | [qt] Auth Dialog - label | [Qt] Server list - connection status. | [qt] App Settings Dialog - label; core api disabled</extracomment>
         <translation>エラー</translation>
     </message>
     <message>
@@ -2373,7 +2373,7 @@ See</source>
         <translation>失敗</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Failed to change the password (%1).</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>パスワードを変更できませんでした (%1)。</translation>
@@ -2404,7 +2404,7 @@ See</source>
         <translation>新しいセッションを作成できませんでした。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Failed to create the password (%1).</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>パスワードを作成できませんでした (%1)。</translation>
@@ -2625,52 +2625,52 @@ See</source>
         <translation>フォントのスムージング</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 1 hour</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 1 hour]</extracomment>
         <translation>1 時間</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 1 minute</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 1 min]</extracomment>
         <translation>1 分間</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 15 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 15 min]</extracomment>
         <translation>15 分間</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 2 hours</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 2 hours]</extracomment>
         <translation>2 時間</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 3 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 3 min]</extracomment>
         <translation>3 分間</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 30 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 30 min]</extracomment>
         <translation>30 分間</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>For 5 minutes</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [for 5 min]</extracomment>
         <translation>5 分間</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/VLCommonCredential.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>For a Windows domain, enter the username in the form domain\username. For a VUNE access code, enter it in the password field.</source>
-        <extracomment>[qt] App Settings Dialog - label | Credential hint</extracomment>
+        <extracomment>Credential hint | [qt] App Settings Dialog - label</extracomment>
         <translation>Windows ドメインの場合は、ユーザー名を ドメイン\ユーザー名 の形式で入力してください。VUNE のアクセスコードはパスワード欄に入力してください。</translation>
     </message>
     <message>
@@ -2705,7 +2705,7 @@ otepad.exe</translation>
         <translation>常にカーソルを表示</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Forgot password</source>
         <extracomment>[Qt] Master Password - button</extracomment>
         <translation>パスワードを忘れた場合</translation>
@@ -2729,7 +2729,7 @@ otepad.exe</translation>
         <translation>フランス語 (スイス)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>From:</source>
         <extracomment>[qt] Keymap editor - label</extracomment>
         <translation>送信元:</translation>
@@ -2856,13 +2856,13 @@ otepad.exe</translation>
         <translation>ゲートウェイ</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Gateway:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>ゲートウェイ:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>General</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>全般</translation>
@@ -2886,7 +2886,7 @@ otepad.exe</translation>
         <translation>クリップボードを取得</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Gray</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>灰色</translation>
@@ -2929,7 +2929,7 @@ otepad.exe</translation>
         <translation>グループ:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>HTTP API:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>HTTP API:</translation>
@@ -3022,7 +3022,7 @@ otepad.exe</translation>
         <translation>ホスト</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Host:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>ホスト:</translation>
@@ -3092,13 +3092,13 @@ otepad.exe</translation>
         <translation>以前のストレージをインポート</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Import...</source>
         <extracomment>[Qt] App Settings Dialog - button</extracomment>
         <translation>インポート…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>In %K</source>
         <extracomment>[Qt] App Settings - label; store computers in Velmora Cloud</extracomment>
         <translation>%K 内</translation>
@@ -3116,25 +3116,25 @@ otepad.exe</translation>
         <translation>互換性のないバージョン</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Incomplete settings</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>不完全な設定</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Indicators:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>インジケーター:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Input mode:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>入力モード:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Install updates automatically</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>アップデートを自動的にインストールする</translation>
@@ -3195,7 +3195,7 @@ otepad.exe</translation>
         <translation>無効な引数</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Invalid password.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>パスワードが無効です。</translation>
@@ -3263,11 +3263,11 @@ otepad.exe</translation>
         <translation>鍵のパスフレーズ:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Keyboard</source>
-        <extracomment>[qt] App Settings Dialog - label | RDP section keyboard | [Droid] keyboard section header | [qt] Viewer - toolbar</extracomment>
+        <extracomment>RDP section keyboard | [Droid] keyboard section header | [qt] Viewer - toolbar | [qt] App Settings Dialog - label</extracomment>
         <translation>キーボード</translation>
     </message>
     <message>
@@ -3277,10 +3277,10 @@ otepad.exe</translation>
         <translation>キーボードレイアウト</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Keyboard mode</source>
-        <extracomment>[Qt] App Settings - switch | VL settings Mac/Win keyboard mode | VL settings iOS RDP keyboard mode | VLP keyboard mode</extracomment>
+        <extracomment>VL settings Mac/Win keyboard mode | VL settings iOS RDP keyboard mode | VLP keyboard mode | [Qt] App Settings - switch</extracomment>
         <translation>キーボードモード</translation>
     </message>
     <message>
@@ -3308,7 +3308,7 @@ otepad.exe</translation>
         <translation>鍵ファイルが選択されていません。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>Keymap editor</source>
         <extracomment>[qt] Keymap editor - title</extracomment>
         <translation>キーマップエディター</translation>
@@ -3345,7 +3345,7 @@ otepad.exe</translation>
         <translation>最終確認 %K</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Launch</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>起動</translation>
@@ -3357,8 +3357,8 @@ otepad.exe</translation>
         <translation>同じ場合は空欄のまま</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Leave blank to ask for a password</source>
         <extracomment>SSH password prompt</extracomment>
         <translation>空欄にするとパスワードを尋ねます</translation>
@@ -3370,7 +3370,7 @@ otepad.exe</translation>
         <translation>空欄にすると鍵のパスフレーズを尋ねます</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Left %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
         <translation>左 %1:</translation>
@@ -3407,7 +3407,7 @@ otepad.exe</translation>
         <translation>読み込んでいます…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Local</source>
         <extracomment>[qt] App Settings Dialog - column header</extracomment>
         <translation>ローカル</translation>
@@ -3419,7 +3419,7 @@ otepad.exe</translation>
         <translation>ローカルネットワーク</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Locally</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>ローカル</translation>
@@ -3461,7 +3461,7 @@ otepad.exe</translation>
         <translation>「%2」を中断せずに「%1」としてログインし、デスクトップを表示します。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Log in to synchronize credentials between your devices.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>ログインすると、デバイス間で認証情報を同期できます。</translation>
@@ -3506,7 +3506,7 @@ otepad.exe</translation>
         <translation>ログアウトしています…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Logging:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>ログ:</translation>
@@ -3542,13 +3542,13 @@ otepad.exe</translation>
         <translation>MS ログオン (UltraVNC のみ)</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Mac - Screen Sharing</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Mac - 画面共有</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Mac - VUNE</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Mac - VUNE</translation>
@@ -3566,7 +3566,7 @@ otepad.exe</translation>
         <translation>新しい接続を作成</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Map the modifiers from this computer to the remote computer. If you want to keep a modifier (and all modifier associated shortcuts) on this computer, set the mapping to &quot;None&quot;. For example, you might want to map the left Win key to the remote Cmd or Win key, but keep the right Win key on this computer for using Windows shortcuts, like Win+R.</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
         <translation>このコンピューターの修飾キーをリモートコンピューターの修飾キーに割り当てます。修飾キー (とその修飾キーを使うすべてのショートカット) をこのコンピューターに残したい場合は、割り当てを「なし」にしてください。たとえば、左の Win キーはリモートの Cmd キーまたは Win キーに割り当て、右の Win キーは Win+R などの Windows ショートカット用にこのコンピューターに残すことができます。</translation>
@@ -3584,19 +3584,19 @@ otepad.exe</translation>
         <translation>マスターパスワード</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Master password is not set.</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>マスターパスワードは設定されていません。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Master password is set.</source>
         <extracomment>[Qt] App Settings - label</extracomment>
         <translation>マスターパスワードは設定されています。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Master password:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>マスターパスワード:</translation>
@@ -3632,8 +3632,8 @@ otepad.exe</translation>
         <translation>メニューのアニメーション</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Modifier mappings</source>
         <extracomment>[qt] App Settings Dialog - button | [qt] Modifier Mapping Dialog - title</extracomment>
         <translation>修飾キーの割り当て</translation>
@@ -3702,10 +3702,10 @@ otepad.exe</translation>
         <translation>名前</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Name:</source>
-        <extracomment>[Qt] App Settings Dialog - label | [qt] Entry editor - label</extracomment>
+        <extracomment>[qt] Entry editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>名前:</translation>
     </message>
     <message>
@@ -3733,7 +3733,7 @@ otepad.exe</translation>
         <translation>NetBIOS</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Network</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>ネットワーク</translation>
@@ -3769,7 +3769,7 @@ otepad.exe</translation>
         <translation>ネットワークがタイムアウトしました</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Never</source>
         <extracomment>[qt] App Settings - combobox item; close when idle [never]</extracomment>
         <translation>しない</translation>
@@ -3787,13 +3787,13 @@ otepad.exe</translation>
         <translation>新しいグループ</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>New RD gateway</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>新しい RD ゲートウェイ</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>New SSH tunnel</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>新しい SSH トンネル</translation>
@@ -3813,7 +3813,7 @@ otepad.exe</translation>
         <translation>新しい接続</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCredentialsModel.cpp"/>
+        <location filename="../ui/preferences/VLCredentialsModel.cpp"/>
         <source>New credentials</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>新しい認証情報</translation>
@@ -3837,8 +3837,8 @@ otepad.exe</translation>
         <translation>新しいローカルフォルダーの名前:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>New password:</source>
         <extracomment>[qt] Keychain Password Dialog - label | [Qt] Master Password Editor - label</extracomment>
         <translation>新しいパスワード:</translation>
@@ -3856,12 +3856,12 @@ otepad.exe</translation>
         <translation>次のページ</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
         <location filename="../app/shell/VLPlatformHelperLinux.cpp"/>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>No</source>
-        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button | Not using agent</extracomment>
+        <extracomment>[qt] Quit - button | Not using agent | [Qt] App Settings Dialog - message box button</extracomment>
         <translation>いいえ</translation>
     </message>
     <message>
@@ -3901,7 +3901,7 @@ otepad.exe</translation>
         <translation>Bonjour のコンピューターが見つかりませんでした。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>No cloud connection</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>クラウドに接続されていません</translation>
@@ -3913,7 +3913,7 @@ otepad.exe</translation>
         <translation>コンピューターなし</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>No computers currently use it.</source>
         <extracomment>[Mac] App Settings - remove dialog message</extracomment>
         <translation>現在使用しているコンピューターはありません。</translation>
@@ -3974,11 +3974,11 @@ otepad.exe</translation>
         <translation>接続先のコンピューターにログオンしているユーザーがいません。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
         <location filename="../model/entries/RDPSettingsForm.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <location filename="../ui/settings_editor/VLSettingsEditorView.cpp"/>
         <source>None</source>
-        <extracomment>[qt] Modifier Mappings Dialog - combo box item | RDP sound no redirection | RDP disk redirection none | [Qt] Server Settings - file path selector</extracomment>
+        <extracomment>RDP sound no redirection | RDP disk redirection none | [qt] Modifier Mappings Dialog - combo box item | [Qt] Server Settings - file path selector</extracomment>
         <translation>なし</translation>
     </message>
     <message>
@@ -4019,8 +4019,8 @@ otepad.exe</translation>
         <translation>準備ができていません</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>Not set</source>
         <extracomment>[Qt] App Settings Dialog - label | [qt] Keymap editor - label</extracomment>
         <translation>未設定</translation>
@@ -4056,9 +4056,9 @@ otepad.exe</translation>
         <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>OK</source>
-        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] SSH Key Dialog - button | [Qt] Multiviewer settings dialog - button | [ClipboardAlert] gray button text | TVPC file download error on clipboard paste dialog button</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [Common] Alert - button | [Qt] Multiviewer settings dialog - button | [Qt] SSH Key Dialog - button | [ClipboardAlert] gray button text | TVPC file download error on clipboard paste dialog button</extracomment>
         <translation>OK</translation>
     </message>
     <message>
@@ -4075,7 +4075,7 @@ otepad.exe</translation>
         <translation>監視</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Observe mode</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>監視モード</translation>
@@ -4087,13 +4087,13 @@ otepad.exe</translation>
         <translation>監視のエラー</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Offer beta updates</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>ベータ版のアップデートを提供する</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Offer to save credentials by default</source>
         <extracomment>[qt] App Settings Dialog - checkbox</extracomment>
         <translation>デフォルトで認証情報の保存を提案する</translation>
@@ -4118,7 +4118,7 @@ otepad.exe</translation>
         <translation>オンライン</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Only a file on this computer can be read as a key: %1</source>
         <extracomment>[Qt] SSH Key Dialog - label</extracomment>
         <translation>鍵として読み込めるのはこのコンピューター上のファイルだけです: %1</translation>
@@ -4155,7 +4155,7 @@ otepad.exe</translation>
         <translation>ファイルマネージャーで開く</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Open logs folder</source>
         <extracomment>[Qt] App Settings - button</extracomment>
         <translation>ログフォルダーを開く</translation>
@@ -4190,7 +4190,7 @@ otepad.exe</translation>
         <translation>その他</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Other - VNC</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>その他 - VNC</translation>
@@ -4208,7 +4208,7 @@ otepad.exe</translation>
         <translation>オーバーフロー</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLWebAPISwitch.cpp"/>
+        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
         <source>Overview</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>概要</translation>
@@ -4245,33 +4245,33 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/entries/VLCommonCredential.cpp"/>
+        <location filename="../model/forms/VLDesktopModel.cpp"/>
         <source>Password</source>
-        <extracomment>[Qt] Password Requester - label | [Qt] App Settings Dialog - combobox item | SSH Password | Credential password | Password | VL settings apple password | VL settings ultra password | VL settings plain password | SSH auth type password or interactive | SSH password | RDP password | VL RDP TSG Password | [Common] Common credentials | VLP password | [Mobile] Server settings - text field name</extracomment>
+        <extracomment>[Qt] Password Requester - label | SSH Password | Credential password | Password | VL settings apple password | VL settings ultra password | VL settings plain password | SSH auth type password or interactive | SSH password | RDP password | VL RDP TSG Password | [Common] Common credentials | VLP password | [Mobile] Server settings - text field name | [Qt] App Settings Dialog - combobox item</extracomment>
         <translation>パスワード</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Password is not set.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>パスワードが設定されていません。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Password is too weak.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>パスワードが弱すぎます。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>Password strength:</source>
         <extracomment>[qt] Master Password Editor - validator label; strength string follows</extracomment>
         <translation>パスワードの強度:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Password strength: </source>
         <extracomment>[qt] Keychain Password Dialog - label; strength string follows</extracomment>
         <translation>パスワードの強度: </translation>
@@ -4279,8 +4279,8 @@ otepad.exe</translation>
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Password:</source>
         <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Keychain Password Dialog - label</extracomment>
         <translation>パスワード:</translation>
@@ -4292,13 +4292,13 @@ otepad.exe</translation>
         <translation>パスワードとキー入力</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>Passwords do not match.</source>
         <extracomment>[qt] Keychain Password Editor - label</extracomment>
         <translation>パスワードが一致しません。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Paste, drop, or import the private key.</source>
         <extracomment>[Qt] SSH Key Dialog - label</extracomment>
         <translation>秘密鍵を貼り付けるか、ドロップするか、インポートしてください。</translation>
@@ -4332,12 +4332,12 @@ otepad.exe</translation>
         <translation>ポート</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowEntryEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Port:</source>
-        <extracomment>[qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Entry editor - label</extracomment>
+        <extracomment>[qt] Entry editor - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>ポート:</translation>
     </message>
     <message>
@@ -4383,13 +4383,13 @@ otepad.exe</translation>
         <translation>秘密鍵のパスフレーズ</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Private key passphrase:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>秘密鍵のパスフレーズ:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Private key:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>秘密鍵:</translation>
@@ -4451,25 +4451,25 @@ otepad.exe</translation>
         <translation>プロキシのエラー</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Proxy error. Verify that you entered the correct %1 gateway URL and your proxy settings are valid.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>プロキシのエラーです。%1 ゲートウェイの URL が正しく、プロキシの設定が有効か確認してください。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Proxy settings</source>
         <extracomment>[qt] Proxy Settings Editor - title</extracomment>
         <translation>プロキシの設定</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>Proxy type:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>プロキシの種類:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Proxy:</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>プロキシ:</translation>
@@ -4512,10 +4512,10 @@ otepad.exe</translation>
         <translation>プロキシ: ユーザー名またはパスワードが間違っています</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Public key</source>
-        <extracomment>[Qt] App Settings Dialog - combobox item | SSH auth type public key</extracomment>
+        <extracomment>SSH auth type public key | [Qt] App Settings Dialog - combobox item</extracomment>
         <translation>公開鍵</translation>
     </message>
     <message>
@@ -4539,7 +4539,7 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/shell/VLMainWindowControllerStandIn.cpp"/>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Quit</source>
         <extracomment>[qt] Main Window - button | [Qt] Master Password - button</extracomment>
         <translation>終了</translation>
@@ -4615,7 +4615,7 @@ otepad.exe</translation>
         <translation>RD ゲートウェイの内部エラー</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>RD gateways</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>RD ゲートウェイ</translation>
@@ -5063,7 +5063,7 @@ otepad.exe</translation>
         <translation>Raw</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Raw keys with all shortcuts</source>
         <extracomment>[qt] App Settings - radio button</extracomment>
         <translation>すべてのショートカットを含む Raw キー</translation>
@@ -5076,7 +5076,7 @@ otepad.exe</translation>
         <translation>Raw、すべてのショートカット</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Read file</source>
         <extracomment>[Qt] SSH Key Dialog - button</extracomment>
         <translation>ファイルを読み込む</translation>
@@ -5147,7 +5147,7 @@ otepad.exe</translation>
         <translation>再接続</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Reconnect automatically:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>自動的に再接続:</translation>
@@ -5227,7 +5227,7 @@ otepad.exe</translation>
         <translation>後で通知</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Remote</source>
         <extracomment>[qt] App Settings Dialog - column header</extracomment>
         <translation>リモート</translation>
@@ -5275,20 +5275,20 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove</source>
         <extracomment>[Desktop] Server actions - action name; protocol name may follow | [Qt] App Settings Dialog - button | [Qt] App Settings Dialog - message box button</extracomment>
         <translation>削除</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove RD gateway</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>RD ゲートウェイを削除</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove SSH tunnel</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>SSH トンネルを削除</translation>
@@ -5319,7 +5319,7 @@ otepad.exe</translation>
         <translation>ローカルストレージまたは %K からコンピューターを削除</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Remove credentials</source>
         <extracomment>[Qt] App Settings Dialog - message box title</extracomment>
         <translation>認証情報を削除</translation>
@@ -5419,30 +5419,30 @@ otepad.exe</translation>
         <translation>レポート</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>Require authentication</source>
         <extracomment>[qt] API Settings Editor - checkbox</extracomment>
         <translation>認証を要求する</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Reset all</source>
         <translation>すべてリセット</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Reset password</source>
         <extracomment>[Qt] Master Password - title</extracomment>
         <translation>パスワードをリセット</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Reset stored passwords</source>
         <extracomment>[Qt] App Settings Dialog - Message box title</extracomment>
         <translation>保存されたパスワードをリセット</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Reset to defaults</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>デフォルトに戻す</translation>
@@ -5466,13 +5466,13 @@ otepad.exe</translation>
         <translation>再試行</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>Revert</source>
         <extracomment>[qt] Keymap Editor - button</extracomment>
         <translation>元に戻す</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLModifierMappingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLModifierMappingsDialog.cpp"/>
         <source>Right %1:</source>
         <extracomment>[qt] Modifier Mappings Dialog - label</extracomment>
         <translation>右 %1:</translation>
@@ -5502,7 +5502,7 @@ otepad.exe</translation>
         <translation>SSH</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>SSH Private Key</source>
         <extracomment>[Qt] SSH Key Dialog - window title</extracomment>
         <translation>SSH 秘密鍵</translation>
@@ -5570,7 +5570,7 @@ otepad.exe</translation>
         <translation>SSH トンネル </translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>SSH tunnels</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>SSH トンネル</translation>
@@ -5620,7 +5620,7 @@ otepad.exe</translation>
         <translation>SSL エラー</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>SSL error. Verify that you entered the correct %1 gateway URL.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>SSL エラーです。%1 ゲートウェイの URL が正しいか確認してください。</translation>
@@ -5741,7 +5741,7 @@ otepad.exe</translation>
         <translation>サーバーを検索</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Security</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>セキュリティ</translation>
@@ -5759,7 +5759,7 @@ otepad.exe</translation>
         <translation>鍵ファイルを選択</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLSSHKeyDialog.cpp"/>
+        <location filename="../ui/preferences/VLSSHKeyDialog.cpp"/>
         <source>Select a private key file</source>
         <extracomment>[Qt] SSH Key Dialog - dialog title</extracomment>
         <translation>秘密鍵ファイルを選択</translation>
@@ -5864,7 +5864,7 @@ otepad.exe</translation>
         <translation>フィードバックを送信…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Send keyboard events:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>キーボードイベントを送信:</translation>
@@ -5893,7 +5893,7 @@ otepad.exe</translation>
         <translation>クリップボードを送信しています…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Sends the raw codes of the pressed keys that work depending on the remote keyboard layout, and also sends all system shortcuts to the remote computer.</source>
         <extracomment>[qt] App Settings - label</extracomment>
         <translation>押したキーの Raw コードを送信します。その働きはリモートのキーボードレイアウトによって変わります。また、すべてのシステムショートカットもリモートコンピューターに送信します。</translation>
@@ -5963,13 +5963,13 @@ otepad.exe</translation>
         <translation>ディスプレイのセッション:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Set</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>設定済み</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Set master password</source>
         <extracomment>[Qt] App Settings - button</extracomment>
         <translation>マスターパスワードを設定</translation>
@@ -5990,7 +5990,7 @@ otepad.exe</translation>
         <translation>RDP 接続のパフォーマンスに影響する設定</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Share control with user</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>ユーザーとコントロールを共有</translation>
@@ -6068,7 +6068,7 @@ otepad.exe</translation>
         <translation>ユーザー名列を表示</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Show chat window when new message arrives</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>新しいメッセージが届いたらチャットウィンドウを表示する</translation>
@@ -6086,7 +6086,7 @@ otepad.exe</translation>
         <translation>コンピューター一覧を表示</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Show computer list at startup</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>起動時にコンピューター一覧を表示する</translation>
@@ -6110,7 +6110,7 @@ otepad.exe</translation>
         <translation>隠しファイルを表示</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Show icon in tray</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>トレイにアイコンを表示する</translation>
@@ -6185,7 +6185,7 @@ otepad.exe</translation>
         <translation>スマート</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Smart keyboard</source>
         <extracomment>[qt] App Settings - radio button</extracomment>
         <translation>スマートキーボード</translation>
@@ -6329,7 +6329,7 @@ otepad.exe</translation>
         <translation>分割 %dx%d</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Start %K at system startup</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>システムの起動時に %K を起動する</translation>
@@ -6438,7 +6438,7 @@ otepad.exe</translation>
         <translation>スライドショーを停止</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Store computers:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>コンピューターの保存先:</translation>
@@ -6457,7 +6457,7 @@ otepad.exe</translation>
         <translation>保存済み</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Stored passwords:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>保存されたパスワード:</translation>
@@ -6469,7 +6469,7 @@ otepad.exe</translation>
         <translation>サポートページ</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Suspend connection</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>接続を一時停止</translation>
@@ -6481,7 +6481,7 @@ otepad.exe</translation>
         <translation>スウェーデン語</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Sync</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>同期</translation>
@@ -6505,19 +6505,19 @@ otepad.exe</translation>
         <translation>充電中に同期する</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Synchronizing...</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>同期しています…</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>System proxy</source>
         <extracomment>[qt] App Settings Dialog - radio button</extracomment>
         <translation>システムのプロキシ</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>System:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>システム:</translation>
@@ -6559,7 +6559,7 @@ otepad.exe</translation>
         <translation>テーブル</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Take complete control</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>完全なコントロールを取得</translation>
@@ -6583,7 +6583,7 @@ otepad.exe</translation>
         <translation>タスク</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <source>The HTTP API settings could not be stored.</source>
         <extracomment>[qt] API Settings Editor - message</extracomment>
         <translation>HTTP API の設定を保存できませんでした。</translation>
@@ -6691,7 +6691,7 @@ otepad.exe</translation>
         <translation>このサーバーの証明書を検証できませんでした。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>The changes could not be saved.</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>変更を保存できませんでした。</translation>
@@ -6745,7 +6745,7 @@ otepad.exe</translation>
         <translation>認証情報は正しいですが、パスワードの変更が必要です。システム管理者に問い合わせてください。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>The current password that you entered is wrong.</source>
         <extracomment>[Qt] Master Password Editor - validator label</extracomment>
         <translation>入力した現在のパスワードが間違っています。</translation>
@@ -6788,7 +6788,7 @@ otepad.exe</translation>
         <translation>ファイルまたはフォルダーは既に存在します。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>The gateway settings are valid.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>ゲートウェイの設定は有効です。</translation>
@@ -6830,13 +6830,13 @@ otepad.exe</translation>
         <translation>マスクビットには 8 から 32 までの値を指定してください。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>The master password could not be changed.</source>
         <extracomment>[Qt] Master Password Editor - message</extracomment>
         <translation>マスターパスワードを変更できませんでした。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordRequester.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>The master password is wrong.</source>
         <extracomment>[Qt] Master Password - message</extracomment>
         <translation>マスターパスワードが間違っています。</translation>
@@ -6860,25 +6860,25 @@ otepad.exe</translation>
         <translation>ネットワークがダウンしています。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMasterPasswordEditor.cpp"/>
+        <location filename="../ui/preferences/VLMasterPasswordEditor.cpp"/>
         <source>The new passwords that you entered do not match.</source>
         <extracomment>[Qt] Master Password Editor - validator label</extracomment>
         <translation>入力した新しいパスワードが一致しません。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>The password you entered is not valid.</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
         <translation>入力したパスワードは無効です。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>The program could not be kept from starting at system startup.</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>システムの起動時にプログラムが起動しないように設定できませんでした。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>The program could not be set to start at system startup.</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>システムの起動時にプログラムが起動するように設定できませんでした。</translation>
@@ -6890,13 +6890,13 @@ otepad.exe</translation>
         <translation>プロトコルバージョンはサポートされていません。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>The proxy password could not be stored in the keychain.</source>
         <extracomment>[qt] Proxy Settings Editor - message</extracomment>
         <translation>プロキシのパスワードをキーチェーンに保存できませんでした。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>The proxy settings are valid.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>プロキシの設定は有効です。</translation>
@@ -7083,13 +7083,13 @@ otepad.exe</translation>
         <translation>履歴はありません。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>These computers currently use it:</source>
         <extracomment>[Mac] App Settings - remove dialog message</extracomment>
         <translation>現在これらのコンピューターが使用しています:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>This computer currently uses it:</source>
         <extracomment>[Mac] App Settings - remove dialog message</extracomment>
         <translation>現在このコンピューターが使用しています:</translation>
@@ -7125,7 +7125,7 @@ otepad.exe</translation>
         <translation>メッセージを送るには、コンピューターを選択してください。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>To use the specified gateway, update your %1 client.</source>
         <extracomment>[qt] Gateway Editor - label</extracomment>
         <translation>指定したゲートウェイを使うには、%1 クライアントをアップデートしてください。</translation>
@@ -7137,7 +7137,7 @@ otepad.exe</translation>
         <translation>この機能を使うには、この機能を有効にしたリモート管理プランをワークロードに適用してください。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLKeyMapEditor.cpp"/>
+        <location filename="../ui/preferences/VLKeyMapEditor.cpp"/>
         <source>To:</source>
         <extracomment>[qt] Keymap editor - label</extracomment>
         <translation>送信先:</translation>
@@ -7399,13 +7399,13 @@ otepad.exe</translation>
         <translation>アップデーター</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Updates:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>アップデート:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>Upload VNC/RDP session information to %K</source>
         <extracomment>[Qt] App Settings - switch; upload to Velmora Hub</extracomment>
         <translation>VNC/RDP セッション情報を %K に送信</translation>
@@ -7455,16 +7455,16 @@ otepad.exe</translation>
         <translation>他のコンピューターで使う</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Use system settings</source>
         <extracomment>[qt] App Settings Dialog - label; system proxy</extracomment>
         <translation>システムの設定を使う</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Use the same credentials</source>
-        <extracomment>[Qt] App Settings Dialog - checkbox | TSG use same credentials</extracomment>
+        <extracomment>TSG use same credentials | [Qt] App Settings Dialog - checkbox</extracomment>
         <translation>同じ認証情報を使う</translation>
     </message>
     <message>
@@ -7474,7 +7474,7 @@ otepad.exe</translation>
         <translation>この認証情報を他のコンピューターにも使う</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Use your local keyboard layout and input source to type on the remote computer. The remote computer&apos;s keyboard layout and language settings are ignored. This option might not work in certain situations, for example, in VMware Workstation in VUNE session.</source>
         <extracomment>[qt] App Settings - label</extracomment>
         <translation>ローカルのキーボードレイアウトと入力ソースを使ってリモートコンピューターに入力します。リモートコンピューターのキーボードレイアウトと言語の設定は無視されます。このオプションは、VUNE セッション内の VMware Workstation など、状況によっては機能しないことがあります。</translation>
@@ -7491,8 +7491,8 @@ otepad.exe</translation>
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
-        <location filename="../app/shell/VLAPISettingsEditor.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Username:</source>
         <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>ユーザー名:</translation>
@@ -7748,7 +7748,7 @@ otepad.exe</translation>
         <translation>VUNE の設定</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLGSEditor.cpp"/>
+        <location filename="../ui/preferences/VLGSEditor.cpp"/>
         <source>Validate gateway</source>
         <extracomment>[qt] Gateway Editor - button</extracomment>
         <translation>ゲートウェイを検証</translation>
@@ -7791,15 +7791,15 @@ otepad.exe</translation>
         <translation>表示</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
         <location filename="../model/forms/VLMobileModel.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Viewer</source>
-        <extracomment>[qt] App Settings Dialog - label | [iOS] Viewer settings section header | [qt] Viewer - toolbar</extracomment>
+        <extracomment>[iOS] Viewer settings section header | [qt] Viewer - toolbar | [qt] App Settings Dialog - label</extracomment>
         <translation>ビューアー</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Viewer background color:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>ビューアーの背景色:</translation>
@@ -7882,37 +7882,37 @@ otepad.exe</translation>
         <translation>「%1」に一致するコンピューターは見つかりませんでした。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When connected use:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>接続時に使用:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When controlling:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>コントロール時:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When maximized:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>最大化時:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When minimized:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>最小化時:</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When the mouse is over the focused window</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>フォーカスのあるウィンドウ上にマウスがあるとき</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>When the window is focused</source>
         <extracomment>[Qt] App Settings Dialog - combobox item</extracomment>
         <translation>ウィンドウにフォーカスがあるとき</translation>
@@ -7948,7 +7948,7 @@ otepad.exe</translation>
         <translation>Windows のパスワード</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogKeyboard.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
         <source>Windows/Linux - VUNE</source>
         <extracomment>[qt] App Settings Dialog - combo box text</extracomment>
         <translation>Windows/Linux - VUNE</translation>
@@ -7960,7 +7960,7 @@ otepad.exe</translation>
         <translation>作業フォルダー</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Write verbose logs</source>
         <extracomment>[Qt] App Settings - switch</extracomment>
         <translation>詳細なログを書き出す</translation>
@@ -8022,12 +8022,12 @@ otepad.exe</translation>
         <translation>セキュリティの種類が間違っています</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
         <location filename="../app/shell/VLPlatformHelperLinux.cpp"/>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
+        <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Yes</source>
-        <extracomment>[Qt] App Settings Dialog - message box button | [qt] Quit - button | Using agent in Cloud</extracomment>
+        <extracomment>[qt] Quit - button | Using agent in Cloud | [Qt] App Settings Dialog - message box button</extracomment>
         <translation>はい</translation>
     </message>
     <message>
@@ -8037,13 +8037,13 @@ otepad.exe</translation>
         <translation>自分</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLCloudKeychainPasswordDialogs.cpp"/>
+        <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>You already have %1 cloud keychain activated on other devices. Enter the current password.</source>
         <extracomment>[qt] Keychain Password Dialog - label; Velmora cloud keychain</extracomment>
         <translation>%1 クラウドキーチェーンは他のデバイスで既に有効になっています。現在のパスワードを入力してください。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>You are using an old version; please upgrade.</source>
         <extracomment>[qt] App Settings Dialog - label</extracomment>
         <translation>古いバージョンを使用しています。アップデートしてください。</translation>
@@ -8091,7 +8091,7 @@ otepad.exe</translation>
         <translation>操作がなかったため切断されました。アイドルタイムアウトはアプリケーションの設定で変更できます。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogSync.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>
         <source>You will keep the credentials you have on your device and delete the credentials from the cloud. Do you want to continue?</source>
         <extracomment>[qt] App Settings Dialog - message box text</extracomment>
         <translation>デバイス上の認証情報は残り、クラウド上の認証情報は削除されます。続行しますか?</translation>
@@ -8144,7 +8144,7 @@ otepad.exe</translation>
         <translation>セッションはユーザーによって切断されました。</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialog.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Your stored passwords will be reset. Do you want to proceed?</source>
         <extracomment>[Qt] App Settings Dialog - Message box text</extracomment>
         <translation>保存されたパスワードはリセットされます。続行しますか?</translation>
@@ -8371,11 +8371,11 @@ otepad.exe</translation>
         <translation>リモート</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLAppSettingsDialogLists.cpp"/>
-        <location filename="../app/shell/VLProxyEditor.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
+        <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
+        <location filename="../ui/preferences/VLProxyEditor.cpp"/>
         <source>required</source>
-        <extracomment>[Qt] App Settings Dialog - placeholder | SSH Username prompt</extracomment>
+        <extracomment>SSH Username prompt | [Qt] App Settings Dialog - placeholder</extracomment>
         <translation>必須</translation>
     </message>
     <message>

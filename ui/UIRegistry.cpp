@@ -1,10 +1,10 @@
 #include "UIRegistry.h"
 
-#include "AppRegistry.h"
 #include "VLQtMultiViewer.h"
 #include "VLQtViewer.h"
 
 #include "core/KClassFactory.h"
+#include "preferences/PreferencesRegistry.h"
 
 #include <initializer_list>
 
@@ -19,6 +19,6 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
 }  // namespace
 
 void registerUIClasses() {
-    registerAppClasses();
+    registerPreferencesClasses();
     KClassFactory::shared()->registerTable(kRegistrations);
 }

@@ -6,7 +6,7 @@
 #include "VLQtViewer.h"
 #include "connection/MVLScreenLocking.h"
 #include "connection/VLRemoteConnection.h"
-#include "shell/VLTheme.h"
+#include "widgets/VLTheme.h"
 
 #include "controls/KGLLinkLabel.h"
 #include "core/KDictionary.h"

@@ -3,7 +3,7 @@
 #include "VLGLRenderer.h"
 #include "VLGLRendererHolder.h"
 #include "connection/VLRemoteConnection.h"
-#include "shell/VLTheme.h"
+#include "widgets/VLTheme.h"
 
 #include "core/KArray.h"
 #include "core/KLog.h"

@@ -31,18 +31,18 @@
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
 #include "serverlist/VLServerStorageNames.h"
-#include "shell/KUpdater.h"
 #include "shell/VLEventsHelper.h"
 #include "shell/VLMainWindowController.h"
 #include "shell/VLPlatformHelper.h"
-#include "shell/VLProxyEditor.h"
 #include "shell/VLStorageDialogController.h"
+#include "shell/VLStoredProxy.h"
 #include "shell/VLViewerWithActions.h"
-#include "shell/VLWebAPISwitch.h"
 #include "system/KCommandLine.h"
 #include "system/KFileManager.h"
 #include "system/KLocalize.h"
 #include "system/KNotificationCenter.h"
+#include "updater/KUpdater.h"
+#include "webapi/VLWebAPISwitch.h"
 
 #include <cctype>
 #include <string>
@@ -169,7 +169,7 @@ void VLConnectionDispatcher::setUpProxy() {
         custom->addProxyInfo(
             kNew<KProxyInfo>(type == 2 ? KSTR("socks") : KSTR("https"), app->stringForKey(KSTR("proxyHost")),
                              int64_t(app->intForKey(KSTR("proxyPort"))), app->stringForKey(KSTR("proxyUsername")),
-                             VLProxyEditor::storedPassword(app.get()).get()));
+                             VLStoredProxy::password(app.get()).get()));
         proxy = custom;
     }
     KProxySettings::setCurrent(proxy);

@@ -6,8 +6,8 @@
 
 #include "core/KResult.h"
 #include "dispatcher/MVLServerConnectionDelegate.h"
-#include "shell/MVLServerActions.h"
 #include "shell/VLDispatcher.h"
+#include "webapi/MVLServerActions.h"
 
 #include <cstdint>
 #include <string>

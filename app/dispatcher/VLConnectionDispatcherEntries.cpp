@@ -27,10 +27,10 @@
 #include "serverlist/VLServerStorage.h"
 #include "shell/VLMainWindowController.h"
 #include "shell/VLPlatformHelper.h"
-#include "shell/VLWebAPISwitch.h"
 #include "system/KFileManager.h"
 #include "system/KLocalize.h"
 #include "system/KNotificationCenter.h"
+#include "webapi/VLWebAPISwitch.h"
 
 #include <string>
 

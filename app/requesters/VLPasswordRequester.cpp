@@ -6,8 +6,8 @@
 #include "entries/RFBServerSettings.h"
 #include "entries/RFBSettings.h"
 #include "entries/VLGlobalPolicy.h"
-#include "shell/VLCheckBoxWithTextCutting.h"
 #include "system/KLocalize.h"
+#include "widgets/VLCheckBoxWithTextCutting.h"
 
 namespace {
 

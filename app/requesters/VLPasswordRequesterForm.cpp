@@ -5,8 +5,8 @@
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "entries/VLGlobalPolicy.h"
-#include "shell/VLCheckBoxWithTextCutting.h"
 #include "system/KLocalize.h"
+#include "widgets/VLCheckBoxWithTextCutting.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

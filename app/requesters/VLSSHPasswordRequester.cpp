@@ -5,8 +5,8 @@
 #include "core/KString.h"
 #include "entries/VLGlobalPolicy.h"
 #include "requesters/VLPasswordRequesterForm.h"
-#include "shell/VLCheckBoxWithTextCutting.h"
 #include "system/KLocalize.h"
+#include "widgets/VLCheckBoxWithTextCutting.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

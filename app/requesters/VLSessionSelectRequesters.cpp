@@ -4,8 +4,8 @@
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

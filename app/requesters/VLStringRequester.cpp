@@ -1,8 +1,8 @@
 #include "requesters/VLStringRequester.h"
 
 #include "core/KLog.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

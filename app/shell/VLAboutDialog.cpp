@@ -3,8 +3,8 @@
 #include "core/KString.h"
 #include "shell/VLAppIdentity.h"
 #include "shell/VLPlatformHelper.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QFile>
 #include <QFontMetrics>

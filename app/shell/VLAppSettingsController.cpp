@@ -6,8 +6,6 @@
 #include "core/KNull.h"
 #include "core/KSelector.h"
 #include "core/KString.h"
-#include "shell/VLAdvancedSettingsDialog.h"
-#include "shell/VLAppSettingsDialog.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 
@@ -16,6 +14,16 @@ namespace {
 const char kModule[] = "AppSettings";
 const char kChangedName[] = "VLAppSettingsChanged";
 const char kChangedExternallyName[] = "kKAppSettingsDidChangeExternallyNotification";
+
+VLAppSettingsController::PreferencesWindows& appSettingsPreferencesWindows() {
+    static VLAppSettingsController::PreferencesWindows windows;
+    return windows;
+}
+
+void openAppSettingsWindow(void (*open)()) {
+    if (open)
+        open();
+}
 
 }  // namespace
 
@@ -55,15 +63,29 @@ void VLAppSettingsController::setIntegerSetting(KString* key, int32_t value) {
     postSettingsChanged();
 }
 
-void VLAppSettingsController::showPreferences() { VLAppSettingsDialog::showSharedDialog(); }
+void VLAppSettingsController::setPreferencesWindows(const PreferencesWindows& windows) {
+    appSettingsPreferencesWindows() = windows;
+}
 
-void VLAppSettingsController::showSSHTunnelsPreferences() { VLAppSettingsDialog::showSharedDialogOnSSHTunnels(); }
+void VLAppSettingsController::showPreferences() {
+    openAppSettingsWindow(appSettingsPreferencesWindows().showPreferences);
+}
 
-void VLAppSettingsController::showRDGatewaysPreferences() { VLAppSettingsDialog::showSharedDialogOnRDGateways(); }
+void VLAppSettingsController::showSSHTunnelsPreferences() {
+    openAppSettingsWindow(appSettingsPreferencesWindows().showSSHTunnels);
+}
 
-void VLAppSettingsController::showCredentialsPreferences() { VLAppSettingsDialog::showSharedDialogOnCredentials(); }
+void VLAppSettingsController::showRDGatewaysPreferences() {
+    openAppSettingsWindow(appSettingsPreferencesWindows().showRDGateways);
+}
 
-void VLAppSettingsController::showAdvancedPreferences() { VLAdvancedSettingsDialog::showSharedDialog(); }
+void VLAppSettingsController::showCredentialsPreferences() {
+    openAppSettingsWindow(appSettingsPreferencesWindows().showCredentials);
+}
+
+void VLAppSettingsController::showAdvancedPreferences() {
+    openAppSettingsWindow(appSettingsPreferencesWindows().showAdvanced);
+}
 
 void VLAppSettingsController::cancel() { KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr); }
 

@@ -3,6 +3,9 @@
 // (on one of its list tabs if wanted) and the advanced settings dialog, and the observer that
 // turns a change made outside the program into "VLAppSettingsChanged". One instance, made by the
 // class factory at start-up; main thread.
+//
+// The dialogs live in ui/preferences, above the application: its registration
+// (registerPreferencesClasses) hands their openers over with setPreferencesWindows.
 #pragma once
 
 #include "core/KObject.h"
@@ -36,6 +39,16 @@ public:
     virtual void showCredentialsPreferences();
     // Opens the advanced settings dialog, or activates and raises the open one.
     virtual void showAdvancedPreferences();
+
+    // What the show operations call; an opener left null opens nothing.
+    struct PreferencesWindows {
+        void (*showPreferences)() = nullptr;
+        void (*showSSHTunnels)() = nullptr;
+        void (*showRDGateways)() = nullptr;
+        void (*showCredentials)() = nullptr;
+        void (*showAdvanced)() = nullptr;
+    };
+    static void setPreferencesWindows(const PreferencesWindows& windows);
 
     // Detaches the controller from the notification center.
     void cancel() override;

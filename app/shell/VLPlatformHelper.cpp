@@ -7,13 +7,13 @@
 #include "core/KLogger.h"
 #include "core/KLoggerOutputStream.h"
 #include "core/KString.h"
-#include "shell/KUpdater.h"
 #include "shell/VLAppDirectories.h"
 #include "shell/VLAppIdentity.h"
 #include "shell/VLWebPages.h"
 #include "system/KFileManager.h"
 #include "system/KLocalize.h"
 #include "system/KOutputStreamFileRotate.h"
+#include "updater/KUpdater.h"
 
 namespace {
 

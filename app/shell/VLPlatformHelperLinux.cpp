@@ -8,7 +8,6 @@
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KImageDecoder.h"
-#include "shell/KUpdater.h"
 #include "shell/VLAboutDialog.h"
 #include "shell/VLAppDirectories.h"
 #include "shell/VLAppIdentity.h"
@@ -17,6 +16,7 @@
 #include "system/KDataWithQByteArray.h"
 #include "system/KFileManager.h"
 #include "system/KLocalize.h"
+#include "updater/KUpdater.h"
 
 #include <QApplication>
 #include <QFile>

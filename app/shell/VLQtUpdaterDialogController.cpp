@@ -2,10 +2,10 @@
 
 #include "application/KAppSettings.h"
 #include "core/KString.h"
-#include "shell/KUpdater.h"
 #include "shell/VLAppIdentity.h"
 #include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
+#include "updater/KUpdater.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

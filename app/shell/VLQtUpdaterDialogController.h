@@ -2,7 +2,7 @@
 // offer, whose "Download" opens the program's download page. Nothing is downloaded or installed.
 #pragma once
 
-#include "shell/KUpdaterUIController.h"
+#include "updater/KUpdaterUIController.h"
 
 class QDialog;
 

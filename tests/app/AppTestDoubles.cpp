@@ -11,7 +11,6 @@
 #include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLServerList.h"
-#include "shell/MVLServerActions.h"
 #include "shell/VLAppSettingsController.h"
 #include "shell/VLDispatcher.h"
 #include "shell/VLEventsHelper.h"
@@ -19,6 +18,7 @@
 #include "shell/VLMainWindowController.h"
 #include "shell/VLPlatformHelperLinux.h"
 #include "shell/VLViewerWithActions.h"
+#include "webapi/MVLServerActions.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // protocol stacks in the program's order (the tests' recording stand-ins take the interfaces
 // over), then an X server and the program's Qt application come up, so that windows are tested
 // for real.
-#include "AppRegistry.h"
 #include "AppTestDoubles.h"
 #include "AppTestEnvironment.h"
 #include "PrivateHome.h"
@@ -10,6 +9,7 @@
 #include "VNCRegistry.h"
 #include "VUNERegistry.h"
 #include "XvfbServer.h"
+#include "preferences/PreferencesRegistry.h"
 #include "shell/VLAppEntry.h"
 #include "shell/VLQApplication.h"
 #include "system/KQtRunLoop.h"
@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
     registerVNCClasses();
     registerRDPClasses();
     registerVUNEClasses();
-    registerAppClasses();
+    // The application, with the preferences windows its settings controller opens and the master
+    // password's guard.
+    registerPreferencesClasses();
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();

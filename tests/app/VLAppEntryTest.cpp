@@ -1,11 +1,11 @@
 // The entry's helpers: Qt's argument vector, the appcast argument, the keychain key file, the
 // private runtime folder, the web engine's sandbox and the EGL probe's driver.
 #include "shell/VLAppEntry.h"
+#include "VLKeychainKeyFile.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KString.h"
 #include "shell/VLAppDirectories.h"
-#include "shell/VLKeychainKeyFile.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../support/TestSkips.h"

@@ -14,15 +14,15 @@
 #include "core/KSelector.h"
 #include "core/KString.h"
 #include "entries/RFBServerSettings.h"
+#include "preferences/VLAdvancedSettingsDialog.h"
+#include "preferences/VLAppSettingsDialog.h"
 #include "settings_editor/VLSettingsEditorSheet.h"
 #include "settings_editor/VLSettingsEditorView.h"
 #include "settings_editor/VLTreeView.h"
-#include "shell/KUpdater.h"
-#include "shell/VLAdvancedSettingsDialog.h"
-#include "shell/VLAppSettingsDialog.h"
 #include "shell/VLPlatformHelper.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
+#include "updater/KUpdater.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
 

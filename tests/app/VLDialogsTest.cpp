@@ -3,10 +3,10 @@
 #include "application/KAppSettings.h"
 #include "core/KClassFactory.h"
 #include "core/KString.h"
-#include "shell/KUpdater.h"
 #include "shell/VLAboutDialog.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLQtUpdaterDialogController.h"
+#include "updater/KUpdater.h"
 
 #include <QLabel>
 #include <QMessageBox>

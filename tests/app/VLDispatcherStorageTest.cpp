@@ -7,8 +7,8 @@
 #include "cloud/VLGSConnection.h"
 #include "entries/VLGlobalPolicy.h"
 #include "serverlist/VLServerList.h"
-#include "shell/KUpdater.h"
 #include "shell/VLStorageDialogController.h"
+#include "updater/KUpdater.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>

@@ -12,10 +12,10 @@
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
 #include "shell/AppMainWnd.h"
-#include "shell/KUpdater.h"
 #include "shell/VLClipboardItems.h"
 #include "shell/VLPlatformHelperLinux.h"
 #include "shell/VLQApplication.h"
+#include "updater/KUpdater.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../KeFoundation/TestLogCapture.h"

@@ -10,6 +10,8 @@
 #include "../KeModules/FakeCloudService.h"
 #include "../support/TestSkips.h"
 
+#include "VLKeychainKeyFile.h"
+#include "VLSealedKeychain.h"
 #include "application/KAppSettings.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
@@ -21,8 +23,6 @@
 #include "serialization/KPropertyListWriter.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorageNames.h"
-#include "shell/VLKeychainKeyFile.h"
-#include "shell/VLSealedKeychain.h"
 
 #include <sys/stat.h>
 

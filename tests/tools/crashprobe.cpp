@@ -7,11 +7,11 @@
 //
 // The upload host comes from VELMORA_CRASH_REPORT_HOST. Started as the reporter ("--crash ..."),
 // it reports; with CRASHPROBE_REPORTER_FAULT set it then faults itself, under a crash handler.
+#include "CrashReporterLinux/KCrashReporterLinux.h"
 #include "KeFoundationRegistry.h"
 #include "KeModulesRegistry.h"
 #include "core/KLog.h"
 #include "core/KLogger.h"
-#include "shell/KCrashReporterLinux.h"
 #include "system/KCommandLine.h"
 
 #include <atomic>

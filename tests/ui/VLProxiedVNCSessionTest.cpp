@@ -20,11 +20,11 @@
 #include "dispatcher/VLInitDialogController.h"
 #include "dispatcher/VLQtInitDialog.h"
 #include "entries/RFBSettings.h"
+#include "preferences/VLAppSettingsDialog.h"
+#include "preferences/VLProxyChecker.h"
+#include "preferences/VLProxyEditor.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorageNames.h"
-#include "shell/VLAppSettingsDialog.h"
-#include "shell/VLProxyChecker.h"
-#include "shell/VLProxyEditor.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "chat/VLDialogListDelegateList.h"
 
 #include "chat/VLDialogListModel.h"
-#include "shell/VLTheme.h"
+#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QEvent>

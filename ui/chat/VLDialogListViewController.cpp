@@ -5,8 +5,8 @@
 #include "chat/VLDialogListDelegateList.h"
 #include "chat/VLDialogListModel.h"
 #include "chat/VLDialogListTableView.h"
-#include "shell/VLLineEditWithClearButton.h"
 #include "system/KLocalize.h"
+#include "widgets/VLLineEditWithClearButton.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>

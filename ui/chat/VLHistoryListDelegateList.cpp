@@ -1,8 +1,8 @@
 #include "chat/VLHistoryListDelegateList.h"
 
 #include "chat/VLHistoryListModel.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "file_manager/VLFTListDelegateList.h"
 
 #include "file_manager/VLFileTransferWindow.h"
-#include "shell/VLTheme.h"
+#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QMouseEvent>

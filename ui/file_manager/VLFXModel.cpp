@@ -2,10 +2,10 @@
 
 #include "core/KDate.h"
 #include "core/KNumber.h"
-#include "shell/VLTheme.h"
 #include "system/KDateFormatter.h"
 #include "system/KDateFormatterQt.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QColor>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "file_manager/VLFXTasksModel.h"
 
 #include "core/KString.h"
-#include "shell/VLTheme.h"
+#include "widgets/VLTheme.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

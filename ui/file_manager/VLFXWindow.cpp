@@ -8,11 +8,11 @@
 #include "core/KString.h"
 #include "file_manager/VLFXItemDelegates.h"
 #include "requesters/VLStringRequester.h"
-#include "shell/VLHeaderProxyStyle.h"
 #include "shell/VLMainWindowController.h"
 #include "shell/VLPlatformHelper.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLHeaderProxyStyle.h"
+#include "widgets/VLTheme.h"
 
 #include <QActionGroup>
 #include <QApplication>

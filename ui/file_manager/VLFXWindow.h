@@ -10,9 +10,9 @@
 #include "file_manager/VLFXModel.h"
 #include "file_manager/VLFXTasksModel.h"
 #include "shell/AppMainWnd.h"
-#include "shell/VLPushButtonWithCenteredIcon.h"
-#include "shell/VLTableViewWithProperTab.h"
 #include "shell/VLWindowMenuItem.h"
+#include "widgets/VLPushButtonWithCenteredIcon.h"
+#include "widgets/VLTableViewWithProperTab.h"
 
 #include <QAction>
 #include <QComboBox>

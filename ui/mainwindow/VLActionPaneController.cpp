@@ -4,9 +4,9 @@
 #include "mainwindow/VLActionPaneModel.h"
 #include "mainwindow/VLActionPaneTableView.h"
 
-#include "shell/VLLineEditWithClearButton.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLLineEditWithClearButton.h"
+#include "widgets/VLTheme.h"
 
 #include <QCursor>
 #include <QVBoxLayout>

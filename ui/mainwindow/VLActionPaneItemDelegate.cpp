@@ -2,7 +2,7 @@
 
 #include "mainwindow/VLActionPaneModel.h"
 
-#include "shell/VLTheme.h"
+#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -3,8 +3,8 @@
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "dispatcher/VLServerAction.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QSize>

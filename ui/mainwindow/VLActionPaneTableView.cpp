@@ -3,8 +3,8 @@
 #include "mainwindow/VLActionPaneItemDelegate.h"
 #include "mainwindow/VLActionPaneModel.h"
 
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QHeaderView>

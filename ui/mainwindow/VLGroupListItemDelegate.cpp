@@ -3,7 +3,7 @@
 #include "mainwindow/VLGroupListModel.h"
 #include "mainwindow/VLSidebarItem.h"
 
-#include "shell/VLTheme.h"
+#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QFontMetrics>

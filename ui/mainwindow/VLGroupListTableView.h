@@ -3,7 +3,7 @@
 // at the edges during both drags, the group context menu and removal by Delete or Backspace.
 #pragma once
 
-#include "shell/VLTableViewWithProperTab.h"
+#include "widgets/VLTableViewWithProperTab.h"
 
 #include <QItemSelection>
 #include <QList>

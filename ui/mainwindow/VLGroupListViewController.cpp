@@ -10,8 +10,8 @@
 #include "requesters/VLStringRequester.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -7,9 +7,9 @@
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "shell/VLPlatformHelper.h"
-#include "shell/VLSpinner.h"
 #include "system/KLocalize.h"
 #include "system/KNotificationCenter.h"
+#include "widgets/VLSpinner.h"
 
 #include <QApplication>
 #include <QDesktopServices>

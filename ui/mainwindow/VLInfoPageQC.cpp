@@ -7,8 +7,8 @@
 #include "core/KString.h"
 #include "dispatcher/VLServerAction.h"
 #include "serverlist/VLServerList.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "entries/VLGlobalPolicy.h"
 #include "shell/VLPlatformHelper.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>

@@ -31,10 +31,10 @@
 #include "shell/VLActionsControllerQtBridge.h"
 #include "shell/VLAppSettingsController.h"
 #include "shell/VLPlatformHelper.h"
-#include "shell/VLSplitter.h"
-#include "shell/VLTheme.h"
 #include "shell/VLWindowMenuItem.h"
 #include "system/KLocalize.h"
+#include "widgets/VLSplitter.h"
+#include "widgets/VLTheme.h"
 
 #include <QAction>
 #include <QActionGroup>

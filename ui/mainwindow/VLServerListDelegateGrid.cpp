@@ -2,7 +2,7 @@
 
 #include "mainwindow/VLServerListDelegateSupport.h"
 #include "mainwindow/VLServerListModel.h"
-#include "shell/VLTheme.h"
+#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QFontMetrics>

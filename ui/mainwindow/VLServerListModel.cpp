@@ -15,8 +15,8 @@
 #include "serverlist/VLServerList.h"
 #include "shell/VLAppSettingsController.h"
 #include "shell/VLDispatcher.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QFile>
 #include <QFontMetrics>

@@ -14,8 +14,8 @@
 #include "mainwindow/VLServerListDelegateTable.h"
 #include "mainwindow/VLServerListModel.h"
 #include "serverlist/VLNetScannerStored.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QDataStream>

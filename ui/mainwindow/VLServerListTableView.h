@@ -6,8 +6,8 @@
 // widths in the application settings.
 #pragma once
 
-#include "shell/VLHeaderProxyStyle.h"
-#include "shell/VLTableViewWithProperTab.h"
+#include "widgets/VLHeaderProxyStyle.h"
+#include "widgets/VLTableViewWithProperTab.h"
 
 #include <QByteArray>
 #include <QItemSelection>

@@ -16,9 +16,9 @@
 #include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLServerList.h"
-#include "shell/VLLineEditWithClearButton.h"
-#include "shell/VLWebAPISwitch.h"
 #include "system/KLocalize.h"
+#include "webapi/VLWebAPISwitch.h"
+#include "widgets/VLLineEditWithClearButton.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 #include "core/KData.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KImageDecoder.h"
-#include "shell/VLTheme.h"
+#include "widgets/VLTheme.h"
 
 #include <QDragEnterEvent>
 #include <QFontMetrics>

@@ -11,8 +11,8 @@
 #include "entries/VLGlobalPolicy.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -12,8 +12,8 @@
 #include "shell/VLActionIdentifiers.h"
 #include "shell/VLActionsController.h"
 #include "shell/VLPlatformHelper.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QAction>
 #include <QApplication>

@@ -15,16 +15,16 @@
 #include "settings_editor/VLSettingsTreeModel.h"
 #include "settings_editor/VLTreeView.h"
 #include "shell/VLAppSettingsController.h"
-#include "shell/VLComboBoxDelegate.h"
-#include "shell/VLLabelWithTextCutting.h"
-#include "shell/VLLineEditWithErrorSign.h"
 #include "shell/VLMainWindowController.h"
-#include "shell/VLTextEditWithPlaceholder.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 #include "system/KNotificationEntry.h"
+#include "widgets/VLComboBoxDelegate.h"
+#include "widgets/VLLabelWithTextCutting.h"
+#include "widgets/VLLineEditWithErrorSign.h"
+#include "widgets/VLTextEditWithPlaceholder.h"
+#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QCheckBox>

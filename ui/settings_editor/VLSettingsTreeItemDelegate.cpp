@@ -1,8 +1,8 @@
 #include "settings_editor/VLSettingsTreeItemDelegate.h"
 
 #include "settings_editor/VLSettingsTreeModel.h"
-#include "shell/VLTheme.h"
 #include "system/KLocalize.h"
+#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QPainter>

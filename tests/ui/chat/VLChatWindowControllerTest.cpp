@@ -11,7 +11,7 @@
 #include "chat/VLHistoryListModel.h"
 #include "chat/VLHistoryListViewController.h"
 #include "chat/VLInvitationWidget.h"
-#include "shell/VLLineEditWithClearButton.h"
+#include "widgets/VLLineEditWithClearButton.h"
 
 #include <QPlainTextEdit>
 #include <QTest>

@@ -8,8 +8,8 @@
 #include "chat/VLDialogListModel.h"
 #include "chat/VLDialogListTableView.h"
 #include "chat/VLDialogListViewController.h"
-#include "shell/VLLineEditWithClearButton.h"
 #include "system/KLocalize.h"
+#include "widgets/VLLineEditWithClearButton.h"
 
 #include <QItemSelectionModel>
 #include <QScrollBar>

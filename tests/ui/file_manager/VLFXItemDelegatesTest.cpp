@@ -4,7 +4,7 @@
 #include "file_manager/VLFXItemDelegates.h"
 #include "file_manager/VLFXModel.h"
 
-#include "shell/VLHeaderProxyStyle.h"
+#include "widgets/VLHeaderProxyStyle.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -17,7 +17,7 @@
 #include "core/KNumber.h"
 #include "requesters/VLStringRequester.h"
 #include "shell/VLPlatformHelperLinux.h"
-#include "shell/VLTheme.h"
+#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -12,8 +12,8 @@
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerPageController.h"
-#include "shell/VLLineEditWithClearButton.h"
 #include "system/KLocalize.h"
+#include "widgets/VLLineEditWithClearButton.h"
 
 #include <QAbstractItemModelTester>
 #include <QImage>

@@ -14,8 +14,8 @@
 #include "mainwindow/VLCloudPageWebViewWindow.h"
 #include "mainwindow/VLServerPageController.h"
 #include "shell/VLActionIdentifiers.h"
-#include "shell/VLSplitter.h"
 #include "shell/VLWindowMenuItem.h"
+#include "widgets/VLSplitter.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // disabled; a cancelled run that leaves the stored entry alone.
 #include "settings_editor/VLSettingsEditorSheet.h"
 #include "../TestServerList.h"
-#include "shell/VLComboBoxDelegate.h"
+#include "widgets/VLComboBoxDelegate.h"
 
 #include "../../KeFoundation/TemporaryDirectory.h"
 #include "../UITestEnvironment.h"
@@ -20,9 +20,9 @@
 #include "settings_editor/VLSettingsEditorView.h"
 #include "settings_editor/VLSettingsTreeModel.h"
 #include "settings_editor/VLTreeView.h"
-#include "shell/VLLineEditWithErrorSign.h"
 #include "system/KLocalize.h"
 #include "system/KNotificationCenter.h"
+#include "widgets/VLLineEditWithErrorSign.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,0 +1,343 @@
+// The resources of the HTTP interface that read and change the server list: groups, the
+// computers of a group or of the nearby scanner, and the stored connection entries.
+#include "webapi/WDispatcher.h"
+
+#include "KHTTPResponse.h"
+#include "KKeychain.h"
+#include "core/KArray.h"
+#include "core/KDictionary.h"
+#include "core/KLog.h"
+#include "core/KNull.h"
+#include "core/KSet.h"
+#include "core/KString.h"
+#include "entries/RDGServerSettings.h"
+#include "entries/RFBServerSettings.h"
+#include "entries/SSHServerSettings.h"
+#include "entries/VLCommonCredential.h"
+#include "entries/VLGatewaySettings.h"
+#include "serverlist/VLCloudSettings.h"
+#include "serverlist/VLNetScanner.h"
+#include "serverlist/VLNetScannerStored.h"
+#include "serverlist/VLServerList.h"
+#include "serverlist/VLServerStorage.h"
+
+namespace {
+
+const char* const kModule = "HTTPDispatcher";
+
+KSmartPtr<KString> text(const std::string& value) { return KString::stringWithStdString(value, KStringEncodingUTF8); }
+
+KString* stringMember(KDictionary* fields, const char* key) {
+    return fields ? kQueryClass<KString>(fields->objectForKey(KString::constantString(key)).get()) : nullptr;
+}
+
+KSmartPtr<KMutableDictionary> uidAnswer(KString* uid) {
+    KSmartPtr<KMutableDictionary> answer = KMutableDictionary::dictionary();
+    if (uid)
+        answer->setObjectForKey(uid, KString::constantString("uid"));
+    return answer;
+}
+
+}  // namespace
+
+KSmartPtr<KHTTPResponse> WDispatcher::groupList() {
+    KSmartPtr<KMutableArray> records = KMutableArray::array();
+    KSmartPtr<KMutableArray> scanners = m_serverList->scanners();
+    for (uint64_t i = 0; scanners && i < scanners->count(); ++i) {
+        VLNetScannerStored* group = kQueryClass<VLNetScannerStored>(scanners->objectPointerAtIndex(i));
+        if (!group)
+            continue;
+        KSmartPtr<KMutableDictionary> record = KMutableDictionary::dictionary();
+        if (KSmartPtr<KString> name = group->name())
+            record->setObjectForKey(name, KString::constantString("name"));
+        if (KSmartPtr<KString> uid = group->uid())
+            record->setObjectForKey(uid, KString::constantString("uid"));
+        records->addObject(record);
+    }
+    return jsonResponse(records, 200);
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::computerList(VLNetScanner* scanner) {
+    KSmartPtr<KMutableArray> rows = KMutableArray::array();
+    KSmartPtr<KArray> servers = scanner ? scanner->servers() : nullptr;
+    const bool nearby = scanner && scanner->group() == 1;
+    for (uint64_t i = 0; servers && i < servers->count(); ++i) {
+        KSmartPtr<VLCommonSettings> entry = kQueryClass<VLCommonSettings>(servers->objectPointerAtIndex(i));
+        if (!entry)
+            continue;
+        // A nearby computer the user has stored is listed as the stored entry.
+        if (nearby) {
+            KSmartPtr<KString> uid = entry->serverUid();
+            KSmartPtr<VLCommonSettings> stored = uid ? m_serverList->storedServerWithUID(uid) : nullptr;
+            if (stored)
+                entry = stored;
+        }
+        KSmartPtr<KMutableDictionary> row = KMutableDictionary::dictionary();
+        if (KSmartPtr<KString> name = entry->name())
+            row->setObjectForKey(name, KString::constantString("name"));
+        if (VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(entry)) {
+            row->setObjectForKey(KString::constantString("cloud"), KString::constantString("type"));
+            if (KSmartPtr<KString> machine = cloud->stringForKey(KString::constantString("agent.machineUID")))
+                row->setObjectForKey(machine, KString::constantString("computer_id"));
+        } else {
+            if (KSmartPtr<KString> uid = entry->serverUid())
+                row->setObjectForKey(uid, KString::constantString("uid"));
+            row->setObjectForKey(KString::constantString("connection"), KString::constantString("type"));
+            if (RFBServerSettings* server = kQueryClass<RFBServerSettings>(entry))
+                if (KSmartPtr<KString> protocol =
+                        protocolName(server->stringForKey(KString::constantString("connectionType"))))
+                    row->setObjectForKey(protocol, KString::constantString("protocol"));
+        }
+        rows->addObject(row);
+    }
+    return jsonResponse(rows, 200);
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::putGroup(const std::vector<std::string>& arguments, KDictionary* fields) {
+    KString* name = stringMember(fields, "name");
+    if (!arguments.empty()) {
+        KSmartPtr<VLNetScanner> found = m_serverList->scannerWithUID(text(arguments[0]));
+        if (!kQueryClass<VLNetScannerStored>(found))
+            return errorResponse("No group with this UID", 404, nullptr);
+        if (!name)
+            return errorResponse("No new name specified", 400, nullptr);
+        logMessage(kModule, this, kLogDebug, "renaming a group");
+        m_serverList->updateScanner(VLNetScannerStored::create(found->uid(), name, m_serverList));
+        return objectResponse(nullptr);
+    }
+    if (!name)
+        return errorResponse("No new name specified", 400, nullptr);
+    KSmartPtr<VLNetScannerStored> group = VLNetScannerStored::create(nullptr, name, m_serverList);
+    if (!group)
+        return errorResponse("Group not created", 500, nullptr);
+    logMessage(kModule, this, kLogDebug, "adding a group");
+    m_serverList->addScanners(KArray::arrayWithObject(group));
+    return objectResponse(uidAnswer(group->uid()));
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::deleteGroup(const std::string& uid) {
+    KSmartPtr<VLNetScanner> found = m_serverList->scannerWithUID(text(uid));
+    if (!kQueryClass<VLNetScannerStored>(found))
+        return errorResponse("No group with this UID", 404, nullptr);
+    logMessage(kModule, this, kLogDebug, "removing a group");
+    m_serverList->removeScanner(found);
+    return objectResponse(nullptr);
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::applyFieldsAndSave(KDictionary* fields, RFBServerSettings* entry) {
+    KSmartPtr<KArray> keys = fields->allKeys();
+    for (uint64_t i = 0; keys && i < keys->count(); ++i) {
+        KString* key = kQueryClass<KString>(keys->objectPointerAtIndex(i));
+        if (!key)
+            continue;
+        KSmartPtr<KObject> value = fields->objectForKey(key);
+        if (kQueryClass<KNull>(value))
+            value = nullptr;
+        entry->setValueForKey(value, key);
+    }
+    KSmartPtr<KArray> invalid = entry->validate();
+    if (invalid && invalid->count() > 0)
+        return errorResponse("Fields not validated", 400, invalid);
+    KSmartPtr<KMutableSet> touched = m_serverList->saveServerSettings(entry);
+    m_serverList->notifyScannersChanged(touched, true);
+    return objectResponse(uidAnswer(entry->serverUid()));
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::createConnection(KDictionary* fields) {
+    static const char* const kTypes[][2] = {{"vnc", "connectionTypeVNC"},
+                                            {"rdp", "connectionTypeRDP"},
+                                            {"vune", "connectionTypeVLP"},
+                                            {"ssh", "connectionTypeSSH"}};
+    KString* protocol = stringMember(fields, "protocol");
+    const std::string wanted = protocol && protocol->UTF8String() ? protocol->UTF8String() : "";
+    const char* type = nullptr;
+    for (const auto& row : kTypes)
+        if (wanted == row[0])
+            type = row[1];
+    KString* name = stringMember(fields, "name");
+    KString* address = stringMember(fields, "address");
+    if (!type || !name || !address)
+        return errorResponse("Field 'protocol' is invalid", 400, nullptr);
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        KString::constantString(type), name, address, m_serverList->keychain());
+    if (!entry)
+        return errorResponse("Field 'protocol' is invalid", 400, nullptr);
+    entry->generateServerUid();
+    // "protocol" is the interface's name of the type, not a setting of the entry.
+    KSmartPtr<KMutableDictionary> settings = KMutableDictionary::dictionary();
+    settings->addEntriesFromDictionary(fields);
+    settings->removeObjectForKey(KString::constantString("protocol"));
+    logMessage(kModule, this, kLogDebug, "creating a connection");
+    return applyFieldsAndSave(settings, entry);
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::changeConnection(const std::vector<std::string>& arguments, KDictionary* fields) {
+    KSmartPtr<VLCommonSettings> found = m_serverList->storedServerWithUID(text(arguments[0]));
+    RFBServerSettings* stored = kQueryClass<RFBServerSettings>(found);
+    if (!stored)
+        return errorResponse("Connection not found", 404, nullptr);
+    const bool credentials = arguments.size() == 2 && arguments[1] == "credentials";
+    if (arguments.size() > 1 && !credentials)
+        return errorResponse("Unknown subpath", 404, nullptr);
+    KSmartPtr<RFBServerSettings> copy = kQueryClass<RFBServerSettings>(stored->copy());
+    if (!copy)
+        return errorResponse("Connection not found", 404, nullptr);
+    if (!credentials) {
+        logMessage(kModule, this, kLogDebug, "changing a connection");
+        return applyFieldsAndSave(fields, copy);
+    }
+    // The body replaces every stored credential at once; what it lacks is removed.
+    logMessage(kModule, this, kLogDebug, "storing a connection's credentials");
+    KSmartPtr<KArray> secrets = copy->credentialKeys();
+    for (uint64_t i = 0; secrets && i < secrets->count(); ++i) {
+        KString* key = kQueryClass<KString>(secrets->objectPointerAtIndex(i));
+        KSmartPtr<KObject> value = key ? fields->objectForKey(key) : nullptr;
+        if (kQueryClass<KNull>(value))
+            value = nullptr;
+        if (key)
+            copy->setValueForKey(value, key);
+    }
+    KSmartPtr<KMutableSet> touched = m_serverList->saveServerSettings(copy);
+    m_serverList->notifyScannersChanged(touched, true);
+    return objectResponse(nullptr);
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::deleteConnection(const std::vector<std::string>& arguments) {
+    KSmartPtr<VLCommonSettings> found = m_serverList->storedServerWithUID(text(arguments[0]));
+    RFBServerSettings* stored = kQueryClass<RFBServerSettings>(found);
+    if (!stored)
+        return errorResponse("Connection not found", 404, nullptr);
+    if (arguments.size() == 2) {
+        logMessage(kModule, this, kLogDebug, "clearing a connection's credentials");
+        KSmartPtr<RFBServerSettings> copy = kQueryClass<RFBServerSettings>(stored->copy());
+        KSmartPtr<KArray> secrets = copy ? copy->credentialKeys() : nullptr;
+        for (uint64_t i = 0; secrets && i < secrets->count(); ++i)
+            if (KString* key = kQueryClass<KString>(secrets->objectPointerAtIndex(i)))
+                copy->setValueForKey(nullptr, key);
+        if (copy) {
+            KSmartPtr<KMutableSet> touched = m_serverList->saveServerSettings(copy);
+            m_serverList->notifyScannersChanged(touched, true);
+        }
+        return objectResponse(nullptr);
+    }
+    logMessage(kModule, this, kLogDebug, "removing a connection");
+    m_serverList->removeServerWithUID(stored->serverUid());
+    return objectResponse(nullptr);
+}
+
+// ---- Common credentials, SSH tunnel servers and RD gateways.
+
+namespace {
+
+// The three kinds of shared items, by the interface's names.
+enum class SharedKind { Credential, SSHServer, RDGateway };
+
+bool sharedKindFor(const std::string& resource, SharedKind* kind) {
+    if (resource == "credentials")
+        *kind = SharedKind::Credential;
+    else if (resource == "sshserver" || resource == "sshservers")
+        *kind = SharedKind::SSHServer;
+    else if (resource == "rdgateway" || resource == "rdgateways")
+        *kind = SharedKind::RDGateway;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+KSmartPtr<KHTTPResponse> WDispatcher::sharedItemList(const std::string& resource) {
+    SharedKind kind;
+    KSmartPtr<VLServerStorage> storage = m_serverList->storage();
+    if (!sharedKindFor(resource, &kind) || !storage)
+        return errorResponse("Server list storage is not available", 503, nullptr);
+    KSmartPtr<KMutableArray> items = kind == SharedKind::Credential  ? storage->commonCredentials()
+                                     : kind == SharedKind::SSHServer ? storage->sshServers()
+                                                                     : storage->rdGateways();
+    KSmartPtr<KMutableArray> records = KMutableArray::array();
+    for (uint64_t i = 0; items && i < items->count(); ++i) {
+        KObject* item = items->objectPointerAtIndex(i);
+        KSmartPtr<KMutableDictionary> record;
+        if (VLCommonCredential* credential = kQueryClass<VLCommonCredential>(item))
+            record = credential->exportDictionary();
+        else if (VLGatewaySettings* gateway = kQueryClass<VLGatewaySettings>(item))
+            record = gateway->exportDictionary();
+        if (!record)
+            continue;
+        // Secrets go in through the interface and never come out.
+        for (const char* secret : {"password", "passphrase", "private_key"})
+            record->removeObjectForKey(KString::constantString(secret));
+        records->addObject(record);
+    }
+    return jsonResponse(records, 200);
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::putSharedItem(const std::string& resource,
+                                                    const std::vector<std::string>& arguments, KDictionary* fields) {
+    SharedKind kind;
+    KSmartPtr<VLServerStorage> storage = m_serverList->storage();
+    if (!sharedKindFor(resource, &kind) || !storage)
+        return errorResponse("Server list storage is not available", 503, nullptr);
+    KSmartPtr<KString> uid = arguments.empty() ? nullptr : text(arguments[0]);
+    KString* givenUID = stringMember(fields, "uid");
+    KSmartPtr<KKeychain> keychain = m_serverList->keychain();
+    KResult result = KResultOK;
+    if (kind == SharedKind::Credential) {
+        KSmartPtr<VLCommonCredential> credential =
+            uid ? storage->commonCredentialWithUID(uid, true) : kNew<VLCommonCredential>(keychain.get());
+        if (!credential)
+            return errorResponse("No credentials with this UID", 404, nullptr);
+        if (givenUID)
+            credential->setUid(givenUID);
+        if (credential->updateFromDictionary(fields) < 0)
+            return errorResponse("Failure on credential import", 400, nullptr);
+        result = storage->storeCommonCredential(credential);
+        uid = uid ? nullptr : credential->uid();
+        if (result >= 0)
+            m_serverList->credentialObservers.notifyAll(m_serverList);
+    } else {
+        KSmartPtr<VLGatewaySettings> item;
+        if (kind == SharedKind::SSHServer)
+            item = uid ? KSmartPtr<VLGatewaySettings>(storage->sshServerWithUID(uid, true))
+                       : KSmartPtr<VLGatewaySettings>(kNew<SSHServerSettings>(keychain.get()));
+        else
+            item = uid ? KSmartPtr<VLGatewaySettings>(storage->rdGatewayWithUID(uid, true))
+                       : KSmartPtr<VLGatewaySettings>(kNew<RDGServerSettings>(keychain.get()));
+        if (!item)
+            return errorResponse("No sshserver/rdgateway with this UID", 404, nullptr);
+        if (!uid && givenUID)
+            item->setUid(givenUID);
+        if (item->importDictionary(fields) < 0)
+            return errorResponse("Failure on credential import", 400, nullptr);
+        if (SSHServerSettings* ssh = kQueryClass<SSHServerSettings>(item)) {
+            result = storage->storeSSHServer(ssh);
+            if (result >= 0)
+                m_serverList->sshServerObservers.notifyAll(m_serverList);
+        } else if (RDGServerSettings* gateway = kQueryClass<RDGServerSettings>(item)) {
+            result = storage->storeRDGateway(gateway);
+            if (result >= 0)
+                m_serverList->rdGatewayObservers.notifyAll(m_serverList);
+        }
+        uid = uid ? nullptr : item->uid();
+    }
+    if (result < 0)
+        return errorResponse("Failure on credential import", 400, nullptr);
+    logMessage(kModule, this, kLogDebug, "stored a shared item");
+    return objectResponse(uid ? uidAnswer(uid) : nullptr);
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::deleteSharedItem(const std::string& resource, const std::string& uid) {
+    SharedKind kind;
+    if (!sharedKindFor(resource, &kind))
+        return errorResponse("Unknown path", 404, nullptr);
+    KSmartPtr<KString> key = text(uid);
+    if (kind == SharedKind::Credential)
+        return m_serverList->removeCommonCredential(key, true) < 0
+                   ? errorResponse("Credentials not found", 404, nullptr)
+                   : objectResponse(nullptr);
+    if (kind == SharedKind::SSHServer)
+        return m_serverList->removeSSHServer(key, true) < 0 ? errorResponse("SSH server not found", 404, nullptr)
+                                                            : objectResponse(nullptr);
+    return m_serverList->removeRDGateway(key, true) < 0 ? errorResponse("RD gateway not found", 404, nullptr)
+                                                        : objectResponse(nullptr);
+}

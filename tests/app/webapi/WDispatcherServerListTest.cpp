@@ -1,0 +1,224 @@
+// The HTTP interface over a real server list in a folder of the test's own: curl lists, adds,
+// renames and removes groups, and creates, changes, stores the credentials of and removes
+// connection entries; each change is on disk, where a server list opened afresh finds it.
+#include "webapi/WDispatcher.h"
+
+#include "KKeychainMemory.h"
+#include "core/KArray.h"
+#include "core/KDictionary.h"
+#include "core/KString.h"
+#include "entries/RFBServerSettings.h"
+#include "net/KSocketEndpoint.h"
+#include "serialization/KJSON.h"
+#include "serverlist/VLNetScanner.h"
+#include "serverlist/VLServerList.h"
+#include "serverlist/VLServerStorageNames.h"
+
+#include "../../KeFoundation/TemporaryDirectory.h"
+#include "../../KeFoundation/TestProcess.h"
+#include "../../support/TestSkips.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string whileServing(const std::function<std::string()>& work) {
+    std::atomic<bool> done{false};
+    std::string out;
+    std::thread worker([&] {
+        out = work();
+        done = true;
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done && std::chrono::steady_clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    worker.join();
+    return out;
+}
+
+KSmartPtr<KObject> bodyOf(const std::string& answer) {
+    const std::string body = answer.substr(0, answer.rfind('\n'));
+    return KJSON::objectWithString(KString::stringWithUTF8String(body.c_str()));
+}
+
+std::string fieldOf(const std::string& answer, const char* key) {
+    KSmartPtr<KObject> body = bodyOf(answer);
+    KDictionary* record = kQueryClass<KDictionary>(body);
+    KString* value = record ? kQueryClass<KString>(record->objectForKey(KString::stringWithUTF8String(key))) : nullptr;
+    return value && value->UTF8String() ? value->UTF8String() : "-";
+}
+
+std::string statusOf(const std::string& answer) { return answer.substr(answer.rfind('\n') + 1); }
+
+// The names of a server list's stored groups, in order.
+std::string groupNames(VLServerList* list) {
+    std::string names;
+    KSmartPtr<KMutableArray> scanners = list->scanners();
+    for (uint64_t i = 0; scanners && i < scanners->count(); ++i)
+        if (VLNetScanner* scanner = kQueryClass<VLNetScanner>(scanners->objectPointerAtIndex(i))) {
+            KSmartPtr<KString> name = scanner->name();
+            names += std::string(names.empty() ? "" : ",") + (name ? name->UTF8String() : "?");
+        }
+    return names;
+}
+
+class WDispatcherServerListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (run("command -v curl").empty())
+            SKIP_OR_FAIL_IN_CI() << "curl is missing";
+        ASSERT_TRUE(m_folder.valid());
+        m_list = open();
+        m_api = kNew<WDispatcher>(m_list.get(), nullptr);
+        m_api->setEndpoint(KSocketEndpoint::endpointWithString(KSTR("127.0.0.1"), 0));
+        m_api->setAuthCredentials(KSTR("api"), KSTR("pw-list"));
+        m_api->start();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (m_api->listeningPort() <= 0 && std::chrono::steady_clock::now() < end)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_GT(m_api->listeningPort(), 0);
+        m_base = " -u api:pw-list http://127.0.0.1:" + std::to_string(m_api->listeningPort());
+    }
+    void TearDown() override {
+        if (m_api)
+            m_api->stop();
+        if (m_list)
+            m_list->stop();
+    }
+    // A server list over the test's folder, as at the program's next start.
+    KSmartPtr<VLServerList> open() {
+        KSmartPtr<VLServerList> list = kNew<VLServerList>(m_keychain);
+        list->setUp(m_folder.kpath("data"), VLServerStorageNames::defaultNames(), nullptr, nullptr,
+                    KSTR("com.kestal.velmoralinux"), KSTR("vl-l"), KSTR("1.0"));
+        list->setGSURL(KSTR("http://127.0.0.1:9/"));
+        list->start();
+        return list;
+    }
+    std::string curl(const std::string& method, const std::string& path, const std::string& body = std::string()) {
+        std::string command = "curl -s -m 20 -w '\\n%{http_code}' -X " + method;
+        if (!body.empty())
+            command += " -H 'Content-Type: application/json' -d '" + body + "'";
+        return whileServing([&] { return run(command + m_base + path); });
+    }
+    // Whether a file of the data folder has the text in its name.
+    bool fileNamed(const std::string& part) {
+        for (const auto& item : std::filesystem::recursive_directory_iterator(m_folder.path("data")))
+            if (item.path().filename().string().find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    TemporaryDirectory m_folder;
+    KSmartPtr<KKeychainMemory> m_keychain = kNew<KKeychainMemory>();
+    KSmartPtr<VLServerList> m_list;
+    KSmartPtr<WDispatcher> m_api;
+    std::string m_base;
+};
+
+}  // namespace
+
+TEST_F(WDispatcherServerListTest, GroupsAreListedAddedRenamedAndRemovedOnDisk) {
+    std::string answer = curl("GET", "/groups");
+    ASSERT_EQ(statusOf(answer), "200") << answer;
+    KSmartPtr<KObject> body = bodyOf(answer);
+    KArray* groups = kQueryClass<KArray>(body);
+    ASSERT_TRUE(groups && groups->count() >= 1) << answer;
+    KDictionary* first = kQueryClass<KDictionary>(groups->objectPointerAtIndex(0));
+    ASSERT_TRUE(first);
+    EXPECT_STREQ(first->stringForKey(KSTR("uid"))->UTF8String(), "__allServers__");
+
+    answer = curl("PUT", "/group", "{\"name\":\"Work\"}");
+    ASSERT_EQ(statusOf(answer), "200") << answer;
+    const std::string uid = fieldOf(answer, "uid");
+    ASSERT_NE(uid, "-");
+    EXPECT_NE(curl("GET", "/groups").find("\"Work\""), std::string::npos);
+    EXPECT_EQ(curl("GET", "/group/" + uid), "[]\n200");
+    EXPECT_NE(groupNames(open()).find("Work"), std::string::npos) << groupNames(open());
+
+    EXPECT_EQ(curl("PUT", "/group/" + uid, "{\"name\":\"Office\"}"), "{}\n200");
+    EXPECT_NE(curl("GET", "/groups").find("\"Office\""), std::string::npos);
+    EXPECT_NE(groupNames(open()).find("Office"), std::string::npos) << groupNames(open());
+
+    EXPECT_EQ(curl("DELETE", "/group/" + uid), "{}\n200");
+    EXPECT_EQ(curl("GET", "/groups").find("\"Office\""), std::string::npos);
+    EXPECT_EQ(groupNames(open()).find("Office"), std::string::npos) << groupNames(open());
+    EXPECT_EQ(curl("DELETE", "/group/" + uid), "{\"error\":\"No group with this UID\"}\n404");
+}
+
+TEST_F(WDispatcherServerListTest, ConnectionsAreCreatedChangedGivenCredentialsAndRemovedOnDisk) {
+    std::string answer =
+        curl("PUT", "/connection", "{\"protocol\":\"vnc\",\"name\":\"Desk\",\"address\":\"desk.invalid\"}");
+    ASSERT_EQ(statusOf(answer), "200") << answer;
+    const std::string uid = fieldOf(answer, "uid");
+    ASSERT_NE(uid, "-");
+    EXPECT_TRUE(fileNamed(uid)) << uid;
+    answer = curl("GET", "/connection/" + uid);
+    EXPECT_EQ(fieldOf(answer, "name"), "Desk") << answer;
+    EXPECT_EQ(fieldOf(answer, "protocol"), "vnc") << answer;
+    answer = curl("GET", "/group/__allServers__");
+    EXPECT_NE(answer.find("\"uid\":\"" + uid + "\""), std::string::npos) << answer;
+    EXPECT_NE(answer.find("\"type\":\"connection\""), std::string::npos) << answer;
+
+    EXPECT_EQ(curl("PUT", "/connection/" + uid, "{\"name\":\"Desk 2\"}"), "{\"uid\":\"" + uid + "\"}\n200");
+    KSmartPtr<VLCommonSettings> reread = open()->storedServerWithUID(KString::stringWithUTF8String(uid.c_str()));
+    ASSERT_TRUE(reread);
+    EXPECT_STREQ(reread->name()->UTF8String(), "Desk 2");
+
+    // Credentials go in and never come out.
+    EXPECT_EQ(curl("PUT", "/connection/" + uid + "/credentials", "{\"vncPassword\":\"pw-in-9\"}"), "{}\n200");
+    EXPECT_EQ(curl("GET", "/connection/" + uid).find("pw-in-9"), std::string::npos);
+    EXPECT_EQ(curl("DELETE", "/connection/" + uid + "/credentials"), "{}\n200");
+
+    EXPECT_EQ(curl("DELETE", "/connection/" + uid), "{}\n200");
+    EXPECT_FALSE(fileNamed(uid)) << uid;
+    EXPECT_EQ(curl("GET", "/connection/" + uid), "{\"error\":\"Connection not found\"}\n404");
+    EXPECT_FALSE(open()->storedServerWithUID(KString::stringWithUTF8String(uid.c_str())));
+}
+
+TEST_F(WDispatcherServerListTest, SharedCredentialsTunnelServersAndGatewaysAreStoredListedWithoutSecretsAndRemoved) {
+    const struct {
+        const char* list;
+        const char* item;
+        std::string body;
+        const char* shown;
+    } kinds[] = {
+        {"credentials", "credentials", "{\"name\":\"Team\",\"username\":\"ann\",\"password\":\"cred-secret-5\"}",
+         "\"username\":\"ann\""},
+        {"sshservers", "sshserver",
+         "{\"host\":\"jump.invalid\",\"port\":2222,\"username\":\"ann\",\"auth_type\":\"password\","
+         "\"password\":\"ssh-secret-5\"}",
+         "\"host\":\"jump.invalid\""},
+        {"rdgateways", "rdgateway", "{\"host\":\"gw.invalid\",\"username\":\"ann\",\"password\":\"rdg-secret-5\"}",
+         "\"host\":\"gw.invalid\""},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.list);
+        EXPECT_EQ(curl("GET", std::string("/") + kind.list), "[]\n200");
+        std::string answer = curl("PUT", std::string("/") + kind.item, kind.body);
+        ASSERT_EQ(statusOf(answer), "200") << answer;
+        const std::string uid = fieldOf(answer, "uid");
+        ASSERT_NE(uid, "-") << answer;
+        EXPECT_TRUE(fileNamed(uid)) << uid;
+        answer = curl("GET", std::string("/") + kind.list);
+        EXPECT_NE(answer.find(kind.shown), std::string::npos) << answer;
+        EXPECT_NE(answer.find(uid), std::string::npos) << answer;
+        EXPECT_EQ(answer.find("secret-5"), std::string::npos) << answer;
+        // A change of one field keeps the others.
+        EXPECT_EQ(curl("PUT", std::string("/") + kind.item + "/" + uid, "{\"username\":\"bob\"}"), "{}\n200");
+        answer = curl("GET", std::string("/") + kind.list);
+        EXPECT_NE(answer.find("\"username\":\"bob\""), std::string::npos) << answer;
+        EXPECT_EQ(curl("PUT", std::string("/") + kind.item + "/no-such", "{}").substr(0, 9), "{\"error\":");
+        EXPECT_EQ(curl("DELETE", std::string("/") + kind.item + "/" + uid), "{}\n200");
+        EXPECT_FALSE(fileNamed(uid)) << uid;
+        EXPECT_EQ(curl("GET", std::string("/") + kind.list), "[]\n200");
+    }
+}
