@@ -209,38 +209,39 @@ bool VLGLTiledSprite::renderPixelExact(KGLStateManager* state, KGLRenderInfo* in
     if (!m_copyEffect)
         m_copyEffect = sharedEffectOfType(VLGLEffectScreenCopy);
     KGLEffect* copy = m_copyEffect && m_copyEffect->prepareProgram(state) ? m_copyEffect.get() : effect;
+    // Only the tiles that reach the viewport and the scissor box: each draw costs its set-up
+    // even where the scissor lets nothing of it through.
+    std::function<bool(int64_t)> reaches;
+    KIntRect clip{0, 0, 0, 0};
+    if (scaleX > 0 && scaleY > 0 && drawingClip(viewport, &clip)) {
+        reaches = [this, clip, x0 = viewport[0] + left, y0 = viewport[1] + bottom](int64_t index) {
+            const KIntRect cell = tileCell(index);
+            return !isEmpty(KIntRect::intersection(KIntRect{x0 + cell.x, y0 + cell.y, cell.width, cell.height}, clip));
+        };
+    }
     state->setViewport(viewport[0], viewport[1], sideX, sideY);
-    grid().draw(copy, exact, alphaNonatomic());
+    grid().draw(copy, exact, alphaNonatomic(), reaches);
     state->setViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     return true;
 }
 
-bool VLGLTiledSprite::copyTilesToFrameBuffer(const int32_t viewport[4], int64_t left, int64_t bottom) {
+KIntRect VLGLTiledSprite::tileCell(int64_t index) {
     KGLTileGrid& tiles = grid();
-    KLocker<KRecursiveMutex> lock(tiles.mutex());
     const int64_t columns = tiles.columns(), rows = tiles.rows();
     const int64_t tileWidth = tiles.tileSize.width, tileHeight = tiles.tileSize.height;
     const int64_t width = m_areaSize.width, height = m_areaSize.height;
     if (columns <= 0 || rows <= 0 || tileWidth <= 0 || tileHeight <= 0 || width <= 0 || height <= 0)
-        return false;
+        return KIntRect{0, 0, 0, 0};
     // Cells from the bottom band up, as the grid numbers its tiles; the last column and the
     // bottom band take what is left of the area.
     const int64_t lastWidth = width - (columns - 1) * tileWidth;
     const int64_t bottomHeight = height - (rows - 1) * tileHeight;
-    const auto cellOf = [&](int64_t index) {
-        const int64_t r = index / columns, c = index % columns;
-        return KIntRect{c * tileWidth, r == 0 ? 0 : bottomHeight + (r - 1) * tileHeight,
-                        c == columns - 1 ? lastWidth : tileWidth, r == 0 ? bottomHeight : tileHeight};
-    };
-    for (int64_t i = 0; i < columns * rows; ++i) {
-        auto* texture = kQueryClass<KGLOpenGLTexture>(tiles.textureAt(uint64_t(i)));
-        const KIntRect cell = cellOf(i);
-        if (!texture || texture->textureName() == 0 || !texture->storedBlueFirst() ||
-            texture->target() != GL_TEXTURE_2D || texture->sizeInPixels().width != cell.width ||
-            texture->sizeInPixels().height != cell.height)
-            return false;
-    }
-    // Where the copies may land: the viewport, cut to the scissor box when the scissor is on.
+    const int64_t r = index / columns, c = index % columns;
+    return KIntRect{c * tileWidth, r == 0 ? 0 : bottomHeight + (r - 1) * tileHeight,
+                    c == columns - 1 ? lastWidth : tileWidth, r == 0 ? bottomHeight : tileHeight};
+}
+
+bool VLGLTiledSprite::drawingClip(const int32_t viewport[4], KIntRect* clip) {
     int64_t clipLeft = viewport[0], clipBottom = viewport[1];
     int64_t clipRight = int64_t(viewport[0]) + viewport[2], clipTop = int64_t(viewport[1]) + viewport[3];
     const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
@@ -252,6 +253,31 @@ bool VLGLTiledSprite::copyTilesToFrameBuffer(const int32_t viewport[4], int64_t 
         clipRight = std::min<int64_t>(clipRight, int64_t(box[0]) + box[2]);
         clipTop = std::min<int64_t>(clipTop, int64_t(box[1]) + box[3]);
     }
+    *clip = KIntRect{clipLeft, clipBottom, std::max<int64_t>(clipRight - clipLeft, 0),
+                     std::max<int64_t>(clipTop - clipBottom, 0)};
+    return scissor;
+}
+
+bool VLGLTiledSprite::copyTilesToFrameBuffer(const int32_t viewport[4], int64_t left, int64_t bottom) {
+    KGLTileGrid& tiles = grid();
+    KLocker<KRecursiveMutex> lock(tiles.mutex());
+    const int64_t columns = tiles.columns(), rows = tiles.rows();
+    if (isEmpty(tileCell(0)))
+        return false;
+    const auto cellOf = [this](int64_t index) { return tileCell(index); };
+    for (int64_t i = 0; i < columns * rows; ++i) {
+        auto* texture = kQueryClass<KGLOpenGLTexture>(tiles.textureAt(uint64_t(i)));
+        const KIntRect cell = cellOf(i);
+        if (!texture || texture->textureName() == 0 || !texture->storedBlueFirst() ||
+            texture->target() != GL_TEXTURE_2D || texture->sizeInPixels().width != cell.width ||
+            texture->sizeInPixels().height != cell.height)
+            return false;
+    }
+    // Where the copies may land: the viewport, cut to the scissor box when the scissor is on.
+    KIntRect clip{0, 0, 0, 0};
+    const bool scissor = drawingClip(viewport, &clip);
+    const int64_t clipLeft = clip.x, clipBottom = clip.y, clipRight = clip.x + clip.width,
+                  clipTop = clip.y + clip.height;
     GLint readBinding = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
     GLuint source = 0;

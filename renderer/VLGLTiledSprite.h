@@ -111,6 +111,12 @@ private:
     // the viewport, within the viewport and the scissor box; false where a tile is not a
     // blue-first OpenGL texture of its cell's size, or the copy cannot be set up (nothing drawn).
     bool copyTilesToFrameBuffer(const int32_t viewport[4], int64_t left, int64_t bottom);
+    // The cell of a tile in the tiled area's pixels (y up from the area's bottom left), as the
+    // grid numbers its tiles; empty without tiles. The grid's lock is held by the caller.
+    KIntRect tileCell(int64_t index);
+    // Where a drawing into the viewport may land (window pixels, y up): the viewport, cut to the
+    // scissor box; true when the scissor is on.
+    bool drawingClip(const int32_t viewport[4], KIntRect* clip);
     // Before a drawing into the window: the tiles' parts that lag behind the bitmap (moved
     // pixels the window moved itself) and that this drawing may show are read from the bitmap.
     void uploadStaleParts(KGLStateManager* state, KGLRenderInfo* info);

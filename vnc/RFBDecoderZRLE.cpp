@@ -244,6 +244,7 @@ KResult RFBDecoderZRLE::decodeRectangle(int64_t x, int64_t y, int64_t width, int
     const RFBPixelFormat& format = pixelFormat();
     m_cpixelBytes = format.bitsPerPixel == 32 ? 3 : format.bitsPerPixel == 16 ? 2 : 1;
     m_framebuffer555 = framebuffer()->internalFormat() == KBitmapFormatRGB555;
+    m_framebuffer16 = m_framebuffer555 || framebuffer()->internalFormat() == KBitmapFormatRGB565;
     m_framebufferBGRA = framebuffer()->internalFormat() == KBitmapFormatBGRA32;
 
     uint8_t header[4];
@@ -408,6 +409,9 @@ KResult RFBDecoderZRLE::decodeTile(const uint8_t*& p, const uint8_t* end, int64_
         return KResultOK;
     }
 
+    if (cp == 2 && m_framebuffer16)
+        return decodeWordTile(p, end, subencoding, x, y, w, h);
+
     int64_t paletteSize = 0;
     if (readPalette(p, end, subencoding, cp, paletteSize) < 0)
         return KResultFBInvalidMessage;
@@ -445,10 +449,51 @@ KResult RFBDecoderZRLE::decodeTile(const uint8_t*& p, const uint8_t* end, int64_
     return fb->putPixels32(pixels, x, y, w, h) < 0 ? KResultFBInvalidMessage : KResultOK;
 }
 
+KResult RFBDecoderZRLE::decodeWordTile(const uint8_t*& p, const uint8_t* end, uint8_t subencoding, int64_t x, int64_t y,
+                                       int64_t w, int64_t h) {
+    const int64_t count = w * h;
+    int64_t paletteSize = 0;
+    if (readPalette(p, end, subencoding, 2, paletteSize, true) < 0)
+        return KResultFBInvalidMessage;
+    uint16_t words[kTileSize * kTileSize];
+    if (subencoding < 128) {
+        const int bits = paletteSize <= 2 ? 1 : paletteSize <= 4 ? 2 : paletteSize <= 16 ? 4 : 8;
+        const int64_t rowBytes = (w * bits + 7) / 8;
+        if (uint64_t(end - p) < uint64_t(rowBytes * h))
+            return KResultFBInvalidMessage;
+        const uint32_t mask = (1u << bits) - 1;
+        for (int64_t j = 0; j < h; ++j) {
+            const uint8_t* row = p + j * rowBytes;
+            uint16_t* out = words + j * w;
+            for (int64_t i = 0; i < w; ++i) {
+                const int64_t bit = i * bits;
+                const uint32_t index = (row[bit >> 3] >> (8 - bits - (bit & 7))) & mask;
+                out[i] = uint16_t(m_palette[index & 127]);
+            }
+        }
+        p += rowBytes * h;
+    } else {
+        int64_t filled = 0;
+        auto word = [this](const uint8_t* q) { return pixelValue(q); };
+        while (filled < count) {
+            uint32_t pixel;
+            uint64_t length;
+            const KResult r = readRun(p, end, subencoding == 128, 2, m_palette, word, pixel, length);
+            if (r < 0)
+                return r;
+            // Runs are cut at the end of the tile.
+            const int64_t n = int64_t(std::min<uint64_t>(length, uint64_t(count - filled)));
+            std::fill(words + filled, words + filled + n, uint16_t(pixel));
+            filled += n;
+        }
+    }
+    return framebuffer()->putPixels16(words, x, y, w, h) < 0 ? KResultFBInvalidMessage : KResultOK;
+}
+
 // The palette of a packed-palette or palette run-length tile into m_palette; a plain run-length
 // tile (128) has none and leaves the size at 0.
 KResult RFBDecoderZRLE::readPalette(const uint8_t*& p, const uint8_t* end, uint8_t subencoding, int64_t cp,
-                                    int64_t& paletteSize) {
+                                    int64_t& paletteSize, bool words) {
     paletteSize = 0;
     if (subencoding == 128)
         return KResultOK;
@@ -456,7 +501,7 @@ KResult RFBDecoderZRLE::readPalette(const uint8_t*& p, const uint8_t* end, uint8
     if (uint64_t(end - p) < uint64_t(paletteSize * cp))
         return KResultFBInvalidMessage;
     for (int64_t i = 0; i < paletteSize; ++i, p += cp)
-        m_palette[i] = readCPixel(p);
+        m_palette[i] = words ? pixelValue(p) : readCPixel(p);
     return KResultOK;
 }
 

@@ -41,13 +41,22 @@ private:
     // pixels (3-byte CPIXELs in its own layout): no tile buffer and no second copy.
     KResult decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const uint8_t* end, int64_t x, int64_t y, int64_t w,
                            int64_t h);
+    // A palette or run tile of 16-bit words into a 16-bit frame buffer: the wire's words are
+    // the frame buffer's, so they are kept as they are (as raw tiles are), not widened to 32
+    // bits and narrowed again.
+    KResult decodeWordTile(const uint8_t*& p, const uint8_t* end, uint8_t subencoding, int64_t x, int64_t y, int64_t w,
+                           int64_t h);
     uint32_t readCPixel(const uint8_t* p) const;
-    KResult readPalette(const uint8_t*& p, const uint8_t* end, uint8_t subencoding, int64_t cp, int64_t& paletteSize);
+    // With `words`, the palette holds the wire's pixel values instead of their 32-bit colours.
+    KResult readPalette(const uint8_t*& p, const uint8_t* end, uint8_t subencoding, int64_t cp, int64_t& paletteSize,
+                        bool words = false);
 
     KSmartPtr<RFBZlibStream> m_zlib;
     uint32_t m_palette[128];
     int64_t m_cpixelBytes;
     bool m_framebuffer555;
+    // RGB565 or RGB555: 16-bit CPIXELs are its own words.
+    bool m_framebuffer16 = false;
     // 8-bit pixels are widened into the frame buffer's word order.
     bool m_framebufferBGRA;
 };

@@ -184,7 +184,8 @@ bool KGLTileGrid::updateRect(KBitmap* bitmap, const KIntRect& dirty, const Sourc
     return true;
 }
 
-void KGLTileGrid::draw(KGLEffect* effect, const KMatrix& mvp, float alpha) {
+void KGLTileGrid::draw(KGLEffect* effect, const KMatrix& mvp, float alpha,
+                       const std::function<bool(int64_t)>& drawsTile) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (!effect || !m_models || !effect->program() || !effect->program()->isLinked())
         return;
@@ -193,6 +194,8 @@ void KGLTileGrid::draw(KGLEffect* effect, const KMatrix& mvp, float alpha) {
     effect->setAlpha(alpha);
     const int64_t count = std::min<int64_t>(tileCount(), int64_t(m_models->count()));
     for (int64_t i = 0; i < count; ++i) {
+        if (drawsTile && !drawsTile(i))
+            continue;
         KGLVertexBuffer* mesh = kQueryClass<KGLVertexBuffer>(m_models->objectPointerAtIndex(uint64_t(i)));
         KGLTexture* texture = textureAt(uint64_t(i));
         effect->setTexture(texture, 0);

@@ -42,8 +42,10 @@ public:
     // Uploads again the whole tiles that the rectangle (image pixels, y from the top) touches;
     // false when it starts beyond the image and is dropped.
     bool updateRect(KBitmap* bitmap, const KIntRect& dirty, const SourceRect& source);
-    // Draws every tile with the effect, the model-view-projection matrix and the alpha.
-    void draw(KGLEffect* effect, const KMatrix& mvp, float alpha);
+    // Draws every tile with the effect, the model-view-projection matrix and the alpha; with
+    // `drawsTile`, only the tiles (by index) it answers true for.
+    void draw(KGLEffect* effect, const KMatrix& mvp, float alpha,
+              const std::function<bool(int64_t)>& drawsTile = std::function<bool(int64_t)>());
     void setFilteringMode(int32_t mode);
     // Hands the textures and meshes to the render side for release (or drops them now).
     void releaseThrough(KGLRenderManager* manager);

@@ -657,6 +657,15 @@ KResult KBitmapCanvas::copyRect(int64_t destinationX, int64_t destinationY, KInt
         return KResultInvalidArguments;
     int64_t bpp = m_bitmap->bytesPerPixel();
     size_t rowBytes = size_t(source.width * bpp);
+    // Whole rows that lie one after the other in memory (a scroll of the whole width): one move
+    // of the block.
+    const int64_t stride = m_bitmap->bytesPerRow();
+    if (source.x == 0 && destinationX == 0 && int64_t(rowBytes) == stride && source.height > 1 &&
+        m_bitmap->rowPointer(1) == m_bitmap->rowPointer(0) + stride) {
+        std::memmove(m_bitmap->rowPointer(destinationY), m_bitmap->rowPointer(source.y),
+                     rowBytes * size_t(source.height));
+        return KResultOK;
+    }
     // Rows are moved away from the side they overlap on; within a row memmove handles it.
     if (destinationY > source.y) {
         for (int64_t i = source.height - 1; i >= 0; --i)

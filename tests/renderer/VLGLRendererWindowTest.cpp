@@ -278,39 +278,45 @@ TEST(VLGLRendererWindow, OneToOneTilesAreCopiedPixelForPixelWithinTheViewAndTheC
             window.surface.context()->swapBuffers();
 
         // A frame of new content alone over a kept back buffer, painted over first: only the
-        // changed rectangle (and its one-pixel margin) is drawn again.
-        fill(frameBuffer, 200, 100, 30, 20, 11);
-        window.renderer->setBackBufferKept(true);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(1, 0, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ASSERT_TRUE(window.renderer->renderFrame());
-        window.renderer->setBackBufferKept(false);
-        glFinish();
-        KIntRect damage;
-        ASSERT_TRUE(window.renderer->frameDamage(&damage));
-        // Window pixels, y up: the change covers rows 240 - 120 to 240 - 100.
-        EXPECT_LE(damage.x, 200);
-        EXPECT_GE(damage.x + damage.width, 230);
-        EXPECT_LE(damage.y, 120);
-        EXPECT_GE(damage.y + damage.height, 140);
-        const std::vector<uint32_t> back = readFrameBuffer(320, 240);
-        const std::vector<uint32_t> wanted = shownPart();
-        const uint32_t magenta = rgba(255, 0, 255);
-        int wrongInside = 0, drawnOutside = 0;
-        for (int64_t y = 0; y < 240; ++y)
-            for (int64_t x = 0; x < 320; ++x) {
-                const int64_t up = 239 - y;
-                const bool inClip =
-                    x >= damage.x && x < damage.x + damage.width && up >= damage.y && up < damage.y + damage.height;
-                const uint32_t got = back[size_t(y * 320 + x)] | 0xFF000000u;
-                if (inClip)
-                    wrongInside += got != (wanted[size_t(y * 320 + x)] | 0xFF000000u);
-                else
-                    drawnOutside += got != magenta;
-            }
-        EXPECT_EQ(wrongInside, 0);
-        EXPECT_EQ(drawnOutside, 0);
+        // changed rectangle (and its one-pixel margin) is drawn again: inside one tile, across the
+        // seam of two, and near the view's bottom, where the tile band that shows it reaches below
+        // the view (only the tiles the clip reaches are drawn, and those whole).
+        for (const KIntRect& change :
+             {KIntRect{200, 100, 30, 20}, KIntRect{240, 60, 40, 30}, KIntRect{100, 200, 40, 36}}) {
+            SCOPED_TRACE(change.x);
+            fill(frameBuffer, change.x, change.y, change.width, change.height, uint32_t(11 + change.x));
+            window.renderer->setBackBufferKept(true);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(1, 0, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ASSERT_TRUE(window.renderer->renderFrame());
+            window.renderer->setBackBufferKept(false);
+            glFinish();
+            KIntRect damage;
+            ASSERT_TRUE(window.renderer->frameDamage(&damage));
+            // Window pixels, y up: the change covers rows 240 - bottom to 240 - top.
+            EXPECT_LE(damage.x, change.x);
+            EXPECT_GE(damage.x + damage.width, change.x + change.width);
+            EXPECT_LE(damage.y, 240 - change.y - change.height);
+            EXPECT_GE(damage.y + damage.height, 240 - change.y);
+            const std::vector<uint32_t> back = readFrameBuffer(320, 240);
+            const std::vector<uint32_t> wanted = shownPart();
+            const uint32_t magenta = rgba(255, 0, 255);
+            int wrongInside = 0, drawnOutside = 0;
+            for (int64_t y = 0; y < 240; ++y)
+                for (int64_t x = 0; x < 320; ++x) {
+                    const int64_t up = 239 - y;
+                    const bool inClip =
+                        x >= damage.x && x < damage.x + damage.width && up >= damage.y && up < damage.y + damage.height;
+                    const uint32_t got = back[size_t(y * 320 + x)] | 0xFF000000u;
+                    if (inClip)
+                        wrongInside += got != (wanted[size_t(y * 320 + x)] | 0xFF000000u);
+                    else
+                        drawnOutside += got != magenta;
+                }
+            EXPECT_EQ(wrongInside, 0);
+            EXPECT_EQ(drawnOutside, 0);
+        }
     }
 }
 

@@ -87,6 +87,53 @@ TEST(RFBDecoderZRLE, RawSixteenBitTilesAreCopiedWordForWord) {
     EXPECT_EQ(0x1234u, screen.word(3, 0));
 }
 
+// Palette, run and palette-run tiles of 16-bit words land in a 16-bit frame buffer as the
+// words the server sent, in either byte order.
+TEST(RFBDecoderZRLE, SixteenBitPaletteAndRunTilesAreStoredWordForWord) {
+    for (const Format& f : {format16(), format16BigEndian()}) {
+        SCOPED_TRACE(f.name);
+        Screen screen(f.framebufferFormat, 5, 1);
+        // Two colours packed one bit a pixel: 0x8000 0x1234 0x1234 0x8000 0x1234.
+        Bytes packed = {2};
+        appendPixel(packed, f, 0x8000u);
+        appendPixel(packed, f, 0x1234u);
+        packed.push_back(0x68);
+        // A plain run of 0xFFFF for two pixels, then one of 0x0001 for three.
+        Bytes runs = {128};
+        appendPixel(runs, f, 0xFFFFu);
+        appendRunLength(runs, 2);
+        appendPixel(runs, f, 0x0001u);
+        appendRunLength(runs, 3);
+        // A palette run: 0xF81F once, then 0x07E0 for four.
+        Bytes paletteRuns = {130};
+        appendPixel(paletteRuns, f, 0xF81Fu);
+        appendPixel(paletteRuns, f, 0x07E0u);
+        paletteRuns.push_back(0x00);
+        paletteRuns.push_back(0x81);
+        appendRunLength(paletteRuns, 4);
+        const struct {
+            const Bytes* tile;
+            std::vector<uint32_t> words;
+        } cases[] = {{&packed, {0x8000, 0x1234, 0x1234, 0x8000, 0x1234}},
+                     {&runs, {0xFFFF, 0xFFFF, 0x0001, 0x0001, 0x0001}},
+                     {&paletteRuns, {0xF81F, 0x07E0, 0x07E0, 0x07E0, 0x07E0}}};
+        Deflater deflater;
+        Bytes wire;
+        for (const auto& each : cases) {
+            Bytes z = deflater.compress(*each.tile);
+            appendU32(wire, uint32_t(z.size()));
+            append(wire, z);
+        }
+        KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+        KSmartPtr<RFBDecoderZRLE> decoder = attachedZRLE(screen, source);
+        for (const auto& each : cases) {
+            ASSERT_EQ(0, decoder->decode(f.pixelFormat, 0, 0, 5, 1));
+            for (int64_t x = 0; x < 5; ++x)
+                EXPECT_EQ(each.words[size_t(x)], screen.word(x, 0)) << x;
+        }
+    }
+}
+
 TEST(RFBDecoderZRLE, HostileRectanglesFailCleanly) {
     Format f = format32();
     struct Case {

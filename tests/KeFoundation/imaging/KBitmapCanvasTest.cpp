@@ -600,6 +600,31 @@ TEST(KBitmapCanvasCopy, OverlappingRectanglesCopyAsThroughABuffer) {
     }
 }
 
+// Scrolls of the whole width, where rows of 32 pixels lie one after the other in memory (moved
+// as one block) and where rows of kW pixels may not: up, down, and up by one onto itself.
+TEST(KBitmapCanvasCopy, WholeRowScrollsCopyAsThroughABuffer) {
+    std::mt19937 rng(10);
+    for (int32_t format : kFormats)
+        for (const int64_t width : {int64_t(32), kW}) {
+            RefImage ref;
+            KSmartPtr<KBitmap> bitmap = makeBitmap(format, width, kH, rng, ref);
+            KSmartPtr<KBitmapCanvas> canvas = KBitmapCanvas::canvasWithBitmap(bitmap);
+            const struct {
+                int64_t sourceY, height, destinationY;
+            } scrolls[] = {{5, kH - 5, 0}, {0, kH - 7, 7}, {1, kH - 1, 0}, {3, 2, 4}};
+            for (const auto& scroll : scrolls) {
+                ASSERT_EQ(canvas->copyRect(0, scroll.destinationY, KIntRect{0, scroll.sourceY, width, scroll.height}),
+                          KResultOK);
+                RefImage before = ref;
+                for (int64_t i = 0; i < scroll.height; ++i)
+                    std::memcpy(ref.at(0, scroll.destinationY + i), before.at(0, scroll.sourceY + i),
+                                size_t(width * ref.bpp()));
+                ASSERT_EQ(differenceFrom(bitmap, ref), "") << nameOf(format) << " " << width << " wide, from "
+                                                           << scroll.sourceY << " to " << scroll.destinationY;
+            }
+        }
+}
+
 TEST(KBitmapCanvasCopy, Block8x8AndAlphaMask) {
     std::mt19937 rng(9);
     for (int32_t format : kFormats) {
