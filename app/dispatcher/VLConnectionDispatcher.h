@@ -22,6 +22,8 @@ class VLConnection;
 class VLGSConnection;
 class VLInitDialogController;
 class VLServerList;
+class VLSessionRequest;
+struct VLSessionAnswer;
 class VLWebAPISwitch;
 
 K_CLASS_STATICS(VLConnectionDispatcher);
@@ -161,33 +163,21 @@ public:
     void msrdpDialogVisibilityChanged(VLServerConnection* connection, bool visible) override;
     void rdpLogonNotice(VLServerConnection* connection, int32_t code) override;
     void requestCertificateAcceptance(VLServerConnection* connection, KObject* certificate, KString* reason) override;
+    void requestAnswer(VLServerConnection* connection, VLSessionRequest* request) override;
 
     // ---- The init dialog's answers.
     void initDialogClose(VLInitDialogController* controller);
     void initDialogCancel(VLInitDialogController* controller);
     void initDialogReconnect(VLInitDialogController* controller);
-    void initDialogConnect(VLInitDialogController* controller, int32_t securityType, KString* username,
-                           KString* password, bool storeAuth);
-    void initDialogSessionSelect(VLInitDialogController* controller, bool virtualSession);
     void initDialogSessionSelectRetry(VLInitDialogController* controller);
-    void initDialogCertificateAccepted(VLInitDialogController* controller);
+    // The user answered the request the init dialog showed: the answer goes out through the
+    // request's reply, and the dialog shows what the request says comes next.
+    void initDialogAnswer(VLInitDialogController* controller, VLSessionRequest* request, const VLSessionAnswer& answer);
     // The RD Gateway the user asked to remember, stored once the session is live.
     void saveGatewayCredentials(VLServerConnection* connection);
     // The server certificates the session accepted (in its own copy of the entry) go into the
     // record's copy and into the list's stored entry, which is saved.
     void keepAcceptedCertificates(VLServerConnection* connection);
-    void initDialogRDPAuth(VLInitDialogController* controller, KString* username, KString* password, KString* domain,
-                           bool storeAuth);
-    void initDialogRDPGatewayAuth(VLInitDialogController* controller, KString* username, KString* password,
-                                  KString* domain, bool storeAuth);
-    // A VUNE session's authentication type with its credentials, and its remote session.
-    void initDialogVLPAuthDataReady(VLInitDialogController* controller, int32_t authType, KString* username,
-                                    KString* password, bool storeAuth);
-    void initDialogVLPSessionSelected(VLInitDialogController* controller, KString* sessionID);
-    void initDialogCertificateRefused(VLInitDialogController* controller);
-    // The SSH tunnel's password, or its private key's pass phrase.
-    void initDialogSSHPasswordReady(VLInitDialogController* controller, KString* password, bool storeAuth);
-    void initDialogSSHKeyPassphraseReady(VLInitDialogController* controller, KString* passphrase, bool storeAuth);
 
     // The last alert shown, as "title: text" (for the log and the tests).
     const std::string& lastAlert() const { return m_lastAlert; }

@@ -1,0 +1,15 @@
+// The SSH tunnel's requests: the tunnel server's password or the pass phrase of its private
+// key. The reply hands the secret and the save switch to the tunnel stage of the protocol
+// connection's connector, which resumes the tunnel's set-up.
+#pragma once
+
+#include "core/KObject.h"
+#include "requesters/VLSessionRequest.h"
+
+class VLServerConnection;
+
+namespace VLSSHRequestAdapter {
+
+KSmartPtr<VLSessionRequest> secretRequest(VLServerConnection* connection, bool passphrase);
+
+}  // namespace VLSSHRequestAdapter

@@ -1,0 +1,56 @@
+// The bridge between a protocol's questions and the one request model (requesters/
+// VLSessionRequest.h). Each protocol has one adapter beside its own interfaces: it makes the
+// requests of its questions, and each request's reply turns the user's answer back into that
+// protocol's call on the protocol connection that asked. The built-in protocols' questions
+// reach the dispatcher through their own init-delegate operations, which make the requests with
+// their adapters (VLRFBRequestAdapter.h, VLRDPRequestAdapter.h, VLVLPRequestAdapter.h,
+// VLSSHRequestAdapter.h); another protocol registers an adapter here that binds its
+// connection's questions itself and hands each request to the init delegate's `requestAnswer`.
+#pragma once
+
+#include "core/KObject.h"
+#include "requesters/VLSessionRequest.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class RFBServerSettings;
+class VLRemoteConnection;
+class VLServerConnection;
+
+K_CLASS_STATICS(VLSessionRequestAdapter);
+
+class VLSessionRequestAdapter : public KInherits<KObject, VLSessionRequestAdapter_statics::typeNameVal> {
+public:
+    ~VLSessionRequestAdapter() override;
+
+    // Binds the questions of the protocol connection when it speaks this adapter's protocol;
+    // false when it does not (the adapter is then let go).
+    virtual bool bind(VLServerConnection* owner, VLRemoteConnection* connection);
+    // The server connection let the protocol connection go: no more questions.
+    virtual void unbind();
+
+    using Factory = std::function<KSmartPtr<VLSessionRequestAdapter>()>;
+    // Registers (or replaces) the adapter of a protocol; every server connection established
+    // afterwards offers its protocol connection to it.
+    static void registerAdapter(const std::string& name, Factory factory);
+    static void unregisterAdapter(const std::string& name);
+    // The registered adapters that bound the connection's questions.
+    static std::vector<KSmartPtr<VLSessionRequestAdapter>> bindAll(VLServerConnection* owner,
+                                                                   VLRemoteConnection* connection);
+
+    using AnswerHandler = std::function<void(VLRemoteConnection*, const VLSessionAnswer&)>;
+    using CancelHandler = std::function<void(VLRemoteConnection*)>;
+    // A reply that hands the answer (or the cancel) to the protocol connection the server
+    // connection holds now, as long as it is the one that asked; afterwards it does nothing.
+    static KSmartPtr<VLSessionReply> replyFor(VLServerConnection* owner, AnswerHandler onAnswer,
+                                              CancelHandler onCancel);
+
+    // The Security preferences' "Offer to save credentials by default": a save switch starts as
+    // it says.
+    static bool savesByDefault();
+    // A temporary entry (a player's, one made from an address) is never saved, so its forms
+    // offer no switch that would save its credentials.
+    static bool offersSaving(RFBServerSettings* settings);
+};

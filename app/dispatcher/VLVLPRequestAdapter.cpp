@@ -1,0 +1,111 @@
+#include "dispatcher/VLVLPRequestAdapter.h"
+
+#include "connection/MVLRemoteConnectionVLP.h"
+#include "connection/VLRemoteConnection.h"
+#include "core/KArray.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+#include "dispatcher/VLServerConnection.h"
+#include "dispatcher/VLSessionRequestAdapter.h"
+#include "entries/VLPClientAuthCredentials.h"
+#include "system/KLocalize.h"
+
+#include <string>
+
+namespace {
+
+bool vlpSessionFlag(KDictionary* session, const char* key) {
+    KNumber* number = kQueryClass<KNumber>(session->objectForKey(KSTR(key)));
+    return number && number->boolValue();
+}
+
+}  // namespace
+
+namespace VLVLPRequestAdapter {
+
+KSmartPtr<VLSessionRequest> authRequest(VLServerConnection* connection, KArray* types) {
+    KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(
+        connection,
+        [](VLRemoteConnection* asker, const VLSessionAnswer& answer) {
+            MVLRemoteConnectionVLP* vlp = kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(asker));
+            if (!vlp)
+                return;
+            KSmartPtr<VLPClientAuthCredentials> credentials =
+                kNew<VLPClientAuthCredentials>(answer.method, answer.username, answer.password, nullptr, answer.save);
+            vlp->setAuthCredentials(credentials.get());
+        },
+        nullptr);
+    KSmartPtr<VLSessionRequest> request = kNew<VLSessionRequest>(
+        VLSessionRequestKind::Credentials, VLRequesterStyle::VUNEMethods, "vunePassword", reply.get());
+    RFBServerSettings* settings = connection ? connection->settings() : nullptr;
+    request->setTitle("Authentication", "[qt] Init Dialog - label");
+    request->setActionText("Connect");
+    request->setItems(types);
+    request->setRememberKey("server");
+    request->setSaving(VLSessionRequestAdapter::offersSaving(settings), VLSessionRequestAdapter::savesByDefault());
+    request->setFollowUp(VLRequestFollowUp::Authenticating);
+    request->setDescriber([](const VLSessionAnswer&) { return std::string("init dialog: VLP Auth: data ready."); });
+    return request;
+}
+
+KSmartPtr<VLSessionRequest> sessionRequest(VLServerConnection* connection, KArray* sessions) {
+    KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(
+        connection,
+        [](VLRemoteConnection* asker, const VLSessionAnswer& answer) {
+            if (MVLRemoteConnectionVLP* vlp = kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(asker)))
+                vlp->selectSession(answer.sessionID);
+        },
+        nullptr);
+    KSmartPtr<VLSessionRequest> request = kNew<VLSessionRequest>(
+        VLSessionRequestKind::SessionChoice, VLRequesterStyle::SessionList, "vuneSessionSelect", reply.get());
+    request->setTitle("Select session", "[qt] Init Dialog - label");
+    request->setItems(sessionListForRequester(sessions));
+    request->setFollowUp(VLRequestFollowUp::Connecting);
+    request->setDescriber(
+        [](const VLSessionAnswer&) { return std::string("init dialog: VLP Auth: session selected."); });
+    return request;
+}
+
+KSmartPtr<KArray> sessionListForRequester(KArray* sessions) {
+    KSmartPtr<KMutableArray> list = KMutableArray::array();
+    for (uint64_t i = 0; sessions && i < sessions->count(); ++i) {
+        KDictionary* session = kQueryClass<KDictionary>(sessions->objectPointerAtIndex(i));
+        if (!session)
+            continue;
+        KSmartPtr<KString> domain = session->stringForKey(KSTR("domain"));
+        KSmartPtr<KString> username = session->stringForKey(KSTR("username"));
+        KSmartPtr<KString> longUsername = session->stringForKey(KSTR("longUsername"));
+        KSmartPtr<KString> sessionID = session->stringForKey(KSTR("sessionID"));
+        const bool isConsole = vlpSessionFlag(session, "isConsole");
+        const bool isRoot = vlpSessionFlag(session, "isRoot");
+        const bool isNew = KString::stringsEqual(sessionID, KSTR("__newSession__"));
+        std::string name;
+        if (isNew) {
+            KSmartPtr<KString> text = klocalize("Create new session", nullptr);
+            name = text && text->UTF8String() ? text->UTF8String() : "";
+        } else {
+            const bool longName = longUsername && !KString::stringsEqual(longUsername, username);
+            if (longName)
+                name += std::string(longUsername->UTF8String()) + " (";
+            if (username) {
+                if (domain)
+                    name += std::string(domain->UTF8String()) + "\\";
+                name += username->UTF8String();
+            }
+            if (longName)
+                name += ")";
+        }
+        KSmartPtr<KMutableDictionary> item = KMutableDictionary::dictionary();
+        item->setObjectForKey(KString::stringWithUTF8String(name.c_str()), KSTR("name"));
+        if (sessionID)
+            item->setObjectForKey(sessionID, KSTR("sessionID"));
+        item->setObjectForKey(KNumber::numberWithBool(isConsole), KSTR("isConsole"));
+        item->setObjectForKey(KNumber::numberWithBool(isNew), KSTR("isNew"));
+        item->setObjectForKey(KNumber::numberWithBool(isRoot), KSTR("isRoot"));
+        list->addObject(item);
+    }
+    return list;
+}
+
+}  // namespace VLVLPRequestAdapter

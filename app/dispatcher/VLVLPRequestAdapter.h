@@ -1,0 +1,21 @@
+// The VUNE protocol's requests: the authentication type and its credentials, and the choice of
+// one of the server's sessions. Each reply answers through `MVLRemoteConnectionVLP`.
+#pragma once
+
+#include "core/KObject.h"
+#include "requesters/VLSessionRequest.h"
+
+class KArray;
+class VLServerConnection;
+
+namespace VLVLPRequestAdapter {
+
+// The VUNE password requester for the offered authentication types.
+KSmartPtr<VLSessionRequest> authRequest(VLServerConnection* connection, KArray* types);
+// The VUNE session requester for a server's sessions (dictionaries with "sessionID").
+KSmartPtr<VLSessionRequest> sessionRequest(VLServerConnection* connection, KArray* sessions);
+// What the VUNE session requester shows for a server's session list: "name", "sessionID",
+// "isConsole", "isNew", "isRoot" of each dictionary of the list, in order.
+KSmartPtr<KArray> sessionListForRequester(KArray* sessions);
+
+}  // namespace VLVLPRequestAdapter
