@@ -23,16 +23,19 @@ KSmartPtr<KString> rfbRequestString(const QString& text) {
 
 namespace VLRFBRequestAdapter {
 
+void answerCredentials(VLRemoteConnection* connection, const VLSessionAnswer& answer) {
+    // The protocol keeps the credentials in the entry only when the user asked to remember them.
+    if (MVLRemoteConnectionRFB* rfb = kQueryClass<MVLRemoteConnectionRFB>(static_cast<KObject*>(connection)))
+        rfb->setCredentials(answer.method, answer.username, answer.password, answer.save);
+}
+
+void answerSessionChoice(VLRemoteConnection* connection, const VLSessionAnswer& answer) {
+    if (MVLRemoteConnectionRFB* rfb = kQueryClass<MVLRemoteConnectionRFB>(static_cast<KObject*>(connection)))
+        rfb->selectSession(answer.ownSession);
+}
+
 KSmartPtr<VLSessionRequest> securityTypeRequest(VLServerConnection* connection, KArray* types) {
-    KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(
-        connection,
-        [](VLRemoteConnection* asker, const VLSessionAnswer& answer) {
-            // The protocol keeps the credentials in the entry only when the user asked to
-            // remember them.
-            if (MVLRemoteConnectionRFB* rfb = kQueryClass<MVLRemoteConnectionRFB>(static_cast<KObject*>(asker)))
-                rfb->setCredentials(answer.method, answer.username, answer.password, answer.save);
-        },
-        nullptr);
+    KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(connection, answerCredentials, nullptr);
     KSmartPtr<VLSessionRequest> request = kNew<VLSessionRequest>(
         VLSessionRequestKind::Credentials, VLRequesterStyle::VNCMethods, "vncPassword", reply.get());
     RFBServerSettings* settings = connection ? connection->settings() : nullptr;
@@ -51,13 +54,7 @@ KSmartPtr<VLSessionRequest> securityTypeRequest(VLServerConnection* connection, 
 
 KSmartPtr<VLSessionRequest> sessionChoiceRequest(VLServerConnection* connection, KString* consoleUser,
                                                  KString* loginUser, bool wouldAsk, bool wouldLogin) {
-    KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(
-        connection,
-        [](VLRemoteConnection* asker, const VLSessionAnswer& answer) {
-            if (MVLRemoteConnectionRFB* rfb = kQueryClass<MVLRemoteConnectionRFB>(static_cast<KObject*>(asker)))
-                rfb->selectSession(answer.ownSession);
-        },
-        nullptr);
+    KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(connection, answerSessionChoice, nullptr);
     KSmartPtr<VLSessionRequest> request = kNew<VLSessionRequest>(
         VLSessionRequestKind::SessionChoice, VLRequesterStyle::ShareOrLogin, "sessionSelect", reply.get());
     request->setTitle("Select session", "[qt] Init Dialog - label");

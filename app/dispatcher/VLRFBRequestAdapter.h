@@ -11,9 +11,16 @@
 class KArray;
 class KDictionary;
 class KString;
+class VLRemoteConnection;
 class VLServerConnection;
 
 namespace VLRFBRequestAdapter {
+
+// The answers, on a protocol connection that speaks VNC (nothing otherwise): the chosen
+// security type with its credentials and save switch; sharing the screen or a session of one's
+// own.
+void answerCredentials(VLRemoteConnection* connection, const VLSessionAnswer& answer);
+void answerSessionChoice(VLRemoteConnection* connection, const VLSessionAnswer& answer);
 
 // The VNC password requester for the offered security types.
 KSmartPtr<VLSessionRequest> securityTypeRequest(VLServerConnection* connection, KArray* types);

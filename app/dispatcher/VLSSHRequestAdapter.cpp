@@ -8,18 +8,22 @@
 
 namespace VLSSHRequestAdapter {
 
+void answerSecret(VLConnectorSSH* tunnel, bool passphrase, const VLSessionAnswer& answer) {
+    if (!tunnel)
+        return;
+    if (passphrase)
+        tunnel->setPassphrase(answer.password, answer.save);
+    else
+        tunnel->setPassword(answer.password, answer.save);
+}
+
 KSmartPtr<VLSessionRequest> secretRequest(VLServerConnection* connection, bool passphrase) {
     KSmartPtr<VLServerConnection> held(connection);
     const uint64_t serial = connection ? connection->connectionSerial() : 0;
     KSmartPtr<VLSessionReply> reply = kNew<VLSessionReply>(
         [held, serial, passphrase](const VLSessionAnswer& answer) {
-            VLConnectorSSH* tunnel = held && held->connectionSerial() == serial ? held->sshConnector() : nullptr;
-            if (!tunnel)
-                return;
-            if (passphrase)
-                tunnel->setPassphrase(answer.password, answer.save);
-            else
-                tunnel->setPassword(answer.password, answer.save);
+            answerSecret(held && held->connectionSerial() == serial ? held->sshConnector() : nullptr, passphrase,
+                         answer);
         },
         VLSessionReply::CancelHandler());
     KSmartPtr<VLSessionRequest> request =

@@ -6,9 +6,13 @@
 #include "core/KObject.h"
 #include "requesters/VLSessionRequest.h"
 
+class VLConnectorSSH;
 class VLServerConnection;
 
 namespace VLSSHRequestAdapter {
+
+// The answer to the tunnel (null: none): the secret and the save switch.
+void answerSecret(VLConnectorSSH* tunnel, bool passphrase, const VLSessionAnswer& answer);
 
 KSmartPtr<VLSessionRequest> secretRequest(VLServerConnection* connection, bool passphrase);
 

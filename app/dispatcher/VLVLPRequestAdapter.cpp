@@ -24,18 +24,22 @@ bool vlpSessionFlag(KDictionary* session, const char* key) {
 
 namespace VLVLPRequestAdapter {
 
+void answerAuth(VLRemoteConnection* connection, const VLSessionAnswer& answer) {
+    MVLRemoteConnectionVLP* vlp = kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(connection));
+    if (!vlp)
+        return;
+    KSmartPtr<VLPClientAuthCredentials> credentials =
+        kNew<VLPClientAuthCredentials>(answer.method, answer.username, answer.password, nullptr, answer.save);
+    vlp->setAuthCredentials(credentials.get());
+}
+
+void answerSession(VLRemoteConnection* connection, const VLSessionAnswer& answer) {
+    if (MVLRemoteConnectionVLP* vlp = kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(connection)))
+        vlp->selectSession(answer.sessionID);
+}
+
 KSmartPtr<VLSessionRequest> authRequest(VLServerConnection* connection, KArray* types) {
-    KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(
-        connection,
-        [](VLRemoteConnection* asker, const VLSessionAnswer& answer) {
-            MVLRemoteConnectionVLP* vlp = kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(asker));
-            if (!vlp)
-                return;
-            KSmartPtr<VLPClientAuthCredentials> credentials =
-                kNew<VLPClientAuthCredentials>(answer.method, answer.username, answer.password, nullptr, answer.save);
-            vlp->setAuthCredentials(credentials.get());
-        },
-        nullptr);
+    KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(connection, answerAuth, nullptr);
     KSmartPtr<VLSessionRequest> request = kNew<VLSessionRequest>(
         VLSessionRequestKind::Credentials, VLRequesterStyle::VUNEMethods, "vunePassword", reply.get());
     RFBServerSettings* settings = connection ? connection->settings() : nullptr;
@@ -50,13 +54,7 @@ KSmartPtr<VLSessionRequest> authRequest(VLServerConnection* connection, KArray* 
 }
 
 KSmartPtr<VLSessionRequest> sessionRequest(VLServerConnection* connection, KArray* sessions) {
-    KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(
-        connection,
-        [](VLRemoteConnection* asker, const VLSessionAnswer& answer) {
-            if (MVLRemoteConnectionVLP* vlp = kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(asker)))
-                vlp->selectSession(answer.sessionID);
-        },
-        nullptr);
+    KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(connection, answerSession, nullptr);
     KSmartPtr<VLSessionRequest> request = kNew<VLSessionRequest>(
         VLSessionRequestKind::SessionChoice, VLRequesterStyle::SessionList, "vuneSessionSelect", reply.get());
     request->setTitle("Select session", "[qt] Init Dialog - label");

@@ -6,9 +6,16 @@
 #include "requesters/VLSessionRequest.h"
 
 class KArray;
+class VLRemoteConnection;
 class VLServerConnection;
 
 namespace VLVLPRequestAdapter {
+
+// The answers, on a protocol connection that speaks VUNE (nothing otherwise): the chosen
+// authentication type with its credentials and save switch; the chosen session (null: the
+// server's default).
+void answerAuth(VLRemoteConnection* connection, const VLSessionAnswer& answer);
+void answerSession(VLRemoteConnection* connection, const VLSessionAnswer& answer);
 
 // The VUNE password requester for the offered authentication types.
 KSmartPtr<VLSessionRequest> authRequest(VLServerConnection* connection, KArray* types);
