@@ -263,12 +263,8 @@ void VLMultiViewerConnection::moveMouseToWakeScreensaver() {
 void VLMultiViewerConnection::continueWithSecurity(int32_t securityType, KString* username, KString* password,
                                                    bool store) {
     logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with security.", static_cast<void*>(this));
-    VLSessionAnswer answer;
-    answer.method = securityType;
-    answer.username = username;
-    answer.password = password;
-    answer.save = store;
-    VLRFBRequestAdapter::answerCredentials(m_connection, answer);
+    VLRFBRequestAdapter::answerCredentials(m_connection,
+                                           VLSessionAnswer::credentials(securityType, username, password, store));
 }
 
 void VLMultiViewerConnection::continueWithSessionSelect(bool virtualSession) {
@@ -286,28 +282,18 @@ KSmartPtr<VLConnectorSSH> VLMultiViewerConnection::sshConnector() {
 
 void VLMultiViewerConnection::continueWithSSHKeyPassphrase(KString* passphrase, bool store) {
     logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with SSH key passphrase.", static_cast<void*>(this));
-    VLSessionAnswer answer;
-    answer.password = passphrase;
-    answer.save = store;
-    VLSSHRequestAdapter::answerSecret(sshConnector(), true, answer);
+    VLSSHRequestAdapter::answerSecret(sshConnector(), true,
+                                      VLSessionAnswer::credentials(0, nullptr, passphrase, store));
 }
 
 void VLMultiViewerConnection::continueWithSSHPassword(KString* password, bool store) {
     logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with SSH password.", static_cast<void*>(this));
-    VLSessionAnswer answer;
-    answer.password = password;
-    answer.save = store;
-    VLSSHRequestAdapter::answerSecret(sshConnector(), false, answer);
+    VLSSHRequestAdapter::answerSecret(sshConnector(), false, VLSessionAnswer::credentials(0, nullptr, password, store));
 }
 
 void VLMultiViewerConnection::continueWithVLPAuth(int32_t authType, KString* username, KString* password, bool store) {
     logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with VLP auth.", static_cast<void*>(this));
-    VLSessionAnswer answer;
-    answer.method = authType;
-    answer.username = username;
-    answer.password = password;
-    answer.save = store;
-    VLVLPRequestAdapter::answerAuth(m_connection, answer);
+    VLVLPRequestAdapter::answerAuth(m_connection, VLSessionAnswer::credentials(authType, username, password, store));
 }
 
 void VLMultiViewerConnection::continueWithVLPSessionSelect(KObject* session) {

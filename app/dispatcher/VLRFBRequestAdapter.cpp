@@ -35,16 +35,10 @@ void answerSessionChoice(VLRemoteConnection* connection, const VLSessionAnswer& 
 }
 
 KSmartPtr<VLSessionRequest> securityTypeRequest(VLServerConnection* connection, KArray* types) {
-    KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(connection, answerCredentials, nullptr);
-    KSmartPtr<VLSessionRequest> request = kNew<VLSessionRequest>(
-        VLSessionRequestKind::Credentials, VLRequesterStyle::VNCMethods, "vncPassword", reply.get());
-    RFBServerSettings* settings = connection ? connection->settings() : nullptr;
-    request->setTitle("Authentication", "[qt] Init Dialog - label");
-    request->setActionText("Connect");
-    request->setItems(types);
-    request->setServerSettings(settings);
-    request->setSaving(VLSessionRequestAdapter::offersSaving(settings), VLSessionRequestAdapter::savesByDefault());
-    request->setFollowUp(VLRequestFollowUp::Authenticating);
+    KSmartPtr<VLSessionRequest> request = VLSessionRequestAdapter::methodsRequest(
+        connection, VLRequesterStyle::VNCMethods, "vncPassword", types, answerCredentials);
+    // The form prefills the entry's stored credentials.
+    request->setServerSettings(connection ? connection->settings() : nullptr);
     request->setDescriber([](const VLSessionAnswer& answer) {
         return "init dialog: connect, securityType " + std::to_string(answer.method) +
                ", username <REDACTED>, password <REDACTED>, storeAuth " + std::to_string(int(answer.save)) + ".";

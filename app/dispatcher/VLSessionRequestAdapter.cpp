@@ -77,6 +77,21 @@ KSmartPtr<VLSessionReply> VLSessionRequestAdapter::replyFor(VLServerConnection* 
     return kNew<VLSessionReply>(std::move(answered), std::move(cancelled));
 }
 
+KSmartPtr<VLSessionRequest> VLSessionRequestAdapter::methodsRequest(VLServerConnection* owner, VLRequesterStyle style,
+                                                                    const char* form, KArray* methods,
+                                                                    AnswerHandler onAnswer) {
+    KSmartPtr<VLSessionReply> reply = replyFor(owner, std::move(onAnswer), nullptr);
+    KSmartPtr<VLSessionRequest> request =
+        kNew<VLSessionRequest>(VLSessionRequestKind::Credentials, style, form, reply.get());
+    RFBServerSettings* settings = owner ? owner->settings() : nullptr;
+    request->setTitle("Authentication", "[qt] Init Dialog - label");
+    request->setActionText("Connect");
+    request->setItems(methods);
+    request->setSaving(offersSaving(settings), savesByDefault());
+    request->setFollowUp(VLRequestFollowUp::Authenticating);
+    return request;
+}
+
 bool VLSessionRequestAdapter::savesByDefault() {
     return KAppSettings::boolForKey(KAppSettings::defaultSettings().get(),
                                     KString::constantString("kVLSettingsKeySaveCredentialsByDefault").get());

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class KArray;
 class RFBServerSettings;
 class VLRemoteConnection;
 class VLServerConnection;
@@ -46,6 +47,12 @@ public:
     // connection holds now, as long as it is the one that asked; afterwards it does nothing.
     static KSmartPtr<VLSessionReply> replyFor(VLServerConnection* owner, AnswerHandler onAnswer,
                                               CancelHandler onCancel);
+
+    // A credentials request for the methods a server offers (its style's form): titled
+    // "Authentication", answered with Connect, the save switch as the entry and the preferences
+    // say, the dialog authenticating once the answer went out.
+    static KSmartPtr<VLSessionRequest> methodsRequest(VLServerConnection* owner, VLRequesterStyle style,
+                                                      const char* form, KArray* methods, AnswerHandler onAnswer);
 
     // The Security preferences' "Offer to save credentials by default": a save switch starts as
     // it says.

@@ -39,16 +39,9 @@ void answerSession(VLRemoteConnection* connection, const VLSessionAnswer& answer
 }
 
 KSmartPtr<VLSessionRequest> authRequest(VLServerConnection* connection, KArray* types) {
-    KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(connection, answerAuth, nullptr);
-    KSmartPtr<VLSessionRequest> request = kNew<VLSessionRequest>(
-        VLSessionRequestKind::Credentials, VLRequesterStyle::VUNEMethods, "vunePassword", reply.get());
-    RFBServerSettings* settings = connection ? connection->settings() : nullptr;
-    request->setTitle("Authentication", "[qt] Init Dialog - label");
-    request->setActionText("Connect");
-    request->setItems(types);
+    KSmartPtr<VLSessionRequest> request = VLSessionRequestAdapter::methodsRequest(
+        connection, VLRequesterStyle::VUNEMethods, "vunePassword", types, answerAuth);
     request->setRememberKey("server");
-    request->setSaving(VLSessionRequestAdapter::offersSaving(settings), VLSessionRequestAdapter::savesByDefault());
-    request->setFollowUp(VLRequestFollowUp::Authenticating);
     request->setDescriber([](const VLSessionAnswer&) { return std::string("init dialog: VLP Auth: data ready."); });
     return request;
 }

@@ -47,12 +47,8 @@ public:
             m_form->validate();
     }
     VLSessionAnswer answer() const override {
-        VLSessionAnswer answer;
-        answer.method = m_form->selectedType();
-        answer.username = m_form->username();
-        answer.password = m_form->password();
-        answer.save = m_form->storeAuth();
-        return answer;
+        return VLSessionAnswer::credentials(m_form->selectedType(), m_form->username(), m_form->password(),
+                                            m_form->storeAuth());
     }
     bool disableControls() override {
         // A VNC form stays as it is while the server checks the answer.
@@ -67,55 +63,45 @@ private:
     const bool m_validates;
 };
 
-// Named rows: user name, password, domain.
-class FieldsRequestForm : public VLRequestForm {
+// A requester of rows that checks itself (its `validated` signal) and goes inert once answered.
+template <class Requester>
+class RowsRequestForm : public VLRequestForm {
 public:
-    FieldsRequestForm(VLSessionRequest* request, VLRDPPasswordRequester* form, Hooks hooks)
+    RowsRequestForm(VLSessionRequest* request, Requester* form, Hooks hooks)
         : VLRequestForm(request, form, std::move(hooks)), m_form(form) {
         if (m_hooks.validated)
-            connect(form, &VLRDPPasswordRequester::validated, this, m_hooks.validated);
+            connect(form, &Requester::validated, this, m_hooks.validated);
     }
     void validate() override { m_form->validate(); }
-    VLSessionAnswer answer() const override {
-        VLSessionAnswer answer;
-        answer.username = m_form->username();
-        answer.password = m_form->password();
-        if (request()->fields() & kVLRequestFieldDomain)
-            answer.domain = m_form->domain();
-        answer.save = m_form->isSaveCredentialsChecked();
-        return answer;
-    }
     bool disableControls() override {
         m_form->disableControls();
         return true;
     }
 
-private:
-    VLRDPPasswordRequester* const m_form;
+protected:
+    Requester* const m_form;
+};
+
+// Named rows: user name, password, domain.
+class FieldsRequestForm : public RowsRequestForm<VLRDPPasswordRequester> {
+public:
+    using RowsRequestForm::RowsRequestForm;
+    VLSessionAnswer answer() const override {
+        VLSessionAnswer answer =
+            VLSessionAnswer::credentials(0, m_form->username(), m_form->password(), m_form->isSaveCredentialsChecked());
+        if (request()->fields() & kVLRequestFieldDomain)
+            answer.domain = m_form->domain();
+        return answer;
+    }
 };
 
 // One secret.
-class SecretRequestForm : public VLRequestForm {
+class SecretRequestForm : public RowsRequestForm<VLSSHPasswordRequester> {
 public:
-    SecretRequestForm(VLSessionRequest* request, VLSSHPasswordRequester* form, Hooks hooks)
-        : VLRequestForm(request, form, std::move(hooks)), m_form(form) {
-        if (m_hooks.validated)
-            connect(form, &VLSSHPasswordRequester::validated, this, m_hooks.validated);
-    }
-    void validate() override { m_form->validate(); }
+    using RowsRequestForm::RowsRequestForm;
     VLSessionAnswer answer() const override {
-        VLSessionAnswer answer;
-        answer.password = m_form->password();
-        answer.save = m_form->isSaveCredentialsChecked();
-        return answer;
+        return VLSessionAnswer::credentials(0, nullptr, m_form->password(), m_form->isSaveCredentialsChecked());
     }
-    bool disableControls() override {
-        m_form->disableControls();
-        return true;
-    }
-
-private:
-    VLSSHPasswordRequester* const m_form;
 };
 
 // Share the screen, or log in to a session of one's own: each button answers.

@@ -75,6 +75,16 @@ struct VLSessionAnswer {
     bool ownSession = false;
     // A session-list request: the chosen session (null: the server's default).
     KSmartPtr<KString> sessionID;
+
+    // An answer of credentials: the method, the user name and password, the save switch.
+    static VLSessionAnswer credentials(int32_t method, KString* username, KString* password, bool save) {
+        VLSessionAnswer answer;
+        answer.method = method;
+        answer.username = username;
+        answer.password = password;
+        answer.save = save;
+        return answer;
+    }
 };
 
 // Answered once: the first answer or cancel is handed on, every later one does nothing.
@@ -159,9 +169,8 @@ public:
     RFBServerSettings* serverSettings() const { return m_serverSettings.get(); }
     void setServerSettings(RFBServerSettings* settings);
 
-    // The dispatcher's side of the answer: the log line (a format with one %d for the save
-    // flag), whether a saved answer keeps the tunnel's or gateway's credentials once the session
-    // is live, and what the dialog shows next.
+    // The dispatcher's side of the answer: its log line (never a secret), whether a saved answer keeps the tunnel's or
+    // gateway's credentials once the session is live, and what the dialog shows next.
     using Describer = std::function<std::string(const VLSessionAnswer&)>;
     std::string logLine(const VLSessionAnswer& answer) const { return m_describe ? m_describe(answer) : m_form; }
     void setDescriber(Describer describe) { m_describe = std::move(describe); }

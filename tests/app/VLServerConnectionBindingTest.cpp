@@ -37,12 +37,9 @@ std::string text(KString* value) { return value && value->UTF8String() ? value->
 // The user's answers, as the init dialog gives them: through the replies of the requests the
 // VNC adapter makes for the server connection.
 void answerVNCCredentials(VLServerConnection* server) {
-    VLSessionAnswer answer;
-    answer.method = RFBSecurityVncAuth;
-    answer.username = KSTR("ann");
-    answer.password = KSTR("secret");
-    answer.save = true;
-    VLRFBRequestAdapter::securityTypeRequest(server, nullptr)->reply()->answer(answer);
+    VLRFBRequestAdapter::securityTypeRequest(server, nullptr)
+        ->reply()
+        ->answer(VLSessionAnswer::credentials(RFBSecurityVncAuth, KSTR("ann"), KSTR("secret"), true));
 }
 
 void answerSessionChoice(VLServerConnection* server, bool ownSession) {
@@ -318,6 +315,30 @@ TEST_F(ServerConnectionBindingTest, TheHandshakeAndCertificateQuestionsArriveThr
     answerVNCCredentials(server);
     answerCertificate(server, true);
     EXPECT_EQ(connection->answers.size(), 3u);
+}
+
+// A question of one protocol connection is answered to that one only: once the server
+// connection made a new one (a reconnect), the old question's reply reaches nobody.
+TEST_F(ServerConnectionBindingTest, AnAnswerGoesOnlyToTheConnectionThatAsked) {
+    VLServerConnection* server = establish("handshake.invalid");
+    KSmartPtr<HandshakeConnection> first =
+        kQueryClass<HandshakeConnection>(static_cast<KObject*>(server->connection()));
+    ASSERT_NE(first, nullptr);
+    KSmartPtr<VLSessionRequest> asked = VLRFBRequestAdapter::securityTypeRequest(server, nullptr);
+    server->drop();
+    server->establish(false, false, false);
+    KSmartPtr<HandshakeConnection> second =
+        kQueryClass<HandshakeConnection>(static_cast<KObject*>(server->connection()));
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first.get(), second.get());
+    asked->reply()->answer(VLSessionAnswer::credentials(RFBSecurityVncAuth, KSTR("ann"), KSTR("secret"), true));
+    EXPECT_TRUE(first->answers.empty());
+    EXPECT_TRUE(second->answers.empty()) << "the new connection never asked";
+    // Its own question is answered.
+    answerVNCCredentials(server);
+    EXPECT_EQ(second->answers, (std::vector<std::string>{"credentials 2 ann 1"}));
+    first = nullptr;
+    second = nullptr;
 }
 
 TEST_F(ServerConnectionBindingTest, AConnectionWithoutTheOptionalInterfacesGetsOnlyTheBaseBindings) {

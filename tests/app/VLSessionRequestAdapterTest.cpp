@@ -71,13 +71,17 @@ public:
     std::vector<std::string> answers;
 };
 
+ProtoConnection* protoOf(VLRemoteConnection* connection) {
+    return kQueryClass<ProtoConnection>(static_cast<KObject*>(connection));
+}
+
 K_CLASS_STATICS(ProtoRequestAdapter);
 
 // The protocol's one adapter: its questions become requests, their replies its own calls.
 class ProtoRequestAdapter : public KInherits<VLSessionRequestAdapter, ProtoRequestAdapter_statics::typeNameVal> {
 public:
     bool bind(VLServerConnection* owner, VLRemoteConnection* connection) override {
-        ProtoConnection* proto = kQueryClass<ProtoConnection>(static_cast<KObject*>(connection));
+        ProtoConnection* proto = protoOf(connection);
         if (!proto)
             return false;
         m_owner = owner;
@@ -99,8 +103,7 @@ public:
         KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(
             m_owner,
             [](VLRemoteConnection* asker, const VLSessionAnswer& answer) {
-                if (ProtoConnection* proto = kQueryClass<ProtoConnection>(static_cast<KObject*>(asker)))
-                    proto->setLogin(answer.username, answer.password, answer.save);
+                protoOf(asker)->setLogin(answer.username, answer.password, answer.save);
             },
             nullptr);
         KSmartPtr<VLSessionRequest> request = kNew<VLSessionRequest>(
@@ -120,13 +123,9 @@ public:
         KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(
             m_owner,
             [](VLRemoteConnection* asker, const VLSessionAnswer& answer) {
-                if (ProtoConnection* proto = kQueryClass<ProtoConnection>(static_cast<KObject*>(asker)))
-                    proto->setServerTrusted(answer.accepted);
+                protoOf(asker)->setServerTrusted(answer.accepted);
             },
-            [](VLRemoteConnection* asker) {
-                if (ProtoConnection* proto = kQueryClass<ProtoConnection>(static_cast<KObject*>(asker)))
-                    proto->setServerTrusted(false);
-            });
+            [](VLRemoteConnection* asker) { protoOf(asker)->setServerTrusted(false); });
         KSmartPtr<VLSessionRequest> request = kNew<VLSessionRequest>(
             VLSessionRequestKind::Certificate, VLRequesterStyle::Certificate, "protoCertificate", reply.get());
         request->setTitle("Certificate", "[qt] Init Dialog - windows title");
