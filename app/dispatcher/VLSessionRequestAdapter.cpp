@@ -64,15 +64,15 @@ KSmartPtr<VLSessionReply> VLSessionRequestAdapter::replyFor(VLServerConnection* 
     };
     VLSessionReply::AnswerHandler answered;
     if (onAnswer)
-        answered = [asker, onAnswer](const VLSessionAnswer& answer) {
+        answered = [asker, handler = std::move(onAnswer)](const VLSessionAnswer& answer) {
             if (VLRemoteConnection* connection = asker())
-                onAnswer(connection, answer);
+                handler(connection, answer);
         };
     VLSessionReply::CancelHandler cancelled;
     if (onCancel)
-        cancelled = [asker, onCancel]() {
+        cancelled = [asker, handler = std::move(onCancel)]() {
             if (VLRemoteConnection* connection = asker())
-                onCancel(connection);
+                handler(connection);
         };
     return kNew<VLSessionReply>(std::move(answered), std::move(cancelled));
 }
