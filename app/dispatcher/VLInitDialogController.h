@@ -48,7 +48,7 @@ public:
     // goes out through the request's reply, by way of the dispatcher.
     void ask(VLSessionRequest* request);
     void sessionSelectFailed();
-    // An RDP server's logon notice, shown while the dialog shows progress.
+    // A server's logon notice (a result code), shown while the dialog shows progress.
     void showLogonNotice(int32_t code);
 
     // The Qt half's answers.
