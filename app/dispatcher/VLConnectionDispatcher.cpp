@@ -20,6 +20,7 @@
 #include "dispatcher/VLSSHRequestAdapter.h"
 #include "dispatcher/VLServerAction.h"
 #include "dispatcher/VLServerConnection.h"
+#include "dispatcher/VLSessionRequestAdapter.h"
 #include "dispatcher/VLVLPRequestAdapter.h"
 #include "entries/RDGServerSettings.h"
 #include "entries/RFBServerSettings.h"
@@ -1087,10 +1088,108 @@ void VLConnectionDispatcher::initDialogReconnect(VLInitDialogController* control
     establishConnection(record, record->flags() | kVLConnectionFlagReconnect);
 }
 
+void VLConnectionDispatcher::initDialogConnect(VLInitDialogController* controller, int32_t securityType,
+                                               KString* username, KString* password, bool storeAuth) {
+    logMessage(kModule, this, kLogDebug,
+               "init dialog: connect, securityType %d, username <REDACTED>, password <REDACTED>, storeAuth %d.",
+               securityType, int(storeAuth));
+    answerDialogAction(controller, kVLInitDialogActionConnect,
+                       VLSessionAnswer::credentials(securityType, username, password, storeAuth));
+}
+
+void VLConnectionDispatcher::initDialogSSHKeyPassphraseReady(VLInitDialogController* controller, KString* passphrase,
+                                                             bool storeAuth) {
+    logMessage(kModule, this, kLogDebug, "init dialog: SSH key passphrase ready");
+    answerDialogAction(controller, kVLInitDialogActionSSHKeyPassphrase,
+                       VLSessionAnswer::credentials(0, nullptr, passphrase, storeAuth));
+}
+
+void VLConnectionDispatcher::initDialogSSHPasswordReady(VLInitDialogController* controller, KString* password,
+                                                        bool storeAuth) {
+    logMessage(kModule, this, kLogDebug, "init dialog: SSH password ready");
+    answerDialogAction(controller, kVLInitDialogActionSSHPassword,
+                       VLSessionAnswer::credentials(0, nullptr, password, storeAuth));
+}
+
+void VLConnectionDispatcher::initDialogSessionSelectGuest(VLInitDialogController* controller) {
+    logMessage(kModule, this, kLogDebug, "init dialog: Session Select: guest.");
+    answerDialogAction(controller, kVLInitDialogActionSessionGuest, VLSessionAnswer());
+}
+
+void VLConnectionDispatcher::initDialogSessionSelectVirtual(VLInitDialogController* controller) {
+    logMessage(kModule, this, kLogDebug, "init dialog: Session Select: virtual.");
+    VLSessionAnswer answer;
+    answer.ownSession = true;
+    answerDialogAction(controller, kVLInitDialogActionSessionVirtual, answer);
+}
+
 void VLConnectionDispatcher::initDialogSessionSelectRetry(VLInitDialogController* controller) {
     logMessage(kModule, this, kLogDebug, "init dialog: Session Select: retry.");
     if (KSmartPtr<VLConnection> record = connectionForInitDialog(controller))
         record->serverConnection()->continueWithInit();
+}
+
+void VLConnectionDispatcher::initDialogRDPAuth(VLInitDialogController* controller, KString* username, KString* password,
+                                               KString* domain, bool storeAuth) {
+    logMessage(kModule, this, kLogDebug,
+               "init dialog: RDP Auth: username <REDACTED>, password <REDACTED>, domain <REDACTED>, storeAuth %d.",
+               int(storeAuth));
+    VLSessionAnswer answer = VLSessionAnswer::credentials(0, username, password, storeAuth);
+    answer.domain = domain;
+    answerDialogAction(controller, kVLInitDialogActionRDPAuth, answer);
+}
+
+void VLConnectionDispatcher::initDialogCertificateAccepted(VLInitDialogController* controller) {
+    logMessage(kModule, this, kLogDebug, "init dialog: RDP Auth: certificate accepted.");
+    VLSessionAnswer answer;
+    answer.accepted = true;
+    answerDialogAction(controller, kVLInitDialogActionCertificateAccepted, answer);
+}
+
+void VLConnectionDispatcher::initDialogRDPGatewayAuth(VLInitDialogController* controller, KString* username,
+                                                      KString* password, KString* domain, bool storeAuth) {
+    logMessage(kModule, this, kLogDebug,
+               "init dialog: RDP GW Auth: username <REDACTED>, password <REDACTED>, domain <REDACTED>, storeAuth %d.",
+               int(storeAuth));
+    VLSessionAnswer answer = VLSessionAnswer::credentials(0, username, password, storeAuth);
+    answer.domain = domain;
+    answerDialogAction(controller, kVLInitDialogActionRDPGatewayAuth, answer);
+}
+
+void VLConnectionDispatcher::initDialogVLPAuthDataReady(VLInitDialogController* controller, int32_t authType,
+                                                        KString* username, KString* password, bool storeAuth) {
+    logMessage(kModule, this, kLogDebug, "init dialog: VLP Auth: data ready.");
+    answerDialogAction(controller, kVLInitDialogActionVLPAuth,
+                       VLSessionAnswer::credentials(authType, username, password, storeAuth));
+}
+
+void VLConnectionDispatcher::initDialogVLPSessionSelected(VLInitDialogController* controller, KString* sessionID) {
+    logMessage(kModule, this, kLogDebug, "init dialog: VLP Auth: session selected.");
+    VLSessionAnswer answer;
+    answer.sessionID = sessionID;
+    answerDialogAction(controller, kVLInitDialogActionVLPSession, answer);
+}
+
+void VLConnectionDispatcher::answerDialogAction(VLInitDialogController* controller, int32_t action,
+                                                const VLSessionAnswer& answer) {
+    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
+    if (!record)
+        return;
+    KSmartPtr<VLSessionRequest> request = controller->pendingRequest();
+    if (request && !request->reply()->isDone() && request->answerAction(answer) != action) {
+        // The dialog asks something else: that question keeps waiting for its own answer.
+        logMessage(kModule, this, kLogDebug, "init dialog: %s does not take action %d.", request->form().c_str(),
+                   action);
+        return;
+    }
+    if (!request || request->reply()->isDone()) {
+        // Nothing the dialog shows asks for this answer: it goes to the protocol connection the
+        // session holds now, as that protocol's own request would have it.
+        const VLInitDialogActionEntry* entry = VLSessionRequestAdapter::dialogAction(action);
+        request = entry && entry->request ? entry->request(record->serverConnection()) : nullptr;
+    }
+    if (request)
+        replyToRequest(record, controller, request, answer);
 }
 
 void VLConnectionDispatcher::initDialogAnswer(VLInitDialogController* controller, VLSessionRequest* request,
@@ -1098,10 +1197,14 @@ void VLConnectionDispatcher::initDialogAnswer(VLInitDialogController* controller
     if (!request)
         return;
     logMessage(kModule, this, kLogDebug, "%s", request->logLine(answer).c_str());
-    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
-    if (!record)
-        return;
+    if (KSmartPtr<VLConnection> record = connectionForInitDialog(controller))
+        replyToRequest(record, controller, request, answer);
+}
+
+void VLConnectionDispatcher::replyToRequest(VLConnection* record, VLInitDialogController* controller,
+                                            VLSessionRequest* request, const VLSessionAnswer& answer) {
     KSmartPtr<VLSessionRequest> held(request);
+    KSmartPtr<VLInitDialogController> heldController(controller);
     // A stored tunnel server or RD Gateway keeps what was typed once the session is live.
     if (answer.save && request->keepsGatewayCredentials())
         record->setFlags(record->flags() | kVLConnectionFlagSaveGatewayCredentials);

@@ -8,12 +8,14 @@
 #include "core/KString.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLSessionRequestAdapter.h"
 #include "entries/RFBServerSettings.h"
 #include "forms/VLKeyStrings.h"
 #include "requesters/VLSessionRequest.h"
 #include "system/KLocalize.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,30 @@ QString qText(KString* text) { return text ? QString::fromUtf8(KString::UTF8Stri
 int32_t intValue(KDictionary* answer, const char* key) {
     KNumber* number = kQueryClass<KNumber>(answer->objectForKey(KSTR(key)));
     return number ? number->intValue() : 0;
+}
+
+// The answer an action's dictionary holds under the keys that action reads (a missing string is
+// null, a missing number 0).
+VLSessionAnswer dialogActionAnswer(KDictionary* dictionary, const std::vector<std::string>& keys) {
+    VLSessionAnswer answer;
+    for (const std::string& key : keys) {
+        KObject* value = dictionary->objectForKey(KSTR(key.c_str()));
+        KString* text = kQueryClass<KString>(value);
+        KNumber* number = kQueryClass<KNumber>(value);
+        if (key == "storeAuth")
+            answer.save = number && number->boolValue();
+        else if (key == "selectedSecurityType" || key == "selectedAuthType")
+            answer.method = number ? number->intValue() : 0;
+        else if (key == "username")
+            answer.username = text;
+        else if (key == "password")
+            answer.password = text;
+        else if (key == "domain")
+            answer.domain = text;
+        else if (key == "sessionID")
+            answer.sessionID = text;
+    }
+    return answer;
 }
 
 }  // namespace
@@ -92,16 +118,13 @@ void VLInitDialogController::dialogAction(KDictionary* answer) {
     KSmartPtr<VLInitDialogController> held(this);
     const int32_t action = intValue(answer, "action");
     logMessage(kModule, this, kLogDebug, "dialog action: %d.", action);
-    switch (action) {
-    case kVLInitDialogActionReconnect:
+    if (action == kVLInitDialogActionReconnect) {
         m_dispatcher->initDialogReconnect(this);
-        break;
-    case kVLInitDialogActionSessionRetry:
-        m_dispatcher->initDialogSessionSelectRetry(this);
-        break;
-    default:
-        break;
+        return;
     }
+    // The other numbers are the protocols' answers; any other number is only logged.
+    if (const VLInitDialogActionEntry* entry = VLSessionRequestAdapter::dialogAction(action))
+        entry->answer(m_dispatcher, this, dialogActionAnswer(answer, entry->keys));
 }
 
 void VLInitDialogController::cancelAction() {
@@ -119,6 +142,16 @@ void VLInitDialogController::closeAction() {
 }
 
 void VLInitDialogController::answerRequest(VLSessionRequest* request, const VLSessionAnswer& answer) {
+    if (!request)
+        return;
     KSmartPtr<VLInitDialogController> held(this);
-    m_dispatcher->initDialogAnswer(this, request, answer);
+    KSmartPtr<VLSessionRequest> heldRequest(request);
+    const int32_t action = request->answerAction(answer);
+    logMessage(kModule, this, kLogDebug, "%s answered, dialog action: %d.", request->form().c_str(), action);
+    if (const VLInitDialogActionEntry* entry = action >= 0 ? VLSessionRequestAdapter::dialogAction(action) : nullptr)
+        entry->answer(m_dispatcher, this, answer);
+    else
+        m_dispatcher->initDialogAnswer(this, request, answer);
 }
+
+VLSessionRequest* VLInitDialogController::pendingRequest() const { return m_dialog ? m_dialog->request() : nullptr; }

@@ -21,11 +21,22 @@ struct VLSessionAnswer;
 
 K_CLASS_STATICS(VLInitDialogController);
 
-// Action numbers of the dialog's answers.
-// Action numbers of the dialog's own answers; the answers to a request go through the request.
+// Action numbers of the dialog's answers (the "action" of an answer dictionary). Each protocol's
+// adapter names the numbers its requests answer, the keys they read and the dispatcher's answer
+// they call (VLSessionRequestAdapter::dialogAction); 0 is the dialog's own.
 enum VLInitDialogAction : int32_t {
     kVLInitDialogActionReconnect = 0,
+    kVLInitDialogActionConnect = 1,
+    kVLInitDialogActionSSHKeyPassphrase = 2,
+    kVLInitDialogActionSSHPassword = 3,
+    kVLInitDialogActionSessionGuest = 5,
+    kVLInitDialogActionSessionVirtual = 6,
     kVLInitDialogActionSessionRetry = 7,
+    kVLInitDialogActionRDPAuth = 8,
+    kVLInitDialogActionCertificateAccepted = 9,
+    kVLInitDialogActionRDPGatewayAuth = 10,
+    kVLInitDialogActionVLPAuth = 11,
+    kVLInitDialogActionVLPSession = 12,
 };
 
 class VLInitDialogController : public KInherits<KObject, VLInitDialogController_statics::typeNameVal> {
@@ -55,8 +66,12 @@ public:
     void dialogAction(KDictionary* answer);
     void cancelAction();
     void closeAction();
-    // The user answered the request the dialog shows.
+    // The user answered the request the dialog shows: its action's named answer of the
+    // dispatcher, or the dispatcher's answer of any request when no action number answers it.
     void answerRequest(VLSessionRequest* request, const VLSessionAnswer& answer);
+
+    // The request the dialog shows, which the dispatcher's answers answer (null when none).
+    VLSessionRequest* pendingRequest() const;
 
     // What the dialog shows now, as a short name ("connecting", "error", "vncPassword" ...).
     std::string formName() const;

@@ -49,6 +49,8 @@ public:
     QDialog* dialog() const { return m_dialog; }
     QWidget* content() const { return m_content; }
     const char* formName() const { return m_form; }
+    // The request the dialog shows (null once it shows something else or closed).
+    VLSessionRequest* request() const { return m_request.get(); }
 
 public Q_SLOTS:
     void dialogRejectAction();

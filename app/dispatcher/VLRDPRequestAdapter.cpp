@@ -5,6 +5,8 @@
 #include "connection/VLRemoteConnection.h"
 #include "core/KData.h"
 #include "core/KString.h"
+#include "dispatcher/VLConnectionDispatcher.h"
+#include "dispatcher/VLInitDialogController.h"
 #include "dispatcher/VLServerConnection.h"
 #include "dispatcher/VLSessionRequestAdapter.h"
 #include "system/KLocalize.h"
@@ -14,12 +16,6 @@
 namespace {
 
 QString rdpRequestText(KString* text) { return text ? QString::fromUtf8(KString::UTF8String(text)) : QString(); }
-
-std::string rdpCredentialsLine(bool gateway, const VLSessionAnswer& answer) {
-    return std::string(gateway ? "init dialog: RDP GW Auth" : "init dialog: RDP Auth") +
-           ": username <REDACTED>, password <REDACTED>, domain <REDACTED>, storeAuth " +
-           std::to_string(int(answer.save)) + ".";
-}
 
 }  // namespace
 
@@ -53,7 +49,7 @@ KSmartPtr<VLSessionRequest> credentialsRequest(VLServerConnection* connection, K
     request->setSaving(VLSessionRequestAdapter::offersSaving(settings), save);
     request->setKeepsGatewayCredentials(gateway);
     request->setFollowUp(VLRequestFollowUp::Authenticating);
-    request->setDescriber([gateway](const VLSessionAnswer& answer) { return rdpCredentialsLine(gateway, answer); });
+    request->setAnswerAction(gateway ? kVLInitDialogActionRDPGatewayAuth : kVLInitDialogActionRDPAuth);
     return request;
 }
 
@@ -85,8 +81,39 @@ KSmartPtr<VLSessionRequest> certificateRequest(VLServerConnection* connection, K
     request->setCertificateTexts(KString::stringWithUTF8String(question.arg(rdpRequestText(host)).toUtf8().constData()),
                                  KString::stringWithUTF8String(certificateHTML(certificate).toUtf8().constData()));
     request->setFollowUp(VLRequestFollowUp::Connecting);
-    request->setDescriber([](const VLSessionAnswer&) { return std::string("init dialog: certificate accepted."); });
+    request->setAnswerActionOf([](const VLSessionAnswer& answer) {
+        return int32_t(answer.accepted ? kVLInitDialogActionCertificateAccepted : -1);
+    });
     return request;
+}
+
+const std::vector<VLInitDialogActionEntry>& dialogActions() {
+    static const std::vector<VLInitDialogActionEntry> actions = {
+        {kVLInitDialogActionRDPAuth,
+         {"storeAuth", "domain", "password", "username"},
+         [](VLConnectionDispatcher* dispatcher, VLInitDialogController* controller, const VLSessionAnswer& answer) {
+             dispatcher->initDialogRDPAuth(controller, answer.username, answer.password, answer.domain, answer.save);
+         },
+         [](VLServerConnection* connection) {
+             return credentialsRequest(connection, nullptr, nullptr, nullptr, false, false);
+         }},
+        {kVLInitDialogActionCertificateAccepted,
+         {},
+         [](VLConnectionDispatcher* dispatcher, VLInitDialogController* controller, const VLSessionAnswer&) {
+             dispatcher->initDialogCertificateAccepted(controller);
+         },
+         [](VLServerConnection* connection) { return certificateRequest(connection, nullptr, nullptr, false); }},
+        {kVLInitDialogActionRDPGatewayAuth,
+         {"storeAuth", "domain", "password", "username"},
+         [](VLConnectionDispatcher* dispatcher, VLInitDialogController* controller, const VLSessionAnswer& answer) {
+             dispatcher->initDialogRDPGatewayAuth(controller, answer.username, answer.password, answer.domain,
+                                                  answer.save);
+         },
+         [](VLServerConnection* connection) {
+             return credentialsRequest(connection, nullptr, nullptr, nullptr, true, false);
+         }},
+    };
+    return actions;
 }
 
 QString certificateHTML(KSSLCertificate* certificate) {

@@ -6,11 +6,15 @@
 #include "core/KObject.h"
 #include "requesters/VLSessionRequest.h"
 
+#include <vector>
+
 #include <QString>
 
 class KSSLCertificate;
 class KString;
 class VLServerConnection;
+
+struct VLInitDialogActionEntry;
 
 namespace VLRDPRequestAdapter {
 
@@ -23,5 +27,8 @@ KSmartPtr<VLSessionRequest> certificateRequest(VLServerConnection* connection, K
                                                KSSLCertificate* certificate, bool changed);
 // The details of an RDP server's certificate, every value HTML-escaped.
 QString certificateHTML(KSSLCertificate* certificate);
+
+// The init dialog's action numbers that answer this protocol's requests (VLSessionRequestAdapter.h).
+const std::vector<VLInitDialogActionEntry>& dialogActions();
 
 }  // namespace VLRDPRequestAdapter

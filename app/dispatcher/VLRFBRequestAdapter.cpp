@@ -5,6 +5,8 @@
 #include "connection/VLRemoteConnection.h"
 #include "core/KDictionary.h"
 #include "core/KString.h"
+#include "dispatcher/VLConnectionDispatcher.h"
+#include "dispatcher/VLInitDialogController.h"
 #include "dispatcher/VLServerConnection.h"
 #include "dispatcher/VLSessionRequestAdapter.h"
 #include "system/KLocalize.h"
@@ -39,10 +41,7 @@ KSmartPtr<VLSessionRequest> securityTypeRequest(VLServerConnection* connection, 
         connection, VLRequesterStyle::VNCMethods, "vncPassword", types, answerCredentials);
     // The form prefills the entry's stored credentials.
     request->setServerSettings(connection ? connection->settings() : nullptr);
-    request->setDescriber([](const VLSessionAnswer& answer) {
-        return "init dialog: connect, securityType " + std::to_string(answer.method) +
-               ", username <REDACTED>, password <REDACTED>, storeAuth " + std::to_string(int(answer.save)) + ".";
-    });
+    request->setAnswerAction(kVLInitDialogActionConnect);
     return request;
 }
 
@@ -53,9 +52,8 @@ KSmartPtr<VLSessionRequest> sessionChoiceRequest(VLServerConnection* connection,
         VLSessionRequestKind::SessionChoice, VLRequesterStyle::ShareOrLogin, "sessionSelect", reply.get());
     request->setTitle("Select session", "[qt] Init Dialog - label");
     request->setSessionChoice(consoleUser, loginUser, wouldAsk, wouldLogin);
-    request->setDescriber([](const VLSessionAnswer& answer) {
-        return std::string(answer.ownSession ? "init dialog: Session Select: virtual."
-                                             : "init dialog: Session Select: guest.");
+    request->setAnswerActionOf([](const VLSessionAnswer& answer) {
+        return int32_t(answer.ownSession ? kVLInitDialogActionSessionVirtual : kVLInitDialogActionSessionGuest);
     });
     return request;
 }
@@ -79,8 +77,46 @@ KSmartPtr<VLSessionRequest> certificateRequest(VLServerConnection* connection, K
     request->setActionText("Accept");
     request->setCertificateTexts(nullptr, rfbRequestString(certificateHTML(fields, rfbRequestText(reason))));
     request->setFollowUp(VLRequestFollowUp::Connecting);
-    request->setDescriber([](const VLSessionAnswer&) { return std::string("init dialog: certificate accepted."); });
+    // Accept is the dialog's certificate answer, whichever protocol asked.
+    request->setAnswerActionOf([](const VLSessionAnswer& answer) {
+        return int32_t(answer.accepted ? kVLInitDialogActionCertificateAccepted : -1);
+    });
     return request;
+}
+
+const std::vector<VLInitDialogActionEntry>& dialogActions() {
+    static const std::vector<VLInitDialogActionEntry> actions = {
+        {kVLInitDialogActionConnect,
+         {"storeAuth", "password", "username", "selectedSecurityType"},
+         [](VLConnectionDispatcher* dispatcher, VLInitDialogController* controller, const VLSessionAnswer& answer) {
+             dispatcher->initDialogConnect(controller, answer.method, answer.username, answer.password, answer.save);
+         },
+         [](VLServerConnection* connection) { return securityTypeRequest(connection, nullptr); }},
+        {kVLInitDialogActionSessionGuest,
+         {},
+         [](VLConnectionDispatcher* dispatcher, VLInitDialogController* controller, const VLSessionAnswer&) {
+             dispatcher->initDialogSessionSelectGuest(controller);
+         },
+         [](VLServerConnection* connection) {
+             return sessionChoiceRequest(connection, nullptr, nullptr, false, false);
+         }},
+        {kVLInitDialogActionSessionVirtual,
+         {},
+         [](VLConnectionDispatcher* dispatcher, VLInitDialogController* controller, const VLSessionAnswer&) {
+             dispatcher->initDialogSessionSelectVirtual(controller);
+         },
+         [](VLServerConnection* connection) {
+             return sessionChoiceRequest(connection, nullptr, nullptr, false, false);
+         }},
+        // A declined request is tried again: no request answers it.
+        {kVLInitDialogActionSessionRetry,
+         {},
+         [](VLConnectionDispatcher* dispatcher, VLInitDialogController* controller, const VLSessionAnswer&) {
+             dispatcher->initDialogSessionSelectRetry(controller);
+         },
+         nullptr},
+    };
+    return actions;
 }
 
 QString certificateHTML(KDictionary* fields, const QString& reason) {

@@ -6,6 +6,8 @@
 #include "core/KObject.h"
 #include "requesters/VLSessionRequest.h"
 
+#include <vector>
+
 #include <QString>
 
 class KArray;
@@ -13,6 +15,8 @@ class KDictionary;
 class KString;
 class VLRemoteConnection;
 class VLServerConnection;
+
+struct VLInitDialogActionEntry;
 
 namespace VLRFBRequestAdapter {
 
@@ -33,5 +37,8 @@ KSmartPtr<VLSessionRequest> certificateRequest(VLServerConnection* connection, K
 // HTML-escaped text of every certificate field: a certificate names itself, so its fields are
 // data, never markup.
 QString certificateHTML(KDictionary* fields, const QString& reason);
+
+// The init dialog's action numbers that answer this protocol's requests (VLSessionRequestAdapter.h).
+const std::vector<VLInitDialogActionEntry>& dialogActions();
 
 }  // namespace VLRFBRequestAdapter

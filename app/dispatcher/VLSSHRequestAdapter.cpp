@@ -1,6 +1,8 @@
 #include "dispatcher/VLSSHRequestAdapter.h"
 
 #include "connection/VLConnectorSSH.h"
+#include "dispatcher/VLConnectionDispatcher.h"
+#include "dispatcher/VLInitDialogController.h"
 #include "dispatcher/VLServerConnection.h"
 #include "dispatcher/VLSessionRequestAdapter.h"
 
@@ -37,10 +39,26 @@ KSmartPtr<VLSessionRequest> secretRequest(VLServerConnection* connection, bool p
     // A stored tunnel server keeps what was typed once the session is live.
     request->setKeepsGatewayCredentials(true);
     request->setFollowUp(VLRequestFollowUp::Authenticating);
-    request->setDescriber([passphrase](const VLSessionAnswer&) {
-        return std::string(passphrase ? "init dialog: SSH key passphrase ready" : "init dialog: SSH password ready");
-    });
+    request->setAnswerAction(passphrase ? kVLInitDialogActionSSHKeyPassphrase : kVLInitDialogActionSSHPassword);
     return request;
+}
+
+const std::vector<VLInitDialogActionEntry>& dialogActions() {
+    static const std::vector<VLInitDialogActionEntry> actions = {
+        {kVLInitDialogActionSSHKeyPassphrase,
+         {"storeAuth", "password"},
+         [](VLConnectionDispatcher* dispatcher, VLInitDialogController* controller, const VLSessionAnswer& answer) {
+             dispatcher->initDialogSSHKeyPassphraseReady(controller, answer.password, answer.save);
+         },
+         [](VLServerConnection* connection) { return secretRequest(connection, true); }},
+        {kVLInitDialogActionSSHPassword,
+         {"storeAuth", "password"},
+         [](VLConnectionDispatcher* dispatcher, VLInitDialogController* controller, const VLSessionAnswer& answer) {
+             dispatcher->initDialogSSHPasswordReady(controller, answer.password, answer.save);
+         },
+         [](VLServerConnection* connection) { return secretRequest(connection, false); }},
+    };
+    return actions;
 }
 
 }  // namespace VLSSHRequestAdapter

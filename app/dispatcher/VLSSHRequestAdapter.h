@@ -6,8 +6,12 @@
 #include "core/KObject.h"
 #include "requesters/VLSessionRequest.h"
 
+#include <vector>
+
 class VLConnectorSSH;
 class VLServerConnection;
+
+struct VLInitDialogActionEntry;
 
 namespace VLSSHRequestAdapter {
 
@@ -15,5 +19,8 @@ namespace VLSSHRequestAdapter {
 void answerSecret(VLConnectorSSH* tunnel, bool passphrase, const VLSessionAnswer& answer);
 
 KSmartPtr<VLSessionRequest> secretRequest(VLServerConnection* connection, bool passphrase);
+
+// The init dialog's action numbers that answer this protocol's requests (VLSessionRequestAdapter.h).
+const std::vector<VLInitDialogActionEntry>& dialogActions();
 
 }  // namespace VLSSHRequestAdapter

@@ -4,7 +4,11 @@
 #include "connection/VLRemoteConnection.h"
 #include "core/KString.h"
 #include "dispatcher/MVLServerConnectionDelegate.h"
+#include "dispatcher/VLRDPRequestAdapter.h"
+#include "dispatcher/VLRFBRequestAdapter.h"
+#include "dispatcher/VLSSHRequestAdapter.h"
 #include "dispatcher/VLServerConnection.h"
+#include "dispatcher/VLVLPRequestAdapter.h"
 #include "entries/RFBServerSettings.h"
 
 #include <algorithm>
@@ -75,6 +79,16 @@ KSmartPtr<VLSessionReply> VLSessionRequestAdapter::replyFor(VLServerConnection* 
                 handler(connection);
         };
     return kNew<VLSessionReply>(std::move(answered), std::move(cancelled));
+}
+
+const VLInitDialogActionEntry* VLSessionRequestAdapter::dialogAction(int32_t action) {
+    for (const std::vector<VLInitDialogActionEntry>* table :
+         {&VLRFBRequestAdapter::dialogActions(), &VLSSHRequestAdapter::dialogActions(),
+          &VLRDPRequestAdapter::dialogActions(), &VLVLPRequestAdapter::dialogActions()})
+        for (const VLInitDialogActionEntry& entry : *table)
+            if (entry.action == action)
+                return &entry;
+    return nullptr;
 }
 
 KSmartPtr<VLSessionRequest> VLSessionRequestAdapter::methodsRequest(VLServerConnection* owner, VLRequesterStyle style,

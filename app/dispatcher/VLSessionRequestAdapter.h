@@ -17,10 +17,23 @@
 
 class KArray;
 class RFBServerSettings;
+class VLConnectionDispatcher;
+class VLInitDialogController;
 class VLRemoteConnection;
 class VLServerConnection;
 
 K_CLASS_STATICS(VLSessionRequestAdapter);
+
+// One action number of the init dialog: the keys its answer dictionary holds, the dispatcher's
+// answer it calls (with the answer read from those keys), and the request that answer goes to
+// when the dialog shows none that it answers (one for the protocol connection the server
+// connection holds now; null when the answer goes to no request).
+struct VLInitDialogActionEntry {
+    int32_t action = -1;
+    std::vector<std::string> keys;
+    std::function<void(VLConnectionDispatcher*, VLInitDialogController*, const VLSessionAnswer&)> answer;
+    std::function<KSmartPtr<VLSessionRequest>(VLServerConnection*)> request;
+};
 
 class VLSessionRequestAdapter : public KInherits<KObject, VLSessionRequestAdapter_statics::typeNameVal> {
 public:
@@ -47,6 +60,9 @@ public:
     // connection holds now, as long as it is the one that asked; afterwards it does nothing.
     static KSmartPtr<VLSessionReply> replyFor(VLServerConnection* owner, AnswerHandler onAnswer,
                                               CancelHandler onCancel);
+
+    // The built-in protocols' entry of an init dialog action number (null for an unknown one).
+    static const VLInitDialogActionEntry* dialogAction(int32_t action);
 
     // A credentials request for the methods a server offers (its style's form): titled
     // "Authentication", answered with Connect, the save switch as the entry and the preferences

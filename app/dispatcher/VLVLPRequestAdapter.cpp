@@ -6,6 +6,8 @@
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "dispatcher/VLConnectionDispatcher.h"
+#include "dispatcher/VLInitDialogController.h"
 #include "dispatcher/VLServerConnection.h"
 #include "dispatcher/VLSessionRequestAdapter.h"
 #include "entries/VLPClientAuthCredentials.h"
@@ -42,7 +44,7 @@ KSmartPtr<VLSessionRequest> authRequest(VLServerConnection* connection, KArray* 
     KSmartPtr<VLSessionRequest> request = VLSessionRequestAdapter::methodsRequest(
         connection, VLRequesterStyle::VUNEMethods, "vunePassword", types, answerAuth);
     request->setRememberKey("server");
-    request->setDescriber([](const VLSessionAnswer&) { return std::string("init dialog: VLP Auth: data ready."); });
+    request->setAnswerAction(kVLInitDialogActionVLPAuth);
     return request;
 }
 
@@ -53,9 +55,27 @@ KSmartPtr<VLSessionRequest> sessionRequest(VLServerConnection* connection, KArra
     request->setTitle("Select session", "[qt] Init Dialog - label");
     request->setItems(sessionListForRequester(sessions));
     request->setFollowUp(VLRequestFollowUp::Connecting);
-    request->setDescriber(
-        [](const VLSessionAnswer&) { return std::string("init dialog: VLP Auth: session selected."); });
+    request->setAnswerAction(kVLInitDialogActionVLPSession);
     return request;
+}
+
+const std::vector<VLInitDialogActionEntry>& dialogActions() {
+    static const std::vector<VLInitDialogActionEntry> actions = {
+        {kVLInitDialogActionVLPAuth,
+         {"storeAuth", "password", "username", "selectedAuthType"},
+         [](VLConnectionDispatcher* dispatcher, VLInitDialogController* controller, const VLSessionAnswer& answer) {
+             dispatcher->initDialogVLPAuthDataReady(controller, answer.method, answer.username, answer.password,
+                                                    answer.save);
+         },
+         [](VLServerConnection* connection) { return authRequest(connection, nullptr); }},
+        {kVLInitDialogActionVLPSession,
+         {"sessionID"},
+         [](VLConnectionDispatcher* dispatcher, VLInitDialogController* controller, const VLSessionAnswer& answer) {
+             dispatcher->initDialogVLPSessionSelected(controller, answer.sessionID);
+         },
+         [](VLServerConnection* connection) { return sessionRequest(connection, nullptr); }},
+    };
+    return actions;
 }
 
 KSmartPtr<KArray> sessionListForRequester(KArray* sessions) {

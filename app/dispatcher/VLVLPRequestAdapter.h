@@ -5,9 +5,13 @@
 #include "core/KObject.h"
 #include "requesters/VLSessionRequest.h"
 
+#include <vector>
+
 class KArray;
 class VLRemoteConnection;
 class VLServerConnection;
+
+struct VLInitDialogActionEntry;
 
 namespace VLVLPRequestAdapter {
 
@@ -24,5 +28,8 @@ KSmartPtr<VLSessionRequest> sessionRequest(VLServerConnection* connection, KArra
 // What the VUNE session requester shows for a server's session list: "name", "sessionID",
 // "isConsole", "isNew", "isRoot" of each dictionary of the list, in order.
 KSmartPtr<KArray> sessionListForRequester(KArray* sessions);
+
+// The init dialog's action numbers that answer this protocol's requests (VLSessionRequestAdapter.h).
+const std::vector<VLInitDialogActionEntry>& dialogActions();
 
 }  // namespace VLVLPRequestAdapter

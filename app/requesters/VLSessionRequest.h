@@ -174,6 +174,14 @@ public:
     using Describer = std::function<std::string(const VLSessionAnswer&)>;
     std::string logLine(const VLSessionAnswer& answer) const { return m_describe ? m_describe(answer) : m_form; }
     void setDescriber(Describer describe) { m_describe = std::move(describe); }
+    // The init dialog's action number that answers this request with the answer (the
+    // dispatcher's named answer of that number), or -1: the request is answered as it stands.
+    using ActionOf = std::function<int32_t(const VLSessionAnswer&)>;
+    int32_t answerAction(const VLSessionAnswer& answer) const { return m_actionOf ? m_actionOf(answer) : -1; }
+    void setAnswerAction(int32_t action) {
+        m_actionOf = [action](const VLSessionAnswer&) { return action; };
+    }
+    void setAnswerActionOf(ActionOf actionOf) { m_actionOf = std::move(actionOf); }
     bool keepsGatewayCredentials() const { return m_keepsGatewayCredentials; }
     void setKeepsGatewayCredentials(bool keeps) { m_keepsGatewayCredentials = keeps; }
     VLRequestFollowUp followUp() const { return m_followUp; }
@@ -202,6 +210,7 @@ private:
     bool m_wouldAsk = false;
     bool m_wouldLogin = false;
     Describer m_describe;
+    ActionOf m_actionOf;
     KSmartPtr<RFBServerSettings> m_serverSettings;
     bool m_keepsGatewayCredentials = false;
     VLRequestFollowUp m_followUp = VLRequestFollowUp::Nothing;
