@@ -304,10 +304,12 @@ void VLQtInitDialog::closeAction() { m_controller->closeAction(); }
 
 void VLQtInitDialog::cancelAction() {
     // Cancel, Escape and the window's close button all cancel what is asked (a certificate is
-    // refused).
+    // refused). A protocol may end the session inside its reply, and the record with it lets the
+    // controller go: it stays for its own cancel, which then finds no record.
+    KSmartPtr<VLInitDialogController> controller(m_controller);
     if (KSmartPtr<VLSessionRequest> request = m_request)
         request->reply()->cancel();
-    m_controller->cancelAction();
+    controller->cancelAction();
 }
 
 void VLQtInitDialog::reconnectAction() {

@@ -19,6 +19,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -262,4 +263,34 @@ TEST_F(InitDialogActionsTest, ANamedAnswerAnswersTheRequestTheDialogShows) {
     EXPECT_EQ(log.find("OFFICE"), std::string::npos) << "no credential reaches the log";
     m_dispatcher->initDialogCancel(controller);
     record = nullptr;
+}
+
+// Cancel answers the request first: a protocol whose refusal ends the session at once (the
+// record, and with it the dialog's controller, goes inside the reply) still has the dialog end
+// cleanly.
+TEST_F(InitDialogActionsTest, ACancelThatEndsTheSessionInsideTheReplyEndsCleanly) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
+    ASSERT_TRUE(record && record->initDialogController());
+    VLInitDialogController* controller = record->initDialogController();
+    int cancels = 0;
+    VLConnectionDispatcher* dispatcher = m_dispatcher.get();
+    KSmartPtr<VLSessionReply> reply = kNew<VLSessionReply>(nullptr, [&cancels, dispatcher, controller] {
+        ++cancels;
+        dispatcher->initDialogCancel(controller);
+    });
+    KSmartPtr<VLSessionRequest> request = kNew<VLSessionRequest>(
+        VLSessionRequestKind::Certificate, VLRequesterStyle::Certificate, "otherCertificate", reply.get());
+    request->setActionText("Accept");
+    request->setCertificateTexts(nullptr, KSTR("<p>details</p>"));
+    controller->showDialog();
+    controller->ask(request);
+    ASSERT_EQ(controller->formName(), "otherCertificate");
+    QPointer<QPushButton> dismiss =
+        controller->qtDialog()->dialog()->findChild<QPushButton*>(QStringLiteral("initDialogDismiss"));
+    ASSERT_TRUE(dismiss);
+    record = nullptr;
+    dismiss->click();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+    settle();
 }
