@@ -1085,6 +1085,15 @@ void VLConnectionDispatcher::initDialogReconnect(VLInitDialogController* control
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
+    VLServerConnection* server = record->serverConnection();
+    if (server && server->state() == kVLServerConnectionAuthenticationFailed) {
+        // What the server refused is not offered again.
+        logMessage(kModule, this, kLogDebug, "reconnecting after auth fail, clearing auth info.");
+        if (KSmartPtr<RFBServerSettings> settings = server->settings()) {
+            settings->ensureCredentialsLoaded();
+            settings->clearAuthInfo();
+        }
+    }
     establishConnection(record, record->flags() | kVLConnectionFlagReconnect);
 }
 
