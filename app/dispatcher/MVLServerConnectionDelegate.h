@@ -11,6 +11,7 @@ class KArray;
 class KObject;
 class KString;
 class VLServerConnection;
+class VLSessionRequest;
 
 K_CLASS_STATICS(MVLServerConnectionDelegate);
 K_CLASS_STATICS(MVLServerConnectionInitDelegate);
@@ -47,7 +48,7 @@ public:
                                       bool wouldLogin) = 0;
     virtual void requestRDPAuth(VLServerConnection* connection, KString* user, KString* password, KString* domain) = 0;
     // The flag says the certificate differs from the one accepted before for the host; the
-    // value is not used. The answer goes back through the server connection's answerCertificate.
+    // value is not used. The answer goes back through the request the dispatcher makes of it.
     virtual void requestRDPCertificateAcceptance(VLServerConnection* connection, KString* host, KObject* certificate,
                                                  bool flag, int32_t value) = 0;
     virtual void requestRDPGatewayAuth(VLServerConnection* connection, KString* user, KString* password,
@@ -61,7 +62,10 @@ public:
     // An RDP server's logon notice, as a result code.
     virtual void rdpLogonNotice(VLServerConnection*, int32_t) {}
     // A VNC server's certificate failed verification: the certificate and the verification's
-    // own reason. The answer goes back through the server connection's answerCertificate.
+    // own reason. The answer goes back through the request the dispatcher makes of it.
     virtual void requestCertificateAcceptance(VLServerConnection* connection, KObject* certificate,
                                               KString* reason) = 0;
+    // Another protocol's question, made by the adapter registered for it: the owner shows it
+    // and answers through its reply. Without an owner that can ask the user, it is cancelled.
+    virtual void requestAnswer(VLServerConnection* connection, VLSessionRequest* request);
 };

@@ -15,19 +15,24 @@
 #include "core/KURL.h"
 #include "dispatcher/VLConnection.h"
 #include "dispatcher/VLInitDialogController.h"
+#include "dispatcher/VLRDPRequestAdapter.h"
+#include "dispatcher/VLRFBRequestAdapter.h"
+#include "dispatcher/VLSSHRequestAdapter.h"
 #include "dispatcher/VLServerAction.h"
 #include "dispatcher/VLServerConnection.h"
+#include "dispatcher/VLSessionRequestAdapter.h"
+#include "dispatcher/VLVLPRequestAdapter.h"
 #include "entries/RDGServerSettings.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/SSHServerSettings.h"
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
-#include "entries/VLPClientAuthCredentials.h"
 #include "entries/VLPSettings.h"
 #include "entries/VLServerInfoConnection.h"
 #include "entries/VLSettingsFromURL.h"
 #include "forms/VLKeyStrings.h"
 #include "net/KProxyInfo.h"
+#include "requesters/VLSessionRequest.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
 #include "serverlist/VLServerStorageNames.h"
@@ -897,7 +902,7 @@ void VLConnectionDispatcher::requestSecurityType(VLServerConnection* connection,
             true);
         return;
     }
-    record->initDialogController()->requestSecurityType(types);
+    record->initDialogController()->ask(VLRFBRequestAdapter::securityTypeRequest(connection, types));
 }
 
 void VLConnectionDispatcher::requestSSHKeyPassphrase(VLServerConnection* connection) {
@@ -905,14 +910,14 @@ void VLConnectionDispatcher::requestSSHKeyPassphrase(VLServerConnection* connect
                static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (record && record->initDialogController())
-        record->initDialogController()->requestSSHPassword(true);
+        record->initDialogController()->ask(VLSSHRequestAdapter::secretRequest(connection, true));
 }
 
 void VLConnectionDispatcher::requestSSHPassword(VLServerConnection* connection) {
     logMessage(kModule, this, kLogDebug, "connection {%p} requests SSH password.", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (record && record->initDialogController())
-        record->initDialogController()->requestSSHPassword(false);
+        record->initDialogController()->ask(VLSSHRequestAdapter::secretRequest(connection, false));
 }
 
 void VLConnectionDispatcher::requestAMTPassword(VLServerConnection* connection) {
@@ -925,7 +930,8 @@ void VLConnectionDispatcher::requestSessionSelect(VLServerConnection* connection
                static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (record && record->initDialogController())
-        record->initDialogController()->requestSessionSelect(consoleUser, nullptr, wouldAsk, wouldLogin);
+        record->initDialogController()->ask(
+            VLRFBRequestAdapter::sessionChoiceRequest(connection, consoleUser, nullptr, wouldAsk, wouldLogin));
 }
 
 void VLConnectionDispatcher::requestRDPAuth(VLServerConnection* connection, KString* user, KString* password,
@@ -935,8 +941,8 @@ void VLConnectionDispatcher::requestRDPAuth(VLServerConnection* connection, KStr
     if (!record || !record->initDialogController())
         return;
     RFBServerSettings* settings = connection->settings();
-    record->initDialogController()->requestRDPAuth(user, password, domain, settings && settings->needStoreAuth(),
-                                                   false);
+    record->initDialogController()->ask(VLRDPRequestAdapter::credentialsRequest(
+        connection, user, password, domain, false, settings && settings->needStoreAuth()));
 }
 
 void VLConnectionDispatcher::requestRDPCertificateAcceptance(VLServerConnection* connection, KString* host,
@@ -944,13 +950,14 @@ void VLConnectionDispatcher::requestRDPCertificateAcceptance(VLServerConnection*
     logMessage(kModule, this, kLogDebug, "connection {%p} requests RDP certificate acceptance.",
                static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    KSmartPtr<VLSessionRequest> request =
+        VLRDPRequestAdapter::certificateRequest(connection, host, kQueryClass<KSSLCertificate>(certificate), flag);
     if (!record || !record->initDialogController()) {
         // Nobody can decide: the session is refused rather than left waiting.
-        connection->answerCertificate(false);
+        request->reply()->cancel();
         return;
     }
-    record->initDialogController()->requestRDPCertificateAcceptance(host, kQueryClass<KSSLCertificate>(certificate),
-                                                                    flag);
+    record->initDialogController()->ask(request);
 }
 
 void VLConnectionDispatcher::requestRDPGatewayAuth(VLServerConnection* connection, KString* user, KString* password,
@@ -960,7 +967,8 @@ void VLConnectionDispatcher::requestRDPGatewayAuth(VLServerConnection* connectio
     if (!record || !record->initDialogController())
         return;
     RFBServerSettings* settings = connection->settings();
-    record->initDialogController()->requestRDPAuth(user, password, domain, settings && settings->needStoreAuth(), true);
+    record->initDialogController()->ask(VLRDPRequestAdapter::credentialsRequest(
+        connection, user, password, domain, true, settings && settings->needStoreAuth()));
 }
 
 void VLConnectionDispatcher::rdpLogonNotice(VLServerConnection* connection, int32_t code) {
@@ -981,7 +989,7 @@ void VLConnectionDispatcher::requestVLPAuth(VLServerConnection* connection, KArr
             localized("No available authentication types", "[VUNE] no avail auth, user is not allowed"), false);
         return;
     }
-    record->initDialogController()->requestVLPAuth(types);
+    record->initDialogController()->ask(VLVLPRequestAdapter::authRequest(connection, types));
 }
 
 void VLConnectionDispatcher::requestVLPSessionSelect(VLServerConnection* connection, KArray* sessions) {
@@ -989,28 +997,7 @@ void VLConnectionDispatcher::requestVLPSessionSelect(VLServerConnection* connect
                static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (record && record->initDialogController())
-        record->initDialogController()->requestVLPSessionSelect(sessions);
-}
-
-void VLConnectionDispatcher::initDialogVLPAuthDataReady(VLInitDialogController* controller, int32_t authType,
-                                                        KString* username, KString* password, bool storeAuth) {
-    logMessage(kModule, this, kLogDebug, "init dialog: VLP Auth: data ready.");
-    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
-    if (!record)
-        return;
-    controller->showAuthenticating();
-    KSmartPtr<VLPClientAuthCredentials> credentials =
-        kNew<VLPClientAuthCredentials>(authType, username, password, nullptr, storeAuth);
-    record->serverConnection()->answerVLPCredentials(credentials.get());
-}
-
-void VLConnectionDispatcher::initDialogVLPSessionSelected(VLInitDialogController* controller, KString* sessionID) {
-    logMessage(kModule, this, kLogDebug, "init dialog: VLP Auth: session selected.");
-    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
-    if (!record)
-        return;
-    controller->showConnecting();
-    record->serverConnection()->answerVLPSession(sessionID);
+        record->initDialogController()->ask(VLVLPRequestAdapter::sessionRequest(connection, sessions));
 }
 
 void VLConnectionDispatcher::authenticationFailed(VLServerConnection* connection, int32_t code, KString* reason) {
@@ -1054,7 +1041,21 @@ void VLConnectionDispatcher::requestCertificateAcceptance(VLServerConnection* co
         if (KSmartPtr<KString> fingerprint = x509->fingerprint())
             fields->setObjectForKey(fingerprint, KSTR("fingerprint"));
     }
-    record->initDialogController()->requestCertificateAcceptance(fields, reason);
+    record->initDialogController()->ask(VLRFBRequestAdapter::certificateRequest(connection, fields, reason));
+}
+
+void VLConnectionDispatcher::requestAnswer(VLServerConnection* connection, VLSessionRequest* request) {
+    logMessage(kModule, this, kLogDebug, "connection {%p} requests %s.", static_cast<void*>(connection),
+               request ? request->form().c_str() : "(null)");
+    if (!request)
+        return;
+    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
+    if (!record || !record->initDialogController()) {
+        // Nobody can answer: the question is cancelled rather than left waiting.
+        request->reply()->cancel();
+        return;
+    }
+    record->initDialogController()->ask(request);
 }
 
 // ---- The init dialog's answers.
@@ -1084,6 +1085,15 @@ void VLConnectionDispatcher::initDialogReconnect(VLInitDialogController* control
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
+    VLServerConnection* server = record->serverConnection();
+    if (server && server->state() == kVLServerConnectionAuthenticationFailed) {
+        // What the server refused is not offered again.
+        logMessage(kModule, this, kLogDebug, "reconnecting after auth fail, clearing auth info.");
+        if (KSmartPtr<RFBServerSettings> settings = server->settings()) {
+            settings->ensureCredentialsLoaded();
+            settings->clearAuthInfo();
+        }
+    }
     establishConnection(record, record->flags() | kVLConnectionFlagReconnect);
 }
 
@@ -1092,19 +1102,34 @@ void VLConnectionDispatcher::initDialogConnect(VLInitDialogController* controlle
     logMessage(kModule, this, kLogDebug,
                "init dialog: connect, securityType %d, username <REDACTED>, password <REDACTED>, storeAuth %d.",
                securityType, int(storeAuth));
-    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
-    if (!record)
-        return;
-    controller->showAuthenticating();
-    // The protocol keeps the credentials in the entry only when the user asked to remember them.
-    record->serverConnection()->answerCredentials(securityType, username, password, storeAuth);
+    answerDialogAction(controller, kVLInitDialogActionConnect,
+                       VLSessionAnswer::credentials(securityType, username, password, storeAuth));
 }
 
-void VLConnectionDispatcher::initDialogSessionSelect(VLInitDialogController* controller, bool virtualSession) {
-    logMessage(kModule, this, kLogDebug,
-               virtualSession ? "init dialog: Session Select: virtual." : "init dialog: Session Select: guest.");
-    if (KSmartPtr<VLConnection> record = connectionForInitDialog(controller))
-        record->serverConnection()->answerSessionSelect(virtualSession);
+void VLConnectionDispatcher::initDialogSSHKeyPassphraseReady(VLInitDialogController* controller, KString* passphrase,
+                                                             bool storeAuth) {
+    logMessage(kModule, this, kLogDebug, "init dialog: SSH key passphrase ready");
+    answerDialogAction(controller, kVLInitDialogActionSSHKeyPassphrase,
+                       VLSessionAnswer::credentials(0, nullptr, passphrase, storeAuth));
+}
+
+void VLConnectionDispatcher::initDialogSSHPasswordReady(VLInitDialogController* controller, KString* password,
+                                                        bool storeAuth) {
+    logMessage(kModule, this, kLogDebug, "init dialog: SSH password ready");
+    answerDialogAction(controller, kVLInitDialogActionSSHPassword,
+                       VLSessionAnswer::credentials(0, nullptr, password, storeAuth));
+}
+
+void VLConnectionDispatcher::initDialogSessionSelectGuest(VLInitDialogController* controller) {
+    logMessage(kModule, this, kLogDebug, "init dialog: Session Select: guest.");
+    answerDialogAction(controller, kVLInitDialogActionSessionGuest, VLSessionAnswer());
+}
+
+void VLConnectionDispatcher::initDialogSessionSelectVirtual(VLInitDialogController* controller) {
+    logMessage(kModule, this, kLogDebug, "init dialog: Session Select: virtual.");
+    VLSessionAnswer answer;
+    answer.ownSession = true;
+    answerDialogAction(controller, kVLInitDialogActionSessionVirtual, answer);
 }
 
 void VLConnectionDispatcher::initDialogSessionSelectRetry(VLInitDialogController* controller) {
@@ -1113,25 +1138,21 @@ void VLConnectionDispatcher::initDialogSessionSelectRetry(VLInitDialogController
         record->serverConnection()->continueWithInit();
 }
 
-void VLConnectionDispatcher::initDialogCertificateAccepted(VLInitDialogController* controller) {
-    logMessage(kModule, this, kLogDebug, "init dialog: certificate accepted.");
-    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
-    if (!record)
-        return;
-    record->serverConnection()->answerCertificate(true);
-    controller->showConnecting();
-}
-
 void VLConnectionDispatcher::initDialogRDPAuth(VLInitDialogController* controller, KString* username, KString* password,
                                                KString* domain, bool storeAuth) {
     logMessage(kModule, this, kLogDebug,
                "init dialog: RDP Auth: username <REDACTED>, password <REDACTED>, domain <REDACTED>, storeAuth %d.",
                int(storeAuth));
-    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
-    if (!record)
-        return;
-    controller->showAuthenticating();
-    record->serverConnection()->answerRDPCredentials(username, password, domain, storeAuth);
+    VLSessionAnswer answer = VLSessionAnswer::credentials(0, username, password, storeAuth);
+    answer.domain = domain;
+    answerDialogAction(controller, kVLInitDialogActionRDPAuth, answer);
+}
+
+void VLConnectionDispatcher::initDialogCertificateAccepted(VLInitDialogController* controller) {
+    logMessage(kModule, this, kLogDebug, "init dialog: RDP Auth: certificate accepted.");
+    VLSessionAnswer answer;
+    answer.accepted = true;
+    answerDialogAction(controller, kVLInitDialogActionCertificateAccepted, answer);
 }
 
 void VLConnectionDispatcher::initDialogRDPGatewayAuth(VLInitDialogController* controller, KString* username,
@@ -1139,47 +1160,72 @@ void VLConnectionDispatcher::initDialogRDPGatewayAuth(VLInitDialogController* co
     logMessage(kModule, this, kLogDebug,
                "init dialog: RDP GW Auth: username <REDACTED>, password <REDACTED>, domain <REDACTED>, storeAuth %d.",
                int(storeAuth));
-    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
-    if (!record)
-        return;
-    if (storeAuth)
-        record->setFlags(record->flags() | kVLConnectionFlagSaveGatewayCredentials);
-    controller->showAuthenticating();
-    record->serverConnection()->answerRDPGatewayCredentials(username, password, domain);
+    VLSessionAnswer answer = VLSessionAnswer::credentials(0, username, password, storeAuth);
+    answer.domain = domain;
+    answerDialogAction(controller, kVLInitDialogActionRDPGatewayAuth, answer);
 }
 
-void VLConnectionDispatcher::initDialogSSHPasswordReady(VLInitDialogController* controller, KString* password,
-                                                        bool storeAuth) {
-    logMessage(kModule, this, kLogDebug, "init dialog: SSH password ready");
-    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
-    if (!record)
-        return;
-    // A stored tunnel server keeps what was typed once the session is live.
-    if (storeAuth)
-        record->setFlags(record->flags() | kVLConnectionFlagSaveGatewayCredentials);
-    controller->showAuthenticating();
-    record->serverConnection()->answerSSHPassword(password, storeAuth);
+void VLConnectionDispatcher::initDialogVLPAuthDataReady(VLInitDialogController* controller, int32_t authType,
+                                                        KString* username, KString* password, bool storeAuth) {
+    logMessage(kModule, this, kLogDebug, "init dialog: VLP Auth: data ready.");
+    answerDialogAction(controller, kVLInitDialogActionVLPAuth,
+                       VLSessionAnswer::credentials(authType, username, password, storeAuth));
 }
 
-void VLConnectionDispatcher::initDialogSSHKeyPassphraseReady(VLInitDialogController* controller, KString* passphrase,
-                                                             bool storeAuth) {
-    logMessage(kModule, this, kLogDebug, "init dialog: SSH key passphrase ready");
-    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
-    if (!record)
-        return;
-    // A stored tunnel server keeps what was typed once the session is live.
-    if (storeAuth)
-        record->setFlags(record->flags() | kVLConnectionFlagSaveGatewayCredentials);
-    controller->showAuthenticating();
-    record->serverConnection()->answerSSHPassphrase(passphrase, storeAuth);
+void VLConnectionDispatcher::initDialogVLPSessionSelected(VLInitDialogController* controller, KString* sessionID) {
+    logMessage(kModule, this, kLogDebug, "init dialog: VLP Auth: session selected.");
+    VLSessionAnswer answer;
+    answer.sessionID = sessionID;
+    answerDialogAction(controller, kVLInitDialogActionVLPSession, answer);
 }
 
-void VLConnectionDispatcher::initDialogCertificateRefused(VLInitDialogController* controller) {
-    logMessage(kModule, this, kLogDebug, "init dialog: certificate refused.");
+void VLConnectionDispatcher::answerDialogAction(VLInitDialogController* controller, int32_t action,
+                                                const VLSessionAnswer& answer) {
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
-    record->serverConnection()->answerCertificate(false);
+    KSmartPtr<VLSessionRequest> request = controller->pendingRequest();
+    if (request && !request->reply()->isDone() && request->answerAction(answer) != action) {
+        // The dialog asks something else: that question keeps waiting for its own answer.
+        logMessage(kModule, this, kLogDebug, "init dialog: %s does not take action %d.", request->form().c_str(),
+                   action);
+        return;
+    }
+    if (!request || request->reply()->isDone()) {
+        // Nothing the dialog shows asks for this answer: it goes to the protocol connection the
+        // session holds now, as that protocol's own request would have it.
+        const VLInitDialogActionEntry* entry = VLSessionRequestAdapter::dialogAction(action);
+        request = entry && entry->request ? entry->request(record->serverConnection()) : nullptr;
+    }
+    if (request)
+        replyToRequest(record, controller, request, answer);
+}
+
+void VLConnectionDispatcher::initDialogAnswer(VLInitDialogController* controller, VLSessionRequest* request,
+                                              const VLSessionAnswer& answer) {
+    if (!request)
+        return;
+    logMessage(kModule, this, kLogDebug, "%s", request->logLine(answer).c_str());
+    if (KSmartPtr<VLConnection> record = connectionForInitDialog(controller))
+        replyToRequest(record, controller, request, answer);
+}
+
+void VLConnectionDispatcher::replyToRequest(VLConnection* record, VLInitDialogController* controller,
+                                            VLSessionRequest* request, const VLSessionAnswer& answer) {
+    KSmartPtr<VLSessionRequest> held(request);
+    KSmartPtr<VLInitDialogController> heldController(controller);
+    // A stored tunnel server or RD Gateway keeps what was typed once the session is live.
+    if (answer.save && request->keepsGatewayCredentials())
+        record->setFlags(record->flags() | kVLConnectionFlagSaveGatewayCredentials);
+    const bool certificate = request->kind() == VLSessionRequestKind::Certificate;
+    if (request->followUp() == VLRequestFollowUp::Authenticating)
+        controller->showAuthenticating();
+    else if (request->followUp() == VLRequestFollowUp::Connecting && !certificate)
+        controller->showConnecting();
+    request->reply()->answer(answer);
+    // An accepted certificate shows the connecting state once the decision went out.
+    if (request->followUp() == VLRequestFollowUp::Connecting && certificate)
+        controller->showConnecting();
 }
 
 // ---- Server actions.

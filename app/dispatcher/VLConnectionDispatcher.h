@@ -22,6 +22,8 @@ class VLConnection;
 class VLGSConnection;
 class VLInitDialogController;
 class VLServerList;
+class VLSessionRequest;
+struct VLSessionAnswer;
 class VLWebAPISwitch;
 
 K_CLASS_STATICS(VLConnectionDispatcher);
@@ -124,6 +126,13 @@ public:
     void modifierChanged(KString* modifier, bool pressed);
     KSmartPtr<VLConnection> connectionForServerConnection(VLServerConnection* connection);
     KSmartPtr<VLConnection> connectionForInitDialog(VLInitDialogController* controller);
+    // A named answer of the action: to the request the dialog shows when it is the one the
+    // action answers, else to the action's request for the protocol connection now.
+    void answerDialogAction(VLInitDialogController* controller, int32_t action, const VLSessionAnswer& answer);
+    // The answer goes out through the request's reply: the save-gateway flag, then what the
+    // dialog shows next.
+    void replyToRequest(VLConnection* record, VLInitDialogController* controller, VLSessionRequest* request,
+                        const VLSessionAnswer& answer);
     void setFocusedConnection(VLConnection* record);
     VLConnection* focusedConnection() const { return m_focusedConnection; }
     KMutableArray* connections() const { return m_connections; }
@@ -161,33 +170,43 @@ public:
     void msrdpDialogVisibilityChanged(VLServerConnection* connection, bool visible) override;
     void rdpLogonNotice(VLServerConnection* connection, int32_t code) override;
     void requestCertificateAcceptance(VLServerConnection* connection, KObject* certificate, KString* reason) override;
+    void requestAnswer(VLServerConnection* connection, VLSessionRequest* request) override;
 
     // ---- The init dialog's answers.
-    void initDialogClose(VLInitDialogController* controller);
-    void initDialogCancel(VLInitDialogController* controller);
-    void initDialogReconnect(VLInitDialogController* controller);
-    void initDialogConnect(VLInitDialogController* controller, int32_t securityType, KString* username,
-                           KString* password, bool storeAuth);
-    void initDialogSessionSelect(VLInitDialogController* controller, bool virtualSession);
-    void initDialogSessionSelectRetry(VLInitDialogController* controller);
-    void initDialogCertificateAccepted(VLInitDialogController* controller);
+    virtual void initDialogClose(VLInitDialogController* controller);
+    virtual void initDialogCancel(VLInitDialogController* controller);
+    virtual void initDialogReconnect(VLInitDialogController* controller);
+    // The named answers of the init dialog's actions (VLInitDialogAction): each logs its line and
+    // answers the request the dialog shows through its reply (one made for the server
+    // connection's protocol connection now when the dialog shows none that it answers).
+    virtual void initDialogConnect(VLInitDialogController* controller, int32_t securityType, KString* username,
+                                   KString* password, bool storeAuth);
+    // The SSH tunnel's private key's pass phrase, or its password.
+    virtual void initDialogSSHKeyPassphraseReady(VLInitDialogController* controller, KString* passphrase,
+                                                 bool storeAuth);
+    virtual void initDialogSSHPasswordReady(VLInitDialogController* controller, KString* password, bool storeAuth);
+    // Share the screen, or a session of one's own.
+    virtual void initDialogSessionSelectGuest(VLInitDialogController* controller);
+    virtual void initDialogSessionSelectVirtual(VLInitDialogController* controller);
+    virtual void initDialogSessionSelectRetry(VLInitDialogController* controller);
+    virtual void initDialogRDPAuth(VLInitDialogController* controller, KString* username, KString* password,
+                                   KString* domain, bool storeAuth);
+    virtual void initDialogCertificateAccepted(VLInitDialogController* controller);
+    virtual void initDialogRDPGatewayAuth(VLInitDialogController* controller, KString* username, KString* password,
+                                          KString* domain, bool storeAuth);
+    // A VUNE session's authentication type with its credentials, and its remote session.
+    virtual void initDialogVLPAuthDataReady(VLInitDialogController* controller, int32_t authType, KString* username,
+                                            KString* password, bool storeAuth);
+    virtual void initDialogVLPSessionSelected(VLInitDialogController* controller, KString* sessionID);
+    // The user answered a request that no action number answers (another protocol's): the
+    // request's log line, then the answer goes out through its reply.
+    virtual void initDialogAnswer(VLInitDialogController* controller, VLSessionRequest* request,
+                                  const VLSessionAnswer& answer);
     // The RD Gateway the user asked to remember, stored once the session is live.
     void saveGatewayCredentials(VLServerConnection* connection);
     // The server certificates the session accepted (in its own copy of the entry) go into the
     // record's copy and into the list's stored entry, which is saved.
     void keepAcceptedCertificates(VLServerConnection* connection);
-    void initDialogRDPAuth(VLInitDialogController* controller, KString* username, KString* password, KString* domain,
-                           bool storeAuth);
-    void initDialogRDPGatewayAuth(VLInitDialogController* controller, KString* username, KString* password,
-                                  KString* domain, bool storeAuth);
-    // A VUNE session's authentication type with its credentials, and its remote session.
-    void initDialogVLPAuthDataReady(VLInitDialogController* controller, int32_t authType, KString* username,
-                                    KString* password, bool storeAuth);
-    void initDialogVLPSessionSelected(VLInitDialogController* controller, KString* sessionID);
-    void initDialogCertificateRefused(VLInitDialogController* controller);
-    // The SSH tunnel's password, or its private key's pass phrase.
-    void initDialogSSHPasswordReady(VLInitDialogController* controller, KString* password, bool storeAuth);
-    void initDialogSSHKeyPassphraseReady(VLInitDialogController* controller, KString* passphrase, bool storeAuth);
 
     // The last alert shown, as "title: text" (for the log and the tests).
     const std::string& lastAlert() const { return m_lastAlert; }

@@ -8,11 +8,14 @@
 #include "core/KString.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLSessionRequestAdapter.h"
 #include "entries/RFBServerSettings.h"
 #include "forms/VLKeyStrings.h"
+#include "requesters/VLSessionRequest.h"
 #include "system/KLocalize.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,13 +28,28 @@ int32_t intValue(KDictionary* answer, const char* key) {
     return number ? number->intValue() : 0;
 }
 
-bool boolValue(KDictionary* answer, const char* key) {
-    KNumber* number = kQueryClass<KNumber>(answer->objectForKey(KSTR(key)));
-    return number && number->boolValue();
-}
-
-KString* stringValue(KDictionary* answer, const char* key) {
-    return kQueryClass<KString>(answer->objectForKey(KSTR(key)));
+// The answer an action's dictionary holds under the keys that action reads (a missing string is
+// null, a missing number 0).
+VLSessionAnswer dialogActionAnswer(KDictionary* dictionary, const std::vector<std::string>& keys) {
+    VLSessionAnswer answer;
+    for (const std::string& key : keys) {
+        KObject* value = dictionary->objectForKey(KSTR(key.c_str()));
+        KString* text = kQueryClass<KString>(value);
+        KNumber* number = kQueryClass<KNumber>(value);
+        if (key == "storeAuth")
+            answer.save = number && number->boolValue();
+        else if (key == "selectedSecurityType" || key == "selectedAuthType")
+            answer.method = number ? number->intValue() : 0;
+        else if (key == "username")
+            answer.username = text;
+        else if (key == "password")
+            answer.password = text;
+        else if (key == "domain")
+            answer.domain = text;
+        else if (key == "sessionID")
+            answer.sessionID = text;
+    }
+    return answer;
 }
 
 }  // namespace
@@ -79,78 +97,12 @@ void VLInitDialogController::showAuthError(int32_t code, KString* text) {
     m_dialog->showAuthError(qText(VLKeyStrings::localizedErrorMessage(code, text)));
 }
 
-void VLInitDialogController::requestSecurityType(KArray* types) { m_dialog->requestSecurityType(types); }
-
-void VLInitDialogController::requestSessionSelect(KString* consoleUser, KString* userLoggingIn, bool wouldAsk,
-                                                  bool wouldLogin) {
-    m_dialog->requestSessionSelect(consoleUser, userLoggingIn, wouldAsk, wouldLogin);
+void VLInitDialogController::ask(VLSessionRequest* request) {
+    if (request)
+        m_dialog->ask(request);
 }
 
 void VLInitDialogController::sessionSelectFailed() { m_dialog->showDeclined(); }
-
-void VLInitDialogController::requestCertificateAcceptance(KDictionary* fields, KString* reason) {
-    m_dialog->requestCertificateAcceptance(fields, qText(reason));
-}
-
-void VLInitDialogController::requestRDPAuth(KString* user, KString* password, KString* domain, bool save,
-                                            bool gateway) {
-    m_dialog->requestRDPAuth(user, password, domain, gateway, save);
-}
-
-void VLInitDialogController::requestRDPCertificateAcceptance(KString* host, KSSLCertificate* certificate,
-                                                             bool changed) {
-    m_dialog->requestRDPCertificateAcceptance(host, certificate, changed);
-}
-
-void VLInitDialogController::requestSSHPassword(bool passphrase) { m_dialog->requestSSHPassword(passphrase); }
-
-void VLInitDialogController::requestVLPAuth(KArray* types) { m_dialog->requestVLPAuth(types); }
-
-void VLInitDialogController::requestVLPSessionSelect(KArray* sessions) {
-    KSmartPtr<KArray> list = sessionListForRequester(sessions);
-    m_dialog->requestVLPSessionSelect(list.get());
-}
-
-KSmartPtr<KArray> VLInitDialogController::sessionListForRequester(KArray* sessions) {
-    KSmartPtr<KMutableArray> list = KMutableArray::array();
-    for (uint64_t i = 0; sessions && i < sessions->count(); ++i) {
-        KDictionary* session = kQueryClass<KDictionary>(sessions->objectPointerAtIndex(i));
-        if (!session)
-            continue;
-        KSmartPtr<KString> domain = session->stringForKey(KSTR("domain"));
-        KSmartPtr<KString> username = session->stringForKey(KSTR("username"));
-        KSmartPtr<KString> longUsername = session->stringForKey(KSTR("longUsername"));
-        KSmartPtr<KString> sessionID = session->stringForKey(KSTR("sessionID"));
-        const bool isConsole = boolValue(session, "isConsole");
-        const bool isRoot = boolValue(session, "isRoot");
-        const bool isNew = KString::stringsEqual(sessionID, KSTR("__newSession__"));
-        std::string name;
-        if (isNew) {
-            KSmartPtr<KString> text = klocalize("Create new session", nullptr);
-            name = text && text->UTF8String() ? text->UTF8String() : "";
-        } else {
-            const bool longName = longUsername && !KString::stringsEqual(longUsername, username);
-            if (longName)
-                name += std::string(longUsername->UTF8String()) + " (";
-            if (username) {
-                if (domain)
-                    name += std::string(domain->UTF8String()) + "\\";
-                name += username->UTF8String();
-            }
-            if (longName)
-                name += ")";
-        }
-        KSmartPtr<KMutableDictionary> item = KMutableDictionary::dictionary();
-        item->setObjectForKey(KString::stringWithUTF8String(name.c_str()), KSTR("name"));
-        if (sessionID)
-            item->setObjectForKey(sessionID, KSTR("sessionID"));
-        item->setObjectForKey(KNumber::numberWithBool(isConsole), KSTR("isConsole"));
-        item->setObjectForKey(KNumber::numberWithBool(isNew), KSTR("isNew"));
-        item->setObjectForKey(KNumber::numberWithBool(isRoot), KSTR("isRoot"));
-        list->addObject(item);
-    }
-    return list;
-}
 
 void VLInitDialogController::showLogonNotice(int32_t code) {
     if (m_dialog->formName() == std::string("progress"))
@@ -166,52 +118,13 @@ void VLInitDialogController::dialogAction(KDictionary* answer) {
     KSmartPtr<VLInitDialogController> held(this);
     const int32_t action = intValue(answer, "action");
     logMessage(kModule, this, kLogDebug, "dialog action: %d.", action);
-    switch (action) {
-    case kVLInitDialogActionReconnect:
+    if (action == kVLInitDialogActionReconnect) {
         m_dispatcher->initDialogReconnect(this);
-        break;
-    case kVLInitDialogActionVNCCredentials:
-        m_dispatcher->initDialogConnect(this, intValue(answer, "selectedSecurityType"), stringValue(answer, "username"),
-                                        stringValue(answer, "password"), boolValue(answer, "storeAuth"));
-        break;
-    case kVLInitDialogActionSessionGuest:
-        m_dispatcher->initDialogSessionSelect(this, false);
-        break;
-    case kVLInitDialogActionSessionVirtual:
-        m_dispatcher->initDialogSessionSelect(this, true);
-        break;
-    case kVLInitDialogActionSessionRetry:
-        m_dispatcher->initDialogSessionSelectRetry(this);
-        break;
-    case kVLInitDialogActionCertificateAccepted:
-        m_dispatcher->initDialogCertificateAccepted(this);
-        break;
-    case kVLInitDialogActionRDPCredentials:
-        m_dispatcher->initDialogRDPAuth(this, stringValue(answer, "username"), stringValue(answer, "password"),
-                                        stringValue(answer, "domain"), boolValue(answer, "storeAuth"));
-        break;
-    case kVLInitDialogActionSSHPassword:
-        m_dispatcher->initDialogSSHPasswordReady(this, stringValue(answer, "password"), boolValue(answer, "storeAuth"));
-        break;
-    case kVLInitDialogActionSSHPassphrase:
-        m_dispatcher->initDialogSSHKeyPassphraseReady(this, stringValue(answer, "password"),
-                                                      boolValue(answer, "storeAuth"));
-        break;
-    case kVLInitDialogActionGatewayCredentials:
-        m_dispatcher->initDialogRDPGatewayAuth(this, stringValue(answer, "username"), stringValue(answer, "password"),
-                                               stringValue(answer, "domain"), boolValue(answer, "storeAuth"));
-        break;
-    case kVLInitDialogActionVUNECredentials:
-        m_dispatcher->initDialogVLPAuthDataReady(this, intValue(answer, "selectedAuthType"),
-                                                 stringValue(answer, "username"), stringValue(answer, "password"),
-                                                 boolValue(answer, "storeAuth"));
-        break;
-    case kVLInitDialogActionVUNESession:
-        m_dispatcher->initDialogVLPSessionSelected(this, stringValue(answer, "sessionID"));
-        break;
-    default:
-        break;
+        return;
     }
+    // The other numbers are the protocols' answers; any other number is only logged.
+    if (const VLInitDialogActionEntry* entry = VLSessionRequestAdapter::dialogAction(action))
+        entry->answer(m_dispatcher, this, dialogActionAnswer(answer, entry->keys));
 }
 
 void VLInitDialogController::cancelAction() {
@@ -228,7 +141,17 @@ void VLInitDialogController::closeAction() {
     m_dispatcher->initDialogClose(this);
 }
 
-void VLInitDialogController::certificateRefused() {
+void VLInitDialogController::answerRequest(VLSessionRequest* request, const VLSessionAnswer& answer) {
+    if (!request)
+        return;
     KSmartPtr<VLInitDialogController> held(this);
-    m_dispatcher->initDialogCertificateRefused(this);
+    KSmartPtr<VLSessionRequest> heldRequest(request);
+    const int32_t action = request->answerAction(answer);
+    logMessage(kModule, this, kLogDebug, "%s answered, dialog action: %d.", request->form().c_str(), action);
+    if (const VLInitDialogActionEntry* entry = action >= 0 ? VLSessionRequestAdapter::dialogAction(action) : nullptr)
+        entry->answer(m_dispatcher, this, answer);
+    else
+        m_dispatcher->initDialogAnswer(this, request, answer);
 }
+
+VLSessionRequest* VLInitDialogController::pendingRequest() const { return m_dialog ? m_dialog->request() : nullptr; }

@@ -12,28 +12,31 @@
 
 class KArray;
 class KDictionary;
-class KSSLCertificate;
 class KString;
 class RFBServerSettings;
 class VLConnectionDispatcher;
 class VLQtInitDialog;
+class VLSessionRequest;
+struct VLSessionAnswer;
 
 K_CLASS_STATICS(VLInitDialogController);
 
-// Action numbers of the dialog's answers.
+// Action numbers of the dialog's answers (the "action" of an answer dictionary). Each protocol's
+// adapter names the numbers its requests answer, the keys they read and the dispatcher's answer
+// they call (VLSessionRequestAdapter::dialogAction); 0 is the dialog's own.
 enum VLInitDialogAction : int32_t {
     kVLInitDialogActionReconnect = 0,
-    kVLInitDialogActionVNCCredentials = 1,
-    kVLInitDialogActionSSHPassphrase = 2,
+    kVLInitDialogActionConnect = 1,
+    kVLInitDialogActionSSHKeyPassphrase = 2,
     kVLInitDialogActionSSHPassword = 3,
     kVLInitDialogActionSessionGuest = 5,
     kVLInitDialogActionSessionVirtual = 6,
     kVLInitDialogActionSessionRetry = 7,
-    kVLInitDialogActionRDPCredentials = 8,
+    kVLInitDialogActionRDPAuth = 8,
     kVLInitDialogActionCertificateAccepted = 9,
-    kVLInitDialogActionGatewayCredentials = 10,
-    kVLInitDialogActionVUNECredentials = 11,
-    kVLInitDialogActionVUNESession = 12,
+    kVLInitDialogActionRDPGatewayAuth = 10,
+    kVLInitDialogActionVLPAuth = 11,
+    kVLInitDialogActionVLPSession = 12,
 };
 
 class VLInitDialogController : public KInherits<KObject, VLInitDialogController_statics::typeNameVal> {
@@ -52,36 +55,23 @@ public:
     void setProgress(int32_t percent);
     void showError(KString* text, bool allowReconnect);
     void showAuthError(int32_t code, KString* text);
-    // The VNC password requester for the offered security types.
-    void requestSecurityType(KArray* types);
-    void requestSessionSelect(KString* consoleUser, KString* loginUser, bool wouldAsk, bool wouldLogin);
+    // Shows what the session asks (credentials, a certificate, a session choice): the answer
+    // goes out through the request's reply, by way of the dispatcher.
+    void ask(VLSessionRequest* request);
     void sessionSelectFailed();
-    // A certificate that failed verification: its fields and the verification's reason.
-    void requestCertificateAcceptance(KDictionary* fields, KString* reason);
-    // RDP credentials of the server, or of its RD Gateway: the values known so far (each may be
-    // null) and the save switch's first state.
-    void requestRDPAuth(KString* user, KString* password, KString* domain, bool save, bool gateway);
-    // An RDP server's certificate that could not be verified, or that differs from the one
-    // accepted before for the host.
-    void requestRDPCertificateAcceptance(KString* host, KSSLCertificate* certificate, bool changed);
-    // The VUNE password requester for the offered authentication types.
-    void requestVLPAuth(KArray* types);
-    // The VUNE session requester for a server's sessions (dictionaries with "sessionID").
-    void requestVLPSessionSelect(KArray* sessions);
-    // What the VUNE session requester shows for a server's session list: "name", "sessionID",
-    // "isConsole", "isNew", "isRoot" of each dictionary of the list, in order.
-    static KSmartPtr<KArray> sessionListForRequester(KArray* sessions);
-    // The SSH tunnel server's password, or the pass phrase of its private key.
-    void requestSSHPassword(bool passphrase);
-    // An RDP server's logon notice, shown while the dialog shows progress.
+    // A server's logon notice (a result code), shown while the dialog shows progress.
     void showLogonNotice(int32_t code);
 
     // The Qt half's answers.
     void dialogAction(KDictionary* answer);
     void cancelAction();
     void closeAction();
-    // The certificate was refused.
-    void certificateRefused();
+    // The user answered the request the dialog shows: its action's named answer of the
+    // dispatcher, or the dispatcher's answer of any request when no action number answers it.
+    void answerRequest(VLSessionRequest* request, const VLSessionAnswer& answer);
+
+    // The request the dialog shows, which the dispatcher's answers answer (null when none).
+    VLSessionRequest* pendingRequest() const;
 
     // What the dialog shows now, as a short name ("connecting", "error", "vncPassword" ...).
     std::string formName() const;

@@ -16,9 +16,11 @@
 #include "core/KSelector.h"
 #include "core/KString.h"
 #include "dispatcher/MVLMultiViewerConnectionDelegate.h"
+#include "dispatcher/VLRFBRequestAdapter.h"
+#include "dispatcher/VLSSHRequestAdapter.h"
+#include "dispatcher/VLVLPRequestAdapter.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/RFBSettings.h"
-#include "entries/VLPClientAuthCredentials.h"
 #include "entries/VLPSettings.h"
 #include "imaging/KBitmap.h"
 #include "serverlist/VLServerList.h"
@@ -108,7 +110,6 @@ void VLMultiViewerConnection::establish() {
     if (m_connection)
         m_connection->cancel();
     m_connection = nullptr;
-    m_vncConnection = nullptr;
     m_sshConnector = nullptr;
     // A tunnel server the entry names but that is not stored: the tile does not go to the
     // target directly, around the tunnel.
@@ -161,8 +162,7 @@ void VLMultiViewerConnection::registerObservers() {
     connection->sizeObservers.addObserver(
         mainThreadHandler<VLRemoteConnection*, int64_t, int64_t>(this, &VLMultiViewerConnection::sizeChanged));
 
-    m_vncConnection = kQueryClass<MVLRemoteConnectionRFB>(m_connection);
-    if (MVLRemoteConnectionRFB* vnc = m_vncConnection) {
+    if (MVLRemoteConnectionRFB* vnc = kQueryClass<MVLRemoteConnectionRFB>(m_connection)) {
         vnc->authRequestObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*, KArray*>(this, &VLMultiViewerConnection::securityTypeRequested));
         vnc->waitingForAcceptanceObservers().addObserver(
@@ -263,15 +263,16 @@ void VLMultiViewerConnection::moveMouseToWakeScreensaver() {
 void VLMultiViewerConnection::continueWithSecurity(int32_t securityType, KString* username, KString* password,
                                                    bool store) {
     logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with security.", static_cast<void*>(this));
-    if (m_vncConnection)
-        m_vncConnection->setCredentials(securityType, username, password, store);
+    VLRFBRequestAdapter::answerCredentials(m_connection,
+                                           VLSessionAnswer::credentials(securityType, username, password, store));
 }
 
 void VLMultiViewerConnection::continueWithSessionSelect(bool virtualSession) {
     logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with session select, virtual: %d.",
                static_cast<void*>(this), int(virtualSession));
-    if (m_vncConnection)
-        m_vncConnection->selectSession(virtualSession);
+    VLSessionAnswer answer;
+    answer.ownSession = virtualSession;
+    VLRFBRequestAdapter::answerSessionChoice(m_connection, answer);
 }
 
 KSmartPtr<VLConnectorSSH> VLMultiViewerConnection::sshConnector() {
@@ -281,30 +282,25 @@ KSmartPtr<VLConnectorSSH> VLMultiViewerConnection::sshConnector() {
 
 void VLMultiViewerConnection::continueWithSSHKeyPassphrase(KString* passphrase, bool store) {
     logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with SSH key passphrase.", static_cast<void*>(this));
-    if (KSmartPtr<VLConnectorSSH> ssh = sshConnector())
-        ssh->setPassphrase(passphrase, store);
+    VLSSHRequestAdapter::answerSecret(sshConnector(), true,
+                                      VLSessionAnswer::credentials(0, nullptr, passphrase, store));
 }
 
 void VLMultiViewerConnection::continueWithSSHPassword(KString* password, bool store) {
     logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with SSH password.", static_cast<void*>(this));
-    if (KSmartPtr<VLConnectorSSH> ssh = sshConnector())
-        ssh->setPassword(password, store);
+    VLSSHRequestAdapter::answerSecret(sshConnector(), false, VLSessionAnswer::credentials(0, nullptr, password, store));
 }
 
 void VLMultiViewerConnection::continueWithVLPAuth(int32_t authType, KString* username, KString* password, bool store) {
     logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with VLP auth.", static_cast<void*>(this));
-    MVLRemoteConnectionVLP* vlp = m_connection ? kQueryClass<MVLRemoteConnectionVLP>(m_connection) : nullptr;
-    if (!vlp)
-        return;
-    KSmartPtr<VLPClientAuthCredentials> credentials =
-        kNew<VLPClientAuthCredentials>(authType, username, password, nullptr, store);
-    vlp->setAuthCredentials(credentials.get());
+    VLVLPRequestAdapter::answerAuth(m_connection, VLSessionAnswer::credentials(authType, username, password, store));
 }
 
 void VLMultiViewerConnection::continueWithVLPSessionSelect(KObject* session) {
     logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with VLP session select.", static_cast<void*>(this));
-    if (MVLRemoteConnectionVLP* vlp = m_connection ? kQueryClass<MVLRemoteConnectionVLP>(m_connection) : nullptr)
-        vlp->selectSession(kQueryClass<KString>(session));
+    VLSessionAnswer answer;
+    answer.sessionID = kQueryClass<KString>(session);
+    VLVLPRequestAdapter::answerSession(m_connection, answer);
 }
 
 // ---- Events.

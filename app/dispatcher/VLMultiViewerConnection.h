@@ -20,7 +20,6 @@ class KArray;
 class KBitmap;
 class KString;
 class MVLMultiViewerConnectionDelegate;
-class MVLRemoteConnectionRFB;
 class MVLPRenderer;
 class RFBServerSettings;
 class VLConnectorSSH;
@@ -104,8 +103,6 @@ private:
     MVLMultiViewerConnectionDelegate* m_delegate;
     KSmartPtr<RFBServerSettings> m_settings;
     KSmartPtr<VLRemoteConnection> m_connection;
-    // The connection's VNC handshake questions, or null.
-    KSmartPtr<MVLRemoteConnectionRFB> m_vncConnection;
     // The connection's SSH tunnel stage, or null.
     KSmartPtr<VLConnectorSSH> m_sshConnector;
     KSmartPtr<MVLPRenderer> m_renderer;

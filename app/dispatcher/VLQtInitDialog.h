@@ -11,10 +11,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
+#include <string>
 
-class KArray;
-class KDictionary;
-class KSSLCertificate;
 class KString;
 class QDialog;
 class QLabel;
@@ -24,12 +23,9 @@ class QVBoxLayout;
 class QWidget;
 class RFBServerSettings;
 class VLInitDialogController;
-class VLPasswordRequester;
-class VLRDPPasswordRequester;
-class VLSSHPasswordRequester;
-class VLSessionSelectRequester;
-class VLVLPPasswordRequester;
-class VLVLPSessionSelectRequester;
+class VLRequestForm;
+class VLSessionRequest;
+struct VLSessionAnswer;
 
 class VLQtInitDialog : public QObject {
     Q_OBJECT
@@ -47,59 +43,33 @@ public:
     void showError(const QString& text, bool allowReconnect);
     void showAuthError(const QString& text);
     void showDeclined();
-    void requestSecurityType(KArray* types);
-    // The user logging in may be null; would-login picks the login hint without that user.
-    void requestSessionSelect(KString* consoleUser, KString* userLoggingIn, bool wouldAsk, bool wouldLogin);
-    void requestCertificateAcceptance(KDictionary* fields, const QString& reason);
-    // The RDP requester for the server or its RD Gateway. The password the connection knows is
-    // never put into the form: what the form can show is only what the user typed.
-    void requestRDPAuth(KString* user, KString* password, KString* domain, bool gateway, bool save);
-    // The VUNE requester for the offered authentication types.
-    void requestVLPAuth(KArray* types);
-    // The VUNE session requester; `sessions` is the requester's list (sessionListForRequester).
-    void requestVLPSessionSelect(KArray* sessions);
-    // The SSH requester: the tunnel server's password, or the pass phrase of its private key.
-    void requestSSHPassword(bool passphrase);
-    // An RDP server's certificate: unknown (cannot be verified) or changed since it was accepted.
-    void requestRDPCertificateAcceptance(KString* host, KSSLCertificate* certificate, bool changed);
+    // The form for what the session asks; its answer goes to the controller with the request.
+    void ask(VLSessionRequest* request);
 
     QDialog* dialog() const { return m_dialog; }
     QWidget* content() const { return m_content; }
     const char* formName() const { return m_form; }
-
-    // HTML-escaped text of every certificate field: a certificate names itself, so its fields
-    // are data, never markup.
-    static QString certificateHTML(KDictionary* fields, const QString& reason);
-    // The details of an RDP server's certificate, every value HTML-escaped.
-    static QString rdpCertificateHTML(KSSLCertificate* certificate);
+    // The request the dialog shows (null once it shows something else or closed).
+    VLSessionRequest* request() const { return m_request.get(); }
 
 public Q_SLOTS:
     void dialogRejectAction();
     void closeAction();
     void cancelAction();
     void reconnectAction();
-    void securityDataReadyAction();
-    void certificateAcceptedAction();
-    void rdpAuthDataReadyAction();
-    void sshKeyPassphraseReadyAction();
-    void sshPasswordReadyAction();
-    void rdpCertificateAcceptedAction();
     void validateConnectButton(bool isValid);
-    void sessionSelectGuestAction();
-    void sessionSelectVirtualAction();
     void sessionSelectRetryAction();
-    void vlpDataReadyAction();
-    void vlpSessionSelected(KString* sessionID);
+    // The answer button of a request's form.
+    void requestAnswerAction();
 
 private:
     void prepareButtons();
     void installContent(QWidget* widget);
     void setTitle(const char* text, const char* comment);
-    void askQuestion(const char* form, const char* actionText, void (VLQtInitDialog::*action)(), const char* title,
-                     const char* titleComment);
+    void askQuestion(VLSessionRequest* request);
     void answer(int32_t action);
-    // The SSH requester's secret and save switch, with the action number.
-    void sshAnswer(int32_t action);
+    // Hands the answer with its request to the controller, once.
+    void answerRequest(const VLSessionAnswer& answer);
 
     VLInitDialogController* const m_controller;
     KSmartPtr<RFBServerSettings> m_settings;
@@ -110,18 +80,17 @@ private:
     QWidget* m_statusArea = nullptr;
     QWidget* m_content = nullptr;
     QProgressBar* m_progressBar = nullptr;
-    VLPasswordRequester* m_requester = nullptr;
-    QPointer<VLSessionSelectRequester> m_sessionRequester;
-    QPointer<VLRDPPasswordRequester> m_rdpRequester;
-    QPointer<VLSSHPasswordRequester> m_sshRequester;
-    QPointer<VLVLPPasswordRequester> m_vlpRequester;
-    QPointer<VLVLPSessionSelectRequester> m_vlpSessionRequester;
-    // The user names last confirmed in the RDP requester, for the server and for its gateway.
-    KSmartPtr<KString> m_rememberedUsername;
-    KSmartPtr<KString> m_rememberedGatewayUsername;
+    // The request the dialog shows and its form; null once it was answered or replaced.
+    KSmartPtr<VLSessionRequest> m_request;
+    QPointer<VLRequestForm> m_requestForm;
+    // The user names last confirmed in a form, by the request's remember key (the server's, its
+    // gateway's).
+    std::map<std::string, KSmartPtr<KString>> m_rememberedUsernames;
     QPushButton* m_actionButton = nullptr;
     QPushButton* m_dismissButton = nullptr;
     // 0: closing the window does nothing; 1: it means Close; 2: it means Cancel.
     int32_t m_closeMode = 0;
     const char* m_form = "none";
+    // The name of the asked request's form, which m_form points to.
+    std::string m_askedForm;
 };

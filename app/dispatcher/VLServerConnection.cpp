@@ -26,6 +26,7 @@
 #include "core/KNumber.h"
 #include "core/KSelector.h"
 #include "core/KString.h"
+#include "dispatcher/VLSessionRequestAdapter.h"
 #include "entries/RDGServerSettings.h"
 #include "entries/RDPSettings.h"
 #include "entries/RFBServerSettings.h"
@@ -293,6 +294,7 @@ void VLServerConnection::bindSSHCallbacks() {
 }
 
 void VLServerConnection::bindConnectionCallbacks() {
+    ++m_connectionSerial;
     bindSSHCallbacks();
     VLRemoteConnection* connection = m_connection;
     connection->errorObservers.addObserver(
@@ -312,8 +314,7 @@ void VLServerConnection::bindConnectionCallbacks() {
         mainThreadHandler<VLRemoteConnection*, KBitmap*, int64_t, int64_t, double>(this,
                                                                                    &VLServerConnection::onCursorImage));
 
-    m_rfb = kQueryClass<MVLRemoteConnectionRFB>(m_connection);
-    if (MVLRemoteConnectionRFB* rfb = m_rfb) {
+    if (MVLRemoteConnectionRFB* rfb = kQueryClass<MVLRemoteConnectionRFB>(m_connection)) {
         rfb->authRequestObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*, KArray*>(this, &VLServerConnection::onSecurityTypeRequest));
         rfb->sessionSelectObservers().addObserver(mainThreadHandler<VLRemoteConnection*, KString*, bool, bool>(
@@ -321,8 +322,7 @@ void VLServerConnection::bindConnectionCallbacks() {
         rfb->sessionSelectFailedObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*>(this, &VLServerConnection::onSessionSelectFailed));
     }
-    m_certificates = kQueryClass<MVLCertificateAcceptance>(m_connection);
-    if (MVLCertificateAcceptance* certificates = m_certificates)
+    if (MVLCertificateAcceptance* certificates = kQueryClass<MVLCertificateAcceptance>(m_connection))
         certificates->certificateObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*, KSSLCertificate*, KString*>(
                 this, &VLServerConnection::onCertificateRequest));
@@ -331,11 +331,12 @@ void VLServerConnection::bindConnectionCallbacks() {
             mainThreadHandler<VLRemoteConnection*, KString*, KBitmap*>(this, &VLServerConnection::onAppleUserInfo));
     bindRDPCallbacks();
     bindClipboardCallbacks();
+    // Another protocol's questions come through the adapter registered for it.
+    m_requestAdapters = VLSessionRequestAdapter::bindAll(this, m_connection);
 }
 
 void VLServerConnection::bindRDPCallbacks() {
-    m_rdp = kQueryClass<MVLRemoteConnectionRDP>(m_connection);
-    if (MVLRemoteConnectionRDP* rdp = m_rdp) {
+    if (MVLRemoteConnectionRDP* rdp = kQueryClass<MVLRemoteConnectionRDP>(m_connection)) {
         rdp->credentialsRequestObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*, KString*, KString*, KString*>(
                 this, &VLServerConnection::onRDPAuthRequest));
@@ -348,8 +349,7 @@ void VLServerConnection::bindRDPCallbacks() {
         rdp->logonNoticeObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*, int32_t>(this, &VLServerConnection::onRDPLogonNotice));
     }
-    m_vlp = kQueryClass<MVLRemoteConnectionVLP>(m_connection);
-    if (MVLRemoteConnectionVLP* vlp = m_vlp) {
+    if (MVLRemoteConnectionVLP* vlp = kQueryClass<MVLRemoteConnectionVLP>(m_connection)) {
         vlp->authTypeRequestObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*, KArray*>(this, &VLServerConnection::onVLPAuthRequest));
         vlp->sessionSelectRequestObservers().addObserver(
@@ -404,11 +404,9 @@ void VLServerConnection::drop() {
     KSmartPtr<VLRemoteConnection> connection = m_connection;
     m_connection = nullptr;
     m_sshConnector = nullptr;
-    m_rfb = nullptr;
-    m_certificates = nullptr;
-    m_rdp = nullptr;
-    m_vlp = nullptr;
-    m_rdpCertificatePending = false;
+    for (const KSmartPtr<VLSessionRequestAdapter>& adapter : m_requestAdapters)
+        adapter->unbind();
+    m_requestAdapters.clear();
     m_clipboard = nullptr;
     m_clipboardObject = nullptr;
     m_recordingControl = nullptr;
@@ -634,57 +632,6 @@ void VLServerConnection::changeCapsLockState(bool down, bool active, bool willSe
 }
 
 // ---- Answers.
-
-void VLServerConnection::answerCredentials(int32_t securityType, KString* username, KString* password, bool save) {
-    if (m_rfb)
-        m_rfb->setCredentials(securityType, username, password, save);
-}
-
-void VLServerConnection::answerSessionSelect(bool virtualSession) {
-    if (m_rfb)
-        m_rfb->selectSession(virtualSession);
-}
-
-void VLServerConnection::answerCertificate(bool accept) {
-    if (m_rdpCertificatePending) {
-        m_rdpCertificatePending = false;
-        if (m_rdp)
-            m_rdp->setCertificateAccepted(accept);
-        return;
-    }
-    if (m_certificates)
-        m_certificates->setCertificateDecision(accept);
-}
-
-void VLServerConnection::answerRDPCredentials(KString* username, KString* password, KString* domain, bool save) {
-    if (m_rdp)
-        m_rdp->setCredentials(username, password, domain, save);
-}
-
-void VLServerConnection::answerVLPCredentials(VLPClientAuthCredentials* credentials) {
-    if (m_vlp && credentials)
-        m_vlp->setAuthCredentials(credentials);
-}
-
-void VLServerConnection::answerVLPSession(KString* sessionID) {
-    if (m_vlp)
-        m_vlp->selectSession(sessionID);
-}
-
-void VLServerConnection::answerRDPGatewayCredentials(KString* username, KString* password, KString* domain) {
-    if (m_rdp)
-        m_rdp->setGatewayCredentials(username, password, domain);
-}
-
-void VLServerConnection::answerSSHPassword(KString* password, bool save) {
-    if (m_sshConnector)
-        m_sshConnector->setPassword(password, save);
-}
-
-void VLServerConnection::answerSSHPassphrase(KString* passphrase, bool save) {
-    if (m_sshConnector)
-        m_sshConnector->setPassphrase(passphrase, save);
-}
 
 void VLServerConnection::continueWithInit() {
     if (m_connection)
@@ -946,7 +893,6 @@ void VLServerConnection::onRDPCertificateRequest(VLRemoteConnection* source, KSt
     if (!isCurrent(source))
         return;
     logMessage(kModule, this, kLogDebug, "CALLBACK: request RDP certificate acceptance, changed %d.", int(changed));
-    m_rdpCertificatePending = true;
     if (m_initDelegate)
         m_initDelegate->requestRDPCertificateAcceptance(this, host, certificate, changed, 0);
 }

@@ -14,19 +14,15 @@
 #include "dispatcher/MVLServerConnectionDelegate.h"
 
 #include <cstdint>
+#include <vector>
 
 class KArray;
 class KBitmap;
 class KMutableArray;
-class MVLCertificateAcceptance;
 class MVLClipboardOperations;
 class MVLPlaybackControl;
 class MVLRecordingControl;
-class MVLRemoteConnectionRDP;
 class MVLFXController;
-class MVLRemoteConnectionVLP;
-class VLPClientAuthCredentials;
-class MVLRemoteConnectionRFB;
 class VLClipboard;
 class VLDisplayManager;
 class KNotification;
@@ -38,6 +34,7 @@ class SSHServerSettings;
 class VLConnectorSSH;
 class VLRemoteConnection;
 class VLRemoteConnectionInitArgs;
+class VLSessionRequestAdapter;
 class VLViewerWithActions;
 
 K_CLASS_STATICS(VLServerConnection);
@@ -169,21 +166,8 @@ public:
     // The path with the extension appended unless it already ends in exactly ".extension".
     static KSmartPtr<KString> pathWithExtension(KString* path, const char* extension);
 
-    // ---- Answers of the user, handed on to the protocol connection.
-    void answerCredentials(int32_t securityType, KString* username, KString* password, bool save);
-    void answerSessionSelect(bool virtualSession);
-    // The certificate decision goes to whichever interface asked last (VNC or RDP).
-    void answerCertificate(bool accept);
-    void answerRDPCredentials(KString* username, KString* password, KString* domain, bool save);
-    // A VUNE session's answers: how to authenticate, and which remote session to join (null:
-    // the server's default).
-    void answerVLPCredentials(VLPClientAuthCredentials* credentials);
-    void answerVLPSession(KString* sessionID);
-    void answerRDPGatewayCredentials(KString* username, KString* password, KString* domain);
-    // The SSH tunnel server's password or the pass phrase of its private key (null: none, which
-    // ends the tunnel set-up); kept with the tunnel server entry only when save is set.
-    void answerSSHPassword(KString* password, bool save);
-    void answerSSHPassphrase(KString* passphrase, bool save);
+    // ---- The user's answers reach the protocol connection through the replies of the requests
+    // its adapters make (VLSessionRequestAdapter.h); a retry of a declined session goes here.
     void continueWithInit();
 
     int32_t state() const { return m_state; }
@@ -196,6 +180,12 @@ public:
     int32_t keyboardMode() const { return m_keyboardMode; }
     RFBServerSettings* settings() const { return m_settings; }
     VLRemoteConnection* connection() const { return m_connection; }
+    // Counts the protocol connections this server connection made: a reply checks that the
+    // connection it answers is still the one that asked.
+    uint64_t connectionSerial() const { return m_connectionSerial; }
+    // The SSH tunnel stage of the protocol connection's connector, null without a tunnel.
+    VLConnectorSSH* sshConnector() const { return m_sshConnector.get(); }
+    MVLServerConnectionInitDelegate* initDelegate() const { return m_initDelegate; }
     // The RD Gateway the last establish found for the entry, or null.
     RDGServerSettings* rdGateway() const { return m_rdGateway.get(); }
     // The RD Gateway is a copy of a stored one (not the entry's own).
@@ -303,16 +293,11 @@ private:
     KSmartPtr<VLConnectorSSH> m_sshConnector;
     KSmartPtr<RDGServerSettings> m_rdGateway;
     bool m_rdGatewayIsStored = false;
-    // The protocol connection's VNC handshake questions and certificate question, null where
-    // it has none.
-    KSmartPtr<MVLRemoteConnectionRFB> m_rfb;
-    KSmartPtr<MVLCertificateAcceptance> m_certificates;
-    KSmartPtr<MVLRemoteConnectionRDP> m_rdp;
-    KSmartPtr<MVLRemoteConnectionVLP> m_vlp;
+    uint64_t m_connectionSerial = 0;
+    // The registered request adapters that bound the protocol connection's questions.
+    std::vector<KSmartPtr<VLSessionRequestAdapter>> m_requestAdapters;
     // The file manager of a live file-transfer connection, once its file client is ready.
     KSmartPtr<MVLFXController> m_fileManager;
-    // The last certificate question came from the RDP interface.
-    bool m_rdpCertificatePending = false;
     KSmartPtr<KObject> m_connectionInfo;
     KSmartPtr<VLViewerWithActions> m_viewer;
     // The local monitors, asked for on the first display configuration request.

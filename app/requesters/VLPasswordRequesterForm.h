@@ -73,6 +73,8 @@ public:
     bool useTheseCredentials() const;
     // Makes every control inert once the answer is given.
     void disableControls();
+    // The checked method; the first offered without radio buttons, 0 when none is offered.
+    int32_t selectedType() const;
 
 Q_SIGNALS:
     // The rows changed (another method was chosen).
@@ -90,9 +92,6 @@ protected:
     // "kRequesterShowSaveCredentialsSwitch", "kRequesterSaveCredentialsSwitchState",
     // "kRequesterShowUseThisCredentialsSwitch", "kRequesterUseThisCredentialsSwitchState".
     void buildForm(KDictionary* input);
-    // The checked method; the first offered without radio buttons, 0 when none is offered.
-    int32_t selectedType() const;
-
     virtual QString titleOfType(int32_t type) const = 0;
     virtual bool needsUsername(int32_t type) const = 0;
     virtual bool needsPassword(int32_t type) const = 0;

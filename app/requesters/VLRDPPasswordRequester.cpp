@@ -29,6 +29,7 @@ VLRDPPasswordRequester::VLRDPPasswordRequester(KDictionary* input, QWidget* pare
     m_isGateway = flag(input, "kRequesterRDPIsGateway");
     const bool showSave = flag(input, "kRequesterShowSaveCredentialsSwitch");
     const bool saveState = flag(input, "kRequesterSaveCredentialsSwitchState");
+    const bool hideDomain = flag(input, "kRequesterHideDomain");
 
     QFormLayout* layout = new QFormLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -45,7 +46,7 @@ VLRDPPasswordRequester::VLRDPPasswordRequester(KDictionary* input, QWidget* pare
     m_domain->setText(qText(domain));
     QLineEdit* focused = m_username;
     for (QLineEdit* field : {m_username, m_password, m_domain})
-        if (field->text().isEmpty()) {
+        if (field->text().isEmpty() && !(hideDomain && field == m_domain)) {
             focused = field;
             break;
         }
@@ -60,11 +61,14 @@ VLRDPPasswordRequester::VLRDPPasswordRequester(KDictionary* input, QWidget* pare
                            "requesterSave", saveState);
     layout->addRow(klocalizeQString("Username:", "[qt] RDP Password Requester - label"), m_username);
     layout->addRow(klocalizeQString("Password:", "[qt] RDP Password Requester - label"), m_password);
-    layout->addRow(klocalizeQString("Domain:", "[qt] RDP Password Requester - label"), m_domain);
+    if (hideDomain)
+        m_domain->hide();
+    else
+        layout->addRow(klocalizeQString("Domain:", "[qt] RDP Password Requester - label"), m_domain);
     layout->addRow(QString(), m_showPassword);
     if (m_save)
         layout->addRow(QString(), m_save);
-    setTabChain({m_username, m_password, m_domain, m_showPassword, m_save});
+    setTabChain({m_username, m_password, hideDomain ? nullptr : m_domain, m_showPassword, m_save});
 }
 
 VLRDPPasswordRequester::~VLRDPPasswordRequester() { logMessage(kModule, nullptr, kLogDebug, "dtor."); }

@@ -1,7 +1,7 @@
 // The RDP credential form of the init dialog: username, password and domain of an RDP server,
 // or of the RD Gateway in front of it (the host passes "kRequesterRDPIsGateway" and reads it
-// back), a show-password switch and, when the host and the policy allow it, a save switch.
-// Built once; valid while the username is not empty.
+// back; "kRequesterHideDomain" leaves the domain row out), a show-password switch and, when the host and the policy
+// allow it, a save switch. Built once; valid while the username is not empty.
 #pragma once
 
 #include "core/KObject.h"

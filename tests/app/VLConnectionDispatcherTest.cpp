@@ -7,6 +7,7 @@
 #include "core/KArray.h"
 #include "core/KNumber.h"
 #include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLRFBRequestAdapter.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -386,7 +387,7 @@ TEST(InitDialogCertificate, EveryFieldIsShownAsTextNotMarkup) {
     fields->setObjectForKey(KSTR("<img src=x onerror=alert(1)>"), KSTR("subject"));
     fields->setObjectForKey(KSTR("Evil & <b>Co</b>"), KSTR("issuer"));
     fields->setObjectForKey(KSTR("AB:CD"), KSTR("fingerprint"));
-    const QString html = VLQtInitDialog::certificateHTML(fields, QStringLiteral("self-signed <certificate>"));
+    const QString html = VLRFBRequestAdapter::certificateHTML(fields, QStringLiteral("self-signed <certificate>"));
     EXPECT_FALSE(html.contains(QStringLiteral("<img"))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("<b>Co"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;img src=x onerror=alert(1)&gt;"))) << html.toStdString();

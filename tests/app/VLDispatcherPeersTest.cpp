@@ -144,6 +144,8 @@ TEST_F(DispatcherPeersTest, APasswordIsAskedForAskedAgainWhenWrongAndCancelEndsC
               std::string::npos);
     EXPECT_EQ(text.find("wrong-one"), std::string::npos);
     EXPECT_EQ(text.find(dispatcherPeers().value("VNC_PASSWORD")), std::string::npos);
+    // The reconnect after the refused password clears what was refused.
+    EXPECT_NE(text.find("reconnecting after auth fail, clearing auth info."), std::string::npos);
     // Outputs cannot be taken out again: the next test gets a fresh shared logger.
     KLogger::release();
 }

@@ -12,6 +12,7 @@
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLVLPRequestAdapter.h"
 #include "entries/VLPSettings.h"
 #include "requesters/VLSessionSelectRequesters.h"
 
@@ -87,7 +88,7 @@ TEST(VLInitDialogController, TheVUNESessionListNamesEachSessionByItsUser) {
     for (const Row& row : rows)
         list->addObject(row.session);
     list->addObject(KSTR("not a dictionary"));
-    KSmartPtr<KArray> shown = VLInitDialogController::sessionListForRequester(list);
+    KSmartPtr<KArray> shown = VLVLPRequestAdapter::sessionListForRequester(list);
     ASSERT_EQ(shown->count(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
@@ -99,7 +100,7 @@ TEST(VLInitDialogController, TheVUNESessionListNamesEachSessionByItsUser) {
         EXPECT_EQ(flagOf(item, "isConsole"), flagOf(rows[i].session, "isConsole"));
         EXPECT_EQ(flagOf(item, "isRoot"), flagOf(rows[i].session, "isRoot"));
     }
-    EXPECT_EQ(VLInitDialogController::sessionListForRequester(nullptr)->count(), 0u);
+    EXPECT_EQ(VLVLPRequestAdapter::sessionListForRequester(nullptr)->count(), 0u);
 }
 
 TEST_F(DispatcherVUNETest, OfferedTypesThatCannotBeUsedAreAnErrorWithoutReconnect) {

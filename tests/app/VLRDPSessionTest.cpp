@@ -19,6 +19,7 @@
 #include "core/KNumber.h"
 #include "core/KResult.h"
 #include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLRDPRequestAdapter.h"
 #include "entries/RDGServerSettings.h"
 #include "entries/RDPSettings.h"
 #include "entries/RFBServerSettings.h"
@@ -456,7 +457,7 @@ TEST_F(RDPSessionTest, OnlyAcceptAcceptsACertificateCancelAndClosingRefuseIt) {
     }
     // A certificate that names itself as its issuer is called self-signed.
     KSmartPtr<TestCertificate> selfSigned = kNew<TestCertificate>("desk", "desk", 10);
-    const QString html = VLQtInitDialog::rdpCertificateHTML(selfSigned);
+    const QString html = VLRDPRequestAdapter::certificateHTML(selfSigned);
     EXPECT_TRUE(html.contains(QStringLiteral("Self signed root certificate.")));
     EXPECT_TRUE(html.contains(QStringLiteral("Key Size (bytes): </b>10<br>")));
 }

@@ -13,6 +13,7 @@
 #include "core/KArray.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "dispatcher/VLRFBRequestAdapter.h"
 #include "dispatcher/VLServerConnection.h"
 #include "entries/RFBProtocol.h"
 #include "entries/RFBServerSettings.h"
@@ -32,6 +33,30 @@ bool hasAddress(RFBServerSettings* settings, const char* address) {
 }
 
 std::string text(KString* value) { return value && value->UTF8String() ? value->UTF8String() : "-"; }
+
+// The user's answers, as the init dialog gives them: through the replies of the requests the
+// VNC adapter makes for the server connection.
+void answerVNCCredentials(VLServerConnection* server) {
+    VLRFBRequestAdapter::securityTypeRequest(server, nullptr)
+        ->reply()
+        ->answer(VLSessionAnswer::credentials(RFBSecurityVncAuth, KSTR("ann"), KSTR("secret"), true));
+}
+
+void answerSessionChoice(VLServerConnection* server, bool ownSession) {
+    VLSessionAnswer answer;
+    answer.ownSession = ownSession;
+    VLRFBRequestAdapter::sessionChoiceRequest(server, nullptr, nullptr, false, false)->reply()->answer(answer);
+}
+
+void answerCertificate(VLServerConnection* server, bool accept) {
+    KSmartPtr<VLSessionRequest> request = VLRFBRequestAdapter::certificateRequest(server, nullptr, nullptr);
+    VLSessionAnswer answer;
+    answer.accepted = true;
+    if (accept)
+        request->reply()->answer(answer);
+    else
+        request->reply()->cancel();
+}
 
 K_CLASS_STATICS(HandshakeConnection);
 
@@ -278,18 +303,42 @@ TEST_F(ServerConnectionBindingTest, TheHandshakeAndCertificateQuestionsArriveThr
     KSmartPtr<KArray> supported = vnc->supportedSecurityTypes();
     EXPECT_EQ(supported ? supported->count() : 0u, 2u);
 
-    server->answerCredentials(RFBSecurityVncAuth, KSTR("ann"), KSTR("secret"), true);
-    server->answerSessionSelect(true);
-    server->answerCertificate(false);
+    answerVNCCredentials(server);
+    answerSessionChoice(server, true);
+    answerCertificate(server, false);
     EXPECT_EQ(connection->answers, (std::vector<std::string>{"credentials 2 ann 1", "session 1", "certificate 0"}));
 
     // Dropped, the connection's lists lose their bindings and answers no longer reach it.
     server->drop();
     EXPECT_EQ(connection->authRequestObservers().count(), 0u);
     EXPECT_EQ(connection->certificateObservers().count(), 0u);
-    server->answerCredentials(RFBSecurityVncAuth, KSTR("ann"), KSTR("secret"), true);
-    server->answerCertificate(true);
+    answerVNCCredentials(server);
+    answerCertificate(server, true);
     EXPECT_EQ(connection->answers.size(), 3u);
+}
+
+// A question of one protocol connection is answered to that one only: once the server
+// connection made a new one (a reconnect), the old question's reply reaches nobody.
+TEST_F(ServerConnectionBindingTest, AnAnswerGoesOnlyToTheConnectionThatAsked) {
+    VLServerConnection* server = establish("handshake.invalid");
+    KSmartPtr<HandshakeConnection> first =
+        kQueryClass<HandshakeConnection>(static_cast<KObject*>(server->connection()));
+    ASSERT_NE(first, nullptr);
+    KSmartPtr<VLSessionRequest> asked = VLRFBRequestAdapter::securityTypeRequest(server, nullptr);
+    server->drop();
+    server->establish(false, false, false);
+    KSmartPtr<HandshakeConnection> second =
+        kQueryClass<HandshakeConnection>(static_cast<KObject*>(server->connection()));
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first.get(), second.get());
+    asked->reply()->answer(VLSessionAnswer::credentials(RFBSecurityVncAuth, KSTR("ann"), KSTR("secret"), true));
+    EXPECT_TRUE(first->answers.empty());
+    EXPECT_TRUE(second->answers.empty()) << "the new connection never asked";
+    // Its own question is answered.
+    answerVNCCredentials(server);
+    EXPECT_EQ(second->answers, (std::vector<std::string>{"credentials 2 ann 1"}));
+    first = nullptr;
+    second = nullptr;
 }
 
 TEST_F(ServerConnectionBindingTest, AConnectionWithoutTheOptionalInterfacesGetsOnlyTheBaseBindings) {
@@ -301,9 +350,9 @@ TEST_F(ServerConnectionBindingTest, AConnectionWithoutTheOptionalInterfacesGetsO
     EXPECT_EQ(connection->clipboardReceivedObservers().count(), 0u);
 
     // The answers have nowhere to go and change nothing.
-    server->answerCredentials(RFBSecurityVncAuth, KSTR("ann"), KSTR("secret"), true);
-    server->answerSessionSelect(false);
-    server->answerCertificate(true);
+    answerVNCCredentials(server);
+    answerSessionChoice(server, false);
+    answerCertificate(server, true);
     server->getClipboard();
     server->sendClipboard();
 

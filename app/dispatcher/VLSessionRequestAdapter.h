@@ -1,0 +1,79 @@
+// The bridge between a protocol's questions and the one request model (requesters/
+// VLSessionRequest.h). Each protocol has one adapter beside its own interfaces: it makes the
+// requests of its questions, and each request's reply turns the user's answer back into that
+// protocol's call on the protocol connection that asked. The built-in protocols' questions
+// reach the dispatcher through their own init-delegate operations, which make the requests with
+// their adapters (VLRFBRequestAdapter.h, VLRDPRequestAdapter.h, VLVLPRequestAdapter.h,
+// VLSSHRequestAdapter.h); another protocol registers an adapter here that binds its
+// connection's questions itself and hands each request to the init delegate's `requestAnswer`.
+#pragma once
+
+#include "core/KObject.h"
+#include "requesters/VLSessionRequest.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class KArray;
+class RFBServerSettings;
+class VLConnectionDispatcher;
+class VLInitDialogController;
+class VLRemoteConnection;
+class VLServerConnection;
+
+K_CLASS_STATICS(VLSessionRequestAdapter);
+
+// One action number of the init dialog: the keys its answer dictionary holds, the dispatcher's
+// answer it calls (with the answer read from those keys), and the request that answer goes to
+// when the dialog shows none that it answers (one for the protocol connection the server
+// connection holds now; null when the answer goes to no request).
+struct VLInitDialogActionEntry {
+    int32_t action = -1;
+    std::vector<std::string> keys;
+    std::function<void(VLConnectionDispatcher*, VLInitDialogController*, const VLSessionAnswer&)> answer;
+    std::function<KSmartPtr<VLSessionRequest>(VLServerConnection*)> request;
+};
+
+class VLSessionRequestAdapter : public KInherits<KObject, VLSessionRequestAdapter_statics::typeNameVal> {
+public:
+    ~VLSessionRequestAdapter() override;
+
+    // Binds the questions of the protocol connection when it speaks this adapter's protocol;
+    // false when it does not (the adapter is then let go).
+    virtual bool bind(VLServerConnection* owner, VLRemoteConnection* connection);
+    // The server connection let the protocol connection go: no more questions.
+    virtual void unbind();
+
+    using Factory = std::function<KSmartPtr<VLSessionRequestAdapter>()>;
+    // Registers (or replaces) the adapter of a protocol; every server connection established
+    // afterwards offers its protocol connection to it.
+    static void registerAdapter(const std::string& name, Factory factory);
+    static void unregisterAdapter(const std::string& name);
+    // The registered adapters that bound the connection's questions.
+    static std::vector<KSmartPtr<VLSessionRequestAdapter>> bindAll(VLServerConnection* owner,
+                                                                   VLRemoteConnection* connection);
+
+    using AnswerHandler = std::function<void(VLRemoteConnection*, const VLSessionAnswer&)>;
+    using CancelHandler = std::function<void(VLRemoteConnection*)>;
+    // A reply that hands the answer (or the cancel) to the protocol connection the server
+    // connection holds now, as long as it is the one that asked; afterwards it does nothing.
+    static KSmartPtr<VLSessionReply> replyFor(VLServerConnection* owner, AnswerHandler onAnswer,
+                                              CancelHandler onCancel);
+
+    // The built-in protocols' entry of an init dialog action number (null for an unknown one).
+    static const VLInitDialogActionEntry* dialogAction(int32_t action);
+
+    // A credentials request for the methods a server offers (its style's form): titled
+    // "Authentication", answered with Connect, the save switch as the entry and the preferences
+    // say, the dialog authenticating once the answer went out.
+    static KSmartPtr<VLSessionRequest> methodsRequest(VLServerConnection* owner, VLRequesterStyle style,
+                                                      const char* form, KArray* methods, AnswerHandler onAnswer);
+
+    // The Security preferences' "Offer to save credentials by default": a save switch starts as
+    // it says.
+    static bool savesByDefault();
+    // A temporary entry (a player's, one made from an address) is never saved, so its forms
+    // offer no switch that would save its credentials.
+    static bool offersSaving(RFBServerSettings* settings);
+};

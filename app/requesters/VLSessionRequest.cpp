@@ -1,0 +1,66 @@
+#include "requesters/VLSessionRequest.h"
+
+#include "core/KArray.h"
+#include "core/KString.h"
+#include "entries/RFBServerSettings.h"
+
+#include <utility>
+
+VLSessionReply::VLSessionReply(AnswerHandler onAnswer, CancelHandler onCancel)
+    : m_onAnswer(std::move(onAnswer)), m_onCancel(std::move(onCancel)) {}
+
+VLSessionReply::~VLSessionReply() = default;
+
+void VLSessionReply::answer(const VLSessionAnswer& answer) {
+    if (m_done)
+        return;
+    m_done = true;
+    // The handler may end what holds this reply.
+    KSmartPtr<VLSessionReply> held(this);
+    AnswerHandler handler = std::move(m_onAnswer);
+    m_onCancel = nullptr;
+    if (handler)
+        handler(answer);
+}
+
+void VLSessionReply::cancel() {
+    if (m_done)
+        return;
+    m_done = true;
+    KSmartPtr<VLSessionReply> held(this);
+    CancelHandler handler = std::move(m_onCancel);
+    m_onAnswer = nullptr;
+    if (handler)
+        handler();
+}
+
+VLSessionRequest::VLSessionRequest(VLSessionRequestKind kind, VLRequesterStyle style, const char* form,
+                                   VLSessionReply* reply)
+    : m_kind(kind), m_style(style), m_form(form ? form : ""), m_reply(reply) {
+    if (!m_reply)
+        m_reply = kNew<VLSessionReply>(VLSessionReply::AnswerHandler(), VLSessionReply::CancelHandler());
+}
+
+VLSessionRequest::~VLSessionRequest() = default;
+
+void VLSessionRequest::setKnownValues(KString* username, KString* password, KString* domain) {
+    m_username = username;
+    m_password = password;
+    m_domain = domain;
+}
+
+void VLSessionRequest::setItems(KArray* items) { m_items = items; }
+
+void VLSessionRequest::setCertificateTexts(KString* question, KString* details) {
+    m_question = question;
+    m_details = details;
+}
+
+void VLSessionRequest::setSessionChoice(KString* consoleUser, KString* loginUser, bool wouldAsk, bool wouldLogin) {
+    m_consoleUser = consoleUser;
+    m_loginUser = loginUser;
+    m_wouldAsk = wouldAsk;
+    m_wouldLogin = wouldLogin;
+}
+
+void VLSessionRequest::setServerSettings(RFBServerSettings* settings) { m_serverSettings = settings; }
