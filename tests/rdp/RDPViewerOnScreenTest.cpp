@@ -328,7 +328,7 @@ TEST_P(RDPViewerXrdpFileDepth, TheViewerShowsTheSessionAtTheFilesDepth) {
     bool accepted = false;
     for (int i = 0; i < 30 && !accepted && program.running(); i++) {
         pressReturn();
-        accepted = program.waitForOutput("init dialog: certificate accepted", 2);
+        accepted = program.waitForOutput("init dialog: RDP Auth: certificate accepted.", 2);
     }
     ASSERT_TRUE(accepted) << "the certificate question was not answered\n" << program.output().substr(0, 20000);
     // The password is typed once the viewer has the keyboard: keys typed before reach the
