@@ -9,7 +9,7 @@
 #include "dispatcher/VLViewerStandIn.h"
 #include "shell/VLActionsController.h"
 #include "shell/VLAppSettingsController.h"
-#include "shell/VLDispatcherStandIn.h"
+#include "shell/VLDispatcher.h"
 #include "shell/VLDisplayManagerQt.h"
 #include "shell/VLEventsHelperQt.h"
 #include "shell/VLFileTransferSupervisorStandIn.h"
@@ -25,13 +25,12 @@
 
 namespace {
 
-// The stand-ins of the dispatcher, the main window, the server list and the file transfers are
-// registered for their interface at priority 1: the real classes take the interface over by
-// registering at priority 0, without these lines having to go.
+// The defaults of the dispatcher (the interface itself), the main window, the server list and the
+// file transfers are registered for their interface at priority 1: the real classes take the
+// interface over by registering at priority 0, without these lines having to go.
 const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLActionsController_statics::typeNameVal, nullptr, kCreateObject<VLActionsController>, 1},
-    {VLDispatcherStandIn_statics::typeNameVal, VLDispatcher_statics::typeNameVal, kCreateObject<VLDispatcherStandIn>,
-     1},
+    {VLDispatcher_statics::typeNameVal, nullptr, kCreateObject<VLDispatcher>, 1},
     {VLTheme_statics::typeNameVal, nullptr, kCreateObject<VLTheme>, 1},
     {VLChat_statics::typeNameVal, nullptr, kCreateObject<VLChat>, 1},
     {VLAppSettingsController_statics::typeNameVal, nullptr, kCreateObject<VLAppSettingsController>, 1},

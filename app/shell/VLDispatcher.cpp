@@ -1,6 +1,9 @@
 #include "shell/VLDispatcher.h"
 
+#include "core/KArray.h"
 #include "core/KClassFactory.h"
+#include "core/KLog.h"
+#include "shell/VLMainWindowController.h"
 #include "shell/VLMasterPasswordController.h"
 
 KSmartPtr<VLDispatcher> VLDispatcher::sharedDispatcher() {
@@ -17,3 +20,28 @@ bool VLDispatcher::isActivationDeferred() {
     masterPassword->showRequester();
     return true;
 }
+
+void VLDispatcher::start() { logMessage("Dispatcher", this, kLogInfo, "starting."); }
+
+void VLDispatcher::continueStart() {
+    logMessage("Dispatcher", this, kLogInfo, "start continued.");
+    markStartContinued();
+    // With no arguments to open, the start ends with the main window.
+    if (KSmartPtr<VLMainWindowController> window = VLMainWindowController::sharedController())
+        window->activate();
+}
+
+void VLDispatcher::terminate() { logMessage("Dispatcher", this, kLogInfo, "terminating: no connections."); }
+
+void VLDispatcher::processArguments(KArray* arguments) {
+    // Arguments may hold connection URLs with credentials: only their number is logged.
+    logMessage("Dispatcher", this, kLogInfo, "processing %d argument(s).", arguments ? int(arguments->count()) : 0);
+}
+
+KSmartPtr<KObject> VLDispatcher::focusedViewer() { return nullptr; }
+
+void VLDispatcher::openMultiViewer(KArray* servers) {
+    logMessage("Dispatcher", this, kLogInfo, "no multi-viewer for %d entries.", servers ? int(servers->count()) : 0);
+}
+
+void VLDispatcher::removeMultiViewerController(KObject* /*controller*/) {}

@@ -1,7 +1,8 @@
 // The connection dispatcher as the shell sees it: started after the application settings,
 // terminated first at shut-down, handed the command lines of later starts, and asked for the
-// viewer of the focused connection. The real dispatcher replaces the stand-in by registering
-// itself for the interface name "VLDispatcher" with a lower priority number.
+// viewer of the focused connection. The base itself is registered as the default, until the real
+// dispatcher takes over by registering for the interface name "VLDispatcher" with a lower priority
+// number: it starts, takes arguments and holds no connections.
 #pragma once
 
 #include "core/KObject.h"
@@ -17,19 +18,20 @@ public:
     static KSmartPtr<VLDispatcher> sharedDispatcher();
 
     // Reads the program's arguments from the shared command line; the rest of the start waits
-    // for continueStart (after the master password, when one is set).
-    virtual void start() = 0;
-    virtual void continueStart() = 0;
-    // Closes every multi-viewer and drops every connection.
-    virtual void terminate() = 0;
-    // Arguments of a later start, handled like process arguments.
-    virtual void processArguments(KArray* arguments) = 0;
-    // The viewer of the focused connection, or null.
-    virtual KSmartPtr<KObject> focusedViewer() = 0;
-    // Opens a multi-viewer on the entries and keeps it while it runs.
-    virtual void openMultiViewer(KArray* servers) = 0;
+    // for continueStart (after the master password, when one is set). The base only logs.
+    virtual void start();
+    // The base marks the start continued and, with no arguments to open, activates the main window.
+    virtual void continueStart();
+    // Closes every multi-viewer and drops every connection; the base holds none.
+    virtual void terminate();
+    // Arguments of a later start, handled like process arguments; the base logs their number.
+    virtual void processArguments(KArray* arguments);
+    // The viewer of the focused connection, or null (always null in the base).
+    virtual KSmartPtr<KObject> focusedViewer();
+    // Opens a multi-viewer on the entries and keeps it while it runs; the base opens none.
+    virtual void openMultiViewer(KArray* servers);
     // A multi-viewer whose window closed asks to be let go; ignored while terminating.
-    virtual void removeMultiViewerController(KObject* controller) = 0;
+    virtual void removeMultiViewerController(KObject* controller);
     // Restarts the local HTTP interface from the settings (after its editor's OK); nothing
     // before the start was continued.
     virtual void startWebAPI() {}

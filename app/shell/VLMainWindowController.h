@@ -1,5 +1,6 @@
 // The main-window controller as the shell and the actions call it. The main window replaces the
-// stand-in by registering itself for the interface name "VLMainWindowController".
+// stand-in by registering itself for the interface name "VLMainWindowController". The entry
+// commands' defaults only log that there is no main window yet.
 #pragma once
 
 #include "core/KObject.h"
@@ -21,18 +22,19 @@ public:
     virtual void activate() = 0;
     // Saves the window sizes and releases the main window.
     virtual void destroy() = 0;
-    virtual void cloudLogin() = 0;
-    virtual void addGroup() = 0;
-    virtual void importConnectionFiles() = 0;
-    virtual void importLocalStorage() = 0;
+    virtual void cloudLogin();
+    virtual void addGroup();
+    virtual void importConnectionFiles();
+    virtual void importLocalStorage();
     // "connectionTypeVNC", "connectionTypeRDP", "connectionTypeVLP" or "connectionTypeSSH".
-    virtual void newServer(KString* connectionType) = 0;
-    virtual void openRecording() = 0;
-    virtual void renameSelectedGroup() = 0;
-    virtual void editSelectedServer() = 0;
-    virtual void renameServer() = 0;
-    virtual void focusSearchField() = 0;
-    virtual void showChatWindow() = 0;
+    virtual void newServer(KString* connectionType);
+    virtual void openRecording();
+    virtual void renameSelectedGroup();
+    virtual void editSelectedServer();
+    // Does nothing on this platform, and logs nothing either.
+    virtual void renameServer();
+    virtual void focusSearchField();
+    virtual void showChatWindow();
 
     // The UID of the group or item selected in the main window's sidebar; null without a window.
     virtual KSmartPtr<KString> currentScannerUID();

@@ -1,7 +1,6 @@
 #include "shell/VLMainWindowControllerStandIn.h"
 
 #include "core/KLog.h"
-#include "core/KString.h"
 #include "shell/VLAppIdentity.h"
 #include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
@@ -58,19 +57,3 @@ void VLMainWindowControllerStandIn::destroy() {
     delete m_window.data();
     m_window = nullptr;
 }
-
-void VLMainWindowControllerStandIn::notAvailable(const char* what) {
-    logMessage("MainWindowController", this, kLogInfo, "%s: the main window is not available yet.", what);
-}
-
-void VLMainWindowControllerStandIn::cloudLogin() { notAvailable("cloud login"); }
-void VLMainWindowControllerStandIn::addGroup() { notAvailable("new group"); }
-void VLMainWindowControllerStandIn::importConnectionFiles() { notAvailable("import"); }
-void VLMainWindowControllerStandIn::importLocalStorage() { notAvailable("storage import"); }
-void VLMainWindowControllerStandIn::newServer(KString* connectionType) { notAvailable("new server"); }
-void VLMainWindowControllerStandIn::openRecording() { notAvailable("open recording"); }
-void VLMainWindowControllerStandIn::renameSelectedGroup() { notAvailable("rename group"); }
-void VLMainWindowControllerStandIn::editSelectedServer() { notAvailable("edit server"); }
-void VLMainWindowControllerStandIn::renameServer() {}
-void VLMainWindowControllerStandIn::focusSearchField() { notAvailable("search"); }
-void VLMainWindowControllerStandIn::showChatWindow() { notAvailable("chat"); }

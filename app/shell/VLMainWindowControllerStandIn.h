@@ -1,6 +1,7 @@
 // Until the main window exists: a small window that names the program and its version and
 // stays until it is closed; closing it quits the program (with the question about connections
-// in progress). Every other operation only logs that the main window is not there yet.
+// in progress). The other operations keep the interface's defaults, which only log that the main
+// window is not there yet.
 #pragma once
 
 #include "shell/VLMainWindowController.h"
@@ -19,23 +20,10 @@ public:
 
     void activate() override;
     void destroy() override;
-    void cloudLogin() override;
-    void addGroup() override;
-    void importConnectionFiles() override;
-    void importLocalStorage() override;
-    void newServer(KString* connectionType) override;
-    void openRecording() override;
-    void renameSelectedGroup() override;
-    void editSelectedServer() override;
-    void renameServer() override;
-    void focusSearchField() override;
-    void showChatWindow() override;
 
     // The window, once activate made it.
     QWidget* window() const { return m_window.data(); }
 
 private:
-    void notAvailable(const char* what);
-
     QPointer<QWidget> m_window;
 };
