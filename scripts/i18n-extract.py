@@ -54,6 +54,15 @@ ARGUMENT_TABLES = {
     "addVLPCredentialItems": (2, None, [(0, 1), (2, 3), (4, 5), (6, 7)]),
 }
 
+# Setters of a session's request (app/requesters' VLSessionRequest) that keep a literal text the
+# init dialog shows later through klocalize: the method, the argument of the text, and the
+# argument of its note or its fixed note. Only calls whose text is a literal (or ?: of literals)
+# count, so other classes' setters of the same name are left alone.
+REQUEST_TEXTS = {
+    "setTitle": (0, 1, None),
+    "setActionText": (0, None, "[qt] Init Dialog - button"),
+}
+
 # Functions whose returned literals (`return "..."`, `return {"...", ...}`, `Type{"...", ...}`) are
 # shown through a variable: the file, the function, and the note their callers give.
 RETURNED_TEXTS = [
@@ -497,7 +506,8 @@ class Collector:
             rel = os.path.relpath(path, self.root)
             source = sources[path]
             if "klocalize" not in source and rel not in {t[0] for t in TABLES + RETURNED_TEXTS} \
-                    and not any(name + "(" in source for name in list(ARGUMENT_TABLES) + list(self.methods)):
+                    and not any(name + "(" in source
+                                for name in list(ARGUMENT_TABLES) + list(self.methods) + list(REQUEST_TEXTS)):
                 continue
             self.scan_file(rel, tokenize(source))
 
@@ -534,6 +544,16 @@ class Collector:
                     depth -= 1
             j -= 1
         return False
+
+    def add_request_text(self, rel, toks, i, consts):
+        text_at, note_at, fixed = REQUEST_TEXTS[toks[i].text]
+        args, _ = split_args(toks, i + 1)
+        texts = literal_texts(strip_parens(args[text_at]), consts) if text_at < len(args) else None
+        if not texts:
+            return
+        note = fixed if note_at is None else (note_text(args[note_at], consts) if note_at < len(args) else None)
+        for text in texts:
+            self.add(text, note, rel, toks[i].line)
 
     def resolve(self, toks, i, text_arg, note_arg, consts):
         """(text, note) pairs the call at toks[i] can see, or None."""
@@ -652,6 +672,9 @@ class Collector:
             wrappers.setdefault(k, []).extend(e for e in v if e not in wrappers.get(k, []))
         for i, t in enumerate(toks):
             if t.kind != "id" or i + 1 >= len(toks) or toks[i + 1].text != "(":
+                continue
+            if i > 0 and toks[i - 1].text in (".", "->") and t.text in REQUEST_TEXTS:
+                self.add_request_text(rel, toks, i, consts)
                 continue
             if i > 0 and toks[i - 1].text in ("::", ".", "->") and t.text not in CALLS:
                 continue
@@ -845,6 +868,11 @@ void f(bool on) {
         klocalize(row.title, kNote);
     // klocalize("Commented out", "");
 }
+void h(VLSessionRequest* request, Panel* panel, KString* name, bool on) {
+    request->setTitle(on ? "Certificate" : "RDP Certificate", "[qt] Init Dialog - windows title");
+    request->setActionText("Accept");
+    panel->setTitle(name);
+}
 '''
     failures = []
     with tempfile.TemporaryDirectory() as root:
@@ -854,11 +882,13 @@ void f(bool on) {
         collector = Collector(root)
         collector.scan()
         want = {"Open %1", "&Quit", "Stop", "Set master password", "Change master password", "Host",
-                "Issued to:", "Issued by:"}
+                "Issued to:", "Issued by:", "Certificate", "RDP Certificate", "Accept"}
         if set(collector.messages) != want:
             failures.append("collected %s" % sorted(collector.messages))
         if collector.messages.get("Host", {}).get("notes") != ["VL settings host"]:
             failures.append("note of Host: %s" % collector.messages.get("Host"))
+        if collector.messages.get("Accept", {}).get("notes") != ["[qt] Init Dialog - button"]:
+            failures.append("note of Accept: %s" % collector.messages.get("Accept"))
         script = os.path.abspath(__file__)
 
         def run(*args):
@@ -872,7 +902,8 @@ void f(bool on) {
         done = {"Open %1": "%1 öffnen", "&Quit": "&Beenden", "Stop": "Anhalten",
                 "Set master password": "Master-Passwort festlegen",
                 "Change master password": "Master-Passwort ändern", "Host": "Host",
-                "Issued to:": "Ausgestellt für:", "Issued by:": "Ausgestellt von:"}
+                "Issued to:": "Ausgestellt für:", "Issued by:": "Ausgestellt von:",
+                "Certificate": "Zertifikat", "RDP Certificate": "RDP-Zertifikat", "Accept": "Annehmen"}
 
         def fill(table):
             tree = ET.parse(ts)

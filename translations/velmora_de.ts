@@ -460,7 +460,8 @@
         <translation>Über %1</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Accept</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>Annehmen</translation>
@@ -664,7 +665,7 @@
         <translation>Authentifizierung …</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLSessionRequestAdapter.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
         <location filename="../model/forms/VLKioskModel.cpp"/>
@@ -934,7 +935,7 @@
         <translation>Kategorie</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Certificate</source>
         <extracomment>[qt] Init Dialog - windows title</extracomment>
         <translation>Zertifikat</translation>
@@ -1246,10 +1247,10 @@
         <translation>Bestätigung erforderlich</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLSSHRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLSessionRequestAdapter.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageQC.cpp"/>
-        <location filename="../ui/mainwindow/VLTrayMenu.cpp"/>
         <source>Connect</source>
         <extracomment>[qt] Init Dialog - button | [qt] Main Window - button | [qt] Tray Menu - menu item</extracomment>
         <translation>Verbinden</translation>
@@ -1454,7 +1455,7 @@
         <translation>Lokalen Ordner erstellen</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLInitDialogController.cpp"/>
+        <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
         <source>Create new session</source>
         <translation>Neue Sitzung erstellen</translation>
     </message>
@@ -2583,7 +2584,7 @@ Siehe</translation>
         <translation>Filter</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Fingerprint:</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>Fingerabdruck:</translation>
@@ -3215,13 +3216,13 @@ otepad.exe</translation>
         <translation>Bildlauf umkehren</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Issued by:</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>Ausgestellt von:</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Issued to:</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>Ausgestellt für:</translation>
@@ -4628,13 +4629,13 @@ otepad.exe</translation>
         <translation>RDP</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>RDP Authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>RDP-Authentifizierung</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>RDP Certificate</source>
         <extracomment>[qt] Init Dialog - windows title</extracomment>
         <translation>RDP-Zertifikat</translation>
@@ -4646,7 +4647,7 @@ otepad.exe</translation>
         <translation>RDP EGFX: %K</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>RDP Gateway Authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Authentifizierung am RD-Gateway</translation>
@@ -5508,7 +5509,7 @@ otepad.exe</translation>
         <translation>Privater SSH-Schlüssel</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLSSHRequestAdapter.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>SSH authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
@@ -5814,7 +5815,8 @@ otepad.exe</translation>
         <translation>Wählen Sie eine Sicherheitsart aus.</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>Select session</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
@@ -6673,19 +6675,19 @@ otepad.exe</translation>
         <translation>Das Überwachungsprotokoll ist voll oder gesperrt.</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>The certificate for host &apos;%1&apos; cannot be verified back to the root certificate. Do you want to continue?</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Das Zertifikat für den Host „%1“ lässt sich nicht bis zum Stammzertifikat prüfen. Möchten Sie fortfahren?</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>The certificate for host &apos;%1&apos; has changed since it was last accepted. Someone may be intercepting the connection. Do you want to continue?</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Das Zertifikat für den Host „%1“ hat sich seit der letzten Annahme geändert. Möglicherweise wird die Verbindung abgefangen. Möchten Sie fortfahren?</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>The certificate of this server could not be verified.</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>Das Zertifikat dieses Servers konnte nicht geprüft werden.</translation>

@@ -460,7 +460,8 @@
         <translation>Acerca de %1</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Accept</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>Aceptar</translation>
@@ -664,7 +665,7 @@
         <translation>Autenticando…</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLSessionRequestAdapter.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
         <location filename="../model/forms/VLKioskModel.cpp"/>
@@ -934,7 +935,7 @@
         <translation>Categoría</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Certificate</source>
         <extracomment>[qt] Init Dialog - windows title</extracomment>
         <translation>Certificado</translation>
@@ -1246,10 +1247,10 @@
         <translation>Se requiere confirmación</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLSSHRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLSessionRequestAdapter.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageQC.cpp"/>
-        <location filename="../ui/mainwindow/VLTrayMenu.cpp"/>
         <source>Connect</source>
         <extracomment>[qt] Init Dialog - button | [qt] Main Window - button | [qt] Tray Menu - menu item</extracomment>
         <translation>Conectar</translation>
@@ -1454,7 +1455,7 @@
         <translation>Crear carpeta local</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLInitDialogController.cpp"/>
+        <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
         <source>Create new session</source>
         <translation>Crear sesión nueva</translation>
     </message>
@@ -2583,7 +2584,7 @@ Consulte</translation>
         <translation>Filtro</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Fingerprint:</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>Huella digital:</translation>
@@ -3215,13 +3216,13 @@ otepad.exe</translation>
         <translation>Invertir el desplazamiento</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Issued by:</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>Emitido por:</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Issued to:</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>Emitido para:</translation>
@@ -4628,13 +4629,13 @@ otepad.exe</translation>
         <translation>RDP</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>RDP Authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Autenticación RDP</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>RDP Certificate</source>
         <extracomment>[qt] Init Dialog - windows title</extracomment>
         <translation>Certificado RDP</translation>
@@ -4646,7 +4647,7 @@ otepad.exe</translation>
         <translation>RDP EGFX: %K</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>RDP Gateway Authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Autenticación de la puerta de enlace RD</translation>
@@ -5508,7 +5509,7 @@ otepad.exe</translation>
         <translation>Clave privada SSH</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLSSHRequestAdapter.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>SSH authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
@@ -5814,7 +5815,8 @@ otepad.exe</translation>
         <translation>Seleccione el tipo de seguridad.</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>Select session</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
@@ -6673,19 +6675,19 @@ otepad.exe</translation>
         <translation>El registro de auditoría está lleno o bloqueado.</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>The certificate for host &apos;%1&apos; cannot be verified back to the root certificate. Do you want to continue?</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>No se puede verificar el certificado del host «%1» hasta el certificado raíz. ¿Quiere continuar?</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>The certificate for host &apos;%1&apos; has changed since it was last accepted. Someone may be intercepting the connection. Do you want to continue?</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>El certificado del host «%1» ha cambiado desde la última vez que se aceptó. Puede que alguien esté interceptando la conexión. ¿Quiere continuar?</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>The certificate of this server could not be verified.</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>No se pudo verificar el certificado de este servidor.</translation>

@@ -460,7 +460,8 @@
         <translation>À propos de %1</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Accept</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>Accepter</translation>
@@ -664,7 +665,7 @@
         <translation>Authentification…</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLSessionRequestAdapter.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
         <location filename="../model/forms/VLKioskModel.cpp"/>
@@ -934,7 +935,7 @@
         <translation>Catégorie</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Certificate</source>
         <extracomment>[qt] Init Dialog - windows title</extracomment>
         <translation>Certificat</translation>
@@ -1246,10 +1247,10 @@
         <translation>Confirmation requise</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLSSHRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLSessionRequestAdapter.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageQC.cpp"/>
-        <location filename="../ui/mainwindow/VLTrayMenu.cpp"/>
         <source>Connect</source>
         <extracomment>[qt] Init Dialog - button | [qt] Main Window - button | [qt] Tray Menu - menu item</extracomment>
         <translation>Se connecter</translation>
@@ -1454,7 +1455,7 @@
         <translation>Créer un dossier local</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLInitDialogController.cpp"/>
+        <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
         <source>Create new session</source>
         <translation>Créer une session</translation>
     </message>
@@ -2583,7 +2584,7 @@ Voir</translation>
         <translation>Filtre</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Fingerprint:</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>Empreinte :</translation>
@@ -3215,13 +3216,13 @@ otepad.exe</translation>
         <translation>Inverser le défilement</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Issued by:</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>Émis par :</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Issued to:</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>Émis pour :</translation>
@@ -4628,13 +4629,13 @@ otepad.exe</translation>
         <translation>RDP</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>RDP Authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Authentification RDP</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>RDP Certificate</source>
         <extracomment>[qt] Init Dialog - windows title</extracomment>
         <translation>Certificat RDP</translation>
@@ -4646,7 +4647,7 @@ otepad.exe</translation>
         <translation>RDP EGFX : %K</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>RDP Gateway Authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Authentification de la passerelle RD</translation>
@@ -5508,7 +5509,7 @@ otepad.exe</translation>
         <translation>Clé privée SSH</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLSSHRequestAdapter.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>SSH authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
@@ -5814,7 +5815,8 @@ otepad.exe</translation>
         <translation>Choisissez le type de sécurité.</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>Select session</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
@@ -6673,19 +6675,19 @@ otepad.exe</translation>
         <translation>Le journal d’audit est plein ou verrouillé.</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>The certificate for host &apos;%1&apos; cannot be verified back to the root certificate. Do you want to continue?</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Le certificat de l’hôte « %1 » ne peut pas être vérifié jusqu’au certificat racine. Voulez-vous continuer ?</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>The certificate for host &apos;%1&apos; has changed since it was last accepted. Someone may be intercepting the connection. Do you want to continue?</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Le certificat de l’hôte « %1 » a changé depuis sa dernière acceptation. Quelqu’un intercepte peut-être la connexion. Voulez-vous continuer ?</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>The certificate of this server could not be verified.</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>Impossible de vérifier le certificat de ce serveur.</translation>

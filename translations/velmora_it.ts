@@ -460,7 +460,8 @@
         <translation>Informazioni su %1</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Accept</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>Accetta</translation>
@@ -664,7 +665,7 @@
         <translation>Autenticazione…</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLSessionRequestAdapter.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
         <location filename="../model/forms/VLKioskModel.cpp"/>
@@ -934,7 +935,7 @@
         <translation>Categoria</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Certificate</source>
         <extracomment>[qt] Init Dialog - windows title</extracomment>
         <translation>Certificato</translation>
@@ -1246,10 +1247,10 @@
         <translation>Conferma richiesta</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLSSHRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLSessionRequestAdapter.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageQC.cpp"/>
-        <location filename="../ui/mainwindow/VLTrayMenu.cpp"/>
         <source>Connect</source>
         <extracomment>[qt] Init Dialog - button | [qt] Main Window - button | [qt] Tray Menu - menu item</extracomment>
         <translation>Connetti</translation>
@@ -1454,7 +1455,7 @@
         <translation>Crea cartella locale</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLInitDialogController.cpp"/>
+        <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
         <source>Create new session</source>
         <translation>Crea nuova sessione</translation>
     </message>
@@ -2583,7 +2584,7 @@ Vedere</translation>
         <translation>Filtro</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Fingerprint:</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>Impronta digitale:</translation>
@@ -3215,13 +3216,13 @@ otepad.exe</translation>
         <translation>Inverti scorrimento</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Issued by:</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>Emesso da:</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Issued to:</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>Emesso per:</translation>
@@ -4628,13 +4629,13 @@ otepad.exe</translation>
         <translation>RDP</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>RDP Authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Autenticazione RDP</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>RDP Certificate</source>
         <extracomment>[qt] Init Dialog - windows title</extracomment>
         <translation>Certificato RDP</translation>
@@ -4646,7 +4647,7 @@ otepad.exe</translation>
         <translation>RDP EGFX: %K</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>RDP Gateway Authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Autenticazione del gateway RD</translation>
@@ -5508,7 +5509,7 @@ otepad.exe</translation>
         <translation>Chiave privata SSH</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLSSHRequestAdapter.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>SSH authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
@@ -5814,7 +5815,8 @@ otepad.exe</translation>
         <translation>Selezionare il tipo di sicurezza.</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>Select session</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
@@ -6673,19 +6675,19 @@ otepad.exe</translation>
         <translation>Il registro di controllo è pieno o bloccato.</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>The certificate for host &apos;%1&apos; cannot be verified back to the root certificate. Do you want to continue?</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Il certificato dell&apos;host «%1» non può essere verificato fino al certificato radice. Continuare?</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>The certificate for host &apos;%1&apos; has changed since it was last accepted. Someone may be intercepting the connection. Do you want to continue?</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Il certificato dell&apos;host «%1» è cambiato dall&apos;ultima accettazione. Qualcuno potrebbe intercettare la connessione. Continuare?</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>The certificate of this server could not be verified.</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>Impossibile verificare il certificato di questo server.</translation>

@@ -460,7 +460,8 @@
         <translation>%1 について</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Accept</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>承認</translation>
@@ -664,7 +665,7 @@
         <translation>認証しています…</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLSessionRequestAdapter.cpp"/>
         <location filename="../model/entries/SSHServerSettings.cpp"/>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
         <location filename="../model/forms/VLKioskModel.cpp"/>
@@ -934,7 +935,7 @@
         <translation>カテゴリー</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Certificate</source>
         <extracomment>[qt] Init Dialog - windows title</extracomment>
         <translation>証明書</translation>
@@ -1246,10 +1247,10 @@
         <translation>確認が必要です</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLSSHRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLSessionRequestAdapter.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageQC.cpp"/>
-        <location filename="../ui/mainwindow/VLTrayMenu.cpp"/>
         <source>Connect</source>
         <extracomment>[qt] Init Dialog - button | [qt] Main Window - button | [qt] Tray Menu - menu item</extracomment>
         <translation>接続</translation>
@@ -1454,7 +1455,7 @@
         <translation>ローカルフォルダーを作成</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLInitDialogController.cpp"/>
+        <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
         <source>Create new session</source>
         <translation>新しいセッションを作成</translation>
     </message>
@@ -2583,7 +2584,7 @@ See</source>
         <translation>フィルター</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Fingerprint:</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>フィンガープリント:</translation>
@@ -3215,13 +3216,13 @@ otepad.exe</translation>
         <translation>スクロールを反転</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Issued by:</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>発行者:</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>Issued to:</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>発行先:</translation>
@@ -4628,13 +4629,13 @@ otepad.exe</translation>
         <translation>RDP</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>RDP Authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>RDP 認証</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>RDP Certificate</source>
         <extracomment>[qt] Init Dialog - windows title</extracomment>
         <translation>RDP 証明書</translation>
@@ -4646,7 +4647,7 @@ otepad.exe</translation>
         <translation>RDP EGFX: %K</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>RDP Gateway Authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>RD ゲートウェイの認証</translation>
@@ -5508,7 +5509,7 @@ otepad.exe</translation>
         <translation>SSH 秘密鍵</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLSSHRequestAdapter.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>SSH authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
@@ -5814,7 +5815,8 @@ otepad.exe</translation>
         <translation>セキュリティの種類を選択してください。</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>Select session</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
@@ -6673,19 +6675,19 @@ otepad.exe</translation>
         <translation>監査ログが一杯か、ロックされています。</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>The certificate for host &apos;%1&apos; cannot be verified back to the root certificate. Do you want to continue?</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>ホスト「%1」の証明書をルート証明書まで検証できません。続行しますか?</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <source>The certificate for host &apos;%1&apos; has changed since it was last accepted. Someone may be intercepting the connection. Do you want to continue?</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>ホスト「%1」の証明書が、前回受け入れたときから変わっています。接続が傍受されている可能性があります。続行しますか?</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <source>The certificate of this server could not be verified.</source>
         <extracomment>[qt] Init Dialog - certificate</extracomment>
         <translation>このサーバーの証明書を検証できませんでした。</translation>
