@@ -460,8 +460,7 @@
         <translation>À propos de %1</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
-        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLSessionRequestAdapter.cpp"/>
         <source>Accept</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>Accepter</translation>

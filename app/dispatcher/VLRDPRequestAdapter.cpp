@@ -55,21 +55,12 @@ KSmartPtr<VLSessionRequest> credentialsRequest(VLServerConnection* connection, K
 
 KSmartPtr<VLSessionRequest> certificateRequest(VLServerConnection* connection, KString* host,
                                                KSSLCertificate* certificate, bool changed) {
-    KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(
-        connection,
-        [](VLRemoteConnection* asker, const VLSessionAnswer& answer) {
+    KSmartPtr<VLSessionRequest> request = VLSessionRequestAdapter::certificateRequest(
+        connection, changed ? "rdpCertificateChanged" : "rdpCertificate", [](VLRemoteConnection* asker, bool accepted) {
             if (MVLRemoteConnectionRDP* rdp = kQueryClass<MVLRemoteConnectionRDP>(static_cast<KObject*>(asker)))
-                rdp->setCertificateAccepted(answer.accepted);
-        },
-        [](VLRemoteConnection* asker) {
-            if (MVLRemoteConnectionRDP* rdp = kQueryClass<MVLRemoteConnectionRDP>(static_cast<KObject*>(asker)))
-                rdp->setCertificateAccepted(false);
+                rdp->setCertificateAccepted(accepted);
         });
-    KSmartPtr<VLSessionRequest> request =
-        kNew<VLSessionRequest>(VLSessionRequestKind::Certificate, VLRequesterStyle::Certificate,
-                               changed ? "rdpCertificateChanged" : "rdpCertificate", reply.get());
     request->setTitle("RDP Certificate", "[qt] Init Dialog - windows title");
-    request->setActionText("Accept");
     const QString question =
         changed
             ? klocalizeQString("The certificate for host '%1' has changed since it was last accepted. Someone may be "
@@ -80,10 +71,6 @@ KSmartPtr<VLSessionRequest> certificateRequest(VLServerConnection* connection, K
                                "[qt] Init Dialog - label");
     request->setCertificateTexts(KString::stringWithUTF8String(question.arg(rdpRequestText(host)).toUtf8().constData()),
                                  KString::stringWithUTF8String(certificateHTML(certificate).toUtf8().constData()));
-    request->setFollowUp(VLRequestFollowUp::Connecting);
-    request->setAnswerActionOf([](const VLSessionAnswer& answer) {
-        return int32_t(answer.accepted ? kVLInitDialogActionCertificateAccepted : -1);
-    });
     return request;
 }
 

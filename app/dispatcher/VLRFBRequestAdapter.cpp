@@ -59,28 +59,14 @@ KSmartPtr<VLSessionRequest> sessionChoiceRequest(VLServerConnection* connection,
 }
 
 KSmartPtr<VLSessionRequest> certificateRequest(VLServerConnection* connection, KDictionary* fields, KString* reason) {
-    KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(
-        connection,
-        [](VLRemoteConnection* asker, const VLSessionAnswer& answer) {
+    KSmartPtr<VLSessionRequest> request = VLSessionRequestAdapter::certificateRequest(
+        connection, "certificate", [](VLRemoteConnection* asker, bool accepted) {
             if (MVLCertificateAcceptance* certificates =
                     kQueryClass<MVLCertificateAcceptance>(static_cast<KObject*>(asker)))
-                certificates->setCertificateDecision(answer.accepted);
-        },
-        [](VLRemoteConnection* asker) {
-            if (MVLCertificateAcceptance* certificates =
-                    kQueryClass<MVLCertificateAcceptance>(static_cast<KObject*>(asker)))
-                certificates->setCertificateDecision(false);
+                certificates->setCertificateDecision(accepted);
         });
-    KSmartPtr<VLSessionRequest> request = kNew<VLSessionRequest>(
-        VLSessionRequestKind::Certificate, VLRequesterStyle::Certificate, "certificate", reply.get());
     request->setTitle("Certificate", "[qt] Init Dialog - windows title");
-    request->setActionText("Accept");
     request->setCertificateTexts(nullptr, rfbRequestString(certificateHTML(fields, rfbRequestText(reason))));
-    request->setFollowUp(VLRequestFollowUp::Connecting);
-    // Accept is the dialog's certificate answer, whichever protocol asked.
-    request->setAnswerActionOf([](const VLSessionAnswer& answer) {
-        return int32_t(answer.accepted ? kVLInitDialogActionCertificateAccepted : -1);
-    });
     return request;
 }
 

@@ -4,6 +4,7 @@
 #include "connection/VLRemoteConnection.h"
 #include "core/KString.h"
 #include "dispatcher/MVLServerConnectionDelegate.h"
+#include "dispatcher/VLInitDialogController.h"
 #include "dispatcher/VLRDPRequestAdapter.h"
 #include "dispatcher/VLRFBRequestAdapter.h"
 #include "dispatcher/VLSSHRequestAdapter.h"
@@ -103,6 +104,22 @@ KSmartPtr<VLSessionRequest> VLSessionRequestAdapter::methodsRequest(VLServerConn
     request->setItems(methods);
     request->setSaving(offersSaving(settings), savesByDefault());
     request->setFollowUp(VLRequestFollowUp::Authenticating);
+    return request;
+}
+
+KSmartPtr<VLSessionRequest> VLSessionRequestAdapter::certificateRequest(VLServerConnection* owner, const char* form,
+                                                                        CertificateDecision decide) {
+    KSmartPtr<VLSessionReply> reply = replyFor(
+        owner, [decide](VLRemoteConnection* asker, const VLSessionAnswer& answer) { decide(asker, answer.accepted); },
+        [decide](VLRemoteConnection* asker) { decide(asker, false); });
+    KSmartPtr<VLSessionRequest> request =
+        kNew<VLSessionRequest>(VLSessionRequestKind::Certificate, VLRequesterStyle::Certificate, form, reply.get());
+    request->setActionText("Accept");
+    request->setFollowUp(VLRequestFollowUp::Connecting);
+    // Accept is the dialog's certificate answer, whichever protocol asked.
+    request->setAnswerActionOf([](const VLSessionAnswer& answer) {
+        return int32_t(answer.accepted ? kVLInitDialogActionCertificateAccepted : -1);
+    });
     return request;
 }
 

@@ -70,6 +70,13 @@ public:
     static KSmartPtr<VLSessionRequest> methodsRequest(VLServerConnection* owner, VLRequesterStyle style,
                                                       const char* form, KArray* methods, AnswerHandler onAnswer);
 
+    // A certificate question (its style's form, with the texts left to the caller): answered with
+    // Accept, the decision handed to the protocol connection that asked (a cancel refuses), the
+    // dialog connecting again once it went out.
+    using CertificateDecision = std::function<void(VLRemoteConnection*, bool accepted)>;
+    static KSmartPtr<VLSessionRequest> certificateRequest(VLServerConnection* owner, const char* form,
+                                                          CertificateDecision decide);
+
     // The Security preferences' "Offer to save credentials by default": a save switch starts as
     // it says.
     static bool savesByDefault();
