@@ -63,6 +63,8 @@ set(VELMORA_UNITY_ALONE
     connectivity/KUDPRecvQueue.cpp
     connectivity/KUDPSenderAck.cpp
     model/connection/VLRemoteConnector.cpp
+    model/entries/RDGServerSettings.cpp
+    model/entries/RDPSettings.cpp
     model/entries/RDPSettingsForm.cpp
     model/entries/RFBServerSettingsForm.cpp
     model/entries/RFBSettings.cpp
