@@ -108,7 +108,7 @@ KSmartPtr<VLSessionRequest> VLSessionRequestAdapter::methodsRequest(VLServerConn
 }
 
 KSmartPtr<VLSessionRequest> VLSessionRequestAdapter::certificateRequest(VLServerConnection* owner, const char* form,
-                                                                        CertificateDecision decide) {
+                                                                        const CertificateDecision& decide) {
     KSmartPtr<VLSessionReply> reply = replyFor(
         owner, [decide](VLRemoteConnection* asker, const VLSessionAnswer& answer) { decide(asker, answer.accepted); },
         [decide](VLRemoteConnection* asker) { decide(asker, false); });

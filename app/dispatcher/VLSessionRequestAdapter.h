@@ -75,7 +75,7 @@ public:
     // dialog connecting again once it went out.
     using CertificateDecision = std::function<void(VLRemoteConnection*, bool accepted)>;
     static KSmartPtr<VLSessionRequest> certificateRequest(VLServerConnection* owner, const char* form,
-                                                          CertificateDecision decide);
+                                                          const CertificateDecision& decide);
 
     // The Security preferences' "Offer to save credentials by default": a save switch starts as
     // it says.
