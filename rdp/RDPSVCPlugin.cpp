@@ -56,6 +56,7 @@ int32_t RDPSVCPlugin::svc_plugin_send_event(ChannelEvent* event) {
 void RDPSVCPlugin::setInterval(int32_t milliseconds) {
     KLocker<KRecursiveMutex> locker(m_mutex);
     m_interval = milliseconds;
+    ++m_intervalChanges;
     m_condition.broadcast();
 }
 
@@ -198,14 +199,22 @@ void RDPSVCPlugin::svc_plugin_worker() {
                 pluginEvent(item.event);
         }
 
-        if (interval() > 0)
+        uint64_t changes = 0;
+        int32_t period = 0;
+        {
+            KLocker<KRecursiveMutex> locker(m_mutex);
+            changes = m_intervalChanges;
+            period = m_interval;
+        }
+        if (period > 0)
             pluginInterval();
 
         m_mutex.lock();
         if (thread->isCancelled())
             continue;
-        // An item queued while the queue was being drained has already had its wake-up.
-        if (!m_queue.empty())
+        // An item queued while the queue was being drained, or an interval set while the worker
+        // was busy, has already had its wake-up.
+        if (!m_queue.empty() || m_intervalChanges != changes)
             continue;
         if (m_interval <= 0)
             m_condition.waitWithTimeout(m_mutex.native(), -1);

@@ -107,4 +107,6 @@ private:
     KSmartPtr<KThread> m_thread;
     RDPChanMan* m_manager;  // not retained: the manager outlives its plugins' sessions
     int32_t m_interval;
+    // Counts interval changes, so that one made while the worker was busy is not slept through.
+    uint64_t m_intervalChanges = 0;
 };
