@@ -575,17 +575,14 @@ void VLQtViewer::setServerConnection(VLServerConnection* connection) {
     m_connectionType = connection && connection->settings() ? connection->settings()->protocolName() : nullptr;
     VLRemoteConnection* remote = connection ? connection->connection() : nullptr;
     KSmartPtr<MVLPRenderer> renderer = remote ? remote->renderer() : nullptr;
-    if (m_holder && m_renderersObserver)
-        m_holder->removeRendererObserver(m_renderersObserver.get());
     m_holder = KSmartPtr<VLGLRendererHolder>(kQueryClass<VLGLRendererHolder>(renderer));
     if (!m_holder) {
         logMessage(kModule, this, kLogWarn, "the session has no renderer to show.");
         return;
     }
-    // Through the holder's own calls, which take its lock: its connection thread reads the
-    // observers while it makes a renderer, at any time from now until the session ends.
-    m_renderersObserver = kBind(this, &VLQtViewer::renderersChanged);
-    m_holder->addRendererObserver(m_renderersObserver.get());
+    KSmartPtr<VLGLRendererHolder::RendererHandler> handler = kSelector(this, &VLQtViewer::rendererAdded);
+    m_rendererAddedHandler = handler;
+    m_holder->rendererAddedHandlers.push_back(handler);
     if (m_reconnect)
         m_reconnect->stop();
     m_reconnect = VLQtViewerReconnect::watch(remote, m_holder);
@@ -624,14 +621,12 @@ void VLQtViewer::setServerConnection(VLServerConnection* connection) {
         openWindowForRenderer(kQueryClass<VLGLRenderer>(renderers->objectPointerAtIndex(i)));
 }
 
-// On the main thread, after the holder made or took away a renderer: every renderer without a
-// window gets one (a renderer already shown keeps its window).
-void VLQtViewer::renderersChanged() {
-    if (m_closing || !m_holder)
+// The holder's handlers take the renderer by value.
+void VLQtViewer::rendererAdded(
+    KSmartPtr<MVLPWindowedRenderer> renderer) {  // NOLINT(performance-unnecessary-value-param)
+    if (m_closing)
         return;
-    KSmartPtr<KArray> renderers = m_holder->renderers();
-    for (uint64_t i = 0; renderers && i < renderers->count(); ++i)
-        openWindowForRenderer(kQueryClass<VLGLRenderer>(renderers->objectPointerAtIndex(i)));
+    openWindowForRenderer(kQueryClass<VLGLRenderer>(renderer));
 }
 
 void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
@@ -1045,9 +1040,15 @@ void VLQtViewer::windowClosedByUser() {
 }
 
 void VLQtViewer::releaseSession() {
-    if (m_holder && m_renderersObserver)
-        m_holder->removeRendererObserver(m_renderersObserver.get());
-    m_renderersObserver = nullptr;
+    if (m_holder && m_rendererAddedHandler) {
+        auto& handlers = m_holder->rendererAddedHandlers;
+        handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
+                                      [this](const KSmartPtr<VLGLRendererHolder::RendererHandler>& handler) {
+                                          return handler.get() == m_rendererAddedHandler.get();
+                                      }),
+                       handlers.end());
+    }
+    m_rendererAddedHandler = nullptr;
     if (m_reconnect)
         m_reconnect->stop();
     if (m_overlays)

@@ -254,7 +254,7 @@ private:
     // The Window menu no longer lists the viewer: its windows go (nothing when the menu never
     // read a title of it).
     void leaveWindowMenu();
-    void renderersChanged();
+    void rendererAdded(KSmartPtr<MVLPWindowedRenderer> renderer);
     void openWindowForRenderer(VLGLRenderer* renderer);
     void releaseSession();
     // Every window shows the desktop at the scale (0: fitted into the window); a fixed scale
@@ -286,8 +286,7 @@ private:
     int64_t m_viewHeight = 0;
     std::chrono::steady_clock::time_point m_nextViewSizeQuestion;
     KSmartPtr<VLGLRendererHolder> m_holder;
-    // Told by the holder, on the main thread, when a renderer was made or taken away.
-    KSmartPtr<KSelector> m_renderersObserver;
+    KSmartPtr<KObject> m_rendererAddedHandler;
     // The frames own their session windows.
     std::vector<VLQtViewerFrame*> m_frames;
     std::vector<KSmartPtr<KSelectorMethod<KString*>>> m_failureObservers;
