@@ -9,22 +9,25 @@
 // bytes for Raw, plain zlib inflating every compressed chunk of the frame (in stream order, into
 // a scratch area) for Zlib, ZRLE and Tight, and libjpeg-turbo decoding the same JPEG rectangles
 // for Tight JPEG. ZRLE also runs beside its floor: the same inflate, then the whole frame stored
-// once. Counters: MPix/s of screen and MB/s of wire bytes.
+// once. ZRLE is also replayed as a live server cuts a changed screen (rectangles of at most
+// 65,536 pixels, one zlib flush each), at 32 bits a pixel and at 16 (RGB565), the default depth.
+// Counters: MPix/s of screen and MB/s of wire bytes.
 #include "RFBRecordedScreens.h"
 
 namespace {
 
+// With `sixteen`, the session's default depth: RGB565 on the wire and in the frame buffer.
 template <class Decoder>
-void runDecoder(benchmark::State& state, Encoding encoding, int which) {
+void runDecoderAt(benchmark::State& state, Encoding encoding, int which, bool sixteen) {
     const Recording& rec = recording(encoding, which);
     KSmartPtr<RFBFramebuffer> fb = kNew<RFBFramebuffer>(0);
-    fb->setInternalFormat(KBitmapFormatRGBA32);
+    fb->setInternalFormat(sixteen ? KBitmapFormatRGB565 : KBitmapFormatRGBA32);
     fb->setPhysicalSize(kWidth, kHeight);
     KSmartPtr<BenchLayer> layer = kNew<BenchLayer>(fb.get());
     KSmartPtr<KDataInputStream> stream = KDataInputStream::inputStreamWithBytes(rec.wire.data(), rec.wire.size());
     // One input buffer for the run, as for a session: its scratch areas reach their size once.
     KSmartPtr<RFBNetworkSource> source = RFBNetworkSource::sourceWithStream(stream.get());
-    const RFBPixelFormat format = format32();
+    const RFBPixelFormat format = sixteen ? format16() : format32();
     for (auto _ : state) {
         stream->setBytes(rec.wire.data(), rec.wire.size());
         // A fresh decoder each time: every recording starts its zlib streams anew.
@@ -38,6 +41,11 @@ void runDecoder(benchmark::State& state, Encoding encoding, int which) {
         benchmark::ClobberMemory();
     }
     rateCounters(state, rec.wire.size());
+}
+
+template <class Decoder>
+void runDecoder(benchmark::State& state, Encoding encoding, int which) {
+    runDecoderAt<Decoder>(state, encoding, which, false);
 }
 
 // ---- The baselines.
@@ -98,7 +106,7 @@ void baselineInflate(benchmark::State& state, Encoding encoding, int which) {
 }
 
 void baselineInflateAndStore(benchmark::State& state, Encoding encoding, int which) {
-    Bytes frame(size_t(4 * kWidth * kHeight), 1);
+    Bytes frame(size_t((encoding == zrle16Bands ? 2 : 4) * kWidth * kHeight), 1);
     baselineInflateStoring(state, encoding, which, &frame);
 }
 
@@ -157,6 +165,18 @@ void registerAll() {
         benchmark::RegisterBenchmark(("BM_ZRLE" + n).c_str(), runDecoder<RFBDecoderZRLE>, zrle, c);
         benchmark::RegisterBenchmark(("BM_ZRLEBaselineInflate" + n).c_str(), baselineInflate, zrle, c);
         benchmark::RegisterBenchmark(("BM_ZRLEFloorInflateAndStore" + n).c_str(), baselineInflateAndStore, zrle, c);
+    }
+    // ZRLE as a live server sends it: rectangles of at most 65,536 pixels, one flush each, at 32
+    // bits a pixel and at the default 16 (RGB565 words into an RGB565 frame buffer).
+    for (int c = 0; c < 4; ++c) {
+        const std::string n = std::string("/") + kContentNames[c];
+        benchmark::RegisterBenchmark(("BM_ZRLEBands" + n).c_str(), runDecoderAt<RFBDecoderZRLE>, zrleBands, c, false);
+        benchmark::RegisterBenchmark(("BM_ZRLEBandsBaselineInflate" + n).c_str(), baselineInflate, zrleBands, c);
+        benchmark::RegisterBenchmark(("BM_ZRLE16Bands" + n).c_str(), runDecoderAt<RFBDecoderZRLE>, zrle16Bands, c,
+                                     true);
+        benchmark::RegisterBenchmark(("BM_ZRLE16BandsBaselineInflate" + n).c_str(), baselineInflate, zrle16Bands, c);
+        benchmark::RegisterBenchmark(("BM_ZRLE16BandsFloorInflateAndStore" + n).c_str(), baselineInflateAndStore,
+                                     zrle16Bands, c);
     }
     for (int c = 0; c < 4; ++c) {
         const std::string n = std::string("/") + kContentNames[c];

@@ -400,8 +400,15 @@ void runLength(Bytes& out, uint64_t length) {
 }
 
 // ZRLE: per 64 x 64 tile the smallest of raw, solid, packed palette, plain run-length and
-// palette run-length, as a server weighs them.
-void encodeZRLETile(const Pixels& p, int64_t tx, int64_t ty, int64_t tw, int64_t th, Bytes& out) {
+// palette run-length, as a server weighs them. CPIXELs of `cpixelBytes` bytes: 3 for the 32-bit
+// screens, 2 for their 16-bit words.
+void cpixel(Bytes& out, uint32_t v, int cpixelBytes) {
+    for (int i = 0; i < cpixelBytes; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
+}
+
+void encodeZRLETile(const Pixels& p, int64_t tx, int64_t ty, int64_t tw, int64_t th, Bytes& out, int cpixelBytes = 3) {
+    const uint64_t cp = uint64_t(cpixelBytes);
     std::vector<uint32_t> t;
     for (int64_t y = ty; y < ty + th; ++y)
         for (int64_t x = tx; x < tx + tw; ++x)
@@ -419,19 +426,19 @@ void encodeZRLETile(const Pixels& p, int64_t tx, int64_t ty, int64_t tw, int64_t
     }
     if (palette.size() == 1) {
         out.push_back(1);
-        pixel24(out, palette[0]);
+        cpixel(out, palette[0], cpixelBytes);
         return;
     }
     const uint64_t count = t.size();
-    const uint64_t rawSize = 3 * count;
-    const uint64_t plainRLE = 4 * runs + count / 255 + 1;
+    const uint64_t rawSize = cp * count;
+    const uint64_t plainRLE = (cp + 1) * runs + count / 255 + 1;
     uint64_t best = std::min(rawSize, plainRLE);
     int choice = rawSize <= plainRLE ? 0 : 128;
     if (palette.size() <= 127) {
         const uint64_t n = palette.size();
         const int bits = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
-        const uint64_t packed = bits < 8 ? 3 * n + uint64_t((tw * bits + 7) / 8 * th) : ~0ull;
-        const uint64_t paletteRLE = 3 * n + 2 * runs;
+        const uint64_t packed = bits < 8 ? cp * n + uint64_t((tw * bits + 7) / 8 * th) : ~0ull;
+        const uint64_t paletteRLE = cp * n + 2 * runs;
         if (packed < best)
             best = packed, choice = int(n);
         if (paletteRLE < best)
@@ -440,12 +447,12 @@ void encodeZRLETile(const Pixels& p, int64_t tx, int64_t ty, int64_t tw, int64_t
     out.push_back(uint8_t(choice));
     if (choice == 0) {
         for (uint32_t v : t)
-            pixel24(out, v);
+            cpixel(out, v, cpixelBytes);
         return;
     }
     if (choice != 128)
         for (uint32_t v : palette)
-            pixel24(out, v);
+            cpixel(out, v, cpixelBytes);
     if (choice < 128) {
         const int bits = palette.size() <= 2 ? 1 : palette.size() <= 4 ? 2 : 4;
         for (int64_t y = 0; y < th; ++y) {
@@ -470,7 +477,7 @@ void encodeZRLETile(const Pixels& p, int64_t tx, int64_t ty, int64_t tw, int64_t
         while (e < t.size() && t[e] == t[i])
             ++e;
         if (choice == 128) {
-            pixel24(out, t[i]);
+            cpixel(out, t[i], cpixelBytes);
             runLength(out, e - i);
         } else if (e - i == 1) {
             out.push_back(uint8_t(index[t[i]]));
@@ -495,6 +502,42 @@ Recording encodeZRLE(const Pixels& p) {
     u32(rec.wire, uint32_t(z.size()));
     append(rec.wire, z);
     rec.chunks.push_back({0, z, tiles.size()});
+    return rec;
+}
+
+// A screen's pixels as RGB565 words, the 16-bit format a session at the default depth asks for.
+Pixels to565(const Pixels& p) {
+    Pixels words(p.size());
+    for (size_t i = 0; i < p.size(); ++i) {
+        const uint32_t v = p[i];
+        words[i] = ((v & 0xFF) >> 3) << 11 | ((v >> 8 & 0xFF) >> 2) << 5 | (v >> 16 & 0xFF) >> 3;
+    }
+    return words;
+}
+
+// ZRLE as a live server sends a changed screen: full-width rectangles of at most 65,536 pixels,
+// each its own zlib flush on the session's one stream (so one inflate call each), at 32 bits a
+// pixel or, with `sixteen`, in RGB565 words.
+Recording encodeZRLEBands(const Pixels& screen, bool sixteen) {
+    const Pixels p = sixteen ? to565(screen) : screen;
+    const int cp = sixteen ? 2 : 3;
+    const int64_t band = std::max<int64_t>(1, 65536 / kWidth);
+    Recording rec;
+    updateHeader(rec.wire, uint32_t((kHeight + band - 1) / band));
+    Deflater deflater(6);
+    for (int64_t y = 0; y < kHeight; y += band) {
+        const int64_t rows = std::min(band, kHeight - y);
+        Bytes tiles;
+        for (int64_t ty = y; ty < y + rows; ty += 64)
+            for (int64_t tx = 0; tx < kWidth; tx += 64)
+                encodeZRLETile(p, tx, ty, std::min<int64_t>(64, kWidth - tx), std::min<int64_t>(64, y + rows - ty),
+                               tiles, cp);
+        Bytes z = deflater.compress(tiles);
+        rectangleHeader(rec.wire, 0, y, kWidth, rows, 16);
+        u32(rec.wire, uint32_t(z.size()));
+        append(rec.wire, z);
+        rec.chunks.push_back({0, z, tiles.size()});
+    }
     return rec;
 }
 
@@ -615,7 +658,7 @@ Recording encodeTight(const Pixels& p, bool jpeg) {
 
 // ---- The recordings, each made once.
 
-enum Encoding { raw, hextile, zlib, zrle, tight, tightJPEG };
+enum Encoding { raw, hextile, zlib, zrle, tight, tightJPEG, zrleBands, zrle16Bands };
 const char* const kContentNames[] = {"desktop", "scroll", "photo", "noise"};
 
 const Pixels& content(int which) {
@@ -655,6 +698,10 @@ const Recording& recording(Encoding e, int which) {
     case tightJPEG:
         r = encodeTight(p, true);
         break;
+    case zrleBands:
+    case zrle16Bands:
+        r = encodeZRLEBands(p, e == zrle16Bands);
+        break;
     }
     return made.emplace(key, std::move(r)).first->second;
 }
@@ -668,6 +715,21 @@ RFBPixelFormat format32() {
     f.redShift = 0;
     f.greenShift = 8;
     f.blueShift = 16;
+    return f;
+}
+
+// RGB565, as a session at the default depth of 16 bits a pixel asks for it.
+[[maybe_unused]] RFBPixelFormat format16() {
+    RFBPixelFormat f;
+    f.bitsPerPixel = 16;
+    f.depth = 16;
+    f.trueColour = 1;
+    f.redMax = 31;
+    f.greenMax = 63;
+    f.blueMax = 31;
+    f.redShift = 11;
+    f.greenShift = 5;
+    f.blueShift = 0;
     return f;
 }
 
