@@ -42,28 +42,30 @@ uint32_t widen555(uint32_t v) {
 // As a word of the frame buffer's 32-bit layout (blue first in a BGRA32 one).
 uint32_t widenBGR233(uint32_t v, bool blueFirst) { return kpixel::rgb332To32(uint8_t(v), blueFirst); }
 
-// A run of one pixel, four pixels a store: eight at a time, then four, and a last store that
-// ends on the run's last pixel, overlapping pixels already written with the same value, in place
-// of a pixel-by-pixel tail.
-void fillWords(uint32_t* d, uint32_t v, int64_t n) {
+// A run of one pixel, 16 bytes a store (four 32-bit or eight 16-bit pixels): two stores at a
+// time, then one, and a last store that ends on the run's last pixel, overlapping pixels already
+// written with the same value, in place of a pixel-by-pixel tail.
+template <class Pixel>
+void fillPixels(Pixel* d, Pixel v, int64_t n) {
 #if defined(__SSE2__)
-    if (n < 4) {
+    constexpr int64_t perStore = 16 / int64_t(sizeof(Pixel));
+    if (n < perStore) {
         for (int64_t i = 0; i < n; ++i)
             d[i] = v;
         return;
     }
-    const __m128i four = _mm_set1_epi32(int32_t(v));
+    const __m128i all = sizeof(Pixel) == 4 ? _mm_set1_epi32(int32_t(v)) : _mm_set1_epi16(int16_t(v));
     int64_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), four);
+    for (; i + 2 * perStore <= n; i += 2 * perStore) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), all);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + perStore), all);
     }
-    if (i + 4 <= n) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
-        i += 4;
+    if (i + perStore <= n) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), all);
+        i += perStore;
     }
     if (i < n)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - perStore), all);
 #else
     for (int64_t i = 0; i < n; ++i)
         d[i] = v;
@@ -72,8 +74,8 @@ void fillWords(uint32_t* d, uint32_t v, int64_t n) {
 
 // One row of a packed-palette tile: indices of Bits bits, most significant first, rows padded
 // to whole bytes.
-template <int Bits>
-void unpackRow(uint32_t* d, const uint8_t* s, int64_t w, const uint32_t* palette) {
+template <int Bits, class Pixel>
+void unpackRow(Pixel* d, const uint8_t* s, int64_t w, const Pixel* palette) {
     constexpr int perByte = 8 / Bits;
     constexpr uint32_t mask = (1u << Bits) - 1;
     int64_t i = 0;
@@ -91,19 +93,19 @@ void unpackRow(uint32_t* d, const uint8_t* s, int64_t w, const uint32_t* palette
 
 // The pixels of every nibble of 1- or 2-bit indices, made once a tile: a byte of indices is then
 // two copies rather than four or eight lookups.
-template <int Bits>
+template <int Bits, class Pixel>
 struct NibbleTable {
     static constexpr int perNibble = 4 / Bits;
-    uint32_t pixels[16][perNibble];
+    Pixel pixels[16][perNibble];
 
-    explicit NibbleTable(const uint32_t* palette) {
+    explicit NibbleTable(const Pixel* palette) {
         constexpr uint32_t mask = (1u << Bits) - 1;
         for (uint32_t n = 0; n < 16; ++n)
             for (int k = 0; k < perNibble; ++k)
                 pixels[n][k] = palette[(n >> (4 - Bits * (k + 1))) & mask];
     }
 
-    void row(uint32_t* d, const uint8_t* s, int64_t w, const uint32_t* palette) const {
+    void row(Pixel* d, const uint8_t* s, int64_t w, const Pixel* palette) const {
         constexpr int perByte = 2 * perNibble;
         int64_t i = 0;
         for (; i + perByte <= w; i += perByte, ++s) {
@@ -116,7 +118,8 @@ struct NibbleTable {
 };
 
 // One row of 4-bit indices, high nibble first.
-void unpackRow4(uint32_t* d, const uint8_t* s, int64_t w, const uint32_t* palette) {
+template <class Pixel>
+void unpackRow4(Pixel* d, const uint8_t* s, int64_t w, const Pixel* palette) {
     int64_t i = 0;
     for (; i + 2 <= w; i += 2, ++s) {
         d[i] = palette[*s >> 4];
@@ -126,30 +129,32 @@ void unpackRow4(uint32_t* d, const uint8_t* s, int64_t w, const uint32_t* palett
         d[i] = palette[*s >> 4];
 }
 
-// A tile's rows in a top-down bitmap: the first row and the distance between rows, looked up
-// once a tile rather than once a row.
+// A tile's rows in a top-down bitmap of Pixel-sized pixels: the first row and the distance
+// between rows, looked up once a tile rather than once a row.
+template <class Pixel>
 struct TileRows {
     uint8_t* first;
     int64_t stride;
 
     TileRows(KBitmap* bitmap, int64_t x, int64_t y)
-        : first(bitmap->rowPointer(y) + 4 * x), stride(bitmap->bytesPerRow()) {}
-    uint32_t* operator()(int64_t j) const { return reinterpret_cast<uint32_t*>(first + j * stride); }
+        : first(bitmap->rowPointer(y) + int64_t(sizeof(Pixel)) * x), stride(bitmap->bytesPerRow()) {}
+    Pixel* operator()(int64_t j) const { return reinterpret_cast<Pixel*>(first + j * stride); }
 };
 
 // Runs laid down through a tile row after row; a run never passes the tile's last pixel.
+template <class Pixel>
 class TileWriter {
 public:
-    TileWriter(const TileRows& rows, int64_t w, int64_t h)
+    TileWriter(const TileRows<Pixel>& rows, int64_t w, int64_t h)
         : m_rows(rows), m_w(w), m_h(h), m_column(0), m_row(0), m_pixels(rows(0)) {}
 
-    void run(uint32_t v, int64_t n) {
+    void run(Pixel v, int64_t n) {
         // Most runs of text and edges are a few pixels inside one row. Where the row has room,
         // eight pixels are stored whatever the run's length: the runs after it write over the
         // rest, and the store stays inside the tile.
         const int64_t room = m_w - m_column;
         if (room >= 8) {
-            const uint32_t eight[8] = {v, v, v, v, v, v, v, v};
+            const Pixel eight[8] = {v, v, v, v, v, v, v, v};
             std::memcpy(m_pixels + m_column, eight, sizeof eight);
             if (n <= 8 && n < room) {
                 m_column += n;
@@ -163,7 +168,7 @@ public:
         }
         while (n > 0) {
             const int64_t k = std::min(n, m_w - m_column);
-            fillWords(m_pixels + m_column, v, k);
+            fillPixels(m_pixels + m_column, v, k);
             m_column += k;
             n -= k;
             if (m_column == m_w)
@@ -178,14 +183,17 @@ private:
             m_pixels = m_rows(m_row);
     }
 
-    TileRows m_rows;
+    TileRows<Pixel> m_rows;
     int64_t m_w, m_h;
     int64_t m_column, m_row;
-    uint32_t* m_pixels;
+    Pixel* m_pixels;
 };
 
 // A 3-byte little-endian true-colour pixel as RGBA32, opaque.
 uint32_t rgba24(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u; }
+
+// A little-endian 16-bit CPIXEL: the frame buffer's own word.
+uint32_t word16(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8; }
 
 // One run of a run-length tile: its pixel (read by `readPixel` from `pixelBytes` bytes in the
 // plain form, else looked up in the palette by an index whose top bit says a length follows) and
@@ -274,7 +282,10 @@ KResult RFBDecoderZRLE::decodeRectangle(int64_t x, int64_t y, int64_t width, int
     RFBFramebuffer* fb = framebuffer();
     // Everything below comes from memory: the framebuffer stays locked for the whole rectangle.
     KLocker<RFBFramebuffer> locker(*fb);
+    // Rows that take the wire's pixels are written in place: 3-byte CPIXELs widened into a 32-bit
+    // bitmap, 16-bit words as they are into a 16-bit one.
     KBitmap* bitmap = m_cpixelBytes == 3 ? bitmapTakingWirePixels() : nullptr;
+    KBitmap* words = m_cpixelBytes == 2 && m_framebuffer16 ? bitmapTakingWirePixels() : nullptr;
     for (int64_t ty = 0; ty < height; ty += kTileSize) {
         if (cancelled())
             return KResultCancelled;
@@ -284,8 +295,9 @@ KResult RFBDecoderZRLE::decodeRectangle(int64_t x, int64_t y, int64_t width, int
             for (;;) {
                 const uint8_t* p = window.bytes + window.used;
                 const uint8_t* end = window.bytes + window.have;
-                r = bitmap ? decodeTileInto(bitmap, p, end, x + tx, y + ty, tw, th)
-                           : decodeTile(p, end, x + tx, y + ty, tw, th, tilePixels);
+                r = bitmap  ? decodeTileInto<uint32_t>(bitmap, p, end, x + tx, y + ty, tw, th)
+                    : words ? decodeTileInto<uint16_t>(words, p, end, x + tx, y + ty, tw, th)
+                            : decodeTile(p, end, x + tx, y + ty, tw, th, tilePixels);
                 if (r >= 0) {
                     window.used = uint64_t(p - window.bytes);
                     break;
@@ -505,36 +517,61 @@ KResult RFBDecoderZRLE::readPalette(const uint8_t*& p, const uint8_t* end, uint8
     return KResultOK;
 }
 
+template <class Pixel>
 KResult RFBDecoderZRLE::decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const uint8_t* end, int64_t x, int64_t y,
                                        int64_t w, int64_t h) {
+    constexpr bool wide = sizeof(Pixel) == 4;
+    // Bytes of a CPIXEL, and one read as the bitmap's pixel.
+    constexpr int64_t cp = wide ? 3 : 2;
+    const auto readPixel = [](const uint8_t* q) {
+        if constexpr (sizeof(Pixel) == 4)
+            return rgba24(q);
+        else
+            return word16(q);
+    };
     const int64_t count = w * h;
     if (p >= end)
         return KResultFBInvalidMessage;
     const uint8_t subencoding = *p++;
     auto need = [&p, end](uint64_t n) { return uint64_t(end - p) >= n; };
-    const TileRows row(bitmap, x, y);
+    const TileRows<Pixel> row(bitmap, x, y);
 
     if (subencoding == 0) {
-        if (!need(uint64_t(3 * count)))
+        if (!need(uint64_t(cp * count)))
             return KResultFBInvalidMessage;
-        for (int64_t j = 0; j < h; ++j)
-            widen24Row(row(j), p + 3 * w * j, w);
-        p += 3 * count;
+        for (int64_t j = 0; j < h; ++j) {
+            if constexpr (wide)
+                widen24Row(row(j), p + cp * w * j, w);
+            else
+                std::memcpy(row(j), p + cp * w * j, size_t(cp * w));
+        }
+        p += cp * count;
         return KResultOK;
     }
     if (subencoding == 1) {
-        if (!need(3))
+        if (!need(uint64_t(cp)))
             return KResultFBInvalidMessage;
-        const uint32_t v = readCPixel(p);
-        p += 3;
+        const Pixel v = Pixel(readPixel(p));
+        p += cp;
         for (int64_t j = 0; j < h; ++j)
-            fillWords(row(j), v, w);
+            fillPixels(row(j), v, w);
         return KResultOK;
     }
 
     int64_t paletteSize = 0;
-    if (readPalette(p, end, subencoding, 3, paletteSize) < 0)
+    if (readPalette(p, end, subencoding, cp, paletteSize, !wide) < 0)
         return KResultFBInvalidMessage;
+    // The palette in the bitmap's pixels: the 32-bit one is m_palette itself, the 16-bit one its
+    // words, all 128 entries, since an index past the tile's palette reads what m_palette holds.
+    Pixel narrowPalette[wide ? 1 : 128];
+    const Pixel* palette;
+    if constexpr (wide) {
+        palette = m_palette;
+    } else {
+        for (int64_t i = 0; i < 128; ++i)
+            narrowPalette[i] = Pixel(m_palette[i]);
+        palette = narrowPalette;
+    }
 
     if (subencoding < 128) {
         const int bits = paletteSize <= 2 ? 1 : paletteSize <= 4 ? 2 : paletteSize <= 16 ? 4 : 8;
@@ -543,27 +580,27 @@ KResult RFBDecoderZRLE::decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const
             return KResultFBInvalidMessage;
         switch (bits) {
         case 1: {
-            const NibbleTable<1> table(m_palette);
+            const NibbleTable<1, Pixel> table(palette);
             for (int64_t j = 0; j < h; ++j)
-                table.row(row(j), p + j * rowBytes, w, m_palette);
+                table.row(row(j), p + j * rowBytes, w, palette);
             break;
         }
         case 2: {
-            const NibbleTable<2> table(m_palette);
+            const NibbleTable<2, Pixel> table(palette);
             for (int64_t j = 0; j < h; ++j)
-                table.row(row(j), p + j * rowBytes, w, m_palette);
+                table.row(row(j), p + j * rowBytes, w, palette);
             break;
         }
         case 4:
             for (int64_t j = 0; j < h; ++j)
-                unpackRow4(row(j), p + j * rowBytes, w, m_palette);
+                unpackRow4(row(j), p + j * rowBytes, w, palette);
             break;
         default:
             for (int64_t j = 0; j < h; ++j) {
                 const uint8_t* indices = p + j * rowBytes;
-                uint32_t* d = row(j);
+                Pixel* d = row(j);
                 for (int64_t i = 0; i < w; ++i)
-                    d[i] = m_palette[indices[i] & 127];
+                    d[i] = palette[indices[i] & 127];
             }
             break;
         }
@@ -571,25 +608,30 @@ KResult RFBDecoderZRLE::decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const
         return KResultOK;
     }
 
-    TileWriter writer(row, w, h);
+    TileWriter<Pixel> writer(row, w, h);
     int64_t filled = 0;
+    // The runs are read through a local cursor: the caller's, written through for every run,
+    // would be stored again after each run, since the pixel stores may alias it.
+    const uint8_t* q = p;
     if (subencoding > 128) {
         // Palette runs, the bulk of text and window edges: while two bytes are left an index and
         // a one-byte length are read unchecked; longer lengths and the last bytes are checked.
         // A single pixel and a run take one path, without a branch on which it is: text
         // alternates between the two too irregularly to predict.
-        while (filled < count && end - p >= 2) {
-            const uint8_t b = p[0];
-            const uint8_t next = p[1];
-            const uint32_t pixel = m_palette[b & 127];
+        while (filled < count && end - q >= 2) {
+            const uint8_t b = q[0];
+            const uint8_t next = q[1];
+            const Pixel pixel = palette[b & 127];
             const uint64_t isRun = b >> 7;
-            p += 1 + isRun;
+            q += 1 + isRun;
             uint64_t length = 1 + (uint64_t(next) & (0 - isRun));
             if (length == 256) {
                 for (;;) {
-                    if (!need(1))
+                    if (q >= end) {
+                        p = q;
                         return KResultFBInvalidMessage;
-                    const uint8_t more = *p++;
+                    }
+                    const uint8_t more = *q++;
                     length += more;
                     if (more != 255)
                         break;
@@ -604,12 +646,15 @@ KResult RFBDecoderZRLE::decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const
     while (filled < count) {
         uint32_t pixel;
         uint64_t length;
-        const KResult r = readRun(p, end, subencoding == 128, 3, m_palette, rgba24, pixel, length);
-        if (r < 0)
+        const KResult r = readRun(q, end, subencoding == 128, cp, m_palette, readPixel, pixel, length);
+        if (r < 0) {
+            p = q;
             return r;
+        }
         const int64_t n = int64_t(std::min<uint64_t>(length, uint64_t(count - filled)));
-        writer.run(pixel, n);
+        writer.run(Pixel(pixel), n);
         filled += n;
     }
+    p = q;
     return KResultOK;
 }

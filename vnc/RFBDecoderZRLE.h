@@ -37,8 +37,10 @@ private:
     KResult tooMuchData(int64_t width, int64_t height);
     KResult decodeTile(const uint8_t*& p, const uint8_t* end, int64_t x, int64_t y, int64_t w, int64_t h,
                        uint32_t* pixels);
-    // The same tile written straight into the rows of a 32-bit bitmap that takes the wire's
-    // pixels (3-byte CPIXELs in its own layout): no tile buffer and no second copy.
+    // The same tile written straight into the rows of a bitmap that takes the wire's pixels:
+    // 3-byte CPIXELs into a 32-bit one in its own layout (Pixel uint32_t), little-endian 16-bit
+    // words into a 16-bit one (uint16_t). No tile buffer and no second copy.
+    template <class Pixel>
     KResult decodeTileInto(KBitmap* bitmap, const uint8_t*& p, const uint8_t* end, int64_t x, int64_t y, int64_t w,
                            int64_t h);
     // A palette or run tile of 16-bit words into a 16-bit frame buffer: the wire's words are

@@ -134,6 +134,75 @@ TEST(RFBDecoderZRLE, SixteenBitPaletteAndRunTilesAreStoredWordForWord) {
     }
 }
 
+// Tiles written straight into the frame buffer's rows (32- and 16-bit, and the byte-swapped
+// formats that are not) at every width that takes another store path: narrower than one store,
+// odd sizes, tiles cut at the rectangle's edge. Every pixel lands, and none outside.
+TEST(RFBDecoderZRLE, TilesOfEveryWidthLandInsideTheirRectangle) {
+    const struct {
+        int64_t w, h;
+    } sizes[] = {{1, 1},   {2, 70}, {3, 9},   {7, 5},   {8, 8},  {9, 2},
+                 {15, 17}, {17, 3}, {63, 65}, {64, 64}, {65, 3}, {130, 67}};
+    for (const Format& f : {format16(), format16BigEndian(), format32(), format32BigEndian()}) {
+        for (const auto& size : sizes) {
+            SCOPED_TRACE(std::string(f.name) + " " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            Screen screen(f.framebufferFormat, 140, 75);
+            Deflater deflater;
+            int tileIndex = 0;
+            // Every tile kind, each with few and many colours: four rectangles rotate them.
+            Bytes wire;
+            std::vector<Picture> pictures;
+            for (uint32_t seed = 1; seed <= 4; ++seed) {
+                pictures.push_back(makeNoisyPicture(f, size.w, size.h, 64, seed));
+                append(wire, encodeZRLE(f, pictures.back(), deflater, tileIndex));
+            }
+            KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+            KSmartPtr<RFBDecoderZRLE> decoder = attachedZRLE(screen, source);
+            for (const Picture& picture : pictures) {
+                ASSERT_EQ(0, decoder->decode(f.pixelFormat, 3, 2, size.w, size.h));
+                EXPECT_TRUE(matches(screen, f, picture, 3, 2));
+                EXPECT_TRUE(untouchedOutside(screen, 3, 2, size.w, size.h));
+            }
+            EXPECT_EQ(wire.size(), bytesConsumed(source));
+        }
+    }
+}
+
+// Runs longer than what is left of their tile are cut at its last pixel, in both kinds of run
+// tile and both pixel sizes; what follows in the stream is the next rectangle's.
+TEST(RFBDecoderZRLE, RunsPastTheTileAreCutAtItsEnd) {
+    for (const Format& f : {format16(), format32()}) {
+        SCOPED_TRACE(f.name);
+        Screen screen(f.framebufferFormat, 20, 10);
+        const uint32_t first = wireValue(f, 200, 40, 8), second = wireValue(f, 16, 240, 96);
+        // A plain run of 3 and one of 1,000 over a 9 x 3 tile.
+        Bytes plain = {128};
+        appendCPixel(plain, f, first);
+        appendRunLength(plain, 3);
+        appendCPixel(plain, f, second);
+        appendRunLength(plain, 1000);
+        // Palette runs: one pixel, then a run of 600 from index 1.
+        Bytes palette = {130};
+        appendCPixel(palette, f, second);
+        appendCPixel(palette, f, first);
+        palette.push_back(0x00);
+        palette.push_back(0x81);
+        appendRunLength(palette, 600);
+        Deflater deflater;
+        Bytes wire = lengthPrefixed(deflater.compress(plain));
+        append(wire, lengthPrefixed(deflater.compress(palette)));
+        KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+        KSmartPtr<RFBDecoderZRLE> decoder = attachedZRLE(screen, source);
+        ASSERT_EQ(0, decoder->decode(f.pixelFormat, 2, 1, 9, 3));
+        for (int64_t i = 0; i < 27; ++i)
+            EXPECT_EQ(expectedWord(f, i < 3 ? first : second), screen.word(2 + i % 9, 1 + i / 9) & 0xFFFFFF) << i;
+        EXPECT_TRUE(untouchedOutside(screen, 2, 1, 9, 3));
+        ASSERT_EQ(0, decoder->decode(f.pixelFormat, 10, 5, 5, 4));
+        for (int64_t i = 0; i < 20; ++i)
+            EXPECT_EQ(expectedWord(f, i < 1 ? second : first), screen.word(10 + i % 5, 5 + i / 5) & 0xFFFFFF) << i;
+        EXPECT_EQ(wire.size(), bytesConsumed(source));
+    }
+}
+
 TEST(RFBDecoderZRLE, HostileRectanglesFailCleanly) {
     Format f = format32();
     struct Case {
