@@ -62,8 +62,7 @@ void baselineMemcpy(benchmark::State& state, int which) {
 
 // With a frame-sized target, every pixel of the frame is also stored once after the inflate: the
 // floor of a decoder that must write the whole screen, whatever its sub-encodings.
-void baselineInflateStoring(benchmark::State& state, Encoding encoding, int which, Bytes* frame) {
-    const Recording& rec = recording(encoding, which);
+void inflateChunks(benchmark::State& state, const Recording& rec, Bytes* frame) {
     uint64_t largest = 0;
     for (const Chunk& c : rec.chunks)
         largest = std::max(largest, c.inflated);
@@ -98,6 +97,11 @@ void baselineInflateStoring(benchmark::State& state, Encoding encoding, int whic
             std::memset(frame->data(), 0x5a, frame->size());
         benchmark::ClobberMemory();
     }
+}
+
+void baselineInflateStoring(benchmark::State& state, Encoding encoding, int which, Bytes* frame) {
+    const Recording& rec = recording(encoding, which);
+    inflateChunks(state, rec, frame);
     rateCounters(state, rec.wire.size());
 }
 
@@ -148,6 +152,138 @@ void baselineLibjpeg(benchmark::State& state, int which) {
     rateCounters(state, rec.wire.size());
 }
 
+// ---- A live session's ZRLE, captured with bench/rfb-zrle-capture.py and named by
+// RFBDECODERBENCH_CAPTURE: its updates replayed through the decoder beside zlib inflating the
+// same rectangles alone.
+
+struct Capture {
+    Recording rec;
+    RFBPixelFormat format;
+    int64_t width = 0, height = 0;
+    uint64_t updates = 0, pixels = 0;
+    std::string failure;
+};
+
+Capture loadCapture(const char* path) {
+    Capture c;
+    FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        c.failure = std::string("cannot read ") + path;
+        return c;
+    }
+    Bytes bytes;
+    uint8_t buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(file);
+    const size_t head = 8 + 4 + RFBPixelFormat::wireSize;
+    if (bytes.size() < head || std::memcmp(bytes.data(), "VLZRLE1\n", 8) != 0) {
+        c.failure = std::string(path) + " is not a capture of rfb-zrle-capture.py";
+        return c;
+    }
+    c.width = bigEndian16(&bytes[8]);
+    c.height = bigEndian16(&bytes[10]);
+    c.format = RFBPixelFormat::fromWire(&bytes[12]);
+    c.rec.wire.assign(bytes.begin() + long(head), bytes.end());
+    // The rectangles' payloads in stream order, each inflated once for its size.
+    const Bytes& w = c.rec.wire;
+    z_stream zs;
+    std::memset(&zs, 0, sizeof zs);
+    inflateInit(&zs);
+    Bytes scratch(size_t(4 * c.width * c.height) + 65536);
+    size_t at = 0;
+    while (c.failure.empty() && at + 4 <= w.size()) {
+        const uint32_t count = bigEndian16(&w[at + 2]);
+        at += 4;
+        ++c.updates;
+        for (uint32_t i = 0; i < count && c.failure.empty(); ++i) {
+            if (at + 16 > w.size()) {
+                c.failure = "the capture ends inside a rectangle";
+                break;
+            }
+            c.pixels += uint64_t(bigEndian16(&w[at + 4])) * bigEndian16(&w[at + 6]);
+            const uint64_t length =
+                uint64_t(w[at + 12]) << 24 | uint32_t(w[at + 13]) << 16 | uint32_t(w[at + 14]) << 8 | w[at + 15];
+            at += 16;
+            if (at + length > w.size()) {
+                c.failure = "the capture ends inside a rectangle";
+                break;
+            }
+            Chunk chunk{0, Bytes(w.begin() + long(at), w.begin() + long(at + length)), 0};
+            at += length;
+            zs.next_in = chunk.bytes.data();
+            zs.avail_in = uInt(chunk.bytes.size());
+            zs.next_out = scratch.data();
+            zs.avail_out = uInt(scratch.size());
+            const int z = inflate(&zs, Z_SYNC_FLUSH);
+            if ((z != Z_OK && z != Z_STREAM_END) || zs.avail_in != 0)
+                c.failure = "the capture's zlib stream does not inflate";
+            chunk.inflated = scratch.size() - zs.avail_out;
+            c.rec.chunks.push_back(std::move(chunk));
+        }
+    }
+    inflateEnd(&zs);
+    if (c.failure.empty() && c.rec.chunks.empty())
+        c.failure = "the capture holds no ZRLE rectangle";
+    return c;
+}
+
+const Capture& capture() {
+    static const Capture c = loadCapture(std::getenv("RFBDECODERBENCH_CAPTURE"));
+    return c;
+}
+
+void captureCounters(benchmark::State& state, const Capture& c) {
+    state.counters["MPix/s"] =
+        benchmark::Counter(double(c.pixels) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["MB/s"] =
+        benchmark::Counter(double(c.rec.wire.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["updates"] = double(c.updates);
+}
+
+void runCapture(benchmark::State& state) {
+    const Capture& c = capture();
+    if (!c.failure.empty()) {
+        state.SkipWithError(c.failure.c_str());
+        return;
+    }
+    const RFBPixelFormat& f = c.format;
+    int32_t layout = f.bitsPerPixel == 16 ? (f.greenMax == 63 ? KBitmapFormatRGB565 : KBitmapFormatRGB555)
+                                          : (f.redShift == 16 ? KBitmapFormatBGRA32 : KBitmapFormatRGBA32);
+    KSmartPtr<RFBFramebuffer> fb = kNew<RFBFramebuffer>(0);
+    fb->setInternalFormat(layout);
+    fb->setPhysicalSize(c.width, c.height);
+    KSmartPtr<BenchLayer> layer = kNew<BenchLayer>(fb.get());
+    const Bytes& wire = c.rec.wire;
+    KSmartPtr<KDataInputStream> stream = KDataInputStream::inputStreamWithBytes(wire.data(), wire.size());
+    KSmartPtr<RFBNetworkSource> source = RFBNetworkSource::sourceWithStream(stream.get());
+    for (auto _ : state) {
+        stream->setBytes(wire.data(), wire.size());
+        KSmartPtr<RFBDecoderZRLE> decoder = kNew<RFBDecoderZRLE>();
+        decoder->setSourceAndLayer(source, layer);
+        bool failed = false;
+        for (uint64_t u = 0; u < c.updates && !failed; ++u)
+            failed = replayUpdate(source, decoder.get(), fb.get(), f) != 0;
+        if (failed || stream->position() != wire.size()) {
+            state.SkipWithError("decode failed");
+            break;
+        }
+        fb->clearDirtyRect();
+        benchmark::ClobberMemory();
+    }
+    captureCounters(state, c);
+}
+
+void captureInflate(benchmark::State& state) {
+    const Capture& c = capture();
+    if (!c.failure.empty()) {
+        state.SkipWithError(c.failure.c_str());
+        return;
+    }
+    inflateChunks(state, c.rec, nullptr);
+    captureCounters(state, c);
+}
+
 // Each decoder beside its baseline, screen by screen.
 void registerAll() {
     for (int c = 0; c < 4; ++c) {
@@ -191,6 +327,10 @@ void registerAll() {
     for (int c = 0; c < 4; ++c) {
         const std::string n = std::string("/") + kContentNames[c];
         benchmark::RegisterBenchmark(("BM_Hextile" + n).c_str(), runDecoder<RFBDecoderHextile>, hextile, c);
+    }
+    if (std::getenv("RFBDECODERBENCH_CAPTURE")) {
+        benchmark::RegisterBenchmark("BM_ZRLECapture", runCapture);
+        benchmark::RegisterBenchmark("BM_ZRLECaptureBaselineInflate", captureInflate);
     }
 }
 
