@@ -356,7 +356,7 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
         last = r;
         if (r < 0) {
             if (const char* line = failureLineOfEncoding(encoding))
-                logMessage(kModule, this, encoding == RFBEncodingZRLE ? 2 : 3, "%s", line);
+                logMessage(kModule, this, encoding == RFBEncodingZRLE ? kLogInfo : kLogDebug, "%s", line);
             logMessage(kModule, this, kLogInfo, "fbUpdate: decoder fail");
             failed = true;
             break;
