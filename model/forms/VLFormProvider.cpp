@@ -1,5 +1,6 @@
 #include "forms/VLFormProvider.h"
 
+#include "entries/RDPSettings.h"
 #include "entries/RFBProtocol.h"
 #include "entries/RFBSettings.h"
 #include "entries/VLCommonCredential.h"
@@ -31,9 +32,8 @@ void VLFormProvider::addPlainHeader(KMutableArray* form, const char* text, const
 }
 
 void VLFormProvider::addRDPExperienceKeys(KMutableArray* form) {
-    addKeys(form, {"rdp.enableWallpaper", "rdp.enableFullWindowDrag", "rdp.enableMenuAnimations", "rdp.enableTheming",
-                   "rdp.enableCursorShadow", "rdp.enableCursorSettings", "rdp.enableFontSmoothing",
-                   "rdp.enableDesktopComposition"});
+    for (const char* key : RDPSettings::kVisualFlagKeys)
+        addKey(form, key);
 }
 
 void VLFormProvider::addVLPCredentialItems(VLSettingsModel* settings, KMutableArray* form, const PasswordTexts& texts) {
