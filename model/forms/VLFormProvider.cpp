@@ -36,6 +36,36 @@ void VLFormProvider::addRDPExperienceKeys(KMutableArray* form) {
         addKey(form, key);
 }
 
+void VLFormProvider::addRDPPathSections(VLSettingsModel* settings, KMutableArray* form, bool withHeaders,
+                                        bool showHints) {
+    const bool gatewayChosen =
+        settings->boolForKey(KSTR("rdp.tsgEnabled")) || settings->valueForKey(KSTR("rdpTsg.UID"));
+    const bool tunnelChosen =
+        settings->boolForKey(KSTR("ssh.useTunnel")) || settings->valueForKey(KSTR("ssh.tunnelUID"));
+    addSSHTunnelSection(settings, form, gatewayChosen, withHeaders, showHints);
+    addRDGatewaySection(settings, form, tunnelChosen, withHeaders, showHints);
+}
+
+void VLFormProvider::addFlatRDPDesktopSection(KMutableArray* form, VLSettingsModel* settings, const char* hint,
+                                              const char* hintNote) {
+    addPlainHeader(form, "Desktop", "RDP section settings");
+    addKey(form, "rdp.desktopSizeProfile");
+    if (equalsText(settings->stringForKey(KSTR("rdp.desktopSizeProfile")), "rdp.desktopSizeProfileCustom"))
+        addKeys(form, {"rdp.desktopWidth", "rdp.desktopHeight"});
+    addKey(form, "rdp.desktopScaleProfile");
+    VLSettingsModel::addHintItem(form, klocalize(hint, hintNote));
+}
+
+void VLFormProvider::addFlatRDPPerformanceSection(VLSettingsModel* settings, KMutableArray* form) {
+    addPlainHeader(form, "Performance", "VL RDP performance section header");
+    addKeys(form, {"rdp.performanceProfile", "rdp.compression", "rdp.colorDepth"});
+    if (equalsText(settings->stringForKey(KSTR("rdp.performanceProfile")), "rdp.performanceProfileCustom")) {
+        addRDPExperienceKeys(form);
+        addKeys(form, {"rdp.enableNSCodec", "rdp.enableRemoteFX", "rdp.RemoteFXMode"});
+    }
+    addKey(form, "rdp.enableEGFX");
+}
+
 void VLFormProvider::addVLPCredentialItems(VLSettingsModel* settings, KMutableArray* form, const PasswordTexts& texts) {
     KSmartPtr<KNumber> authType = settings->numberForKey(KSTR("vlp.authType"));
     if (!authType || authType->intValue() == 6) {
