@@ -1062,20 +1062,20 @@ void VLConnectionDispatcher::requestAnswer(VLServerConnection* connection, VLSes
 
 void VLConnectionDispatcher::initDialogClose(VLInitDialogController* controller) {
     logMessage(kModule, this, kLogDebug, "init dialog: close.");
+    dropConnectionOfInitDialog(controller);
+}
+
+void VLConnectionDispatcher::initDialogCancel(VLInitDialogController* controller) {
+    logMessage(kModule, this, kLogDebug, "init dialog: cancel.");
+    dropConnectionOfInitDialog(controller);
+}
+
+void VLConnectionDispatcher::dropConnectionOfInitDialog(VLInitDialogController* controller) {
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
     // A certificate still waiting for its answer is refused by the drop (the cancel wakes the
     // connection's thread).
-    record->setInitDialogController(nullptr);
-    dropConnection(record, nullptr);
-}
-
-void VLConnectionDispatcher::initDialogCancel(VLInitDialogController* controller) {
-    logMessage(kModule, this, kLogDebug, "init dialog: cancel.");
-    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
-    if (!record)
-        return;
     record->setInitDialogController(nullptr);
     dropConnection(record, nullptr);
 }

@@ -230,6 +230,8 @@ private:
     void showAlert(KString* title, KString* text);
     void stateChanged(VLServerConnection* connection);
     void offerStorageImportIfReady();
+    // The dialog went away (closed or cancelled): its record lets go of it and ends.
+    void dropConnectionOfInitDialog(VLInitDialogController* controller);
 
     KSmartPtr<KMutableArray> m_connections;
     VLConnection* m_focusedConnection = nullptr;
