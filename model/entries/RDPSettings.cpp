@@ -99,7 +99,7 @@ const RFBServerSettings::FileKey kPersistentKeys[] = {
 };
 
 // The keys kept on the device, in the order they are written; the visual flags stand among them.
-const char* const kDeviceKeysBeforeVisualFlags[] = {
+constexpr const char* kDeviceKeysBeforeVisualFlags[] = {
     // The user's "don't store my password" choice is kept on the device: were it memory only,
     // the entry read back would answer true and save a password typed later against it.
     "rdp.needStoreAuth",       "rdp.tsgNeedStoreAuth",   "rdp.desktopSizeProfile",
@@ -107,7 +107,7 @@ const char* const kDeviceKeysBeforeVisualFlags[] = {
     "rdp.consoleSession",      "rdp.performanceProfile", "rdp.colorDepth",
 };
 
-const char* const kDeviceKeysAfterVisualFlags[] = {
+constexpr const char* kDeviceKeysAfterVisualFlags[] = {
     "rdp.keyboardMode",
     "serverKeyboardLayout",
     "rdp.enableNSCodec",

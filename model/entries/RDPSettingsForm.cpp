@@ -82,7 +82,7 @@ const Choice kRemoteFXModes[] = {
     {"rdp.RemoteFXMode.image", "Image", "RDP RemoteFX mode image"},
 };
 
-const char* const kOtherBoolKeys[] = {
+constexpr const char* kOtherBoolKeys[] = {
     "rdp.enableNSCodec",
     "rdp.enableRemoteFX",
     "rdp.enableEGFX",
