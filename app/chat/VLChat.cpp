@@ -1,4 +1,5 @@
 #include "chat/VLChat.h"
+#include "chat/VLChatValues.h"
 
 #include "core/KClassFactory.h"
 #include "core/KDate.h"
@@ -12,15 +13,8 @@ namespace {
 
 const char* const kModule = "Chat";
 
-template <class T>
-T* as(KObject* object) {
-    return object ? kQueryClass<T>(static_cast<MObject*>(object)) : nullptr;
-}
-
-template <class T>
-T* valueOf(KDictionary* dictionary, const char* key) {
-    return dictionary ? as<T>(dictionary->objectForKey(KString::constantString(key)).get()) : nullptr;
-}
+using vlchat::as;
+using vlchat::valueOf;
 
 template <class Observers>
 void removeTarget(Observers& observers, const KObject* target) {

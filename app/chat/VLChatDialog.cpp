@@ -1,4 +1,5 @@
 #include "chat/VLChatDialog.h"
+#include "chat/VLChatValues.h"
 
 #include "core/KDate.h"
 #include "core/KEnumerator.h"
@@ -16,15 +17,8 @@ namespace {
 
 const char* const kModule = "ChatDialog";
 
-template <class T>
-T* as(KObject* object) {
-    return object ? kQueryClass<T>(static_cast<MObject*>(object)) : nullptr;
-}
-
-template <class T>
-T* valueOf(KDictionary* dictionary, const char* key) {
-    return dictionary ? as<T>(dictionary->objectForKey(KString::constantString(key)).get()) : nullptr;
-}
+using vlchat::as;
+using vlchat::valueOf;
 
 KSmartPtr<KIndexSet> noPositions() { return KIndexSet::indexSet(); }
 

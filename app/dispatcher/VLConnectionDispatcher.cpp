@@ -936,13 +936,19 @@ void VLConnectionDispatcher::requestSessionSelect(VLServerConnection* connection
 
 void VLConnectionDispatcher::requestRDPAuth(VLServerConnection* connection, KString* user, KString* password,
                                             KString* domain) {
+    askRDPCredentials(connection, user, password, domain, false);
+}
+
+void VLConnectionDispatcher::askRDPCredentials(VLServerConnection* connection, KString* user, KString* password,
+                                               KString* domain, bool gateway) {
+    // The server's and the gateway's questions log alike.
     logMessage(kModule, this, kLogDebug, "connection {%p} requests RDP Auth.", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (!record || !record->initDialogController())
         return;
     RFBServerSettings* settings = connection->settings();
     record->initDialogController()->ask(VLRDPRequestAdapter::credentialsRequest(
-        connection, user, password, domain, false, settings && settings->needStoreAuth()));
+        connection, user, password, domain, gateway, settings && settings->needStoreAuth()));
 }
 
 void VLConnectionDispatcher::requestRDPCertificateAcceptance(VLServerConnection* connection, KString* host,
@@ -962,13 +968,7 @@ void VLConnectionDispatcher::requestRDPCertificateAcceptance(VLServerConnection*
 
 void VLConnectionDispatcher::requestRDPGatewayAuth(VLServerConnection* connection, KString* user, KString* password,
                                                    KString* domain) {
-    logMessage(kModule, this, kLogDebug, "connection {%p} requests RDP Auth.", static_cast<void*>(connection));
-    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
-    if (!record || !record->initDialogController())
-        return;
-    RFBServerSettings* settings = connection->settings();
-    record->initDialogController()->ask(VLRDPRequestAdapter::credentialsRequest(
-        connection, user, password, domain, true, settings && settings->needStoreAuth()));
+    askRDPCredentials(connection, user, password, domain, true);
 }
 
 void VLConnectionDispatcher::rdpLogonNotice(VLServerConnection* connection, int32_t code) {
@@ -1062,20 +1062,20 @@ void VLConnectionDispatcher::requestAnswer(VLServerConnection* connection, VLSes
 
 void VLConnectionDispatcher::initDialogClose(VLInitDialogController* controller) {
     logMessage(kModule, this, kLogDebug, "init dialog: close.");
+    dropConnectionOfInitDialog(controller);
+}
+
+void VLConnectionDispatcher::initDialogCancel(VLInitDialogController* controller) {
+    logMessage(kModule, this, kLogDebug, "init dialog: cancel.");
+    dropConnectionOfInitDialog(controller);
+}
+
+void VLConnectionDispatcher::dropConnectionOfInitDialog(VLInitDialogController* controller) {
     KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
     if (!record)
         return;
     // A certificate still waiting for its answer is refused by the drop (the cancel wakes the
     // connection's thread).
-    record->setInitDialogController(nullptr);
-    dropConnection(record, nullptr);
-}
-
-void VLConnectionDispatcher::initDialogCancel(VLInitDialogController* controller) {
-    logMessage(kModule, this, kLogDebug, "init dialog: cancel.");
-    KSmartPtr<VLConnection> record = connectionForInitDialog(controller);
-    if (!record)
-        return;
     record->setInitDialogController(nullptr);
     dropConnection(record, nullptr);
 }

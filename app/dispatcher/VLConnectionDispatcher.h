@@ -230,6 +230,12 @@ private:
     void showAlert(KString* title, KString* text);
     void stateChanged(VLServerConnection* connection);
     void offerStorageImportIfReady();
+    // The dialog went away (closed or cancelled): its record lets go of it and ends.
+    void dropConnectionOfInitDialog(VLInitDialogController* controller);
+    // The RDP credentials form of the server (or of its gateway), its save switch as the entry
+    // keeps its secrets.
+    void askRDPCredentials(VLServerConnection* connection, KString* user, KString* password, KString* domain,
+                           bool gateway);
 
     KSmartPtr<KMutableArray> m_connections;
     VLConnection* m_focusedConnection = nullptr;

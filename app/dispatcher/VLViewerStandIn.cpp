@@ -27,65 +27,29 @@ void VLViewerStandIn::resetMadeViewers() {
     dropped.swap(made());
 }
 
-void VLViewerStandIn::record(const std::string& call) {
+void VLViewerStandIn::passedOver(const std::string& call) {
     logMessage("Viewer", this, kLogDebug, "%s", call.c_str());
     m_calls.push_back(call);
 }
 
 std::vector<std::string> VLViewerStandIn::calls() { return m_calls; }
 
-void VLViewerStandIn::performAction(KString* key, KObject*, bool) { record("performAction " + text(key)); }
+void VLViewerStandIn::performAction(KString* key, KObject*, bool) { passedOver("performAction " + text(key)); }
 
 void VLViewerStandIn::setServerConnection(VLServerConnection* connection) {
     m_serverConnection = connection;
     m_serverConnectionObject = connection;
-    record("setServerConnection");
+    VLViewerWithActions::setServerConnection(connection);
 }
 
-void VLViewerStandIn::closeWindows() { record("closeWindows"); }
-
 KSmartPtr<KData> VLViewerStandIn::screenshotData(int32_t width, int32_t height) {
-    record("screenshotData " + std::to_string(width) + "x" + std::to_string(height));
+    VLViewerWithActions::screenshotData(width, height);
     return m_screenshotData;
 }
 
-void VLViewerStandIn::initializeViewOnly(bool viewOnly) {
-    record(std::string("initializeViewOnly ") + (viewOnly ? "1" : "0"));
-}
-
-void VLViewerStandIn::closeViewer(bool flag) { record(std::string("closeViewer ") + (flag ? "1" : "0")); }
-
 void VLViewerStandIn::close() {
     logMessage("Viewer", this, kLogInfo, "closing viewer.");
-    record("close");
-}
-
-void VLViewerStandIn::bringToFront() { record("bringToFront"); }
-
-void VLViewerStandIn::focusChanged(bool focused) { record(std::string("focusChanged ") + (focused ? "1" : "0")); }
-
-void VLViewerStandIn::connectionClipboardSending() { record("clipboardSending"); }
-void VLViewerStandIn::connectionClipboardSendingError(int32_t code) {
-    record("clipboardSendingError " + std::to_string(code));
-}
-void VLViewerStandIn::connectionClipboardSent() { record("clipboardSent"); }
-void VLViewerStandIn::connectionClipboardRequested() { record("clipboardRequested"); }
-void VLViewerStandIn::connectionClipboardReceiving() { record("clipboardReceiving"); }
-void VLViewerStandIn::connectionClipboardReceivingError(int32_t code) {
-    record("clipboardReceivingError " + std::to_string(code));
-}
-void VLViewerStandIn::connectionClipboardReceived() { record("clipboardReceived"); }
-
-void VLViewerStandIn::initCursor(KBitmap* bitmap, int64_t width, int64_t height, int64_t, int64_t, double) {
-    record(std::string("initCursor ") + (bitmap ? "bitmap " : "none ") + std::to_string(width) + "x" +
-           std::to_string(height));
-}
-
-void VLViewerStandIn::refreshConnectionActions() { record("refreshConnectionActions"); }
-void VLViewerStandIn::refreshConnectionInfo() { record("refreshConnectionInfo"); }
-void VLViewerStandIn::appSettingsChanged() { record("appSettingsChanged"); }
-void VLViewerStandIn::shortcutNotice(KDictionary*, bool flag) {
-    record(std::string("shortcutNotice ") + (flag ? "1" : "0"));
+    VLViewerWithActions::close();
 }
 
 void VLViewerStandIn::addFailureObserver(KSelectorMethod<KString*>* observer) {
@@ -102,7 +66,7 @@ void VLViewerStandIn::removeFailureObserversWithTarget(const KObject* target) {
 }
 
 void VLViewerStandIn::fail(KString* error) {
-    record("fail " + text(error));
+    passedOver("fail " + text(error));
     std::vector<KSmartPtr<KSelectorMethod<KString*>>> observers = m_failureObservers;
     for (const KSmartPtr<KSelectorMethod<KString*>>& observer : observers)
         observer->perform(error);

@@ -14,28 +14,12 @@ public:
     VLViewerStandIn();
     ~VLViewerStandIn() override;
 
+    // The operations it does something with; every other one it leaves to the base and writes
+    // as the base names it.
     void performAction(KString* key, KObject* argument, bool flag) override;
     void setServerConnection(VLServerConnection* connection) override;
-    void closeWindows() override;
     KSmartPtr<KData> screenshotData(int32_t width, int32_t height) override;
-    void initializeViewOnly(bool viewOnly) override;
-    void closeViewer(bool flag) override;
     void close() override;
-    void bringToFront() override;
-    void focusChanged(bool focused) override;
-    void connectionClipboardSending() override;
-    void connectionClipboardSendingError(int32_t code) override;
-    void connectionClipboardSent() override;
-    void connectionClipboardRequested() override;
-    void connectionClipboardReceiving() override;
-    void connectionClipboardReceivingError(int32_t code) override;
-    void connectionClipboardReceived() override;
-    void initCursor(KBitmap* bitmap, int64_t width, int64_t height, int64_t hotspotX, int64_t hotspotY,
-                    double scale) override;
-    void refreshConnectionActions() override;
-    void refreshConnectionInfo() override;
-    void appSettingsChanged() override;
-    void shortcutNotice(KDictionary* mapping, bool flag) override;
     void addFailureObserver(KSelectorMethod<KString*>* observer) override;
     void removeFailureObserversWithTarget(const KObject* target) override;
 
@@ -50,9 +34,10 @@ public:
     static std::vector<KSmartPtr<VLViewerStandIn>> madeViewers();
     static void resetMadeViewers();
 
-private:
-    void record(const std::string& call);
+protected:
+    void passedOver(const std::string& call) override;
 
+private:
     std::vector<std::string> m_calls;
     KSmartPtr<KData> m_screenshotData;
     // Kept the way the viewer keeps its session: until it closes.

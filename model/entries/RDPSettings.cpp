@@ -98,26 +98,16 @@ const RFBServerSettings::FileKey kPersistentKeys[] = {
     {"droid.keyboardType", nullptr},
 };
 
-const char* const kDeviceKeys[] = {
+// The keys kept on the device, in the order they are written; the visual flags stand among them.
+constexpr const char* kDeviceKeysBeforeVisualFlags[] = {
     // The user's "don't store my password" choice is kept on the device: were it memory only,
     // the entry read back would answer true and save a password typed later against it.
-    "rdp.needStoreAuth",
-    "rdp.tsgNeedStoreAuth",
-    "rdp.desktopSizeProfile",
-    "rdp.desktopScaleProfile",
-    "rdp.desktopWidth",
-    "rdp.desktopHeight",
-    "rdp.consoleSession",
-    "rdp.performanceProfile",
-    "rdp.colorDepth",
-    "rdp.enableWallpaper",
-    "rdp.enableFullWindowDrag",
-    "rdp.enableMenuAnimations",
-    "rdp.enableTheming",
-    "rdp.enableCursorShadow",
-    "rdp.enableCursorSettings",
-    "rdp.enableFontSmoothing",
-    "rdp.enableDesktopComposition",
+    "rdp.needStoreAuth",       "rdp.tsgNeedStoreAuth",   "rdp.desktopSizeProfile",
+    "rdp.desktopScaleProfile", "rdp.desktopWidth",       "rdp.desktopHeight",
+    "rdp.consoleSession",      "rdp.performanceProfile", "rdp.colorDepth",
+};
+
+constexpr const char* kDeviceKeysAfterVisualFlags[] = {
     "rdp.keyboardMode",
     "serverKeyboardLayout",
     "rdp.enableNSCodec",
@@ -134,6 +124,9 @@ const char* const kDeviceKeys[] = {
     "rdp.compression",
     "rdp.certStore",
 };
+
+constexpr auto kDeviceKeys = RFBServerSettings::joinedRows(kDeviceKeysBeforeVisualFlags, RDPSettings::kVisualFlagKeys,
+                                                           kDeviceKeysAfterVisualFlags);
 
 const char* const kSecretKeys[] = {"rdp.domain",      "rdp.username",    "rdp.password",
                                    "rdp.tsgUsername", "rdp.tsgPassword", "rdp.tsgDomain"};

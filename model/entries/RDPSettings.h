@@ -17,6 +17,16 @@ K_CLASS_STATICS(RDPSettings);
 
 class RDPSettings : public KInherits<RFBServerSettings, RDPSettings_statics::typeNameVal> {
 public:
+    // The visual-experience flags that the custom performance profile sets one by one, in the
+    // order the editor lists them: wallpaper, window contents while dragging, menu animations,
+    // themes, cursor shadow, cursor blinking, font smoothing, desktop composition. Each is a
+    // switch kept on the device.
+    static constexpr const char* kVisualFlagKeys[] = {
+        "rdp.enableWallpaper",     "rdp.enableFullWindowDrag",     "rdp.enableMenuAnimations",
+        "rdp.enableTheming",       "rdp.enableCursorShadow",       "rdp.enableCursorSettings",
+        "rdp.enableFontSmoothing", "rdp.enableDesktopComposition",
+    };
+
     // The size of the chosen profile; -1 (size untouched) for the profiles where the session
     // picks the size itself.
     KResult desktopSize(KIntSize* size);

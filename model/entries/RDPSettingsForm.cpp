@@ -82,15 +82,7 @@ const Choice kRemoteFXModes[] = {
     {"rdp.RemoteFXMode.image", "Image", "RDP RemoteFX mode image"},
 };
 
-const char* const kBoolKeys[] = {
-    "rdp.enableWallpaper",
-    "rdp.enableFullWindowDrag",
-    "rdp.enableMenuAnimations",
-    "rdp.enableTheming",
-    "rdp.enableCursorShadow",
-    "rdp.enableCursorSettings",
-    "rdp.enableFontSmoothing",
-    "rdp.enableDesktopComposition",
+constexpr const char* kOtherBoolKeys[] = {
     "rdp.enableNSCodec",
     "rdp.enableRemoteFX",
     "rdp.enableEGFX",
@@ -109,6 +101,8 @@ const char* const kBoolKeys[] = {
     "rdp.disableExtRAIL",
     "rdp.disableRAILMultiwindow",
 };
+
+constexpr auto kBoolKeys = RFBServerSettings::joinedRows(RDPSettings::kVisualFlagKeys, kOtherBoolKeys);
 
 const VLSettingsModel::PromptedKey kPromptedItems[] = {
     {"rdp.port", "int", "promptPortRDP"},

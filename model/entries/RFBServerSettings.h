@@ -5,6 +5,7 @@
 
 #include "entries/VLCommonSettings.h"
 
+#include <array>
 #include <initializer_list>
 #include <vector>
 
@@ -223,9 +224,23 @@ public:
         constexpr Rows() = default;
         template <size_t N>
         constexpr Rows(const Row (&rows)[N]) : first(rows), count(N) {}
+        template <size_t N>
+        constexpr Rows(const std::array<Row, N>& rows) : first(rows.data()), count(N) {}
         const Row* begin() const { return first; }
         const Row* end() const { return first + count; }
     };
+    // One table of the rows of several, in their order: for a list that another one stands in.
+    template <class Row, size_t... N>
+    static constexpr std::array<Row, (N + ...)> joinedRows(const Row (&... parts)[N]) {
+        std::array<Row, (N + ...)> all{};
+        size_t at = 0;
+        auto append = [&all, &at](const auto& part) {
+            for (const Row& row : part)
+                all[at++] = row;
+        };
+        (append(parts), ...);
+        return all;
+    }
     // A key of the entry file; with a switch, only while that flag is on.
     struct FileKey {
         const char* key;

@@ -38,8 +38,6 @@ void addRDPCredentialKeys(VLSettingsModel* settings, KMutableArray* form) {
     VLFormProvider::addKey(form, "rdp.domain");
 }
 
-bool hasValue(VLSettingsModel* settings, const char* key) { return settings->valueForKey(KSTR(key)) != nullptr; }
-
 }  // namespace
 
 bool VLDesktopModel::acceptsModelKind(KString* kind, KDictionary*) {
@@ -91,11 +89,7 @@ KSmartPtr<KMutableArray> VLDesktopModel::entryFormModel(KString* kind, VLCommonS
         if (direct) {
             addHeader(form, "Gateway", "Gateway connection section header", 1, nullptr, "rdg");
             addHint(form, "Select either SSH tunnel or RD gateway", "VL settings auth section hint", "rdg");
-            // One path at a time: a chosen gateway locks the tunnel's chooser and the other way round.
-            bool gatewayChosen = server->boolForKey(KSTR("rdp.tsgEnabled")) || hasValue(server, "rdpTsg.UID");
-            bool tunnelChosen = server->boolForKey(KSTR("ssh.useTunnel")) || hasValue(server, "ssh.tunnelUID");
-            addSSHTunnelSection(server, form, gatewayChosen, false, false);
-            addRDGatewaySection(server, form, tunnelChosen, false, false);
+            addRDPPathSections(server, form, false, false);
         }
         addHeader(form, "Settings", "RDP section settings", 1, nullptr, "settings");
         addRDPSettingsItems(server, form);

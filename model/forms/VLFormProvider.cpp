@@ -1,5 +1,6 @@
 #include "forms/VLFormProvider.h"
 
+#include "entries/RDPSettings.h"
 #include "entries/RFBProtocol.h"
 #include "entries/RFBSettings.h"
 #include "entries/VLCommonCredential.h"
@@ -31,9 +32,38 @@ void VLFormProvider::addPlainHeader(KMutableArray* form, const char* text, const
 }
 
 void VLFormProvider::addRDPExperienceKeys(KMutableArray* form) {
-    addKeys(form, {"rdp.enableWallpaper", "rdp.enableFullWindowDrag", "rdp.enableMenuAnimations", "rdp.enableTheming",
-                   "rdp.enableCursorShadow", "rdp.enableCursorSettings", "rdp.enableFontSmoothing",
-                   "rdp.enableDesktopComposition"});
+    for (const char* key : RDPSettings::kVisualFlagKeys)
+        addKey(form, key);
+}
+
+void VLFormProvider::addRDPPathSections(VLSettingsModel* settings, KMutableArray* form, bool withHeaders,
+                                        bool showHints) {
+    const bool gatewayChosen =
+        settings->boolForKey(KSTR("rdp.tsgEnabled")) || settings->valueForKey(KSTR("rdpTsg.UID"));
+    const bool tunnelChosen =
+        settings->boolForKey(KSTR("ssh.useTunnel")) || settings->valueForKey(KSTR("ssh.tunnelUID"));
+    addSSHTunnelSection(settings, form, gatewayChosen, withHeaders, showHints);
+    addRDGatewaySection(settings, form, tunnelChosen, withHeaders, showHints);
+}
+
+void VLFormProvider::addFlatRDPDesktopSection(KMutableArray* form, VLSettingsModel* settings, const char* hint,
+                                              const char* hintNote) {
+    addPlainHeader(form, "Desktop", "RDP section settings");
+    addKey(form, "rdp.desktopSizeProfile");
+    if (equalsText(settings->stringForKey(KSTR("rdp.desktopSizeProfile")), "rdp.desktopSizeProfileCustom"))
+        addKeys(form, {"rdp.desktopWidth", "rdp.desktopHeight"});
+    addKey(form, "rdp.desktopScaleProfile");
+    VLSettingsModel::addHintItem(form, klocalize(hint, hintNote));
+}
+
+void VLFormProvider::addFlatRDPPerformanceSection(VLSettingsModel* settings, KMutableArray* form) {
+    addPlainHeader(form, "Performance", "VL RDP performance section header");
+    addKeys(form, {"rdp.performanceProfile", "rdp.compression", "rdp.colorDepth"});
+    if (equalsText(settings->stringForKey(KSTR("rdp.performanceProfile")), "rdp.performanceProfileCustom")) {
+        addRDPExperienceKeys(form);
+        addKeys(form, {"rdp.enableNSCodec", "rdp.enableRemoteFX", "rdp.RemoteFXMode"});
+    }
+    addKey(form, "rdp.enableEGFX");
 }
 
 void VLFormProvider::addVLPCredentialItems(VLSettingsModel* settings, KMutableArray* form, const PasswordTexts& texts) {

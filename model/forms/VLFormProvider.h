@@ -40,6 +40,16 @@ public:
     static void addPlainHeader(KMutableArray* form, const char* text, const char* note);
     // The experience switches of the custom RDP performance profile.
     static void addRDPExperienceKeys(KMutableArray* form);
+    // The RDP entry's paths, one at a time: a chosen gateway locks the tunnel's chooser, a chosen
+    // tunnel the gateway's.
+    static void addRDPPathSections(VLSettingsModel* settings, KMutableArray* form, bool withHeaders, bool showHints);
+    // The flat layouts' RDP desktop section: the size profile (with its width and height when
+    // custom), the scale profile and the hint, a text and its translator's note.
+    static void addFlatRDPDesktopSection(KMutableArray* form, VLSettingsModel* settings, const char* hint,
+                                         const char* hintNote);
+    // The flat layouts' RDP performance section: the profile, compression and depth, the custom
+    // profile's switches and codecs, and the graphics pipeline.
+    static void addFlatRDPPerformanceSection(VLSettingsModel* settings, KMutableArray* form);
     // The VUNE password item of the authentication type: the user's password for none or 6, the
     // access code for 5; nothing for the others. The user name comes first for none or 6.
     struct PasswordTexts {

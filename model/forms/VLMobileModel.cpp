@@ -108,25 +108,15 @@ KSmartPtr<KMutableArray> VLMobileModel::entryFormModel(KString* kind, KDictionar
         if (!isCommonCredentialInUse(entry))
             addKeys(form, {"rdp.username", "rdp.password", "rdp.domain"});
         addRDPDesktopSection(form, entry);
-        addPlainHeader(form, "Performance", "VL RDP performance section header");
-        addKeys(form, {"rdp.performanceProfile", "rdp.compression", "rdp.colorDepth"});
-        if (equalsText(entry->stringForKey(KSTR("rdp.performanceProfile")), "rdp.performanceProfileCustom")) {
-            addRDPExperienceKeys(form);
-            addKeys(form, {"rdp.enableNSCodec", "rdp.enableRemoteFX", "rdp.RemoteFXMode"});
-        }
-        addKey(form, "rdp.enableEGFX");
+        addFlatRDPPerformanceSection(entry, form);
         addPlainHeader(form, "Audio", "VL RDP audio section header");
         addKeys(form, {"rdp.redirectSound", "rdp.redirectSoundRecording"});
         addPlainHeader(form, "Keyboard", "RDP section keyboard");
         addKey(form, "rdp.keyboardMode");
         if (equalsText(kind, "settingsModelKind.Android"))
             addAndroidKeyboardItems(entry, form);
-        if (direct) {
-            bool gatewayChosen = entry->boolForKey(KSTR("rdp.tsgEnabled")) || entry->valueForKey(KSTR("rdpTsg.UID"));
-            bool tunnelChosen = entry->boolForKey(KSTR("ssh.useTunnel")) || entry->valueForKey(KSTR("ssh.tunnelUID"));
-            addSSHTunnelSection(entry, form, gatewayChosen, true, true);
-            addRDGatewaySection(entry, form, tunnelChosen, true, true);
-        }
+        if (direct)
+            addRDPPathSections(entry, form, true, true);
         addPlainHeader(form, "Advanced", "[Mobile] Server settings - section name");
         addKeys(form, {"rdp.consoleSession", "rdp.alternateShell", "rdp.shellWorkingDirectory"});
         VLSettingsModel::addHintItem(form, tr("Startup and console options are only available on Windows Server.",
@@ -249,12 +239,8 @@ KSmartPtr<KMutableArray> VLMobileModel::liveFormModel(KString* kind, KDictionary
 }
 
 void VLMobileModel::addRDPDesktopSection(KMutableArray* form, VLSettingsModel* settings) {
-    addPlainHeader(form, "Desktop", "RDP section settings");
-    addKey(form, "rdp.desktopSizeProfile");
-    if (equalsText(settings->stringForKey(KSTR("rdp.desktopSizeProfile")), "rdp.desktopSizeProfileCustom"))
-        addKeys(form, {"rdp.desktopWidth", "rdp.desktopHeight"});
-    addKey(form, "rdp.desktopScaleProfile");
-    VLSettingsModel::addHintItem(form, tr("Note: Autofit and Desktop scale are only available on non-server Windows "
-                                          "editions starting from Windows 8.1.",
-                                          "Autofit hint"));
+    addFlatRDPDesktopSection(form, settings,
+                             "Note: Autofit and Desktop scale are only available on non-server Windows editions "
+                             "starting from Windows 8.1.",
+                             "Autofit hint");
 }

@@ -33,21 +33,11 @@ KSmartPtr<KMutableArray> VLTVModel::buildFormModel(KString* kind, KDictionary*, 
         addPlainHeader(form, "Authentication", "VL settings section server auth");
         addKeys(form, {"rdp.username", "rdp.password", "rdp.domain"});
         addRDPDesktopSection(form, entry);
-        addPlainHeader(form, "Performance", "VL RDP performance section header");
-        addKeys(form, {"rdp.performanceProfile", "rdp.compression", "rdp.colorDepth"});
-        if (equalsText(entry->stringForKey(KSTR("rdp.performanceProfile")), "rdp.performanceProfileCustom")) {
-            addRDPExperienceKeys(form);
-            addKeys(form, {"rdp.enableNSCodec", "rdp.enableRemoteFX", "rdp.RemoteFXMode"});
-        }
-        addKey(form, "rdp.enableEGFX");
+        addFlatRDPPerformanceSection(entry, form);
         addPlainHeader(form, "Audio", "VL RDP audio section header");
         addKey(form, "rdp.redirectSound");
-        if (direct) {
-            bool gatewayChosen = entry->boolForKey(KSTR("rdp.tsgEnabled")) || entry->valueForKey(KSTR("rdpTsg.UID"));
-            bool tunnelChosen = entry->boolForKey(KSTR("ssh.useTunnel")) || entry->valueForKey(KSTR("ssh.tunnelUID"));
-            addSSHTunnelSection(entry, form, gatewayChosen, true, true);
-            addRDGatewaySection(entry, form, tunnelChosen, true, true);
-        }
+        if (direct)
+            addRDPPathSections(entry, form, true, true);
         addPlainHeader(form, "Advanced", "VL RDP advanced section header");
         addKeys(form, {"rdp.consoleSession", "rdp.alternateShell", "rdp.shellWorkingDirectory"});
         VLSettingsModel::addHintItem(
@@ -71,12 +61,8 @@ KSmartPtr<KMutableArray> VLTVModel::buildFormModel(KString* kind, KDictionary*, 
 }
 
 void VLTVModel::addRDPDesktopSection(KMutableArray* form, VLSettingsModel* settings) {
-    addPlainHeader(form, "Desktop", "RDP section settings");
-    addKey(form, "rdp.desktopSizeProfile");
-    if (equalsText(settings->stringForKey(KSTR("rdp.desktopSizeProfile")), "rdp.desktopSizeProfileCustom"))
-        addKeys(form, {"rdp.desktopWidth", "rdp.desktopHeight"});
-    addKey(form, "rdp.desktopScaleProfile");
-    VLSettingsModel::addHintItem(form, klocalize("Note: Autofit and Desktop Scale are only available on non-server "
-                                                 "Windows editions starting from Windows 8.1.",
-                                                 "Autofit hint"));
+    addFlatRDPDesktopSection(form, settings,
+                             "Note: Autofit and Desktop Scale are only available on non-server Windows editions "
+                             "starting from Windows 8.1.",
+                             "Autofit hint");
 }

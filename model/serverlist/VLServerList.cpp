@@ -450,22 +450,28 @@ void VLServerList::saveGroups() {
         logMessage(kModule, this, kLogDebug, "no permission to edit groups");
 }
 
-KSmartPtr<VLNetScanner> VLServerList::groupScannerWithUID(KString* uid) {
-    for (uint64_t i = 0; uid && m_scanners && i < m_scanners->count(); ++i) {
-        VLNetScanner* scanner = kQueryClass<VLNetScanner>(m_scanners->objectPointerAtIndex(i));
-        if (scanner && scanner->group() == 0 && sameString(scanner->uid(), uid))
+namespace {
+
+// The stored group (group 0) whose uid or name, as the reader gives it, is the text; null for
+// none or no text.
+KSmartPtr<VLNetScanner> storedGroupScannerWith(KArray* scanners, KString* text,
+                                               KSmartPtr<KString> (*read)(VLNetScanner*)) {
+    for (uint64_t i = 0; text && scanners && i < scanners->count(); ++i) {
+        VLNetScanner* scanner = kQueryClass<VLNetScanner>(scanners->objectPointerAtIndex(i));
+        if (scanner && scanner->group() == 0 && sameString(read(scanner), text))
             return scanner;
     }
     return nullptr;
 }
 
+}  // namespace
+
+KSmartPtr<VLNetScanner> VLServerList::groupScannerWithUID(KString* uid) {
+    return storedGroupScannerWith(m_scanners, uid, [](VLNetScanner* scanner) { return scanner->uid(); });
+}
+
 KSmartPtr<VLNetScanner> VLServerList::groupScannerWithName(KString* name) {
-    for (uint64_t i = 0; name && m_scanners && i < m_scanners->count(); ++i) {
-        VLNetScanner* scanner = kQueryClass<VLNetScanner>(m_scanners->objectPointerAtIndex(i));
-        if (scanner && scanner->group() == 0 && sameString(scanner->name(), name))
-            return scanner;
-    }
-    return nullptr;
+    return storedGroupScannerWith(m_scanners, name, [](VLNetScanner* scanner) { return scanner->name(); });
 }
 
 KSmartPtr<KString> VLServerList::groupNameWithUID(KString* uid) {

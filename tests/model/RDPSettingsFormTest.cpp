@@ -28,6 +28,45 @@ std::vector<std::string> textsOf(KObject* object) {
     return texts;
 }
 
+// Each boolean key of the entry is a switch in the editor, and nothing more.
+TEST(RDPSettingsFormTest, EveryBooleanKeyIsASwitch) {
+    const char* const switches[] = {
+        "rdp.enableWallpaper",
+        "rdp.enableFullWindowDrag",
+        "rdp.enableMenuAnimations",
+        "rdp.enableTheming",
+        "rdp.enableCursorShadow",
+        "rdp.enableCursorSettings",
+        "rdp.enableFontSmoothing",
+        "rdp.enableDesktopComposition",
+        "rdp.enableNSCodec",
+        "rdp.enableRemoteFX",
+        "rdp.enableEGFX",
+        "rdp.enableUSBDR",
+        "rdp.useMultimon",
+        "rdp.consoleSession",
+        "rdp.redirectSoundRecording",
+        "rdp.redirectPrinters",
+        "rdp.compression",
+        "rdp.tsgEnabled",
+        "rdp.tsgUseSameCredentials",
+        "rdp.remoteAppMode",
+        "rdp.tsmfEnabled",
+        "rdp.tsgBypassLocal",
+        "rdp.disableEGFXH264",
+        "rdp.disableExtRAIL",
+        "rdp.disableRAILMultiwindow",
+    };
+    KSmartPtr<RDPSettings> entry = validEntry();
+    for (const char* key : switches) {
+        SCOPED_TRACE(key);
+        KSmartPtr<KDictionary> item = entry->formDescription(str(key));
+        ASSERT_FALSE(item.isNull());
+        EXPECT_EQ("bool", textOf(item->objectForKey(KSTR("type"))));
+        EXPECT_EQ(1u, item->count());
+    }
+}
+
 TEST(RDPSettingsFormTest, PromptedAndPlainItems) {
     struct Row {
         const char* key;

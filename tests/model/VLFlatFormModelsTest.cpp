@@ -164,6 +164,66 @@ TEST(VLFlatFormModelsTest, TVEntryForms) {
     EXPECT_FALSE(contains(form, "commonCredentialUID:commonCredentialUID 'Use credentials'"));
 }
 
+// The RDP sections that the mobile and TV entry forms have in common: the desktop with its
+// hint, the performance switches of the custom profile, and the tunnel and gateway choosers that
+// lock each other, each with its header and hint.
+TEST(VLFlatFormModelsTest, MobileAndTVShareTheRDPDesktopPerformanceAndPathSections) {
+    struct Row {
+        const char* kind;
+        bool custom;
+        const char* desktopHint;
+    };
+    const Row rows[] = {
+        {"settingsModelKind.iOS", false,
+         "Note: Autofit and Desktop scale are only available on non-server Windows editions starting from Windows "
+         "8.1."},
+        {"settingsModelKind.Android", true,
+         "Note: Autofit and Desktop scale are only available on non-server Windows editions starting from Windows "
+         "8.1."},
+        {"settingsModelKind.tvOS", false,
+         "Note: Autofit and Desktop Scale are only available on non-server Windows editions starting from Windows "
+         "8.1."},
+        {"settingsModelKind.tvOS", true,
+         "Note: Autofit and Desktop Scale are only available on non-server Windows editions starting from Windows "
+         "8.1."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.kind) + (row.custom ? " custom" : ""));
+        KSmartPtr<RDPSettings> rdp = newEntryOfType<RDPSettings>("connectionTypeRDP", "Office", "pc.lan");
+        std::vector<std::string> desktop = {"H0 Desktop", "rdp.desktopSizeProfile", "rdp.desktopScaleProfile", "hint"};
+        std::vector<std::string> performance = {"H0 Performance", "rdp.performanceProfile", "rdp.compression",
+                                                "rdp.colorDepth", "rdp.enableEGFX"};
+        if (row.custom) {
+            rdp->setValueForKey(KSTR("rdp.desktopSizeProfileCustom"), KSTR("rdp.desktopSizeProfile"));
+            rdp->setValueForKey(KSTR("rdp.performanceProfileCustom"), KSTR("rdp.performanceProfile"));
+            rdp->setValueForKey(KSTR("ssh-1"), KSTR("ssh.tunnelUID"));
+            desktop.insert(desktop.begin() + 2, {"rdp.desktopWidth", "rdp.desktopHeight"});
+            performance.insert(performance.end() - 1,
+                               {"rdp.enableWallpaper", "rdp.enableFullWindowDrag", "rdp.enableMenuAnimations",
+                                "rdp.enableTheming", "rdp.enableCursorShadow", "rdp.enableCursorSettings",
+                                "rdp.enableFontSmoothing", "rdp.enableDesktopComposition", "rdp.enableNSCodec",
+                                "rdp.enableRemoteFX", "rdp.RemoteFXMode"});
+        }
+        KSmartPtr<KArray> elements = rdp->formModel(KSTR(row.kind), nullptr);
+        std::vector<std::string> form = lines(elements, rdp);
+        EXPECT_EQ(desktop, slice(form, "H0 Desktop", "H0 Performance"));
+        EXPECT_EQ(performance, slice(form, "H0 Performance", "H0 Audio"));
+        std::vector<std::string> paths = {"H0 SSH tunnel  @ssh", "sshServer:ssh.tunnelUID", "H0 RD gateway",
+                                          "rdGatewayUID:rdpTsg.UID"};
+        if (row.custom) {
+            paths.back() += " disabled";
+            paths.push_back("hint");
+        }
+        EXPECT_EQ(paths, slice(form, "H0 SSH tunnel  @ssh", "H0 Advanced"));
+        const auto desktopAt = std::find(form.begin(), form.end(), "H0 Desktop");
+        ASSERT_NE(desktopAt, form.end());
+        const uint64_t hintAt = static_cast<uint64_t>(desktopAt - form.begin()) + desktop.size() - 1;
+        KDictionary* hint = kQueryClass<KDictionary>(elements->objectPointerAtIndex(hintAt));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(row.desktopHint, textOf(hint->objectForKey(KSTR("value"))));
+    }
+}
+
 class VLFlatFormModelsCloudTest : public ServerListFixture {};
 
 TEST_F(VLFlatFormModelsCloudTest, MobileCloudFormHasASubmodelPerConnection) {

@@ -57,6 +57,27 @@ TEST_F(VLServerListStorageTest, EntriesAndGroupsSurviveARestart) {
     EXPECT_EQ(3u, list->scanners()->count());
 }
 
+TEST_F(VLServerListStorageTest, GroupsAreFoundByUIDOrByNameExactly) {
+    list->addScanners(arr({group("G1", "Work"), group("G2", "Home")}));
+    struct Row {
+        const char* uid;
+        const char* name;
+        const char* found;  // the group's uid; null: none
+    };
+    const Row rows[] = {
+        {"G1", nullptr, "G1"},   {"G2", nullptr, "G2"},   {"G9", nullptr, nullptr},   {"Work", nullptr, nullptr},
+        {nullptr, "Work", "G1"}, {nullptr, "Home", "G2"}, {nullptr, "home", nullptr}, {nullptr, "G1", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.uid ? row.uid : "-") + "/" + (row.name ? row.name : "-"));
+        KSmartPtr<VLNetScanner> scanner =
+            row.uid ? list->groupScannerWithUID(str(row.uid)) : list->groupScannerWithName(str(row.name));
+        EXPECT_EQ(row.found ? row.found : "(none)", scanner ? text(scanner->uid()) : "(none)");
+    }
+    EXPECT_TRUE(list->groupScannerWithUID(nullptr).isNull());
+    EXPECT_TRUE(list->groupScannerWithName(nullptr).isNull());
+}
+
 TEST_F(VLServerListStorageTest, GroupNamesAreMadeUnique) {
     list->addScanners(arr({group("G1", "Work"), group("G2", "Work 1")}));
     EXPECT_EQ("Work 2", text(list->uniqueGroupName(str("Work"), nullptr)));
