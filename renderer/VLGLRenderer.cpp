@@ -391,18 +391,25 @@ void VLGLRenderer::setScaleMode(int32_t mode) {
     m_manager->setNeedsDisplay(true);
 }
 
-// Unites what each screen layer's sprite says; false when one cannot say.
+// Unites what each screen layer's sprite says; false when one cannot say. Where the window will
+// move pixels under an overlay or the pointer's picture, that part is drawn too (as the frame's
+// damage will say), so that the frame is not drawn a second time for it.
 bool VLGLRenderer::predictDamage(std::vector<KIntRect>* region) {
     region->clear();
     bool known = true;
+    std::vector<KGLDamageMove> moves;
     if (KSmartPtr<KArray> layers = m_holder->layers())
         for (uint64_t i = 0; i < layers->count(); ++i)
             if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
                 if (VLGLTiledSprite* sprite = layer->tiledSprite()) {
                     std::vector<KIntRect> predicted;
-                    known = sprite->predictDamage(&predicted) && known;
+                    std::vector<KGLDamageMove> spriteMoves;
+                    known = sprite->predictDamage(&predicted, &spriteMoves) && known;
                     kglDamageAddAll(*region, predicted);
+                    moves.insert(moves.end(), spriteMoves.begin(), spriteMoves.end());
                 }
+    if (known)
+        addOverlayDamageOfMoves(*region, moves);
     return known;
 }
 
@@ -469,17 +476,19 @@ std::vector<KIntRect> VLGLRenderer::overlayRects() {
     return rects;
 }
 
-void VLGLRenderer::addMovedOverlayDamage() {
-    if (m_frameMoves.empty())
+void VLGLRenderer::addMovedOverlayDamage() { addOverlayDamageOfMoves(m_frameDamage, m_frameMoves); }
+
+void VLGLRenderer::addOverlayDamageOfMoves(std::vector<KIntRect>& region, const std::vector<KGLDamageMove>& moves) {
+    if (moves.empty())
         return;
     const std::vector<KIntRect> overlays = overlayRects();
-    for (const KGLDamageMove& move : m_frameMoves) {
+    for (const KGLDamageMove& move : moves) {
         const int64_t dx = move.destination.x - move.source.x, dy = move.destination.y - move.source.y;
         for (const KIntRect& overlay : overlays) {
             // Where it lies now, and where the move carried its pixels.
-            kglDamageAdd(m_frameDamage, KIntRect::intersection(overlay, move.destination));
+            kglDamageAdd(region, KIntRect::intersection(overlay, move.destination));
             const KIntRect carried{overlay.x + dx, overlay.y + dy, overlay.width, overlay.height};
-            kglDamageAdd(m_frameDamage, KIntRect::intersection(carried, move.destination));
+            kglDamageAdd(region, KIntRect::intersection(carried, move.destination));
         }
     }
 }
@@ -585,6 +594,7 @@ bool VLGLRenderer::renderFrame() {
         // More changed than the clips let through (content arrived after they were taken): the
         // frame again over them and what reached past them. The rest stands as drawn before.
         const KIntRect wider = KIntRect::unionRect(bounds, kglDamageBounds(m_frameDamage));
+        ++m_framesDrawnAgain;
         m_manager->setNeedsDisplay(true);
         drawn = renderPass(gl, &wider) || drawn;
         std::vector<KIntRect> more;
@@ -594,6 +604,7 @@ bool VLGLRenderer::renderFrame() {
     }
     if (!clips.empty() && drawn && !m_frameDamageKnown) {
         // What changed cannot be told: the frame again, whole.
+        ++m_framesDrawnAgain;
         m_manager->setNeedsDisplay(true);
         drawn = m_manager->renderFrame() != 0 || drawn;
         takeDrawnDamage(&m_frameDamage);
