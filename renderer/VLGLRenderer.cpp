@@ -504,16 +504,40 @@ bool VLGLRenderer::renderPass(KGLOpenGLStateManager* gl, const KIntRect* clip) {
 
 namespace {
 
-// Whether every rectangle of `inner` lies inside one of `outer`.
-bool coveredBy(const std::vector<KIntRect>& inner, const std::vector<KIntRect>& outer) {
-    for (const KIntRect& rect : inner) {
-        bool inside = false;
-        for (const KIntRect& clip : outer)
-            inside = inside || kglDamageContains(clip, rect);
-        if (!inside)
-            return false;
+// The parts of `rect` that none of `clips` covers, exactly.
+std::vector<KIntRect> uncoveredParts(const KIntRect& rect, const std::vector<KIntRect>& clips) {
+    std::vector<KIntRect> parts;
+    if (!kglDamageIsEmpty(rect))
+        parts.push_back(rect);
+    for (const KIntRect& clip : clips) {
+        std::vector<KIntRect> left;
+        for (const KIntRect& part : parts) {
+            const KIntRect inside = KIntRect::intersection(part, clip);
+            if (kglDamageIsEmpty(inside)) {
+                left.push_back(part);
+                continue;
+            }
+            const int64_t right = part.x + part.width, top = part.y + part.height;
+            const int64_t insideRight = inside.x + inside.width, insideTop = inside.y + inside.height;
+            const KIntRect pieces[4] = {{part.x, part.y, part.width, inside.y - part.y},
+                                        {part.x, insideTop, part.width, top - insideTop},
+                                        {part.x, inside.y, inside.x - part.x, inside.height},
+                                        {insideRight, inside.y, right - insideRight, inside.height}};
+            for (const KIntRect& piece : pieces)
+                if (!kglDamageIsEmpty(piece))
+                    left.push_back(piece);
+        }
+        parts.swap(left);
     }
-    return true;
+    return parts;
+}
+
+// What of `region` the clips together leave out, as a few rectangles.
+std::vector<KIntRect> missedByClips(const std::vector<KIntRect>& region, const std::vector<KIntRect>& clips) {
+    std::vector<KIntRect> missed;
+    for (const KIntRect& rect : region)
+        kglDamageAddAll(missed, uncoveredParts(rect, clips));
+    return missed;
 }
 
 }  // namespace
@@ -590,17 +614,29 @@ bool VLGLRenderer::renderFrame() {
     kglDamageAddAll(m_frameDamage, first);
     if (m_frameDamageKnown)
         addMovedOverlayDamage();
-    if (!clips.empty() && drawn && m_frameDamageKnown && !coveredBy(m_frameDamage, clips)) {
+    std::vector<KIntRect> missed;
+    if (!clips.empty() && drawn && m_frameDamageKnown)
+        missed = missedByClips(m_frameDamage, clips);
+    if (!missed.empty()) {
         // More changed than the clips let through (content arrived after they were taken): the
-        // frame again over them and what reached past them. The rest stands as drawn before.
-        const KIntRect wider = KIntRect::unionRect(bounds, kglDamageBounds(m_frameDamage));
+        // frame again over what they missed alone, each part on its own where the parts lie far
+        // apart, as the clips were. The rest stands as drawn before.
+        if (missed.size() > 1 && 2 * kglDamageTotalArea(missed) > kglDamageArea(kglDamageBounds(missed)))
+            missed.assign(1, kglDamageBounds(missed));
         ++m_framesDrawnAgain;
-        m_manager->setNeedsDisplay(true);
-        drawn = renderPass(gl, &wider) || drawn;
+        const size_t movesBefore = m_frameMoves.size();
+        for (const KIntRect& part : missed) {
+            m_pixelsDrawnAgain += uint64_t(kglDamageArea(part));
+            m_manager->setNeedsDisplay(true);
+            drawn = renderPass(gl, &part) || drawn;
+        }
         std::vector<KIntRect> more;
-        m_frameDamageKnown = takeDrawnDamage(&more) && !m_manager->needsDisplay() && coveredBy(more, {wider});
+        m_frameDamageKnown = takeDrawnDamage(&more) && !m_manager->needsDisplay();
         kglDamageAddAll(m_frameDamage, more);
-        clips.assign(1, wider);
+        clips.insert(clips.end(), missed.begin(), missed.end());
+        // New moves carried what was drawn to places no pass may have drawn: all of it again then.
+        m_frameDamageKnown =
+            m_frameDamageKnown && m_frameMoves.size() == movesBefore && missedByClips(m_frameDamage, clips).empty();
     }
     if (!clips.empty() && drawn && !m_frameDamageKnown) {
         // What changed cannot be told: the frame again, whole.

@@ -304,6 +304,9 @@ public:
     // Frames drawn a second time because their predicted clip missed what was then drawn (over a
     // wider clip, or whole), since construction (for tests and the benchmark).
     uint64_t framesDrawnAgain() const { return m_framesDrawnAgain; }
+    // The window pixels drawn a second time over what a frame's clip missed (a frame drawn again
+    // whole adds nothing here).
+    uint64_t pixelsDrawnAgain() const { return m_pixelsDrawnAgain; }
 
 private:
     // What the scroll renderer tells its delegate, in scene points (or the virtual cursor).
@@ -407,6 +410,7 @@ private:
     KIntPoint m_panOrigin{0, 0};
     uint64_t m_framesDrawn = 0;
     uint64_t m_framesDrawnAgain = 0;
+    uint64_t m_pixelsDrawnAgain = 0;
     KSmartPtr<VLGLNotifier> m_centerNotifier;
     KSmartPtr<VLGLNotifier> m_notifier;
     KSmartPtr<VLGLNotifier> m_topNotifier;

@@ -630,6 +630,50 @@ TEST(VLGLRendererWindow, ChangesDuringUploadsAreNotLost) {
     EXPECT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 256, 160), "");
 }
 
+// Content that arrives between a frame's prediction and its drawing reaches past the clips: the
+// frame is drawn again over what they missed, not over the bounds of the clips and the miss (a
+// line at the top predicted, one at the bottom arriving: not the whole window between them).
+TEST(VLGLRendererWindow, ContentArrivingDuringAFrameIsDrawnAgainOnlyWhereTheClipsMissedIt) {
+    REQUIRE_DISPLAY();
+    RendererTestWindow window(640, 480, kRendererActualSize | kRendererNotObserving);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(640, 480);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 640, 480});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 640, 480});
+    window.renderer->addLayer(layer);
+    ASSERT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 640, 480), "");
+    for (int i = 0; i < 50 && window.renderer->renderFrame(); ++i)
+        window.surface.context()->swapBuffers();
+    std::atomic<bool> stop{false};
+    // Lines at the top and at the bottom painted a tile at a time, as a decoder paints them.
+    std::thread writer([&] {
+        for (uint32_t seed = 40; !stop; ++seed)
+            for (const int64_t y : {0, 472})
+                for (int64_t x = 0; x < 640 && !stop; x += 64) {
+                    fill(frameBuffer, x, y, 64, 8, seed);
+                    std::this_thread::sleep_for(std::chrono::microseconds(20));
+                }
+    });
+    const uint64_t framesBefore = window.renderer->framesDrawnAgain();
+    const uint64_t pixelsBefore = window.renderer->pixelsDrawnAgain();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (std::chrono::steady_clock::now() < deadline && window.renderer->framesDrawnAgain() < framesBefore + 20) {
+        window.renderer->setBackBufferKept(true);
+        window.renderer->renderFrame();
+        window.renderer->setBackBufferKept(false);
+    }
+    stop = true;
+    writer.join();
+    const uint64_t frames = window.renderer->framesDrawnAgain() - framesBefore;
+    const uint64_t pixels = window.renderer->pixelsDrawnAgain() - pixelsBefore;
+    // Each second drawing covers at most the two lines with their margins.
+    EXPECT_LE(pixels, frames * 2 * 640 * (8 + 4)) << frames << " frames drawn again";
+    // Nothing was presented meanwhile: drawn whole, the window shows the last picture.
+    window.renderer->renderManager()->setNeedsDisplay(true);
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 640, 480), "");
+}
+
 // Drawn frames until the scene has taken every queued change.
 void settle(VLGLRenderer* renderer, GLTestSurface& surface, int frames = 4) {
     for (int i = 0; i < frames; ++i) {
