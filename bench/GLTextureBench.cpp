@@ -1,8 +1,8 @@
 // Getting a remote screen's pixels onto the GPU: a full 1920 x 1080 BGRA frame and 40 scattered
-// 64 x 64 dirty tiles of it uploaded into a texture, and that texture drawn to a 1920 x 1080
-// window, with Mesa's software OpenGL on a private Xvfb, each beside memcpy of the same bytes.
-// Counters are in pixels per second (MPix/s in the report). The GL cases end with glFinish, so
-// the driver's work is inside the time; times are wall-clock, as Mesa draws on threads of its own.
+// 64 x 64 dirty tiles of it uploaded into a texture (and from a red-first frame, reordered), and that texture drawn to
+// a 1920 x 1080 window, with Mesa's software OpenGL on a private Xvfb, each beside memcpy of the same bytes. Counters
+// are in pixels per second (MPix/s in the report). The GL cases end with glFinish, so the driver's work is inside the
+// time; times are wall-clock, as Mesa draws on threads of its own.
 #include "GLBenchStage.h"
 #include "GLTestDrawing.h"
 
@@ -30,6 +30,8 @@ struct Stage {
     glbench::GLWindow gl;
     std::unique_ptr<GLQuadPainter> painter;
     KSmartPtr<KGLOpenGLTexture> texture;
+    // Red-first storage made empty, as the frame buffer's tiles are (reordered on upload).
+    KSmartPtr<KGLOpenGLTexture> redFirst;
     std::vector<uint32_t> frame = std::vector<uint32_t>(size_t(kWidth * kHeight));
     std::vector<KIntRect> tiles = glbench::scatteredTiles();
     bool ready = false;
@@ -43,12 +45,15 @@ struct Stage {
             frame[i] = uint32_t(i * 2654435761u) | 0xff000000u;
         texture = kNew<KGLOpenGLTexture>();
         texture->uploadPixels(frame.data(), KIntSize{kWidth, kHeight}, KGLTextureFormatBGRA, kWidth * 4, false);
+        redFirst = kNew<KGLOpenGLTexture>();
+        redFirst->allocateWithSize(KIntSize{kWidth, kHeight});
         ready = painter->failure().empty();
     }
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
     ~Stage() {
         texture = nullptr;
+        redFirst = nullptr;
         painter.reset();
     }
 };
@@ -95,6 +100,24 @@ void BM_UploadDirtyTiles(benchmark::State& state) {
     report(state, int64_t(kTiles) * kTile * kTile);
 }
 BENCHMARK(BM_UploadDirtyTiles)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same tiles from a red-first frame (a VNC frame buffer at 32 bits a pixel) into red-first
+// storage, which desktop GL keeps blue first: the rows are reordered on the way.
+void BM_UploadDirtyTilesRedFirst(benchmark::State& state) {
+    Stage& s = stage();
+    if (!s.ready) {
+        state.SkipWithError("no GL on a private Xvfb");
+        return;
+    }
+    for (auto _ : state) {
+        for (const KIntRect& tile : s.tiles)
+            s.redFirst->updatePixelsInRect(&s.frame[size_t(tile.y * kWidth + tile.x)], tile, KGLTextureFormatRGBA,
+                                           kWidth * 4, false);
+        glFinish();
+    }
+    report(state, int64_t(kTiles) * kTile * kTile);
+}
+BENCHMARK(BM_UploadDirtyTilesRedFirst)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_DrawFullFrameTexture(benchmark::State& state) {
     Stage& s = stage();

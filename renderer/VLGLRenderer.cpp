@@ -391,18 +391,25 @@ void VLGLRenderer::setScaleMode(int32_t mode) {
     m_manager->setNeedsDisplay(true);
 }
 
-// Unites what each screen layer's sprite says; false when one cannot say.
+// Unites what each screen layer's sprite says; false when one cannot say. Where the window will
+// move pixels under an overlay or the pointer's picture, that part is drawn too (as the frame's
+// damage will say), so that the frame is not drawn a second time for it.
 bool VLGLRenderer::predictDamage(std::vector<KIntRect>* region) {
     region->clear();
     bool known = true;
+    std::vector<KGLDamageMove> moves;
     if (KSmartPtr<KArray> layers = m_holder->layers())
         for (uint64_t i = 0; i < layers->count(); ++i)
             if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
                 if (VLGLTiledSprite* sprite = layer->tiledSprite()) {
                     std::vector<KIntRect> predicted;
-                    known = sprite->predictDamage(&predicted) && known;
+                    std::vector<KGLDamageMove> spriteMoves;
+                    known = sprite->predictDamage(&predicted, &spriteMoves) && known;
                     kglDamageAddAll(*region, predicted);
+                    moves.insert(moves.end(), spriteMoves.begin(), spriteMoves.end());
                 }
+    if (known)
+        addOverlayDamageOfMoves(*region, moves);
     return known;
 }
 
@@ -469,17 +476,19 @@ std::vector<KIntRect> VLGLRenderer::overlayRects() {
     return rects;
 }
 
-void VLGLRenderer::addMovedOverlayDamage() {
-    if (m_frameMoves.empty())
+void VLGLRenderer::addMovedOverlayDamage() { addOverlayDamageOfMoves(m_frameDamage, m_frameMoves); }
+
+void VLGLRenderer::addOverlayDamageOfMoves(std::vector<KIntRect>& region, const std::vector<KGLDamageMove>& moves) {
+    if (moves.empty())
         return;
     const std::vector<KIntRect> overlays = overlayRects();
-    for (const KGLDamageMove& move : m_frameMoves) {
+    for (const KGLDamageMove& move : moves) {
         const int64_t dx = move.destination.x - move.source.x, dy = move.destination.y - move.source.y;
         for (const KIntRect& overlay : overlays) {
             // Where it lies now, and where the move carried its pixels.
-            kglDamageAdd(m_frameDamage, KIntRect::intersection(overlay, move.destination));
+            kglDamageAdd(region, KIntRect::intersection(overlay, move.destination));
             const KIntRect carried{overlay.x + dx, overlay.y + dy, overlay.width, overlay.height};
-            kglDamageAdd(m_frameDamage, KIntRect::intersection(carried, move.destination));
+            kglDamageAdd(region, KIntRect::intersection(carried, move.destination));
         }
     }
 }
@@ -495,16 +504,40 @@ bool VLGLRenderer::renderPass(KGLOpenGLStateManager* gl, const KIntRect* clip) {
 
 namespace {
 
-// Whether every rectangle of `inner` lies inside one of `outer`.
-bool coveredBy(const std::vector<KIntRect>& inner, const std::vector<KIntRect>& outer) {
-    for (const KIntRect& rect : inner) {
-        bool inside = false;
-        for (const KIntRect& clip : outer)
-            inside = inside || kglDamageContains(clip, rect);
-        if (!inside)
-            return false;
+// The parts of `rect` that none of `clips` covers, exactly.
+std::vector<KIntRect> uncoveredParts(const KIntRect& rect, const std::vector<KIntRect>& clips) {
+    std::vector<KIntRect> parts;
+    if (!kglDamageIsEmpty(rect))
+        parts.push_back(rect);
+    for (const KIntRect& clip : clips) {
+        std::vector<KIntRect> left;
+        for (const KIntRect& part : parts) {
+            const KIntRect inside = KIntRect::intersection(part, clip);
+            if (kglDamageIsEmpty(inside)) {
+                left.push_back(part);
+                continue;
+            }
+            const int64_t right = part.x + part.width, top = part.y + part.height;
+            const int64_t insideRight = inside.x + inside.width, insideTop = inside.y + inside.height;
+            const KIntRect pieces[4] = {{part.x, part.y, part.width, inside.y - part.y},
+                                        {part.x, insideTop, part.width, top - insideTop},
+                                        {part.x, inside.y, inside.x - part.x, inside.height},
+                                        {insideRight, inside.y, right - insideRight, inside.height}};
+            for (const KIntRect& piece : pieces)
+                if (!kglDamageIsEmpty(piece))
+                    left.push_back(piece);
+        }
+        parts.swap(left);
     }
-    return true;
+    return parts;
+}
+
+// What of `region` the clips together leave out, as a few rectangles.
+std::vector<KIntRect> missedByClips(const std::vector<KIntRect>& region, const std::vector<KIntRect>& clips) {
+    std::vector<KIntRect> missed;
+    for (const KIntRect& rect : region)
+        kglDamageAddAll(missed, uncoveredParts(rect, clips));
+    return missed;
 }
 
 }  // namespace
@@ -581,19 +614,33 @@ bool VLGLRenderer::renderFrame() {
     kglDamageAddAll(m_frameDamage, first);
     if (m_frameDamageKnown)
         addMovedOverlayDamage();
-    if (!clips.empty() && drawn && m_frameDamageKnown && !coveredBy(m_frameDamage, clips)) {
+    std::vector<KIntRect> missed;
+    if (!clips.empty() && drawn && m_frameDamageKnown)
+        missed = missedByClips(m_frameDamage, clips);
+    if (!missed.empty()) {
         // More changed than the clips let through (content arrived after they were taken): the
-        // frame again over them and what reached past them. The rest stands as drawn before.
-        const KIntRect wider = KIntRect::unionRect(bounds, kglDamageBounds(m_frameDamage));
-        m_manager->setNeedsDisplay(true);
-        drawn = renderPass(gl, &wider) || drawn;
+        // frame again over what they missed alone, each part on its own where the parts lie far
+        // apart, as the clips were. The rest stands as drawn before.
+        if (missed.size() > 1 && 2 * kglDamageTotalArea(missed) > kglDamageArea(kglDamageBounds(missed)))
+            missed.assign(1, kglDamageBounds(missed));
+        ++m_framesDrawnAgain;
+        const size_t movesBefore = m_frameMoves.size();
+        for (const KIntRect& part : missed) {
+            m_pixelsDrawnAgain += uint64_t(kglDamageArea(part));
+            m_manager->setNeedsDisplay(true);
+            drawn = renderPass(gl, &part) || drawn;
+        }
         std::vector<KIntRect> more;
-        m_frameDamageKnown = takeDrawnDamage(&more) && !m_manager->needsDisplay() && coveredBy(more, {wider});
+        m_frameDamageKnown = takeDrawnDamage(&more) && !m_manager->needsDisplay();
         kglDamageAddAll(m_frameDamage, more);
-        clips.assign(1, wider);
+        clips.insert(clips.end(), missed.begin(), missed.end());
+        // New moves carried what was drawn to places no pass may have drawn: all of it again then.
+        m_frameDamageKnown =
+            m_frameDamageKnown && m_frameMoves.size() == movesBefore && missedByClips(m_frameDamage, clips).empty();
     }
     if (!clips.empty() && drawn && !m_frameDamageKnown) {
         // What changed cannot be told: the frame again, whole.
+        ++m_framesDrawnAgain;
         m_manager->setNeedsDisplay(true);
         drawn = m_manager->renderFrame() != 0 || drawn;
         takeDrawnDamage(&m_frameDamage);

@@ -301,6 +301,12 @@ public:
     KGLAnimatedSprite* touchIndicator(int which) const { return which == 0 ? m_touch[0].get() : m_touch[1].get(); }
     // Frames drawn since construction (for tests and the benchmark).
     uint64_t framesDrawn() const { return m_framesDrawn; }
+    // Frames drawn a second time because their predicted clip missed what was then drawn (over a
+    // wider clip, or whole), since construction (for tests and the benchmark).
+    uint64_t framesDrawnAgain() const { return m_framesDrawnAgain; }
+    // The window pixels drawn a second time over what a frame's clip missed (a frame drawn again
+    // whole adds nothing here).
+    uint64_t pixelsDrawnAgain() const { return m_pixelsDrawnAgain; }
 
 private:
     // What the scroll renderer tells its delegate, in scene points (or the virtual cursor).
@@ -345,12 +351,14 @@ private:
     void applyCursorImage();
     void placeCornerButton(const KRect& bounds);
     void resetGLState();
-    // The screen layers' sprites' damage: predicted before a frame, and drawn in it.
+    // The screen layers' sprites' damage: predicted before a frame (with what the window's moves
+    // will carry of the overlays), and drawn in it.
     bool predictDamage(std::vector<KIntRect>* region);
     bool takeDrawnDamage(std::vector<KIntRect>* region);
     // Where the moved window pixels must be drawn again for what lies over the screen (the
     // overlays, the cursor): a move carries their pixels along, and the destination shows them.
     void addMovedOverlayDamage();
+    void addOverlayDamageOfMoves(std::vector<KIntRect>& region, const std::vector<KGLDamageMove>& moves);
     // Window pixels that something other than the screen may cover.
     std::vector<KIntRect> overlayRects();
     // One pass of the render manager with its drawing cut to the rectangle (none: all of it).
@@ -401,6 +409,8 @@ private:
     float m_panStep = 10.0f;
     KIntPoint m_panOrigin{0, 0};
     uint64_t m_framesDrawn = 0;
+    uint64_t m_framesDrawnAgain = 0;
+    uint64_t m_pixelsDrawnAgain = 0;
     KSmartPtr<VLGLNotifier> m_centerNotifier;
     KSmartPtr<VLGLNotifier> m_notifier;
     KSmartPtr<VLGLNotifier> m_topNotifier;

@@ -457,8 +457,10 @@ std::vector<KIntRect> VLGLTiledSprite::paintedRegion(const KIntRect& reported, c
     return region;
 }
 
-bool VLGLTiledSprite::predictDamage(std::vector<KIntRect>* region) {
+bool VLGLTiledSprite::predictDamage(std::vector<KIntRect>* region, std::vector<KGLDamageMove>* moves) {
     region->clear();
+    if (moves)
+        moves->clear();
     if (!m_lastDrawing.valid || !m_frameBuffer)
         return false;
     KLocker<KRecursiveMutex> frameBufferLock(m_frameBuffer->mutex());
@@ -478,6 +480,8 @@ bool VLGLTiledSprite::predictDamage(std::vector<KIntRect>* region) {
                 windowMove(move, m_lastDrawing.mvp, m_lastDrawing.viewport, m_lastDrawing.area, &inWindow, &cut)) {
                 if (!isEmpty(cut.inArea.destination))
                     RFBFramebuffer::carryThroughMove(parts, cut.inArea, area);
+                if (moves && !isEmpty(inWindow.destination))
+                    moves->push_back(inWindow);
                 kglDamageAddAll(parts, cut.drawnInArea);
             } else {
                 kglDamageAdd(parts, KIntRect::intersection(move.destination, area));

@@ -78,8 +78,9 @@ public:
     bool takeDrawnDamage(std::vector<KIntRect>* region);
     // Before a frame: where the content that arrived would be drawn if the sprite were drawn as
     // the last time (window pixels, origin at the bottom left; none when it lands nowhere);
-    // false when the sprite cannot say. Render thread.
-    bool predictDamage(std::vector<KIntRect>* region);
+    // false when the sprite cannot say. Render thread. With `moves`, also the moves the window
+    // will make for it, in window pixels and in order.
+    bool predictDamage(std::vector<KIntRect>* region, std::vector<KGLDamageMove>* moves = nullptr);
 
     // Whether the window can move its pixels (the renderer says so before each frame): the frame
     // buffer's moves then reach the window as moves where the tiles land one to one on whole

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -238,6 +240,36 @@ TEST_P(KGLOpenGLTextures, RedFirstPicturesAreStoredBlueFirstOnDesktopGL) {
             pixels[size_t(y * kW + x)] = part[size_t((y - 1) * kW + x - 3)];
     EXPECT_EQ(firstDifference(readTexture(texture), pixels, kW), "");
     EXPECT_EQ(texture->storedBlueFirst(), desktop);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The reorder takes sixteen, then four pixels at a time, then one: rows of every width around
+// those steps, from a part of a wider bitmap at an odd column, keep every channel.
+TEST_P(KGLOpenGLTextures, RedFirstRowsOfEveryWidthKeepTheirChannels) {
+    constexpr int kStride = 80, kH = 2;
+    std::vector<uint32_t> bitmap(size_t(kStride * kH));
+    for (int i = 0; i < kStride * kH; ++i)
+        bitmap[size_t(i)] = rgba(uint8_t(i * 37 + 1), uint8_t(i * 11 + 2), uint8_t(255 - i * 5), uint8_t(i * 3 + 4));
+    for (const int width : {1, 3, 4, 5, 15, 16, 17, 20, 31, 32, 33, 63, 64, 67}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        KSmartPtr<KGLOpenGLTexture> texture = kNew<KGLOpenGLTexture>();
+        ASSERT_EQ(
+            texture->uploadPixels(bitmap.data() + 7, KIntSize{width, kH}, KGLTextureFormatRGBA, kStride * 4, false), 0);
+        std::vector<uint32_t> wanted(size_t(width * kH));
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < width; ++x)
+                wanted[size_t(y * width + x)] = bitmap[size_t(y * kStride + 7 + x)];
+        EXPECT_EQ(firstDifference(readTexture(texture), wanted, width), "");
+        // A part one row high and one pixel in, through the part's own path.
+        const int partWidth = std::max(1, width - 1);
+        ASSERT_EQ(texture->updatePixelsInRect(bitmap.data() + kStride + 40,
+                                              KIntRect{width - partWidth, 0, partWidth, 1}, KGLTextureFormatRGBA,
+                                              kStride * 4, false),
+                  0);
+        for (int x = 0; x < partWidth; ++x)
+            wanted[size_t(width - partWidth + x)] = bitmap[size_t(kStride + 40 + x)];
+        EXPECT_EQ(firstDifference(readTexture(texture), wanted, width), "");
+    }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -444,6 +444,79 @@ TEST(VLGLRendererWindow, RowsTheWindowMovesAreReadIntoTheTilesOnlyWhereADrawingS
     }
 }
 
+// A scroll under the pointer's picture: the rows the window moves carry the picture's pixels,
+// so the frame's clip must take in where the picture lies and where the move carried it. The
+// frame is drawn once, through clips that already hold that, not drawn again over a wider one.
+TEST(VLGLRendererWindow, AScrollUnderThePointerIsDrawnOnceThroughItsPredictedClips) {
+    REQUIRE_DISPLAY();
+    RendererTestWindow window(640, 480, kRendererActualSize | kRendererNotObserving);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(640, 480);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 640, 480});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 640, 480});
+    window.renderer->addLayer(layer);
+    // An opaque 4 x 3 picture with its hot spot at its top-left corner, near the top.
+    const uint32_t red = rgba(255, 0, 0);
+    std::vector<uint32_t> image(12, red);
+    KSmartPtr<KBitmap> cursor = KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 4, 3, 16, false, image.data(), true);
+    window.renderer->setCursorImage(cursor, 0, 0);
+    window.renderer->setCursorPosition(300, 40, false);
+    std::vector<uint32_t> wanted = frameBufferPixels(frameBuffer);
+    for (int y = 40; y < 43; ++y)
+        for (int x = 300; x < 304; ++x)
+            wanted[size_t(y * 640 + x)] = red;
+    ASSERT_EQ(drawUntilShown(window.renderer, window.surface, wanted, 640, 480), "");
+    for (int i = 0; i < 50 && window.renderer->renderFrame(); ++i)
+        window.surface.context()->swapBuffers();
+
+    for (int line = 0; line < 3; ++line) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        // A terminal's scroll by one 16-row line, and the new line at the bottom.
+        {
+            KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
+            ASSERT_EQ(frameBuffer->copyRect(0, 0, KIntRect{0, 16, 640, 464}), 0);
+            frameBuffer->addMovedRect(KIntRect{0, 0, 640, 464});
+        }
+        fill(frameBuffer, 0, 464, 640, 16, uint32_t(20 + line));
+        const uint64_t again = window.renderer->framesDrawnAgain();
+        window.renderer->setBackBufferKept(true);
+        window.renderer->setWindowMovesEnabled(true);
+        ASSERT_TRUE(window.renderer->renderFrame());
+        window.renderer->setBackBufferKept(false);
+        window.renderer->setWindowMovesEnabled(false);
+        glFinish();
+        EXPECT_EQ(window.renderer->framesDrawnAgain(), again);
+        ASSERT_EQ(window.renderer->frameMoves().size(), 1u);
+        std::vector<KIntRect> damage;
+        ASSERT_TRUE(window.renderer->frameDamageRects(&damage));
+        // The picture's place (window pixels, y up) is damage: the move carried the desktop's
+        // pixels under it.
+        bool pictureInDamage = false;
+        for (const KIntRect& rect : damage)
+            pictureInDamage = pictureInDamage || kglDamageContains(rect, KIntRect{300, 480 - 43, 4, 3});
+        EXPECT_TRUE(pictureInDamage);
+        // Inside the damage the back buffer shows the frame buffer and the picture.
+        const std::vector<uint32_t> back = readFrameBuffer(640, 480);
+        std::vector<uint32_t> shown = frameBufferPixels(frameBuffer);
+        for (int y = 40; y < 43; ++y)
+            for (int x = 300; x < 304; ++x)
+                shown[size_t(y * 640 + x)] = red;
+        int wrong = 0;
+        for (int64_t y = 0; y < 480; ++y)
+            for (int64_t x = 0; x < 640; ++x) {
+                bool inDamage = false;
+                for (const KIntRect& rect : damage)
+                    inDamage = inDamage || KIntRect::containsPoint(x, 479 - y, rect);
+                if (inDamage && (back[size_t(y * 640 + x)] | 0xFF000000u) != (shown[size_t(y * 640 + x)] | 0xFF000000u))
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+        // Far less than the whole window is damage.
+        EXPECT_LT(kglDamageTotalArea(damage), 640 * 480 / 2);
+    }
+}
+
 // A desktop taller than the window (its top shown one to one) scrolls as a whole: the window
 // moves the rows whose source and destination it shows, and only the rows that come into view from
 // below it are drawn and presented, not the whole scrolled area.
@@ -555,6 +628,50 @@ TEST(VLGLRendererWindow, ChangesDuringUploadsAreNotLost) {
     stop = true;
     writer.join();
     EXPECT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 256, 160), "");
+}
+
+// Content that arrives between a frame's prediction and its drawing reaches past the clips: the
+// frame is drawn again over what they missed, not over the bounds of the clips and the miss (a
+// line at the top predicted, one at the bottom arriving: not the whole window between them).
+TEST(VLGLRendererWindow, ContentArrivingDuringAFrameIsDrawnAgainOnlyWhereTheClipsMissedIt) {
+    REQUIRE_DISPLAY();
+    RendererTestWindow window(640, 480, kRendererActualSize | kRendererNotObserving);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(640, 480);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 640, 480});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 640, 480});
+    window.renderer->addLayer(layer);
+    ASSERT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 640, 480), "");
+    for (int i = 0; i < 50 && window.renderer->renderFrame(); ++i)
+        window.surface.context()->swapBuffers();
+    std::atomic<bool> stop{false};
+    // Lines at the top and at the bottom painted a tile at a time, as a decoder paints them.
+    std::thread writer([&] {
+        for (uint32_t seed = 40; !stop; ++seed)
+            for (const int64_t y : {0, 472})
+                for (int64_t x = 0; x < 640 && !stop; x += 64) {
+                    fill(frameBuffer, x, y, 64, 8, seed);
+                    std::this_thread::sleep_for(std::chrono::microseconds(20));
+                }
+    });
+    const uint64_t framesBefore = window.renderer->framesDrawnAgain();
+    const uint64_t pixelsBefore = window.renderer->pixelsDrawnAgain();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (std::chrono::steady_clock::now() < deadline && window.renderer->framesDrawnAgain() < framesBefore + 20) {
+        window.renderer->setBackBufferKept(true);
+        window.renderer->renderFrame();
+        window.renderer->setBackBufferKept(false);
+    }
+    stop = true;
+    writer.join();
+    const uint64_t frames = window.renderer->framesDrawnAgain() - framesBefore;
+    const uint64_t pixels = window.renderer->pixelsDrawnAgain() - pixelsBefore;
+    // Each second drawing covers at most the two lines with their margins.
+    EXPECT_LE(pixels, frames * 2 * 640 * (8 + 4)) << frames << " frames drawn again";
+    // Nothing was presented meanwhile: drawn whole, the window shows the last picture.
+    window.renderer->renderManager()->setNeedsDisplay(true);
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 640, 480), "");
 }
 
 // Drawn frames until the scene has taken every queued change.
