@@ -71,21 +71,51 @@ void VLGLRendererHolder::announceChange() {
         performSelectorOnMainThread(observer, false);
 }
 
+void VLGLRendererHolder::addRendererAddedHandler(RendererHandler* handler) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    if (handler)
+        m_rendererAddedHandlers.emplace_back(handler);
+}
+
+void VLGLRendererHolder::removeRendererAddedHandler(RendererHandler* handler) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    m_rendererAddedHandlers.erase(
+        std::remove_if(m_rendererAddedHandlers.begin(), m_rendererAddedHandlers.end(),
+                       [handler](const KSmartPtr<RendererHandler>& kept) { return kept.get() == handler; }),
+        m_rendererAddedHandlers.end());
+}
+
+void VLGLRendererHolder::tellRendererAdded(const KSmartPtr<RendererHandler>& handler,
+                                           const KSmartPtr<MVLPWindowedRenderer>& renderer) {
+    {
+        KLocker<KRecursiveMutex> locker(m_mutex);
+        if (std::none_of(m_rendererAddedHandlers.begin(), m_rendererAddedHandlers.end(),
+                         [&handler](const KSmartPtr<RendererHandler>& kept) { return kept.get() == handler.get(); }))
+            return;
+    }
+    // Outside the lock (see newRenderer). Handlers are removed on this thread, so the handler is
+    // still added while it runs, and its target still there.
+    handler->perform(renderer);
+}
+
 void VLGLRendererHolder::announceNewRenderers() {
     std::vector<KSmartPtr<VLGLRenderer>> renderers;
     std::vector<KSmartPtr<RendererHandler>> handlers;
     {
         KLocker<KRecursiveMutex> locker(m_mutex);
         renderers.swap(m_unannounced);
-        handlers = rendererAddedHandlers;
+        handlers = m_rendererAddedHandlers;
     }
     for (const KSmartPtr<VLGLRenderer>& renderer : renderers) {
         KSmartPtr<MVLPWindowedRenderer> windowed(static_cast<MVLPWindowedRenderer*>(renderer.get()));
         for (const KSmartPtr<RendererHandler>& handler : handlers) {
+            // The call is the holder's, not the handler's: it keeps the holder, never the
+            // handler's target, and asks again on the main thread whether the handler is there.
             if (KThread::isMainThread())
-                handler->perform(windowed);
+                tellRendererAdded(handler, windowed);
             else
-                performSelectorOnMainThread(handler->bind(windowed), false);
+                performSelectorOnMainThread(kBind(this, &VLGLRendererHolder::tellRendererAdded, handler, windowed),
+                                            false);
         }
     }
     if (!renderers.empty())

@@ -3,6 +3,11 @@
 // Merged (the default), every layer goes into one renderer; not merged, every layer (one per
 // remote display) gets a renderer of its own. Observers learn on the main thread when a renderer
 // was made. One recursive mutex guards everything, held across the calls into the renderers.
+//
+// A connection thread makes renderers at any time while the session runs, so the renderer-added
+// handlers are added and removed through the holder's calls, on the main thread. A handler's
+// call is checked on the main thread, just before it runs: once removed, a handler is never
+// called again, not even for a renderer announced before it was removed (its owner may be gone).
 #pragma once
 
 #include "connection/MVLPRenderer.h"
@@ -43,9 +48,13 @@ public:
     void addRendererObserver(KSelector* observer) override;
     void removeRendererObserver(KSelector* observer) override;
 
-    // Observers append; the holder owns the selectors. Renderer-added handlers run on the main
-    // thread, the others on the thread that called the holder.
-    std::vector<KSmartPtr<RendererHandler>> rendererAddedHandlers;
+    // Told on the main thread of every renderer made from now on; added and removed on the main
+    // thread. The holder keeps a reference to the handler, not to its target.
+    void addRendererAddedHandler(RendererHandler* handler);
+    void removeRendererAddedHandler(RendererHandler* handler);
+
+    // Observers append; the holder owns the selectors. They run on the thread that called the
+    // holder, with its lock held.
     std::vector<KSmartPtr<KSelector>> displayAddedHandlers;
     std::vector<KSmartPtr<RendererHandler>> rendererRemovedHandlers;
 
@@ -55,6 +64,8 @@ private:
     VLGLRenderer* newRenderer();
     // Tells the renderer-added handlers of the renderers made since the last call; outside the lock.
     void announceNewRenderers();
+    // On the main thread: the handler hears of the renderer if it is still added.
+    void tellRendererAdded(const KSmartPtr<RendererHandler>& handler, const KSmartPtr<MVLPWindowedRenderer>& renderer);
     void layOut();
     void announceRemoval(VLGLRenderer* renderer);
     // Posts the renderer observers to the main thread.
@@ -65,6 +76,7 @@ private:
     std::vector<KSmartPtr<VLGLRenderer>> m_unannounced;
     KSmartPtr<KMutableArray> m_layers;
     std::vector<KSmartPtr<KSelector>> m_rendererObservers;
+    std::vector<KSmartPtr<RendererHandler>> m_rendererAddedHandlers;
     KIntRect m_desktopRect{0, 0, 0, 0};
     bool m_merged = true;
 };

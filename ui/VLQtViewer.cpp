@@ -575,14 +575,20 @@ void VLQtViewer::setServerConnection(VLServerConnection* connection) {
     m_connectionType = connection && connection->settings() ? connection->settings()->protocolName() : nullptr;
     VLRemoteConnection* remote = connection ? connection->connection() : nullptr;
     KSmartPtr<MVLPRenderer> renderer = remote ? remote->renderer() : nullptr;
+    // A session before this one no longer tells the viewer of its renderers.
+    if (m_holder && m_rendererAddedHandler)
+        m_holder->removeRendererAddedHandler(m_rendererAddedHandler);
+    m_rendererAddedHandler = nullptr;
     m_holder = KSmartPtr<VLGLRendererHolder>(kQueryClass<VLGLRendererHolder>(renderer));
     if (!m_holder) {
         logMessage(kModule, this, kLogWarn, "the session has no renderer to show.");
         return;
     }
-    KSmartPtr<VLGLRendererHolder::RendererHandler> handler = kSelector(this, &VLQtViewer::rendererAdded);
-    m_rendererAddedHandler = handler;
-    m_holder->rendererAddedHandlers.push_back(handler);
+    // Through the holder's calls, which take its lock: its connection thread reads the handlers
+    // whenever it makes a renderer. The holder calls the handler on the main thread only while it
+    // is added, so a viewer that released its session hears of no renderer afterwards.
+    m_rendererAddedHandler = kSelector(this, &VLQtViewer::rendererAdded);
+    m_holder->addRendererAddedHandler(m_rendererAddedHandler);
     if (m_reconnect)
         m_reconnect->stop();
     m_reconnect = VLQtViewerReconnect::watch(remote, m_holder);
@@ -1040,14 +1046,8 @@ void VLQtViewer::windowClosedByUser() {
 }
 
 void VLQtViewer::releaseSession() {
-    if (m_holder && m_rendererAddedHandler) {
-        auto& handlers = m_holder->rendererAddedHandlers;
-        handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
-                                      [this](const KSmartPtr<VLGLRendererHolder::RendererHandler>& handler) {
-                                          return handler.get() == m_rendererAddedHandler.get();
-                                      }),
-                       handlers.end());
-    }
+    if (m_holder && m_rendererAddedHandler)
+        m_holder->removeRendererAddedHandler(m_rendererAddedHandler);
     m_rendererAddedHandler = nullptr;
     if (m_reconnect)
         m_reconnect->stop();

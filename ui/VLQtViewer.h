@@ -286,7 +286,8 @@ private:
     int64_t m_viewHeight = 0;
     std::chrono::steady_clock::time_point m_nextViewSizeQuestion;
     KSmartPtr<VLGLRendererHolder> m_holder;
-    KSmartPtr<KObject> m_rendererAddedHandler;
+    // Added to the holder while the viewer shows its session (main thread).
+    KSmartPtr<KSelectorMethod<KSmartPtr<MVLPWindowedRenderer>>> m_rendererAddedHandler;
     // The frames own their session windows.
     std::vector<VLQtViewerFrame*> m_frames;
     std::vector<KSmartPtr<KSelectorMethod<KString*>>> m_failureObservers;

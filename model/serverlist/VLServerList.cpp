@@ -178,6 +178,9 @@ void VLServerList::stop() {
     for (uint64_t i = 0; i < scanners->count(); ++i)
         if (VLNetScanner* scanner = kQueryClass<VLNetScanner>(scanners->objectPointerAtIndex(i)))
             scanner->invalidate();
+    // Its nearby scanner goes with it, as the cloud scanner does: a stopped list finds nothing
+    // nearby (the HTTP interface says so), and the next start makes a new one.
+    m_nearbyScanner = nullptr;
     m_policy = nullptr;
     if (m_cloudScanner) {
         m_cloudScanner->machineListObservers.remove(this);

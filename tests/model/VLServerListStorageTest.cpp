@@ -323,6 +323,17 @@ TEST_F(VLServerListStorageTest, BeforeStartThereAreNoScanners) {
     fresh->stop();
 }
 
+// A stopped list keeps no nearby scanner, invalidated, for whoever asks it afterwards (the HTTP
+// interface, a later test of the same process): it has none until it starts again.
+TEST_F(VLServerListStorageTest, AStoppedListHasNoNearbyScanner) {
+    ASSERT_TRUE(list->nearbyScanner());
+    list->stop();
+    EXPECT_TRUE(list->nearbyScanner().isNull());
+    KSmartPtr<KMutableArray> all = list->allScanners();
+    for (uint64_t i = 0; i < all->count(); ++i)
+        EXPECT_NE(1, kQueryClass<VLNetScanner>(all->objectPointerAtIndex(i))->group()) << "a nearby scanner is left";
+}
+
 // The start makes the nearby scanner beside the groups, tied to the list but idle: it scans only
 // once the dispatcher asks (after the main window exists).
 TEST_F(VLServerListStorageTest, StartMakesTheNearbyScannerIdle) {

@@ -6,6 +6,7 @@
 #include "controls/KGLButton.h"
 #include "controls/KGLToolbar.h"
 #include "core/KRunLoop.h"
+#include "core/KThread.h"
 #include "imaging/KColor.h"
 #include "scene/KGLEvent.h"
 #include "scene/KGLRenderManager.h"
@@ -13,6 +14,10 @@
 #include "connection/RFBFramebuffer.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -30,11 +35,29 @@ public:
     void onChange() { ++changes; }
     void observe(VLGLRendererHolder* holder) {
         holder->addRendererObserver(kBind(this, &HolderEvents::onChange));
-        holder->rendererAddedHandlers.push_back(kSelector(this, &HolderEvents::onAdded));
+        holder->addRendererAddedHandler(kSelector(this, &HolderEvents::onAdded));
         holder->rendererRemovedHandlers.push_back(kSelector(this, &HolderEvents::onRemoved));
         holder->displayAddedHandlers.push_back(kBind(this, &HolderEvents::onDisplay));
     }
     int added = 0, removed = 0, displays = 0, changes = 0;
+};
+
+K_CLASS_STATICS(HolderConnectionThread);
+
+// A connection's thread: a KThread (on any other thread the holder would take the caller for the
+// main thread), running `body` once.
+class HolderConnectionThread : public KInherits<KObject, HolderConnectionThread_statics::typeNameVal> {
+public:
+    explicit HolderConnectionThread(std::function<void()> body) : m_body(std::move(body)) {
+        m_thread = KThread::threadWithSelector(kBind(this, &HolderConnectionThread::run), "connection", false);
+        m_thread->start();
+    }
+    void join() { m_thread->join(); }
+
+private:
+    void run() { m_body(); }
+    std::function<void()> m_body;
+    KSmartPtr<KThread> m_thread;
 };
 
 uint64_t layerCount(KObject* renderer) {
@@ -100,6 +123,52 @@ TEST(VLGLRendererHolder, NotMergedGivesEachDisplayARendererAndDropsEmptyOnes) {
     holder->removeLayer(first);
     EXPECT_EQ(holder->renderers()->count(), 1u) << "the last renderer stays, empty";
     EXPECT_EQ(events->removed, 1);
+}
+
+// A viewer lets its session go while the session's connection thread makes renderers: from the
+// moment its handler is removed (on the main thread) it hears of no renderer, neither of one
+// announced before, whose call was still on its way to the main thread, nor of one made while it
+// goes. A handler still added hears of every renderer.
+TEST(VLGLRendererHolder, AHandlerRemovedOnTheMainThreadHearsOfNoRendererAfterwards) {
+    KSmartPtr<VLGLRendererHolder> holder = kNew<VLGLRendererHolder>();
+    holder->setIsMerged(false);
+    KSmartPtr<HolderEvents> kept = kNew<HolderEvents>();
+    holder->addRendererAddedHandler(kSelector(kept.get(), &HolderEvents::onAdded));
+
+    KSmartPtr<HolderEvents> gone = kNew<HolderEvents>();
+    KSmartPtr<VLGLRendererHolder::RendererHandler> goneHandler = kSelector(gone.get(), &HolderEvents::onAdded);
+    holder->addRendererAddedHandler(goneHandler);
+    kNew<HolderConnectionThread>([&] { holder->addLayer(newLayer()); })->join();
+    holder->removeRendererAddedHandler(goneHandler);
+    KRunLoop::mainRunLoop()->runForTimeInterval(0.05);
+    EXPECT_EQ(gone->added, 0) << "the call queued before the removal reached the removed handler";
+    EXPECT_EQ(kept->added, 1);
+
+    // Viewers come and go on the main thread while the connection thread makes renderer after
+    // renderer (the thread checker sees the handlers' list read and changed at once).
+    constexpr int kRenderers = 40;
+    std::atomic<bool> made{false};
+    KSmartPtr<HolderConnectionThread> connection = kNew<HolderConnectionThread>([&] {
+        for (int i = 0; i < kRenderers; ++i)
+            holder->addLayer(newLayer());
+        made = true;
+    });
+    int viewers = 0;
+    while (!made || viewers < 3) {
+        KSmartPtr<HolderEvents> viewer = kNew<HolderEvents>();
+        KSmartPtr<VLGLRendererHolder::RendererHandler> handler = kSelector(viewer.get(), &HolderEvents::onAdded);
+        holder->addRendererAddedHandler(handler);
+        KRunLoop::mainRunLoop()->runForTimeInterval(0.002);
+        holder->removeRendererAddedHandler(handler);
+        const int heard = viewer->added;
+        KRunLoop::mainRunLoop()->runForTimeInterval(0.002);
+        EXPECT_EQ(viewer->added, heard) << "viewer " << viewers << " heard of a renderer after it left";
+        ++viewers;
+    }
+    connection->join();
+    KRunLoop::mainRunLoop()->runForTimeInterval(0.05);
+    EXPECT_EQ(kept->added, 1 + kRenderers);
+    EXPECT_EQ(holder->renderers()->count(), uint64_t(1 + kRenderers));
 }
 
 TEST(VLGLLayer, SpriteFramesFollowTheDesktopAndTheRotation) {

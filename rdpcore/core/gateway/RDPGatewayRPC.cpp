@@ -139,8 +139,12 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
             return KResultOK;
         }
         if (rpc.messageCall != 0 && response.callId == rpc.messageCall) {
-            // The gateway has a message for the user (or gives up the request at the end).
-            rpc.messageCall = 0;
+            // The gateway has a message for the user (or gives up the request at the end). A
+            // close from the owner's thread reads the pending call under the write lock.
+            {
+                std::lock_guard<std::mutex> lock(m_writeMutex);
+                rpc.messageCall = 0;
+            }
             uint32_t status = response.status;
             if (!response.fault)
                 rpch::parseStatus(response.stub, response.stubLength, &status);

@@ -16,10 +16,13 @@
 #include "mainwindow/VLMainWindow.h"
 #include "mainwindow/VLMainWindowControllerQt.h"
 #include "mainwindow/VLServerPageController.h"
+#include "preferences/VLMasterPasswordGuard.h"
 #include "serverlist/VLNetScanner.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorageNames.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +94,12 @@ protected:
         controller = nullptr;
         if (list)
             list->stop();
+        // A test whose master password made the shared controller show its requester: the dialog
+        // is modal, and left open it keeps every later window of the binary from becoming active.
+        // Deleted, not closed: closing it would be the user's "Quit".
+        KSmartPtr<VLMasterPasswordController> masterPassword = VLMasterPasswordController::sharedController();
+        if (auto* guard = kQueryClass<VLMasterPasswordGuard>(masterPassword.get()))
+            delete guard->requesterWindow();
     }
 
     // The fixture's server list replaced by one of the test's own kind, set up and started over a
