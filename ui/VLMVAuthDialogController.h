@@ -1,12 +1,17 @@
 // The multi-viewer's credential dialog: one small window above the multi-viewer that shows one
-// tile's request at a time with the init dialog's requester widgets inside, and the buttons
-// Skip, Connect, Cancel and Cancel all around them; the answer goes to the Qt front as a
-// dictionary. It also shows the multi-viewer's error message. Main thread only.
+// tile's request at a time, drawn by the request form of its typed request (VLRequestForm, the
+// init dialog's requester widgets), and the buttons Skip, Connect, Cancel and Cancel all around
+// them; the form's answer goes to the Qt front with the request's kind. It knows no protocol: a
+// request of any kind shows here. It also shows the multi-viewer's error message. Main thread
+// only.
 #pragma once
 
 #include "core/KObject.h"
+#include "requesters/VLRequestForm.h"
+#include "requesters/VLSessionRequest.h"
 
 #include <QObject>
+#include <QPointer>
 
 class KDictionary;
 class KString;
@@ -29,6 +34,8 @@ public:
     void showSSHPassword(KDictionary* request);
     void showVLPAuthType(KDictionary* request);
     void showVLPSessionSelect(KDictionary* request);
+    // A request of another kind, by its typed request under "request".
+    void showSessionRequest(KDictionary* request);
     void showError(KString* message);
     void setManyRequestsPending(bool many);
     void closeDialog();
@@ -42,16 +49,14 @@ public:
     QPushButton* cancelButton() const { return m_cancelButton; }
     bool useTheseCredentials() const { return m_useTheseCredentials; }
 
+    // The form of the shown request, while shown.
+    VLRequestForm* form() const { return m_form.data(); }
+
 public Q_SLOTS:
     void dialogRejectAction();
     void buttonAction();
-    void securityDataReadyAction();
-    void sessionSelectGuestAction();
-    void sessionSelectVirtualAction();
-    void sshKeyPassphraseReadyAction();
-    void sshPasswordReadyAction();
-    void vlpDataReadyAction();
-    void vlpSessionSelected(KString* sessionID);
+    // Connect: the form's answer goes out.
+    void connectAction();
     void updateDialogSize(QWidget* widget);
     void validateConnectButton(bool isValid);
 
@@ -59,10 +64,10 @@ private:
     void createDialog();
     void cleanupDialog();
     void setContent(QWidget* widget, bool modal);
-    void prepareRequest(KDictionary* request, const char* title, const char* note);
-    void wireConnect(void (VLMVAuthDialogController::*slot)());
+    // Shows the request of the kind (VLMultiViewerRequestType) in the current dialog.
+    void showRequest(int32_t type, KDictionary* request);
+    void answerShown(const VLSessionAnswer& answer);
     void hideDialog();
-    void sshReady(bool passphrase);
 
     KSmartPtr<VLQtMultiViewer> m_owner;
     bool m_manyRequestsPending = false;
@@ -76,4 +81,8 @@ private:
     QPushButton* m_cancelAllButton = nullptr;
     QPushButton* m_connectButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    // The shown request, its kind and its form (which its widget, the content, owns).
+    KSmartPtr<VLSessionRequest> m_shown;
+    int32_t m_shownType = -1;
+    QPointer<VLRequestForm> m_form;
 };

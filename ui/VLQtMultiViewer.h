@@ -16,6 +16,7 @@ class VLMVAuthDialogController;
 class VLMVRendererView;
 class VLMVSettingsDialog;
 class VLQtMultiViewer;
+struct VLSessionAnswer;
 
 // The top-level window; it keeps its front alive until Qt deletes it.
 class VLMVWindow : public QMainWindow {
@@ -64,6 +65,7 @@ public:
     void showSSHPasswordRequest(KDictionary* request) override;
     void showVLPAuthTypeRequest(KDictionary* request) override;
     void showVLPSessionSelectRequest(KDictionary* request) override;
+    void showSessionRequest(KDictionary* request) override;
 
     // ---- The main window's window list: listed from activation until the window closes.
     void bringWindowToFront();
@@ -95,12 +97,9 @@ public:
     void authDialogCancelled();
     void authDialogCancelledAll();
     void authDialogSkipped();
-    void authDialogSecurityDataReady(KDictionary* data);
-    void authDialogSessionSelected(KDictionary* data);
-    void authDialogSSHKeyPassphraseReady(KDictionary* data);
-    void authDialogSSHPasswordReady(KDictionary* data);
-    void authDialogVLPDataReady(KDictionary* data);
-    void authDialogVLPSessionSelected(KDictionary* data);
+    // The shown request's answer; `type` is the request's kind (VLMultiViewerRequestType): one
+    // of the six goes to the controller as that kind's dictionary.
+    void authDialogAnswered(int32_t type, const VLSessionAnswer& answer);
     void closeAfterRendererError();
     void enableRendererView();
     void disableRendererView();
