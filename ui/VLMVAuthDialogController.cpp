@@ -8,6 +8,7 @@
 #include "core/KString.h"
 #include "dispatcher/VLMultiViewerRequests.h"
 #include "requesters/VLRequestForm.h"
+#include "requesters/VLSessionSelectRequesters.h"
 #include "system/KLocalize.h"
 
 #include <QCheckBox>
@@ -171,7 +172,7 @@ void VLMVAuthDialogController::showRequest(int32_t type, KDictionary* request) {
         };
     hooks.answered = [self](const VLSessionAnswer& answer) {
         if (self)
-            self->answerShown(answer);
+            self->formAnswered(answer);
     };
     hooks.resized = [self](QWidget* widget) {
         if (self)
@@ -366,15 +367,138 @@ void VLMVAuthDialogController::buttonAction() {
 }
 
 void VLMVAuthDialogController::connectAction() {
-    VLRequestForm* form = m_form.data();
-    if (!form || !m_shown)
+    if (!m_form || !m_shown)
         return;
+    // The kinds whose Connect has a named answer of its own.
+    using ConnectSlot = void (VLMVAuthDialogController::*)();
+    static const struct {
+        int32_t type;
+        ConnectSlot slot;
+    } kAuthDialogConnectSlots[] = {
+        {kMultiViewerRequestSecurity, &VLMVAuthDialogController::securityDataReadyAction},
+        {kMultiViewerRequestSSHKeyPassphrase, &VLMVAuthDialogController::sshKeyPassphraseReadyAction},
+        {kMultiViewerRequestSSHPassword, &VLMVAuthDialogController::sshPasswordReadyAction},
+        {kMultiViewerRequestVLPAuth, &VLMVAuthDialogController::vlpDataReadyAction},
+    };
+    for (const auto& entry : kAuthDialogConnectSlots)
+        if (entry.type == m_shownType) {
+            (this->*entry.slot)();
+            return;
+        }
     logAction(kModule, this, "%s ready.", m_shown->form().c_str());
     // The answer is read before the form goes inert.
-    const VLSessionAnswer answer = form->answer();
-    form->disableControls();
+    const VLSessionAnswer answer = m_form->answer();
+    m_form->disableControls();
     m_connectButton->setEnabled(false);
     answerShown(answer);
+}
+
+void VLMVAuthDialogController::formAnswered(const VLSessionAnswer& answer) {
+    switch (m_shownType) {
+    case kMultiViewerRequestSessionSelect:
+        m_formAnswer = answer;
+        m_hasFormAnswer = true;
+        if (answer.ownSession)
+            sessionSelectVirtualAction();
+        else
+            sessionSelectGuestAction();
+        m_hasFormAnswer = false;
+        break;
+    case kMultiViewerRequestVLPSessionSelect:
+        vlpSessionSelected(answer.sessionID);
+        break;
+    default:
+        answerShown(answer);
+        break;
+    }
+}
+
+KSmartPtr<KDictionary> VLMVAuthDialogController::takeCredentials(int32_t type) {
+    VLRequestForm* form = m_form.data();
+    if (!form || m_shownType != type)
+        return nullptr;
+    const VLSessionAnswer answer = form->answer();
+    form->disableControls();
+    if (m_connectButton)
+        m_connectButton->setEnabled(false);
+    m_useTheseCredentials = answer.shared;
+    hideDialog();
+    return VLMultiViewerRequests::dictionaryOf(type, answer);
+}
+
+KSmartPtr<KDictionary> VLMVAuthDialogController::takeChoice(int32_t type, const VLSessionAnswer& answer) {
+    if (!m_form || m_shownType != type)
+        return nullptr;
+    m_form->disableControls();
+    hideDialog();
+    return VLMultiViewerRequests::dictionaryOf(type, answer);
+}
+
+void VLMVAuthDialogController::securityDataReadyAction() {
+    logAction(kModule, this, "security data ready.");
+    KSmartPtr<KDictionary> data = takeCredentials(kMultiViewerRequestSecurity);
+    if (KSmartPtr<VLQtMultiViewer> owner = m_owner; owner && data)
+        owner->authDialogSecurityDataReady(data);
+}
+
+void VLMVAuthDialogController::sshKeyPassphraseReadyAction() {
+    logAction(kModule, this, "SSH key passphrase ready.");
+    KSmartPtr<KDictionary> data = takeCredentials(kMultiViewerRequestSSHKeyPassphrase);
+    if (KSmartPtr<VLQtMultiViewer> owner = m_owner; owner && data)
+        owner->authDialogSSHKeyPassphraseReady(data);
+}
+
+void VLMVAuthDialogController::sshPasswordReadyAction() {
+    logAction(kModule, this, "SSH password ready.");
+    KSmartPtr<KDictionary> data = takeCredentials(kMultiViewerRequestSSHPassword);
+    if (KSmartPtr<VLQtMultiViewer> owner = m_owner; owner && data)
+        owner->authDialogSSHPasswordReady(data);
+}
+
+void VLMVAuthDialogController::vlpDataReadyAction() {
+    logAction(kModule, this, "vlp data ready.");
+    KSmartPtr<KDictionary> data = takeCredentials(kMultiViewerRequestVLPAuth);
+    if (KSmartPtr<VLQtMultiViewer> owner = m_owner; owner && data)
+        owner->authDialogVLPDataReady(data);
+}
+
+VLSessionAnswer VLMVAuthDialogController::shownChoice() const {
+    if (m_hasFormAnswer)
+        return m_formAnswer;
+    // The apply-to-all box as it stands.
+    VLSessionAnswer answer;
+    if (VLSessionSelectRequester* requester = qobject_cast<VLSessionSelectRequester*>(m_content))
+        answer.shared = requester->isApplyToAllChecked();
+    return answer;
+}
+
+void VLMVAuthDialogController::sessionSelectGuestAction() {
+    logAction(kModule, this, "session select: ask for guest access.");
+    VLSessionAnswer answer = shownChoice();
+    answer.ownSession = false;
+    KSmartPtr<KDictionary> data = takeChoice(kMultiViewerRequestSessionSelect, answer);
+    if (KSmartPtr<VLQtMultiViewer> owner = m_owner; owner && data)
+        owner->authDialogSessionSelected(data);
+}
+
+void VLMVAuthDialogController::sessionSelectVirtualAction() {
+    logAction(kModule, this, "session select: virtual display.");
+    VLSessionAnswer answer = shownChoice();
+    answer.ownSession = true;
+    KSmartPtr<KDictionary> data = takeChoice(kMultiViewerRequestSessionSelect, answer);
+    if (KSmartPtr<VLQtMultiViewer> owner = m_owner; owner && data)
+        owner->authDialogSessionSelected(data);
+}
+
+void VLMVAuthDialogController::vlpSessionSelected(KString* sessionID) {
+    logAction(kModule, this, "vlp session selected [%s].", sessionID ? KString::UTF8String(sessionID) : "NULL");
+    if (VLVLPSessionSelectRequester* requester = qobject_cast<VLVLPSessionSelectRequester*>(m_content))
+        requester->disableButtons();
+    VLSessionAnswer answer;
+    answer.sessionID = sessionID;
+    KSmartPtr<KDictionary> data = takeChoice(kMultiViewerRequestVLPSessionSelect, answer);
+    if (KSmartPtr<VLQtMultiViewer> owner = m_owner; owner && data)
+        owner->authDialogVLPSessionSelected(data);
 }
 
 void VLMVAuthDialogController::answerShown(const VLSessionAnswer& answer) {

@@ -468,6 +468,48 @@ void VLQtMultiViewer::authDialogSkipped() {
     focusView();
 }
 
+void VLQtMultiViewer::authDialogSecurityDataReady(KDictionary* data) {
+    logMessage(kModule, this, kLogDebug, "auth dialog security data ready.");
+    if (m_delegate)
+        m_delegate->securityDataReady(data);
+    focusView();
+}
+
+void VLQtMultiViewer::authDialogSessionSelected(KDictionary* data) {
+    logMessage(kModule, this, kLogDebug, "auth dialog session selected.");
+    if (m_delegate)
+        m_delegate->sessionSelected(data);
+    focusView();
+}
+
+void VLQtMultiViewer::authDialogSSHKeyPassphraseReady(KDictionary* data) {
+    logMessage(kModule, this, kLogDebug, "auth dialog ssh key passphrase ready.");
+    if (m_delegate)
+        m_delegate->sshKeyPassphraseReady(data);
+    focusView();
+}
+
+void VLQtMultiViewer::authDialogSSHPasswordReady(KDictionary* data) {
+    logMessage(kModule, this, kLogDebug, "auth dialog ssh password ready.");
+    if (m_delegate)
+        m_delegate->sshPasswordReady(data);
+    focusView();
+}
+
+void VLQtMultiViewer::authDialogVLPDataReady(KDictionary* data) {
+    logMessage(kModule, this, kLogDebug, "auth dialog vlp data ready.");
+    if (m_delegate)
+        m_delegate->vlpAuthDataReady(data);
+    focusView();
+}
+
+void VLQtMultiViewer::authDialogVLPSessionSelected(KDictionary* data) {
+    logMessage(kModule, this, kLogDebug, "auth dialog vlp session selected.");
+    if (m_delegate)
+        m_delegate->vlpSessionSelected(data);
+    focusView();
+}
+
 void VLQtMultiViewer::authDialogAnswered(int32_t type, const VLSessionAnswer& answer) {
     logMessage(kModule, this, kLogDebug, "auth dialog answered (%d).", type);
     VLMultiViewerRequests::deliverAnswer(m_delegate, type, answer);

@@ -97,8 +97,14 @@ public:
     void authDialogCancelled();
     void authDialogCancelledAll();
     void authDialogSkipped();
-    // The shown request's answer; `type` is the request's kind (VLMultiViewerRequestType): one
-    // of the six goes to the controller as that kind's dictionary.
+    void authDialogSecurityDataReady(KDictionary* data);
+    void authDialogSessionSelected(KDictionary* data);
+    void authDialogSSHKeyPassphraseReady(KDictionary* data);
+    void authDialogSSHPasswordReady(KDictionary* data);
+    void authDialogVLPDataReady(KDictionary* data);
+    void authDialogVLPSessionSelected(KDictionary* data);
+    // The answer to a request of another kind than the six above (VLMultiViewerRequestType);
+    // it goes to the controller as it stands.
     void authDialogAnswered(int32_t type, const VLSessionAnswer& answer);
     void closeAfterRendererError();
     void enableRendererView();

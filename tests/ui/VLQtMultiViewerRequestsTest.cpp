@@ -2,11 +2,13 @@
 // built-in protocols' interfaces, is all that is added, and its questions (credentials, a
 // certificate) reach the multi-viewer's credential dialog through the request queue, are drawn
 // there and answered back to the protocol connection that asked. Skip and Cancel all work on a
-// queue of two such requests.
+// queue of two such requests. The six kinds the dialog has named answers for go through those:
+// the dialog's answer, the front's and the controller's, each with its own log line.
 //
 // The fake protocol is the one of the init dialog's test (tests/app/ProtoRequestFixture.h);
 // the controller makes the real Qt front through the class factory.
 #include "../app/ProtoRequestFixture.h"
+#include "../support/LogRecorder.h"
 
 #include "VLMVAuthDialogController.h"
 #include "VLQtMultiViewer.h"
@@ -14,8 +16,10 @@
 #include "core/KString.h"
 #include "dispatcher/VLMultiViewerConnection.h"
 #include "dispatcher/VLMultiViewerController.h"
+#include "dispatcher/VLMultiViewerRequests.h"
 #include "entries/RFBServerSettings.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,6 +170,212 @@ TEST_F(MultiViewerProtoRequestTest, SkipAndCancelAllWorkOnAQueueOfTwo) {
     EXPECT_TRUE(first->answers.empty()) << "a cancelled login sends nothing";
     EXPECT_EQ(second->answers, (std::vector<std::string>{"trusted 0"}));
     EXPECT_FALSE(auth()->skipButton()->isVisible());
+}
+
+// ---- The named answers of the six kinds.
+
+std::string namedAnswerText(const VLSessionAnswer& answer) {
+    return "method " + std::to_string(answer.method) + " user " + requestTestText(answer.username) + " password " +
+           requestTestText(answer.password) + " save " + std::to_string(int(answer.save)) + " shared " +
+           std::to_string(int(answer.shared)) + " own " + std::to_string(int(answer.ownSession)) + " session " +
+           requestTestText(answer.sessionID);
+}
+
+// The request the kind's adapter makes for the dictionary, with a reply that records its answer.
+KSmartPtr<VLSessionRequest> recordedRequest(int32_t type, KDictionary* keys, std::vector<std::string>* answers) {
+    KSmartPtr<VLSessionRequest> made = VLMultiViewerRequests::typedRequestFor(type, keys);
+    KSmartPtr<VLSessionReply> reply =
+        kNew<VLSessionReply>([answers](const VLSessionAnswer& answer) { answers->push_back(namedAnswerText(answer)); },
+                             [answers] { answers->push_back("cancelled"); });
+    KSmartPtr<VLSessionRequest> request =
+        kNew<VLSessionRequest>(made->kind(), made->style(), made->form().c_str(), reply.get());
+    request->setTitle(made->title(), made->titleComment());
+    request->setActionText(made->actionText());
+    request->setFields(made->fields());
+    request->setItems(made->items());
+    request->setSaving(made->offersSaving(), made->saveState());
+    request->setSessionChoice(made->consoleUser(), made->loginUser(), made->wouldAsk(), made->wouldLogin());
+    request->setSharing(made->sharing());
+    return request;
+}
+
+KSmartPtr<KArray> namedAnswerNumbers(std::initializer_list<int> values) {
+    KSmartPtr<KMutableArray> numbers = KMutableArray::array();
+    for (int value : values)
+        numbers->addObject(KNumber::numberWithInt(value));
+    return numbers;
+}
+
+// Each kind's request, shown in the dialog and answered there as the user does, goes through the
+// dialog's named answer, the front's and the controller's of that kind, and its reply gets the
+// values the user gave; a request of another protocol goes through none of them.
+TEST_F(MultiViewerProtoRequestTest, EachKindIsAnsweredThroughItsNamedAnswers) {
+    ASSERT_TRUE(open({"Proto A"}));
+    const auto type = [](const char* text) { return QString::fromUtf8(text); };
+    const auto typeInto = [&](const char* name, const char* text) {
+        QLineEdit* edit = field(name);
+        ASSERT_NE(edit, nullptr) << name;
+        edit->clear();
+        QTest::keyClicks(edit, type(text));
+    };
+    const auto clickConnect = [&] {
+        ASSERT_TRUE(auth()->connectButton()->isVisible());
+        ASSERT_TRUE(auth()->connectButton()->isEnabled());
+        auth()->connectButton()->click();
+    };
+    const auto clickNamed = [&](const char* name) {
+        QPushButton* button = dialog()->findChild<QPushButton*>(type(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    };
+    const auto clickTitled = [&](const char* title) {
+        for (QPushButton* button : dialog()->findChildren<QPushButton*>())
+            if (button->text() == type(title) && button->isVisible()) {
+                button->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << title;
+    };
+    const auto check = [&](const char* name) {
+        QCheckBox* box = dialog()->findChild<QCheckBox*>(type(name));
+        ASSERT_NE(box, nullptr) << name;
+        box->setChecked(true);
+    };
+    KSmartPtr<KMutableDictionary> session = KMutableDictionary::dictionary();
+    session->setObjectForKey(KSTR("s-7"), KSTR("sessionID"));
+    session->setObjectForKey(KSTR("ann"), KSTR("name"));
+    KSmartPtr<KMutableArray> sessions = KMutableArray::array();
+    sessions->addObject(session);
+
+    struct Row {
+        int32_t type;
+        std::vector<std::pair<const char*, KSmartPtr<KObject>>> keys;
+        const char* title;
+        std::function<void()> answer;
+        const char* dialogLine;
+        const char* frontLine;
+        const char* controllerLine;
+        const char* replied;
+    };
+    const std::vector<Row> rows = {
+        {kMultiViewerRequestSecurity,
+         {{"availableTypes", namedAnswerNumbers({30}).get()}},
+         "Authentication: Proto A",
+         [&] {
+             typeInto("requesterUsername", "ann");
+             typeInto("requesterPassword", "vnc-pw");
+             clickConnect();
+         },
+         "action: security data ready.",
+         "auth dialog security data ready.",
+         "viewer: security data ready.",
+         "method 30 user ann password vnc-pw save 0 shared 1 own 0 session -"},
+        {kMultiViewerRequestSessionSelect,
+         {{"userOnConsole", KSTR("bob").get()},
+          {"userLoggingIn", KSTR("ann").get()},
+          {"wouldAsk", KNumber::numberWithBool(true).get()},
+          {"wouldLogin", KNumber::numberWithBool(true).get()}},
+         "Select session: Proto A",
+         [&] { clickNamed("sessionSelectShare"); },
+         "action: session select: ask for guest access.",
+         "auth dialog session selected.",
+         "viewer: session selected.",
+         "method 0 user - password - save 0 shared 0 own 0 session -"},
+        {kMultiViewerRequestSessionSelect,
+         {{"userOnConsole", KSTR("bob").get()},
+          {"userLoggingIn", KSTR("ann").get()},
+          {"wouldAsk", KNumber::numberWithBool(false).get()},
+          {"wouldLogin", KNumber::numberWithBool(true).get()}},
+         "Select session: Proto A",
+         [&] {
+             check("sessionSelectApplyToAll");
+             clickNamed("sessionSelectLogin");
+         },
+         "action: session select: virtual display.",
+         "auth dialog session selected.",
+         "viewer: session selected.",
+         "method 0 user - password - save 0 shared 1 own 1 session -"},
+        {kMultiViewerRequestSSHKeyPassphrase,
+         {{"storeAuth", KNumber::numberWithBool(true).get()}},
+         "SSH authentication: Proto A",
+         [&] {
+             typeInto("requesterPassword", "key-pp");
+             clickConnect();
+         },
+         "action: SSH key passphrase ready.",
+         "auth dialog ssh key passphrase ready.",
+         "viewer: SSH key passphrase ready.",
+         "method 0 user - password key-pp save 1 shared 1 own 0 session -"},
+        {kMultiViewerRequestSSHPassword,
+         {{"storeAuth", KNumber::numberWithBool(false).get()}},
+         "SSH authentication: Proto A",
+         [&] {
+             typeInto("requesterPassword", "tunnel-pw");
+             clickConnect();
+         },
+         "action: SSH password ready.",
+         "auth dialog ssh password ready.",
+         "viewer: SSH password ready.",
+         "method 0 user - password tunnel-pw save 0 shared 1 own 0 session -"},
+        {kMultiViewerRequestVLPAuth,
+         {{"availableTypes", namedAnswerNumbers({6}).get()}},
+         "Authentication: Proto A",
+         [&] {
+             typeInto("requesterUsername", "bob");
+             typeInto("requesterPassword", "vune-pw");
+             clickConnect();
+         },
+         "action: vlp data ready.",
+         "auth dialog vlp data ready.",
+         "viewer: VLP auth data ready.",
+         "method 6 user bob password vune-pw save 0 shared 1 own 0 session -"},
+        {kMultiViewerRequestVLPSessionSelect,
+         {{"sessions", sessions.get()}},
+         "Select session: Proto A",
+         [&] { clickTitled("ann"); },
+         "action: vlp session selected [s-7].",
+         "auth dialog vlp session selected.",
+         "viewer: VLP session selected.",
+         "method 0 user - password - save 0 shared 0 own 0 session s-7"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.dialogLine);
+        KSmartPtr<KMutableDictionary> request = KMutableDictionary::dictionary();
+        request->setObjectForKey(KNumber::numberWithInt(0), KSTR("index"));
+        request->setObjectForKey(KNumber::numberWithInt(row.type), KSTR("type"));
+        request->setObjectForKey(KSTR("Proto A"), KSTR("name"));
+        for (const auto& key : row.keys)
+            request->setObjectForKey(key.second, KSTR(key.first));
+        std::vector<std::string> answers;
+        request->setObjectForKey(recordedRequest(row.type, request, &answers), KSTR("request"));
+        const size_t logStart = programLog().text().size();
+        m_controller->addPendingRequest(request);
+        ASSERT_TRUE(shows(row.title));
+        row.answer();
+        EXPECT_EQ(answers, std::vector<std::string>{row.replied});
+        EXPECT_FALSE(dialog()->isVisible());
+        EXPECT_EQ(m_controller->pendingRequests()->count(), 0u);
+        const std::string log = programLog().text().substr(logStart);
+        for (const char* line : {row.dialogLine, row.frontLine, row.controllerLine})
+            EXPECT_NE(log.find(line), std::string::npos) << "no \"" << line << "\" in\n" << log;
+        EXPECT_EQ(log.find("auth dialog answered"), std::string::npos);
+        EXPECT_EQ(log.find("viewer: request answered."), std::string::npos);
+    }
+
+    // The unknown protocol's credentials: the generic answer, none of the named ones.
+    const size_t logStart = programLog().text().size();
+    ProtoConnection* asker = proto(0);
+    asker->askCredentials("ann");
+    ASSERT_TRUE(shows("Authentication: Proto A"));
+    typeInto("requesterPassword", "proto-pw");
+    clickConnect();
+    EXPECT_EQ(asker->answers, (std::vector<std::string>{"login ann proto-pw 0"}));
+    const std::string log = programLog().text().substr(logStart);
+    EXPECT_NE(log.find("action: protoPassword ready."), std::string::npos) << log;
+    EXPECT_NE(log.find("viewer: request answered."), std::string::npos) << log;
+    for (const Row& row : rows)
+        for (const char* line : {row.dialogLine, row.frontLine, row.controllerLine})
+            EXPECT_EQ(log.find(line), std::string::npos) << line;
 }
 
 }  // namespace
