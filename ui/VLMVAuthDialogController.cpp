@@ -6,10 +6,9 @@
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
-#include "requesters/VLPasswordRequester.h"
-#include "requesters/VLSSHPasswordRequester.h"
+#include "dispatcher/VLMultiViewerRequests.h"
+#include "requesters/VLRequestForm.h"
 #include "requesters/VLSessionSelectRequesters.h"
-#include "requesters/VLVLPPasswordRequester.h"
 #include "system/KLocalize.h"
 
 #include <QCheckBox>
@@ -31,27 +30,10 @@ const char kActionProperty[] = "action";
 
 enum ButtonAction : int { kActionCancel = 2, kActionClose = 3, kActionSkip = 4, kActionCancelAll = 5 };
 
-KObject* valueIn(KDictionary* request, const char* key) {
-    return request ? request->objectForKey(KSTR(key)).get() : nullptr;
-}
-
-bool flagIn(KDictionary* request, const char* key) {
-    KNumber* number = kQueryClass<KNumber>(valueIn(request, key));
-    return number && number->boolValue();
-}
-
 QString qText(KString* text) { return text ? QString::fromUtf8(KString::UTF8String(text)) : QString(); }
 
-KSmartPtr<KNumber> boolNumber(bool value) { return KNumber::numberWithBool(value); }
-
-// A requester's input dictionary entry, left out when the request has no value for it.
-void copyValue(KMutableDictionary* input, KDictionary* request, const char* from, const char* to) {
-    if (KObject* value = valueIn(request, from))
-        input->setObjectForKey(value, KSTR(to));
-}
-
-void setText(KMutableDictionary* answer, KString* text, const char* key) {
-    answer->setObjectForKey(text ? static_cast<KObject*>(text) : KString::stringWithUTF8String("").get(), KSTR(key));
+KString* requestName(KDictionary* request) {
+    return request ? kQueryClass<KString>(request->objectForKey(KSTR("name")).get()) : nullptr;
 }
 
 }  // namespace
@@ -163,121 +145,108 @@ void VLMVAuthDialogController::setContent(QWidget* widget, bool modal) {
         m_dialog->show();
 }
 
-void VLMVAuthDialogController::prepareRequest(KDictionary* request, const char* title, const char* note) {
+void VLMVAuthDialogController::showRequest(int32_t type, KDictionary* request) {
+    KSmartPtr<VLSessionRequest> typed = VLMultiViewerRequests::typedRequestFor(type, request);
+    if (!typed) {
+        logMessage(kModule, this, kLogWarn, "a request without anything to show.");
+        return;
+    }
+    m_shown = typed;
+    m_shownType = type;
     m_label->hide();
     m_cancelButton->setText(klocalizeQString("Cancel", ""));
     m_cancelButton->setProperty(kActionProperty, int(kActionCancel));
-    m_dialog->setWindowTitle(klocalizeQString(title, note) + QStringLiteral(": ") +
-                             qText(kQueryClass<KString>(valueIn(request, "name"))));
+    const QString name = qText(requestName(request));
+    m_dialog->setWindowTitle(
+        typed->title() ? klocalizeQString(typed->title(), typed->titleComment()) + QStringLiteral(": ") + name : name);
     m_connectButton->disconnect();
-}
 
-void VLMVAuthDialogController::wireConnect(void (VLMVAuthDialogController::*slot)()) {
-    m_connectButton->setText(klocalizeQString("Connect", "[qt] Init Dialog - button"));
-    m_connectButton->setEnabled(true);
-    m_connectButton->show();
-    connect(m_connectButton, &QPushButton::clicked, this, slot);
+    VLRequestForm::Hooks hooks;
+    // The tunnel's secret is sent as typed: Connect stays enabled.
+    // The form may outlive this controller until Qt deletes the dialog.
+    QPointer<VLMVAuthDialogController> self(this);
+    if (typed->style() != VLRequesterStyle::Secret)
+        hooks.validated = [self](bool valid) {
+            if (self)
+                self->validateConnectButton(valid);
+        };
+    hooks.answered = [self](const VLSessionAnswer& answer) {
+        if (self)
+            self->formAnswered(answer);
+    };
+    hooks.resized = [self](QWidget* widget) {
+        if (self)
+            self->updateDialogSize(widget);
+    };
+    VLRequestForm::Options options;
+    options.offersSharing = typed->sharing() != VLRequestSharing::None;
+    options.sharingState = typed->sharing() == VLRequestSharing::Credentials && m_useTheseCredentials;
+    options.checksEveryForm = true;
+    VLRequestForm* form = VLRequestForm::make(typed, nullptr, name, std::move(hooks), options);
+    if (!form) {
+        logMessage(kModule, this, kLogWarn, "no form for the request [%s].", typed->form().c_str());
+        return;
+    }
+    m_form = form;
+    if (typed->actionText()) {
+        m_connectButton->setText(klocalizeQString(typed->actionText(), "[qt] Init Dialog - button"));
+        m_connectButton->setEnabled(true);
+        m_connectButton->show();
+        connect(m_connectButton, &QPushButton::clicked, this, &VLMVAuthDialogController::connectAction);
+    } else {
+        // The form answers by itself.
+        m_connectButton->hide();
+    }
+    form->validate();
+    setContent(form->widget(), false);
 }
 
 void VLMVAuthDialogController::showSecurityType(KDictionary* request) {
     logMessage(kModule, this, kLogDebug, "requesting security type.");
     createDialog();
-    prepareRequest(request, "Authentication", "[qt] Init Dialog - label");
-    wireConnect(&VLMVAuthDialogController::securityDataReadyAction);
-    KSmartPtr<KMutableDictionary> input = kNew<KMutableDictionary>();
-    copyValue(input, request, "settings", "kRequesterServerSettings");
-    copyValue(input, request, "availableTypes", "kRequesterAvailableTypes");
-    input->setObjectForKey(KNumber::trueNumber(), KSTR("kRequesterShowSaveCredentialsSwitch"));
-    input->setObjectForKey(KNumber::trueNumber(), KSTR("kRequesterShowUseThisCredentialsSwitch"));
-    input->setObjectForKey(boolNumber(m_useTheseCredentials), KSTR("kRequesterUseThisCredentialsSwitchState"));
-    VLPasswordRequester* requester = new VLPasswordRequester(input, m_dialog);
-    connect(requester, &VLPasswordRequester::controlsChanged, this, &VLMVAuthDialogController::updateDialogSize);
-    connect(requester, &VLPasswordRequester::validateControls, this, &VLMVAuthDialogController::validateConnectButton);
-    requester->usernameFieldEdited(QString());
-    setContent(requester, false);
+    showRequest(kMultiViewerRequestSecurity, request);
 }
 
 void VLMVAuthDialogController::showSessionSelect(KDictionary* request) {
     logMessage(kModule, this, kLogDebug, "requesting session select.");
     createDialog();
-    prepareRequest(request, "Select session", "[qt] Init Dialog - label");
-    m_connectButton->hide();
-    KSmartPtr<KMutableDictionary> input = kNew<KMutableDictionary>();
-    copyValue(input, request, "userOnConsole", "kSessionRequesterUserOnConsole");
-    copyValue(input, request, "userLoggingIn", "kSessionRequesterUserLoggingIn");
-    copyValue(input, request, "name", "kSessionRequesterComputerName");
-    input->setObjectForKey(boolNumber(flagIn(request, "wouldAsk")), KSTR("kSessionRequesterWouldAsk"));
-    input->setObjectForKey(boolNumber(flagIn(request, "wouldLogin")), KSTR("kVLMVControllerRequestWouldLogin"));
-    input->setObjectForKey(KNumber::trueNumber(), KSTR("kSessionRequesterShowApplyToAll"));
-    VLSessionSelectRequester* requester = new VLSessionSelectRequester(input, m_dialog);
-    if (requester->shareButton())
-        connect(requester->shareButton(), &QPushButton::clicked, this,
-                &VLMVAuthDialogController::sessionSelectGuestAction);
-    if (requester->loginButton())
-        connect(requester->loginButton(), &QPushButton::clicked, this,
-                &VLMVAuthDialogController::sessionSelectVirtualAction);
-    setContent(requester, false);
+    showRequest(kMultiViewerRequestSessionSelect, request);
 }
 
 void VLMVAuthDialogController::showSSHKeyPassphrase(KDictionary* request) {
     logMessage(kModule, this, kLogDebug, "requesting SSH key passphrase.");
     if (!m_dialog)
         createDialog();
-    prepareRequest(request, "SSH authentication", "[qt] Init Dialog - label");
-    wireConnect(&VLMVAuthDialogController::sshKeyPassphraseReadyAction);
-    KSmartPtr<KMutableDictionary> input = kNew<KMutableDictionary>();
-    input->setObjectForKey(KNumber::trueNumber(), KSTR("kRequesterSHHIsKeyPassphrase"));
-    input->setObjectForKey(boolNumber(flagIn(request, "storeAuth")), KSTR("kRequesterSaveCredentialsSwitchState"));
-    input->setObjectForKey(KNumber::trueNumber(), KSTR("kRequesterShowUseThisCredentialsSwitch"));
-    input->setObjectForKey(boolNumber(m_useTheseCredentials), KSTR("kRequesterUseThisCredentialsSwitchState"));
-    setContent(new VLSSHPasswordRequester(input, m_dialog), false);
+    showRequest(kMultiViewerRequestSSHKeyPassphrase, request);
 }
 
 void VLMVAuthDialogController::showSSHPassword(KDictionary* request) {
     logMessage(kModule, this, kLogDebug, "requesting SSH password.");
     if (!m_dialog)
         createDialog();
-    prepareRequest(request, "SSH authentication", "[qt] Init Dialog - label");
-    wireConnect(&VLMVAuthDialogController::sshPasswordReadyAction);
-    KSmartPtr<KMutableDictionary> input = kNew<KMutableDictionary>();
-    input->setObjectForKey(KNumber::falseNumber(), KSTR("kRequesterSHHIsKeyPassphrase"));
-    input->setObjectForKey(boolNumber(flagIn(request, "storeAuth")), KSTR("kRequesterSaveCredentialsSwitchState"));
-    input->setObjectForKey(KNumber::trueNumber(), KSTR("kRequesterShowUseThisCredentialsSwitch"));
-    input->setObjectForKey(boolNumber(m_useTheseCredentials), KSTR("kRequesterUseThisCredentialsSwitchState"));
-    setContent(new VLSSHPasswordRequester(input, m_dialog), false);
+    showRequest(kMultiViewerRequestSSHPassword, request);
 }
 
 void VLMVAuthDialogController::showVLPAuthType(KDictionary* request) {
     logMessage(kModule, this, kLogDebug, "requesting VLP auth type.");
     if (!m_dialog)
         createDialog();
-    prepareRequest(request, "Authentication", "[qt] Init Dialog - label");
-    wireConnect(&VLMVAuthDialogController::vlpDataReadyAction);
-    KSmartPtr<KMutableDictionary> input = kNew<KMutableDictionary>();
-    copyValue(input, request, "availableTypes", "kRequesterAvailableTypes");
-    input->setObjectForKey(KNumber::trueNumber(), KSTR("kRequesterShowUseThisCredentialsSwitch"));
-    input->setObjectForKey(boolNumber(m_useTheseCredentials), KSTR("kRequesterUseThisCredentialsSwitchState"));
-    VLVLPPasswordRequester* requester = new VLVLPPasswordRequester(input, m_dialog);
-    connect(requester, &VLVLPPasswordRequester::controlsChanged, this, &VLMVAuthDialogController::updateDialogSize);
-    connect(requester, &VLVLPPasswordRequester::validateControls, this,
-            &VLMVAuthDialogController::validateConnectButton);
-    requester->validate();
-    setContent(requester, false);
+    showRequest(kMultiViewerRequestVLPAuth, request);
 }
 
 void VLMVAuthDialogController::showVLPSessionSelect(KDictionary* request) {
     logMessage(kModule, this, kLogDebug, "requesting VLP session select.");
     if (!m_dialog)
         createDialog();
-    prepareRequest(request, "Select session", "[qt] Init Dialog - label");
-    m_connectButton->hide();
-    KArray* sessions = kQueryClass<KArray>(valueIn(request, "sessions"));
-    if (sessions)
+    if (KArray* sessions = request ? kQueryClass<KArray>(request->objectForKey(KSTR("sessions")).get()) : nullptr)
         logObjectDescription(kModule, this, kLogDebug, sessions);
-    VLVLPSessionSelectRequester* requester = new VLVLPSessionSelectRequester(sessions, m_dialog);
-    connect(requester, &VLVLPSessionSelectRequester::sessionSelected, this,
-            &VLMVAuthDialogController::vlpSessionSelected);
-    setContent(requester, false);
+    showRequest(kMultiViewerRequestVLPSessionSelect, request);
+}
+
+void VLMVAuthDialogController::showSessionRequest(KDictionary* request) {
+    logMessage(kModule, this, kLogDebug, "requesting an answer.");
+    createDialog();
+    showRequest(kMultiViewerRequestOther, request);
 }
 
 void VLMVAuthDialogController::showError(KString* message) {
@@ -397,107 +366,149 @@ void VLMVAuthDialogController::buttonAction() {
     }
 }
 
-void VLMVAuthDialogController::securityDataReadyAction() {
-    logAction(kModule, this, "security data ready.");
-    VLPasswordRequester* requester = qobject_cast<VLPasswordRequester*>(m_content);
-    if (!requester)
+void VLMVAuthDialogController::connectAction() {
+    if (!m_form || !m_shown)
         return;
-    requester->disableControls();
+    // The kinds whose Connect has a named answer of its own.
+    using ConnectSlot = void (VLMVAuthDialogController::*)();
+    static const struct {
+        int32_t type;
+        ConnectSlot slot;
+    } kAuthDialogConnectSlots[] = {
+        {kMultiViewerRequestSecurity, &VLMVAuthDialogController::securityDataReadyAction},
+        {kMultiViewerRequestSSHKeyPassphrase, &VLMVAuthDialogController::sshKeyPassphraseReadyAction},
+        {kMultiViewerRequestSSHPassword, &VLMVAuthDialogController::sshPasswordReadyAction},
+        {kMultiViewerRequestVLPAuth, &VLMVAuthDialogController::vlpDataReadyAction},
+    };
+    for (const auto& entry : kAuthDialogConnectSlots)
+        if (entry.type == m_shownType) {
+            (this->*entry.slot)();
+            return;
+        }
+    logAction(kModule, this, "%s ready.", m_shown->form().c_str());
+    // The answer is read before the form goes inert.
+    const VLSessionAnswer answer = m_form->answer();
+    m_form->disableControls();
     m_connectButton->setEnabled(false);
-    KSmartPtr<KMutableDictionary> answer = kNew<KMutableDictionary>();
-    answer->setObjectForKey(KNumber::numberWithInt(requester->selectedSecurityType()), KSTR("selectedSecurityType"));
-    setText(answer, requester->username(), "username");
-    setText(answer, requester->password(), "password");
-    answer->setObjectForKey(boolNumber(requester->storeAuth()), KSTR("storeAuth"));
-    m_useTheseCredentials = requester->useTheseCredentials();
-    answer->setObjectForKey(boolNumber(m_useTheseCredentials), KSTR("useTheseCredentials"));
-    hideDialog();
-    if (KSmartPtr<VLQtMultiViewer> owner = m_owner)
-        owner->authDialogSecurityDataReady(answer);
+    answerShown(answer);
 }
 
-void VLMVAuthDialogController::sshReady(bool passphrase) {
-    VLSSHPasswordRequester* requester = qobject_cast<VLSSHPasswordRequester*>(m_content);
-    if (!requester)
-        return;
-    requester->disableControls();
-    m_connectButton->setEnabled(false);
-    KSmartPtr<KMutableDictionary> answer = kNew<KMutableDictionary>();
-    setText(answer, requester->password(), passphrase ? "sshPassphrase" : "sshPassword");
-    answer->setObjectForKey(boolNumber(requester->isSaveCredentialsChecked()), KSTR("storeAuth"));
-    m_useTheseCredentials = requester->isUseOnOtherComputersChecked();
-    answer->setObjectForKey(boolNumber(m_useTheseCredentials), KSTR("useTheseCredentials"));
+void VLMVAuthDialogController::formAnswered(const VLSessionAnswer& answer) {
+    switch (m_shownType) {
+    case kMultiViewerRequestSessionSelect:
+        m_formAnswer = answer;
+        m_hasFormAnswer = true;
+        if (answer.ownSession)
+            sessionSelectVirtualAction();
+        else
+            sessionSelectGuestAction();
+        m_hasFormAnswer = false;
+        break;
+    case kMultiViewerRequestVLPSessionSelect:
+        vlpSessionSelected(answer.sessionID);
+        break;
+    default:
+        answerShown(answer);
+        break;
+    }
+}
+
+KSmartPtr<KDictionary> VLMVAuthDialogController::takeCredentials(int32_t type) {
+    VLRequestForm* form = m_form.data();
+    if (!form || m_shownType != type)
+        return nullptr;
+    const VLSessionAnswer answer = form->answer();
+    form->disableControls();
+    if (m_connectButton)
+        m_connectButton->setEnabled(false);
+    m_useTheseCredentials = answer.shared;
     hideDialog();
-    KSmartPtr<VLQtMultiViewer> owner = m_owner;
-    if (!owner)
-        return;
-    if (passphrase)
-        owner->authDialogSSHKeyPassphraseReady(answer);
-    else
-        owner->authDialogSSHPasswordReady(answer);
+    return VLMultiViewerRequests::dictionaryOf(type, answer);
+}
+
+KSmartPtr<KDictionary> VLMVAuthDialogController::takeChoice(int32_t type, const VLSessionAnswer& answer) {
+    if (!m_form || m_shownType != type)
+        return nullptr;
+    m_form->disableControls();
+    hideDialog();
+    return VLMultiViewerRequests::dictionaryOf(type, answer);
+}
+
+void VLMVAuthDialogController::securityDataReadyAction() {
+    logAction(kModule, this, "security data ready.");
+    KSmartPtr<KDictionary> data = takeCredentials(kMultiViewerRequestSecurity);
+    if (KSmartPtr<VLQtMultiViewer> owner = m_owner; owner && data)
+        owner->authDialogSecurityDataReady(data);
 }
 
 void VLMVAuthDialogController::sshKeyPassphraseReadyAction() {
     logAction(kModule, this, "SSH key passphrase ready.");
-    sshReady(true);
+    KSmartPtr<KDictionary> data = takeCredentials(kMultiViewerRequestSSHKeyPassphrase);
+    if (KSmartPtr<VLQtMultiViewer> owner = m_owner; owner && data)
+        owner->authDialogSSHKeyPassphraseReady(data);
 }
 
 void VLMVAuthDialogController::sshPasswordReadyAction() {
     logAction(kModule, this, "SSH password ready.");
-    sshReady(false);
+    KSmartPtr<KDictionary> data = takeCredentials(kMultiViewerRequestSSHPassword);
+    if (KSmartPtr<VLQtMultiViewer> owner = m_owner; owner && data)
+        owner->authDialogSSHPasswordReady(data);
 }
 
 void VLMVAuthDialogController::vlpDataReadyAction() {
     logAction(kModule, this, "vlp data ready.");
-    VLVLPPasswordRequester* requester = qobject_cast<VLVLPPasswordRequester*>(m_content);
-    if (!requester)
-        return;
-    requester->disableControls();
-    m_connectButton->setEnabled(false);
-    KSmartPtr<KMutableDictionary> answer = kNew<KMutableDictionary>();
-    answer->setObjectForKey(KNumber::numberWithInt(requester->selectedAuthType()), KSTR("vlpSelectedAuthType"));
-    setText(answer, requester->username(), "vlpUsername");
-    setText(answer, requester->password(), "vlpPassword");
-    answer->setObjectForKey(boolNumber(requester->storeAuth()), KSTR("storeAuth"));
-    m_useTheseCredentials = requester->useTheseCredentials();
-    answer->setObjectForKey(boolNumber(m_useTheseCredentials), KSTR("useTheseCredentials"));
-    hideDialog();
-    if (KSmartPtr<VLQtMultiViewer> owner = m_owner)
-        owner->authDialogVLPDataReady(answer);
+    KSmartPtr<KDictionary> data = takeCredentials(kMultiViewerRequestVLPAuth);
+    if (KSmartPtr<VLQtMultiViewer> owner = m_owner; owner && data)
+        owner->authDialogVLPDataReady(data);
+}
+
+VLSessionAnswer VLMVAuthDialogController::shownChoice() const {
+    if (m_hasFormAnswer)
+        return m_formAnswer;
+    // The apply-to-all box as it stands.
+    VLSessionAnswer answer;
+    if (VLSessionSelectRequester* requester = qobject_cast<VLSessionSelectRequester*>(m_content))
+        answer.shared = requester->isApplyToAllChecked();
+    return answer;
 }
 
 void VLMVAuthDialogController::sessionSelectGuestAction() {
     logAction(kModule, this, "session select: ask for guest access.");
-    VLSessionSelectRequester* requester = qobject_cast<VLSessionSelectRequester*>(m_content);
-    KSmartPtr<KMutableDictionary> answer = kNew<KMutableDictionary>();
-    answer->setObjectForKey(KNumber::falseNumber(), KSTR("useVirtual"));
-    answer->setObjectForKey(boolNumber(requester && requester->isApplyToAllChecked()), KSTR("rememberSelection"));
-    hideDialog();
-    if (KSmartPtr<VLQtMultiViewer> owner = m_owner)
-        owner->authDialogSessionSelected(answer);
+    VLSessionAnswer answer = shownChoice();
+    answer.ownSession = false;
+    KSmartPtr<KDictionary> data = takeChoice(kMultiViewerRequestSessionSelect, answer);
+    if (KSmartPtr<VLQtMultiViewer> owner = m_owner; owner && data)
+        owner->authDialogSessionSelected(data);
 }
 
 void VLMVAuthDialogController::sessionSelectVirtualAction() {
     logAction(kModule, this, "session select: virtual display.");
-    VLSessionSelectRequester* requester = qobject_cast<VLSessionSelectRequester*>(m_content);
-    KSmartPtr<KMutableDictionary> answer = kNew<KMutableDictionary>();
-    answer->setObjectForKey(KNumber::trueNumber(), KSTR("useVirtual"));
-    answer->setObjectForKey(boolNumber(requester && requester->isApplyToAllChecked()), KSTR("rememberSelection"));
-    hideDialog();
-    if (KSmartPtr<VLQtMultiViewer> owner = m_owner)
-        owner->authDialogSessionSelected(answer);
+    VLSessionAnswer answer = shownChoice();
+    answer.ownSession = true;
+    KSmartPtr<KDictionary> data = takeChoice(kMultiViewerRequestSessionSelect, answer);
+    if (KSmartPtr<VLQtMultiViewer> owner = m_owner; owner && data)
+        owner->authDialogSessionSelected(data);
 }
 
 void VLMVAuthDialogController::vlpSessionSelected(KString* sessionID) {
     logAction(kModule, this, "vlp session selected [%s].", sessionID ? KString::UTF8String(sessionID) : "NULL");
     if (VLVLPSessionSelectRequester* requester = qobject_cast<VLVLPSessionSelectRequester*>(m_content))
         requester->disableButtons();
-    KSmartPtr<KMutableDictionary> answer = kNew<KMutableDictionary>();
-    if (sessionID)
-        answer->setObjectForKey(sessionID, KSTR("selectedSessionID"));
+    VLSessionAnswer answer;
+    answer.sessionID = sessionID;
+    KSmartPtr<KDictionary> data = takeChoice(kMultiViewerRequestVLPSessionSelect, answer);
+    if (KSmartPtr<VLQtMultiViewer> owner = m_owner; owner && data)
+        owner->authDialogVLPSessionSelected(data);
+}
+
+void VLMVAuthDialogController::answerShown(const VLSessionAnswer& answer) {
+    // The switch's state opens the next request that offers it.
+    if (m_shown && m_shown->sharing() == VLRequestSharing::Credentials)
+        m_useTheseCredentials = answer.shared;
+    const int32_t type = m_shownType;
     hideDialog();
     if (KSmartPtr<VLQtMultiViewer> owner = m_owner)
-        owner->authDialogVLPSessionSelected(answer);
+        owner->authDialogAnswered(type, answer);
 }
 
 void VLMVAuthDialogController::updateDialogSize(QWidget* widget) {

@@ -9,6 +9,7 @@
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
+#include "dispatcher/VLMultiViewerRequests.h"
 #include "shell/VLMainWindowController.h"
 #include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
@@ -30,6 +31,8 @@ enum RequestKind : int32_t {
     kKindSSHPassword = 4,
     kKindVLPAuthType = 5,
     kKindVLPSessionSelect = 6,
+    // A request of another kind (the typed request alone says what it asks).
+    kKindOther = 7,
 };
 
 }  // namespace
@@ -266,6 +269,9 @@ void VLQtMultiViewer::showRequest(int32_t kind, KDictionary* request) {
     case kKindVLPSessionSelect:
         m_authDialogController->showVLPSessionSelect(request);
         break;
+    case kKindOther:
+        m_authDialogController->showSessionRequest(request);
+        break;
     default:
         break;
     }
@@ -285,6 +291,7 @@ void VLQtMultiViewer::showSSHKeyPassphraseRequest(KDictionary* request) { deferO
 void VLQtMultiViewer::showSSHPasswordRequest(KDictionary* request) { deferOrShow(kKindSSHPassword, request); }
 void VLQtMultiViewer::showVLPAuthTypeRequest(KDictionary* request) { deferOrShow(kKindVLPAuthType, request); }
 void VLQtMultiViewer::showVLPSessionSelectRequest(KDictionary* request) { deferOrShow(kKindVLPSessionSelect, request); }
+void VLQtMultiViewer::showSessionRequest(KDictionary* request) { deferOrShow(kKindOther, request); }
 
 // ---- The window list.
 
@@ -500,6 +507,12 @@ void VLQtMultiViewer::authDialogVLPSessionSelected(KDictionary* data) {
     logMessage(kModule, this, kLogDebug, "auth dialog vlp session selected.");
     if (m_delegate)
         m_delegate->vlpSessionSelected(data);
+    focusView();
+}
+
+void VLQtMultiViewer::authDialogAnswered(int32_t type, const VLSessionAnswer& answer) {
+    logMessage(kModule, this, kLogDebug, "auth dialog answered (%d).", type);
+    VLMultiViewerRequests::deliverAnswer(m_delegate, type, answer);
     focusView();
 }
 

@@ -16,6 +16,7 @@ class VLMVAuthDialogController;
 class VLMVRendererView;
 class VLMVSettingsDialog;
 class VLQtMultiViewer;
+struct VLSessionAnswer;
 
 // The top-level window; it keeps its front alive until Qt deletes it.
 class VLMVWindow : public QMainWindow {
@@ -64,6 +65,7 @@ public:
     void showSSHPasswordRequest(KDictionary* request) override;
     void showVLPAuthTypeRequest(KDictionary* request) override;
     void showVLPSessionSelectRequest(KDictionary* request) override;
+    void showSessionRequest(KDictionary* request) override;
 
     // ---- The main window's window list: listed from activation until the window closes.
     void bringWindowToFront();
@@ -101,6 +103,9 @@ public:
     void authDialogSSHPasswordReady(KDictionary* data);
     void authDialogVLPDataReady(KDictionary* data);
     void authDialogVLPSessionSelected(KDictionary* data);
+    // The answer to a request of another kind than the six above (VLMultiViewerRequestType);
+    // it goes to the controller as it stands.
+    void authDialogAnswered(int32_t type, const VLSessionAnswer& answer);
     void closeAfterRendererError();
     void enableRendererView();
     void disableRendererView();

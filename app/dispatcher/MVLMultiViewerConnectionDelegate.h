@@ -11,6 +11,7 @@ class KArray;
 class KBitmap;
 class KString;
 class VLMultiViewerConnection;
+class VLSessionRequest;
 
 K_CLASS_STATICS(MVLMultiViewerConnectionDelegate);
 
@@ -37,6 +38,9 @@ public:
     // The offered VUNE authentication types, as KNumbers.
     virtual void connectionRequestVLPAuthType(VLMultiViewerConnection* connection, KArray* types) = 0;
     virtual void connectionRequestVLPSessionSelect(VLMultiViewerConnection* connection, KArray* sessions) = 0;
+    // A question of a protocol whose registered adapter (VLSessionRequestAdapter.h) bound the
+    // tile's connection, answered through the request's reply.
+    virtual void connectionRequestAnswer(VLMultiViewerConnection* connection, VLSessionRequest* request) = 0;
     // The remote screen changed its size; a new picture follows.
     virtual void connectionFramebufferReloadStarted(VLMultiViewerConnection* connection) = 0;
     // The user name may be null, and so may the picture.

@@ -12,6 +12,7 @@ class KArray;
 class KDictionary;
 class KNumber;
 class KString;
+struct VLSessionAnswer;
 
 K_CLASS_STATICS(MVLMultiViewerFrontDelegate);
 
@@ -55,4 +56,6 @@ public:
     virtual void vlpAuthDataReady(KDictionary* data) = 0;
     // "selectedSessionID".
     virtual void vlpSessionSelected(KDictionary* data) = 0;
+    // The answer to the shown request of another kind (the front's `showSessionRequest`).
+    virtual void requestAnswered(const VLSessionAnswer& answer) = 0;
 };

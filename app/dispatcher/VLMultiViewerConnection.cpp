@@ -18,6 +18,7 @@
 #include "dispatcher/MVLMultiViewerConnectionDelegate.h"
 #include "dispatcher/VLRFBRequestAdapter.h"
 #include "dispatcher/VLSSHRequestAdapter.h"
+#include "dispatcher/VLSessionRequestAdapter.h"
 #include "dispatcher/VLVLPRequestAdapter.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/RFBSettings.h"
@@ -58,6 +59,30 @@ VLMultiViewerConnection::VLMultiViewerConnection(MVLMultiViewerConnectionDelegat
 
 VLMultiViewerConnection::~VLMultiViewerConnection() {
     logMessage(kModule, nullptr, kLogDebug, "{%p} dtor.", static_cast<void*>(this));
+    unbindAdapters();
+}
+
+void VLMultiViewerConnection::unbindAdapters() {
+    std::vector<KSmartPtr<VLSessionRequestAdapter>> adapters;
+    adapters.swap(m_requestAdapters);
+    for (const KSmartPtr<VLSessionRequestAdapter>& adapter : adapters)
+        adapter->unbind();
+}
+
+KSmartPtr<RFBServerSettings> VLMultiViewerConnection::requestSettings() const {
+    KSmartPtr<RFBServerSettings> live = m_connection ? m_connection->settings() : nullptr;
+    return live ? live : m_settings;
+}
+
+void VLMultiViewerConnection::askUser(VLSessionRequest* request) {
+    if (!request)
+        return;
+    if (m_cancelled || !m_delegate) {
+        if (request->reply())
+            request->reply()->cancel();
+        return;
+    }
+    m_delegate->connectionRequestAnswer(this, request);
 }
 
 int32_t VLMultiViewerConnection::connectionOptions() {
@@ -107,6 +132,7 @@ KSmartPtr<VLRemoteConnectionInitArgs> VLMultiViewerConnection::makeInitArgs() {
 void VLMultiViewerConnection::establish() {
     logMessage(kModule, nullptr, kLogDebug, "{%p} establishing.", static_cast<void*>(this));
     KSmartPtr<VLRemoteConnectionInitArgs> args = makeInitArgs();
+    unbindAdapters();
     if (m_connection)
         m_connection->cancel();
     m_connection = nullptr;
@@ -131,6 +157,7 @@ void VLMultiViewerConnection::establish() {
             m_delegate->connectionError(this, KResultNotImplemented, nullptr);
         return;
     }
+    ++m_connectionSerial;
     registerObservers();
     // Before the start, so that the session's layers reach the tile however fast it comes up.
     if (m_renderer)
@@ -192,6 +219,7 @@ void VLMultiViewerConnection::registerObservers() {
         ssh->addPasswordRequestObserver(
             mainThreadHandler<VLConnectorSSH*>(this, &VLMultiViewerConnection::sshPasswordRequested).get());
     }
+    m_requestAdapters = VLSessionRequestAdapter::bindAll(this, m_connection);
 }
 
 void VLMultiViewerConnection::setRenderer(MVLPRenderer* renderer) {
@@ -203,6 +231,7 @@ void VLMultiViewerConnection::setRenderer(MVLPRenderer* renderer) {
 void VLMultiViewerConnection::drop() {
     logMessage(kModule, nullptr, kLogDebug, "{%p} dropping.", static_cast<void*>(this));
     m_cancelled = true;
+    unbindAdapters();
     if (m_connection)
         m_connection->cancel();
 }

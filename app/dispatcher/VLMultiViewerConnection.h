@@ -1,7 +1,10 @@
 // The live session behind one multi-viewer tile. It builds a protocol connection from the
 // entry for watching (observe only, no sound, automatic reconnection), follows its events on
-// the main thread and turns each into one call of the controller's delegate; the controller's
-// answers to credential and session requests come back through the continue-with operations.
+// the main thread and turns each into one call of the controller's delegate. It is the host of
+// its protocol connection's requests (VLSessionRequestHost.h): the controller answers them
+// through their replies, which reach the connection that asked; the continue-with operations
+// answer the current connection directly. A registered adapter of another protocol binds the
+// connection's questions when the tile makes it.
 //
 // It also maps the multi-viewer's image quality onto the entry's protocol settings and holds a
 // quality change back until the session is authenticated and not inside an automatic
@@ -13,6 +16,9 @@
 
 #include "core/KDictionary.h"
 #include "core/KObject.h"
+#include "dispatcher/VLSessionRequestHost.h"
+
+#include <vector>
 
 #include <cstdint>
 
@@ -25,10 +31,11 @@ class RFBServerSettings;
 class VLConnectorSSH;
 class VLRemoteConnection;
 class VLRemoteConnectionInitArgs;
+class VLSessionRequestAdapter;
 
 K_CLASS_STATICS(VLMultiViewerConnection);
 
-class VLMultiViewerConnection : public KInherits<KObject, VLMultiViewerConnection_statics::typeNameVal> {
+class VLMultiViewerConnection : public KInherits<VLSessionRequestHost, VLMultiViewerConnection_statics::typeNameVal> {
 public:
     // The delegate is not retained (the controller owns its tiles). The quality is written into
     // the settings at once.
@@ -66,6 +73,13 @@ public:
     bool isCancelled() const { return m_cancelled; }
     bool isReady() const { return m_ready; }
 
+    // ---- VLSessionRequestHost: a cancelled tile cancels what its connection still asks.
+    VLRemoteConnection* requestConnection() const override { return m_connection.get(); }
+    uint64_t requestConnectionSerial() const override { return m_connectionSerial; }
+    KSmartPtr<RFBServerSettings> requestSettings() const override;
+    VLConnectorSSH* requestTunnel() const override { return m_sshConnector.get(); }
+    void askUser(VLSessionRequest* request) override;
+
     // Writes the quality into the entry: Apple VNC servers get a quality level, other VNC
     // servers a pixel depth, VUNE entries a quality level; other settings stay as they are.
     static void applyQualityToSettings(RFBServerSettings* settings, int32_t quality);
@@ -98,6 +112,7 @@ private:
     bool isCurrent(KObject* source);
     void applyDeferredQuality();
     KSmartPtr<VLConnectorSSH> sshConnector();
+    void unbindAdapters();
 
     KSmartPtr<KMutableDictionary> m_info;
     MVLMultiViewerConnectionDelegate* m_delegate;
@@ -106,6 +121,9 @@ private:
     // The connection's SSH tunnel stage, or null.
     KSmartPtr<VLConnectorSSH> m_sshConnector;
     KSmartPtr<MVLPRenderer> m_renderer;
+    // The registered adapters that bound the current connection's questions.
+    std::vector<KSmartPtr<VLSessionRequestAdapter>> m_requestAdapters;
+    uint64_t m_connectionSerial = 0;
     bool m_cancelled;
     bool m_ready;
 };

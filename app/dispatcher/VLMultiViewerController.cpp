@@ -18,12 +18,16 @@
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLMultiViewerConnection.h"
 #include "dispatcher/VLMultiViewerFront.h"
+#include "dispatcher/VLRFBRequestAdapter.h"
+#include "dispatcher/VLSSHRequestAdapter.h"
+#include "dispatcher/VLVLPRequestAdapter.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/RFBSettings.h"
 #include "entries/VLPProtocol.h"
 #include "entries/VLPSettings.h"
 #include "forms/VLKeyStrings.h"
 #include "imaging/KBitmap.h"
+#include "requesters/VLSessionRequest.h"
 #include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLDispatcher.h"
@@ -63,6 +67,17 @@ bool appBool(KDictionary* settings, const char* key) {
 int32_t appInt(KDictionary* settings, const char* key) {
     KNumber* value = kQueryClass<KNumber>(settings ? settings->objectForKey(KSTR(key)) : nullptr);
     return value ? value->intValue() : 0;
+}
+
+// The offered types in their order, without the one never offered to the user.
+KSmartPtr<KArray> offeredWithout(KArray* types, int32_t excluded) {
+    KSmartPtr<KMutableArray> available = KMutableArray::array();
+    for (uint64_t i = 0; types && i < types->count(); ++i) {
+        KNumber* type = kQueryClass<KNumber>(types->objectPointerAtIndex(i));
+        if (type && type->intValue() != excluded)
+            available->addObject(type);
+    }
+    return available;
 }
 
 }  // namespace
@@ -384,14 +399,12 @@ void VLMultiViewerController::connectionRequestSecurityType(VLMultiViewerConnect
                                         "Waiting for authentication", true, false, 0);
     if (index < 0)
         return;
-    KSmartPtr<KMutableDictionary> request = newRequest(connection, index, 0);
-    KSmartPtr<KMutableArray> available = KMutableArray::array();
-    for (uint64_t i = 0; types && i < types->count(); ++i) {
-        KNumber* type = kQueryClass<KNumber>(types->objectPointerAtIndex(i));
-        // 32 is never offered to the user.
-        if (type && type->intValue() != 32)
-            available->addObject(type);
-    }
+    // 32 is never offered to the user.
+    KSmartPtr<KArray> available = offeredWithout(types, 32);
+    KSmartPtr<VLSessionRequest> typed = VLRFBRequestAdapter::securityTypeRequest(connection, available);
+    // The dialog offers the save switch, off at first.
+    typed->setSaving(true, false);
+    KSmartPtr<KMutableDictionary> request = newRequest(connection, index, kMultiViewerRequestSecurity, typed);
     request->setObjectForKey(available, KSTR("availableTypes"));
     request->setObjectForKey(tileSettings(connection), KSTR("settings"));
     addPendingRequest(request);
@@ -407,15 +420,19 @@ void VLMultiViewerController::connectionRequestSessionSelect(VLMultiViewerConnec
         showTileEvent(connection, "connection: requesting sesssel.", "Waiting for session selection", true, false, 0);
     if (index < 0)
         return;
-    KSmartPtr<KMutableDictionary> request = newRequest(connection, index, 1);
+    KSmartPtr<RFBServerSettings> settings = tileSettings(connection);
+    RFBSettings* vnc = kQueryClass<RFBSettings>(settings.get());
+    KSmartPtr<KString> appleUser = vnc ? vnc->appleUsername() : nullptr;
+    if (!appleUser)
+        appleUser = KSTR("");
+    KSmartPtr<VLSessionRequest> typed =
+        VLRFBRequestAdapter::sessionChoiceRequest(connection, userOnConsole, appleUser, wouldAsk, wouldLogin);
+    KSmartPtr<KMutableDictionary> request = newRequest(connection, index, kMultiViewerRequestSessionSelect, typed);
     if (userOnConsole)
         request->setObjectForKey(userOnConsole, KSTR("userOnConsole"));
     request->setObjectForKey(KNumber::numberWithBool(wouldAsk), KSTR("wouldAsk"));
     request->setObjectForKey(KNumber::numberWithBool(wouldLogin), KSTR("wouldLogin"));
-    KSmartPtr<RFBServerSettings> settings = tileSettings(connection);
-    RFBSettings* vnc = kQueryClass<RFBSettings>(settings.get());
-    KSmartPtr<KString> appleUser = vnc ? vnc->appleUsername() : nullptr;
-    request->setObjectForKey(appleUser ? appleUser : KSTR(""), KSTR("userLoggingIn"));
+    request->setObjectForKey(appleUser, KSTR("userLoggingIn"));
     addPendingRequest(request);
 }
 
@@ -427,28 +444,30 @@ void VLMultiViewerController::connectionSSHEstablishing(VLMultiViewerConnection*
     showTileEvent(connection, "connection: ssh establishing.", "Establishing SSH tunnel", true, false, 0);
 }
 
+void VLMultiViewerController::addSSHRequest(VLMultiViewerConnection* connection, int32_t index, bool passphrase) {
+    KSmartPtr<RFBServerSettings> settings = tileSettings(connection);
+    const bool store = settings && settings->sshTunnelNeedStoreAuth();
+    KSmartPtr<VLSessionRequest> typed = VLSSHRequestAdapter::secretRequest(connection, passphrase);
+    // The save switch starts as the entry's tunnel says.
+    typed->setSaving(true, store);
+    KSmartPtr<KMutableDictionary> request = newRequest(
+        connection, index, passphrase ? kMultiViewerRequestSSHKeyPassphrase : kMultiViewerRequestSSHPassword, typed);
+    request->setObjectForKey(KNumber::numberWithBool(store), KSTR("storeAuth"));
+    addPendingRequest(request);
+}
+
 void VLMultiViewerController::connectionRequestSSHKeyPassphrase(VLMultiViewerConnection* connection) {
     const int32_t index = showTileEvent(connection, "connection: ssh requesting key passphrase.",
                                         "Waiting for SSH key passphrase", true, false, 0);
-    if (index < 0)
-        return;
-    KSmartPtr<KMutableDictionary> request = newRequest(connection, index, 2);
-    KSmartPtr<RFBServerSettings> settings = tileSettings(connection);
-    request->setObjectForKey(KNumber::numberWithBool(settings && settings->sshTunnelNeedStoreAuth()),
-                             KSTR("storeAuth"));
-    addPendingRequest(request);
+    if (index >= 0)
+        addSSHRequest(connection, index, true);
 }
 
 void VLMultiViewerController::connectionRequestSSHPassword(VLMultiViewerConnection* connection) {
     const int32_t index =
         showTileEvent(connection, "connection: ssh requesting password.", "Waiting for SSH password", true, false, 0);
-    if (index < 0)
-        return;
-    KSmartPtr<KMutableDictionary> request = newRequest(connection, index, 3);
-    KSmartPtr<RFBServerSettings> settings = tileSettings(connection);
-    request->setObjectForKey(KNumber::numberWithBool(settings && settings->sshTunnelNeedStoreAuth()),
-                             KSTR("storeAuth"));
-    addPendingRequest(request);
+    if (index >= 0)
+        addSSHRequest(connection, index, false);
 }
 
 void VLMultiViewerController::connectionRequestVLPAuthType(VLMultiViewerConnection* connection, KArray* types) {
@@ -456,14 +475,11 @@ void VLMultiViewerController::connectionRequestVLPAuthType(VLMultiViewerConnecti
                                         "Waiting for authentication", true, false, 0);
     if (index < 0)
         return;
-    KSmartPtr<KMutableDictionary> request = newRequest(connection, index, 4);
-    KSmartPtr<KMutableArray> available = KMutableArray::array();
-    for (uint64_t i = 0; types && i < types->count(); ++i) {
-        KNumber* type = kQueryClass<KNumber>(types->objectPointerAtIndex(i));
-        // 3 is never offered to the user.
-        if (type && type->intValue() != 3)
-            available->addObject(type);
-    }
+    // 3 is never offered to the user.
+    KSmartPtr<KArray> available = offeredWithout(types, 3);
+    KSmartPtr<VLSessionRequest> typed = VLVLPRequestAdapter::authRequest(connection, available);
+    typed->setSaving(true, false);
+    KSmartPtr<KMutableDictionary> request = newRequest(connection, index, kMultiViewerRequestVLPAuth, typed);
     request->setObjectForKey(available, KSTR("availableTypes"));
     request->setObjectForKey(tileSettings(connection), KSTR("settings"));
     addPendingRequest(request);
@@ -474,10 +490,32 @@ void VLMultiViewerController::connectionRequestVLPSessionSelect(VLMultiViewerCon
                                         "Waiting for session selection", true, false, 0);
     if (index < 0)
         return;
-    KSmartPtr<KMutableDictionary> request = newRequest(connection, index, 5);
-    request->setObjectForKey(sessions ? KSmartPtr<KArray>(sessions) : KSmartPtr<KArray>(KMutableArray::array()),
+    KSmartPtr<VLSessionRequest> typed = VLVLPRequestAdapter::sessionRequest(connection, sessions);
+    KSmartPtr<KMutableDictionary> request = newRequest(connection, index, kMultiViewerRequestVLPSessionSelect, typed);
+    // The sessions as the requester shows them.
+    request->setObjectForKey(typed->items() ? KSmartPtr<KArray>(typed->items())
+                                            : KSmartPtr<KArray>(KMutableArray::array()),
                              KSTR("sessions"));
     addPendingRequest(request);
+}
+
+void VLMultiViewerController::connectionRequestAnswer(VLMultiViewerConnection* connection, VLSessionRequest* typed) {
+    if (!typed)
+        return;
+    // A notice asks nothing: the tile's own status says how it goes.
+    if (typed->kind() == VLSessionRequestKind::Notice)
+        return;
+    const int32_t index =
+        showTileEvent(connection, "connection: requesting answer.",
+                      typed->kind() == VLSessionRequestKind::SessionChoice ? "Waiting for session selection"
+                                                                           : "Waiting for authentication",
+                      true, false, 0);
+    if (index < 0) {
+        if (typed->reply())
+            typed->reply()->cancel();
+        return;
+    }
+    addPendingRequest(newRequest(connection, index, kMultiViewerRequestOther, typed));
 }
 
 void VLMultiViewerController::connectionFramebufferReloadStarted(VLMultiViewerConnection* connection) {
@@ -569,9 +607,10 @@ void VLMultiViewerController::itemRemove(int32_t index) {
     for (uint64_t i = 0; i < m_pendingRequests->count(); ++i) {
         KMutableDictionary* request = kQueryClass<KMutableDictionary>(m_pendingRequests->objectPointerAtIndex(i));
         const int32_t at = request ? request->intForKey(KSTR("index")) : -1;
-        if (at == index)
+        if (at == index) {
             gone->addObject(request);
-        else if (at > index)
+            cancelRequest(request);
+        } else if (at > index)
             request->setObjectForKey(KNumber::numberWithInt(at - 1), KSTR("index"));
     }
     for (uint64_t i = m_pendingRequests->count(); i > 0; --i) {

@@ -15,9 +15,9 @@
 #include "core/KObject.h"
 #include "dispatcher/MVLMultiViewerConnectionDelegate.h"
 #include "dispatcher/MVLMultiViewerFrontDelegate.h"
+#include "dispatcher/VLMultiViewerRequests.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class KBitmap;
@@ -26,6 +26,8 @@ class KString;
 class RFBServerSettings;
 class VLMultiViewerConnection;
 class VLMultiViewerFront;
+class VLSessionRequest;
+struct VLSessionAnswer;
 
 K_CLASS_STATICS(VLMultiViewerController);
 
@@ -60,6 +62,7 @@ public:
     void connectionRequestSSHPassword(VLMultiViewerConnection* connection) override;
     void connectionRequestVLPAuthType(VLMultiViewerConnection* connection, KArray* types) override;
     void connectionRequestVLPSessionSelect(VLMultiViewerConnection* connection, KArray* sessions) override;
+    void connectionRequestAnswer(VLMultiViewerConnection* connection, VLSessionRequest* request) override;
     void connectionFramebufferReloadStarted(VLMultiViewerConnection* connection) override;
     void connectionAppleUserInfoReceived(VLMultiViewerConnection* connection, KString* userName,
                                          KBitmap* picture) override;
@@ -88,6 +91,10 @@ public:
     void sshPasswordReady(KDictionary* data) override;
     void vlpAuthDataReady(KDictionary* data) override;
     void vlpSessionSelected(KDictionary* data) override;
+    // The shown request's answer, whatever its kind (the six operations above end here too):
+    // it goes through the reply of the shown request and, when shared, of every queued request
+    // that the answer serves (VLSessionRequest::isAnsweredBy).
+    void requestAnswered(const VLSessionAnswer& answer) override;
 
     // ---- Tiles.
     KSmartPtr<VLMultiViewerConnection> connectionAtIndex(int32_t index);
@@ -101,7 +108,8 @@ public:
     // The text a failed tile shows for the error.
     static KSmartPtr<KString> errorText(int32_t code, KString* description);
 
-    // ---- The request queue.
+    // ---- The request queue. Each request is a dictionary of the dialog's keys ("index",
+    // "type", "name" and those of its kind) that holds the typed request under "request".
     void addPendingRequest(KMutableDictionary* request);
     void processPendingRequests();
     void finalizePendingRequest();
@@ -113,10 +121,12 @@ public:
         KSmartPtr<KDictionary> request;
         int32_t index;
     };
-    // Every matched tile shows the text and proceeds with the answer; a shared answer closes
-    // each request it answered, else only the shown one is closed.
+    // Every matched tile shows the text and its request's reply gets the answer; a shared
+    // answer closes each request it answered, else only the shown one is closed.
     void proceedWithRequests(const std::vector<RequestMatch>& matches, bool shared, KString* text,
-                             const std::function<void(VLMultiViewerConnection*)>& proceed);
+                             const VLSessionAnswer& answer);
+    // The typed request a queued dictionary holds, or null.
+    static VLSessionRequest* typedRequest(KDictionary* request);
 
     KArray* servers() const { return m_servers; }
     KArray* connections() const { return m_connections; }
@@ -141,8 +151,14 @@ private:
     void attachRenderer(int32_t index, VLMultiViewerConnection* connection);
     void openSession(int32_t index, bool observe, bool curtain);
     int32_t imageQuality();
-    KSmartPtr<KMutableDictionary> newRequest(VLMultiViewerConnection* connection, int32_t index, int32_t type);
+    KSmartPtr<KMutableDictionary> newRequest(VLMultiViewerConnection* connection, int32_t index, int32_t type,
+                                             VLSessionRequest* typed);
+    void addSSHRequest(VLMultiViewerConnection* connection, int32_t index, bool passphrase);
+    // `sharedLog` is written when the answer is shared.
+    void answerShownRequest(const VLSessionAnswer& answer, const char* sharedLog);
     void cancelTile(int32_t index);
+    // The request's protocol hears that it was cancelled.
+    void cancelRequest(KDictionary* request);
     void updateManyRequestsPending();
 
     KSmartPtr<KMutableArray> m_servers;

@@ -1,14 +1,17 @@
 // The multi-viewer's credential requests: queued in arrival order, shown one dialog at a time,
 // and answered for the shown tile or, when the user asks for it, for every queued tile that can
-// use the same answer.
+// use the same answer. Each queued request holds the typed request its protocol's adapter made
+// (requesters/VLSessionRequest.h); an answer goes out through that request's reply, so nothing
+// here knows the protocol that asked.
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "dispatcher/VLMultiViewerConnection.h"
 #include "dispatcher/VLMultiViewerController.h"
 #include "dispatcher/VLMultiViewerFront.h"
-#include "entries/RFBProtocol.h"
+#include "dispatcher/VLMultiViewerRequests.h"
 #include "entries/RFBServerSettings.h"
+#include "requesters/VLSessionRequest.h"
 #include "system/KLocalize.h"
 
 #include <vector>
@@ -18,50 +21,28 @@ namespace {
 const char* const kModule = "MVController";
 const char* const kStatusContext = "[Desktop] MultiViewer - item status string";
 
-enum RequestType : int32_t {
-    kRequestSecurity = 0,
-    kRequestSessionSelect = 1,
-    kRequestSSHKeyPassphrase = 2,
-    kRequestSSHPassword = 3,
-    kRequestVLPAuth = 4,
-    kRequestVLPSessionSelect = 5,
-};
-
 int32_t intOf(KDictionary* dictionary, const char* key) {
     KNumber* value = kQueryClass<KNumber>(dictionary ? dictionary->objectForKey(KSTR(key)) : nullptr);
     return value ? value->intValue() : 0;
 }
 
-bool boolOf(KDictionary* dictionary, const char* key) {
-    KNumber* value = kQueryClass<KNumber>(dictionary ? dictionary->objectForKey(KSTR(key)) : nullptr);
-    return value && value->boolValue();
-}
-
-KSmartPtr<KString> stringOf(KDictionary* dictionary, const char* key) {
-    return dictionary ? KSmartPtr<KString>(kQueryClass<KString>(dictionary->objectForKey(KSTR(key)))) : nullptr;
-}
-
-bool offersType(KDictionary* request, int32_t type) {
-    KArray* available = kQueryClass<KArray>(request->objectForKey(KSTR("availableTypes")));
-    for (uint64_t i = 0; available && i < available->count(); ++i) {
-        KNumber* offered = kQueryClass<KNumber>(available->objectPointerAtIndex(i));
-        if (offered && offered->intValue() == type)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 KSmartPtr<KMutableDictionary> VLMultiViewerController::newRequest(VLMultiViewerConnection* connection, int32_t index,
-                                                                  int32_t type) {
+                                                                  int32_t type, VLSessionRequest* typed) {
     KSmartPtr<KMutableDictionary> request = KMutableDictionary::dictionary();
+    if (typed)
+        request->setObjectForKey(typed, KSTR("request"));
     request->setObjectForKey(KNumber::numberWithInt(index), KSTR("index"));
     request->setObjectForKey(KNumber::numberWithInt(type), KSTR("type"));
     KSmartPtr<RFBServerSettings> settings = tileSettings(connection);
     KSmartPtr<KString> name = settings ? settings->name() : nullptr;
     request->setObjectForKey(name ? name : KSTR(""), KSTR("name"));
     return request;
+}
+
+VLSessionRequest* VLMultiViewerController::typedRequest(KDictionary* request) {
+    return request ? kQueryClass<VLSessionRequest>(request->objectForKey(KSTR("request")).get()) : nullptr;
 }
 
 void VLMultiViewerController::updateManyRequestsPending() {
@@ -90,25 +71,26 @@ void VLMultiViewerController::processPendingRequests() {
     request->setObjectForKey(KNumber::numberWithBool(m_useTheseCredentials), KSTR("useTheseCredentials"));
     if (m_front) {
         switch (intOf(request, "type")) {
-        case kRequestSecurity:
+        case kMultiViewerRequestSecurity:
             m_front->showSecurityTypeRequest(request);
             break;
-        case kRequestSessionSelect:
+        case kMultiViewerRequestSessionSelect:
             m_front->showSessionSelectRequest(request);
             break;
-        case kRequestSSHKeyPassphrase:
+        case kMultiViewerRequestSSHKeyPassphrase:
             m_front->showSSHKeyPassphraseRequest(request);
             break;
-        case kRequestSSHPassword:
+        case kMultiViewerRequestSSHPassword:
             m_front->showSSHPasswordRequest(request);
             break;
-        case kRequestVLPAuth:
+        case kMultiViewerRequestVLPAuth:
             m_front->showVLPAuthTypeRequest(request);
             break;
-        case kRequestVLPSessionSelect:
+        case kMultiViewerRequestVLPSessionSelect:
             m_front->showVLPSessionSelectRequest(request);
             break;
         default:
+            m_front->showSessionRequest(request);
             break;
         }
     }
@@ -180,6 +162,12 @@ void VLMultiViewerController::cancelTile(int32_t index) {
     updateItemActions(index);
 }
 
+void VLMultiViewerController::cancelRequest(KDictionary* request) {
+    VLSessionRequest* typed = typedRequest(request);
+    if (typed && typed->reply())
+        typed->reply()->cancel();
+}
+
 void VLMultiViewerController::sheetSkip() {
     logMessage(kModule, this, kLogDebug, "viewer: sheet skip.");
     if (!m_dying)
@@ -190,6 +178,8 @@ void VLMultiViewerController::sheetCancel() {
     logMessage(kModule, this, kLogDebug, "viewer: sheet cancel.");
     if (m_dying || m_currentRequestIndex == -1)
         return;
+    if (m_pendingRequests->count() > 0)
+        cancelRequest(kQueryClass<KDictionary>(m_pendingRequests->objectPointerAtIndex(0)));
     cancelTile(m_currentRequestIndex);
     finalizePendingRequest();
 }
@@ -199,8 +189,11 @@ void VLMultiViewerController::sheetCancelAll() {
     if (m_dying)
         return;
     KSmartPtr<KArray> queued = kQueryClass<KArray>(m_pendingRequests->copy());
-    for (uint64_t i = 0; queued && i < queued->count(); ++i)
-        cancelTile(intOf(kQueryClass<KDictionary>(queued->objectPointerAtIndex(i)), "index"));
+    for (uint64_t i = 0; queued && i < queued->count(); ++i) {
+        KDictionary* request = kQueryClass<KDictionary>(queued->objectPointerAtIndex(i));
+        cancelRequest(request);
+        cancelTile(intOf(request, "index"));
+    }
     finalizeAllPendingRequests();
 }
 
@@ -208,43 +201,17 @@ void VLMultiViewerController::sheetCancelAll() {
 
 using Match = VLMultiViewerController::RequestMatch;
 
-// The requests of the type an answer goes to: all queued ones of that type when shared (for the
-// security kinds only those whose server offered the chosen type), else the shown one alone.
-static std::vector<Match> requestsFor(KArray* queue, int32_t currentIndex, int32_t type, bool shared,
-                                      int32_t chosenType, bool needsOfferedType, const char* matchLog,
-                                      const void* logObject) {
-    std::vector<Match> matches;
-    for (uint64_t i = 0; i < queue->count(); ++i) {
-        KDictionary* request = kQueryClass<KDictionary>(queue->objectPointerAtIndex(i));
-        if (!request)
-            continue;
-        const int32_t index = intOf(request, "index");
-        if (!shared) {
-            if (i == 0 && index == currentIndex)
-                matches.push_back(Match{request, index});
-            break;
-        }
-        if (intOf(request, "type") != type)
-            continue;
-        if (needsOfferedType && !offersType(request, chosenType))
-            continue;
-        if (matchLog)
-            logMessage(kModule, logObject, kLogDebug, matchLog, index);
-        matches.push_back(Match{request, index});
-    }
-    return matches;
-}
-
 void VLMultiViewerController::proceedWithRequests(const std::vector<RequestMatch>& matches, bool shared, KString* text,
-                                                  const std::function<void(VLMultiViewerConnection*)>& proceed) {
+                                                  const VLSessionAnswer& answer) {
     KSmartPtr<KMutableArray> done = KMutableArray::array();
     for (const Match& match : matches) {
         done->addObject(match.request);
         setItemStatus(match.index, text, true, false);
         KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(match.index);
         setAction(tile, 0);
-        if (tile)
-            proceed(tile);
+        VLSessionRequest* typed = typedRequest(match.request);
+        if (tile && typed && typed->reply())
+            typed->reply()->answer(answer);
         updateItemActions(match.index);
     }
     if (shared)
@@ -253,109 +220,98 @@ void VLMultiViewerController::proceedWithRequests(const std::vector<RequestMatch
         finalizePendingRequest();
 }
 
+void VLMultiViewerController::answerShownRequest(const VLSessionAnswer& answer, const char* sharedLog) {
+    if (m_pendingRequests->count() == 0)
+        return;
+    KDictionary* shownRequest = kQueryClass<KDictionary>(m_pendingRequests->objectPointerAtIndex(0));
+    VLSessionRequest* shown = typedRequest(shownRequest);
+    const VLRequestSharing sharing = shown ? shown->sharing() : VLRequestSharing::None;
+    // The switch's state opens the next request that offers it.
+    if (sharing == VLRequestSharing::Credentials)
+        m_useTheseCredentials = answer.shared;
+    const bool shared = answer.shared && sharing != VLRequestSharing::None;
+    if (shared && sharedLog)
+        logMessage(kModule, this, kLogDebug, "%s", sharedLog);
+    const bool byMethod =
+        shown && (shown->style() == VLRequesterStyle::VNCMethods || shown->style() == VLRequesterStyle::VUNEMethods);
+    std::vector<Match> matches;
+    for (uint64_t i = 0; i < m_pendingRequests->count(); ++i) {
+        KDictionary* request = kQueryClass<KDictionary>(m_pendingRequests->objectPointerAtIndex(i));
+        if (!request)
+            continue;
+        const int32_t index = intOf(request, "index");
+        if (!shared) {
+            if (i == 0 && index == m_currentRequestIndex)
+                matches.push_back(Match{request, index});
+            break;
+        }
+        VLSessionRequest* typed = typedRequest(request);
+        if (!typed || !typed->isAnsweredBy(shown, answer))
+            continue;
+        if (byMethod)
+            logMessage(kModule, this, kLogDebug,
+                       "connection %d: have selected type in available, so check credentials.", index);
+        matches.push_back(Match{request, index});
+    }
+    KSmartPtr<KString> text = klocalize(shown ? shown->progressText(answer) : "Connecting...", kStatusContext);
+    proceedWithRequests(matches, shared, text, answer);
+}
+
+void VLMultiViewerController::requestAnswered(const VLSessionAnswer& answer) {
+    logMessage(kModule, this, kLogDebug, "viewer: request answered.");
+    if (m_dying || m_currentRequestIndex == -1)
+        return;
+    answerShownRequest(answer, "checking this answer on all suitable pending connections.");
+}
+
 void VLMultiViewerController::securityDataReady(KDictionary* data) {
     logMessage(kModule, this, kLogDebug, "viewer: security data ready.");
     if (m_dying || m_currentRequestIndex == -1)
         return;
-    m_useTheseCredentials = boolOf(data, "useTheseCredentials");
-    const int32_t type = intOf(data, "selectedSecurityType");
-    logMessage(kModule, this, kLogDebug, "selected type: %d.", type);
-    KSmartPtr<KString> text = klocalize(type == RFBSecurityAppleAskUser || type == RFBSecurityAppleAskUserEncrypted
-                                            ? "Waiting for remote user..."
-                                            : "Authenticating...",
-                                        kStatusContext);
-    if (m_useTheseCredentials)
-        logMessage(kModule, this, kLogDebug, "checking this credentials on all suitable pending connections.");
-    std::vector<Match> matches =
-        requestsFor(m_pendingRequests, m_currentRequestIndex, kRequestSecurity, m_useTheseCredentials, type, true,
-                    "connection %d: have selected type in available, so check credentials.", this);
-    KSmartPtr<KString> username = stringOf(data, "username");
-    KSmartPtr<KString> password = stringOf(data, "password");
-    const bool store = boolOf(data, "storeAuth");
-    proceedWithRequests(matches, m_useTheseCredentials, text, [&](VLMultiViewerConnection* tile) {
-        tile->continueWithSecurity(type, username, password, store);
-    });
+    const VLSessionAnswer answer = VLMultiViewerRequests::answerOf(kMultiViewerRequestSecurity, data);
+    logMessage(kModule, this, kLogDebug, "selected type: %d.", answer.method);
+    answerShownRequest(answer, "checking this credentials on all suitable pending connections.");
 }
 
 void VLMultiViewerController::vlpAuthDataReady(KDictionary* data) {
     logMessage(kModule, this, kLogDebug, "viewer: VLP auth data ready.");
     if (m_dying || m_currentRequestIndex == -1)
         return;
-    m_useTheseCredentials = boolOf(data, "useTheseCredentials");
-    const int32_t type = intOf(data, "vlpSelectedAuthType");
-    logMessage(kModule, this, kLogDebug, "selected type: %d.", type);
-    KSmartPtr<KString> text =
-        klocalize(type == 2 || type == 3 ? "Waiting for remote user..." : "Authenticating...", kStatusContext);
-    if (m_useTheseCredentials)
-        logMessage(kModule, this, kLogDebug, "checking this credentials on all suitable pending connections.");
-    std::vector<Match> matches =
-        requestsFor(m_pendingRequests, m_currentRequestIndex, kRequestVLPAuth, m_useTheseCredentials, type, true,
-                    "connection %d: have selected type in available, so check credentials.", this);
-    KSmartPtr<KString> username = stringOf(data, "vlpUsername");
-    KSmartPtr<KString> password = stringOf(data, "vlpPassword");
-    const bool store = boolOf(data, "storeAuth");
-    proceedWithRequests(matches, m_useTheseCredentials, text, [&](VLMultiViewerConnection* tile) {
-        tile->continueWithVLPAuth(type, username, password, store);
-    });
+    const VLSessionAnswer answer = VLMultiViewerRequests::answerOf(kMultiViewerRequestVLPAuth, data);
+    logMessage(kModule, this, kLogDebug, "selected type: %d.", answer.method);
+    answerShownRequest(answer, "checking this credentials on all suitable pending connections.");
 }
 
 void VLMultiViewerController::sessionSelected(KDictionary* data) {
     logMessage(kModule, this, kLogDebug, "viewer: session selected.");
     if (m_dying || m_currentRequestIndex == -1)
         return;
-    const bool shared = boolOf(data, "rememberSelection");
-    if (shared)
-        logMessage(kModule, this, kLogDebug, "checking this selection on all suitable pending connections.");
-    const bool useVirtual = boolOf(data, "useVirtual");
-    std::vector<Match> matches =
-        requestsFor(m_pendingRequests, m_currentRequestIndex, kRequestSessionSelect, shared, 0, false, nullptr, this);
-    proceedWithRequests(matches, shared, klocalize("Proceeding with session selection...", kStatusContext),
-                        [&](VLMultiViewerConnection* tile) { tile->continueWithSessionSelect(useVirtual); });
+    const VLSessionAnswer answer = VLMultiViewerRequests::answerOf(kMultiViewerRequestSessionSelect, data);
+    answerShownRequest(answer, "checking this selection on all suitable pending connections.");
 }
 
 void VLMultiViewerController::sshKeyPassphraseReady(KDictionary* data) {
     logMessage(kModule, this, kLogDebug, "viewer: SSH key passphrase ready.");
     if (m_dying || m_currentRequestIndex == -1)
         return;
-    m_useTheseCredentials = boolOf(data, "useTheseCredentials");
-    if (m_useTheseCredentials)
-        logMessage(kModule, this, kLogDebug, "checking this passphrase on all suitable pending connections.");
-    std::vector<Match> matches = requestsFor(m_pendingRequests, m_currentRequestIndex, kRequestSSHKeyPassphrase,
-                                             m_useTheseCredentials, 0, false, nullptr, this);
-    KSmartPtr<KString> passphrase = stringOf(data, "sshPassphrase");
-    const bool store = boolOf(data, "storeAuth");
-    proceedWithRequests(matches, m_useTheseCredentials,
-                        klocalize("Proceeding with SSH key passphrase...", kStatusContext),
-                        [&](VLMultiViewerConnection* tile) { tile->continueWithSSHKeyPassphrase(passphrase, store); });
+    answerShownRequest(VLMultiViewerRequests::answerOf(kMultiViewerRequestSSHKeyPassphrase, data),
+                       "checking this passphrase on all suitable pending connections.");
 }
 
 void VLMultiViewerController::sshPasswordReady(KDictionary* data) {
     logMessage(kModule, this, kLogDebug, "viewer: SSH password ready.");
     if (m_dying || m_currentRequestIndex == -1)
         return;
-    m_useTheseCredentials = boolOf(data, "useTheseCredentials");
-    if (m_useTheseCredentials)
-        logMessage(kModule, this, kLogDebug, "checking this password on all suitable pending connections.");
-    std::vector<Match> matches = requestsFor(m_pendingRequests, m_currentRequestIndex, kRequestSSHPassword,
-                                             m_useTheseCredentials, 0, false, nullptr, this);
-    KSmartPtr<KString> password = stringOf(data, "sshPassword");
-    const bool store = boolOf(data, "storeAuth");
-    proceedWithRequests(matches, m_useTheseCredentials, klocalize("Proceeding with SSH password...", kStatusContext),
-                        [&](VLMultiViewerConnection* tile) { tile->continueWithSSHPassword(password, store); });
+    answerShownRequest(VLMultiViewerRequests::answerOf(kMultiViewerRequestSSHPassword, data),
+                       "checking this password on all suitable pending connections.");
 }
 
 void VLMultiViewerController::vlpSessionSelected(KDictionary* data) {
     logMessage(kModule, this, kLogDebug, "viewer: VLP session selected.");
     if (m_dying || m_currentRequestIndex == -1)
         return;
-    KSmartPtr<KString> session = stringOf(data, "selectedSessionID");
-    logMessage(kModule, this, kLogDebug, "selected sessionID: [%s].", session ? session->UTF8String() : "NULL");
-    const int32_t index = m_currentRequestIndex;
-    setItemStatus(index, klocalize("Proceeding with session selection...", kStatusContext), true, false);
-    KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(index);
-    setAction(tile, 0);
-    if (tile)
-        tile->continueWithVLPSessionSelect(session);
-    updateItemActions(index);
-    finalizePendingRequest();
+    const VLSessionAnswer answer = VLMultiViewerRequests::answerOf(kMultiViewerRequestVLPSessionSelect, data);
+    logMessage(kModule, this, kLogDebug, "selected sessionID: [%s].",
+               answer.sessionID ? answer.sessionID->UTF8String() : "NULL");
+    answerShownRequest(answer, nullptr);
 }

@@ -55,7 +55,8 @@ public:
     virtual KSmartPtr<MVLPWindowedRenderer> rendererAtIndex(int32_t index) = 0;
 
     // ---- The credential dialog. Each request is the controller's request dictionary ("index",
-    // "type", "name", and the keys of its kind, with "useTheseCredentials"). While the settings
+    // "type", "name", and the keys of its kind, with "useTheseCredentials"; the typed request
+    // under "request"). While the settings
     // dialog is open the front keeps the latest request and shows it when that dialog closes.
     // "Skip" and "Cancel all" are shown only while more than one request is pending.
     virtual void setManyRequestsPending(bool many) = 0;
@@ -65,4 +66,6 @@ public:
     virtual void showSSHPasswordRequest(KDictionary* request) = 0;
     virtual void showVLPAuthTypeRequest(KDictionary* request) = 0;
     virtual void showVLPSessionSelectRequest(KDictionary* request) = 0;
+    // A request of any other kind; its typed request (VLSessionRequest) is under "request".
+    virtual void showSessionRequest(KDictionary* request) = 0;
 };

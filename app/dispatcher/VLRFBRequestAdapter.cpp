@@ -9,6 +9,7 @@
 #include "dispatcher/VLInitDialogController.h"
 #include "dispatcher/VLServerConnection.h"
 #include "dispatcher/VLSessionRequestAdapter.h"
+#include "entries/RFBProtocol.h"
 #include "system/KLocalize.h"
 
 #include <string>
@@ -36,29 +37,38 @@ void answerSessionChoice(VLRemoteConnection* connection, const VLSessionAnswer& 
         rfb->selectSession(answer.ownSession);
 }
 
-KSmartPtr<VLSessionRequest> securityTypeRequest(VLServerConnection* connection, KArray* types) {
+KSmartPtr<VLSessionRequest> securityTypeRequest(VLSessionRequestHost* connection, KArray* types) {
     KSmartPtr<VLSessionRequest> request = VLSessionRequestAdapter::methodsRequest(
         connection, VLRequesterStyle::VNCMethods, "vncPassword", types, answerCredentials);
     // The form prefills the entry's stored credentials.
-    request->setServerSettings(connection ? connection->settings() : nullptr);
+    request->setServerSettings(connection ? connection->requestSettings().get() : nullptr);
     request->setAnswerAction(kVLInitDialogActionConnect);
+    request->setSharing(VLRequestSharing::Credentials);
+    // The Apple methods that ask the person at the computer wait for that person.
+    request->setProgressTextOf([](const VLSessionAnswer& answer) {
+        return answer.method == RFBSecurityAppleAskUser || answer.method == RFBSecurityAppleAskUserEncrypted
+                   ? "Waiting for remote user..."
+                   : "Authenticating...";
+    });
     return request;
 }
 
-KSmartPtr<VLSessionRequest> sessionChoiceRequest(VLServerConnection* connection, KString* consoleUser,
+KSmartPtr<VLSessionRequest> sessionChoiceRequest(VLSessionRequestHost* connection, KString* consoleUser,
                                                  KString* loginUser, bool wouldAsk, bool wouldLogin) {
     KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(connection, answerSessionChoice, nullptr);
     KSmartPtr<VLSessionRequest> request = kNew<VLSessionRequest>(
         VLSessionRequestKind::SessionChoice, VLRequesterStyle::ShareOrLogin, "sessionSelect", reply.get());
     request->setTitle("Select session", "[qt] Init Dialog - label");
     request->setSessionChoice(consoleUser, loginUser, wouldAsk, wouldLogin);
+    request->setSharing(VLRequestSharing::Choice);
+    request->setProgressText("Proceeding with session selection...");
     request->setAnswerActionOf([](const VLSessionAnswer& answer) {
         return int32_t(answer.ownSession ? kVLInitDialogActionSessionVirtual : kVLInitDialogActionSessionGuest);
     });
     return request;
 }
 
-KSmartPtr<VLSessionRequest> certificateRequest(VLServerConnection* connection, KDictionary* fields, KString* reason) {
+KSmartPtr<VLSessionRequest> certificateRequest(VLSessionRequestHost* connection, KDictionary* fields, KString* reason) {
     KSmartPtr<VLSessionRequest> request = VLSessionRequestAdapter::certificateRequest(
         connection, "certificate", [](VLRemoteConnection* asker, bool accepted) {
             if (MVLCertificateAcceptance* certificates =

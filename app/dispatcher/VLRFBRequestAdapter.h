@@ -14,7 +14,7 @@ class KArray;
 class KDictionary;
 class KString;
 class VLRemoteConnection;
-class VLServerConnection;
+class VLSessionRequestHost;
 
 struct VLInitDialogActionEntry;
 
@@ -27,13 +27,13 @@ void answerCredentials(VLRemoteConnection* connection, const VLSessionAnswer& an
 void answerSessionChoice(VLRemoteConnection* connection, const VLSessionAnswer& answer);
 
 // The VNC password requester for the offered security types.
-KSmartPtr<VLSessionRequest> securityTypeRequest(VLServerConnection* connection, KArray* types);
+KSmartPtr<VLSessionRequest> securityTypeRequest(VLSessionRequestHost* connection, KArray* types);
 // Share the screen (guest) or log in to a virtual session.
-KSmartPtr<VLSessionRequest> sessionChoiceRequest(VLServerConnection* connection, KString* consoleUser,
+KSmartPtr<VLSessionRequest> sessionChoiceRequest(VLSessionRequestHost* connection, KString* consoleUser,
                                                  KString* loginUser, bool wouldAsk, bool wouldLogin);
 // A certificate that failed verification: its fields ("subject", "issuer", "fingerprint") and
 // the verification's reason. Accept decides yes, Cancel no.
-KSmartPtr<VLSessionRequest> certificateRequest(VLServerConnection* connection, KDictionary* fields, KString* reason);
+KSmartPtr<VLSessionRequest> certificateRequest(VLSessionRequestHost* connection, KDictionary* fields, KString* reason);
 // HTML-escaped text of every certificate field: a certificate names itself, so its fields are
 // data, never markup.
 QString certificateHTML(KDictionary* fields, const QString& reason);

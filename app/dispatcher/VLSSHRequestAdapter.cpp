@@ -19,13 +19,13 @@ void answerSecret(VLConnectorSSH* tunnel, bool passphrase, const VLSessionAnswer
         tunnel->setPassword(answer.password, answer.save);
 }
 
-KSmartPtr<VLSessionRequest> secretRequest(VLServerConnection* connection, bool passphrase) {
-    KSmartPtr<VLServerConnection> held(connection);
-    const uint64_t serial = connection ? connection->connectionSerial() : 0;
+KSmartPtr<VLSessionRequest> secretRequest(VLSessionRequestHost* connection, bool passphrase) {
+    KSmartPtr<VLSessionRequestHost> held(connection);
+    const uint64_t serial = connection ? connection->requestConnectionSerial() : 0;
     KSmartPtr<VLSessionReply> reply = kNew<VLSessionReply>(
         [held, serial, passphrase](const VLSessionAnswer& answer) {
-            answerSecret(held && held->connectionSerial() == serial ? held->sshConnector() : nullptr, passphrase,
-                         answer);
+            answerSecret(held && held->requestConnectionSerial() == serial ? held->requestTunnel() : nullptr,
+                         passphrase, answer);
         },
         VLSessionReply::CancelHandler());
     KSmartPtr<VLSessionRequest> request =
@@ -40,6 +40,8 @@ KSmartPtr<VLSessionRequest> secretRequest(VLServerConnection* connection, bool p
     request->setKeepsGatewayCredentials(true);
     request->setFollowUp(VLRequestFollowUp::Authenticating);
     request->setAnswerAction(passphrase ? kVLInitDialogActionSSHKeyPassphrase : kVLInitDialogActionSSHPassword);
+    request->setSharing(VLRequestSharing::Credentials);
+    request->setProgressText(passphrase ? "Proceeding with SSH key passphrase..." : "Proceeding with SSH password...");
     return request;
 }
 

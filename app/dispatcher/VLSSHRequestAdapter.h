@@ -9,7 +9,7 @@
 #include <vector>
 
 class VLConnectorSSH;
-class VLServerConnection;
+class VLSessionRequestHost;
 
 struct VLInitDialogActionEntry;
 
@@ -18,7 +18,7 @@ namespace VLSSHRequestAdapter {
 // The answer to the tunnel (null: none): the secret and the save switch.
 void answerSecret(VLConnectorSSH* tunnel, bool passphrase, const VLSessionAnswer& answer);
 
-KSmartPtr<VLSessionRequest> secretRequest(VLServerConnection* connection, bool passphrase);
+KSmartPtr<VLSessionRequest> secretRequest(VLSessionRequestHost* connection, bool passphrase);
 
 // The init dialog's action numbers that answer this protocol's requests (VLSessionRequestAdapter.h).
 const std::vector<VLInitDialogActionEntry>& dialogActions();

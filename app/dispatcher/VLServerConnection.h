@@ -12,6 +12,7 @@
 #include "core/KObject.h"
 #include "core/KResult.h"
 #include "dispatcher/MVLServerConnectionDelegate.h"
+#include "dispatcher/VLSessionRequestHost.h"
 
 #include <cstdint>
 #include <vector>
@@ -58,7 +59,7 @@ enum VLServerConnectionState : int32_t {
     kVLServerConnectionFileClientReady = 17,
 };
 
-class VLServerConnection : public KInherits<KObject, VLServerConnection_statics::typeNameVal> {
+class VLServerConnection : public KInherits<VLSessionRequestHost, VLServerConnection_statics::typeNameVal> {
 public:
     // Both delegates are usually the dispatcher; they are retained.
     VLServerConnection(MVLServerConnectionDelegate* delegate, MVLServerConnectionInitDelegate* initDelegate,
@@ -186,6 +187,14 @@ public:
     // The SSH tunnel stage of the protocol connection's connector, null without a tunnel.
     VLConnectorSSH* sshConnector() const { return m_sshConnector.get(); }
     MVLServerConnectionInitDelegate* initDelegate() const { return m_initDelegate; }
+
+    // ---- VLSessionRequestHost: the requests of a registered adapter go to the init delegate's
+    // `requestAnswer`.
+    VLRemoteConnection* requestConnection() const override { return connection(); }
+    uint64_t requestConnectionSerial() const override { return connectionSerial(); }
+    KSmartPtr<RFBServerSettings> requestSettings() const override;
+    VLConnectorSSH* requestTunnel() const override { return sshConnector(); }
+    void askUser(VLSessionRequest* request) override;
     // The RD Gateway the last establish found for the entry, or null.
     RDGServerSettings* rdGateway() const { return m_rdGateway.get(); }
     // The RD Gateway is a copy of a stored one (not the entry's own).

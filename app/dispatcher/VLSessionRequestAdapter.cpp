@@ -31,7 +31,7 @@ std::vector<RegisteredRequestAdapter>& registeredRequestAdapters() {
 
 VLSessionRequestAdapter::~VLSessionRequestAdapter() = default;
 
-bool VLSessionRequestAdapter::bind(VLServerConnection*, VLRemoteConnection*) { return false; }
+bool VLSessionRequestAdapter::bind(VLSessionRequestHost*, VLRemoteConnection*) { return false; }
 
 void VLSessionRequestAdapter::unbind() {}
 
@@ -48,7 +48,7 @@ void VLSessionRequestAdapter::unregisterAdapter(const std::string& name) {
                    adapters.end());
 }
 
-std::vector<KSmartPtr<VLSessionRequestAdapter>> VLSessionRequestAdapter::bindAll(VLServerConnection* owner,
+std::vector<KSmartPtr<VLSessionRequestAdapter>> VLSessionRequestAdapter::bindAll(VLSessionRequestHost* owner,
                                                                                  VLRemoteConnection* connection) {
     std::vector<KSmartPtr<VLSessionRequestAdapter>> bound;
     for (const RegisteredRequestAdapter& entry : registeredRequestAdapters()) {
@@ -59,13 +59,13 @@ std::vector<KSmartPtr<VLSessionRequestAdapter>> VLSessionRequestAdapter::bindAll
     return bound;
 }
 
-KSmartPtr<VLSessionReply> VLSessionRequestAdapter::replyFor(VLServerConnection* owner, AnswerHandler onAnswer,
+KSmartPtr<VLSessionReply> VLSessionRequestAdapter::replyFor(VLSessionRequestHost* owner, AnswerHandler onAnswer,
                                                             CancelHandler onCancel) {
-    KSmartPtr<VLServerConnection> held(owner);
-    const uint64_t serial = owner ? owner->connectionSerial() : 0;
-    // The protocol connection that asked, while the server connection still holds it.
+    KSmartPtr<VLSessionRequestHost> held(owner);
+    const uint64_t serial = owner ? owner->requestConnectionSerial() : 0;
+    // The protocol connection that asked, while the host still holds it.
     auto asker = [held, serial]() -> VLRemoteConnection* {
-        return held && held->connectionSerial() == serial ? held->connection() : nullptr;
+        return held && held->requestConnectionSerial() == serial ? held->requestConnection() : nullptr;
     };
     VLSessionReply::AnswerHandler answered;
     if (onAnswer)
@@ -92,13 +92,13 @@ const VLInitDialogActionEntry* VLSessionRequestAdapter::dialogAction(int32_t act
     return nullptr;
 }
 
-KSmartPtr<VLSessionRequest> VLSessionRequestAdapter::methodsRequest(VLServerConnection* owner, VLRequesterStyle style,
+KSmartPtr<VLSessionRequest> VLSessionRequestAdapter::methodsRequest(VLSessionRequestHost* owner, VLRequesterStyle style,
                                                                     const char* form, KArray* methods,
                                                                     AnswerHandler onAnswer) {
     KSmartPtr<VLSessionReply> reply = replyFor(owner, std::move(onAnswer), nullptr);
     KSmartPtr<VLSessionRequest> request =
         kNew<VLSessionRequest>(VLSessionRequestKind::Credentials, style, form, reply.get());
-    RFBServerSettings* settings = owner ? owner->settings() : nullptr;
+    KSmartPtr<RFBServerSettings> settings = owner ? owner->requestSettings() : nullptr;
     request->setTitle("Authentication", "[qt] Init Dialog - label");
     request->setActionText("Connect");
     request->setItems(methods);
@@ -107,7 +107,7 @@ KSmartPtr<VLSessionRequest> VLSessionRequestAdapter::methodsRequest(VLServerConn
     return request;
 }
 
-KSmartPtr<VLSessionRequest> VLSessionRequestAdapter::certificateRequest(VLServerConnection* owner, const char* form,
+KSmartPtr<VLSessionRequest> VLSessionRequestAdapter::certificateRequest(VLSessionRequestHost* owner, const char* form,
                                                                         const CertificateDecision& decide) {
     KSmartPtr<VLSessionReply> reply = replyFor(
         owner, [decide](VLRemoteConnection* asker, const VLSessionAnswer& answer) { decide(asker, answer.accepted); },
@@ -130,6 +130,15 @@ bool VLSessionRequestAdapter::savesByDefault() {
 
 bool VLSessionRequestAdapter::offersSaving(RFBServerSettings* settings) {
     return !(settings && settings->boolForKey(KSTR("settings.doNotSaveSettings")));
+}
+
+KSmartPtr<RFBServerSettings> VLServerConnection::requestSettings() const { return settings(); }
+
+void VLServerConnection::askUser(VLSessionRequest* request) {
+    if (MVLServerConnectionInitDelegate* delegate = initDelegate())
+        delegate->requestAnswer(this, request);
+    else if (request && request->reply())
+        request->reply()->cancel();
 }
 
 void MVLServerConnectionInitDelegate::requestAnswer(VLServerConnection*, VLSessionRequest* request) {

@@ -5,10 +5,15 @@
 // reach the dispatcher through their own init-delegate operations, which make the requests with
 // their adapters (VLRFBRequestAdapter.h, VLRDPRequestAdapter.h, VLVLPRequestAdapter.h,
 // VLSSHRequestAdapter.h); another protocol registers an adapter here that binds its
-// connection's questions itself and hands each request to the init delegate's `requestAnswer`.
+// connection's questions itself and hands each request to its host's `askUser`.
+//
+// A host holds the protocol connection that asks: a dispatcher session (VLServerConnection),
+// whose init dialog shows the requests, or a multi-viewer tile (VLMultiViewerConnection), whose
+// multi-viewer queues them for its credential dialog.
 #pragma once
 
 #include "core/KObject.h"
+#include "dispatcher/VLSessionRequestHost.h"
 #include "requesters/VLSessionRequest.h"
 
 #include <functional>
@@ -41,24 +46,24 @@ public:
 
     // Binds the questions of the protocol connection when it speaks this adapter's protocol;
     // false when it does not (the adapter is then let go).
-    virtual bool bind(VLServerConnection* owner, VLRemoteConnection* connection);
-    // The server connection let the protocol connection go: no more questions.
+    virtual bool bind(VLSessionRequestHost* host, VLRemoteConnection* connection);
+    // The host let the protocol connection go: no more questions.
     virtual void unbind();
 
     using Factory = std::function<KSmartPtr<VLSessionRequestAdapter>()>;
-    // Registers (or replaces) the adapter of a protocol; every server connection established
-    // afterwards offers its protocol connection to it.
+    // Registers (or replaces) the adapter of a protocol; every host (a server connection or a
+    // multi-viewer tile) that makes a protocol connection afterwards offers it to the adapter.
     static void registerAdapter(const std::string& name, Factory factory);
     static void unregisterAdapter(const std::string& name);
     // The registered adapters that bound the connection's questions.
-    static std::vector<KSmartPtr<VLSessionRequestAdapter>> bindAll(VLServerConnection* owner,
+    static std::vector<KSmartPtr<VLSessionRequestAdapter>> bindAll(VLSessionRequestHost* host,
                                                                    VLRemoteConnection* connection);
 
     using AnswerHandler = std::function<void(VLRemoteConnection*, const VLSessionAnswer&)>;
     using CancelHandler = std::function<void(VLRemoteConnection*)>;
-    // A reply that hands the answer (or the cancel) to the protocol connection the server
-    // connection holds now, as long as it is the one that asked; afterwards it does nothing.
-    static KSmartPtr<VLSessionReply> replyFor(VLServerConnection* owner, AnswerHandler onAnswer,
+    // A reply that hands the answer (or the cancel) to the protocol connection the host holds
+    // now, as long as it is the one that asked; afterwards it does nothing.
+    static KSmartPtr<VLSessionReply> replyFor(VLSessionRequestHost* owner, AnswerHandler onAnswer,
                                               CancelHandler onCancel);
 
     // The built-in protocols' entry of an init dialog action number (null for an unknown one).
@@ -67,14 +72,14 @@ public:
     // A credentials request for the methods a server offers (its style's form): titled
     // "Authentication", answered with Connect, the save switch as the entry and the preferences
     // say, the dialog authenticating once the answer went out.
-    static KSmartPtr<VLSessionRequest> methodsRequest(VLServerConnection* owner, VLRequesterStyle style,
+    static KSmartPtr<VLSessionRequest> methodsRequest(VLSessionRequestHost* owner, VLRequesterStyle style,
                                                       const char* form, KArray* methods, AnswerHandler onAnswer);
 
     // A certificate question (its style's form, with the texts left to the caller): answered with
     // Accept, the decision handed to the protocol connection that asked (a cancel refuses), the
     // dialog connecting again once it went out.
     using CertificateDecision = std::function<void(VLRemoteConnection*, bool accepted)>;
-    static KSmartPtr<VLSessionRequest> certificateRequest(VLServerConnection* owner, const char* form,
+    static KSmartPtr<VLSessionRequest> certificateRequest(VLSessionRequestHost* owner, const char* form,
                                                           const CertificateDecision& decide);
 
     // The Security preferences' "Offer to save credentials by default": a save switch starts as

@@ -11,6 +11,7 @@
 #include "dispatcher/VLServerConnection.h"
 #include "dispatcher/VLSessionRequestAdapter.h"
 #include "entries/VLPClientAuthCredentials.h"
+#include "entries/VLPProtocol.h"
 #include "system/KLocalize.h"
 
 #include <string>
@@ -40,15 +41,21 @@ void answerSession(VLRemoteConnection* connection, const VLSessionAnswer& answer
         vlp->selectSession(answer.sessionID);
 }
 
-KSmartPtr<VLSessionRequest> authRequest(VLServerConnection* connection, KArray* types) {
+KSmartPtr<VLSessionRequest> authRequest(VLSessionRequestHost* connection, KArray* types) {
     KSmartPtr<VLSessionRequest> request = VLSessionRequestAdapter::methodsRequest(
         connection, VLRequesterStyle::VUNEMethods, "vunePassword", types, answerAuth);
     request->setRememberKey("server");
     request->setAnswerAction(kVLInitDialogActionVLPAuth);
+    request->setSharing(VLRequestSharing::Credentials);
+    // The methods that ask the person at the computer wait for that person.
+    request->setProgressTextOf([](const VLSessionAnswer& answer) {
+        return answer.method == VLPAuthAskObserve || answer.method == VLPAuthAskControl ? "Waiting for remote user..."
+                                                                                        : "Authenticating...";
+    });
     return request;
 }
 
-KSmartPtr<VLSessionRequest> sessionRequest(VLServerConnection* connection, KArray* sessions) {
+KSmartPtr<VLSessionRequest> sessionRequest(VLSessionRequestHost* connection, KArray* sessions) {
     KSmartPtr<VLSessionReply> reply = VLSessionRequestAdapter::replyFor(connection, answerSession, nullptr);
     KSmartPtr<VLSessionRequest> request = kNew<VLSessionRequest>(
         VLSessionRequestKind::SessionChoice, VLRequesterStyle::SessionList, "vuneSessionSelect", reply.get());
@@ -56,6 +63,7 @@ KSmartPtr<VLSessionRequest> sessionRequest(VLServerConnection* connection, KArra
     request->setItems(sessionListForRequester(sessions));
     request->setFollowUp(VLRequestFollowUp::Connecting);
     request->setAnswerAction(kVLInitDialogActionVLPSession);
+    request->setProgressText("Proceeding with session selection...");
     return request;
 }
 

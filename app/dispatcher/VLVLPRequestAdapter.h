@@ -9,7 +9,7 @@
 
 class KArray;
 class VLRemoteConnection;
-class VLServerConnection;
+class VLSessionRequestHost;
 
 struct VLInitDialogActionEntry;
 
@@ -22,9 +22,9 @@ void answerAuth(VLRemoteConnection* connection, const VLSessionAnswer& answer);
 void answerSession(VLRemoteConnection* connection, const VLSessionAnswer& answer);
 
 // The VUNE password requester for the offered authentication types.
-KSmartPtr<VLSessionRequest> authRequest(VLServerConnection* connection, KArray* types);
+KSmartPtr<VLSessionRequest> authRequest(VLSessionRequestHost* connection, KArray* types);
 // The VUNE session requester for a server's sessions (dictionaries with "sessionID").
-KSmartPtr<VLSessionRequest> sessionRequest(VLServerConnection* connection, KArray* sessions);
+KSmartPtr<VLSessionRequest> sessionRequest(VLSessionRequestHost* connection, KArray* sessions);
 // What the VUNE session requester shows for a server's session list: "name", "sessionID",
 // "isConsole", "isNew", "isRoot" of each dictionary of the list, in order.
 KSmartPtr<KArray> sessionListForRequester(KArray* sessions);

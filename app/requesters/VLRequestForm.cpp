@@ -34,6 +34,13 @@ void setSaveSwitch(KMutableDictionary* input, VLSessionRequest* request) {
     setFlag(input, request->saveState(), "kRequesterSaveCredentialsSwitchState");
 }
 
+void setSharingSwitch(KMutableDictionary* input, const VLRequestForm::Options& options) {
+    if (!options.offersSharing)
+        return;
+    setFlag(input, true, "kRequesterShowUseThisCredentialsSwitch");
+    setFlag(input, options.sharingState, "kRequesterUseThisCredentialsSwitchState");
+}
+
 // The offered methods, each with the rows it needs (a VNC or a VUNE server's).
 class MethodsRequestForm : public VLRequestForm {
 public:
@@ -41,14 +48,18 @@ public:
         : VLRequestForm(request, form, std::move(hooks)), m_form(form), m_validates(validates) {
         if (m_validates && m_hooks.validated)
             connect(form, &VLPasswordRequesterForm::validateControls, this, m_hooks.validated);
+        if (m_hooks.resized)
+            connect(form, &VLPasswordRequesterForm::controlsChanged, this, m_hooks.resized);
     }
     void validate() override {
         if (m_validates)
             m_form->validate();
     }
     VLSessionAnswer answer() const override {
-        return VLSessionAnswer::credentials(m_form->selectedType(), m_form->username(), m_form->password(),
-                                            m_form->storeAuth());
+        VLSessionAnswer answer = VLSessionAnswer::credentials(m_form->selectedType(), m_form->username(),
+                                                              m_form->password(), m_form->storeAuth());
+        answer.shared = m_form->useTheseCredentials();
+        return answer;
     }
     bool disableControls() override {
         // A VNC form stays as it is while the server checks the answer.
@@ -100,7 +111,10 @@ class SecretRequestForm : public RowsRequestForm<VLSSHPasswordRequester> {
 public:
     using RowsRequestForm::RowsRequestForm;
     VLSessionAnswer answer() const override {
-        return VLSessionAnswer::credentials(0, nullptr, m_form->password(), m_form->isSaveCredentialsChecked());
+        VLSessionAnswer answer =
+            VLSessionAnswer::credentials(0, nullptr, m_form->password(), m_form->isSaveCredentialsChecked());
+        answer.shared = m_form->isUseOnOtherComputersChecked();
+        return answer;
     }
 };
 
@@ -118,6 +132,7 @@ private:
         m_form->disableControls();
         VLSessionAnswer answer;
         answer.ownSession = ownSession;
+        answer.shared = m_form->isApplyToAllChecked();
         if (m_hooks.answered)
             m_hooks.answered(answer);
     }
@@ -200,7 +215,7 @@ VLRequestForm::VLRequestForm(VLSessionRequest* request, QWidget* widget, Hooks h
 VLRequestForm::~VLRequestForm() = default;
 
 VLRequestForm* VLRequestForm::make(VLSessionRequest* request, KString* remembered, const QString& computerName,
-                                   Hooks hooks) {
+                                   Hooks hooks, Options options) {
     if (!request)
         return nullptr;
     KSmartPtr<KMutableDictionary> input = KMutableDictionary::dictionary();
@@ -211,7 +226,9 @@ VLRequestForm* VLRequestForm::make(VLSessionRequest* request, KString* remembere
         if (KArray* types = request->items())
             input->setObjectForKey(types, KSTR("kRequesterAvailableTypes"));
         setSaveSwitch(input, request);
-        return new MethodsRequestForm(request, new VLPasswordRequester(input), false, std::move(hooks));
+        setSharingSwitch(input, options);
+        return new MethodsRequestForm(request, new VLPasswordRequester(input), options.checksEveryForm,
+                                      std::move(hooks));
     }
     case VLRequesterStyle::VUNEMethods: {
         if (KArray* types = request->items())
@@ -219,6 +236,7 @@ VLRequestForm* VLRequestForm::make(VLSessionRequest* request, KString* remembere
         if (remembered)
             input->setObjectForKey(remembered, KSTR("kRequesterOldUsername"));
         setSaveSwitch(input, request);
+        setSharingSwitch(input, options);
         return new MethodsRequestForm(request, new VLVLPPasswordRequester(input), true, std::move(hooks));
     }
     case VLRequesterStyle::Fields: {
@@ -234,6 +252,7 @@ VLRequestForm* VLRequestForm::make(VLSessionRequest* request, KString* remembere
     case VLRequesterStyle::Secret: {
         setFlag(input, request->form() == "sshPassphrase", "kRequesterSHHIsKeyPassphrase");
         setFlag(input, request->saveState(), "kRequesterSaveCredentialsSwitchState");
+        setSharingSwitch(input, options);
         return new SecretRequestForm(request, new VLSSHPasswordRequester(input), std::move(hooks));
     }
     case VLRequesterStyle::ShareOrLogin: {
@@ -245,6 +264,7 @@ VLRequestForm* VLRequestForm::make(VLSessionRequest* request, KString* remembere
                                KSTR("kSessionRequesterComputerName"));
         setFlag(input, request->wouldAsk(), "kSessionRequesterWouldAsk");
         setFlag(input, request->wouldLogin(), "kVLMVControllerRequestWouldLogin");
+        setFlag(input, options.offersSharing, "kSessionRequesterShowApplyToAll");
         return new ShareOrLoginRequestForm(request, new VLSessionSelectRequester(input), std::move(hooks));
     }
     case VLRequesterStyle::SessionList:

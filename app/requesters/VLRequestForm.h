@@ -15,6 +15,16 @@
 class KString;
 class QWidget;
 
+// What a multi-viewer's credential dialog adds: the switch that gives the answer to every
+// computer that asks the same (a request that offers sharing; a session choice's
+// apply-to-all box), its first state, and a VNC form that checks its input and goes inert
+// once answered, as the others do.
+struct VLRequestFormOptions {
+    bool offersSharing = false;
+    bool sharingState = false;
+    bool checksEveryForm = false;
+};
+
 class VLRequestForm : public QObject {
     Q_OBJECT
 
@@ -24,13 +34,16 @@ public:
         std::function<void(bool)> validated;
         // A form that answers by itself (a session choice's buttons) gave its answer.
         std::function<void(const VLSessionAnswer&)> answered;
+        // The form's rows changed (another method chosen): the host fits its window to it.
+        std::function<void(QWidget*)> resized;
     };
+    using Options = VLRequestFormOptions;
 
     // The form for the request, or null for a style without one. `remembered` is the user name
     // typed last for the request's remember key (may be null), `computerName` the entry's name.
     // The form belongs to its widget and goes with it.
-    static VLRequestForm* make(VLSessionRequest* request, KString* remembered, const QString& computerName,
-                               Hooks hooks);
+    static VLRequestForm* make(VLSessionRequest* request, KString* remembered, const QString& computerName, Hooks hooks,
+                               Options options = Options());
     ~VLRequestForm() override;
 
     QWidget* widget() const { return m_widget; }

@@ -1,6 +1,7 @@
 #include "requesters/VLSessionRequest.h"
 
 #include "core/KArray.h"
+#include "core/KNumber.h"
 #include "core/KString.h"
 #include "entries/RFBServerSettings.h"
 
@@ -64,3 +65,25 @@ void VLSessionRequest::setSessionChoice(KString* consoleUser, KString* loginUser
 }
 
 void VLSessionRequest::setServerSettings(RFBServerSettings* settings) { m_serverSettings = settings; }
+
+bool VLSessionRequest::isAnsweredBy(VLSessionRequest* shown, const VLSessionAnswer& answer) const {
+    if (shown == this)
+        return true;
+    if (!shown || !answer.shared || shown->sharing() == VLRequestSharing::None || m_form != shown->form())
+        return false;
+    if (m_style != VLRequesterStyle::VNCMethods && m_style != VLRequesterStyle::VUNEMethods)
+        return true;
+    // Only where the server offered the chosen method.
+    for (uint64_t i = 0; m_items && i < m_items->count(); ++i) {
+        KNumber* offered = kQueryClass<KNumber>(m_items->objectPointerAtIndex(i));
+        if (offered && offered->intValue() == answer.method)
+            return true;
+    }
+    return false;
+}
+
+const char* VLSessionRequest::progressText(const VLSessionAnswer& answer) const {
+    if (const char* text = m_progressOf ? m_progressOf(answer) : nullptr)
+        return text;
+    return m_followUp == VLRequestFollowUp::Authenticating ? "Authenticating..." : "Connecting...";
+}

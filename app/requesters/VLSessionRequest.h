@@ -61,6 +61,15 @@ enum class VLRequestFollowUp : int32_t {
     Connecting = 2,
 };
 
+// Whether one answer may serve the other computers that ask the same (a multi-viewer's tiles):
+// credentials through the form's use-these-credentials switch, whose state the next request
+// starts from, or a choice through its apply-to-all box.
+enum class VLRequestSharing : int32_t {
+    None = 0,
+    Credentials = 1,
+    Choice = 2,
+};
+
 // What the user answered; only the request's fields mean anything.
 struct VLSessionAnswer {
     // The chosen method (security or authentication type).
@@ -75,6 +84,8 @@ struct VLSessionAnswer {
     bool ownSession = false;
     // A session-list request: the chosen session (null: the server's default).
     KSmartPtr<KString> sessionID;
+    // The same answer for every computer that asks the same (a request that offers sharing).
+    bool shared = false;
 
     // An answer of credentials: the method, the user name and password, the save switch.
     static VLSessionAnswer credentials(int32_t method, KString* username, KString* password, bool save) {
@@ -187,6 +198,19 @@ public:
     VLRequestFollowUp followUp() const { return m_followUp; }
     void setFollowUp(VLRequestFollowUp followUp) { m_followUp = followUp; }
 
+    // A multi-viewer's side: whether one answer may serve other tiles, and which requests it
+    // serves (the same form; for a methods request, only where the chosen method is offered).
+    VLRequestSharing sharing() const { return m_sharing; }
+    void setSharing(VLRequestSharing sharing) { m_sharing = sharing; }
+    bool isAnsweredBy(VLSessionRequest* shown, const VLSessionAnswer& answer) const;
+    // What a tile says once the answer went out (untranslated; null: as the follow-up says).
+    using ProgressOf = std::function<const char*(const VLSessionAnswer&)>;
+    const char* progressText(const VLSessionAnswer& answer) const;
+    void setProgressText(const char* text) {
+        m_progressOf = [text](const VLSessionAnswer&) { return text; };
+    }
+    void setProgressTextOf(ProgressOf progressOf) { m_progressOf = std::move(progressOf); }
+
 private:
     const VLSessionRequestKind m_kind;
     const VLRequesterStyle m_style;
@@ -214,4 +238,6 @@ private:
     KSmartPtr<RFBServerSettings> m_serverSettings;
     bool m_keepsGatewayCredentials = false;
     VLRequestFollowUp m_followUp = VLRequestFollowUp::Nothing;
+    VLRequestSharing m_sharing = VLRequestSharing::None;
+    ProgressOf m_progressOf;
 };

@@ -167,6 +167,7 @@ public:
     void showSSHPasswordRequest(KDictionary* request) override { shown("sshPassword", request); }
     void showVLPAuthTypeRequest(KDictionary* request) override { shown("vlpAuth", request); }
     void showVLPSessionSelectRequest(KDictionary* request) override { shown("vlpSession", request); }
+    void showSessionRequest(KDictionary* request) override { shown("other", request); }
 
     RecordedTile* at(int32_t index) {
         return index >= 0 && size_t(index) < tiles.size() ? &tiles[size_t(index)] : nullptr;

@@ -555,6 +555,36 @@ TEST_F(MultiViewerRequestTest, SessionSSHAndVUNERequestsCarryTheirKeysAndSharedA
     EXPECT_EQ(m_controller->currentRequestIndex(), -1);
 }
 
+// A VUNE server's session list reaches the dialog as the session requester shows it: each
+// session named by its user (with the domain), the special new session as "Create new session".
+TEST_F(MultiViewerRequestTest, AVUNESessionListIsShownByNameWithTheNewSessionLast) {
+    RecordingMultiViewerFront* front = openTiles(1);
+    KSmartPtr<KMutableDictionary> console = KMutableDictionary::dictionary();
+    console->setObjectForKey(KSTR("s-1"), KSTR("sessionID"));
+    console->setObjectForKey(KSTR("bob"), KSTR("username"));
+    console->setObjectForKey(KSTR("CORP"), KSTR("domain"));
+    console->setObjectForKey(KNumber::numberWithBool(true), KSTR("isConsole"));
+    KSmartPtr<KMutableDictionary> fresh = KMutableDictionary::dictionary();
+    fresh->setObjectForKey(KSTR("__newSession__"), KSTR("sessionID"));
+    m_controller->connectionRequestVLPSessionSelect(tile(0), arrayOf({console.get(), fresh.get()}));
+    ASSERT_EQ(front->requestsShown.back(), "vlpSession 0");
+    KArray* shown = kQueryClass<KArray>(front->lastRequest->objectForKey(KSTR("sessions")));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->count(), 2u);
+    KDictionary* first = kQueryClass<KDictionary>(shown->objectPointerAtIndex(0));
+    KDictionary* second = kQueryClass<KDictionary>(shown->objectPointerAtIndex(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(RecordingMultiViewerFront::text(first->stringForKey(KSTR("name"))), "CORP\\bob");
+    EXPECT_EQ(RecordingMultiViewerFront::text(first->stringForKey(KSTR("sessionID"))), "s-1");
+    EXPECT_TRUE(first->boolForKey(KSTR("isConsole")));
+    EXPECT_EQ(RecordingMultiViewerFront::text(second->stringForKey(KSTR("name"))), "Create new session");
+    EXPECT_TRUE(second->boolForKey(KSTR("isNew")));
+    // The chosen session's answer goes to the shown tile only.
+    m_controller->vlpSessionSelected(answer({{"selectedSessionID", KSTR("s-1").get()}}));
+    EXPECT_EQ(front->tiles[0].status, "Proceeding with session selection...");
+    EXPECT_EQ(m_controller->pendingRequests()->count(), 0u);
+}
+
 TEST_F(MultiViewerRequestTest, RemovingATileTakesItsRequestsAndRenumbersTheOthers) {
     RecordingMultiViewerFront* front = openTiles(3);
     askSecurity(0, {2});

@@ -1,7 +1,8 @@
 // The whole multi-viewer against a real server: the controller opens the Qt window through the
 // class factory, its tile connects to TigerVNC's Xvnc on 127.0.0.1 and the window shows the
 // server's screen, a block in a known colour included; closing the window tells the controller,
-// which lets its tiles go.
+// which lets its tiles go. Two tiles on a server with a VNC password ask once through the
+// credential dialog, and the one answer, shared, lets both in.
 #include "UITestEnvironment.h"
 
 #include "../KeFoundation/PeerRun.h"
@@ -9,6 +10,7 @@
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
+#include "VLMVAuthDialogController.h"
 #include "VLMVRendererView.h"
 #include "VLQtMultiViewer.h"
 #include "core/KArray.h"
@@ -20,7 +22,12 @@
 #include "entries/RFBSettings.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +43,7 @@ namespace {
 
 struct MultiViewerPeers : VNCPeers {};
 
-void startMultiViewerPeers(MultiViewerPeers& peers) { startVNCSessionPeers(peers, "multiviewerqt", "none"); }
+void startMultiViewerPeers(MultiViewerPeers& peers) { startVNCSessionPeers(peers, "multiviewerqt", "none vncauth"); }
 void stopMultiViewerPeers(MultiViewerPeers& peers) { stopVNCPeers(peers); }
 
 using MultiViewerPeersRun = SharedPeerRun<MultiViewerPeers, startMultiViewerPeers, stopMultiViewerPeers>;
@@ -139,6 +146,79 @@ TEST(VLQtMultiViewerPeerTest, ATileShowsTheServersScreenInTheWindow) {
     front->window()->close();
     EXPECT_FALSE(front->window());
     EXPECT_FALSE(front->isActivated());
+    controller = nullptr;
+    kept = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Both tiles of a server that wants a VNC password ask through the queue; the dialog shows the
+// first with Skip and Cancel all, and its answer with "use these credentials" on lets both tiles
+// in: the window then shows the server's screen in both.
+TEST(VLQtMultiViewerPeerTest, OnePasswordTypedInTheDialogLetsBothTilesOfAServerIn) {
+    if (!multiViewerPeers().ready)
+        SKIP_OR_FAIL_IN_CI() << multiViewerPeers().skipReason;
+    const std::string serverDisplay = multiViewerPeers().value("TIGERVNC_VNCAUTH_DISPLAY");
+    const uint32_t colour = 0x5A1EC8;
+    ColouredServerWindow block(serverDisplay, colour);
+    ASSERT_TRUE(block.display);
+
+    KSmartPtr<KMutableArray> entries = kNew<KMutableArray>();
+    const int port = multiViewerPeers().port("TIGERVNC_VNCAUTH_PORT");
+    entries->addObject(vncSessionEntry("locked one", port).get());
+    entries->addObject(vncSessionEntry("locked two", port).get());
+    KSmartPtr<VLMultiViewerController> controller = kNew<VLMultiViewerController>(entries);
+    ASSERT_TRUE(controller->start());
+    VLQtMultiViewer* front = kQueryClass<VLQtMultiViewer>(controller->front());
+    ASSERT_TRUE(front && front->authDialogController());
+    VLMVAuthDialogController* auth = front->authDialogController();
+
+    // Both ask; one dialog shows, with Skip and Cancel all for the second.
+    ASSERT_TRUE(pumpUntil([&] { return controller->pendingRequests()->count() == 2; }, 20000))
+        << controller->pendingRequests()->count() << " requests";
+    ASSERT_TRUE(auth->dialog() && auth->dialog()->isVisible());
+    EXPECT_TRUE(auth->dialog()->windowTitle().startsWith(QStringLiteral("Authentication: locked ")))
+        << auth->dialog()->windowTitle().toStdString();
+    EXPECT_TRUE(auth->skipButton()->isVisible());
+    EXPECT_TRUE(auth->cancelAllButton()->isVisible());
+    QLineEdit* password = auth->dialog()->findChild<QLineEdit*>(QStringLiteral("requesterPassword"));
+    ASSERT_TRUE(password);
+    QCheckBox* useThese = auth->dialog()->findChild<QCheckBox*>(QStringLiteral("requesterUseThese"));
+    ASSERT_TRUE(useThese);
+    EXPECT_TRUE(useThese->isChecked());
+    QTest::keyClicks(password, QString::fromStdString(multiViewerPeers().value("VNC_PASSWORD")));
+    ASSERT_TRUE(auth->connectButton()->isEnabled());
+    auth->connectButton()->click();
+    EXPECT_FALSE(auth->dialog()->isVisible());
+    EXPECT_EQ(controller->pendingRequests()->count(), 0u) << "the shared answer served both";
+
+    // Both tiles show the block.
+    int tiles = 0;
+    const bool shown = pumpUntil(
+        [&] {
+            const ScreenGrab grab = grabWindow(testDisplay(), front->window()->winId());
+            if (grab.empty())
+                return false;
+            tiles = 0;
+            bool inRun = false;
+            for (int x = 0; x < grab.width; ++x) {
+                int hits = 0;
+                for (int y = 0; y < grab.height && hits < 4; ++y)
+                    hits += samePixel(grab.at(x, y), colour, 40) ? 1 : 0;
+                const bool has = hits >= 4;
+                tiles += (has && !inRun) ? 1 : 0;
+                inRun = has;
+            }
+            return tiles == 2;
+        },
+        20000);
+    EXPECT_TRUE(shown) << tiles << " tiles show the block";
+    EXPECT_FALSE(auth->dialog()->isVisible()) << "nothing asked again";
+
+    KSmartPtr<VLQtMultiViewer> kept(front);
+    front->window()->close();
     controller = nullptr;
     kept = nullptr;
     for (int i = 0; i < 5; ++i) {

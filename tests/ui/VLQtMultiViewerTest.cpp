@@ -27,6 +27,7 @@
 #include "core/KRecursiveMutex.h"
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
+#include "requesters/VLSessionRequest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,6 +96,9 @@ public:
     KDictionary* multiViewerSettings() override { return settings; }
     void viewerWantsToClose() override { calls.push_back("close"); }
     void sheetSkip() override { calls.push_back("skip"); }
+    void requestAnswered(const VLSessionAnswer& answer) override {
+        calls.push_back(answer.accepted ? "answered accepted" : "answered");
+    }
     void sheetCancel() override { calls.push_back("cancel"); }
     void sheetCancelAll() override { calls.push_back("cancel all"); }
     void securityDataReady(KDictionary* data) override { answer("security", data); }

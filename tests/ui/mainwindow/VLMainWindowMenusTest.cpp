@@ -13,6 +13,7 @@
 #include "entries/VLGlobalPolicy.h"
 #include "mainwindow/VLCloudPageWebViewWindow.h"
 #include "mainwindow/VLServerPageController.h"
+#include "requesters/VLSessionRequest.h"
 #include "shell/VLActionIdentifiers.h"
 #include "shell/VLWindowMenuItem.h"
 #include "widgets/VLSplitter.h"
@@ -228,6 +229,7 @@ public:
     KDictionary* multiViewerSettings() override { return settings; }
     void viewerWantsToClose() override {}
     void sheetSkip() override {}
+    void requestAnswered(const VLSessionAnswer&) override {}
     void sheetCancel() override {}
     void sheetCancelAll() override {}
     void securityDataReady(KDictionary*) override {}
