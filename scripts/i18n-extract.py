@@ -61,12 +61,16 @@ ARGUMENT_TABLES = {
 REQUEST_TEXTS = {
     "setTitle": (0, 1, None),
     "setActionText": (0, None, "[qt] Init Dialog - button"),
+    "setProgressText": (0, None, "[Desktop] MultiViewer - item status string"),
 }
 
 # Functions whose returned literals (`return "..."`, `return {"...", ...}`, `Type{"...", ...}`) are
 # shown through a variable: the file, the function, and the note their callers give.
 RETURNED_TEXTS = [
     ("KeFoundation/core/KResult.cpp", "resultDescription", "[Desktop] MultiViewer - item status string"),
+    ("app/requesters/VLSessionRequest.cpp", "progressText", "[Desktop] MultiViewer - item status string"),
+    ("app/dispatcher/VLRFBRequestAdapter.cpp", "securityTypeRequest", "[Desktop] MultiViewer - item status string"),
+    ("app/dispatcher/VLVLPRequestAdapter.cpp", "authRequest", "[Desktop] MultiViewer - item status string"),
     ("ui/preferences/VLAppSettingsDialogSync.cpp", "keychainBlockForState", "[qt] App Settings Dialog - label"),
     ("ui/preferences/VLAppSettingsDialogSync.cpp", "updateCloudKeychainState", "[qt] App Settings Dialog - label"),
 ]
@@ -871,6 +875,7 @@ void f(bool on) {
 void h(VLSessionRequest* request, Panel* panel, KString* name, bool on) {
     request->setTitle(on ? "Certificate" : "RDP Certificate", "[qt] Init Dialog - windows title");
     request->setActionText("Accept");
+    request->setProgressText("Proceeding with SSH password...");
     panel->setTitle(name);
 }
 '''
@@ -882,7 +887,8 @@ void h(VLSessionRequest* request, Panel* panel, KString* name, bool on) {
         collector = Collector(root)
         collector.scan()
         want = {"Open %1", "&Quit", "Stop", "Set master password", "Change master password", "Host",
-                "Issued to:", "Issued by:", "Certificate", "RDP Certificate", "Accept"}
+                "Issued to:", "Issued by:", "Certificate", "RDP Certificate", "Accept",
+                "Proceeding with SSH password..."}
         if set(collector.messages) != want:
             failures.append("collected %s" % sorted(collector.messages))
         if collector.messages.get("Host", {}).get("notes") != ["VL settings host"]:
@@ -903,7 +909,8 @@ void h(VLSessionRequest* request, Panel* panel, KString* name, bool on) {
                 "Set master password": "Master-Passwort festlegen",
                 "Change master password": "Master-Passwort ändern", "Host": "Host",
                 "Issued to:": "Ausgestellt für:", "Issued by:": "Ausgestellt von:",
-                "Certificate": "Zertifikat", "RDP Certificate": "RDP-Zertifikat", "Accept": "Annehmen"}
+                "Certificate": "Zertifikat", "RDP Certificate": "RDP-Zertifikat", "Accept": "Annehmen",
+                "Proceeding with SSH password...": "SSH-Passwort wird verwendet..."}
 
         def fill(table):
             tree = ET.parse(ts)

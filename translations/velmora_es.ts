@@ -658,7 +658,9 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLInitDialogController.cpp"/>
-        <location filename="../app/dispatcher/VLMultiViewerControllerRequests.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
+        <location filename="../app/requesters/VLSessionRequest.cpp"/>
         <source>Authenticating...</source>
         <extracomment>[qt] Init Dialog - label | [Desktop] MultiViewer - item status string</extracomment>
         <translation>Autenticando…</translation>
@@ -1249,7 +1251,7 @@
         <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
         <location filename="../app/dispatcher/VLSSHRequestAdapter.cpp"/>
         <location filename="../app/dispatcher/VLSessionRequestAdapter.cpp"/>
-        <location filename="../ui/VLMVAuthDialogController.cpp"/>
+        <location filename="../ui/mainwindow/VLInfoPageQC.cpp"/>
         <source>Connect</source>
         <extracomment>[qt] Init Dialog - button | [qt] Main Window - button | [qt] Tray Menu - menu item</extracomment>
         <translation>Conectar</translation>
@@ -1292,8 +1294,8 @@
     <message>
         <location filename="../app/dispatcher/VLInitDialogController.cpp"/>
         <location filename="../app/dispatcher/VLMultiViewerController.cpp"/>
+        <location filename="../app/requesters/VLSessionRequest.cpp"/>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Connecting...</source>
         <extracomment>[qt] Init Dialog - label | [Desktop] MultiViewer - item status string | Cloud state | Cloud state description</extracomment>
         <translation>Conectando…</translation>
@@ -1725,8 +1727,7 @@ Si el equipo pertenece a un dominio, compruebe la disponibilidad del controlador
         <translation>Eliminando elementos (%llu):</translation>
     </message>
     <message>
-        <location filename="../model/forms/VLMobileModel.cpp"/>
-        <location filename="../model/forms/VLTVModel.cpp"/>
+        <location filename="../model/forms/VLFormProvider.cpp"/>
         <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Desktop</source>
         <extracomment>RDP section settings | [Desktop] FT - share name</extracomment>
@@ -4305,9 +4306,8 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLDesktopModel.cpp"/>
+        <location filename="../model/forms/VLFormProvider.cpp"/>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
-        <location filename="../model/forms/VLMobileModel.cpp"/>
-        <location filename="../model/forms/VLTVModel.cpp"/>
         <source>Performance</source>
         <extracomment>VL RDP performance section header | RDP section perf | VL RDP performance</extracomment>
         <translation>Rendimiento</translation>
@@ -4401,19 +4401,20 @@ otepad.exe</translation>
         <translation>Continuar</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLMultiViewerControllerRequests.cpp"/>
+        <location filename="../app/dispatcher/VLSSHRequestAdapter.cpp"/>
         <source>Proceeding with SSH key passphrase...</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>Continuando con la frase de contraseña de la clave SSH…</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLMultiViewerControllerRequests.cpp"/>
+        <location filename="../app/dispatcher/VLSSHRequestAdapter.cpp"/>
         <source>Proceeding with SSH password...</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>Continuando con la contraseña SSH…</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLMultiViewerControllerRequests.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
         <source>Proceeding with session selection...</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>Continuando con la selección de sesión…</translation>
@@ -5509,7 +5510,6 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLSSHRequestAdapter.cpp"/>
-        <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>SSH authentication</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Autenticación SSH</translation>
@@ -5816,7 +5816,6 @@ otepad.exe</translation>
     <message>
         <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
         <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
-        <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <source>Select session</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Seleccionar sesión</translation>
@@ -7852,7 +7851,8 @@ otepad.exe</translation>
         <translation>Esperando a la red…</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLMultiViewerControllerRequests.cpp"/>
+        <location filename="../app/dispatcher/VLRFBRequestAdapter.cpp"/>
+        <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
         <source>Waiting for remote user...</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>Esperando al usuario remoto…</translation>

@@ -46,9 +46,9 @@ KSmartPtr<VLSessionRequest> securityTypeRequest(VLSessionRequestHost* connection
     request->setSharing(VLRequestSharing::Credentials);
     // The Apple methods that ask the person at the computer wait for that person.
     request->setProgressTextOf([](const VLSessionAnswer& answer) {
-        return answer.method == RFBSecurityAppleAskUser || answer.method == RFBSecurityAppleAskUserEncrypted
-                   ? "Waiting for remote user..."
-                   : "Authenticating...";
+        if (answer.method == RFBSecurityAppleAskUser || answer.method == RFBSecurityAppleAskUserEncrypted)
+            return "Waiting for remote user...";
+        return "Authenticating...";
     });
     return request;
 }

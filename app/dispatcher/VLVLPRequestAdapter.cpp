@@ -49,8 +49,9 @@ KSmartPtr<VLSessionRequest> authRequest(VLSessionRequestHost* connection, KArray
     request->setSharing(VLRequestSharing::Credentials);
     // The methods that ask the person at the computer wait for that person.
     request->setProgressTextOf([](const VLSessionAnswer& answer) {
-        return answer.method == VLPAuthAskObserve || answer.method == VLPAuthAskControl ? "Waiting for remote user..."
-                                                                                        : "Authenticating...";
+        if (answer.method == VLPAuthAskObserve || answer.method == VLPAuthAskControl)
+            return "Waiting for remote user...";
+        return "Authenticating...";
     });
     return request;
 }

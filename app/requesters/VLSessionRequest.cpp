@@ -85,5 +85,7 @@ bool VLSessionRequest::isAnsweredBy(VLSessionRequest* shown, const VLSessionAnsw
 const char* VLSessionRequest::progressText(const VLSessionAnswer& answer) const {
     if (const char* text = m_progressOf ? m_progressOf(answer) : nullptr)
         return text;
-    return m_followUp == VLRequestFollowUp::Authenticating ? "Authenticating..." : "Connecting...";
+    if (m_followUp == VLRequestFollowUp::Authenticating)
+        return "Authenticating...";
+    return "Connecting...";
 }
