@@ -223,6 +223,9 @@ uint32_t readFourByteUnsigned(KByteReader& r) {
 // The size of a glyph's bits: rows padded to whole bytes, the whole to a multiple of four.
 uint64_t glyphBitsSize(uint32_t cx, uint32_t cy) { return ((uint64_t(cx + 7) / 8) * cy + 3) & ~uint64_t(3); }
 
+// The kinds of a primary order's plain fields.
+enum class OrderField { Coord, U8, U16, S16, U32, Color };
+
 // Reads the fields of one primary order: which fields are present, and coordinates either
 // absolute or relative to the previous value.
 class FieldReader {
@@ -230,96 +233,24 @@ public:
     FieldReader(KByteReader& reader, uint32_t fieldFlags, bool delta)
         : r(reader), m_flags(fieldFlags), m_delta(delta) {}
     bool has(unsigned field) const { return (m_flags >> (field - 1)) & 1; }
-    void coord(unsigned field, int32_t& value) {
+    // One field of the given kind into `value`, when the order carries it.
+    template <OrderField Kind, class Value>
+    void read(unsigned field, Value& value) {
         if (!has(field))
             return;
-        // Coordinates are 16-bit on the wire; deltas wrap as they would there.
-        value = m_delta ? int16_t(uint16_t(value + int8_t(r.u8()))) : int16_t(r.u16le());
-    }
-    void u8(unsigned field, uint32_t& value) {
-        if (has(field))
+        if constexpr (Kind == OrderField::Coord) {
+            // Coordinates are 16-bit on the wire; deltas wrap as they would there.
+            value = m_delta ? int16_t(uint16_t(value + int8_t(r.u8()))) : int16_t(r.u16le());
+        } else if constexpr (Kind == OrderField::U8) {
             value = r.u8();
-    }
-    void u16(unsigned field, uint32_t& value) {
-        if (has(field))
+        } else if constexpr (Kind == OrderField::U16) {
             value = r.u16le();
-    }
-    void s16(unsigned field, int32_t& value) {
-        if (has(field))
+        } else if constexpr (Kind == OrderField::S16) {
             value = int16_t(r.u16le());
-    }
-    void u32(unsigned field, uint32_t& value) {
-        if (has(field))
+        } else if constexpr (Kind == OrderField::U32) {
             value = r.u32le();
-    }
-    void color(unsigned field, uint32_t& value) {
-        if (has(field))
+        } else {
             value = readColor(r);
-    }
-    // The field groups several orders share, from field `first` on.
-    // A destination rectangle: left, top, width, height.
-    template <class Order>
-    void destination(unsigned first, Order& o) {
-        coord(first, o.nLeftRect);
-        coord(first + 1, o.nTopRect);
-        coord(first + 2, o.nWidth);
-        coord(first + 3, o.nHeight);
-    }
-    // A rectangle by its edges, in coordinates or in plain 16-bit values.
-    void edges(unsigned first, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
-        coord(first, left);
-        coord(first + 1, top);
-        coord(first + 2, right);
-        coord(first + 3, bottom);
-    }
-    void s16Edges(unsigned first, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
-        s16(first, left);
-        s16(first + 1, top);
-        s16(first + 2, right);
-        s16(first + 3, bottom);
-    }
-    // A point: x, y.
-    void point(unsigned first, int32_t& x, int32_t& y) {
-        coord(first, x);
-        coord(first + 1, y);
-    }
-    // Background and foreground colours, then the five brush fields.
-    template <class Order>
-    void pattern(unsigned first, Order& o) {
-        color(first, o.backColor);
-        color(first + 1, o.foreColor);
-        brush(first + 2, o.brush);
-    }
-    // The bitmap cache's id in the low byte and the colour table's index in the high one.
-    template <class Order>
-    void cacheIdAndColorIndex(unsigned field, Order& o) {
-        if (has(field)) {
-            const uint16_t id = r.u16le();
-            o.cacheId = id & 0xFF;
-            o.colorIndex = id >> 8;
-        }
-    }
-    // The five brush fields from `first`: origin x and y, style, hatch and the seven more rows.
-    void brush(unsigned first, rdpBrush& brush) {
-        u8(first, brush.x);
-        u8(first + 1, brush.y);
-        u8(first + 2, brush.style);
-        if (has(first + 3)) {
-            brush.hatch = r.u8();
-            // The wire gives the pattern from its bottom row; the record keeps it from the top.
-            brush.p8x8[7] = uint8_t(brush.hatch);
-        }
-        if (has(first + 4)) {
-            const uint8_t* extra = r.bytes(7);
-            if (extra) {
-                for (int i = 0; i < 7; ++i)
-                    brush.p8x8[6 - i] = extra[i];
-                brush.data = brush.p8x8;
-            }
-        }
-        if (brush.style & kRDPBrushStyleCached) {
-            brush.index = brush.hatch;
-            brush.bpp = brushFormatBpp(brush.style & 0x0F);
         }
     }
 
@@ -330,100 +261,295 @@ private:
     bool m_delta;
 };
 
-// Fields 1 to 7 of the opaque rectangles: the rectangle, then the colour one byte per field:
-// red (or the palette index), green, blue.
-template <class Order>
-void readOpaqueRectFields(FieldReader& f, Order& o) {
-    f.destination(1, o);
-    for (unsigned i = 0; i < 3; ++i) {
-        if (f.has(5 + i))
-            o.color = (o.color & ~(0xFFu << (8 * i))) | (uint32_t(f.r.u8()) << (8 * i));
-    }
-}
+// An order's field table is a list of entries in field order. Each entry covers kFields
+// consecutive fields and reads them, from field First on, into the order's record; it returns
+// false where what it read cannot be the order's. Everything is resolved while compiling: the
+// parse of an order is straight code.
 
-// Fields 1 to 14 of the fast index and fast glyph orders: cache, character increment and
-// acceleration flags, colours, the background and opaque rectangles and the origin.
-template <class Order>
-void readFastTextFields(FieldReader& f, Order& o) {
-    f.u8(1, o.cacheId);
-    if (f.has(2)) {
-        const uint16_t drawing = f.r.u16le();
-        o.ulCharInc = drawing & 0xFF;
-        o.flAccel = drawing >> 8;
+// Consecutive fields of one kind, one for each member named.
+template <OrderField Kind, auto... Members>
+struct OrderFieldRun {
+    static constexpr unsigned kFields = sizeof...(Members);
+    template <unsigned First, class Order>
+    static bool read(FieldReader& f, Order& o) {
+        unsigned field = First;
+        (f.read<Kind>(field++, o.*Members), ...);
+        return true;
     }
-    f.color(3, o.backColor);
-    f.color(4, o.foreColor);
-    f.edges(5, o.bkLeft, o.bkTop, o.bkRight, o.bkBottom);
-    f.edges(9, o.opLeft, o.opTop, o.opRight, o.opBottom);
-    f.point(13, o.x, o.y);
-}
+};
+template <auto... Members>
+using Coords = OrderFieldRun<OrderField::Coord, Members...>;
+template <auto... Members>
+using U8s = OrderFieldRun<OrderField::U8, Members...>;
+template <auto... Members>
+using U16s = OrderFieldRun<OrderField::U16, Members...>;
+template <auto... Members>
+using S16s = OrderFieldRun<OrderField::S16, Members...>;
+template <auto... Members>
+using U32s = OrderFieldRun<OrderField::U32, Members...>;
+template <auto... Members>
+using Colors = OrderFieldRun<OrderField::Color, Members...>;
 
-// A delta-encoded rectangle list of `count` entries over `bytes`, into entries 1..count.
-bool decodeDeltaRects(const uint8_t* bytes, size_t length, uint32_t count, DELTA_RECT* rects) {
-    if (count > kRDPMaxDeltaRects)
-        return false;
+// A list of entries, itself an entry: the orders that extend another one extend its table.
+template <class... Entries>
+struct Fields {
+    static constexpr unsigned kFields = (0 + ... + Entries::kFields);
+    template <unsigned First, class Order>
+    static bool read(FieldReader& f, Order& o) {
+        return readFrom<First, Entries...>(f, o);
+    }
+
+private:
+    template <unsigned First, class Entry, class... Rest, class Order>
+    static bool readFrom(FieldReader& f, Order& o) {
+        if constexpr (sizeof...(Rest) == 0)
+            return Entry::template read<First>(f, o);
+        else
+            return Entry::template read<First>(f, o) && readFrom<First + Entry::kFields, Rest...>(f, o);
+    }
+};
+
+// The five brush fields: origin x and y, style, hatch and the seven more rows.
+struct BrushFields {
+    static constexpr unsigned kFields = 5;
+    template <unsigned First, class Order>
+    static bool read(FieldReader& f, Order& o) {
+        rdpBrush& brush = o.brush;
+        f.read<OrderField::U8>(First, brush.x);
+        f.read<OrderField::U8>(First + 1, brush.y);
+        f.read<OrderField::U8>(First + 2, brush.style);
+        if (f.has(First + 3)) {
+            brush.hatch = f.r.u8();
+            // The wire gives the pattern from its bottom row; the record keeps it from the top.
+            brush.p8x8[7] = uint8_t(brush.hatch);
+        }
+        if (f.has(First + 4)) {
+            const uint8_t* extra = f.r.bytes(7);
+            if (extra) {
+                for (int i = 0; i < 7; ++i)
+                    brush.p8x8[6 - i] = extra[i];
+                brush.data = brush.p8x8;
+            }
+        }
+        if (brush.style & kRDPBrushStyleCached) {
+            brush.index = brush.hatch;
+            brush.bpp = brushFormatBpp(brush.style & 0x0F);
+        }
+        return true;
+    }
+};
+
+// One 16-bit field of two bytes: the first into `Low`, the second into `High`.
+template <auto Low, auto High>
+struct BytePair {
+    static constexpr unsigned kFields = 1;
+    template <unsigned First, class Order>
+    static bool read(FieldReader& f, Order& o) {
+        if (f.has(First)) {
+            const uint16_t value = f.r.u16le();
+            o.*Low = value & 0xFF;
+            o.*High = value >> 8;
+        }
+        return true;
+    }
+};
+
+// The opaque rectangles' colour, one byte per field: red (or the palette index), green, blue.
+struct OpaqueColor {
+    static constexpr unsigned kFields = 3;
+    template <unsigned First, class Order>
+    static bool read(FieldReader& f, Order& o) {
+        for (unsigned i = 0; i < 3; ++i) {
+            if (f.has(First + i))
+                o.color = (o.color & ~(0xFFu << (8 * i))) | (uint32_t(f.r.u8()) << (8 * i));
+        }
+        return true;
+    }
+};
+
+// A delta-encoded list of `count` entries of `Values` values each: a header of `Values` bits an
+// entry, each set for a value that is not on the wire (it is 0), then the values that are, one or
+// two bytes each. `entry` takes each entry's values in turn.
+template <unsigned Values, class Entry>
+bool decodeDeltaList(const uint8_t* bytes, size_t length, uint32_t count, Entry entry) {
     KByteReader r(bytes, length);
-    const uint8_t* zeroBits = r.bytes((count + 1) / 2);
+    const uint8_t* zeroBits = r.bytes((uint64_t(count) * Values + 7) / 8);
     if (!zeroBits)
         return false;
-    DELTA_RECT previous = {0, 0, 0, 0};
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t flags = uint8_t(zeroBits[i / 2] << ((i % 2) * 4));
-        DELTA_RECT rect = previous;
-        if (!(flags & 0x80))
-            rect.left += readDeltaValue(r);
-        if (!(flags & 0x40))
-            rect.top += readDeltaValue(r);
-        if (!(flags & 0x20))
-            rect.width += readDeltaValue(r);
-        if (!(flags & 0x10))
-            rect.height += readDeltaValue(r);
-        rects[i + 1] = rect;
-        previous = rect;
+        const uint32_t bit = i * Values;
+        const uint8_t flags = uint8_t(zeroBits[bit / 8] << (bit % 8));
+        int32_t values[Values];
+        for (unsigned v = 0; v < Values; ++v)
+            values[v] = (flags & (0x80 >> v)) ? 0 : readDeltaValue(r);
+        entry(i, values);
     }
     return r.ok();
 }
 
-// A delta-encoded point list of `count` offsets.
-bool decodeDeltaPoints(const uint8_t* bytes, size_t length, uint32_t count, DELTA_POINT* points) {
-    if (count > kRDPMaxDeltaPoints)
-        return false;
-    KByteReader r(bytes, length);
-    const uint8_t* zeroBits = r.bytes((count + 3) / 4);
-    if (!zeroBits)
-        return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t flags = uint8_t(zeroBits[i / 4] << ((i % 4) * 2));
-        points[i].x = (flags & 0x80) ? 0 : readDeltaValue(r);
-        points[i].y = (flags & 0x40) ? 0 : readDeltaValue(r);
+// The count of a delta list, then the list: a Multi order's rectangles (a 16-bit length, then
+// the rectangles, each relative to the one before, into entries 1..count) or the points of
+// Polyline and the polygons (an 8-bit length, then the offsets).
+template <auto Count, bool Points>
+struct DeltaList {
+    static constexpr unsigned kFields = 2;
+    template <unsigned First, class Order>
+    static bool read(FieldReader& f, Order& o) {
+        if constexpr (Points)
+            o.points = o.pointList;
+        f.read<OrderField::U8>(First, o.*Count);
+        if (!f.has(First + 1))
+            return true;
+        o.cbData = Points ? f.r.u8() : f.r.u16le();
+        const uint8_t* bytes = f.r.bytes(o.cbData);
+        const uint32_t count = o.*Count;
+        if (!bytes)
+            return false;
+        if constexpr (Points) {
+            return count <= kRDPMaxDeltaPoints &&
+                   decodeDeltaList<2>(bytes, o.cbData, count, [&o](uint32_t i, const int32_t* values) {
+                       o.pointList[i].x = values[0];
+                       o.pointList[i].y = values[1];
+                   });
+        } else {
+            DELTA_RECT rect = {0, 0, 0, 0};
+            return count <= kRDPMaxDeltaRects &&
+                   decodeDeltaList<4>(bytes, o.cbData, count, [&o, &rect](uint32_t i, const int32_t* values) {
+                       rect.left += values[0];
+                       rect.top += values[1];
+                       rect.width += values[2];
+                       rect.height += values[3];
+                       o.rectangles[i + 1] = rect;
+                   });
+        }
     }
-    return r.ok();
-}
-
-// The rectangle list field of a Multi order: its 16-bit length, then the list.
-bool readDeltaRectField(FieldReader& f, unsigned field, uint32_t count, uint32_t& cbData, DELTA_RECT* rects) {
-    if (!f.has(field))
-        return true;
-    cbData = f.r.u16le();
-    const uint8_t* bytes = f.r.bytes(cbData);
-    return bytes && decodeDeltaRects(bytes, cbData, count, rects);
-}
-
-// The point list field of Polyline and the polygons: its 8-bit length, then the list.
-bool readDeltaPointField(FieldReader& f, unsigned field, uint32_t count, uint32_t& cbData, DELTA_POINT* points) {
-    if (!f.has(field))
-        return true;
-    cbData = f.r.u8();
-    const uint8_t* bytes = f.r.bytes(cbData);
-    return bytes && decodeDeltaPoints(bytes, cbData, count, points);
-}
+};
+template <auto Count>
+using DeltaRects = DeltaList<Count, false>;
+template <auto Count>
+using DeltaPoints = DeltaList<Count, true>;
 
 // The glyph bytes of a text order: an 8-bit length, then the bytes.
-bool readGlyphBytes(FieldReader& f, unsigned field, uint32_t& cbData, uint8_t* data) {
-    if (!f.has(field))
+struct GlyphBytes {
+    static constexpr unsigned kFields = 1;
+    template <unsigned First, class Order>
+    static bool read(FieldReader& f, Order& o) {
+        if (!f.has(First))
+            return true;
+        o.cbData = f.r.u8();
+        return f.r.read(o.data, o.cbData);
+    }
+};
+
+// Fast glyph's glyph bytes: the cache index, then, when more follows, the glyph itself.
+struct FastGlyphBytes {
+    static constexpr unsigned kFields = 1;
+    template <unsigned First>
+    static bool read(FieldReader& f, FAST_GLYPH_ORDER& g) {
+        if (!f.has(First))
+            return true;
+        if (!GlyphBytes::read<First>(f, g))
+            return false;
+        g.glyphData = GLYPH_DATA{};
+        g.glyphData.cacheIndex = g.data[0];
+        if (g.cbData > 1) {
+            KByteReader glyphReader(g.data + 1, g.cbData - 1);
+            g.glyphData.x = glyphReader.s16le();
+            g.glyphData.y = glyphReader.s16le();
+            g.glyphData.cx = glyphReader.u16le();
+            g.glyphData.cy = glyphReader.u16le();
+            const uint64_t size = glyphBitsSize(g.glyphData.cx, g.glyphData.cy);
+            if (!glyphReader.ok() || size > glyphReader.remaining())
+                return false;
+            g.glyphData.cb = uint32_t(size);
+            g.glyphData.aj = glyphReader.bytes(size);
+        }
         return true;
-    cbData = f.r.u8();
-    return f.r.read(data, cbData);
+    }
+};
+
+// The field groups several orders share.
+template <class O>
+using Destination = Coords<&O::nLeftRect, &O::nTopRect, &O::nWidth, &O::nHeight>;
+template <class O>
+using Source = Coords<&O::nXSrc, &O::nYSrc>;
+template <class O>
+using Start = Coords<&O::xStart, &O::yStart>;
+// Background and foreground colours, then the brush.
+template <class O>
+using Pattern = Fields<Colors<&O::backColor, &O::foreColor>, BrushFields>;
+// The bitmap cache's id in the low byte and the colour table's index in the high one.
+template <class O>
+using CacheIdAndColorIndex = BytePair<&O::cacheId, &O::colorIndex>;
+// Fast index and fast glyph: cache, character increment and acceleration flags, colours, the
+// background and opaque rectangles and the origin.
+template <class O>
+using FastText = Fields<U8s<&O::cacheId>, BytePair<&O::ulCharInc, &O::flAccel>, Colors<&O::backColor, &O::foreColor>,
+                        Coords<&O::bkLeft, &O::bkTop, &O::bkRight, &O::bkBottom, &O::opLeft, &O::opTop, &O::opRight,
+                               &O::opBottom, &O::x, &O::y>>;
+
+// The field tables of the primary orders.
+template <class O>
+using DstBltFields = Fields<Destination<O>, U8s<&O::bRop>>;
+template <class O>
+using PatBltFields = Fields<DstBltFields<O>, Pattern<O>>;
+template <class O>
+using ScrBltFields = Fields<DstBltFields<O>, Source<O>>;
+template <class O>
+using OpaqueRectFields = Fields<Destination<O>, OpaqueColor>;
+template <class O>
+using DrawNineGridFields = Fields<Coords<&O::srcLeft, &O::srcTop, &O::srcRight, &O::srcBottom>, U16s<&O::bitmapId>>;
+template <class O>
+using MultiDstBltFields = Fields<DstBltFields<O>, DeltaRects<&O::numRectangles>>;
+template <class O>
+using MultiPatBltFields = Fields<PatBltFields<O>, DeltaRects<&O::numRectangles>>;
+template <class O>
+using MultiScrBltFields = Fields<ScrBltFields<O>, DeltaRects<&O::numRectangles>>;
+template <class O>
+using MultiOpaqueRectFields = Fields<OpaqueRectFields<O>, DeltaRects<&O::numRectangles>>;
+template <class O>
+using MultiDrawNineGridFields = Fields<DrawNineGridFields<O>, DeltaRects<&O::nDeltaEntries>>;
+template <class O>
+using LineToFields = Fields<U16s<&O::backMode>, Coords<&O::nXStart, &O::nYStart, &O::nXEnd, &O::nYEnd>,
+                            Colors<&O::backColor>, U8s<&O::bRop2, &O::penStyle, &O::penWidth>, Colors<&O::penColor>>;
+template <class O>
+using SaveBitmapFields =
+    Fields<U32s<&O::savedBitmapPosition>, Coords<&O::nLeftRect, &O::nTopRect, &O::nRightRect, &O::nBottomRect>,
+           U8s<&O::operation>>;
+template <class O>
+using MemBltFields = Fields<CacheIdAndColorIndex<O>, Destination<O>, U8s<&O::bRop>, Source<O>, U16s<&O::cacheIndex>>;
+template <class O>
+using Mem3BltFields =
+    Fields<CacheIdAndColorIndex<O>, Destination<O>, U8s<&O::bRop>, Source<O>, Pattern<O>, U16s<&O::cacheIndex>>;
+template <class O>
+using FastIndexFields = Fields<FastText<O>, GlyphBytes>;
+template <class O>
+using FastGlyphFields = Fields<FastText<O>, FastGlyphBytes>;
+template <class O>
+using PolygonSCFields =
+    Fields<Start<O>, U8s<&O::bRop2, &O::fillMode>, Colors<&O::brushColor>, DeltaPoints<&O::numPoints>>;
+template <class O>
+using PolygonCBFields = Fields<Start<O>, U8s<&O::bRop2, &O::fillMode>, Pattern<O>, DeltaPoints<&O::numPoints>>;
+template <class O>
+using PolylineFields =
+    Fields<Start<O>, U8s<&O::bRop2>, U16s<&O::brushCacheEntry>, Colors<&O::penColor>, DeltaPoints<&O::numDeltaEntries>>;
+template <class O>
+using EllipseEdges = Coords<&O::leftRect, &O::topRect, &O::rightRect, &O::bottomRect>;
+template <class O>
+using EllipseSCFields = Fields<EllipseEdges<O>, U8s<&O::bRop2, &O::fillMode>, Colors<&O::color>>;
+template <class O>
+using EllipseCBFields = Fields<EllipseEdges<O>, U8s<&O::bRop2, &O::fillMode>, Pattern<O>>;
+template <class O>
+using GlyphIndexFields =
+    Fields<U8s<&O::cacheId, &O::flAccel, &O::ulCharInc, &O::fOpRedundant>, Colors<&O::backColor, &O::foreColor>,
+           S16s<&O::bkLeft, &O::bkTop, &O::bkRight, &O::bkBottom, &O::opLeft, &O::opTop, &O::opRight, &O::opBottom>,
+           BrushFields, S16s<&O::x, &O::y>, GlyphBytes>;
+
+// Reads an order of type `Type` through its table, which covers every field the type has.
+template <uint8_t Type, template <class> class Table, class Order>
+bool readPrimaryFields(FieldReader& f, Order& o) {
+    static_assert(Table<Order>::kFields == kPrimaryFieldCount[Type], "the table covers the order's fields");
+    return Table<Order>::template read<1>(f, o);
 }
 
 bool readBitmapCompressionHeader(KByteReader& r, uint32_t& length, uint32_t& firstRow, uint32_t& mainBody,
@@ -952,201 +1078,50 @@ int32_t RDPUpdateParser::Impl::primary(KByteReader& r, uint8_t flags) {
 
 bool RDPUpdateParser::Impl::primaryFields(FieldReader& f, uint8_t type) {
     switch (type) {
-    case kPrimaryDstBlt: {
-        DSTBLT_ORDER& o = m_dstBlt;
-        f.destination(1, o);
-        f.u8(5, o.bRop);
-        return true;
-    }
-    case kPrimaryPatBlt: {
-        PATBLT_ORDER& o = m_patBlt;
-        f.destination(1, o);
-        f.u8(5, o.bRop);
-        f.pattern(6, o);
-        return true;
-    }
-    case kPrimaryScrBlt: {
-        SCRBLT_ORDER& o = m_scrBlt;
-        f.destination(1, o);
-        f.u8(5, o.bRop);
-        f.point(6, o.nXSrc, o.nYSrc);
-        return true;
-    }
-    case kPrimaryDrawNineGrid: {
-        DRAW_NINE_GRID_ORDER& o = m_drawNineGrid;
-        f.edges(1, o.srcLeft, o.srcTop, o.srcRight, o.srcBottom);
-        f.u16(5, o.bitmapId);
-        return true;
-    }
-    case kPrimaryMultiDrawNineGrid: {
-        MULTI_DRAW_NINE_GRID_ORDER& o = m_multiDrawNineGrid;
-        f.edges(1, o.srcLeft, o.srcTop, o.srcRight, o.srcBottom);
-        f.u16(5, o.bitmapId);
-        f.u8(6, o.nDeltaEntries);
-        return readDeltaRectField(f, 7, o.nDeltaEntries, o.cbData, o.rectangles);
-    }
-    case kPrimaryLineTo: {
-        LINE_TO_ORDER& o = m_lineTo;
-        f.u16(1, o.backMode);
-        f.edges(2, o.nXStart, o.nYStart, o.nXEnd, o.nYEnd);
-        f.color(6, o.backColor);
-        f.u8(7, o.bRop2);
-        f.u8(8, o.penStyle);
-        f.u8(9, o.penWidth);
-        f.color(10, o.penColor);
-        return true;
-    }
+    case kPrimaryDstBlt:
+        return readPrimaryFields<kPrimaryDstBlt, DstBltFields>(f, m_dstBlt);
+    case kPrimaryPatBlt:
+        return readPrimaryFields<kPrimaryPatBlt, PatBltFields>(f, m_patBlt);
+    case kPrimaryScrBlt:
+        return readPrimaryFields<kPrimaryScrBlt, ScrBltFields>(f, m_scrBlt);
+    case kPrimaryDrawNineGrid:
+        return readPrimaryFields<kPrimaryDrawNineGrid, DrawNineGridFields>(f, m_drawNineGrid);
+    case kPrimaryMultiDrawNineGrid:
+        return readPrimaryFields<kPrimaryMultiDrawNineGrid, MultiDrawNineGridFields>(f, m_multiDrawNineGrid);
+    case kPrimaryLineTo:
+        return readPrimaryFields<kPrimaryLineTo, LineToFields>(f, m_lineTo);
     case kPrimaryOpaqueRect:
-    case kPrimaryMultiOpaqueRect: {
-        if (type == kPrimaryOpaqueRect) {
-            readOpaqueRectFields(f, m_opaqueRect);
-            return true;
-        }
-        MULTI_OPAQUE_RECT_ORDER& o = m_multiOpaqueRect;
-        readOpaqueRectFields(f, o);
-        f.u8(8, o.numRectangles);
-        return readDeltaRectField(f, 9, o.numRectangles, o.cbData, o.rectangles);
-    }
-    case kPrimarySaveBitmap: {
-        SAVE_BITMAP_ORDER& o = m_saveBitmap;
-        f.u32(1, o.savedBitmapPosition);
-        f.edges(2, o.nLeftRect, o.nTopRect, o.nRightRect, o.nBottomRect);
-        f.u8(6, o.operation);
-        return true;
-    }
-    case kPrimaryMemBlt: {
-        MEMBLT_ORDER& o = m_memBlt;
-        f.cacheIdAndColorIndex(1, o);
-        f.destination(2, o);
-        f.u8(6, o.bRop);
-        f.point(7, o.nXSrc, o.nYSrc);
-        f.u16(9, o.cacheIndex);
-        return true;
-    }
-    case kPrimaryMem3Blt: {
-        MEM3BLT_ORDER& o = m_mem3Blt;
-        f.cacheIdAndColorIndex(1, o);
-        f.destination(2, o);
-        f.u8(6, o.bRop);
-        f.point(7, o.nXSrc, o.nYSrc);
-        f.pattern(9, o);
-        f.u16(16, o.cacheIndex);
-        return true;
-    }
-    case kPrimaryMultiDstBlt: {
-        MULTI_DSTBLT_ORDER& o = m_multiDstBlt;
-        f.destination(1, o);
-        f.u8(5, o.bRop);
-        f.u8(6, o.numRectangles);
-        return readDeltaRectField(f, 7, o.numRectangles, o.cbData, o.rectangles);
-    }
-    case kPrimaryMultiPatBlt: {
-        MULTI_PATBLT_ORDER& o = m_multiPatBlt;
-        f.destination(1, o);
-        f.u8(5, o.bRop);
-        f.pattern(6, o);
-        f.u8(13, o.numRectangles);
-        return readDeltaRectField(f, 14, o.numRectangles, o.cbData, o.rectangles);
-    }
-    case kPrimaryMultiScrBlt: {
-        MULTI_SCRBLT_ORDER& o = m_multiScrBlt;
-        f.destination(1, o);
-        f.u8(5, o.bRop);
-        f.point(6, o.nXSrc, o.nYSrc);
-        f.u8(8, o.numRectangles);
-        return readDeltaRectField(f, 9, o.numRectangles, o.cbData, o.rectangles);
-    }
+        return readPrimaryFields<kPrimaryOpaqueRect, OpaqueRectFields>(f, m_opaqueRect);
+    case kPrimarySaveBitmap:
+        return readPrimaryFields<kPrimarySaveBitmap, SaveBitmapFields>(f, m_saveBitmap);
+    case kPrimaryMemBlt:
+        return readPrimaryFields<kPrimaryMemBlt, MemBltFields>(f, m_memBlt);
+    case kPrimaryMem3Blt:
+        return readPrimaryFields<kPrimaryMem3Blt, Mem3BltFields>(f, m_mem3Blt);
+    case kPrimaryMultiDstBlt:
+        return readPrimaryFields<kPrimaryMultiDstBlt, MultiDstBltFields>(f, m_multiDstBlt);
+    case kPrimaryMultiPatBlt:
+        return readPrimaryFields<kPrimaryMultiPatBlt, MultiPatBltFields>(f, m_multiPatBlt);
+    case kPrimaryMultiScrBlt:
+        return readPrimaryFields<kPrimaryMultiScrBlt, MultiScrBltFields>(f, m_multiScrBlt);
+    case kPrimaryMultiOpaqueRect:
+        return readPrimaryFields<kPrimaryMultiOpaqueRect, MultiOpaqueRectFields>(f, m_multiOpaqueRect);
     case kPrimaryFastIndex:
-    case kPrimaryFastGlyph: {
-        const bool glyph = type == kPrimaryFastGlyph;
-        FAST_INDEX_ORDER& o = m_fastIndex;
-        FAST_GLYPH_ORDER& g = m_fastGlyph;
-        if (!glyph) {
-            readFastTextFields(f, o);
-            return readGlyphBytes(f, 15, o.cbData, o.data);
-        }
-        readFastTextFields(f, g);
-        if (!f.has(15))
-            return true;
-        if (!readGlyphBytes(f, 15, g.cbData, g.data))
-            return false;
-        g.glyphData = GLYPH_DATA{};
-        g.glyphData.cacheIndex = g.data[0];
-        if (g.cbData > 1) {
-            KByteReader glyphReader(g.data + 1, g.cbData - 1);
-            g.glyphData.x = glyphReader.s16le();
-            g.glyphData.y = glyphReader.s16le();
-            g.glyphData.cx = glyphReader.u16le();
-            g.glyphData.cy = glyphReader.u16le();
-            const uint64_t size = glyphBitsSize(g.glyphData.cx, g.glyphData.cy);
-            if (!glyphReader.ok() || size > glyphReader.remaining())
-                return false;
-            g.glyphData.cb = uint32_t(size);
-            g.glyphData.aj = glyphReader.bytes(size);
-        }
-        return true;
-    }
-    case kPrimaryPolygonSC: {
-        POLYGON_SC_ORDER& o = m_polygonSC;
-        f.point(1, o.xStart, o.yStart);
-        f.u8(3, o.bRop2);
-        f.u8(4, o.fillMode);
-        f.color(5, o.brushColor);
-        f.u8(6, o.numPoints);
-        o.points = o.pointList;
-        return readDeltaPointField(f, 7, o.numPoints, o.cbData, o.pointList);
-    }
-    case kPrimaryPolygonCB: {
-        POLYGON_CB_ORDER& o = m_polygonCB;
-        f.point(1, o.xStart, o.yStart);
-        f.u8(3, o.bRop2);
-        f.u8(4, o.fillMode);
-        f.pattern(5, o);
-        f.u8(12, o.numPoints);
-        o.points = o.pointList;
-        return readDeltaPointField(f, 13, o.numPoints, o.cbData, o.pointList);
-    }
-    case kPrimaryPolyline: {
-        POLYLINE_ORDER& o = m_polyline;
-        f.point(1, o.xStart, o.yStart);
-        f.u8(3, o.bRop2);
-        f.u16(4, o.brushCacheEntry);
-        f.color(5, o.penColor);
-        f.u8(6, o.numDeltaEntries);
-        o.points = o.pointList;
-        return readDeltaPointField(f, 7, o.numDeltaEntries, o.cbData, o.pointList);
-    }
-    case kPrimaryEllipseSC: {
-        ELLIPSE_SC_ORDER& o = m_ellipseSC;
-        f.edges(1, o.leftRect, o.topRect, o.rightRect, o.bottomRect);
-        f.u8(5, o.bRop2);
-        f.u8(6, o.fillMode);
-        f.color(7, o.color);
-        return true;
-    }
-    case kPrimaryEllipseCB: {
-        ELLIPSE_CB_ORDER& o = m_ellipseCB;
-        f.edges(1, o.leftRect, o.topRect, o.rightRect, o.bottomRect);
-        f.u8(5, o.bRop2);
-        f.u8(6, o.fillMode);
-        f.pattern(7, o);
-        return true;
-    }
-    case kPrimaryGlyphIndex: {
-        GLYPH_INDEX_ORDER& o = m_glyphIndex;
-        f.u8(1, o.cacheId);
-        f.u8(2, o.flAccel);
-        f.u8(3, o.ulCharInc);
-        f.u8(4, o.fOpRedundant);
-        f.color(5, o.backColor);
-        f.color(6, o.foreColor);
-        f.s16Edges(7, o.bkLeft, o.bkTop, o.bkRight, o.bkBottom);
-        f.s16Edges(11, o.opLeft, o.opTop, o.opRight, o.opBottom);
-        f.brush(15, o.brush);
-        f.s16(20, o.x);
-        f.s16(21, o.y);
-        return readGlyphBytes(f, 22, o.cbData, o.data);
-    }
+        return readPrimaryFields<kPrimaryFastIndex, FastIndexFields>(f, m_fastIndex);
+    case kPrimaryPolygonSC:
+        return readPrimaryFields<kPrimaryPolygonSC, PolygonSCFields>(f, m_polygonSC);
+    case kPrimaryPolygonCB:
+        return readPrimaryFields<kPrimaryPolygonCB, PolygonCBFields>(f, m_polygonCB);
+    case kPrimaryPolyline:
+        return readPrimaryFields<kPrimaryPolyline, PolylineFields>(f, m_polyline);
+    case kPrimaryFastGlyph:
+        return readPrimaryFields<kPrimaryFastGlyph, FastGlyphFields>(f, m_fastGlyph);
+    case kPrimaryEllipseSC:
+        return readPrimaryFields<kPrimaryEllipseSC, EllipseSCFields>(f, m_ellipseSC);
+    case kPrimaryEllipseCB:
+        return readPrimaryFields<kPrimaryEllipseCB, EllipseCBFields>(f, m_ellipseCB);
+    case kPrimaryGlyphIndex:
+        return readPrimaryFields<kPrimaryGlyphIndex, GlyphIndexFields>(f, m_glyphIndex);
     default:
         return false;
     }
