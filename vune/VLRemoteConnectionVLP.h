@@ -384,6 +384,19 @@ private:
     // A stream's frame-buffer scale against the width of the area it is shown on.
     static double streamScale(int64_t streamWidth, int64_t areaWidth);
     void showMainLayer();
+    // The channel modules of a session: the main display's, the input's, the clipboard's, the
+    // sound's and the further displays'.
+    struct ChannelModules {
+        KSmartPtr<VLPVideoClient> video;
+        KSmartPtr<VLPInputClient> input;
+        KSmartPtr<VLPClipboardClient> clipboard;
+        KSmartPtr<VLPSoundClient> sound;
+        std::vector<KSmartPtr<VLPVideoClient>> further;
+        // Stops them; called without the mutex.
+        void stop() const;
+    };
+    // With the mutex held: takes the channel modules from the connection, which holds none after.
+    ChannelModules takeChannelModules();
     // Stops and lets go of the channel modules; called without the mutex.
     static void stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard,
                              VLPSoundClient* sound);
