@@ -48,6 +48,7 @@
 #include <vector>
 
 class KData;
+class MVLPLayerFactory;
 class VLRemoteConnector;
 
 K_CLASS_STATICS(VLRemoteConnectionVLP);
@@ -331,6 +332,10 @@ private:
     // Playback, with the mutex held (let go while the module starts): a further display on a
     // recorded video channel; its recorded start of video gives its id and place.
     void openPlayedFurtherDisplay(VLPTransportSrc* source, int64_t channel);
+    // Gives a further display its frame buffer, its layers (when there is a layer factory) and its
+    // video module, whose reports reach the display while it lives.
+    void makeFurtherDisplayModule(const std::shared_ptr<FurtherDisplay>& display, MVLPLayerFactory* factory,
+                                  VLPRecording* recording);
     void onPlayedStartVideo(const std::shared_ptr<FurtherDisplay>& display, uint32_t displayID);
     // With the mutex held: in playback, all displays are shown in one view once a further
     // display's id is known.
