@@ -301,10 +301,9 @@ int32_t RDPChanMan::sendEvent(ChannelEvent* event) {
     return 0;
 }
 
-int32_t RDPChanMan::VirtualChannelWrite(int32_t openHandle, const uint8_t* data, uint32_t length, KObject* holder) {
-    KLocker<KRecursiveMutex> locker(m_mutex);
-    int32_t index = findRecordByHandle(openHandle);
-    if (index < 0) {
+int32_t RDPChanMan::checkSend(int32_t openHandle, const void* what, const char* whatName, bool empty, int32_t* index) {
+    *index = findRecordByHandle(openHandle);
+    if (*index < 0) {
         logMessage(kModule, this, kLogDebug, "error bad chanhan");
         return CHANNEL_RC_BAD_CHANNEL_HANDLE;
     }
@@ -312,18 +311,27 @@ int32_t RDPChanMan::VirtualChannelWrite(int32_t openHandle, const uint8_t* data,
         logMessage(kModule, this, kLogDebug, "error not connected");
         return CHANNEL_RC_NOT_CONNECTED;
     }
-    if (!data) {
-        logMessage(kModule, this, kLogDebug, "error bad pData");
+    if (!what) {
+        logMessage(kModule, this, kLogDebug, "error bad %s", whatName);
         return CHANNEL_RC_NULL_DATA;
     }
-    if (length == 0) {
+    if (empty) {
         logMessage(kModule, this, kLogDebug, "error bad dataLength");
         return CHANNEL_RC_ZERO_LENGTH;
     }
-    if (m_records[index].state != 2) {
+    if (m_records[*index].state != 2) {
         logMessage(kModule, this, kLogDebug, "error not open");
         return CHANNEL_RC_NOT_OPEN;
     }
+    return CHANNEL_RC_OK;
+}
+
+int32_t RDPChanMan::VirtualChannelWrite(int32_t openHandle, const uint8_t* data, uint32_t length, KObject* holder) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    int32_t index = -1;
+    const int32_t checked = checkSend(openHandle, data, "pData", length == 0, &index);
+    if (checked != CHANNEL_RC_OK)
+        return checked;
     m_writes.push_back(WriteItem{data, length, KSmartPtr<KObject>(holder), index});
     if (m_wakeup)
         m_wakeup();
@@ -332,23 +340,10 @@ int32_t RDPChanMan::VirtualChannelWrite(int32_t openHandle, const uint8_t* data,
 
 int32_t RDPChanMan::VirtualChannelEventPush(int32_t openHandle, ChannelEvent* event) {
     KLocker<KRecursiveMutex> locker(m_mutex);
-    int32_t index = findRecordByHandle(openHandle);
-    if (index < 0) {
-        logMessage(kModule, this, kLogDebug, "error bad chanhan");
-        return CHANNEL_RC_BAD_CHANNEL_HANDLE;
-    }
-    if (!m_connected) {
-        logMessage(kModule, this, kLogDebug, "error not connected");
-        return CHANNEL_RC_NOT_CONNECTED;
-    }
-    if (!event) {
-        logMessage(kModule, this, kLogDebug, "error bad event");
-        return CHANNEL_RC_NULL_DATA;
-    }
-    if (m_records[index].state != 2) {
-        logMessage(kModule, this, kLogDebug, "error not open");
-        return CHANNEL_RC_NOT_OPEN;
-    }
+    int32_t index = -1;
+    const int32_t checked = checkSend(openHandle, event, "event", false, &index);
+    if (checked != CHANNEL_RC_OK)
+        return checked;
     m_events.push_back(event);
     if (m_wakeup)
         m_wakeup();

@@ -137,6 +137,10 @@ private:
 
     int32_t findRecordByName(const char* name);
     int32_t findRecordByHandle(int32_t openHandle);
+    // Whether a write or an event may go out on the channel of `openHandle`: CHANNEL_RC_OK with
+    // the channel's record in `index`, or the first error of a bad handle, no connection, nothing
+    // to send (`what`, named `whatName` in the log), an empty write, a channel not open.
+    int32_t checkSend(int32_t openHandle, const void* what, const char* whatName, bool empty, int32_t* index);
     KSmartPtr<RDPSVCPlugin> pluginWithHandle(int32_t openHandle);
     KSmartPtr<KArray> pluginsSnapshot();
     void processWrites(rdpInstance* instance);

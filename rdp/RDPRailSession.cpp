@@ -26,6 +26,14 @@ enum : uint32_t {
 
 const char* titleOf(RDPWindow* window) { return window->hasTitle ? window->title.c_str() : "null"; }
 
+// Logs what the session does with a remote window, with the window's id, title, frame and styles.
+void logRailWindow(const RDPRailSession* session, const char* action, RDPWindow* window) {
+    logMessage(kModule, session, kLogDebug,
+               "%s. ID = %d, Title = \"%s\", Frame = (%d,%d;%d,%d), Style = %d, ExStyle = %d", action,
+               int(window->windowId), titleOf(window), int(window->windowOffsetX), int(window->windowOffsetY),
+               int(window->windowWidth), int(window->windowHeight), int(window->style), int(window->extendedStyle));
+}
+
 KSmartPtr<KString> titleString(RDPWindow* window) {
     return KString::stringWithUTF8String(window->hasTitle ? window->title.c_str() : "");
 }
@@ -194,10 +202,7 @@ void RDPRailSession::moveWindow(RDPWindow* window) {
         createWindow(window);
         return;
     }
-    logMessage(kModule, this, kLogDebug,
-               "Move window. ID = %d, Title = \"%s\", Frame = (%d,%d;%d,%d), Style = %d, ExStyle = %d",
-               int(window->windowId), titleOf(window), int(window->windowOffsetX), int(window->windowOffsetY),
-               int(window->windowWidth), int(window->windowHeight), int(window->style), int(window->extendedStyle));
+    logRailWindow(this, "Move window", window);
     applyFrame(window);
     windowFrameChangedObservers.call(window->localWindow.get());
     languageBarRule(window);
@@ -222,10 +227,7 @@ void RDPRailSession::renameWindow(RDPWindow* window) {
     VLWindow* local = window->localWindow.get();
     if (!local)
         return;
-    logMessage(kModule, this, kLogDebug,
-               "Rename window. ID = %d, Title = \"%s\", Frame = (%d,%d;%d,%d), Style = %d, ExStyle = %d",
-               int(window->windowId), titleOf(window), int(window->windowOffsetX), int(window->windowOffsetY),
-               int(window->windowWidth), int(window->windowHeight), int(window->style), int(window->extendedStyle));
+    logRailWindow(this, "Rename window", window);
     local->setTitle(titleString(window).get());
     windowTitleChangedObservers.call(local);
 }
@@ -234,10 +236,7 @@ void RDPRailSession::setWindowIcon(RDPWindow* window, const RDPRailIcon* icon) {
     VLWindow* local = window->localWindow.get();
     if (!local || !icon || !icon->big)
         return;
-    logMessage(kModule, this, kLogDebug,
-               "Set window icon. ID = %d, Title = \"%s\", Frame = (%d,%d;%d,%d), Style = %d, ExStyle = %d",
-               int(window->windowId), titleOf(window), int(window->windowOffsetX), int(window->windowOffsetY),
-               int(window->windowWidth), int(window->windowHeight), int(window->style), int(window->extendedStyle));
+    logRailWindow(this, "Set window icon", window);
     local->setIcon(icon->bitmap().get());
     windowIconChangedObservers.call(local);
 }
@@ -246,10 +245,7 @@ void RDPRailSession::destroyWindow(RDPWindow* window) {
     VLWindow* local = window->localWindow.get();
     if (!local)
         return;
-    logMessage(kModule, this, kLogDebug,
-               "Destroy window. ID = %d, Title = \"%s\", Frame = (%d,%d;%d,%d), Style = %d, ExStyle = %d",
-               int(window->windowId), titleOf(window), int(window->windowOffsetX), int(window->windowOffsetY),
-               int(window->windowWidth), int(window->windowHeight), int(window->style), int(window->extendedStyle));
+    logRailWindow(this, "Destroy window", window);
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         m_localWindows.erase(window->windowId);

@@ -28,6 +28,20 @@ const size_t kMaximumDepth = 128;
 // The largest compressed block inflated in one buffer.
 const uint32_t kMaximumUncompressedBlock = 16u << 20;
 
+// The paths of a folder's entries, "." and ".." left out; false, with errno set, when the folder
+// cannot be read.
+bool folderEntryPaths(const std::string& path, std::vector<std::string>* paths) {
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir)
+        return false;
+    while (dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            paths->push_back(path + "/" + entry->d_name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
 KResult resultFromErrno(int error) {
     return (error == EACCES || error == EPERM) ? KResultFileAccessDenied : KResultFail;
 }
@@ -308,22 +322,13 @@ void RFBAppleFileTransferSession::countItems(const std::string& path, uint64_t* 
     if (threadCancelled() || ::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
         return;
     if (S_ISDIR(st.st_mode)) {
-        DIR* dir = ::opendir(path.c_str());
-        if (!dir) {
+        std::vector<std::string> children;
+        if (!folderEntryPaths(path, &children)) {
             logMessage(kModule, this, kLogInfo, "directory reading error: %s", std::strerror(errno));
             return;
         }
-        std::vector<std::string> entries;
-        while (dirent* entry = ::readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                entries.emplace_back(entry->d_name);
-        }
-        ::closedir(dir);
-        for (const std::string& entry : entries) {
-            std::string child = path;
-            child.append("/").append(entry);
+        for (const std::string& child : children)
             countItems(child, size, files, folders);
-        }
         *folders += 1;
         return;
     }
@@ -376,22 +381,14 @@ bool RFBAppleFileTransferSession::sendItem(const std::string& path, uint32_t lev
             return false;
         }
         send(RFBAppleFileCopyNewItem, record.get());
-        DIR* dir = ::opendir(path.c_str());
-        if (!dir) {
+        std::vector<std::string> children;
+        if (!folderEntryPaths(path, &children)) {
             const int error = errno;
             logMessage(kModule, this, kLogInfo, "directory reading error: %s", std::strerror(error));
             failFromTransmitter(errorCodeFor(resultFromErrno(error)));
             return false;
         }
-        std::vector<std::string> entries;
-        while (dirent* entry = ::readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                entries.emplace_back(entry->d_name);
-        }
-        ::closedir(dir);
-        for (const std::string& entry : entries) {
-            std::string child = path;
-            child.append("/").append(entry);
+        for (const std::string& child : children) {
             if (!sendItem(child, level + 1))
                 return false;
         }

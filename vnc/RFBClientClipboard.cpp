@@ -62,6 +62,13 @@ KResult readTextFields(RFBNetworkSource* source, uint64_t maximum, KSmartPtr<KSt
     return r;
 }
 
+// The seven header bytes of a request or data message, then its two texts.
+KResult readHeadAndTextFields(RFBNetworkSource* source, uint64_t maximum, uint8_t (&head)[7], KSmartPtr<KString>& first,
+                              KSmartPtr<KString>& second, bool* dropped) {
+    const KResult r = source->readFully(head, sizeof head);
+    return r < 0 ? r : readTextFields(source, maximum, first, second, dropped);
+}
+
 }  // namespace
 
 KResult RFBClient::readRichClipboardAvailable() {
@@ -92,12 +99,9 @@ KResult RFBClient::readRichClipboardRequest() {
     const ReaderState state = readerState();
     logMessage(kModule, this, kLogDebug, "receiving RichClipboardRequest message.");
     uint8_t head[7];
-    KResult r = state.source->readFully(head, sizeof head);
-    if (r < 0)
-        return r;
     bool dropped = false;
     KSmartPtr<KString> first, second;
-    r = readTextFields(state.source.get(), state.maximumLength, first, second, &dropped);
+    const KResult r = readHeadAndTextFields(state.source.get(), state.maximumLength, head, first, second, &dropped);
     if (r < 0 || dropped)
         return r;
     if (state.delegate)
@@ -110,13 +114,10 @@ KResult RFBClient::readRichClipboardData() {
     const ReaderState state = readerState();
     logMessage(kModule, this, kLogDebug, "receiving RichClipboardData message.");
     uint8_t head[7];
-    KResult r = state.source->readFully(head, sizeof head);
-    if (r < 0)
-        return r;
     bool dropped = false;
     KSmartPtr<KString> first, second;
     KSmartPtr<KMutableData> data;
-    r = readTextFields(state.source.get(), state.maximumLength, first, second, &dropped);
+    KResult r = readHeadAndTextFields(state.source.get(), state.maximumLength, head, first, second, &dropped);
     if (r >= 0)
         r = readField(state.source.get(), state.maximumLength, data, &dropped);
     if (r < 0 || dropped)

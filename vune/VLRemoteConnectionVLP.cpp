@@ -18,6 +18,7 @@
 #include "system/KLocalize.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const char kModule[] = "RemoteConnVLP";
@@ -215,16 +216,12 @@ bool VLRemoteConnectionVLP::supportsSettings(RFBServerSettings* settings) {
 }
 
 void VLRemoteConnectionVLP::cancel() {
-    KSmartPtr<VLPClipboardClient> clipboard;
-    KSmartPtr<VLPSoundClient> sound;
+    ChannelModules channels;
     KSmartPtr<VLPClientAsyncImpl> client;
     KSmartPtr<VLPTransportSrc> source;
     KSmartPtr<VLPTransportDest> destination;
     KSmartPtr<VLRemoteConnector> connector;
     KSmartPtr<KThread> thread;
-    KSmartPtr<VLPVideoClient> video;
-    std::vector<KSmartPtr<VLPVideoClient>> further;
-    KSmartPtr<VLPInputClient> input;
     KSmartPtr<VLPFileClient> files;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
@@ -243,24 +240,14 @@ void VLRemoteConnectionVLP::cancel() {
         destination = m_transportDestination;
         connector = m_connector;
         thread = m_thread;
-        video = m_mainVideo;
-        m_mainVideo = nullptr;
-        input = m_input;
-        m_input = nullptr;
+        channels = takeChannelModules();
         files = m_files;
         m_files = nullptr;
-        clipboard = m_clipboard;
-        m_clipboard = nullptr;
-        sound = m_sound;
-        m_sound = nullptr;
-        further = takeFurtherDisplays();
-        m_furtherChanged = false;
         m_clipboardUsable = false;
         removeAllObservers();
         m_condition->broadcast();
     }
-    stopChannels(video.get(), input.get(), clipboard.get(), sound.get());
-    stopFurtherDisplays(further);
+    channels.stop();
     if (files)
         files->stop();
     if (connector)
@@ -301,28 +288,18 @@ void VLRemoteConnectionVLP::endSession() {
     KSmartPtr<VLPClientAsyncImpl> client = m_client;
     KSmartPtr<VLPTransportSrc> source = m_transportSource;
     KSmartPtr<VLPTransportDest> destination = m_transportDestination;
-    KSmartPtr<VLPVideoClient> video = m_mainVideo;
-    KSmartPtr<VLPInputClient> input = m_input;
     KSmartPtr<VLPFileClient> files = m_files;
     m_files = nullptr;
     m_filesReady = false;
-    KSmartPtr<VLPClipboardClient> clipboard = m_clipboard;
-    KSmartPtr<VLPSoundClient> sound = m_sound;
-    m_clipboard = nullptr;
-    m_sound = nullptr;
     m_clipboardUsable = false;
     m_client = nullptr;
     m_transportSource = nullptr;
     m_transportDestination = nullptr;
-    m_mainVideo = nullptr;
-    m_input = nullptr;
     m_inputReady = false;
-    const std::vector<KSmartPtr<VLPVideoClient>> further = takeFurtherDisplays();
-    m_furtherChanged = false;
+    const ChannelModules channels = takeChannelModules();
     // Called on the connection's thread under its mutex; the client's lock comes first.
     m_mutex.unlock();
-    stopChannels(video.get(), input.get(), clipboard.get(), sound.get());
-    stopFurtherDisplays(further);
+    channels.stop();
     if (files)
         files->stop();
     cancelSession(source.get(), destination.get(), client.get());
@@ -502,19 +479,9 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
     KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
     if (fast) {
         logMessage(kModule, this, kLogDebug, "server supports channel closing, fast reconnect");
-        KSmartPtr<VLPVideoClient> video = m_mainVideo;
-        KSmartPtr<VLPInputClient> input = m_input;
-        KSmartPtr<VLPClipboardClient> clipboard = m_clipboard;
-        KSmartPtr<VLPSoundClient> sound = m_sound;
-        m_mainVideo = nullptr;
-        m_input = nullptr;
-        m_clipboard = nullptr;
-        m_sound = nullptr;
-        const std::vector<KSmartPtr<VLPVideoClient>> further = takeFurtherDisplays();
-        m_furtherChanged = false;
+        const ChannelModules channels = takeChannelModules();
         m_mutex.unlock();
-        stopChannels(video.get(), input.get(), clipboard.get(), sound.get());
-        stopFurtherDisplays(further);
+        channels.stop();
         m_mutex.lock();
     } else {
         logMessage(kModule, this, kLogDebug, "forced reconnect");
@@ -1111,6 +1078,22 @@ void VLRemoteConnectionVLP::setRenderer(MVLPRenderer* renderer) {
         if (display->video)
             display->video->setRenderer(renderer);
     showMainLayer();
+}
+
+VLRemoteConnectionVLP::ChannelModules VLRemoteConnectionVLP::takeChannelModules() {
+    ChannelModules channels;
+    channels.video = std::move(m_mainVideo);
+    channels.input = std::move(m_input);
+    channels.clipboard = std::move(m_clipboard);
+    channels.sound = std::move(m_sound);
+    channels.further = takeFurtherDisplays();
+    m_furtherChanged = false;
+    return channels;
+}
+
+void VLRemoteConnectionVLP::ChannelModules::stop() const {
+    stopChannels(video.get(), input.get(), clipboard.get(), sound.get());
+    stopFurtherDisplays(further);
 }
 
 void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard,

@@ -48,6 +48,7 @@
 #include <vector>
 
 class KData;
+class MVLPLayerFactory;
 class VLRemoteConnector;
 
 K_CLASS_STATICS(VLRemoteConnectionVLP);
@@ -331,6 +332,10 @@ private:
     // Playback, with the mutex held (let go while the module starts): a further display on a
     // recorded video channel; its recorded start of video gives its id and place.
     void openPlayedFurtherDisplay(VLPTransportSrc* source, int64_t channel);
+    // Gives a further display its frame buffer, its layers (when there is a layer factory) and its
+    // video module, whose reports reach the display while it lives.
+    void makeFurtherDisplayModule(const std::shared_ptr<FurtherDisplay>& display, MVLPLayerFactory* factory,
+                                  VLPRecording* recording);
     void onPlayedStartVideo(const std::shared_ptr<FurtherDisplay>& display, uint32_t displayID);
     // With the mutex held: in playback, all displays are shown in one view once a further
     // display's id is known.
@@ -384,6 +389,19 @@ private:
     // A stream's frame-buffer scale against the width of the area it is shown on.
     static double streamScale(int64_t streamWidth, int64_t areaWidth);
     void showMainLayer();
+    // The channel modules of a session: the main display's, the input's, the clipboard's, the
+    // sound's and the further displays'.
+    struct ChannelModules {
+        KSmartPtr<VLPVideoClient> video;
+        KSmartPtr<VLPInputClient> input;
+        KSmartPtr<VLPClipboardClient> clipboard;
+        KSmartPtr<VLPSoundClient> sound;
+        std::vector<KSmartPtr<VLPVideoClient>> further;
+        // Stops them; called without the mutex.
+        void stop() const;
+    };
+    // With the mutex held: takes the channel modules from the connection, which holds none after.
+    ChannelModules takeChannelModules();
     // Stops and lets go of the channel modules; called without the mutex.
     static void stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard,
                              VLPSoundClient* sound);

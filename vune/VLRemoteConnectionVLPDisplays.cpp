@@ -620,6 +620,36 @@ void VLRemoteConnectionVLP::stopFurtherDisplays(const std::vector<KSmartPtr<VLPV
     }
 }
 
+void VLRemoteConnectionVLP::makeFurtherDisplayModule(const std::shared_ptr<FurtherDisplay>& display,
+                                                     MVLPLayerFactory* factory, VLPRecording* recording) {
+    display->frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    display->frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+    if (factory) {
+        display->layer = factory->layerWithFramebuffer(display->frameBuffer.get());
+        display->videoLayer = factory->videoLayer();
+    }
+    display->video = kNew<VLPVideoClient>(true, recording, hardwareDecodingOff());
+    logMessage(kModule, this, kLogDebug, "created video client %p", static_cast<void*>(display->video.get()));
+    // The module holds its observers, and the observers only a weak hold on the display.
+    VLRemoteConnectionVLP* self = this;
+    std::weak_ptr<FurtherDisplay> weak = display;
+    display->video->displayInfoObservers.push_back(
+        [self, weak](VLPVideoClient* module, const VLPVideoClient::DisplayInfo&) {
+            if (std::shared_ptr<FurtherDisplay> held = weak.lock())
+                self->onFurtherDisplayInfo(held, module);
+        });
+    display->video->mediaTypeObservers.push_back([self, weak](VLPVideoClient* module, KMediaType* type) {
+        if (std::shared_ptr<FurtherDisplay> held = weak.lock())
+            self->onFurtherFormatChanged(held, module, type);
+        module->resumeWorker();
+    });
+    display->video->newFrameObservers.push_back([self, weak](VLPVideoClient* module) {
+        if (std::shared_ptr<FurtherDisplay> held = weak.lock())
+            self->onFurtherFrame(held, module->showsVideo());
+        module->resumeWorker();
+    });
+}
+
 void VLRemoteConnectionVLP::openFurtherDisplays() {
     if (!m_furtherChanged)
         return;
@@ -630,34 +660,9 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
     std::vector<std::shared_ptr<FurtherDisplay>> made;
     if (!m_stopped && source && destination) {
         KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory();
-        VLRemoteConnectionVLP* self = this;
         for (const FurtherDisplay& wanted : m_wantedFurther) {
             auto display = std::make_shared<FurtherDisplay>(wanted);
-            display->frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
-            display->frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
-            if (factory) {
-                display->layer = factory->layerWithFramebuffer(display->frameBuffer.get());
-                display->videoLayer = factory->videoLayer();
-            }
-            display->video = kNew<VLPVideoClient>(true, m_recording.get(), hardwareDecodingOff());
-            logMessage(kModule, this, kLogDebug, "created video client %p", static_cast<void*>(display->video.get()));
-            // The module holds its observers, and the observers only a weak hold on the display.
-            std::weak_ptr<FurtherDisplay> weak = display;
-            display->video->displayInfoObservers.push_back(
-                [self, weak](VLPVideoClient* module, const VLPVideoClient::DisplayInfo&) {
-                    if (std::shared_ptr<FurtherDisplay> held = weak.lock())
-                        self->onFurtherDisplayInfo(held, module);
-                });
-            display->video->mediaTypeObservers.push_back([self, weak](VLPVideoClient* module, KMediaType* type) {
-                if (std::shared_ptr<FurtherDisplay> held = weak.lock())
-                    self->onFurtherFormatChanged(held, module, type);
-                module->resumeWorker();
-            });
-            display->video->newFrameObservers.push_back([self, weak](VLPVideoClient* module) {
-                if (std::shared_ptr<FurtherDisplay> held = weak.lock())
-                    self->onFurtherFrame(held, module->showsVideo());
-                module->resumeWorker();
-            });
+            makeFurtherDisplayModule(display, factory.get(), m_recording.get());
             made.push_back(display);
         }
     }
@@ -712,31 +717,9 @@ void VLRemoteConnectionVLP::onFurtherDisplayInfo(const std::shared_ptr<FurtherDi
 void VLRemoteConnectionVLP::openPlayedFurtherDisplay(VLPTransportSrc* source, int64_t channel) {
     auto display = std::make_shared<FurtherDisplay>();
     display->recordedChannel = channel;
-    display->frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
-    display->frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
-    if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory()) {
-        display->layer = factory->layerWithFramebuffer(display->frameBuffer.get());
-        display->videoLayer = factory->videoLayer();
-    }
-    display->video = kNew<VLPVideoClient>(true, nullptr, hardwareDecodingOff());
-    logMessage(kModule, this, kLogDebug, "created video client %p", static_cast<void*>(display->video.get()));
+    makeFurtherDisplayModule(display, MVLPLayerFactory::sharedFactory().get(), nullptr);
     VLRemoteConnectionVLP* self = this;
     std::weak_ptr<FurtherDisplay> weak = display;
-    display->video->displayInfoObservers.push_back(
-        [self, weak](VLPVideoClient* module, const VLPVideoClient::DisplayInfo&) {
-            if (std::shared_ptr<FurtherDisplay> held = weak.lock())
-                self->onFurtherDisplayInfo(held, module);
-        });
-    display->video->mediaTypeObservers.push_back([self, weak](VLPVideoClient* module, KMediaType* type) {
-        if (std::shared_ptr<FurtherDisplay> held = weak.lock())
-            self->onFurtherFormatChanged(held, module, type);
-        module->resumeWorker();
-    });
-    display->video->newFrameObservers.push_back([self, weak](VLPVideoClient* module) {
-        if (std::shared_ptr<FurtherDisplay> held = weak.lock())
-            self->onFurtherFrame(held, module->showsVideo());
-        module->resumeWorker();
-    });
     display->video->recordedStartVideoObservers.push_back([self, weak](VLPVideoClient*, uint32_t displayID) {
         if (std::shared_ptr<FurtherDisplay> held = weak.lock())
             self->onPlayedStartVideo(held, displayID);

@@ -109,6 +109,40 @@ gdi_brush* patternBrush(rdpGdi* gdi, gdi_drawing_context* hdc, const rdpBrush& b
     return result;
 }
 
+// The brush of a PatBlt or a Mem3Blt in its colours: solid, hatched (PatBlt only) or a pattern.
+// Null for what it cannot draw with, which drops the order: a style it does not know, a hatch
+// outside the table, a pattern the brush cache could not resolve to an image.
+template <class Order>
+gdi_brush* blitBrush(rdpGdi* gdi, gdi_drawing_context* hdc, const Order& order, bool takesHatch) {
+    const rdpBrush& brush = order.brush;
+    const uint32_t fore = color_convert(order.foreColor, gdi->srcBpp, gdi->clrconv);
+    const uint32_t back = color_convert(order.backColor, gdi->srcBpp, gdi->clrconv);
+    switch (brush.style) {
+    case GDI_BS_SOLID:
+        return gdi_brush_new_solid(fore);
+    case GDI_BS_HATCHED: {
+        if (!takesHatch)
+            break;
+        if (brush.hatch >= uint32_t(GDI_HATCH_COUNT))
+            return nullptr;
+        gdi_bitmap* bitmap = monoPattern(gdi, hdc, gdi_hatch_patterns[brush.hatch], back, fore);
+        gdi_brush* result = bitmap ? gdi_brush_new_hatched(bitmap) : nullptr;
+        if (bitmap && !result)
+            gdi_delete_object(bitmap);
+        return result;
+    }
+    case GDI_BS_PATTERN:
+        return patternBrush(gdi, hdc, brush, back, fore);
+    default:
+        break;
+    }
+    if (takesHatch)
+        logMessage(kTag, nullptr, kLogDebug, "unimplemented brush style:%d\n", int(brush.style));
+    else
+        logMessage(kTag, nullptr, kLogDebug, "Mem3Blt unimplemented brush style:%d", int(brush.style));
+    return nullptr;
+}
+
 // Selects the order's brush into the context for one drawing, then puts the context's own brush
 // back and frees the order's. False, with nothing drawn, when there is no brush.
 template <typename Draw>
@@ -160,33 +194,7 @@ bool gdi_on_pat_blt(rdpContext* context, const PATBLT_ORDER* order) {
     gdi_drawing_context* hdc = drawingContext(gdi);
     if (!hdc || !order)
         return false;
-    const rdpBrush& brush = order->brush;
-    const uint32_t fore = color_convert(order->foreColor, gdi->srcBpp, gdi->clrconv);
-    const uint32_t back = color_convert(order->backColor, gdi->srcBpp, gdi->clrconv);
-    gdi_brush* newBrush = nullptr;
-    switch (brush.style) {
-    case GDI_BS_SOLID:
-        newBrush = gdi_brush_new_solid(fore);
-        break;
-    case GDI_BS_HATCHED: {
-        if (brush.hatch >= uint32_t(GDI_HATCH_COUNT))
-            return false;
-        gdi_bitmap* bitmap = monoPattern(gdi, hdc, gdi_hatch_patterns[brush.hatch], back, fore);
-        if (!bitmap)
-            return false;
-        newBrush = gdi_brush_new_hatched(bitmap);
-        if (!newBrush)
-            gdi_delete_object(bitmap);
-        break;
-    }
-    case GDI_BS_PATTERN:
-        newBrush = patternBrush(gdi, hdc, brush, back, fore);
-        break;
-    default:
-        logMessage(kTag, nullptr, kLogDebug, "unimplemented brush style:%d\n", int(brush.style));
-        return false;
-    }
-    return drawWithBrush(hdc, newBrush, [&] {
+    return drawWithBrush(hdc, blitBrush(gdi, hdc, *order, true), [&] {
         PatBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, gdi_rop3_code(order->bRop));
     });
 }
@@ -197,23 +205,7 @@ bool gdi_on_mem3_blt(rdpContext* context, const MEM3BLT_ORDER* order) {
     gdi_drawing_context* source = order ? sourceContext(order->bitmap) : nullptr;
     if (!hdc || !source)
         return false;
-    const rdpBrush& brush = order->brush;
-    const uint32_t fore = color_convert(order->foreColor, gdi->srcBpp, gdi->clrconv);
-    const uint32_t back = color_convert(order->backColor, gdi->srcBpp, gdi->clrconv);
-    gdi_brush* newBrush = nullptr;
-    switch (brush.style) {
-    case GDI_BS_SOLID:
-        newBrush = gdi_brush_new_solid(fore);
-        break;
-    case GDI_BS_PATTERN:
-        // A brush the cache could not resolve has no image: the order is dropped.
-        newBrush = patternBrush(gdi, hdc, brush, back, fore);
-        break;
-    default:
-        logMessage(kTag, nullptr, kLogDebug, "Mem3Blt unimplemented brush style:%d", int(brush.style));
-        return false;
-    }
-    return drawWithBrush(hdc, newBrush, [&] {
+    return drawWithBrush(hdc, blitBrush(gdi, hdc, *order, false), [&] {
         BitBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, source, order->nXSrc,
                order->nYSrc, gdi_rop3_code(order->bRop));
     });

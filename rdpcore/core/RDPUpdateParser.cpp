@@ -140,38 +140,23 @@ constexpr size_t kMinSurfaceCommandSize = 6;
 
 constexpr int32_t kMalformed = RDPUpdateParser::kMalformedUpdate;
 
-// Bits per pixel of a brush's colour format (one-bit, 8, 16, 24 and 32 bits).
+// Bits per pixel of a colour format code: one-bit, 8, 16, 24 and 32 bits; 0 for another code.
 uint32_t brushFormatBpp(uint32_t format) {
-    switch (format) {
-    case 1:
-        return 1;
-    case 3:
-        return 8;
-    case 4:
-        return 16;
-    case 5:
-        return 24;
-    case 6:
-        return 32;
-    default:
-        return 0;
-    }
+    constexpr uint8_t kBpp[] = {0, 1, 0, 8, 16, 24, 32};
+    return format < sizeof kBpp ? kBpp[format] : 0;
 }
 
-// Bits per pixel of a revision 2 and 3 cache bitmap's depth code.
-uint32_t cacheBitmapBpp(uint32_t code) {
-    switch (code) {
-    case 3:
-        return 8;
-    case 4:
-        return 16;
-    case 5:
-        return 24;
-    case 6:
-        return 32;
-    default:
-        return 0;
-    }
+// Bits per pixel of a revision 2 and 3 cache bitmap's depth code, which has no one-bit code.
+uint32_t cacheBitmapBpp(uint32_t code) { return code == 1 ? 0 : brushFormatBpp(code); }
+
+// Consecutive little-endian fields of one width, into each of `values` in turn.
+template <class... Values>
+void readU16les(KByteReader& r, Values&... values) {
+    ((values = r.u16le()), ...);
+}
+template <class... Values>
+void readU32les(KByteReader& r, Values&... values) {
+    ((values = r.u32le()), ...);
 }
 
 uint32_t readColor(KByteReader& r) {
@@ -220,8 +205,36 @@ uint32_t readFourByteUnsigned(KByteReader& r) {
     return value;
 }
 
-// The size of a glyph's bits: rows padded to whole bytes, the whole to a multiple of four.
-uint64_t glyphBitsSize(uint32_t cx, uint32_t cy) { return ((uint64_t(cx + 7) / 8) * cy + 3) & ~uint64_t(3); }
+// A glyph's bits after its header: rows padded to whole bytes, the whole to a multiple of four.
+bool readGlyphBits(KByteReader& r, GLYPH_DATA& g) {
+    const uint64_t size = ((uint64_t(g.cx + 7) / 8) * g.cy + 3) & ~uint64_t(3);
+    if (!r.ok() || size > r.remaining())
+        return false;
+    g.cb = uint32_t(size);
+    g.aj = r.bytes(size);
+    return true;
+}
+
+// The glyphs of a cache glyph order, each its header (which `readHeader` reads) and its bits,
+// then, when `unicode` says they are there and they fit, the characters they stand for.
+template <class Order, class ReadHeader>
+bool readGlyphs(KByteReader& r, Order& o, bool unicode, ReadHeader readHeader) {
+    o.unicodeCharacters = nullptr;
+    for (uint32_t i = 0; i < o.cGlyphs; ++i) {
+        readHeader(o.glyphData[i]);
+        if (!readGlyphBits(r, o.glyphData[i]))
+            return false;
+    }
+    if (unicode && r.remaining() >= uint64_t(o.cGlyphs) * 2)
+        o.unicodeCharacters = r.bytes(uint64_t(o.cGlyphs) * 2);
+    return r.ok();
+}
+
+// The primary orders' field tables and what reads them; the names are this file's own.
+namespace primaryorders {
+
+// The kinds of a primary order's plain fields.
+enum FieldKind { kCoord, kU8, kU16, kS16, kU32, kColor };
 
 // Reads the fields of one primary order: which fields are present, and coordinates either
 // absolute or relative to the previous value.
@@ -230,96 +243,24 @@ public:
     FieldReader(KByteReader& reader, uint32_t fieldFlags, bool delta)
         : r(reader), m_flags(fieldFlags), m_delta(delta) {}
     bool has(unsigned field) const { return (m_flags >> (field - 1)) & 1; }
-    void coord(unsigned field, int32_t& value) {
+    // One field of the given kind into `value`, when the order carries it.
+    template <FieldKind Kind, class Value>
+    void read(unsigned field, Value& value) {
         if (!has(field))
             return;
-        // Coordinates are 16-bit on the wire; deltas wrap as they would there.
-        value = m_delta ? int16_t(uint16_t(value + int8_t(r.u8()))) : int16_t(r.u16le());
-    }
-    void u8(unsigned field, uint32_t& value) {
-        if (has(field))
+        if constexpr (Kind == kCoord) {
+            // Coordinates are 16-bit on the wire; deltas wrap as they would there.
+            value = m_delta ? int16_t(uint16_t(value + int8_t(r.u8()))) : int16_t(r.u16le());
+        } else if constexpr (Kind == kU8) {
             value = r.u8();
-    }
-    void u16(unsigned field, uint32_t& value) {
-        if (has(field))
+        } else if constexpr (Kind == kU16) {
             value = r.u16le();
-    }
-    void s16(unsigned field, int32_t& value) {
-        if (has(field))
+        } else if constexpr (Kind == kS16) {
             value = int16_t(r.u16le());
-    }
-    void u32(unsigned field, uint32_t& value) {
-        if (has(field))
+        } else if constexpr (Kind == kU32) {
             value = r.u32le();
-    }
-    void color(unsigned field, uint32_t& value) {
-        if (has(field))
+        } else {
             value = readColor(r);
-    }
-    // The field groups several orders share, from field `first` on.
-    // A destination rectangle: left, top, width, height.
-    template <class Order>
-    void destination(unsigned first, Order& o) {
-        coord(first, o.nLeftRect);
-        coord(first + 1, o.nTopRect);
-        coord(first + 2, o.nWidth);
-        coord(first + 3, o.nHeight);
-    }
-    // A rectangle by its edges, in coordinates or in plain 16-bit values.
-    void edges(unsigned first, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
-        coord(first, left);
-        coord(first + 1, top);
-        coord(first + 2, right);
-        coord(first + 3, bottom);
-    }
-    void s16Edges(unsigned first, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
-        s16(first, left);
-        s16(first + 1, top);
-        s16(first + 2, right);
-        s16(first + 3, bottom);
-    }
-    // A point: x, y.
-    void point(unsigned first, int32_t& x, int32_t& y) {
-        coord(first, x);
-        coord(first + 1, y);
-    }
-    // Background and foreground colours, then the five brush fields.
-    template <class Order>
-    void pattern(unsigned first, Order& o) {
-        color(first, o.backColor);
-        color(first + 1, o.foreColor);
-        brush(first + 2, o.brush);
-    }
-    // The bitmap cache's id in the low byte and the colour table's index in the high one.
-    template <class Order>
-    void cacheIdAndColorIndex(unsigned field, Order& o) {
-        if (has(field)) {
-            const uint16_t id = r.u16le();
-            o.cacheId = id & 0xFF;
-            o.colorIndex = id >> 8;
-        }
-    }
-    // The five brush fields from `first`: origin x and y, style, hatch and the seven more rows.
-    void brush(unsigned first, rdpBrush& brush) {
-        u8(first, brush.x);
-        u8(first + 1, brush.y);
-        u8(first + 2, brush.style);
-        if (has(first + 3)) {
-            brush.hatch = r.u8();
-            // The wire gives the pattern from its bottom row; the record keeps it from the top.
-            brush.p8x8[7] = uint8_t(brush.hatch);
-        }
-        if (has(first + 4)) {
-            const uint8_t* extra = r.bytes(7);
-            if (extra) {
-                for (int i = 0; i < 7; ++i)
-                    brush.p8x8[6 - i] = extra[i];
-                brush.data = brush.p8x8;
-            }
-        }
-        if (brush.style & kRDPBrushStyleCached) {
-            brush.index = brush.hatch;
-            brush.bpp = brushFormatBpp(brush.style & 0x0F);
         }
     }
 
@@ -330,111 +271,297 @@ private:
     bool m_delta;
 };
 
-// Fields 1 to 7 of the opaque rectangles: the rectangle, then the colour one byte per field:
-// red (or the palette index), green, blue.
-template <class Order>
-void readOpaqueRectFields(FieldReader& f, Order& o) {
-    f.destination(1, o);
-    for (unsigned i = 0; i < 3; ++i) {
-        if (f.has(5 + i))
-            o.color = (o.color & ~(0xFFu << (8 * i))) | (uint32_t(f.r.u8()) << (8 * i));
-    }
-}
+// An order's field table is a list of entries in field order. Each entry covers kFields
+// consecutive fields and reads them, from field First on, into the order's record; it returns
+// false where what it read cannot be the order's. Everything is resolved while compiling: the
+// parse of an order is straight code.
 
-// Fields 1 to 14 of the fast index and fast glyph orders: cache, character increment and
-// acceleration flags, colours, the background and opaque rectangles and the origin.
-template <class Order>
-void readFastTextFields(FieldReader& f, Order& o) {
-    f.u8(1, o.cacheId);
-    if (f.has(2)) {
-        const uint16_t drawing = f.r.u16le();
-        o.ulCharInc = drawing & 0xFF;
-        o.flAccel = drawing >> 8;
+// Consecutive fields of one kind, one for each member named.
+template <FieldKind Kind, auto... Members>
+struct Run {
+    static constexpr unsigned kFields = sizeof...(Members);
+    template <unsigned First, class Order>
+    static bool read(FieldReader& f, Order& o) {
+        unsigned field = First;
+        (f.read<Kind>(field++, o.*Members), ...);
+        return true;
     }
-    f.color(3, o.backColor);
-    f.color(4, o.foreColor);
-    f.edges(5, o.bkLeft, o.bkTop, o.bkRight, o.bkBottom);
-    f.edges(9, o.opLeft, o.opTop, o.opRight, o.opBottom);
-    f.point(13, o.x, o.y);
-}
+};
 
-// A delta-encoded rectangle list of `count` entries over `bytes`, into entries 1..count.
-bool decodeDeltaRects(const uint8_t* bytes, size_t length, uint32_t count, DELTA_RECT* rects) {
-    if (count > kRDPMaxDeltaRects)
-        return false;
+// A list of entries, itself an entry: the orders that extend another one extend its table.
+template <class... Entries>
+struct Fields {
+    static constexpr unsigned kFields = (0 + ... + Entries::kFields);
+    template <unsigned First, class Order>
+    static bool read(FieldReader& f, Order& o) {
+        return readFrom<First, Entries...>(f, o);
+    }
+
+private:
+    template <unsigned First, class Entry, class... Rest, class Order>
+    static bool readFrom(FieldReader& f, Order& o) {
+        if constexpr (sizeof...(Rest) == 0)
+            return Entry::template read<First>(f, o);
+        else
+            return Entry::template read<First>(f, o) && readFrom<First + Entry::kFields, Rest...>(f, o);
+    }
+};
+
+// The five brush fields: origin x and y, style, hatch and the seven more rows.
+struct BrushFields {
+    static constexpr unsigned kFields = 5;
+    template <unsigned First, class Order>
+    static bool read(FieldReader& f, Order& o) {
+        rdpBrush& brush = o.brush;
+        f.read<kU8>(First, brush.x);
+        f.read<kU8>(First + 1, brush.y);
+        f.read<kU8>(First + 2, brush.style);
+        if (f.has(First + 3)) {
+            brush.hatch = f.r.u8();
+            // The wire gives the pattern from its bottom row; the record keeps it from the top.
+            brush.p8x8[7] = uint8_t(brush.hatch);
+        }
+        if (f.has(First + 4)) {
+            const uint8_t* extra = f.r.bytes(7);
+            if (extra) {
+                for (int i = 0; i < 7; ++i)
+                    brush.p8x8[6 - i] = extra[i];
+                brush.data = brush.p8x8;
+            }
+        }
+        if (brush.style & kRDPBrushStyleCached) {
+            brush.index = brush.hatch;
+            brush.bpp = brushFormatBpp(brush.style & 0x0F);
+        }
+        return true;
+    }
+};
+
+// One 16-bit field of two bytes: the first into `Low`, the second into `High`.
+template <auto Low, auto High>
+struct BytePair {
+    static constexpr unsigned kFields = 1;
+    template <unsigned First, class Order>
+    static bool read(FieldReader& f, Order& o) {
+        if (f.has(First)) {
+            const uint16_t value = f.r.u16le();
+            o.*Low = value & 0xFF;
+            o.*High = value >> 8;
+        }
+        return true;
+    }
+};
+
+// The opaque rectangles' colour, one byte per field: red (or the palette index), green, blue.
+struct OpaqueColor {
+    static constexpr unsigned kFields = 3;
+    template <unsigned First, class Order>
+    static bool read(FieldReader& f, Order& o) {
+        for (unsigned i = 0; i < 3; ++i) {
+            if (f.has(First + i))
+                o.color = (o.color & ~(0xFFu << (8 * i))) | (uint32_t(f.r.u8()) << (8 * i));
+        }
+        return true;
+    }
+};
+
+// A delta-encoded list of `count` entries of `Values` values each: a header of `Values` bits an
+// entry, each set for a value that is not on the wire (it is 0), then the values that are, one or
+// two bytes each. `entry` takes each entry's values in turn.
+template <unsigned Values, class Entry>
+bool decodeDeltaList(const uint8_t* bytes, size_t length, uint32_t count, Entry entry) {
     KByteReader r(bytes, length);
-    const uint8_t* zeroBits = r.bytes((count + 1) / 2);
+    const uint8_t* zeroBits = r.bytes((uint64_t(count) * Values + 7) / 8);
     if (!zeroBits)
         return false;
-    DELTA_RECT previous = {0, 0, 0, 0};
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t flags = uint8_t(zeroBits[i / 2] << ((i % 2) * 4));
-        DELTA_RECT rect = previous;
-        if (!(flags & 0x80))
-            rect.left += readDeltaValue(r);
-        if (!(flags & 0x40))
-            rect.top += readDeltaValue(r);
-        if (!(flags & 0x20))
-            rect.width += readDeltaValue(r);
-        if (!(flags & 0x10))
-            rect.height += readDeltaValue(r);
-        rects[i + 1] = rect;
-        previous = rect;
+        const uint32_t bit = i * Values;
+        const uint8_t flags = uint8_t(zeroBits[bit / 8] << (bit % 8));
+        int32_t values[Values];
+        for (unsigned v = 0; v < Values; ++v)
+            values[v] = (flags & (0x80 >> v)) ? 0 : readDeltaValue(r);
+        entry(i, values);
     }
     return r.ok();
 }
 
-// A delta-encoded point list of `count` offsets.
-bool decodeDeltaPoints(const uint8_t* bytes, size_t length, uint32_t count, DELTA_POINT* points) {
-    if (count > kRDPMaxDeltaPoints)
-        return false;
-    KByteReader r(bytes, length);
-    const uint8_t* zeroBits = r.bytes((count + 3) / 4);
-    if (!zeroBits)
-        return false;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t flags = uint8_t(zeroBits[i / 4] << ((i % 4) * 2));
-        points[i].x = (flags & 0x80) ? 0 : readDeltaValue(r);
-        points[i].y = (flags & 0x40) ? 0 : readDeltaValue(r);
+// The count of a delta list, then the list: a Multi order's rectangles (a 16-bit length, then
+// the rectangles, each relative to the one before, into entries 1..count) or the points of
+// Polyline and the polygons (an 8-bit length, then the offsets).
+template <auto Count, bool Points>
+struct DeltaList {
+    static constexpr unsigned kFields = 2;
+    template <unsigned First, class Order>
+    static bool read(FieldReader& f, Order& o) {
+        if constexpr (Points)
+            o.points = o.pointList;
+        f.read<kU8>(First, o.*Count);
+        if (!f.has(First + 1))
+            return true;
+        o.cbData = Points ? f.r.u8() : f.r.u16le();
+        const uint8_t* bytes = f.r.bytes(o.cbData);
+        const uint32_t count = o.*Count;
+        if (!bytes)
+            return false;
+        if constexpr (Points) {
+            return count <= kRDPMaxDeltaPoints &&
+                   decodeDeltaList<2>(bytes, o.cbData, count, [&o](uint32_t i, const int32_t* values) {
+                       o.pointList[i].x = values[0];
+                       o.pointList[i].y = values[1];
+                   });
+        } else {
+            DELTA_RECT rect = {0, 0, 0, 0};
+            return count <= kRDPMaxDeltaRects &&
+                   decodeDeltaList<4>(bytes, o.cbData, count, [&o, &rect](uint32_t i, const int32_t* values) {
+                       rect.left += values[0];
+                       rect.top += values[1];
+                       rect.width += values[2];
+                       rect.height += values[3];
+                       o.rectangles[i + 1] = rect;
+                   });
+        }
     }
-    return r.ok();
-}
-
-// The rectangle list field of a Multi order: its 16-bit length, then the list.
-bool readDeltaRectField(FieldReader& f, unsigned field, uint32_t count, uint32_t& cbData, DELTA_RECT* rects) {
-    if (!f.has(field))
-        return true;
-    cbData = f.r.u16le();
-    const uint8_t* bytes = f.r.bytes(cbData);
-    return bytes && decodeDeltaRects(bytes, cbData, count, rects);
-}
-
-// The point list field of Polyline and the polygons: its 8-bit length, then the list.
-bool readDeltaPointField(FieldReader& f, unsigned field, uint32_t count, uint32_t& cbData, DELTA_POINT* points) {
-    if (!f.has(field))
-        return true;
-    cbData = f.r.u8();
-    const uint8_t* bytes = f.r.bytes(cbData);
-    return bytes && decodeDeltaPoints(bytes, cbData, count, points);
-}
+};
+template <auto Count>
+using DeltaRects = DeltaList<Count, false>;
+template <auto Count>
+using DeltaPoints = DeltaList<Count, true>;
 
 // The glyph bytes of a text order: an 8-bit length, then the bytes.
-bool readGlyphBytes(FieldReader& f, unsigned field, uint32_t& cbData, uint8_t* data) {
-    if (!f.has(field))
+struct GlyphBytes {
+    static constexpr unsigned kFields = 1;
+    template <unsigned First, class Order>
+    static bool read(FieldReader& f, Order& o) {
+        if (!f.has(First))
+            return true;
+        o.cbData = f.r.u8();
+        return f.r.read(o.data, o.cbData);
+    }
+};
+
+// Fast glyph's glyph bytes: the cache index, then, when more follows, the glyph itself.
+struct FastGlyphBytes {
+    static constexpr unsigned kFields = 1;
+    template <unsigned First>
+    static bool read(FieldReader& f, FAST_GLYPH_ORDER& g) {
+        if (!f.has(First))
+            return true;
+        if (!GlyphBytes::read<First>(f, g))
+            return false;
+        g.glyphData = GLYPH_DATA{};
+        g.glyphData.cacheIndex = g.data[0];
+        if (g.cbData > 1) {
+            KByteReader glyphReader(g.data + 1, g.cbData - 1);
+            g.glyphData.x = glyphReader.s16le();
+            g.glyphData.y = glyphReader.s16le();
+            readU16les(glyphReader, g.glyphData.cx, g.glyphData.cy);
+            return readGlyphBits(glyphReader, g.glyphData);
+        }
         return true;
-    cbData = f.r.u8();
-    return f.r.read(data, cbData);
+    }
+};
+
+// The field groups several orders share.
+template <class O>
+using Destination = Run<kCoord, &O::nLeftRect, &O::nTopRect, &O::nWidth, &O::nHeight>;
+template <class O>
+using Source = Run<kCoord, &O::nXSrc, &O::nYSrc>;
+template <class O>
+using Start = Run<kCoord, &O::xStart, &O::yStart>;
+// Background and foreground colours, then the brush.
+template <class O>
+using Pattern = Fields<Run<kColor, &O::backColor, &O::foreColor>, BrushFields>;
+// The bitmap cache's id in the low byte and the colour table's index in the high one.
+template <class O>
+using CacheIdAndColorIndex = BytePair<&O::cacheId, &O::colorIndex>;
+// Fast index and fast glyph: cache, character increment and acceleration flags, colours, the
+// background and opaque rectangles and the origin.
+template <class O>
+using FastText =
+    Fields<Run<kU8, &O::cacheId>, BytePair<&O::ulCharInc, &O::flAccel>, Run<kColor, &O::backColor, &O::foreColor>,
+           Run<kCoord, &O::bkLeft, &O::bkTop, &O::bkRight, &O::bkBottom, &O::opLeft, &O::opTop, &O::opRight,
+               &O::opBottom, &O::x, &O::y>>;
+
+// The field tables of the primary orders.
+template <class O>
+using DstBltFields = Fields<Destination<O>, Run<kU8, &O::bRop>>;
+template <class O>
+using PatBltFields = Fields<DstBltFields<O>, Pattern<O>>;
+template <class O>
+using ScrBltFields = Fields<DstBltFields<O>, Source<O>>;
+template <class O>
+using OpaqueRectFields = Fields<Destination<O>, OpaqueColor>;
+template <class O>
+using DrawNineGridFields =
+    Fields<Run<kCoord, &O::srcLeft, &O::srcTop, &O::srcRight, &O::srcBottom>, Run<kU16, &O::bitmapId>>;
+template <class O>
+using MultiDstBltFields = Fields<DstBltFields<O>, DeltaRects<&O::numRectangles>>;
+template <class O>
+using MultiPatBltFields = Fields<PatBltFields<O>, DeltaRects<&O::numRectangles>>;
+template <class O>
+using MultiScrBltFields = Fields<ScrBltFields<O>, DeltaRects<&O::numRectangles>>;
+template <class O>
+using MultiOpaqueRectFields = Fields<OpaqueRectFields<O>, DeltaRects<&O::numRectangles>>;
+template <class O>
+using MultiDrawNineGridFields = Fields<DrawNineGridFields<O>, DeltaRects<&O::nDeltaEntries>>;
+template <class O>
+using LineToFields =
+    Fields<Run<kU16, &O::backMode>, Run<kCoord, &O::nXStart, &O::nYStart, &O::nXEnd, &O::nYEnd>,
+           Run<kColor, &O::backColor>, Run<kU8, &O::bRop2, &O::penStyle, &O::penWidth>, Run<kColor, &O::penColor>>;
+template <class O>
+using SaveBitmapFields =
+    Fields<Run<kU32, &O::savedBitmapPosition>,
+           Run<kCoord, &O::nLeftRect, &O::nTopRect, &O::nRightRect, &O::nBottomRect>, Run<kU8, &O::operation>>;
+template <class O>
+using MemBltFields =
+    Fields<CacheIdAndColorIndex<O>, Destination<O>, Run<kU8, &O::bRop>, Source<O>, Run<kU16, &O::cacheIndex>>;
+template <class O>
+using Mem3BltFields = Fields<CacheIdAndColorIndex<O>, Destination<O>, Run<kU8, &O::bRop>, Source<O>, Pattern<O>,
+                             Run<kU16, &O::cacheIndex>>;
+template <class O>
+using FastIndexFields = Fields<FastText<O>, GlyphBytes>;
+template <class O>
+using FastGlyphFields = Fields<FastText<O>, FastGlyphBytes>;
+template <class O>
+using PolygonSCFields =
+    Fields<Start<O>, Run<kU8, &O::bRop2, &O::fillMode>, Run<kColor, &O::brushColor>, DeltaPoints<&O::numPoints>>;
+template <class O>
+using PolygonCBFields = Fields<Start<O>, Run<kU8, &O::bRop2, &O::fillMode>, Pattern<O>, DeltaPoints<&O::numPoints>>;
+template <class O>
+using PolylineFields = Fields<Start<O>, Run<kU8, &O::bRop2>, Run<kU16, &O::brushCacheEntry>, Run<kColor, &O::penColor>,
+                              DeltaPoints<&O::numDeltaEntries>>;
+template <class O>
+using EllipseEdges = Run<kCoord, &O::leftRect, &O::topRect, &O::rightRect, &O::bottomRect>;
+template <class O>
+using EllipseSCFields = Fields<EllipseEdges<O>, Run<kU8, &O::bRop2, &O::fillMode>, Run<kColor, &O::color>>;
+template <class O>
+using EllipseCBFields = Fields<EllipseEdges<O>, Run<kU8, &O::bRop2, &O::fillMode>, Pattern<O>>;
+template <class O>
+using GlyphIndexFields = Fields<
+    Run<kU8, &O::cacheId, &O::flAccel, &O::ulCharInc, &O::fOpRedundant>, Run<kColor, &O::backColor, &O::foreColor>,
+    Run<kS16, &O::bkLeft, &O::bkTop, &O::bkRight, &O::bkBottom, &O::opLeft, &O::opTop, &O::opRight, &O::opBottom>,
+    BrushFields, Run<kS16, &O::x, &O::y>, GlyphBytes>;
+
+// Reads an order of type `Type` through its table, which covers every field the type has.
+template <uint8_t Type, template <class> class Table, class Order>
+bool readPrimaryFields(FieldReader& f, Order& o) {
+    static_assert(Table<Order>::kFields == kPrimaryFieldCount[Type], "the table covers the order's fields");
+    return Table<Order>::template read<1>(f, o);
 }
 
-bool readBitmapCompressionHeader(KByteReader& r, uint32_t& length, uint32_t& firstRow, uint32_t& mainBody,
-                                 uint32_t& scanWidth, uint32_t& uncompressed) {
-    if (length < 8)
-        return false;
-    firstRow = r.u16le();
-    mainBody = r.u16le();
-    scanWidth = r.u16le();
-    uncompressed = r.u16le();
-    length -= 8;
+}  // namespace primaryorders
+
+// The bits of a bitmap update's rectangle or a cache bitmap: when compressed, the compression
+// header unless the order says it is left out, then the bytes.
+template <class Bitmap>
+bool readBitmapBits(KByteReader& r, Bitmap& o, bool headerPresent) {
+    if (o.compressed && headerPresent) {
+        if (o.bitmapLength < 8)
+            return false;
+        readU16les(r, o.cbCompFirstRowSize, o.cbCompMainBodySize, o.cbScanWidth, o.cbUncompressedSize);
+        o.bitmapLength -= 8;
+    }
+    o.bitmapDataStream = r.bytes(o.bitmapLength);
     return r.ok();
 }
 
@@ -452,17 +579,11 @@ bool readBitmapDataEx(KByteReader& r, BITMAP_DATA_EX& data) {
     return r.ok() && data.data;
 }
 
-bool readColorPointer(KByteReader& r, POINTER_COLOR_UPDATE& pointer) {
-    pointer.cacheIndex = r.u16le();
-    pointer.xPos = r.u16le();
-    pointer.yPos = r.u16le();
-    pointer.width = r.u16le();
-    pointer.height = r.u16le();
-    pointer.lengthAndMask = r.u16le();
-    pointer.lengthXorMask = r.u16le();
+void readColorPointer(KByteReader& r, POINTER_COLOR_UPDATE& pointer) {
+    readU16les(r, pointer.cacheIndex, pointer.xPos, pointer.yPos, pointer.width, pointer.height, pointer.lengthAndMask,
+               pointer.lengthXorMask);
     pointer.xorMaskData = r.bytes(pointer.lengthXorMask);
     pointer.andMaskData = r.bytes(pointer.lengthAndMask);
-    return r.ok();
 }
 
 }  // namespace
@@ -484,8 +605,35 @@ private:
         return m_context && m_context->settings ? m_context->settings->multifragMaxRequestSize : 0x0003FFFF;
     }
     template <class List, class Record>
-    void call(List& list, const Record* record) {
+    void call(const List& list, const Record* record) {
         list.call(m_context, record);
+    }
+    template <class Record>
+    void call(const std::function<void(rdpContext*, const Record*)>& handler, const Record* record) {
+        if (handler)
+            handler(m_context, record);
+    }
+    // Hands a record read from `r` to the handlers that `group` and `handlers` name, when it was
+    // read whole; one cut short makes the update malformed.
+    template <class Group, class Handlers, class Record>
+    int32_t deliver(const KByteReader& r, Group rdpUpdate::*group, Handlers Group::*handlers, const Record& record) {
+        if (!r.ok())
+            return kMalformed;
+        if (rdpUpdate* u = update())
+            call(u->*group.*handlers, &record);
+        return 0;
+    }
+    template <class Handlers, class Record>
+    int32_t deliverPointer(const KByteReader& r, Handlers rdpPointerUpdate::*handlers, const Record& record) {
+        return deliver(r, &rdpUpdate::pointer, handlers, record);
+    }
+    template <class Handlers, class Record>
+    int32_t deliverSecondary(const KByteReader& r, Handlers rdpSecondaryUpdate::*handlers, const Record& record) {
+        return deliver(r, &rdpUpdate::secondary, handlers, record);
+    }
+    template <class Handlers, class Record>
+    int32_t deliverAltSec(const KByteReader& r, Handlers rdpAltSecUpdate::*handlers, const Record& record) {
+        return deliver(r, &rdpUpdate::altsec, handlers, record);
     }
     void beginPaint() {
         if (rdpUpdate* u = update())
@@ -495,15 +643,24 @@ private:
         if (rdpUpdate* u = update())
             u->EndPaint.call(m_context);
     }
+    // Hands a whole update to its handlers between the begin and the end of a paint.
+    template <class Handlers, class Record>
+    int32_t paint(Handlers rdpUpdate::*handlers, const Record& record) {
+        beginPaint();
+        if (rdpUpdate* u = update())
+            (u->*handlers).call(&record);
+        endPaint();
+        return 0;
+    }
 
     int32_t fastPathUpdate(uint8_t code, const uint8_t* data, size_t length);
     int32_t orders(KByteReader& r, uint32_t count);
     int32_t order(KByteReader& r);
     int32_t primary(KByteReader& r, uint8_t flags);
-    bool primaryFields(FieldReader& f, uint8_t type);
+    bool primaryFields(primaryorders::FieldReader& f, uint8_t type);
     void deliverPrimary(uint8_t type);
     int32_t secondary(KByteReader& r);
-    bool secondaryBody(KByteReader& b, uint8_t type, uint32_t extraFlags);
+    int32_t secondaryBody(KByteReader& b, uint8_t type, uint32_t extraFlags);
     int32_t altsec(KByteReader& r, uint8_t flags);
     int32_t bitmap(KByteReader& r);
     int32_t palette(KByteReader& r);
@@ -657,10 +814,7 @@ int32_t RDPUpdateParser::Impl::fastPathUpdate(uint8_t code, const uint8_t* data,
     case kFastPathPointerDefault: {
         POINTER_SYSTEM_UPDATE system = {code == kFastPathPointerNull ? kRDPSystemPointerNull
                                                                      : kRDPSystemPointerDefault};
-        rdpUpdate* u = update();
-        if (u && u->pointer.PointerSystem)
-            u->pointer.PointerSystem(m_context, &system);
-        return 0;
+        return deliverPointer(r, &rdpPointerUpdate::PointerSystem, system);
     }
     case kFastPathPointerPosition:
         return pointer(kPointerPosition, r);
@@ -716,69 +870,34 @@ int32_t RDPUpdateParser::Impl::slowPathPointer(const uint8_t* data, size_t lengt
 // ---- Pointer updates.
 
 int32_t RDPUpdateParser::Impl::pointer(uint16_t type, KByteReader& r) {
-    rdpUpdate* u = update();
-    rdpPointerUpdate* p = u ? &u->pointer : nullptr;
     switch (type) {
-    case kPointerSystem: {
-        POINTER_SYSTEM_UPDATE system = {r.u32le()};
-        if (!r.ok())
-            return kMalformed;
-        if (p && p->PointerSystem)
-            p->PointerSystem(m_context, &system);
-        return 0;
-    }
+    case kPointerSystem:
+        return deliverPointer(r, &rdpPointerUpdate::PointerSystem, POINTER_SYSTEM_UPDATE{r.u32le()});
     case kPointerPosition: {
         POINTER_POSITION_UPDATE position = {};
-        position.xPos = r.u16le();
-        position.yPos = r.u16le();
-        if (!r.ok())
-            return kMalformed;
-        if (p && p->PointerPosition)
-            p->PointerPosition(m_context, &position);
-        return 0;
+        readU16les(r, position.xPos, position.yPos);
+        return deliverPointer(r, &rdpPointerUpdate::PointerPosition, position);
     }
     case kPointerColor: {
         POINTER_COLOR_UPDATE color = {};
-        if (!readColorPointer(r, color))
-            return kMalformed;
-        if (p && p->PointerColor)
-            p->PointerColor(m_context, &color);
-        return 0;
+        readColorPointer(r, color);
+        return deliverPointer(r, &rdpPointerUpdate::PointerColor, color);
     }
     case kPointerNew: {
         POINTER_NEW_UPDATE pointerNew = {};
         pointerNew.xorBpp = r.u16le();
-        if (!readColorPointer(r, pointerNew.colorPtrAttr))
-            return kMalformed;
-        if (p && p->PointerNew)
-            p->PointerNew(m_context, &pointerNew);
-        return 0;
+        readColorPointer(r, pointerNew.colorPtrAttr);
+        return deliverPointer(r, &rdpPointerUpdate::PointerNew, pointerNew);
     }
-    case kPointerCached: {
-        POINTER_CACHED_UPDATE cached = {r.u16le()};
-        if (!r.ok())
-            return kMalformed;
-        if (p && p->PointerCached)
-            p->PointerCached(m_context, &cached);
-        return 0;
-    }
+    case kPointerCached:
+        return deliverPointer(r, &rdpPointerUpdate::PointerCached, POINTER_CACHED_UPDATE{r.u16le()});
     case kPointerLarge: {
         POINTER_LARGE_UPDATE large = {};
-        large.xorBpp = r.u16le();
-        large.cacheIndex = r.u16le();
-        large.hotSpotX = r.u16le();
-        large.hotSpotY = r.u16le();
-        large.width = r.u16le();
-        large.height = r.u16le();
-        large.lengthAndMask = r.u32le();
-        large.lengthXorMask = r.u32le();
+        readU16les(r, large.xorBpp, large.cacheIndex, large.hotSpotX, large.hotSpotY, large.width, large.height);
+        readU32les(r, large.lengthAndMask, large.lengthXorMask);
         large.xorMaskData = r.bytes(large.lengthXorMask);
         large.andMaskData = r.bytes(large.lengthAndMask);
-        if (!r.ok())
-            return kMalformed;
-        if (p && p->PointerLarge)
-            p->PointerLarge(m_context, &large);
-        return 0;
+        return deliverPointer(r, &rdpPointerUpdate::PointerLarge, large);
     }
     default:
         return kMalformed;
@@ -793,30 +912,14 @@ int32_t RDPUpdateParser::Impl::bitmap(KByteReader& r) {
         return kMalformed;
     m_bitmapRects.assign(count, BITMAP_DATA{});
     for (BITMAP_DATA& rect : m_bitmapRects) {
-        rect.destLeft = r.u16le();
-        rect.destTop = r.u16le();
-        rect.destRight = r.u16le();
-        rect.destBottom = r.u16le();
-        rect.width = r.u16le();
-        rect.height = r.u16le();
-        rect.bitsPerPixel = r.u16le();
-        rect.flags = r.u16le();
-        rect.bitmapLength = r.u16le();
+        readU16les(r, rect.destLeft, rect.destTop, rect.destRight, rect.destBottom, rect.width, rect.height,
+                   rect.bitsPerPixel, rect.flags, rect.bitmapLength);
         rect.compressed = (rect.flags & kBitmapCompression) ? 1 : 0;
-        if (rect.compressed && !(rect.flags & kNoBitmapCompressionHeader) &&
-            !readBitmapCompressionHeader(r, rect.bitmapLength, rect.cbCompFirstRowSize, rect.cbCompMainBodySize,
-                                         rect.cbScanWidth, rect.cbUncompressedSize))
-            return kMalformed;
-        rect.bitmapDataStream = r.bytes(rect.bitmapLength);
-        if (!r.ok())
+        if (!readBitmapBits(r, rect, !(rect.flags & kNoBitmapCompressionHeader)))
             return kMalformed;
     }
     BITMAP_UPDATE bitmapUpdate = {count, m_bitmapRects.data()};
-    beginPaint();
-    if (rdpUpdate* u = update())
-        u->BitmapUpdate.call(&bitmapUpdate);
-    endPaint();
-    return 0;
+    return paint(&rdpUpdate::BitmapUpdate, bitmapUpdate);
 }
 
 int32_t RDPUpdateParser::Impl::palette(KByteReader& r) {
@@ -831,11 +934,7 @@ int32_t RDPUpdateParser::Impl::palette(KByteReader& r) {
         m_palette.entries[i].green = r.u8();
         m_palette.entries[i].blue = r.u8();
     }
-    beginPaint();
-    if (rdpUpdate* u = update())
-        u->Palette.call(&m_palette);
-    endPaint();
-    return 0;
+    return paint(&rdpUpdate::Palette, m_palette);
 }
 
 int32_t RDPUpdateParser::Impl::surfaceCommands(KByteReader& r) {
@@ -850,10 +949,7 @@ int32_t RDPUpdateParser::Impl::surfaceCommands(KByteReader& r) {
         if (type == kRDPSurfaceCommandSetSurfaceBits || type == kRDPSurfaceCommandStreamSurfaceBits) {
             SURFACE_BITS_COMMAND command = {};
             command.cmdType = type;
-            command.destLeft = r.u16le();
-            command.destTop = r.u16le();
-            command.destRight = r.u16le();
-            command.destBottom = r.u16le();
+            readU16les(r, command.destLeft, command.destTop, command.destRight, command.destBottom);
             BITMAP_DATA_EX data = {};
             if (!readBitmapDataEx(r, data)) {
                 result = kMalformed;
@@ -937,7 +1033,7 @@ int32_t RDPUpdateParser::Impl::primary(KByteReader& r, uint8_t flags) {
     if (!r.ok())
         return kMalformed;
 
-    FieldReader f(r, fieldFlags, flags & kOrderDeltaCoordinates);
+    primaryorders::FieldReader f(r, fieldFlags, flags & kOrderDeltaCoordinates);
     if (!primaryFields(f, type) || !r.ok())
         return kMalformed;
 
@@ -950,203 +1046,53 @@ int32_t RDPUpdateParser::Impl::primary(KByteReader& r, uint8_t flags) {
     return 0;
 }
 
-bool RDPUpdateParser::Impl::primaryFields(FieldReader& f, uint8_t type) {
+bool RDPUpdateParser::Impl::primaryFields(primaryorders::FieldReader& f, uint8_t type) {
+    using namespace primaryorders;
     switch (type) {
-    case kPrimaryDstBlt: {
-        DSTBLT_ORDER& o = m_dstBlt;
-        f.destination(1, o);
-        f.u8(5, o.bRop);
-        return true;
-    }
-    case kPrimaryPatBlt: {
-        PATBLT_ORDER& o = m_patBlt;
-        f.destination(1, o);
-        f.u8(5, o.bRop);
-        f.pattern(6, o);
-        return true;
-    }
-    case kPrimaryScrBlt: {
-        SCRBLT_ORDER& o = m_scrBlt;
-        f.destination(1, o);
-        f.u8(5, o.bRop);
-        f.point(6, o.nXSrc, o.nYSrc);
-        return true;
-    }
-    case kPrimaryDrawNineGrid: {
-        DRAW_NINE_GRID_ORDER& o = m_drawNineGrid;
-        f.edges(1, o.srcLeft, o.srcTop, o.srcRight, o.srcBottom);
-        f.u16(5, o.bitmapId);
-        return true;
-    }
-    case kPrimaryMultiDrawNineGrid: {
-        MULTI_DRAW_NINE_GRID_ORDER& o = m_multiDrawNineGrid;
-        f.edges(1, o.srcLeft, o.srcTop, o.srcRight, o.srcBottom);
-        f.u16(5, o.bitmapId);
-        f.u8(6, o.nDeltaEntries);
-        return readDeltaRectField(f, 7, o.nDeltaEntries, o.cbData, o.rectangles);
-    }
-    case kPrimaryLineTo: {
-        LINE_TO_ORDER& o = m_lineTo;
-        f.u16(1, o.backMode);
-        f.edges(2, o.nXStart, o.nYStart, o.nXEnd, o.nYEnd);
-        f.color(6, o.backColor);
-        f.u8(7, o.bRop2);
-        f.u8(8, o.penStyle);
-        f.u8(9, o.penWidth);
-        f.color(10, o.penColor);
-        return true;
-    }
+    case kPrimaryDstBlt:
+        return readPrimaryFields<kPrimaryDstBlt, DstBltFields>(f, m_dstBlt);
+    case kPrimaryPatBlt:
+        return readPrimaryFields<kPrimaryPatBlt, PatBltFields>(f, m_patBlt);
+    case kPrimaryScrBlt:
+        return readPrimaryFields<kPrimaryScrBlt, ScrBltFields>(f, m_scrBlt);
+    case kPrimaryDrawNineGrid:
+        return readPrimaryFields<kPrimaryDrawNineGrid, DrawNineGridFields>(f, m_drawNineGrid);
+    case kPrimaryMultiDrawNineGrid:
+        return readPrimaryFields<kPrimaryMultiDrawNineGrid, MultiDrawNineGridFields>(f, m_multiDrawNineGrid);
+    case kPrimaryLineTo:
+        return readPrimaryFields<kPrimaryLineTo, LineToFields>(f, m_lineTo);
     case kPrimaryOpaqueRect:
-    case kPrimaryMultiOpaqueRect: {
-        if (type == kPrimaryOpaqueRect) {
-            readOpaqueRectFields(f, m_opaqueRect);
-            return true;
-        }
-        MULTI_OPAQUE_RECT_ORDER& o = m_multiOpaqueRect;
-        readOpaqueRectFields(f, o);
-        f.u8(8, o.numRectangles);
-        return readDeltaRectField(f, 9, o.numRectangles, o.cbData, o.rectangles);
-    }
-    case kPrimarySaveBitmap: {
-        SAVE_BITMAP_ORDER& o = m_saveBitmap;
-        f.u32(1, o.savedBitmapPosition);
-        f.edges(2, o.nLeftRect, o.nTopRect, o.nRightRect, o.nBottomRect);
-        f.u8(6, o.operation);
-        return true;
-    }
-    case kPrimaryMemBlt: {
-        MEMBLT_ORDER& o = m_memBlt;
-        f.cacheIdAndColorIndex(1, o);
-        f.destination(2, o);
-        f.u8(6, o.bRop);
-        f.point(7, o.nXSrc, o.nYSrc);
-        f.u16(9, o.cacheIndex);
-        return true;
-    }
-    case kPrimaryMem3Blt: {
-        MEM3BLT_ORDER& o = m_mem3Blt;
-        f.cacheIdAndColorIndex(1, o);
-        f.destination(2, o);
-        f.u8(6, o.bRop);
-        f.point(7, o.nXSrc, o.nYSrc);
-        f.pattern(9, o);
-        f.u16(16, o.cacheIndex);
-        return true;
-    }
-    case kPrimaryMultiDstBlt: {
-        MULTI_DSTBLT_ORDER& o = m_multiDstBlt;
-        f.destination(1, o);
-        f.u8(5, o.bRop);
-        f.u8(6, o.numRectangles);
-        return readDeltaRectField(f, 7, o.numRectangles, o.cbData, o.rectangles);
-    }
-    case kPrimaryMultiPatBlt: {
-        MULTI_PATBLT_ORDER& o = m_multiPatBlt;
-        f.destination(1, o);
-        f.u8(5, o.bRop);
-        f.pattern(6, o);
-        f.u8(13, o.numRectangles);
-        return readDeltaRectField(f, 14, o.numRectangles, o.cbData, o.rectangles);
-    }
-    case kPrimaryMultiScrBlt: {
-        MULTI_SCRBLT_ORDER& o = m_multiScrBlt;
-        f.destination(1, o);
-        f.u8(5, o.bRop);
-        f.point(6, o.nXSrc, o.nYSrc);
-        f.u8(8, o.numRectangles);
-        return readDeltaRectField(f, 9, o.numRectangles, o.cbData, o.rectangles);
-    }
+        return readPrimaryFields<kPrimaryOpaqueRect, OpaqueRectFields>(f, m_opaqueRect);
+    case kPrimarySaveBitmap:
+        return readPrimaryFields<kPrimarySaveBitmap, SaveBitmapFields>(f, m_saveBitmap);
+    case kPrimaryMemBlt:
+        return readPrimaryFields<kPrimaryMemBlt, MemBltFields>(f, m_memBlt);
+    case kPrimaryMem3Blt:
+        return readPrimaryFields<kPrimaryMem3Blt, Mem3BltFields>(f, m_mem3Blt);
+    case kPrimaryMultiDstBlt:
+        return readPrimaryFields<kPrimaryMultiDstBlt, MultiDstBltFields>(f, m_multiDstBlt);
+    case kPrimaryMultiPatBlt:
+        return readPrimaryFields<kPrimaryMultiPatBlt, MultiPatBltFields>(f, m_multiPatBlt);
+    case kPrimaryMultiScrBlt:
+        return readPrimaryFields<kPrimaryMultiScrBlt, MultiScrBltFields>(f, m_multiScrBlt);
+    case kPrimaryMultiOpaqueRect:
+        return readPrimaryFields<kPrimaryMultiOpaqueRect, MultiOpaqueRectFields>(f, m_multiOpaqueRect);
     case kPrimaryFastIndex:
-    case kPrimaryFastGlyph: {
-        const bool glyph = type == kPrimaryFastGlyph;
-        FAST_INDEX_ORDER& o = m_fastIndex;
-        FAST_GLYPH_ORDER& g = m_fastGlyph;
-        if (!glyph) {
-            readFastTextFields(f, o);
-            return readGlyphBytes(f, 15, o.cbData, o.data);
-        }
-        readFastTextFields(f, g);
-        if (!f.has(15))
-            return true;
-        if (!readGlyphBytes(f, 15, g.cbData, g.data))
-            return false;
-        g.glyphData = GLYPH_DATA{};
-        g.glyphData.cacheIndex = g.data[0];
-        if (g.cbData > 1) {
-            KByteReader glyphReader(g.data + 1, g.cbData - 1);
-            g.glyphData.x = glyphReader.s16le();
-            g.glyphData.y = glyphReader.s16le();
-            g.glyphData.cx = glyphReader.u16le();
-            g.glyphData.cy = glyphReader.u16le();
-            const uint64_t size = glyphBitsSize(g.glyphData.cx, g.glyphData.cy);
-            if (!glyphReader.ok() || size > glyphReader.remaining())
-                return false;
-            g.glyphData.cb = uint32_t(size);
-            g.glyphData.aj = glyphReader.bytes(size);
-        }
-        return true;
-    }
-    case kPrimaryPolygonSC: {
-        POLYGON_SC_ORDER& o = m_polygonSC;
-        f.point(1, o.xStart, o.yStart);
-        f.u8(3, o.bRop2);
-        f.u8(4, o.fillMode);
-        f.color(5, o.brushColor);
-        f.u8(6, o.numPoints);
-        o.points = o.pointList;
-        return readDeltaPointField(f, 7, o.numPoints, o.cbData, o.pointList);
-    }
-    case kPrimaryPolygonCB: {
-        POLYGON_CB_ORDER& o = m_polygonCB;
-        f.point(1, o.xStart, o.yStart);
-        f.u8(3, o.bRop2);
-        f.u8(4, o.fillMode);
-        f.pattern(5, o);
-        f.u8(12, o.numPoints);
-        o.points = o.pointList;
-        return readDeltaPointField(f, 13, o.numPoints, o.cbData, o.pointList);
-    }
-    case kPrimaryPolyline: {
-        POLYLINE_ORDER& o = m_polyline;
-        f.point(1, o.xStart, o.yStart);
-        f.u8(3, o.bRop2);
-        f.u16(4, o.brushCacheEntry);
-        f.color(5, o.penColor);
-        f.u8(6, o.numDeltaEntries);
-        o.points = o.pointList;
-        return readDeltaPointField(f, 7, o.numDeltaEntries, o.cbData, o.pointList);
-    }
-    case kPrimaryEllipseSC: {
-        ELLIPSE_SC_ORDER& o = m_ellipseSC;
-        f.edges(1, o.leftRect, o.topRect, o.rightRect, o.bottomRect);
-        f.u8(5, o.bRop2);
-        f.u8(6, o.fillMode);
-        f.color(7, o.color);
-        return true;
-    }
-    case kPrimaryEllipseCB: {
-        ELLIPSE_CB_ORDER& o = m_ellipseCB;
-        f.edges(1, o.leftRect, o.topRect, o.rightRect, o.bottomRect);
-        f.u8(5, o.bRop2);
-        f.u8(6, o.fillMode);
-        f.pattern(7, o);
-        return true;
-    }
-    case kPrimaryGlyphIndex: {
-        GLYPH_INDEX_ORDER& o = m_glyphIndex;
-        f.u8(1, o.cacheId);
-        f.u8(2, o.flAccel);
-        f.u8(3, o.ulCharInc);
-        f.u8(4, o.fOpRedundant);
-        f.color(5, o.backColor);
-        f.color(6, o.foreColor);
-        f.s16Edges(7, o.bkLeft, o.bkTop, o.bkRight, o.bkBottom);
-        f.s16Edges(11, o.opLeft, o.opTop, o.opRight, o.opBottom);
-        f.brush(15, o.brush);
-        f.s16(20, o.x);
-        f.s16(21, o.y);
-        return readGlyphBytes(f, 22, o.cbData, o.data);
-    }
+        return readPrimaryFields<kPrimaryFastIndex, FastIndexFields>(f, m_fastIndex);
+    case kPrimaryPolygonSC:
+        return readPrimaryFields<kPrimaryPolygonSC, PolygonSCFields>(f, m_polygonSC);
+    case kPrimaryPolygonCB:
+        return readPrimaryFields<kPrimaryPolygonCB, PolygonCBFields>(f, m_polygonCB);
+    case kPrimaryPolyline:
+        return readPrimaryFields<kPrimaryPolyline, PolylineFields>(f, m_polyline);
+    case kPrimaryFastGlyph:
+        return readPrimaryFields<kPrimaryFastGlyph, FastGlyphFields>(f, m_fastGlyph);
+    case kPrimaryEllipseSC:
+        return readPrimaryFields<kPrimaryEllipseSC, EllipseSCFields>(f, m_ellipseSC);
+    case kPrimaryEllipseCB:
+        return readPrimaryFields<kPrimaryEllipseCB, EllipseCBFields>(f, m_ellipseCB);
+    case kPrimaryGlyphIndex:
+        return readPrimaryFields<kPrimaryGlyphIndex, GlyphIndexFields>(f, m_glyphIndex);
     default:
         return false;
     }
@@ -1219,11 +1165,10 @@ int32_t RDPUpdateParser::Impl::secondary(KByteReader& r) {
     if (!body)
         return kMalformed;
     KByteReader b(body, uint64_t(bodyLength));
-    return secondaryBody(b, type, extraFlags) ? 0 : kMalformed;
+    return secondaryBody(b, type, extraFlags);
 }
 
-bool RDPUpdateParser::Impl::secondaryBody(KByteReader& b, uint8_t type, uint32_t extraFlags) {
-    rdpUpdate* u = update();
+int32_t RDPUpdateParser::Impl::secondaryBody(KByteReader& b, uint8_t type, uint32_t extraFlags) {
     switch (type) {
     case kSecondaryCacheBitmap:
     case kSecondaryCacheBitmapCompressed: {
@@ -1233,19 +1178,11 @@ bool RDPUpdateParser::Impl::secondaryBody(KByteReader& b, uint8_t type, uint32_t
         o.bitmapWidth = b.u8();
         o.bitmapHeight = b.u8();
         o.bitmapBpp = b.u8();
-        o.bitmapLength = b.u16le();
-        o.cacheIndex = b.u16le();
+        readU16les(b, o.bitmapLength, o.cacheIndex);
         o.compressed = type == kSecondaryCacheBitmapCompressed;
-        if (o.compressed && !(extraFlags & kNoBitmapCompressionHeader) &&
-            !readBitmapCompressionHeader(b, o.bitmapLength, o.cbCompFirstRowSize, o.cbCompMainBodySize, o.cbScanWidth,
-                                         o.cbUncompressedSize))
-            return false;
-        o.bitmapDataStream = b.bytes(o.bitmapLength);
-        if (!b.ok())
-            return false;
-        if (u)
-            call(u->secondary.CacheBitmap, &o);
-        return true;
+        if (!readBitmapBits(b, o, !(extraFlags & kNoBitmapCompressionHeader)))
+            return kMalformed;
+        return deliverSecondary(b, &rdpSecondaryUpdate::CacheBitmap, o);
     }
     case kSecondaryCacheBitmapV2:
     case kSecondaryCacheBitmapV2Compressed: {
@@ -1253,25 +1190,16 @@ bool RDPUpdateParser::Impl::secondaryBody(KByteReader& b, uint8_t type, uint32_t
         o.cacheId = extraFlags & 0x0007;
         o.bitmapBpp = cacheBitmapBpp((extraFlags >> 3) & 0x0F);
         o.flags = extraFlags >> 7;
-        if (o.flags & kCacheBitmapV2PersistentKey) {
-            o.key1 = b.u32le();
-            o.key2 = b.u32le();
-        }
+        if (o.flags & kCacheBitmapV2PersistentKey)
+            readU32les(b, o.key1, o.key2);
         o.bitmapWidth = readTwoByteUnsigned(b);
         o.bitmapHeight = (o.flags & kCacheBitmapV2HeightSameAsWidth) ? o.bitmapWidth : readTwoByteUnsigned(b);
         o.bitmapLength = readFourByteUnsigned(b);
         o.cacheIndex = readTwoByteUnsigned(b);
         o.compressed = type == kSecondaryCacheBitmapV2Compressed;
-        if (o.compressed && !(o.flags & kCacheBitmapV2NoCompressionHeader) &&
-            !readBitmapCompressionHeader(b, o.bitmapLength, o.cbCompFirstRowSize, o.cbCompMainBodySize, o.cbScanWidth,
-                                         o.cbUncompressedSize))
-            return false;
-        o.bitmapDataStream = b.bytes(o.bitmapLength);
-        if (!b.ok())
-            return false;
-        if (u)
-            call(u->secondary.CacheBitmapV2, &o);
-        return true;
+        if (!readBitmapBits(b, o, !(o.flags & kCacheBitmapV2NoCompressionHeader)))
+            return kMalformed;
+        return deliverSecondary(b, &rdpSecondaryUpdate::CacheBitmapV2, o);
     }
     case kSecondaryCacheBitmapV3: {
         CACHE_BITMAP_V3_ORDER o = {};
@@ -1279,13 +1207,10 @@ bool RDPUpdateParser::Impl::secondaryBody(KByteReader& b, uint8_t type, uint32_t
         o.bpp = cacheBitmapBpp((extraFlags >> 3) & 0x0F);
         o.flags = extraFlags >> 7;
         o.cacheIndex = b.u16le();
-        o.key1 = b.u32le();
-        o.key2 = b.u32le();
+        readU32les(b, o.key1, o.key2);
         if (!readBitmapDataEx(b, o.bitmapData))
-            return false;
-        if (u)
-            call(u->secondary.CacheBitmapV3, &o);
-        return true;
+            return kMalformed;
+        return deliverSecondary(b, &rdpSecondaryUpdate::CacheBitmapV3, o);
     }
     case kSecondaryCacheColorTable: {
         CACHE_COLOR_TABLE_ORDER& o = m_cacheColorTable;
@@ -1293,12 +1218,10 @@ bool RDPUpdateParser::Impl::secondaryBody(KByteReader& b, uint8_t type, uint32_t
         o.cacheIndex = b.u8();
         o.numberColors = b.u16le();
         if (!b.ok() || o.numberColors > 256 || uint64_t(o.numberColors) * 4 > b.remaining())
-            return false;
+            return kMalformed;
         for (uint32_t i = 0; i < o.numberColors; ++i)
             o.colorTable[i] = b.u32le() & 0x00FFFFFF;
-        if (u)
-            call(u->secondary.CacheColorTable, &o);
-        return true;
+        return deliverSecondary(b, &rdpSecondaryUpdate::CacheColorTable, o);
     }
     case kSecondaryCacheGlyph: {
         const bool v2 = m_context && m_context->settings && m_context->settings->glyphCacheV2;
@@ -1306,53 +1229,26 @@ bool RDPUpdateParser::Impl::secondaryBody(KByteReader& b, uint8_t type, uint32_t
             CACHE_GLYPH_ORDER& o = m_cacheGlyph;
             o.cacheId = b.u8();
             o.cGlyphs = b.u8();
-            o.unicodeCharacters = nullptr;
-            for (uint32_t i = 0; i < o.cGlyphs; ++i) {
-                GLYPH_DATA& g = o.glyphData[i];
+            const bool read = readGlyphs(b, o, extraFlags & kCacheGlyphUnicodePresent, [&b](GLYPH_DATA& g) {
                 g.cacheIndex = b.u16le();
                 g.x = b.s16le();
                 g.y = b.s16le();
-                g.cx = b.u16le();
-                g.cy = b.u16le();
-                const uint64_t size = glyphBitsSize(g.cx, g.cy);
-                if (!b.ok() || size > b.remaining())
-                    return false;
-                g.cb = uint32_t(size);
-                g.aj = b.bytes(size);
-            }
-            if ((extraFlags & kCacheGlyphUnicodePresent) && b.remaining() >= uint64_t(o.cGlyphs) * 2)
-                o.unicodeCharacters = b.bytes(uint64_t(o.cGlyphs) * 2);
-            if (!b.ok())
-                return false;
-            if (u)
-                call(u->secondary.CacheGlyph, &o);
-            return true;
+                readU16les(b, g.cx, g.cy);
+            });
+            return read ? deliverSecondary(b, &rdpSecondaryUpdate::CacheGlyph, o) : kMalformed;
         }
         CACHE_GLYPH_V2_ORDER& o = m_cacheGlyphV2;
         o.cacheId = extraFlags & 0x0F;
         o.flags = (extraFlags >> 4) & 0x0F;
         o.cGlyphs = extraFlags >> 8;
-        o.unicodeCharacters = nullptr;
-        for (uint32_t i = 0; i < o.cGlyphs; ++i) {
-            GLYPH_DATA& g = o.glyphData[i];
+        const bool read = readGlyphs(b, o, o.flags & 0x01, [&b](GLYPH_DATA& g) {
             g.cacheIndex = b.u8();
             g.x = readTwoByteSigned(b);
             g.y = readTwoByteSigned(b);
             g.cx = readTwoByteUnsigned(b);
             g.cy = readTwoByteUnsigned(b);
-            const uint64_t size = glyphBitsSize(g.cx, g.cy);
-            if (!b.ok() || size > b.remaining())
-                return false;
-            g.cb = uint32_t(size);
-            g.aj = b.bytes(size);
-        }
-        if ((o.flags & 0x01) && b.remaining() >= uint64_t(o.cGlyphs) * 2)
-            o.unicodeCharacters = b.bytes(uint64_t(o.cGlyphs) * 2);
-        if (!b.ok())
-            return false;
-        if (u)
-            call(u->secondary.CacheGlyphV2, &o);
-        return true;
+        });
+        return read ? deliverSecondary(b, &rdpSecondaryUpdate::CacheGlyphV2, o) : kMalformed;
     }
     case kSecondaryCacheBrush: {
         CACHE_BRUSH_ORDER& o = m_cacheBrush;
@@ -1365,11 +1261,11 @@ bool RDPUpdateParser::Impl::secondaryBody(KByteReader& b, uint8_t type, uint32_t
         const uint32_t size = b.u8();
         const uint8_t* data = b.bytes(size);
         if (!b.ok() || !data || o.bpp == 0)
-            return false;
+            return kMalformed;
         o.length = o.bpp * 8;
         if (o.bpp == 1) {
             if (size < 8)
-                return false;
+                return kMalformed;
             // Rows come from the bottom; the record keeps them from the top.
             for (int row = 0; row < 8; ++row)
                 o.data[7 - row] = data[row];
@@ -1390,37 +1286,26 @@ bool RDPUpdateParser::Impl::secondaryBody(KByteReader& b, uint8_t type, uint32_t
                 for (uint32_t row = 0; row < 8; ++row)
                     std::memcpy(o.data + (7 - row) * rowBytes, data + row * rowBytes, rowBytes);
             } else {
-                return false;
+                return kMalformed;
             }
         }
-        if (u)
-            call(u->secondary.CacheBrush, &o);
-        return true;
+        return deliverSecondary(b, &rdpSecondaryUpdate::CacheBrush, o);
     }
     default:
-        return true;  // an order the program does not use, skipped by its length
+        return 0;  // an order the program does not use, skipped by its length
     }
 }
 
 int32_t RDPUpdateParser::Impl::altsec(KByteReader& r, uint8_t flags) {
     const uint8_t type = flags >> 2;
-    rdpUpdate* u = update();
-    rdpAltSecUpdate* a = u ? &u->altsec : nullptr;
     switch (type) {
-    case kAltSecSwitchSurface: {
-        SWITCH_SURFACE_ORDER o = {r.u16le()};
-        if (!r.ok())
-            return kMalformed;
-        if (a)
-            call(a->SwitchSurface, &o);
-        return 0;
-    }
+    case kAltSecSwitchSurface:
+        return deliverAltSec(r, &rdpAltSecUpdate::SwitchSurface, SWITCH_SURFACE_ORDER{r.u16le()});
     case kAltSecCreateOffscreenBitmap: {
         CREATE_OFFSCREEN_BITMAP_ORDER o = {};
         const uint16_t idFlags = r.u16le();
         o.id = idFlags & 0x7FFF;
-        o.cx = r.u16le();
-        o.cy = r.u16le();
+        readU16les(r, o.cx, o.cy);
         m_deleteList.clear();
         if (idFlags & 0x8000) {
             const uint32_t count = r.u16le();
@@ -1430,126 +1315,80 @@ int32_t RDPUpdateParser::Impl::altsec(KByteReader& r, uint8_t flags) {
             for (uint16_t& index : m_deleteList)
                 index = r.u16le();
         }
-        if (!r.ok())
-            return kMalformed;
         o.deleteList.cIndices = uint32_t(m_deleteList.size());
         o.deleteList.indices = m_deleteList.data();
-        if (a)
-            call(a->CreateOffscreenBitmap, &o);
-        return 0;
+        return deliverAltSec(r, &rdpAltSecUpdate::CreateOffscreenBitmap, o);
     }
     case kAltSecStreamBitmapFirst: {
         STREAM_BITMAP_FIRST_ORDER o = {};
         o.bitmapFlags = r.u8();
         o.bitmapBpp = r.u8();
-        o.bitmapType = r.u16le();
-        o.bitmapWidth = r.u16le();
-        o.bitmapHeight = r.u16le();
+        readU16les(r, o.bitmapType, o.bitmapWidth, o.bitmapHeight);
         o.bitmapSize = (o.bitmapFlags & kStreamBitmapV2) ? r.u32le() : r.u16le();
         o.bitmapBlockSize = r.u16le();
         o.bitmapBlock = r.bytes(o.bitmapBlockSize);
-        if (!r.ok())
-            return kMalformed;
-        if (a)
-            call(a->StreamBitmapFirst, &o);
-        return 0;
+        return deliverAltSec(r, &rdpAltSecUpdate::StreamBitmapFirst, o);
     }
     case kAltSecStreamBitmapNext: {
         STREAM_BITMAP_NEXT_ORDER o = {};
         o.bitmapFlags = r.u8();
-        o.bitmapType = r.u16le();
-        o.bitmapBlockSize = r.u16le();
+        readU16les(r, o.bitmapType, o.bitmapBlockSize);
         o.bitmapBlock = r.bytes(o.bitmapBlockSize);
-        if (!r.ok())
-            return kMalformed;
-        if (a)
-            call(a->StreamBitmapNext, &o);
-        return 0;
+        return deliverAltSec(r, &rdpAltSecUpdate::StreamBitmapNext, o);
     }
     case kAltSecCreateNineGridBitmap: {
         CREATE_NINE_GRID_BITMAP_ORDER o = {};
+        NINE_GRID_BITMAP_INFO& info = o.nineGridInfo;
         o.bitmapBpp = r.u8();
-        o.bitmapId = r.u16le();
-        o.cx = r.u16le();
-        o.cy = r.u16le();
-        o.nineGridInfo.flFlags = r.u32le();
-        o.nineGridInfo.ulLeftWidth = r.u16le();
-        o.nineGridInfo.ulRightWidth = r.u16le();
-        o.nineGridInfo.ulTopHeight = r.u16le();
-        o.nineGridInfo.ulBottomHeight = r.u16le();
-        o.nineGridInfo.crTransparent = r.u32le();
-        if (!r.ok())
-            return kMalformed;
-        if (a)
-            call(a->CreateNineGridBitmap, &o);
-        return 0;
+        readU16les(r, o.bitmapId, o.cx, o.cy);
+        info.flFlags = r.u32le();
+        readU16les(r, info.ulLeftWidth, info.ulRightWidth, info.ulTopHeight, info.ulBottomHeight);
+        info.crTransparent = r.u32le();
+        return deliverAltSec(r, &rdpAltSecUpdate::CreateNineGridBitmap, o);
     }
     case kAltSecGdiPlusFirst:
     case kAltSecGdiPlusEnd: {
         DRAW_GDIPLUS_FIRST_ORDER o = {};
         r.u8();
         o.cbSize = r.u16le();
-        o.cbTotalSize = r.u32le();
-        o.cbTotalEmfSize = r.u32le();
+        readU32les(r, o.cbTotalSize, o.cbTotalEmfSize);
         o.emfRecords = r.bytes(o.cbSize);
-        if (!r.ok())
-            return kMalformed;
-        if (a && type == kAltSecGdiPlusFirst) {
-            call(a->DrawGdiPlusFirst, &o);
-        } else if (a) {
-            DRAW_GDIPLUS_END_ORDER end = {o.cbSize, o.cbTotalSize, o.cbTotalEmfSize, o.emfRecords};
-            call(a->DrawGdiPlusEnd, &end);
-        }
-        return 0;
+        if (type == kAltSecGdiPlusFirst)
+            return deliverAltSec(r, &rdpAltSecUpdate::DrawGdiPlusFirst, o);
+        const DRAW_GDIPLUS_END_ORDER end = {o.cbSize, o.cbTotalSize, o.cbTotalEmfSize, o.emfRecords};
+        return deliverAltSec(r, &rdpAltSecUpdate::DrawGdiPlusEnd, end);
     }
     case kAltSecGdiPlusNext: {
         DRAW_GDIPLUS_NEXT_ORDER o = {};
         r.u8();
         o.cbSize = r.u16le();
         o.emfRecords = r.bytes(o.cbSize);
-        if (!r.ok())
-            return kMalformed;
-        if (a)
-            call(a->DrawGdiPlusNext, &o);
-        return 0;
+        return deliverAltSec(r, &rdpAltSecUpdate::DrawGdiPlusNext, o);
     }
     case kAltSecGdiPlusCacheFirst:
-    case kAltSecGdiPlusCacheEnd: {
+    case kAltSecGdiPlusCacheEnd:
+    case kAltSecGdiPlusCacheNext: {
+        // The three share their first fields; only the first and the last give the total size.
         DRAW_GDIPLUS_CACHE_FIRST_ORDER o = {};
         o.flags = r.u8();
-        o.cacheType = r.u16le();
-        o.cacheIndex = r.u16le();
-        o.cbSize = r.u16le();
-        o.cbTotalSize = r.u32le();
+        readU16les(r, o.cacheType, o.cacheIndex, o.cbSize);
+        if (type != kAltSecGdiPlusCacheNext)
+            o.cbTotalSize = r.u32le();
         o.emfRecords = r.bytes(o.cbSize);
-        if (!r.ok())
-            return kMalformed;
-        if (a && type == kAltSecGdiPlusCacheFirst) {
-            call(a->DrawGdiPlusCacheFirst, &o);
-        } else if (a) {
-            DRAW_GDIPLUS_CACHE_END_ORDER end = {o.flags,  o.cacheType,   o.cacheIndex,
-                                                o.cbSize, o.cbTotalSize, o.emfRecords};
-            call(a->DrawGdiPlusCacheEnd, &end);
+        if (type == kAltSecGdiPlusCacheFirst)
+            return deliverAltSec(r, &rdpAltSecUpdate::DrawGdiPlusCacheFirst, o);
+        if (type == kAltSecGdiPlusCacheNext) {
+            const DRAW_GDIPLUS_CACHE_NEXT_ORDER next = {o.flags, o.cacheType, o.cacheIndex, o.cbSize, o.emfRecords};
+            return deliverAltSec(r, &rdpAltSecUpdate::DrawGdiPlusCacheNext, next);
         }
-        return 0;
-    }
-    case kAltSecGdiPlusCacheNext: {
-        DRAW_GDIPLUS_CACHE_NEXT_ORDER o = {};
-        o.flags = r.u8();
-        o.cacheType = r.u16le();
-        o.cacheIndex = r.u16le();
-        o.cbSize = r.u16le();
-        o.emfRecords = r.bytes(o.cbSize);
-        if (!r.ok())
-            return kMalformed;
-        if (a)
-            call(a->DrawGdiPlusCacheNext, &o);
-        return 0;
+        const DRAW_GDIPLUS_CACHE_END_ORDER end = {o.flags,  o.cacheType,   o.cacheIndex,
+                                                  o.cbSize, o.cbTotalSize, o.emfRecords};
+        return deliverAltSec(r, &rdpAltSecUpdate::DrawGdiPlusCacheEnd, end);
     }
     case kAltSecWindow: {
         const uint8_t* rest = r.bytesAt(r.position(), r.remaining());
         size_t consumed = 0;
-        if (!rest || rdp_window_order_parse(m_context, u, rest, size_t(r.remaining()), &consumed) != 0)
+        if (!rest || rdp_window_order_parse(m_context, update(), rest, size_t(r.remaining()), &consumed) != 0)
             return kMalformed;
         r.skip(consumed);
         return r.ok() ? 0 : kMalformed;
@@ -1560,14 +1399,8 @@ int32_t RDPUpdateParser::Impl::altsec(KByteReader& r, uint8_t flags) {
         r.skip(size);
         return r.ok() ? 0 : kMalformed;
     }
-    case kAltSecFrameMarker: {
-        FRAME_MARKER_ORDER o = {r.u32le()};
-        if (!r.ok())
-            return kMalformed;
-        if (a)
-            call(a->FrameMarker, &o);
-        return 0;
-    }
+    case kAltSecFrameMarker:
+        return deliverAltSec(r, &rdpAltSecUpdate::FrameMarker, FRAME_MARKER_ORDER{r.u32le()});
     default:
         return kMalformed;  // no length to skip it by
     }

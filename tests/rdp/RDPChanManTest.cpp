@@ -263,3 +263,44 @@ TEST(RDPChanMan, MediaEventsAreOnlyLogged) {
     EXPECT_EQ(log.count("RDPTSMF: rdpProcessTsmfEvent 2"), 1);
     EXPECT_EQ(log.count("RDPConnection: tsmfRedrawEvent"), 1);
 }
+
+TEST(RDPChanMan, WritesAndEventsOnAClosedChannelReportTheirFirstFault) {
+    LogCapture log;
+    ManagerFixture f;
+    KSmartPtr<RecordingPlugin> a = f.load("chana", false);
+    f.connect();
+    const int32_t handle = a->openHandle();
+    ASSERT_EQ(f.manager->closeChannel(handle), CHANNEL_RC_OK);
+
+    // The checks come in one order for both: the handle, the connection, what is sent, its
+    // length (writes only), the channel being open.
+    const uint8_t byte = 1;
+    ChannelEvent* event = channel_event_new(kChannelEventClassCliprdr, kCliprdrEventMonitorReady, nullptr, nullptr);
+    struct Case {
+        const char* what;
+        int32_t result;
+        int32_t expected;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"write without data", f.manager->VirtualChannelWrite(handle, nullptr, 0, nullptr), CHANNEL_RC_NULL_DATA,
+         "RDPChanMan: error bad pData"},
+        {"empty write", f.manager->VirtualChannelWrite(handle, &byte, 0, nullptr), CHANNEL_RC_ZERO_LENGTH,
+         "RDPChanMan: error bad dataLength"},
+        {"write", f.manager->VirtualChannelWrite(handle, &byte, 1, nullptr), CHANNEL_RC_NOT_OPEN,
+         "RDPChanMan: error not open"},
+        {"write on no channel", f.manager->VirtualChannelWrite(77, nullptr, 0, nullptr), CHANNEL_RC_BAD_CHANNEL_HANDLE,
+         "RDPChanMan: error bad chanhan"},
+        {"event without an event", f.manager->VirtualChannelEventPush(handle, nullptr), CHANNEL_RC_NULL_DATA,
+         "RDPChanMan: error bad event"},
+        {"event", f.manager->VirtualChannelEventPush(handle, event), CHANNEL_RC_NOT_OPEN, "RDPChanMan: error not open"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.result, c.expected) << c.what;
+        EXPECT_GE(log.count(c.logged), 1) << c.what;
+    }
+    EXPECT_EQ(log.count("RDPChanMan: error not open"), 2);
+    EXPECT_EQ(f.manager->check(f.instance.get()), 0);
+    EXPECT_TRUE(f.sent().empty());
+    channel_event_free(event);
+}

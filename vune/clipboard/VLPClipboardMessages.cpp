@@ -8,12 +8,7 @@
 
 namespace {
 
-template <typename... Steps>
-KResult chain(Steps... steps) {
-    KResult r = KResultOK;
-    ((r >= 0 ? (void)(r = steps()) : (void)0), ...);
-    return r;
-}
+using vlpchannelmessages::chain;
 
 KResult encodeCaps(MDataEncoder* e, uint8_t type, KDictionary* caps) {
     KResult r = e->encodeUInt8(type, 0);

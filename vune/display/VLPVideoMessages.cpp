@@ -11,6 +11,9 @@
 
 namespace {
 
+using vlpchannelmessages::chain;
+using vlpchannelmessages::present;
+
 KResult encodeNested(MDataEncoder* encoder, uint64_t field, std::initializer_list<int64_t> values) {
     KSmartPtr<MDataEncoder> nested = encoder->nestedEncoder();
     if (!nested)
@@ -101,16 +104,6 @@ KResult decodeBool8(MDataDecoder* decoder, uint64_t field, bool* value) {
     const KResult r = decoder->decodeUInt8ForField(&v, field, 0);
     if (r >= 0)
         *value = v != 0;
-    return r;
-}
-
-bool present(MDataDecoder* decoder, uint64_t field) { return decoder->occurrencesOfField(field) > 0; }
-
-// Runs the steps in order and stops at the first failure.
-template <typename... Steps>
-KResult chain(Steps... steps) {
-    KResult r = KResultOK;
-    ((r >= 0 ? (void)(r = steps()) : (void)0), ...);
     return r;
 }
 

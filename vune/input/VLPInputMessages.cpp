@@ -11,15 +11,8 @@
 
 namespace {
 
-// Runs the steps in order and stops at the first failure.
-template <typename... Steps>
-KResult chain(Steps... steps) {
-    KResult r = KResultOK;
-    ((r >= 0 ? (void)(r = steps()) : (void)0), ...);
-    return r;
-}
-
-bool present(MDataDecoder* d, uint64_t field) { return d->occurrencesOfField(field) > 0; }
+using vlpchannelmessages::chain;
+using vlpchannelmessages::present;
 
 // A real number sent as a float or as a double.
 KResult decodeReal(MDataDecoder* d, uint64_t field, double* value) {

@@ -7,14 +7,8 @@
 
 namespace {
 
-template <typename... Steps>
-KResult chain(Steps... steps) {
-    KResult r = KResultOK;
-    ((r >= 0 ? (void)(r = steps()) : (void)0), ...);
-    return r;
-}
-
-bool present(MDataDecoder* d, uint64_t field) { return d->occurrencesOfField(field) > 0; }
+using vlpchannelmessages::chain;
+using vlpchannelmessages::present;
 
 KResult encodeNested(MDataEncoder* e, MDataCoding* object, uint64_t field) {
     KSmartPtr<MDataEncoder> nested = e->nestedEncoder();
