@@ -108,6 +108,17 @@ void KSocketPosix::endCall() {
     }
 }
 
+int32_t KSocketPosix::beginCallLocking() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return beginCall();
+}
+
+bool KSocketPosix::endCallLocking() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    endCall();
+    return m_closing != 0;
+}
+
 void KSocketPosix::closeDescriptor(int32_t descriptor, bool shutDown) {
     if (shutDown)
         ::shutdown(descriptor, SHUT_RDWR);
@@ -168,25 +179,17 @@ KResult KSocketPosix::listen(int32_t backlog) {
 }
 
 KResult KSocketPosix::accept(KSmartPtr<KSocket>* socket) {
-    int32_t descriptor;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        descriptor = beginCall();
-        if (descriptor == -1)
-            return KResultNotReady;
-    }
+    const int32_t descriptor = beginCallLocking();
+    if (descriptor == -1)
+        return KResultNotReady;
     alignas(8) uint8_t address[kAddressBufferSize];
     socklen_t length = sizeof address;
     const int accepted = ::accept(descriptor, reinterpret_cast<sockaddr*>(address), &length);
     const int error = errno;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        endCall();
-        if (m_closing) {
-            if (accepted >= 0)
-                ::close(accepted);
-            return KResultCancelled;
-        }
+    if (endCallLocking()) {
+        if (accepted >= 0)
+            ::close(accepted);
+        return KResultCancelled;
     }
     if (accepted < 0)
         return resultFromErrno(error);
@@ -220,24 +223,15 @@ KSmartPtr<KSocketEndpoint> KSocketPosix::peerAddress() {
 
 KResult KSocketPosix::receiveFrom(void* buffer, uint64_t capacity, uint64_t* length,
                                   KSmartPtr<KSocketEndpoint>* endpoint) {
-    int32_t descriptor;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        descriptor = beginCall();
-        if (descriptor == -1)
-            return KResultNotReady;
-    }
+    const int32_t descriptor = beginCallLocking();
+    if (descriptor == -1)
+        return KResultNotReady;
     alignas(8) uint8_t address[kAddressBufferSize];
     socklen_t addressLength = sizeof address;
     const ssize_t received =
         ::recvfrom(descriptor, buffer, capacity, 0, reinterpret_cast<sockaddr*>(address), &addressLength);
     const int error = errno;
-    bool closedMeanwhile;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        endCall();
-        closedMeanwhile = m_closing != 0;
-    }
+    const bool closedMeanwhile = endCallLocking();
     if (received < 0) {
         if (closedMeanwhile)
             return KResultCancelled;
@@ -277,13 +271,9 @@ KResult KSocketPosix::sendTo(const void* bytes, uint64_t length, uint64_t* sent,
             return written;
         }
     }
-    int32_t descriptor;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        descriptor = beginCall();
-        if (descriptor == -1)
-            return KResultNotReady;
-    }
+    const int32_t descriptor = beginCallLocking();
+    if (descriptor == -1)
+        return KResultNotReady;
     // A peer that went away must give a result, not SIGPIPE, which would end the process.
     const ssize_t count = endpoint ? ::sendto(descriptor, bytes, length, MSG_NOSIGNAL,
                                               reinterpret_cast<sockaddr*>(address), socklen_t(addressLength))

@@ -78,6 +78,10 @@ private:
     int32_t beginCall();
     // Under m_mutex: the call is out; the last one closes a descriptor that close left behind.
     void endCall();
+    // beginCall() under a lock of its own.
+    int32_t beginCallLocking();
+    // endCall() under a lock of its own; true when the socket was closed meanwhile.
+    bool endCallLocking();
     // Under m_mutex. 0, or the code of a failing pipe().
     KResult ensureWakePipe();
     // The shared wait: poll() on the socket for `events` and on the wake pipe. On 0 the socket's

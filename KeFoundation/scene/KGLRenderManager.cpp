@@ -767,38 +767,41 @@ KSmartPtr<KMutableArray> KGLRenderManager::editableArray(KGLObject* object, int3
     return copy;
 }
 
-void KGLRenderManager::addRenderTree(KGLRenderTree* tree) {
-    if (!tree || !m_holder)
-        return;
-    if (m_directTreeChanges) {
-        m_holder->renderTreesNonatomic()->addObject(tree);
-        return;
-    }
+template <typename Direct, typename Transacted>
+void KGLRenderManager::changeLocked(const Direct& direct, const Transacted& transacted) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_shutDown)
         return;
     if (!m_transactionsEnabled) {
-        m_holder->renderTreesNonatomic()->addObject(tree);
+        direct();
         return;
     }
-    editableArray(m_holder, KGLHolderKeyRenderTrees, m_holder->renderTreesNonatomic())->addObject(tree);
+    transacted();
+}
+
+template <typename Edit>
+void KGLRenderManager::editRenderTrees(const Edit& edit) {
+    if (!m_holder)
+        return;
+    if (m_directTreeChanges) {
+        edit(m_holder->renderTreesNonatomic());
+        return;
+    }
+    changeLocked(
+        [&] { edit(m_holder->renderTreesNonatomic()); },
+        [&] { edit(editableArray(m_holder, KGLHolderKeyRenderTrees, m_holder->renderTreesNonatomic()).get()); });
+}
+
+void KGLRenderManager::addRenderTree(KGLRenderTree* tree) {
+    if (!tree)
+        return;
+    editRenderTrees([tree](KMutableArray* trees) { trees->addObject(tree); });
 }
 
 void KGLRenderManager::removeRenderTree(KGLRenderTree* tree) {
-    if (!tree || !m_holder)
+    if (!tree)
         return;
-    if (m_directTreeChanges) {
-        m_holder->renderTreesNonatomic()->removeObject(tree);
-        return;
-    }
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        m_holder->renderTreesNonatomic()->removeObject(tree);
-        return;
-    }
-    editableArray(m_holder, KGLHolderKeyRenderTrees, m_holder->renderTreesNonatomic())->removeObject(tree);
+    editRenderTrees([tree](KMutableArray* trees) { trees->removeObject(tree); });
 }
 
 void KGLRenderManager::removeAllRenderTrees() {
@@ -808,60 +811,39 @@ void KGLRenderManager::removeAllRenderTrees() {
         m_holder->renderTreesNonatomic()->removeAllObjects();
         return;
     }
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    KSmartPtr<KMutableArray> pending = pendingValueForKey(m_holder, KGLHolderKeyRenderTrees);
-    if (pending)
-        pending->removeAllObjects();
-    else
-        addPropertyTransaction(m_holder, KMutableArray::array(), KGLHolderKeyRenderTrees);
+    changeLocked([this] { m_holder->renderTreesNonatomic()->removeAllObjects(); },
+                 [this] {
+                     KSmartPtr<KMutableArray> pending = pendingValueForKey(m_holder, KGLHolderKeyRenderTrees);
+                     if (pending)
+                         pending->removeAllObjects();
+                     else
+                         addPropertyTransaction(m_holder, KMutableArray::array(), KGLHolderKeyRenderTrees);
+                 });
 }
 
 void KGLRenderManager::addSubObjectToObject(KGLSceneObject* parent, KGLSceneObject* child) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        parent->addSubObjectNonatomic(child);
-        return;
-    }
-    editableArray(parent, KGLKeySubObjects, parent->subObjectsNonatomic())->addObject(child);
+    changeLocked([&] { parent->addSubObjectNonatomic(child); },
+                 [&] { editableArray(parent, KGLKeySubObjects, parent->subObjectsNonatomic())->addObject(child); });
 }
 
 void KGLRenderManager::addSubObjectsToObject(KGLSceneObject* parent, KArray* children) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        for (uint64_t i = 0; i < children->count(); ++i)
-            if (KGLSceneObject* child = kQueryClass<KGLSceneObject>(children->objectPointerAtIndex(i)))
-                parent->addSubObjectNonatomic(child);
-        return;
-    }
-    editableArray(parent, KGLKeySubObjects, parent->subObjectsNonatomic())->addObjectsFromArray(children);
+    changeLocked(
+        [&] {
+            for (uint64_t i = 0; i < children->count(); ++i)
+                if (KGLSceneObject* child = kQueryClass<KGLSceneObject>(children->objectPointerAtIndex(i)))
+                    parent->addSubObjectNonatomic(child);
+        },
+        [&] { editableArray(parent, KGLKeySubObjects, parent->subObjectsNonatomic())->addObjectsFromArray(children); });
 }
 
 void KGLRenderManager::removeSubObjectFromObject(KGLSceneObject* parent, KGLSceneObject* child) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        parent->removeSubObjectNonatomic(child);
-        return;
-    }
-    editableArray(parent, KGLKeySubObjects, parent->subObjectsNonatomic())->removeObject(child);
+    changeLocked([&] { parent->removeSubObjectNonatomic(child); },
+                 [&] { editableArray(parent, KGLKeySubObjects, parent->subObjectsNonatomic())->removeObject(child); });
 }
 
 void KGLRenderManager::removeAllSubObjectsOfObject(KGLSceneObject* parent) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        parent->removeAllSubObjectsNonatomic();
-        return;
-    }
-    addPropertyTransaction(parent, KMutableArray::array(), KGLKeySubObjects);
+    changeLocked([&] { parent->removeAllSubObjectsNonatomic(); },
+                 [&] { addPropertyTransaction(parent, KMutableArray::array(), KGLKeySubObjects); });
 }
 
 KSmartPtr<KGLSceneObject> KGLRenderManager::parentOfObject(KGLSceneObject* object) {
