@@ -23,6 +23,20 @@ const char* zlibMessage(const z_stream& stream) { return stream.msg ? stream.msg
 
 uInt clampToUInt(uint64_t n) { return n > UINT_MAX ? UINT_MAX : uInt(n); }
 
+// What a step of inflate() or deflate() answered, as the buffer-part calls return it.
+KResult zlibStepResult(int z) {
+    switch (z) {
+    case Z_OK:
+        return KResultOK;
+    case Z_STREAM_END:
+        return KResultEndOfStream;
+    case Z_BUF_ERROR:
+        return KResultZlibBufError;
+    default:
+        return KResultZlibError;
+    }
+}
+
 }  // namespace
 
 int32_t zlibWindowBitsForFormat(int32_t format) {
@@ -163,23 +177,10 @@ KResult KZLibHelper::decompressBufferPart(const uint8_t** source, uint64_t* sour
         m_inflateInitialized = true;
     }
     const int z = inflate(&m_inflateStream, flushAll ? Z_SYNC_FLUSH : Z_NO_FLUSH);
-    KResult r;
-    switch (z) {
-    case Z_OK:
-        r = KResultOK;
-        break;
-    case Z_STREAM_END:
-        r = KResultEndOfStream;
-        break;
-    case Z_BUF_ERROR:
-        r = KResultZlibBufError;
-        break;
-    default:
+    const KResult r = zlibStepResult(z);
+    if (r == KResultZlibError)
         logMessage("KZLibHelper", this, kLogInfo, "decompressBufferPart(): inflate error %d %s", z,
                    zlibMessage(m_inflateStream));
-        r = KResultZlibError;
-        break;
-    }
     const uint64_t taken = availIn - m_inflateStream.avail_in;
     const uint64_t given = availOut - m_inflateStream.avail_out;
     *source += taken;
@@ -209,24 +210,12 @@ KResult KZLibHelper::compressBufferPart(const uint8_t** source, uint64_t* source
         }
     }
     const int z = deflate(&m_deflateStream, flush);
-    KResult r;
-    switch (z) {
-    case Z_OK:
-        r = KResultOK;
-        break;
-    case Z_STREAM_END:
+    const KResult r = zlibStepResult(z);
+    if (r == KResultEndOfStream)
         logMessage("KZLibHelper", this, kLogDebug, "compressBufferPart(): deflate stream finish");
-        r = KResultEndOfStream;
-        break;
-    case Z_BUF_ERROR:
-        r = KResultZlibBufError;
-        break;
-    default:
+    else if (r == KResultZlibError)
         logMessage("KZLibHelper", this, kLogDebug, "compressBufferPart(): deflate error %d %s", z,
                    zlibMessage(m_deflateStream));
-        r = KResultZlibError;
-        break;
-    }
     const uint64_t taken = availIn - m_deflateStream.avail_in;
     const uint64_t given = availOut - m_deflateStream.avail_out;
     if (hasInput) {
