@@ -50,6 +50,19 @@ timeval timevalFromSeconds(double seconds) {
     return tv;
 }
 
+// A receive or send that failed with error: cancelled when the socket was closed meanwhile,
+// wouldBlock (and no bytes moved) when nothing could move now, else the system's error.
+KResult socketTransferFailure(int error, bool closedMeanwhile, uint64_t* moved, KResult wouldBlock) {
+    if (closedMeanwhile)
+        return KResultCancelled;
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+        if (moved)
+            *moved = 0;
+        return wouldBlock;
+    }
+    return resultFromErrno(error);
+}
+
 }  // namespace
 
 KSocketPosix::KSocketPosix(int32_t descriptor, int32_t protocol)
@@ -232,16 +245,8 @@ KResult KSocketPosix::receiveFrom(void* buffer, uint64_t capacity, uint64_t* len
         ::recvfrom(descriptor, buffer, capacity, 0, reinterpret_cast<sockaddr*>(address), &addressLength);
     const int error = errno;
     const bool closedMeanwhile = endCallLocking();
-    if (received < 0) {
-        if (closedMeanwhile)
-            return KResultCancelled;
-        if (error == EAGAIN || error == EWOULDBLOCK) {
-            if (length)
-                *length = 0;
-            return KResultNoData;
-        }
-        return resultFromErrno(error);
-    }
+    if (received < 0)
+        return socketTransferFailure(error, closedMeanwhile, length, KResultNoData);
     // Bytes that arrived are handed out even when a close came in meanwhile; the nothing that a
     // shut-down socket answers is the close, not the peer's end.
     if (received == 0 && closedMeanwhile)
@@ -287,16 +292,8 @@ KResult KSocketPosix::sendTo(const void* bytes, uint64_t length, uint64_t* sent,
         if (count > 0)
             m_bytesWritten += uint64_t(count);
     }
-    if (count < 0) {
-        if (closedMeanwhile)
-            return KResultCancelled;
-        if (error == EAGAIN || error == EWOULDBLOCK) {
-            if (sent)
-                *sent = 0;
-            return KResultInProgress;
-        }
-        return resultFromErrno(error);
-    }
+    if (count < 0)
+        return socketTransferFailure(error, closedMeanwhile, sent, KResultInProgress);
     if (sent)
         *sent = uint64_t(count);
     return count == 0 ? KResultEndOfStream : KResultOK;

@@ -873,29 +873,32 @@ KSmartPtr<KGLSceneObject> KGLRenderManager::parentOfObject(KGLSceneObject* objec
 
 // --- observers
 
-void KGLRenderManager::addRenderStateResetHandler(KSelector* handler) {
+template <class Item>
+void KGLRenderManager::addObserverLocked(std::vector<KSmartPtr<Item>>& list, Item* item) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (handler)
-        m_renderStateResetHandlers.push_back(KSmartPtr<KSelector>(handler));
+    if (item)
+        list.push_back(KSmartPtr<Item>(item));
+}
+
+template <class List>
+List KGLRenderManager::lockedCopy(const List& list) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return list;
+}
+
+void KGLRenderManager::addRenderStateResetHandler(KSelector* handler) {
+    addObserverLocked(m_renderStateResetHandlers, handler);
 }
 
 void KGLRenderManager::addHiLevelFallbackHandler(HiLevelFallbackHandler* handler) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (handler)
-        m_fallbackHandlers.push_back(KSmartPtr<HiLevelFallbackHandler>(handler));
+    addObserverLocked(m_fallbackHandlers, handler);
 }
 
 void KGLRenderManager::addPointerReleaseObserver(KSelector* observer) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (observer)
-        m_pointerReleaseObservers.push_back(KSmartPtr<KSelector>(observer));
+    addObserverLocked(m_pointerReleaseObservers, observer);
 }
 
-void KGLRenderManager::addHoverObserver(HoverObserver* observer) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (observer)
-        m_hoverObservers.push_back(KSmartPtr<HoverObserver>(observer));
-}
+void KGLRenderManager::addHoverObserver(HoverObserver* observer) { addObserverLocked(m_hoverObservers, observer); }
 
 namespace {
 
@@ -916,22 +919,12 @@ void KGLRenderManager::removeObserversWithTarget(KObject* target) {
 }
 
 void KGLRenderManager::performRenderStateResetHandlers() {
-    std::vector<KSmartPtr<KSelector>> handlers;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        handlers = m_renderStateResetHandlers;
-    }
-    for (const KSmartPtr<KSelector>& handler : handlers)
+    for (const KSmartPtr<KSelector>& handler : lockedCopy(m_renderStateResetHandlers))
         handler->perform();
 }
 
 void KGLRenderManager::performHiLevelFallbackHandlers(KGLHiLevelEvent* event) {
-    std::vector<KSmartPtr<HiLevelFallbackHandler>> handlers;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        handlers = m_fallbackHandlers;
-    }
-    for (const KSmartPtr<HiLevelFallbackHandler>& handler : handlers)
+    for (const KSmartPtr<HiLevelFallbackHandler>& handler : lockedCopy(m_fallbackHandlers))
         handler->perform(event);
 }
 

@@ -195,6 +195,11 @@ private:
     // edit() on the holder's list of render trees, or on its pending copy while transactions run.
     template <typename Edit>
     void editRenderTrees(const Edit& edit);
+    // item (when there is one) added to an observer list, and a copy of a list, under the lock.
+    template <class Item>
+    void addObserverLocked(std::vector<KSmartPtr<Item>>& list, Item* item);
+    template <class List>
+    List lockedCopy(const List& list);
     void addFreeColorRange(uint64_t start, uint64_t length);
     template <class F>
     auto withDrawing(KBitmap* bitmap, F f, decltype(f(nullptr)) none) -> decltype(f(nullptr));
