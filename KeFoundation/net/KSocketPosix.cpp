@@ -574,21 +574,17 @@ KResult KSocketPosix::setBlocking(bool blocking) {
     return KResultOK;
 }
 
-KResult KSocketPosix::setReceiveTimeout(double seconds) {
+KResult KSocketPosix::setTimeoutOption(int option, double seconds) {
     const timeval tv = timevalFromSeconds(seconds);
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (setsockopt(m_descriptor, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0)
+    if (setsockopt(m_descriptor, SOL_SOCKET, option, &tv, sizeof tv) != 0)
         return resultFromLastErrno();
     return KResultOK;
 }
 
-KResult KSocketPosix::setSendTimeout(double seconds) {
-    const timeval tv = timevalFromSeconds(seconds);
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (setsockopt(m_descriptor, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv) != 0)
-        return resultFromLastErrno();
-    return KResultOK;
-}
+KResult KSocketPosix::setReceiveTimeout(double seconds) { return setTimeoutOption(SO_RCVTIMEO, seconds); }
+
+KResult KSocketPosix::setSendTimeout(double seconds) { return setTimeoutOption(SO_SNDTIMEO, seconds); }
 
 KResult KSocketPosix::setNoDelay() { return setIntOption(IPPROTO_TCP, TCP_NODELAY, 1); }
 

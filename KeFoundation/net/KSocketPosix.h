@@ -90,6 +90,8 @@ private:
     // Under m_mutex: the mapped SO_ERROR, -1 when it is 0.
     KResult pendingError();
     KResult setIntOption(int level, int name, int value);
+    // SO_RCVTIMEO or SO_SNDTIMEO set to seconds (0 for a negative time).
+    KResult setTimeoutOption(int option, double seconds);
     // 0 when the query fails.
     int32_t intOption(int level, int name);
     int32_t bufferSize(int name);

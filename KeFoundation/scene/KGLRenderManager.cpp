@@ -36,6 +36,25 @@ enum SearchKind { kSearchMouse, kSearchTablet, kSearchHiLevel };
 
 // --- tables
 
+template <class Item>
+void KGLRenderManager::addObserverLocked(std::vector<KSmartPtr<Item>>& list, Item* item) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (item)
+        list.push_back(KSmartPtr<Item>(item));
+}
+
+template <class List>
+List KGLRenderManager::lockedCopy(const List& list) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return list;
+}
+
+template <class T>
+void KGLRenderManager::setLockedValue(T& field, T value) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    field = value;
+}
+
 void KGLRenderManager::Table::append(KGLStateTransactionEntry* entry) {
     list.push_back(KSmartPtr<KGLStateTransactionEntry>(entry));
     rows[entry->key()].push_back(entry);
@@ -90,10 +109,7 @@ void KGLRenderManager::setContext(KGLContext* context) {
     }
 }
 
-bool KGLRenderManager::isShutDown() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_shutDown;
-}
+bool KGLRenderManager::isShutDown() { return lockedCopy(m_shutDown); }
 
 // --- frame loop
 
@@ -180,25 +196,13 @@ void KGLRenderManager::shutdown() {
         stateManager->deleteAllResources();
 }
 
-void KGLRenderManager::setNeedsDisplay(bool needs) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_needsDisplay = needs;
-}
+void KGLRenderManager::setNeedsDisplay(bool needs) { setLockedValue(m_needsDisplay, needs); }
 
-bool KGLRenderManager::needsDisplay() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_needsDisplay;
-}
+bool KGLRenderManager::needsDisplay() { return lockedCopy(m_needsDisplay); }
 
-void KGLRenderManager::setRendersContinuously(bool continuous) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_continuous = continuous;
-}
+void KGLRenderManager::setRendersContinuously(bool continuous) { setLockedValue(m_continuous, continuous); }
 
-bool KGLRenderManager::rendersContinuously() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_continuous;
-}
+bool KGLRenderManager::rendersContinuously() { return lockedCopy(m_continuous); }
 
 void KGLRenderManager::setNotifierRenderer(KGLRenderTree* notifier) {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -555,10 +559,7 @@ void KGLRenderManager::tableCounts(size_t* requested, size_t* main, size_t* work
         *working = m_working.list.size();
 }
 
-void KGLRenderManager::setTransactionTracing(bool tracing) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_tracing = tracing;
-}
+void KGLRenderManager::setTransactionTracing(bool tracing) { setLockedValue(m_tracing, tracing); }
 
 // --- batches and commits
 
@@ -621,15 +622,9 @@ void KGLRenderManager::setTransactionsEnabled(bool enabled) {
     m_transactionsEnabled = enabled;
 }
 
-bool KGLRenderManager::transactionsEnabled() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_transactionsEnabled;
-}
+bool KGLRenderManager::transactionsEnabled() { return lockedCopy(m_transactionsEnabled); }
 
-bool KGLRenderManager::isInTransaction() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_batchOpen;
-}
+bool KGLRenderManager::isInTransaction() { return lockedCopy(m_batchOpen); }
 
 void KGLRenderManager::setNeedsLayoutForObject(KGLSceneObject* object) {
     if (!object)
@@ -872,19 +867,6 @@ KSmartPtr<KGLSceneObject> KGLRenderManager::parentOfObject(KGLSceneObject* objec
 }
 
 // --- observers
-
-template <class Item>
-void KGLRenderManager::addObserverLocked(std::vector<KSmartPtr<Item>>& list, Item* item) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (item)
-        list.push_back(KSmartPtr<Item>(item));
-}
-
-template <class List>
-List KGLRenderManager::lockedCopy(const List& list) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return list;
-}
 
 void KGLRenderManager::addRenderStateResetHandler(KSelector* handler) {
     addObserverLocked(m_renderStateResetHandlers, handler);
