@@ -2,23 +2,12 @@
 
 #include "KNetScannerServiceRFB.h"
 #include "core/KDate.h"
+#include "core/KLockedValue.h"
 #include "net/KSocketAddressResolver.h"
 
 typedef KLocker<KRecursiveMutex> Lock;
 
 KNetScannerServer::KNetScannerServer() : m_services(KMutableArray::array()) {}
-
-template <typename T>
-T KNetScannerServer::lockedValue(const T& field) {
-    Lock lock(m_lock);
-    return field;
-}
-
-template <typename T, typename V>
-void KNetScannerServer::setLockedValue(T& field, V value) {
-    Lock lock(m_lock);
-    field = value;
-}
 
 template <typename Match>
 KNetScannerService* KNetScannerServer::findServiceLocked(const Match& match, uint64_t* index) {
@@ -72,9 +61,9 @@ KSmartPtr<KString> KNetScannerServer::description() {
     return text;
 }
 
-KSmartPtr<KString> KNetScannerServer::name() { return lockedValue(m_name); }
+KSmartPtr<KString> KNetScannerServer::name() { return kLockedValue(m_lock, m_name); }
 
-void KNetScannerServer::setName(KString* name) { setLockedValue(m_name, name); }
+void KNetScannerServer::setName(KString* name) { kSetLockedValue(m_lock, m_name, name); }
 
 KSmartPtr<KString> KNetScannerServer::displayName() {
     Lock lock(m_lock);
@@ -186,37 +175,37 @@ KSmartPtr<KString> KNetScannerServer::serviceName() {
     return named->serviceName;
 }
 
-bool KNetScannerServer::isAlive() { return lockedValue(m_alive); }
+bool KNetScannerServer::isAlive() { return kLockedValue(m_lock, m_alive); }
 
-void KNetScannerServer::markAlive() { setLockedValue(m_alive, true); }
+void KNetScannerServer::markAlive() { kSetLockedValue(m_lock, m_alive, true); }
 
-bool KNetScannerServer::isReachable() { return lockedValue(m_reachable); }
+bool KNetScannerServer::isReachable() { return kLockedValue(m_lock, m_reachable); }
 
-void KNetScannerServer::setReachable(bool reachable) { setLockedValue(m_reachable, reachable); }
+void KNetScannerServer::setReachable(bool reachable) { kSetLockedValue(m_lock, m_reachable, reachable); }
 
-bool KNetScannerServer::isResolvable() { return lockedValue(m_resolvable); }
+bool KNetScannerServer::isResolvable() { return kLockedValue(m_lock, m_resolvable); }
 
-void KNetScannerServer::setResolvable(bool resolvable) { setLockedValue(m_resolvable, resolvable); }
+void KNetScannerServer::setResolvable(bool resolvable) { kSetLockedValue(m_lock, m_resolvable, resolvable); }
 
-bool KNetScannerServer::isNetBIOSAnswered() { return lockedValue(m_netBIOSAnswered); }
+bool KNetScannerServer::isNetBIOSAnswered() { return kLockedValue(m_lock, m_netBIOSAnswered); }
 
-void KNetScannerServer::markNetBIOSAnswered() { setLockedValue(m_netBIOSAnswered, true); }
+void KNetScannerServer::markNetBIOSAnswered() { kSetLockedValue(m_lock, m_netBIOSAnswered, true); }
 
-KSmartPtr<KString> KNetScannerServer::netBIOSName() { return lockedValue(m_netBIOSName); }
+KSmartPtr<KString> KNetScannerServer::netBIOSName() { return kLockedValue(m_lock, m_netBIOSName); }
 
-void KNetScannerServer::setNetBIOSName(KString* name) { setLockedValue(m_netBIOSName, name); }
+void KNetScannerServer::setNetBIOSName(KString* name) { kSetLockedValue(m_lock, m_netBIOSName, name); }
 
-KSmartPtr<KString> KNetScannerServer::netBIOSSecondName() { return lockedValue(m_netBIOSSecondName); }
+KSmartPtr<KString> KNetScannerServer::netBIOSSecondName() { return kLockedValue(m_lock, m_netBIOSSecondName); }
 
-void KNetScannerServer::setNetBIOSSecondName(KString* name) { setLockedValue(m_netBIOSSecondName, name); }
+void KNetScannerServer::setNetBIOSSecondName(KString* name) { kSetLockedValue(m_lock, m_netBIOSSecondName, name); }
 
-KSmartPtr<KData> KNetScannerServer::macAddress() { return lockedValue(m_mac); }
+KSmartPtr<KData> KNetScannerServer::macAddress() { return kLockedValue(m_lock, m_mac); }
 
-void KNetScannerServer::setMACAddress(KData* mac) { setLockedValue(m_mac, mac); }
+void KNetScannerServer::setMACAddress(KData* mac) { kSetLockedValue(m_lock, m_mac, mac); }
 
-uint32_t KNetScannerServer::sightingCount() { return lockedValue(m_sightings); }
+uint32_t KNetScannerServer::sightingCount() { return kLockedValue(m_lock, m_sightings); }
 
-double KNetScannerServer::lastSighting() { return lockedValue(m_lastSighting); }
+double KNetScannerServer::lastSighting() { return kLockedValue(m_lock, m_lastSighting); }
 
 void KNetScannerServer::addSighting() {
     Lock lock(m_lock);
@@ -224,13 +213,13 @@ void KNetScannerServer::addSighting() {
     m_lastSighting = KDate::timeIntervalSinceReferenceDate();
 }
 
-uint32_t KNetScannerServer::secondCount() { return lockedValue(m_secondCount); }
+uint32_t KNetScannerServer::secondCount() { return kLockedValue(m_lock, m_secondCount); }
 
 void KNetScannerServer::addSecondCount() {
     Lock lock(m_lock);
     ++m_secondCount;
 }
 
-KSmartPtr<KSocketAddressResolver> KNetScannerServer::resolver() { return lockedValue(m_resolver); }
+KSmartPtr<KSocketAddressResolver> KNetScannerServer::resolver() { return kLockedValue(m_lock, m_resolver); }
 
-void KNetScannerServer::setResolver(KSocketAddressResolver* resolver) { setLockedValue(m_resolver, resolver); }
+void KNetScannerServer::setResolver(KSocketAddressResolver* resolver) { kSetLockedValue(m_lock, m_resolver, resolver); }

@@ -84,11 +84,6 @@ public:
     void setResolver(KSocketAddressResolver* resolver);
 
 private:
-    // A field read or written under the lock.
-    template <typename T>
-    T lockedValue(const T& field);
-    template <typename T, typename V>
-    void setLockedValue(T& field, V value);
     // Under the lock: the first service that match accepts (its index in index), or null.
     template <typename Match>
     KNetScannerService* findServiceLocked(const Match& match, uint64_t* index = nullptr);

@@ -4,6 +4,7 @@
 #include "KNetScannerServiceARD.h"
 #include "KNetScannerServiceRFB.h"
 #include "core/KClassFactory.h"
+#include "core/KLockedValue.h"
 #include "net/KSocketAddressResolver.h"
 #include "net/KSocketHostResolver.h"
 
@@ -63,18 +64,6 @@ KSmartPtr<KNetScannerSubnet> KNetScannerSubnet::initWithHosts(KArray* hosts, KDi
     return sweep;
 }
 
-template <typename T>
-T KNetScannerSubnet::lockedValue(const T& field) {
-    Lock lock(m_mutex);
-    return field;
-}
-
-template <typename T>
-void KNetScannerSubnet::setLockedValue(T& field, T value) {
-    Lock lock(m_mutex);
-    field = value;
-}
-
 void KNetScannerSubnet::setProbeLocked(bool& scanField, int32_t& portField, bool scan, int32_t port) {
     Lock lock(m_mutex);
     scanField = scan;
@@ -96,23 +85,23 @@ void KNetScannerSubnet::setDefaults() {
     m_ardPort = 3283;
 }
 
-void KNetScannerSubnet::setUseICMP(bool use) { setLockedValue(m_useICMP, use); }
-void KNetScannerSubnet::setUseNetBIOS(bool use) { setLockedValue(m_useNetBIOS, use); }
+void KNetScannerSubnet::setUseICMP(bool use) { kSetLockedValue(m_mutex, m_useICMP, use); }
+void KNetScannerSubnet::setUseNetBIOS(bool use) { kSetLockedValue(m_mutex, m_useNetBIOS, use); }
 void KNetScannerSubnet::setUsePortScan(bool use, bool answeredOnly) {
     Lock lock(m_mutex);
     m_usePortScan = use;
     m_answeredOnly = answeredOnly;
 }
-void KNetScannerSubnet::setResolveHostNames(bool resolve) { setLockedValue(m_resolveHostNames, resolve); }
+void KNetScannerSubnet::setResolveHostNames(bool resolve) { kSetLockedValue(m_mutex, m_resolveHostNames, resolve); }
 void KNetScannerSubnet::setScanRFB(bool scan, int32_t port) { setProbeLocked(m_scanRFB, m_rfbPort, scan, port); }
 void KNetScannerSubnet::setScanSSH(bool scan, int32_t port) { setProbeLocked(m_scanSSH, m_sshPort, scan, port); }
 void KNetScannerSubnet::setScanRDP(bool scan, int32_t port) { setProbeLocked(m_scanRDP, m_rdpPort, scan, port); }
 void KNetScannerSubnet::setScanAMT(bool scan, int32_t port) { setProbeLocked(m_scanAMT, m_amtPort, scan, port); }
 void KNetScannerSubnet::setScanARD(bool scan, int32_t port) { setProbeLocked(m_scanARD, m_ardPort, scan, port); }
 
-KSmartPtr<KArray> KNetScannerSubnet::hosts() { return lockedValue(m_hosts); }
+KSmartPtr<KArray> KNetScannerSubnet::hosts() { return kLockedValue(m_mutex, m_hosts); }
 
-bool KNetScannerSubnet::isRunning() { return lockedValue(m_running); }
+bool KNetScannerSubnet::isRunning() { return kLockedValue(m_mutex, m_running); }
 
 void KNetScannerSubnet::stop() {
     Lock lock(m_mutex);

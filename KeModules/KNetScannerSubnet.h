@@ -53,11 +53,7 @@ public:
     KSmartPtr<KArray> hosts();
 
 private:
-    // A field read or written under the lock; a probe's switch and port set together.
-    template <typename T>
-    T lockedValue(const T& field);
-    template <typename T>
-    void setLockedValue(T& field, T value);
+    // A probe's switch and port, set together under the lock.
     void setProbeLocked(bool& scanField, int32_t& portField, bool scan, int32_t port);
 
     void resolveEndpoint(KString* text, bool first);

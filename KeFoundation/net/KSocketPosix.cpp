@@ -1,5 +1,6 @@
 #include "net/KSocketPosix.h"
 
+#include "core/KLockedValue.h"
 #include "core/KLog.h"
 #include "core/KResultPosix.h"
 #include "core/KString.h"
@@ -226,10 +227,7 @@ KSmartPtr<KSocketEndpoint> KSocketPosix::localAddress() {
     return KSocketEndpoint::endpointWithSockaddr(address, length);
 }
 
-KSmartPtr<KSocketEndpoint> KSocketPosix::peerAddress() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_peer;
-}
+KSmartPtr<KSocketEndpoint> KSocketPosix::peerAddress() { return kLockedValue(m_mutex, m_peer); }
 
 // ---------------------------------------------------------------------------------------------
 // Receive and send
@@ -458,10 +456,7 @@ void KSocketPosix::close() {
     closeDescriptor(descriptor, m_protocol == IPPROTO_TCP);
 }
 
-int32_t KSocketPosix::descriptor() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_descriptor;
-}
+int32_t KSocketPosix::descriptor() { return kLockedValue(m_mutex, m_descriptor); }
 
 KResult KSocketPosix::detachDescriptor() {
     KLocker<KRecursiveMutex> lock(m_mutex);

@@ -13,6 +13,7 @@
 #include "scene/KGLVertexRepo.h"
 
 #include "core/KClassFactory.h"
+#include "core/KLockedValue.h"
 #include "core/KLog.h"
 #include "core/KMainThread.h"
 #include "core/KNull.h"
@@ -41,18 +42,6 @@ void KGLRenderManager::addObserverLocked(std::vector<KSmartPtr<Item>>& list, Ite
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (item)
         list.push_back(KSmartPtr<Item>(item));
-}
-
-template <class List>
-List KGLRenderManager::lockedCopy(const List& list) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return list;
-}
-
-template <class T>
-void KGLRenderManager::setLockedValue(T& field, T value) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    field = value;
 }
 
 void KGLRenderManager::Table::append(KGLStateTransactionEntry* entry) {
@@ -109,7 +98,7 @@ void KGLRenderManager::setContext(KGLContext* context) {
     }
 }
 
-bool KGLRenderManager::isShutDown() { return lockedCopy(m_shutDown); }
+bool KGLRenderManager::isShutDown() { return kLockedValue(m_mutex, m_shutDown); }
 
 // --- frame loop
 
@@ -196,13 +185,13 @@ void KGLRenderManager::shutdown() {
         stateManager->deleteAllResources();
 }
 
-void KGLRenderManager::setNeedsDisplay(bool needs) { setLockedValue(m_needsDisplay, needs); }
+void KGLRenderManager::setNeedsDisplay(bool needs) { kSetLockedValue(m_mutex, m_needsDisplay, needs); }
 
-bool KGLRenderManager::needsDisplay() { return lockedCopy(m_needsDisplay); }
+bool KGLRenderManager::needsDisplay() { return kLockedValue(m_mutex, m_needsDisplay); }
 
-void KGLRenderManager::setRendersContinuously(bool continuous) { setLockedValue(m_continuous, continuous); }
+void KGLRenderManager::setRendersContinuously(bool continuous) { kSetLockedValue(m_mutex, m_continuous, continuous); }
 
-bool KGLRenderManager::rendersContinuously() { return lockedCopy(m_continuous); }
+bool KGLRenderManager::rendersContinuously() { return kLockedValue(m_mutex, m_continuous); }
 
 void KGLRenderManager::setNotifierRenderer(KGLRenderTree* notifier) {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -559,7 +548,7 @@ void KGLRenderManager::tableCounts(size_t* requested, size_t* main, size_t* work
         *working = m_working.list.size();
 }
 
-void KGLRenderManager::setTransactionTracing(bool tracing) { setLockedValue(m_tracing, tracing); }
+void KGLRenderManager::setTransactionTracing(bool tracing) { kSetLockedValue(m_mutex, m_tracing, tracing); }
 
 // --- batches and commits
 
@@ -622,9 +611,9 @@ void KGLRenderManager::setTransactionsEnabled(bool enabled) {
     m_transactionsEnabled = enabled;
 }
 
-bool KGLRenderManager::transactionsEnabled() { return lockedCopy(m_transactionsEnabled); }
+bool KGLRenderManager::transactionsEnabled() { return kLockedValue(m_mutex, m_transactionsEnabled); }
 
-bool KGLRenderManager::isInTransaction() { return lockedCopy(m_batchOpen); }
+bool KGLRenderManager::isInTransaction() { return kLockedValue(m_mutex, m_batchOpen); }
 
 void KGLRenderManager::setNeedsLayoutForObject(KGLSceneObject* object) {
     if (!object)
@@ -901,12 +890,12 @@ void KGLRenderManager::removeObserversWithTarget(KObject* target) {
 }
 
 void KGLRenderManager::performRenderStateResetHandlers() {
-    for (const KSmartPtr<KSelector>& handler : lockedCopy(m_renderStateResetHandlers))
+    for (const KSmartPtr<KSelector>& handler : kLockedValue(m_mutex, m_renderStateResetHandlers))
         handler->perform();
 }
 
 void KGLRenderManager::performHiLevelFallbackHandlers(KGLHiLevelEvent* event) {
-    for (const KSmartPtr<HiLevelFallbackHandler>& handler : lockedCopy(m_fallbackHandlers))
+    for (const KSmartPtr<HiLevelFallbackHandler>& handler : kLockedValue(m_mutex, m_fallbackHandlers))
         handler->perform(event);
 }
 

@@ -195,14 +195,9 @@ private:
     // edit() on the holder's list of render trees, or on its pending copy while transactions run.
     template <typename Edit>
     void editRenderTrees(const Edit& edit);
-    // item (when there is one) added to an observer list, a copy of a list or field, and a field
-    // set, under the lock.
+    // item (when there is one) added to an observer list under the lock.
     template <class Item>
     void addObserverLocked(std::vector<KSmartPtr<Item>>& list, Item* item);
-    template <class List>
-    List lockedCopy(const List& list);
-    template <class T>
-    void setLockedValue(T& field, T value);
     void addFreeColorRange(uint64_t start, uint64_t length);
     template <class F>
     auto withDrawing(KBitmap* bitmap, F f, decltype(f(nullptr)) none) -> decltype(f(nullptr));
