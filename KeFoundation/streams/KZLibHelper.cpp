@@ -23,20 +23,6 @@ const char* zlibMessage(const z_stream& stream) { return stream.msg ? stream.msg
 
 uInt clampToUInt(uint64_t n) { return n > UINT_MAX ? UINT_MAX : uInt(n); }
 
-// What a step of inflate() or deflate() answered, as the buffer-part calls return it.
-KResult zlibStepResult(int z) {
-    switch (z) {
-    case Z_OK:
-        return KResultOK;
-    case Z_STREAM_END:
-        return KResultEndOfStream;
-    case Z_BUF_ERROR:
-        return KResultZlibBufError;
-    default:
-        return KResultZlibError;
-    }
-}
-
 }  // namespace
 
 int32_t zlibWindowBitsForFormat(int32_t format) {
@@ -60,6 +46,19 @@ KZLibHelper::~KZLibHelper() {
         inflateEnd(&m_inflateStream);
     if (m_deflateInitialized)
         deflateEnd(&m_deflateStream);
+}
+
+KResult KZLibHelper::stepResult(int z) {
+    switch (z) {
+    case Z_OK:
+        return KResultOK;
+    case Z_STREAM_END:
+        return KResultEndOfStream;
+    case Z_BUF_ERROR:
+        return KResultZlibBufError;
+    default:
+        return KResultZlibError;
+    }
 }
 
 uint64_t KZLibHelper::maximumDecompressedLength() { return gMaximumDecompressedLength.load(); }
@@ -177,7 +176,7 @@ KResult KZLibHelper::decompressBufferPart(const uint8_t** source, uint64_t* sour
         m_inflateInitialized = true;
     }
     const int z = inflate(&m_inflateStream, flushAll ? Z_SYNC_FLUSH : Z_NO_FLUSH);
-    const KResult r = zlibStepResult(z);
+    const KResult r = stepResult(z);
     if (r == KResultZlibError)
         logMessage("KZLibHelper", this, kLogInfo, "decompressBufferPart(): inflate error %d %s", z,
                    zlibMessage(m_inflateStream));
@@ -210,7 +209,7 @@ KResult KZLibHelper::compressBufferPart(const uint8_t** source, uint64_t* source
         }
     }
     const int z = deflate(&m_deflateStream, flush);
-    const KResult r = zlibStepResult(z);
+    const KResult r = stepResult(z);
     if (r == KResultEndOfStream)
         logMessage("KZLibHelper", this, kLogDebug, "compressBufferPart(): deflate stream finish");
     else if (r == KResultZlibError)
