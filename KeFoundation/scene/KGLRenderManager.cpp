@@ -37,6 +37,18 @@ enum SearchKind { kSearchMouse, kSearchTablet, kSearchHiLevel };
 
 // --- tables
 
+template <typename Direct, typename Transacted>
+void KGLRenderManager::changeLocked(const Direct& direct, const Transacted& transacted) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_shutDown)
+        return;
+    if (!m_transactionsEnabled) {
+        direct();
+        return;
+    }
+    transacted();
+}
+
 template <class Item>
 void KGLRenderManager::addObserverLocked(std::vector<KSmartPtr<Item>>& list, Item* item) {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -330,30 +342,21 @@ void KGLRenderManager::queueEntry(KGLStateTransactionEntry* entry) {
     if (!entry)
         return;
     KSmartPtr<KGLStateTransactionEntry> keep(entry);
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        if (entry->key() == 0)
-            return;
-        if (KGLObject* target = entry->target())
-            target->setValueForKey(entry->rawValue(), entry->key());
-        return;
-    }
-    queueLocked(entry);
+    changeLocked(
+        [entry] {
+            if (entry->key() == 0)
+                return;
+            if (KGLObject* target = entry->target())
+                target->setValueForKey(entry->rawValue(), entry->key());
+        },
+        [this, entry] { queueLocked(entry); });
 }
 
 void KGLRenderManager::addPropertyTransaction(KGLObject* object, KObject* value, int32_t key) {
     if (!object || key < 0 || key >= kGLPropertyKeyCount)
         return;
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        object->setValueForKey(value ? value : static_cast<KObject*>(KNull::null().get()), key);
-        return;
-    }
-    queueLocked(KGLStateTransactionEntry::entryWithValue(object, value, key));
+    changeLocked([&] { object->setValueForKey(value ? value : static_cast<KObject*>(KNull::null().get()), key); },
+                 [&] { queueLocked(KGLStateTransactionEntry::entryWithValue(object, value, key)); });
 }
 
 void KGLRenderManager::addAnimatedPropertyTransaction(KGLObject* object, KObject* fromValue, KObject* toValue,
@@ -361,37 +364,29 @@ void KGLRenderManager::addAnimatedPropertyTransaction(KGLObject* object, KObject
                                                       float delay, bool replacesRunning) {
     if (!object || key < 0 || key >= kGLPropertyKeyCount)
         return;
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        object->setValueForKey(toValue ? toValue : static_cast<KObject*>(KNull::null().get()), key);
-        return;
-    }
-    queueLocked(KGLStateTransactionEntry::entryWithAnimation(object, fromValue, toValue, key, continuesFromCurrent,
-                                                             duration, delay, replacesRunning));
+    changeLocked([&] { object->setValueForKey(toValue ? toValue : static_cast<KObject*>(KNull::null().get()), key); },
+                 [&] {
+                     queueLocked(KGLStateTransactionEntry::entryWithAnimation(
+                         object, fromValue, toValue, key, continuesFromCurrent, duration, delay, replacesRunning));
+                 });
 }
 
 void KGLRenderManager::startAnimationDirectly(KGLObject* object, KObject* toValue, int32_t key,
                                               const KGLAnimationCurve& curve, float duration, float delay) {
     if (!object || key <= 0 || key >= kGLPropertyKeyCount)
         return;
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        object->setValueForKey(toValue, key);
-        return;
-    }
-    m_workingActive = true;
-    if (KGLStateTransactionEntry* running = object->runningEntryForKey(key)) {
-        running->continueFromEntry(nullptr, toValue, false, curve, duration, delay);
-        return;
-    }
-    KSmartPtr<KGLStateTransactionEntry> entry = KGLStateTransactionEntry::entryWithAnimationAndCurve(
-        object, nullptr, toValue, key, false, duration, delay, true, curve);
-    m_working.append(entry);
-    object->addRunningEntry(entry);
+    changeLocked([&] { object->setValueForKey(toValue, key); },
+                 [&] {
+                     m_workingActive = true;
+                     if (KGLStateTransactionEntry* running = object->runningEntryForKey(key)) {
+                         running->continueFromEntry(nullptr, toValue, false, curve, duration, delay);
+                         return;
+                     }
+                     KSmartPtr<KGLStateTransactionEntry> entry = KGLStateTransactionEntry::entryWithAnimationAndCurve(
+                         object, nullptr, toValue, key, false, duration, delay, true, curve);
+                     m_working.append(entry);
+                     object->addRunningEntry(entry);
+                 });
 }
 
 void KGLRenderManager::releaseOnRenderSide(KObject* object) {
@@ -749,18 +744,6 @@ KSmartPtr<KMutableArray> KGLRenderManager::editableArray(KGLObject* object, int3
     KSmartPtr<KMutableArray> copy = KMutableArray::arrayWithArray(current);
     addPropertyTransaction(object, copy, key);
     return copy;
-}
-
-template <typename Direct, typename Transacted>
-void KGLRenderManager::changeLocked(const Direct& direct, const Transacted& transacted) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        direct();
-        return;
-    }
-    transacted();
 }
 
 template <typename Edit>
