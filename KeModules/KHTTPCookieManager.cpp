@@ -19,16 +19,6 @@ std::string lowered(std::string text) {
     return text;
 }
 
-std::string trimmed(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
-        ++begin;
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 bool domainMatches(const std::string& host, const std::string& domain) {
     if (host == domain)
         return true;
@@ -140,8 +130,8 @@ void KHTTPCookieManager::storeCookiesFromHeader(KHTTPHeader* header, KURL* url) 
         if (equals == std::string::npos)
             continue;
         Cookie cookie;
-        cookie.name = trimmed(pair.substr(0, equals));
-        cookie.value = trimmed(pair.substr(equals + 1));
+        cookie.name = KHTTPHeader::trimmedValue(pair.substr(0, equals));
+        cookie.value = KHTTPHeader::trimmedValue(pair.substr(equals + 1));
         if (cookie.name.empty())
             continue;
         cookie.domain = host;
@@ -150,12 +140,13 @@ void KHTTPCookieManager::storeCookiesFromHeader(KHTTPHeader* header, KURL* url) 
         bool refused = false;
         while (end != std::string::npos) {
             const size_t next = text.find(';', end + 1);
-            const std::string attribute =
-                trimmed(text.substr(end + 1, next == std::string::npos ? std::string::npos : next - end - 1));
+            const std::string attribute = KHTTPHeader::trimmedValue(
+                text.substr(end + 1, next == std::string::npos ? std::string::npos : next - end - 1));
             end = next;
             const size_t split = attribute.find('=');
-            const std::string name = lowered(trimmed(attribute.substr(0, split)));
-            const std::string value = split == std::string::npos ? std::string() : trimmed(attribute.substr(split + 1));
+            const std::string name = lowered(KHTTPHeader::trimmedValue(attribute.substr(0, split)));
+            const std::string value =
+                split == std::string::npos ? std::string() : KHTTPHeader::trimmedValue(attribute.substr(split + 1));
             if (name == "domain" && !value.empty()) {
                 std::string domain = lowered(value[0] == '.' ? value.substr(1) : value);
                 if (!domainMatches(host, domain))

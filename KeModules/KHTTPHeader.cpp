@@ -131,3 +131,17 @@ void KHTTPHeader::setBasicAuthorization(KString* user, KString* password) {
     KSmartPtr<KString> encoded = base64EncodeBytes(credentials.data(), credentials.size());
     set("Authorization", std::string("Basic ") + (encoded ? encoded->UTF8String() : ""));
 }
+
+std::string_view KHTTPHeader::trimmedValue(std::string_view text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string KHTTPHeader::trimmedValue(const std::string& text) {
+    return std::string(trimmedValue(std::string_view(text)));
+}

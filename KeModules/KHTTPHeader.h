@@ -33,6 +33,11 @@ public:
     // "Authorization: Basic " and the Base64 of "user:password" (UTF-8).
     void setBasicAuthorization(KString* user, KString* password);
 
+    // text without the spaces and tabs around it, as a field value or a cookie's part is read;
+    // the view is into text.
+    static std::string_view trimmedValue(std::string_view text);
+    static std::string trimmedValue(const std::string& text);
+
     // The same on bytes, for the server's own use.
     const std::string* find(std::string_view field) const;
     // How many fields carry that name.

@@ -103,16 +103,6 @@ HeaderScan scanHeader(std::string_view text, size_t start) {
     }
 }
 
-std::string_view trimmed(std::string_view text) {
-    size_t start = 0;
-    size_t end = text.size();
-    while (start < end && (text[start] == ' ' || text[start] == '\t'))
-        ++start;
-    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t'))
-        --end;
-    return text.substr(start, end - start);
-}
-
 }  // namespace
 
 KHTTPRequestParser::Status KHTTPRequestParser::fail(int32_t status, const char* text) {
@@ -199,7 +189,7 @@ KHTTPRequestParser::Status KHTTPRequestParser::parse(const std::string& buffer, 
         const std::string_view name = fieldLine.substr(0, colon);
         if (!isToken(name))
             return fail(400, "Malformed header field");
-        const std::string_view value = trimmed(fieldLine.substr(colon + 1));
+        const std::string_view value = KHTTPHeader::trimmedValue(fieldLine.substr(colon + 1));
         if (!allOf(value, kFieldValue))
             return fail(400, "Malformed header field");
         if (khttpEqualsIgnoringCase(name, kHost)) {

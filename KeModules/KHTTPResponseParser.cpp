@@ -8,16 +8,6 @@
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
-        ++begin;
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 bool isToken(const std::string& text) {
     if (text.empty())
         return false;
@@ -42,7 +32,7 @@ int64_t decimal(const std::string& text) {
 
 // Hex digits, at most 15 of them (chunk extensions after ";" are ignored); -1 otherwise.
 int64_t hexSize(const std::string& line) {
-    const std::string digits = trimmed(line.substr(0, line.find(';')));
+    const std::string digits = KHTTPHeader::trimmedValue(line.substr(0, line.find(';')));
     return hexNumber(digits.data(), digits.size());
 }
 
@@ -113,7 +103,7 @@ KHTTPResponseParser::Status KHTTPResponseParser::parseHead() {
         const size_t colon = line.find(':');
         if (colon == std::string::npos || !isToken(line.substr(0, colon)))
             return fail("bad header field");
-        const std::string value = trimmed(line.substr(colon + 1));
+        const std::string value = KHTTPHeader::trimmedValue(line.substr(colon + 1));
         for (unsigned char c : value)
             if (c < 32 && c != '\t')
                 return fail("control character in a header value");
@@ -131,7 +121,7 @@ KHTTPResponseParser::Status KHTTPResponseParser::parseHead() {
     if (m_head || code == 204 || code == 304) {
         m_framing = NoBody;
     } else if (transfer) {
-        if (!khttpEqualsIgnoringCase(trimmed(*transfer), "chunked"))
+        if (!khttpEqualsIgnoringCase(KHTTPHeader::trimmedValue(*transfer), "chunked"))
             return fail("unknown transfer encoding");
         m_framing = Chunked;
     } else if (length) {

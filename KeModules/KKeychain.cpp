@@ -143,6 +143,15 @@ KSmartPtr<KMutableDictionary> KKeychain::normalizedAttributes(KDictionary* attri
     return normalized;
 }
 
+KDictionary* KKeychain::firstItemMatching(KArray* items, KDictionary* normalizedQuery) {
+    for (uint64_t i = 0; items && i < items->count(); i++) {
+        KDictionary* item = kQueryClass<KDictionary>(items->objectPointerAtIndex(i));
+        if (item && itemMatchesQuery(item, normalizedQuery))
+            return item;
+    }
+    return nullptr;
+}
+
 bool KKeychain::itemMatchesQuery(KDictionary* item, KDictionary* normalizedQuery) {
     KDictionaryIterator iterator(normalizedQuery, true);
     KSmartPtr<KObject> wanted;

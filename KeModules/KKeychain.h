@@ -91,4 +91,7 @@ public:
     static KSmartPtr<KMutableDictionary> normalizedAttributes(KDictionary* attributes, const char* module);
     // True when the item holds an equal value for every key of the normalised query.
     static bool itemMatchesQuery(KDictionary* item, KDictionary* normalizedQuery);
+    // The first dictionary of items (null for none) that matches the normalised query, or null;
+    // items keeps it.
+    static KDictionary* firstItemMatching(KArray* items, KDictionary* normalizedQuery);
 };

@@ -203,15 +203,11 @@ KResult KKeychainGeneric::decrypt(KDictionary* fileItem, KSmartPtr<KData>& data)
 
 KResult KKeychainGeneric::copyItemAttributes(KDictionary* query, KSmartPtr<KDictionary>& attributes) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    KSmartPtr<KMutableDictionary> wanted = fileQuery(query);
-    for (uint64_t i = 0; m_items && i < m_items->count(); i++) {
-        KDictionary* item = kQueryClass<KDictionary>(m_items->objectPointerAtIndex(i));
-        if (item && itemMatchesQuery(item, wanted.get())) {
-            attributes = attributesOfItem(item);
-            return KResultOK;
-        }
-    }
-    return KResultNotFound;
+    KDictionary* item = firstItemMatching(m_items, fileQuery(query));
+    if (!item)
+        return KResultNotFound;
+    attributes = attributesOfItem(item);
+    return KResultOK;
 }
 
 KResult KKeychainGeneric::copyAllItemAttributes(KDictionary* query, KSmartPtr<KArray>& items) {
@@ -229,13 +225,8 @@ KResult KKeychainGeneric::copyAllItemAttributes(KDictionary* query, KSmartPtr<KA
 
 KResult KKeychainGeneric::copyItemData(KDictionary* query, KSmartPtr<KData>& data) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    KSmartPtr<KMutableDictionary> wanted = fileQuery(query);
-    for (uint64_t i = 0; m_items && i < m_items->count(); i++) {
-        KDictionary* item = kQueryClass<KDictionary>(m_items->objectPointerAtIndex(i));
-        if (item && itemMatchesQuery(item, wanted.get()))
-            return decrypt(item, data);
-    }
-    return KResultNotFound;
+    KDictionary* item = firstItemMatching(m_items, fileQuery(query));
+    return item ? decrypt(item, data) : KResultNotFound;
 }
 
 KResult KKeychainGeneric::deleteItems(KDictionary* query) {

@@ -24,15 +24,11 @@ KSmartPtr<KDictionary> KKeychainMemory::attributesOfItem(KDictionary* item) {
 
 KResult KKeychainMemory::copyItemAttributes(KDictionary* query, KSmartPtr<KDictionary>& attributes) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    KSmartPtr<KMutableDictionary> wanted = normalizedAttributes(query, kModule);
-    for (uint64_t i = 0; i < m_items->count(); i++) {
-        KDictionary* item = kQueryClass<KDictionary>(m_items->objectAtIndex(i));
-        if (itemMatchesQuery(item, wanted.get())) {
-            attributes = attributesOfItem(item);
-            return KResultOK;
-        }
-    }
-    return KResultNotFound;
+    KDictionary* item = firstItemMatching(m_items, normalizedAttributes(query, kModule));
+    if (!item)
+        return KResultNotFound;
+    attributes = attributesOfItem(item);
+    return KResultOK;
 }
 
 KResult KKeychainMemory::copyAllItemAttributes(KDictionary* query, KSmartPtr<KArray>& items) {
@@ -50,15 +46,11 @@ KResult KKeychainMemory::copyAllItemAttributes(KDictionary* query, KSmartPtr<KAr
 
 KResult KKeychainMemory::copyItemData(KDictionary* query, KSmartPtr<KData>& data) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    KSmartPtr<KMutableDictionary> wanted = normalizedAttributes(query, kModule);
-    for (uint64_t i = 0; i < m_items->count(); i++) {
-        KDictionary* item = kQueryClass<KDictionary>(m_items->objectAtIndex(i));
-        if (itemMatchesQuery(item, wanted.get())) {
-            data = item->objectOfClassForKey<KData>(KString::constantString(kKKeychainAttrData).get());
-            return KResultOK;
-        }
-    }
-    return KResultNotFound;
+    KDictionary* item = firstItemMatching(m_items, normalizedAttributes(query, kModule));
+    if (!item)
+        return KResultNotFound;
+    data = item->objectOfClassForKey<KData>(KString::constantString(kKKeychainAttrData).get());
+    return KResultOK;
 }
 
 KResult KKeychainMemory::deleteItems(KDictionary* query) {

@@ -2,11 +2,25 @@
 
 #include "KNetScannerServiceRFB.h"
 #include "core/KDate.h"
+#include "core/KLockedValue.h"
 #include "net/KSocketAddressResolver.h"
 
 typedef KLocker<KRecursiveMutex> Lock;
 
 KNetScannerServer::KNetScannerServer() : m_services(KMutableArray::array()) {}
+
+template <typename Match>
+KNetScannerService* KNetScannerServer::findServiceLocked(const Match& match, uint64_t* index) {
+    for (uint64_t i = 0; i < m_services->count(); ++i) {
+        KNetScannerService* service = kQueryClass<KNetScannerService>(m_services->objectPointerAtIndex(i));
+        if (service && match(service)) {
+            if (index)
+                *index = i;
+            return service;
+        }
+    }
+    return nullptr;
+}
 
 KSmartPtr<KNetScannerServer> KNetScannerServer::initWithString(KString* text) {
     KSmartPtr<KNetScannerServer> server = kNew<KNetScannerServer>();
@@ -47,15 +61,9 @@ KSmartPtr<KString> KNetScannerServer::description() {
     return text;
 }
 
-KSmartPtr<KString> KNetScannerServer::name() {
-    Lock lock(m_lock);
-    return m_name;
-}
+KSmartPtr<KString> KNetScannerServer::name() { return kLockedValue(m_lock, m_name); }
 
-void KNetScannerServer::setName(KString* name) {
-    Lock lock(m_lock);
-    m_name = name;
-}
+void KNetScannerServer::setName(KString* name) { kSetLockedValue(m_lock, m_name, name); }
 
 KSmartPtr<KString> KNetScannerServer::displayName() {
     Lock lock(m_lock);
@@ -120,16 +128,14 @@ bool KNetScannerServer::mergeService(KNetScannerService* service, bool force) {
     if (!service)
         return false;
     Lock lock(m_lock);
-    for (uint64_t i = 0; i < m_services->count(); ++i) {
-        KNetScannerService* present = kQueryClass<KNetScannerService>(m_services->objectPointerAtIndex(i));
-        if (!present || present->proto != service->proto || present->port != service->port)
-            continue;
+    uint64_t index = 0;
+    if (KNetScannerService* present = findServiceLocked(
+            [service](KNetScannerService* s) { return s->proto == service->proto && s->port == service->port; },
+            &index)) {
         KNetScannerServiceRFB* rfb = kQueryClass<KNetScannerServiceRFB>(present);
         if (!force && !(rfb && rfb->major == 0))
             return false;
-        m_services->removeObjectAtIndex(i);
-        m_services->addObject(service);
-        return true;
+        m_services->removeObjectAtIndex(index);
     }
     m_services->addObject(service);
     return true;
@@ -137,33 +143,21 @@ bool KNetScannerServer::mergeService(KNetScannerService* service, bool force) {
 
 KSmartPtr<KNetScannerService> KNetScannerServer::serviceWithProto(int32_t proto) {
     Lock lock(m_lock);
-    for (uint64_t i = 0; i < m_services->count(); ++i) {
-        KSmartPtr<KNetScannerService> service = m_services->objectOfClassAtIndex<KNetScannerService>(i);
-        if (service && service->proto == proto)
-            return service;
-    }
-    return nullptr;
+    return KSmartPtr<KNetScannerService>(
+        findServiceLocked([proto](KNetScannerService* service) { return service->proto == proto; }));
 }
 
 KSmartPtr<KNetScannerService> KNetScannerServer::serviceWithProtoAndPort(int32_t proto, uint64_t port) {
     Lock lock(m_lock);
-    for (uint64_t i = 0; i < m_services->count(); ++i) {
-        KSmartPtr<KNetScannerService> service = m_services->objectOfClassAtIndex<KNetScannerService>(i);
-        if (service && service->proto == proto && service->port == port)
-            return service;
-    }
-    return nullptr;
+    return KSmartPtr<KNetScannerService>(findServiceLocked(
+        [proto, port](KNetScannerService* service) { return service->proto == proto && service->port == port; }));
 }
 
 void KNetScannerServer::removeServiceWithProto(int32_t proto) {
     Lock lock(m_lock);
-    for (uint64_t i = 0; i < m_services->count(); ++i) {
-        KNetScannerService* service = kQueryClass<KNetScannerService>(m_services->objectPointerAtIndex(i));
-        if (service && service->proto == proto) {
-            m_services->removeObjectAtIndex(i);
-            return;
-        }
-    }
+    uint64_t index = 0;
+    if (findServiceLocked([proto](KNetScannerService* service) { return service->proto == proto; }, &index))
+        m_services->removeObjectAtIndex(index);
 }
 
 void KNetScannerServer::removeService(KNetScannerService* service) {
@@ -174,93 +168,44 @@ void KNetScannerServer::removeService(KNetScannerService* service) {
 
 KSmartPtr<KString> KNetScannerServer::serviceName() {
     Lock lock(m_lock);
-    for (uint64_t i = 0; i < m_services->count(); ++i) {
-        KNetScannerService* service = kQueryClass<KNetScannerService>(m_services->objectPointerAtIndex(i));
-        if (service && service->serviceName)
-            return service->serviceName;
-    }
-    return nullptr;
+    KNetScannerService* named =
+        findServiceLocked([](KNetScannerService* service) { return bool(service->serviceName); });
+    if (!named)
+        return nullptr;
+    return named->serviceName;
 }
 
-bool KNetScannerServer::isAlive() {
-    Lock lock(m_lock);
-    return m_alive;
-}
+bool KNetScannerServer::isAlive() { return kLockedValue(m_lock, m_alive); }
 
-void KNetScannerServer::markAlive() {
-    Lock lock(m_lock);
-    m_alive = true;
-}
+void KNetScannerServer::markAlive() { kSetLockedValue(m_lock, m_alive, true); }
 
-bool KNetScannerServer::isReachable() {
-    Lock lock(m_lock);
-    return m_reachable;
-}
+bool KNetScannerServer::isReachable() { return kLockedValue(m_lock, m_reachable); }
 
-void KNetScannerServer::setReachable(bool reachable) {
-    Lock lock(m_lock);
-    m_reachable = reachable;
-}
+void KNetScannerServer::setReachable(bool reachable) { kSetLockedValue(m_lock, m_reachable, reachable); }
 
-bool KNetScannerServer::isResolvable() {
-    Lock lock(m_lock);
-    return m_resolvable;
-}
+bool KNetScannerServer::isResolvable() { return kLockedValue(m_lock, m_resolvable); }
 
-void KNetScannerServer::setResolvable(bool resolvable) {
-    Lock lock(m_lock);
-    m_resolvable = resolvable;
-}
+void KNetScannerServer::setResolvable(bool resolvable) { kSetLockedValue(m_lock, m_resolvable, resolvable); }
 
-bool KNetScannerServer::isNetBIOSAnswered() {
-    Lock lock(m_lock);
-    return m_netBIOSAnswered;
-}
+bool KNetScannerServer::isNetBIOSAnswered() { return kLockedValue(m_lock, m_netBIOSAnswered); }
 
-void KNetScannerServer::markNetBIOSAnswered() {
-    Lock lock(m_lock);
-    m_netBIOSAnswered = true;
-}
+void KNetScannerServer::markNetBIOSAnswered() { kSetLockedValue(m_lock, m_netBIOSAnswered, true); }
 
-KSmartPtr<KString> KNetScannerServer::netBIOSName() {
-    Lock lock(m_lock);
-    return m_netBIOSName;
-}
+KSmartPtr<KString> KNetScannerServer::netBIOSName() { return kLockedValue(m_lock, m_netBIOSName); }
 
-void KNetScannerServer::setNetBIOSName(KString* name) {
-    Lock lock(m_lock);
-    m_netBIOSName = name;
-}
+void KNetScannerServer::setNetBIOSName(KString* name) { kSetLockedValue(m_lock, m_netBIOSName, name); }
 
-KSmartPtr<KString> KNetScannerServer::netBIOSSecondName() {
-    Lock lock(m_lock);
-    return m_netBIOSSecondName;
-}
+KSmartPtr<KString> KNetScannerServer::netBIOSSecondName() { return kLockedValue(m_lock, m_netBIOSSecondName); }
 
-void KNetScannerServer::setNetBIOSSecondName(KString* name) {
-    Lock lock(m_lock);
-    m_netBIOSSecondName = name;
-}
+void KNetScannerServer::setNetBIOSSecondName(KString* name) { kSetLockedValue(m_lock, m_netBIOSSecondName, name); }
 
-KSmartPtr<KData> KNetScannerServer::macAddress() {
-    Lock lock(m_lock);
-    return m_mac;
-}
+KSmartPtr<KData> KNetScannerServer::macAddress() { return kLockedValue(m_lock, m_mac); }
 
-void KNetScannerServer::setMACAddress(KData* mac) {
-    Lock lock(m_lock);
-    m_mac = mac;
-}
+void KNetScannerServer::setMACAddress(KData* mac) { kSetLockedValue(m_lock, m_mac, mac); }
 
-uint32_t KNetScannerServer::sightingCount() {
-    Lock lock(m_lock);
-    return m_sightings;
-}
+uint32_t KNetScannerServer::sightingCount() { return kLockedValue(m_lock, m_sightings); }
 
-double KNetScannerServer::lastSighting() {
-    Lock lock(m_lock);
-    return m_lastSighting;
-}
+double KNetScannerServer::lastSighting() { return kLockedValue(m_lock, m_lastSighting); }
 
 void KNetScannerServer::addSighting() {
     Lock lock(m_lock);
@@ -268,22 +213,13 @@ void KNetScannerServer::addSighting() {
     m_lastSighting = KDate::timeIntervalSinceReferenceDate();
 }
 
-uint32_t KNetScannerServer::secondCount() {
-    Lock lock(m_lock);
-    return m_secondCount;
-}
+uint32_t KNetScannerServer::secondCount() { return kLockedValue(m_lock, m_secondCount); }
 
 void KNetScannerServer::addSecondCount() {
     Lock lock(m_lock);
     ++m_secondCount;
 }
 
-KSmartPtr<KSocketAddressResolver> KNetScannerServer::resolver() {
-    Lock lock(m_lock);
-    return m_resolver;
-}
+KSmartPtr<KSocketAddressResolver> KNetScannerServer::resolver() { return kLockedValue(m_lock, m_resolver); }
 
-void KNetScannerServer::setResolver(KSocketAddressResolver* resolver) {
-    Lock lock(m_lock);
-    m_resolver = resolver;
-}
+void KNetScannerServer::setResolver(KSocketAddressResolver* resolver) { kSetLockedValue(m_lock, m_resolver, resolver); }

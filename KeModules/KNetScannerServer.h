@@ -84,6 +84,10 @@ public:
     void setResolver(KSocketAddressResolver* resolver);
 
 private:
+    // Under the lock: the first service that match accepts (its index in index), or null.
+    template <typename Match>
+    KNetScannerService* findServiceLocked(const Match& match, uint64_t* index = nullptr);
+
     KRecursiveMutex m_lock;
     KSmartPtr<KString> m_name;
     KSmartPtr<KMutableArray> m_services;

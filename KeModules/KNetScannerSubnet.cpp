@@ -4,6 +4,7 @@
 #include "KNetScannerServiceARD.h"
 #include "KNetScannerServiceRFB.h"
 #include "core/KClassFactory.h"
+#include "core/KLockedValue.h"
 #include "net/KSocketAddressResolver.h"
 #include "net/KSocketHostResolver.h"
 
@@ -63,6 +64,12 @@ KSmartPtr<KNetScannerSubnet> KNetScannerSubnet::initWithHosts(KArray* hosts, KDi
     return sweep;
 }
 
+void KNetScannerSubnet::setProbeLocked(bool& scanField, int32_t& portField, bool scan, int32_t port) {
+    Lock lock(m_mutex);
+    scanField = scan;
+    portField = port;
+}
+
 void KNetScannerSubnet::setDefaults() {
     Lock lock(m_mutex);
     m_useICMP = true;
@@ -78,58 +85,23 @@ void KNetScannerSubnet::setDefaults() {
     m_ardPort = 3283;
 }
 
-void KNetScannerSubnet::setUseICMP(bool use) {
-    Lock lock(m_mutex);
-    m_useICMP = use;
-}
-void KNetScannerSubnet::setUseNetBIOS(bool use) {
-    Lock lock(m_mutex);
-    m_useNetBIOS = use;
-}
+void KNetScannerSubnet::setUseICMP(bool use) { kSetLockedValue(m_mutex, m_useICMP, use); }
+void KNetScannerSubnet::setUseNetBIOS(bool use) { kSetLockedValue(m_mutex, m_useNetBIOS, use); }
 void KNetScannerSubnet::setUsePortScan(bool use, bool answeredOnly) {
     Lock lock(m_mutex);
     m_usePortScan = use;
     m_answeredOnly = answeredOnly;
 }
-void KNetScannerSubnet::setResolveHostNames(bool resolve) {
-    Lock lock(m_mutex);
-    m_resolveHostNames = resolve;
-}
-void KNetScannerSubnet::setScanRFB(bool scan, int32_t port) {
-    Lock lock(m_mutex);
-    m_scanRFB = scan;
-    m_rfbPort = port;
-}
-void KNetScannerSubnet::setScanSSH(bool scan, int32_t port) {
-    Lock lock(m_mutex);
-    m_scanSSH = scan;
-    m_sshPort = port;
-}
-void KNetScannerSubnet::setScanRDP(bool scan, int32_t port) {
-    Lock lock(m_mutex);
-    m_scanRDP = scan;
-    m_rdpPort = port;
-}
-void KNetScannerSubnet::setScanAMT(bool scan, int32_t port) {
-    Lock lock(m_mutex);
-    m_scanAMT = scan;
-    m_amtPort = port;
-}
-void KNetScannerSubnet::setScanARD(bool scan, int32_t port) {
-    Lock lock(m_mutex);
-    m_scanARD = scan;
-    m_ardPort = port;
-}
+void KNetScannerSubnet::setResolveHostNames(bool resolve) { kSetLockedValue(m_mutex, m_resolveHostNames, resolve); }
+void KNetScannerSubnet::setScanRFB(bool scan, int32_t port) { setProbeLocked(m_scanRFB, m_rfbPort, scan, port); }
+void KNetScannerSubnet::setScanSSH(bool scan, int32_t port) { setProbeLocked(m_scanSSH, m_sshPort, scan, port); }
+void KNetScannerSubnet::setScanRDP(bool scan, int32_t port) { setProbeLocked(m_scanRDP, m_rdpPort, scan, port); }
+void KNetScannerSubnet::setScanAMT(bool scan, int32_t port) { setProbeLocked(m_scanAMT, m_amtPort, scan, port); }
+void KNetScannerSubnet::setScanARD(bool scan, int32_t port) { setProbeLocked(m_scanARD, m_ardPort, scan, port); }
 
-KSmartPtr<KArray> KNetScannerSubnet::hosts() {
-    Lock lock(m_mutex);
-    return m_hosts;
-}
+KSmartPtr<KArray> KNetScannerSubnet::hosts() { return kLockedValue(m_mutex, m_hosts); }
 
-bool KNetScannerSubnet::isRunning() {
-    Lock lock(m_mutex);
-    return m_running;
-}
+bool KNetScannerSubnet::isRunning() { return kLockedValue(m_mutex, m_running); }
 
 void KNetScannerSubnet::stop() {
     Lock lock(m_mutex);

@@ -53,6 +53,9 @@ public:
     KSmartPtr<KArray> hosts();
 
 private:
+    // A probe's switch and port, set together under the lock.
+    void setProbeLocked(bool& scanField, int32_t& portField, bool scan, int32_t port);
+
     void resolveEndpoint(KString* text, bool first);
     void advance();
     void buildHosts(uint32_t first, uint32_t last);

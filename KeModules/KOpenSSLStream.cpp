@@ -6,6 +6,7 @@
 #include "KSSLSystemTrust.h"
 #include "KSSLSystemTrustLinux.h"
 #include "core/KClassFactory.h"
+#include "core/KLockedValue.h"
 #include "core/KLog.h"
 #include "core/KThread.h"
 
@@ -227,20 +228,11 @@ KResult KOpenSSLStream::acceptPeerCertificate() {
     return KResultOK;
 }
 
-KSSLTrustResult KOpenSSLStream::trustResult() {
-    KLocker<KRecursiveMutex> lock(m_sslMutex);
-    return m_trust;
-}
+KSSLTrustResult KOpenSSLStream::trustResult() { return kLockedValue(m_sslMutex, m_trust); }
 
-KSmartPtr<KString> KOpenSSLStream::trustFailureReason() {
-    KLocker<KRecursiveMutex> lock(m_sslMutex);
-    return m_trustFailure;
-}
+KSmartPtr<KString> KOpenSSLStream::trustFailureReason() { return kLockedValue(m_sslMutex, m_trustFailure); }
 
-KSmartPtr<KSSLCertificate> KOpenSSLStream::peerCertificate() {
-    KLocker<KRecursiveMutex> lock(m_sslMutex);
-    return m_peerCertificate;
-}
+KSmartPtr<KSSLCertificate> KOpenSSLStream::peerCertificate() { return kLockedValue(m_sslMutex, m_peerCertificate); }
 
 KSmartPtr<KInputStream> KOpenSSLStream::sslInput() {
     {

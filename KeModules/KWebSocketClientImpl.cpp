@@ -5,6 +5,7 @@
 #include "core/KClassFactory.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
+#include "core/KLockedValue.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KRunLoop.h"
@@ -319,30 +320,15 @@ KWebSocketClientImpl::KWebSocketClientImpl() : m_cancelled(false) {}
 
 KWebSocketClientImpl::~KWebSocketClientImpl() = default;
 
-void KWebSocketClientImpl::setProxy(KProxyInfo* proxy) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_proxy = proxy;
-}
+void KWebSocketClientImpl::setProxy(KProxyInfo* proxy) { kSetLockedValue(m_mutex, m_proxy, proxy); }
 
-void KWebSocketClientImpl::setHeaders(KDictionary* headers) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_headers = headers;
-}
+void KWebSocketClientImpl::setHeaders(KDictionary* headers) { kSetLockedValue(m_mutex, m_headers, headers); }
 
-KSmartPtr<KURL> KWebSocketClientImpl::url() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_url;
-}
+KSmartPtr<KURL> KWebSocketClientImpl::url() { return kLockedValue(m_mutex, m_url); }
 
-KSmartPtr<KInputStream> KWebSocketClientImpl::inputStream() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_input;
-}
+KSmartPtr<KInputStream> KWebSocketClientImpl::inputStream() { return kLockedValue(m_mutex, m_input); }
 
-KSmartPtr<KOutputStream> KWebSocketClientImpl::outputStream() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_output;
-}
+KSmartPtr<KOutputStream> KWebSocketClientImpl::outputStream() { return kLockedValue(m_mutex, m_output); }
 
 KResult KWebSocketClientImpl::connect(KRunLoop* runLoop, KURL* url, KWebSocketClientCompletion* completion) {
     KLocker<KRecursiveMutex> lock(m_mutex);

@@ -6,6 +6,7 @@
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "core/KGUID.h"
+#include "core/KLockedValue.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "system/KCPUInfo.h"
@@ -289,25 +290,13 @@ KSmartPtr<KString> KDeviceInfo_Linux::serialNumber() { return KSTR("<unknownlinu
 
 KSmartPtr<KString> KDeviceInfo_Linux::modelName() { return KSTR("<unknownmodel>"); }
 
-KSmartPtr<KString> KDeviceInfo_Linux::machineName() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_hostName;
-}
+KSmartPtr<KString> KDeviceInfo_Linux::machineName() { return kLockedValue(m_mutex, m_hostName); }
 
-KSmartPtr<KString> KDeviceInfo_Linux::cpuModelName() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_cpuModel;
-}
+KSmartPtr<KString> KDeviceInfo_Linux::cpuModelName() { return kLockedValue(m_mutex, m_cpuModel); }
 
-int32_t KDeviceInfo_Linux::processorCount() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_processorCount;
-}
+int32_t KDeviceInfo_Linux::processorCount() { return kLockedValue(m_mutex, m_processorCount); }
 
-int32_t KDeviceInfo_Linux::cpuMHz() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_cpuMHz;
-}
+int32_t KDeviceInfo_Linux::cpuMHz() { return kLockedValue(m_mutex, m_cpuMHz); }
 
 double KDeviceInfo_Linux::processCPUUsage() {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -343,15 +332,9 @@ void KDeviceInfo_Linux::osVersion(int32_t* major, int32_t* minor, int32_t* patch
         *patch = 0;
 }
 
-KSmartPtr<KString> KDeviceInfo_Linux::osName() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_osName;
-}
+KSmartPtr<KString> KDeviceInfo_Linux::osName() { return kLockedValue(m_mutex, m_osName); }
 
-KSmartPtr<KString> KDeviceInfo_Linux::osEdition() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_osEdition;
-}
+KSmartPtr<KString> KDeviceInfo_Linux::osEdition() { return kLockedValue(m_mutex, m_osEdition); }
 
 KSmartPtr<KString> KDeviceInfo_Linux::platformTag() { return KSTR("linux"); }
 

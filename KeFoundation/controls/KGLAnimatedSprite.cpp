@@ -173,10 +173,7 @@ void KGLAnimatedSprite::render(KGLRenderInfo* info) {
     KMatrix::multiply(worldAndOwn, m_worldMatrix, transformNonatomic());
     KMatrix model;
     KMatrix::multiply(model, worldAndOwn, frameMatrix);
-    KMatrix viewProjection;
-    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
-    KMatrix mvp;
-    KMatrix::multiply(mvp, viewProjection, model);
+    const KMatrix mvp = projectedNonatomic(info, model);
     effect->use();
     effect->setMVPMatrix(mvp);
     effect->setAlpha(alphaNonatomic());

@@ -119,12 +119,7 @@ void KGLBar::drawMesh(KGLRenderInfo* info) {
     const KRect& frame = frameNonatomic();
     KMatrix translation;
     translation.initWithTranslation(float(frame.x), float(frame.y), 0.0f);
-    KMatrix model;
-    KMatrix::multiply(model, m_worldMatrix, translation);
-    KMatrix viewProjection;
-    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
-    KMatrix mvp;
-    KMatrix::multiply(mvp, viewProjection, model);
+    const KMatrix mvp = projectedFromWorldNonatomic(info, translation);
     const float scale = contentScaleNonatomic();
     m_mesh.draw(manager->stateManager(), effect, glTextureNonatomic(), mvp, alphaNonatomic(),
                 1.0f / (float(frame.width) * scale), 1.0f / (float(frame.height) * scale));

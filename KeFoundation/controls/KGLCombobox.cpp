@@ -381,12 +381,7 @@ void KGLCombobox::render(KGLRenderInfo* info) {
     const KPoint origin = treeOriginNonatomic();
     KMatrix translation;
     translation.initWithTranslation(float(frame.x + origin.x), float(frame.y + origin.y), 0.0f);
-    KMatrix model;
-    KMatrix::multiply(model, m_worldMatrix, translation);
-    KMatrix viewProjection;
-    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
-    KMatrix mvp;
-    KMatrix::multiply(mvp, viewProjection, model);
+    const KMatrix mvp = projectedFromWorldNonatomic(info, translation);
     const float s = contentScaleNonatomic();
     m_model.draw(manager->stateManager(), effect, glTextureNonatomic(), mvp, alphaNonatomic(),
                  1.0f / (float(frame.width) * s), 1.0f / (float(frame.height) * s));

@@ -103,10 +103,7 @@ void KGLMosaicSprite::render(KGLRenderInfo* info) {
     if (info->picking || !(frame.width > 0) || !(frame.height > 0) || !glTextureNonatomic() || !effect || !manager ||
         !m_hasModel)
         return;
-    KMatrix viewProjection;
-    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
-    KMatrix mvp;
-    KMatrix::multiply(mvp, viewProjection, m_worldMatrix);
+    const KMatrix mvp = projectedNonatomic(info, m_worldMatrix);
     const float scale = contentScaleNonatomic();
     m_model.draw(manager->stateManager(), effect, glTextureNonatomic(), mvp, alphaNonatomic(),
                  1.0f / (float(frame.width) * scale), 1.0f / (float(frame.height) * scale));

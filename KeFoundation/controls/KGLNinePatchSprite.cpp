@@ -121,10 +121,7 @@ void KGLNinePatchSprite::render(KGLRenderInfo* info) {
             i < m_pieceTextures->count() ? kQueryClass<KGLTexture>(m_pieceTextures->objectPointerAtIndex(i)) : nullptr;
         sizes[i] = textures[i] ? textures[i]->sizeInPixels() : KIntSize{0, 0};
     }
-    KMatrix viewProjection;
-    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
-    KMatrix base;
-    KMatrix::multiply(base, viewProjection, m_worldMatrix);
+    const KMatrix base = projectedNonatomic(info, m_worldMatrix);
     effect->use();
     effect->setAlpha(alphaNonatomic());
     if (quad->bindForProgram(program) == 0) {

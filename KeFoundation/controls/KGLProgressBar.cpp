@@ -126,9 +126,7 @@ void KGLProgressBar::render(KGLRenderInfo* info) {
     if (!manager || !effect || !texture || !isEffectivelyVisibleNonatomic())
         return;
     effect->prepareProgram(manager->stateManager());
-    KMatrix viewProjection, mvp;
-    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
-    KMatrix::multiply(mvp, viewProjection, m_drawing);
+    const KMatrix mvp = projectedNonatomic(info, m_drawing);
     const KRect& frame = frameNonatomic();
     const float scale = contentScaleNonatomic() > 0 ? contentScaleNonatomic() : 1.0f;
     meshForUpdate().draw(manager->stateManager(), effect, texture, mvp, alphaNonatomic(),

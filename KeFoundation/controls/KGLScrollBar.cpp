@@ -119,10 +119,7 @@ void KGLScrollBar::render(KGLRenderInfo* info) {
     transform.initWithScaleAndTranslation(1.0f / scale, 1.0f / scale, 1.0f,
                                           float(origin.x + m_offsets[0].x - m_offsets[1].x),
                                           float(origin.y + m_offsets[0].y - m_offsets[1].y), 0.0f);
-    KMatrix model, viewProjection, mvp;
-    KMatrix::multiply(model, m_worldMatrix, transform);
-    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
-    KMatrix::multiply(mvp, viewProjection, model);
+    const KMatrix mvp = projectedFromWorldNonatomic(info, transform);
     const KRect& frame = frameNonatomic();
     meshForUpdate().draw(manager->stateManager(), effect, glTextureNonatomic(), mvp, alphaNonatomic(),
                          1.0f / (float(frame.width) * scale), 1.0f / (float(frame.height) * scale));

@@ -354,9 +354,7 @@ void KGLSlider::render(KGLRenderInfo* info) {
     if (!manager || !effect || !texture || !texture->hasGPUStorage())
         return;
     effect->prepareProgram(manager->stateManager());
-    KMatrix viewProjection, mvp;
-    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
-    KMatrix::multiply(mvp, viewProjection, m_trackMatrix);
+    const KMatrix mvp = projectedNonatomic(info, m_trackMatrix);
     const KRect& frame = frameNonatomic();
     const float scale = contentScaleNonatomic() > 0 ? contentScaleNonatomic() : 1.0f;
     meshForUpdate().draw(manager->stateManager(), effect, texture, mvp, alphaNonatomic(),

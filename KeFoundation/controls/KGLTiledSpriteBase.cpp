@@ -110,9 +110,6 @@ void KGLTiledSpriteBase::rebuildGrid(const KIntSize& area) {
 }
 
 void KGLTiledSpriteBase::drawTiles(KGLRenderInfo* info, KGLEffect* effect, const KMatrix& tiles) {
-    KMatrix viewProjection, model, mvp;
-    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
-    KMatrix::multiply(model, m_worldMatrix, tiles);
-    KMatrix::multiply(mvp, viewProjection, model);
+    const KMatrix mvp = projectedFromWorldNonatomic(info, tiles);
     m_grid.draw(effect, mvp, alphaNonatomic());
 }

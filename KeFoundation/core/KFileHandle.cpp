@@ -22,6 +22,13 @@ KResult openPath(KString* path, int flags, KSmartPtr<KFileHandle>& handle) {
     return KResultOK;
 }
 
+// The handle openPath makes, null when it fails.
+KSmartPtr<KFileHandle> openedPathOrNull(KString* path, int flags) {
+    KSmartPtr<KFileHandle> handle;
+    openPath(path, flags, handle);
+    return handle;
+}
+
 const int kReadFlags = O_RDONLY;
 const int kWriteFlags = O_WRONLY | O_CREAT | O_TRUNC;
 const int kAppendFlags = O_WRONLY | O_APPEND;
@@ -54,9 +61,7 @@ KSmartPtr<KMutableData> KFileHandle::readDataToEndOfFile() {
 }
 
 KSmartPtr<KFileHandle> KFileHandle::fileHandleForReadingAtPath(KString* path) {
-    KSmartPtr<KFileHandle> handle;
-    openPath(path, kReadFlags, handle);
-    return handle;
+    return openedPathOrNull(path, kReadFlags);
 }
 
 KResult KFileHandle::openForReadingAtPath(KString* path, KSmartPtr<KFileHandle>& handle) {
@@ -64,9 +69,7 @@ KResult KFileHandle::openForReadingAtPath(KString* path, KSmartPtr<KFileHandle>&
 }
 
 KSmartPtr<KFileHandle> KFileHandle::fileHandleForWritingAtPath(KString* path) {
-    KSmartPtr<KFileHandle> handle;
-    openPath(path, kWriteFlags, handle);
-    return handle;
+    return openedPathOrNull(path, kWriteFlags);
 }
 
 KResult KFileHandle::openForWritingAtPath(KString* path, KSmartPtr<KFileHandle>& handle) {
@@ -74,9 +77,7 @@ KResult KFileHandle::openForWritingAtPath(KString* path, KSmartPtr<KFileHandle>&
 }
 
 KSmartPtr<KFileHandle> KFileHandle::fileHandleForAppendingAtPath(KString* path) {
-    KSmartPtr<KFileHandle> handle;
-    openPath(path, kAppendFlags, handle);
-    return handle;
+    return openedPathOrNull(path, kAppendFlags);
 }
 
 KResult KFileHandle::openForAppendingAtPath(KString* path, KSmartPtr<KFileHandle>& handle) {

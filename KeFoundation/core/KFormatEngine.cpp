@@ -445,26 +445,29 @@ int32_t runEngine(Sink& sink, const Unit* format, uint64_t count, va_list args) 
     return conversions;
 }
 
+// One run of the engine into destination, through the sink kind that writes there.
+template <class Sink, class Destination, class Unit>
+int32_t formatThrough(Destination* destination, const Unit* format, uint64_t count, va_list args) {
+    Sink sink{destination};
+    return runEngine(sink, format, count, args);
+}
+
 }  // namespace
 
 int32_t KFormatEngine::formatIntoString(KMutableString* destination, const uint16_t* format, uint64_t count,
                                         va_list args) {
-    StringSink sink{destination};
-    return runEngine(sink, format, count, args);
+    return formatThrough<StringSink>(destination, format, count, args);
 }
 
 int32_t KFormatEngine::formatIntoString(KMutableString* destination, const char* format, uint64_t count, va_list args) {
-    StringSink sink{destination};
-    return runEngine(sink, format, count, args);
+    return formatThrough<StringSink>(destination, format, count, args);
 }
 
 int32_t KFormatEngine::formatIntoOutput(MTextOutput* destination, const uint16_t* format, uint64_t count,
                                         va_list args) {
-    OutputSink sink{destination};
-    return runEngine(sink, format, count, args);
+    return formatThrough<OutputSink>(destination, format, count, args);
 }
 
 int32_t KFormatEngine::formatIntoOutput(MTextOutput* destination, const char* format, uint64_t count, va_list args) {
-    OutputSink sink{destination};
-    return runEngine(sink, format, count, args);
+    return formatThrough<OutputSink>(destination, format, count, args);
 }

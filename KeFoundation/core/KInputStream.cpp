@@ -1,6 +1,7 @@
 #include "core/KInputStream.h"
 
 #include "core/KData.h"
+#include "core/KLockedValue.h"
 
 #include <ctime>
 
@@ -36,15 +37,9 @@ uint32_t KInputStream::pollStatus(uint32_t events) {
     }
 }
 
-void KInputStream::setTimeout(double seconds) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_timeout = seconds;
-}
+void KInputStream::setTimeout(double seconds) { kSetLockedValue(m_mutex, m_timeout, seconds); }
 
-double KInputStream::timeout() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_timeout;
-}
+double KInputStream::timeout() { return kLockedValue(m_mutex, m_timeout); }
 
 KResult KInputStream::waitForDataWithTimeout() {
     double timeout;
@@ -161,12 +156,6 @@ KSmartPtr<KMutableData> KInputStream::readAllData() {
 
 KSmartPtr<MRunLoopSource> KInputStream::runLoopSource() { return nullptr; }
 
-bool KInputStream::isCancelled() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_cancelled;
-}
+bool KInputStream::isCancelled() { return kLockedValue(m_mutex, m_cancelled); }
 
-uint64_t KInputStream::bytesRead() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_bytesRead;
-}
+uint64_t KInputStream::bytesRead() { return kLockedValue(m_mutex, m_bytesRead); }

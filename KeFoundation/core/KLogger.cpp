@@ -6,6 +6,7 @@
 #include "core/KFileHandle.h"
 #include "core/KFileOutputStream.h"
 #include "core/KHex.h"
+#include "core/KLockedValue.h"
 #include "core/KLoggerOutputDebug.h"
 #include "core/KLoggerOutputMemory.h"
 #include "core/KLoggerOutputStdErr.h"
@@ -427,19 +428,12 @@ void KLogger::muteModule(KString* module) {
     m_mutedModules->addObject(module);
 }
 
-void KLogger::setJSONLines(bool jsonLines) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_jsonLines = jsonLines;
-}
+void KLogger::setJSONLines(bool jsonLines) { kSetLockedValue(m_mutex, m_jsonLines, jsonLines); }
 
-void KLogger::setClock(KLoggerClock clock) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_clock = clock;
-}
+void KLogger::setClock(KLoggerClock clock) { kSetLockedValue(m_mutex, m_clock, clock); }
 
 void KLogger::setThreadIdentifier(KLoggerThreadIdentifier identifier) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_threadIdentifier = identifier;
+    kSetLockedValue(m_mutex, m_threadIdentifier, identifier);
 }
 
 void KLogger::hexDumpRow(char* row, uint64_t offset, const uint8_t* bytes, uint64_t count) {

@@ -200,124 +200,45 @@ bool KNumber::boolValue() const {
     return false;
 }
 
-int32_t KNumber::intValue() const {
+// Every integer kind converts by static_cast (modulo the target's width); the floating kinds go
+// through fromReal, which saturates or casts as the target wants.
+template <typename T, typename FromReal>
+T KNumber::convertedValue(FromReal fromReal) const {
     switch (m_type) {
     case KNumberTypeBool:
-        return m_value.boolValue ? 1 : 0;
+        return m_value.boolValue ? T(1) : T(0);
     case KNumberTypeInt32:
-        return m_value.int32Value;
+        return static_cast<T>(m_value.int32Value);
     case KNumberTypeInt64:
-        return static_cast<int32_t>(m_value.int64Value);
+        return static_cast<T>(m_value.int64Value);
     case KNumberTypeFloat:
-        return truncateToInt32(m_value.floatValue);
+        return fromReal(static_cast<double>(m_value.floatValue));
     case KNumberTypeDouble:
-        return truncateToInt32(m_value.doubleValue);
+        return fromReal(m_value.doubleValue);
     case KNumberTypeUInt32:
-        return static_cast<int32_t>(m_value.uint32Value);
+        return static_cast<T>(m_value.uint32Value);
     case KNumberTypeUInt64:
-        return static_cast<int32_t>(m_value.uint64Value);
+        return static_cast<T>(m_value.uint64Value);
     }
-    return 0;
+    return T(0);
 }
+
+int32_t KNumber::intValue() const { return convertedValue<int32_t>(truncateToInt32); }
 
 uint32_t KNumber::unsignedIntValue() const {
-    switch (m_type) {
-    case KNumberTypeBool:
-        return m_value.boolValue ? 1 : 0;
-    case KNumberTypeInt32:
-        return static_cast<uint32_t>(m_value.int32Value);
-    case KNumberTypeInt64:
-        return static_cast<uint32_t>(m_value.int64Value);
-    case KNumberTypeFloat:
-        return static_cast<uint32_t>(truncateToInt64(m_value.floatValue));
-    case KNumberTypeDouble:
-        return static_cast<uint32_t>(truncateToInt64(m_value.doubleValue));
-    case KNumberTypeUInt32:
-        return m_value.uint32Value;
-    case KNumberTypeUInt64:
-        return static_cast<uint32_t>(m_value.uint64Value);
-    }
-    return 0;
+    return convertedValue<uint32_t>([](double value) { return static_cast<uint32_t>(truncateToInt64(value)); });
 }
 
-int64_t KNumber::longLongValue() const {
-    switch (m_type) {
-    case KNumberTypeBool:
-        return m_value.boolValue ? 1 : 0;
-    case KNumberTypeInt32:
-        return m_value.int32Value;
-    case KNumberTypeInt64:
-        return m_value.int64Value;
-    case KNumberTypeFloat:
-        return truncateToInt64(m_value.floatValue);
-    case KNumberTypeDouble:
-        return truncateToInt64(m_value.doubleValue);
-    case KNumberTypeUInt32:
-        return m_value.uint32Value;
-    case KNumberTypeUInt64:
-        return static_cast<int64_t>(m_value.uint64Value);
-    }
-    return 0;
-}
+int64_t KNumber::longLongValue() const { return convertedValue<int64_t>(truncateToInt64); }
 
-uint64_t KNumber::unsignedLongLongValue() const {
-    switch (m_type) {
-    case KNumberTypeBool:
-        return m_value.boolValue ? 1 : 0;
-    case KNumberTypeInt32:
-        return static_cast<uint64_t>(static_cast<int64_t>(m_value.int32Value));
-    case KNumberTypeInt64:
-        return static_cast<uint64_t>(m_value.int64Value);
-    case KNumberTypeFloat:
-        return truncateToUInt64(m_value.floatValue);
-    case KNumberTypeDouble:
-        return truncateToUInt64(m_value.doubleValue);
-    case KNumberTypeUInt32:
-        return m_value.uint32Value;
-    case KNumberTypeUInt64:
-        return m_value.uint64Value;
-    }
-    return 0;
-}
+uint64_t KNumber::unsignedLongLongValue() const { return convertedValue<uint64_t>(truncateToUInt64); }
 
 float KNumber::floatValue() const {
-    switch (m_type) {
-    case KNumberTypeBool:
-        return m_value.boolValue ? 1.0f : 0.0f;
-    case KNumberTypeInt32:
-        return static_cast<float>(m_value.int32Value);
-    case KNumberTypeInt64:
-        return static_cast<float>(m_value.int64Value);
-    case KNumberTypeFloat:
-        return m_value.floatValue;
-    case KNumberTypeDouble:
-        return static_cast<float>(m_value.doubleValue);
-    case KNumberTypeUInt32:
-        return static_cast<float>(m_value.uint32Value);
-    case KNumberTypeUInt64:
-        return static_cast<float>(m_value.uint64Value);
-    }
-    return 0.0f;
+    return convertedValue<float>([](double value) { return static_cast<float>(value); });
 }
 
 double KNumber::doubleValue() const {
-    switch (m_type) {
-    case KNumberTypeBool:
-        return m_value.boolValue ? 1.0 : 0.0;
-    case KNumberTypeInt32:
-        return m_value.int32Value;
-    case KNumberTypeInt64:
-        return static_cast<double>(m_value.int64Value);
-    case KNumberTypeFloat:
-        return m_value.floatValue;
-    case KNumberTypeDouble:
-        return m_value.doubleValue;
-    case KNumberTypeUInt32:
-        return m_value.uint32Value;
-    case KNumberTypeUInt64:
-        return static_cast<double>(m_value.uint64Value);
-    }
-    return 0.0;
+    return convertedValue<double>([](double value) { return value; });
 }
 
 KSmartPtr<KString> KNumber::stringValue() {

@@ -82,6 +82,8 @@ private:
     };
 
     explicit KNumber(KNumberType type) : m_type(type) { m_value.uint64Value = 0; }
+    template <typename T, typename FromReal>
+    T convertedValue(FromReal fromReal) const;
     static KSmartPtr<KNumber> sharedNumber(int index);
     static KSmartPtr<KNumber> newInt32(int32_t value);
 

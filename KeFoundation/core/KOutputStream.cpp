@@ -1,6 +1,7 @@
 #include "core/KOutputStream.h"
 
 #include "core/KFileOutputStream.h"
+#include "core/KLockedValue.h"
 
 KOutputStream::KOutputStream() : m_cancelled(false), m_bytesWritten(0), m_timeout(60.0) {}
 
@@ -11,15 +12,9 @@ void KOutputStream::cancel() {
     m_cancelled = true;
 }
 
-void KOutputStream::setTimeout(double seconds) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_timeout = seconds;
-}
+void KOutputStream::setTimeout(double seconds) { kSetLockedValue(m_mutex, m_timeout, seconds); }
 
-uint64_t KOutputStream::bytesWritten() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_bytesWritten;
-}
+uint64_t KOutputStream::bytesWritten() { return kLockedValue(m_mutex, m_bytesWritten); }
 
 KSmartPtr<KOutputStream> KOutputStream::outputStreamToFileAtPath(KString* path) {
     KSmartPtr<KOutputStream> stream;

@@ -1,5 +1,6 @@
 #include "core/KThread.h"
 
+#include "core/KLockedValue.h"
 #include "core/KString.h"
 #include "core/KThreadPosix.h"
 
@@ -91,15 +92,9 @@ void KThread::sleepForTimeInterval(double seconds) {
     nanosleep(&interval, nullptr);
 }
 
-bool KThread::isCancelled() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_cancelled;
-}
+bool KThread::isCancelled() { return kLockedValue(m_mutex, m_cancelled); }
 
-bool KThread::isFinished() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_finished;
-}
+bool KThread::isFinished() { return kLockedValue(m_mutex, m_finished); }
 
 void KThread::setFinished() {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -116,17 +111,11 @@ void KThread::start() {}
 
 bool KThread::representsMainThread() { return false; }
 
-const char* KThread::name() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_name;
-}
+const char* KThread::name() { return kLockedValue(m_mutex, m_name); }
 
 void KThread::setName(const char*) {}
 
-KSmartPtr<KMutableDictionary> KThread::dictionary() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_dictionary;
-}
+KSmartPtr<KMutableDictionary> KThread::dictionary() { return kLockedValue(m_mutex, m_dictionary); }
 
 void KThread::lock() { m_mutex.lock(); }
 

@@ -1,6 +1,7 @@
 #include "core/KThreadPosix.h"
 
 #include "core/KClassFactory.h"
+#include "core/KLockedValue.h"
 #include "core/KLog.h"
 
 #include <cerrno>
@@ -60,20 +61,11 @@ KThreadPosix::~KThreadPosix() {
         join();
 }
 
-KSmartPtr<KSelector> KThreadPosix::selector() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_selector;
-}
+KSmartPtr<KSelector> KThreadPosix::selector() { return kLockedValue(m_mutex, m_selector); }
 
-void KThreadPosix::setSelector(KSelector* selector) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_selector = selector;
-}
+void KThreadPosix::setSelector(KSelector* selector) { kSetLockedValue(m_mutex, m_selector, selector); }
 
-void KThreadPosix::setName(const char* name) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_name = name;
-}
+void KThreadPosix::setName(const char* name) { kSetLockedValue(m_mutex, m_name, name); }
 
 KResult KThreadPosix::setPriority(int32_t priority) {
     KLocker<KRecursiveMutex> lock(m_mutex);

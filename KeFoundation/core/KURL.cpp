@@ -21,6 +21,18 @@ uint64_t find(KString* text, const char* target, bool backwards = false) {
 
 bool isEmpty(KString* string) { return !string || string->length() == 0; }
 
+// "?query" and "#fragment", each only when there is one.
+void appendURLQueryAndFragment(KMutableString* text, KString* query, KString* fragment) {
+    if (!isEmpty(query)) {
+        text->appendUTF8("?");
+        text->appendString(query);
+    }
+    if (!isEmpty(fragment)) {
+        text->appendUTF8("#");
+        text->appendString(fragment);
+    }
+}
+
 bool isAlpha(uint16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(uint16_t c) { return c >= '0' && c <= '9'; }
 
@@ -261,14 +273,7 @@ KSmartPtr<KString> KURL::textWithPassword(bool hidePassword) {
     }
     if (!isEmpty(m_path))
         text->appendString(encodedPath(m_path));
-    if (!isEmpty(m_query)) {
-        text->appendUTF8("?");
-        text->appendString(m_query);
-    }
-    if (!isEmpty(m_fragment)) {
-        text->appendUTF8("#");
-        text->appendString(m_fragment);
-    }
+    appendURLQueryAndFragment(text, m_query, m_fragment);
     return text;
 }
 
@@ -280,14 +285,7 @@ KSmartPtr<KString> KURL::relativeString() {
         text->appendString(encodedPath(m_path));
     else
         text->appendUTF8("/");
-    if (!isEmpty(m_query)) {
-        text->appendUTF8("?");
-        text->appendString(m_query);
-    }
-    if (!isEmpty(m_fragment)) {
-        text->appendUTF8("#");
-        text->appendString(m_fragment);
-    }
+    appendURLQueryAndFragment(text, m_query, m_fragment);
     return text;
 }
 

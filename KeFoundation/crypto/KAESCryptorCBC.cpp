@@ -11,6 +11,14 @@ KSmartPtr<KAESCryptorCBC> KAESCryptorCBC::cryptorWithKey(const void* key, int32_
     return KSmartPtr<KAESCryptorCBC>(cryptor.get());
 }
 
+KResult KAESCryptorCBC::streamCryptorWithKey(KData* key, KSmartPtr<KAESCryptorCBC>& cryptor) {
+    cryptor = nullptr;
+    if (!key || key->length() < 16 || !key->bytes())
+        return KResultInvalidArguments;
+    cryptor = cryptorWithKey(key->bytes(), 128, nullptr);
+    return cryptor ? KResultOK : KResultFail;
+}
+
 KSmartPtr<KMutableData> KAESCryptorCBC::encryptData(KData* data) {
     return kCipherData(data, KAESBlockSize,
                        [this](const void* in, uint64_t length, void* out) { return encryptBytes(in, length, out); });

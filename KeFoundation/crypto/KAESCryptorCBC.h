@@ -15,6 +15,9 @@ public:
     // A new KAESCryptorCBC_Generic over `keyBits` / 8 key bytes; null for a null key or a key
     // size other than 128, 192 or 256. Both chains start from the 16-byte IV, zeros for null.
     static KSmartPtr<KAESCryptorCBC> cryptorWithKey(const void* key, int32_t keyBits, const void* iv);
+    // The encrypted streams' cryptor: AES-128 over the first 16 bytes of key, a zero IV. Null
+    // with KResultInvalidArguments for a null or shorter key, with KResultFail when none is made.
+    static KResult streamCryptorWithKey(KData* key, KSmartPtr<KAESCryptorCBC>& cryptor);
 
     // Enciphers whole 16-byte blocks, continuing the chain of earlier calls; a null output means
     // in place. No mode here pads, so a length that is not a multiple of 16 is refused with KResultInvalidArguments

@@ -37,11 +37,7 @@ KCryptInputStream::~KCryptInputStream() { OPENSSL_cleanse(m_block, sizeof m_bloc
 
 KResult KCryptInputStream::setKey(KData* key) {
     KLocker<KRecursiveMutex> lock(m_cryptMutex);
-    m_cryptor = nullptr;
-    if (!key || key->length() < 16 || !key->bytes())
-        return KResultInvalidArguments;
-    m_cryptor = KAESCryptorCBC::cryptorWithKey(key->bytes(), 128, nullptr);
-    return m_cryptor ? KResultOK : KResultFail;
+    return KAESCryptorCBC::streamCryptorWithKey(key, m_cryptor);
 }
 
 KResult KCryptInputStream::refill() {

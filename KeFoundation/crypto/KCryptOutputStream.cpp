@@ -33,11 +33,7 @@ KCryptOutputStream::~KCryptOutputStream() { OPENSSL_cleanse(m_randomPool, sizeof
 
 KResult KCryptOutputStream::setKey(KData* key) {
     KLocker<KRecursiveMutex> lock(m_cryptMutex);
-    m_cryptor = nullptr;
-    if (!key || key->length() < 16 || !key->bytes())
-        return KResultInvalidArguments;
-    m_cryptor = KAESCryptorCBC::cryptorWithKey(key->bytes(), 128, nullptr);
-    return m_cryptor ? KResultOK : KResultFail;
+    return KAESCryptorCBC::streamCryptorWithKey(key, m_cryptor);
 }
 
 KResult KCryptOutputStream::randomBytes(uint8_t* buffer, uint64_t length) {
@@ -124,8 +120,8 @@ KResult KCryptOutputStream::checkUsable(const void* bytes, uint64_t length) {
     return KResultOK;
 }
 
-KResult KCryptOutputStream::write(const void* bytes, uint64_t length) {
-    KLocker<KRecursiveMutex> lock(m_cryptMutex);
+template <typename Send>
+KResult KCryptOutputStream::writeRecords(const void* bytes, uint64_t length, const Send& send) {
     KResult r = checkUsable(bytes, length);
     if (r < 0)
         return r;
@@ -133,13 +129,8 @@ KResult KCryptOutputStream::write(const void* bytes, uint64_t length) {
     while (length > 0) {
         const uint64_t chunk = length < kMaximumRecordPayload ? length : kMaximumRecordPayload;
         r = encryptRecord(cursor, chunk);
-        if (r >= 0) {
-            // Unlocked while the wrapped stream blocks, so that cancel can reach it.
-            KSmartPtr<KMutableData> record = m_recordBuffer;
-            m_cryptMutex.unlock();
-            r = m_stream->write(record->bytes(), record->length());
-            m_cryptMutex.lock();
-        }
+        if (r >= 0)
+            r = send();
         if (r < 0) {
             m_failure = r;
             return r;
@@ -147,7 +138,20 @@ KResult KCryptOutputStream::write(const void* bytes, uint64_t length) {
         cursor += chunk;
         length -= chunk;
     }
-    return KResultOK;
+    return r;
+}
+
+KResult KCryptOutputStream::write(const void* bytes, uint64_t length) {
+    KLocker<KRecursiveMutex> lock(m_cryptMutex);
+    const KResult r = writeRecords(bytes, length, [this] {
+        // Unlocked while the wrapped stream blocks, so that cancel can reach it.
+        KSmartPtr<KMutableData> record = m_recordBuffer;
+        m_cryptMutex.unlock();
+        const KResult written = m_stream->write(record->bytes(), record->length());
+        m_cryptMutex.lock();
+        return written;
+    });
+    return r < 0 ? r : KResultOK;
 }
 
 void KCryptOutputStream::cancel() {
@@ -162,24 +166,10 @@ KResult KCryptOutputStream::writeAsync(KRunLoop* runLoop, const void* bytes, uin
     KLocker<KRecursiveMutex> lock(m_cryptMutex);
     if (!m_asyncWriter)
         return KResultFail;
-    KResult r = checkUsable(bytes, length);
-    if (r < 0)
-        return r;
-    const uint8_t* cursor = static_cast<const uint8_t*>(bytes);
-    while (length > 0) {
-        const uint64_t chunk = length < kMaximumRecordPayload ? length : kMaximumRecordPayload;
-        r = encryptRecord(cursor, chunk);
-        // The wrapped stream copies the record, so the buffer is free again on return.
-        if (r >= 0)
-            r = m_asyncWriter->writeAsync(runLoop, m_recordBuffer->bytes(), m_recordBuffer->length(), completion);
-        if (r < 0) {
-            m_failure = r;
-            return r;
-        }
-        cursor += chunk;
-        length -= chunk;
-    }
-    return r;
+    // The wrapped stream copies the record, so the buffer is free again on return.
+    return writeRecords(bytes, length, [&] {
+        return m_asyncWriter->writeAsync(runLoop, m_recordBuffer->bytes(), m_recordBuffer->length(), completion);
+    });
 }
 
 void KCryptOutputStream::cancelWriteAsync() {

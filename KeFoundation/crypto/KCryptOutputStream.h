@@ -60,6 +60,10 @@ private:
     // Enciphers one record of 1 to kMaximumRecordPayload bytes into m_recordBuffer.
     KResult encryptRecord(const uint8_t* bytes, uint64_t length);
     KResult randomBytes(uint8_t* buffer, uint64_t length);
+    // Enciphers bytes record by record, send() handing each to the wrapped stream; the first failure
+    // is kept as the stream's. The last record's result, or 0 for no bytes.
+    template <typename Send>
+    KResult writeRecords(const void* bytes, uint64_t length, const Send& send);
 
     KRecursiveMutex m_cryptMutex;  // guards everything below
     bool m_firstBlockPending;

@@ -49,6 +49,16 @@ const EVP_CIPHER* kAESCipherAlgorithm(int32_t keyBits, bool cbc) {
     return fetched().aes[size][cbc ? 1 : 0];
 }
 
+KResult kDigestUpdate(EVP_MD_CTX* context, bool usable, const void* bytes, uint64_t length) {
+    if (!usable)
+        return KResultFail;
+    if (length == 0)
+        return KResultOK;
+    if (!bytes)
+        return KResultInvalidArguments;
+    return EVP_DigestUpdate(context, bytes, length) == 1 ? KResultOK : KResultFail;
+}
+
 int32_t kCipherUpdate(EVP_CIPHER_CTX* context, const void* input, uint64_t length, void* output) {
     // A multiple of every block size, far below INT_MAX.
     const uint64_t kChunk = uint64_t(1) << 30;

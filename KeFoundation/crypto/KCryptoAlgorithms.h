@@ -20,6 +20,10 @@ const EVP_MD* kDigestAlgorithm(KDigestAlgorithm algorithm);
 // AES with a 128-, 192- or 256-bit key in CBC or ECB mode; null for other key sizes.
 const EVP_CIPHER* kAESCipherAlgorithm(int32_t keyBits, bool cbc);
 
+// One step of a digest over bytes: KResultFail on a context that is not usable, KResultOK at once
+// for no bytes, KResultInvalidArguments for null bytes.
+KResult kDigestUpdate(EVP_MD_CTX* context, bool usable, const void* bytes, uint64_t length);
+
 // Runs whole blocks through a cipher context that does not pad, in the chunks OpenSSL's int
 // lengths allow. `output` may equal `input`. -1 when OpenSSL fails or holds bytes back.
 int32_t kCipherUpdate(EVP_CIPHER_CTX* context, const void* input, uint64_t length, void* output);

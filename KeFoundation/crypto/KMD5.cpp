@@ -22,15 +22,7 @@ KMD5::KMD5() : m_context(EVP_MD_CTX_new()), m_usable(false) { m_usable = startMe
 // Freeing cleanses the state: it may be the digest of a password in the making.
 KMD5::~KMD5() { EVP_MD_CTX_free(m_context); }
 
-KResult KMD5::update(const void* bytes, uint64_t length) {
-    if (!m_usable)
-        return KResultFail;
-    if (length == 0)
-        return KResultOK;
-    if (!bytes)
-        return KResultInvalidArguments;
-    return EVP_DigestUpdate(m_context, bytes, length) == 1 ? KResultOK : KResultFail;
-}
+KResult KMD5::update(const void* bytes, uint64_t length) { return kDigestUpdate(m_context, m_usable, bytes, length); }
 
 KResult KMD5::finalizeInto(uint8_t digest[KMD5DigestLength]) {
     if (!digest)

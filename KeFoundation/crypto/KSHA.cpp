@@ -46,16 +46,10 @@ void KSHA::reset() {
 }
 
 KResult KSHA::update(const void* bytes, uint64_t length) {
-    if (!m_usable)
-        return KResultFail;
-    if (length == 0)
-        return KResultOK;
-    if (!bytes)
-        return KResultInvalidArguments;
-    if (EVP_DigestUpdate(m_context, bytes, length) != 1)
-        return KResultFail;
-    m_messageLength += length;
-    return KResultOK;
+    const KResult result = kDigestUpdate(m_context, m_usable, bytes, length);
+    if (result == KResultOK)
+        m_messageLength += length;
+    return result;
 }
 
 KResult KSHA::updateWithData(KData* data) {

@@ -9,6 +9,18 @@ KResult KServerSocket::acceptWithTimeout(KSmartPtr<KSocket>* socket, double time
     return accept(socket);
 }
 
+bool KServerSocket::takeScheduledAcceptLocked(KSmartPtr<KRunLoop>& runLoop,
+                                              KSmartPtr<KSocketAcceptSelector>& selector) {
+    if (!m_acceptScheduled)
+        return false;
+    m_acceptScheduled = false;
+    runLoop = m_acceptRunLoop;
+    selector = m_acceptSelector;
+    m_acceptRunLoop = nullptr;
+    m_acceptSelector = nullptr;
+    return true;
+}
+
 KResult KServerSocket::acceptAsync(KRunLoop* runLoop, KSocketAcceptSelector* selector, const char* name) {
     if (!runLoop)
         return KResultInvalidArguments;
@@ -33,15 +45,11 @@ KResult KServerSocket::acceptAsync(KRunLoop* runLoop, KSocketAcceptSelector* sel
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_acceptGeneration == generation) {
-            if (kFailed(added) && m_acceptScheduled) {
-                // Nothing would ever report a connection: undo, and say so now.
-                m_acceptScheduled = false;
-                m_acceptRunLoop = nullptr;
-                dropped = m_acceptSelector;
-                m_acceptSelector = nullptr;
-            } else if (m_acceptCancelled) {
+            // A failed registration would never report a connection: undo, and say so now.
+            KSmartPtr<KRunLoop> unused;
+            const bool undone = kFailed(added) && takeScheduledAcceptLocked(unused, dropped);
+            if (!undone && m_acceptCancelled)
                 removeAgain = true;
-            }
         }
     }
     if (removeAgain)
@@ -57,13 +65,8 @@ void KServerSocket::acceptReady(KObject*, uint32_t events) {
     KSmartPtr<KSocketAcceptSelector> selector;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        if (!m_acceptScheduled)
+        if (!takeScheduledAcceptLocked(runLoop, selector))
             return;  // cancelled after the loop picked the event up
-        m_acceptScheduled = false;
-        runLoop = m_acceptRunLoop;
-        selector = m_acceptSelector;
-        m_acceptRunLoop = nullptr;
-        m_acceptSelector = nullptr;
     }
     // Out before the selector runs, so that the selector may register for the next connection.
     if (runLoop)
@@ -88,13 +91,7 @@ void KServerSocket::cancelAccept() {
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         m_acceptCancelled = true;
-        if (m_acceptScheduled) {
-            m_acceptScheduled = false;
-            runLoop = m_acceptRunLoop;
-            selector = m_acceptSelector;
-            m_acceptRunLoop = nullptr;
-            m_acceptSelector = nullptr;
-        }
+        takeScheduledAcceptLocked(runLoop, selector);
     }
     if (runLoop)
         runLoop->removeSource(this, KRunLoopSourceRead);

@@ -26,4 +26,7 @@ protected:
 
 private:
     void acceptReady(KObject* source, uint32_t events);
+    // Under m_mutex: ends the scheduled accept and hands out its run loop and selector; false when
+    // none was scheduled.
+    bool takeScheduledAcceptLocked(KSmartPtr<KRunLoop>& runLoop, KSmartPtr<KSocketAcceptSelector>& selector);
 };

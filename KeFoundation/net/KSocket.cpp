@@ -1,5 +1,6 @@
 #include "net/KSocket.h"
 
+#include "core/KLockedValue.h"
 #include "core/KLog.h"
 #include "core/KRunLoop.h"
 #include "core/KString.h"
@@ -258,15 +259,9 @@ KResult KSocket::joinMulticastGroup(uint32_t, uint32_t) { return KResultNotImple
 KResult KSocket::leaveMulticastGroup(uint32_t, uint32_t) { return KResultNotImplemented; }
 int32_t KSocket::readWaitHandle() { return descriptor(); }
 
-uint64_t KSocket::bytesRead() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_bytesRead;
-}
+uint64_t KSocket::bytesRead() { return kLockedValue(m_mutex, m_bytesRead); }
 
-uint64_t KSocket::bytesWritten() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_bytesWritten;
-}
+uint64_t KSocket::bytesWritten() { return kLockedValue(m_mutex, m_bytesWritten); }
 
 int32_t KSocket::receiveBufferSize() { return 0; }
 KResult KSocket::setReceiveBufferSize(int32_t) { return KResultFail; }

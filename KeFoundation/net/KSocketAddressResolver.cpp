@@ -2,6 +2,7 @@
 
 #include "core/KArray.h"
 #include "core/KDictionary.h"
+#include "core/KLockedValue.h"
 #include "core/KString.h"
 #include "core/KThread.h"
 #include "net/KSocketAddress.h"
@@ -35,15 +36,9 @@ void KSocketAddressResolver::addObserver(KSocketAddressResolverObserver* observe
     m_observers.emplace_back(observer);
 }
 
-KSmartPtr<KArray> KSocketAddressResolver::result() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_result;
-}
+KSmartPtr<KArray> KSocketAddressResolver::result() { return kLockedValue(m_mutex, m_result); }
 
-bool KSocketAddressResolver::isCancelled() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_cancelled;
-}
+bool KSocketAddressResolver::isCancelled() { return kLockedValue(m_mutex, m_cancelled); }
 
 void KSocketAddressResolver::startLookupLocked(KString* host) {
     // A start while a lookup is in flight leaves it alone, its host included: the thread may

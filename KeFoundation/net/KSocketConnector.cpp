@@ -2,6 +2,7 @@
 
 #include "core/KArray.h"
 #include "core/KInputStream.h"
+#include "core/KLockedValue.h"
 #include "core/KLog.h"
 #include "core/KOutputStream.h"
 #include "core/KRunLoop.h"
@@ -35,25 +36,13 @@ KSocketConnector::~KSocketConnector() = default;
 
 KSmartPtr<KSocketConnector> KSocketConnector::connector() { return kNew<KSocketConnector>(); }
 
-void KSocketConnector::setProxy(KProxyInfo* proxy) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_proxy = proxy;
-}
+void KSocketConnector::setProxy(KProxyInfo* proxy) { kSetLockedValue(m_mutex, m_proxy, proxy); }
 
-KSmartPtr<KSocket> KSocketConnector::socket() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_socket;
-}
+KSmartPtr<KSocket> KSocketConnector::socket() { return kLockedValue(m_mutex, m_socket); }
 
-KSmartPtr<KInputStream> KSocketConnector::inputStream() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_inputStream;
-}
+KSmartPtr<KInputStream> KSocketConnector::inputStream() { return kLockedValue(m_mutex, m_inputStream); }
 
-KSmartPtr<KOutputStream> KSocketConnector::outputStream() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_outputStream;
-}
+KSmartPtr<KOutputStream> KSocketConnector::outputStream() { return kLockedValue(m_mutex, m_outputStream); }
 
 bool KSocketConnector::isLocalHost(KString* host) {
     if (!host)

@@ -1,5 +1,6 @@
 #include "net/KSocketPosix.h"
 
+#include "core/KLockedValue.h"
 #include "core/KLog.h"
 #include "core/KResultPosix.h"
 #include "core/KString.h"
@@ -48,6 +49,19 @@ timeval timevalFromSeconds(double seconds) {
     tv.tv_sec = time_t(whole);
     tv.tv_usec = suseconds_t((seconds - whole) * 1000000.0);
     return tv;
+}
+
+// A receive or send that failed with error: cancelled when the socket was closed meanwhile,
+// wouldBlock (and no bytes moved) when nothing could move now, else the system's error.
+KResult socketTransferFailure(int error, bool closedMeanwhile, uint64_t* moved, KResult wouldBlock) {
+    if (closedMeanwhile)
+        return KResultCancelled;
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+        if (moved)
+            *moved = 0;
+        return wouldBlock;
+    }
+    return resultFromErrno(error);
 }
 
 }  // namespace
@@ -106,6 +120,17 @@ void KSocketPosix::endCall() {
         closeDescriptor(m_descriptorToClose, false);
         m_descriptorToClose = -1;
     }
+}
+
+int32_t KSocketPosix::beginCallLocking() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return beginCall();
+}
+
+bool KSocketPosix::endCallLocking() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    endCall();
+    return m_closing != 0;
 }
 
 void KSocketPosix::closeDescriptor(int32_t descriptor, bool shutDown) {
@@ -168,25 +193,17 @@ KResult KSocketPosix::listen(int32_t backlog) {
 }
 
 KResult KSocketPosix::accept(KSmartPtr<KSocket>* socket) {
-    int32_t descriptor;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        descriptor = beginCall();
-        if (descriptor == -1)
-            return KResultNotReady;
-    }
+    const int32_t descriptor = beginCallLocking();
+    if (descriptor == -1)
+        return KResultNotReady;
     alignas(8) uint8_t address[kAddressBufferSize];
     socklen_t length = sizeof address;
     const int accepted = ::accept(descriptor, reinterpret_cast<sockaddr*>(address), &length);
     const int error = errno;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        endCall();
-        if (m_closing) {
-            if (accepted >= 0)
-                ::close(accepted);
-            return KResultCancelled;
-        }
+    if (endCallLocking()) {
+        if (accepted >= 0)
+            ::close(accepted);
+        return KResultCancelled;
     }
     if (accepted < 0)
         return resultFromErrno(error);
@@ -210,44 +227,24 @@ KSmartPtr<KSocketEndpoint> KSocketPosix::localAddress() {
     return KSocketEndpoint::endpointWithSockaddr(address, length);
 }
 
-KSmartPtr<KSocketEndpoint> KSocketPosix::peerAddress() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_peer;
-}
+KSmartPtr<KSocketEndpoint> KSocketPosix::peerAddress() { return kLockedValue(m_mutex, m_peer); }
 
 // ---------------------------------------------------------------------------------------------
 // Receive and send
 
 KResult KSocketPosix::receiveFrom(void* buffer, uint64_t capacity, uint64_t* length,
                                   KSmartPtr<KSocketEndpoint>* endpoint) {
-    int32_t descriptor;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        descriptor = beginCall();
-        if (descriptor == -1)
-            return KResultNotReady;
-    }
+    const int32_t descriptor = beginCallLocking();
+    if (descriptor == -1)
+        return KResultNotReady;
     alignas(8) uint8_t address[kAddressBufferSize];
     socklen_t addressLength = sizeof address;
     const ssize_t received =
         ::recvfrom(descriptor, buffer, capacity, 0, reinterpret_cast<sockaddr*>(address), &addressLength);
     const int error = errno;
-    bool closedMeanwhile;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        endCall();
-        closedMeanwhile = m_closing != 0;
-    }
-    if (received < 0) {
-        if (closedMeanwhile)
-            return KResultCancelled;
-        if (error == EAGAIN || error == EWOULDBLOCK) {
-            if (length)
-                *length = 0;
-            return KResultNoData;
-        }
-        return resultFromErrno(error);
-    }
+    const bool closedMeanwhile = endCallLocking();
+    if (received < 0)
+        return socketTransferFailure(error, closedMeanwhile, length, KResultNoData);
     // Bytes that arrived are handed out even when a close came in meanwhile; the nothing that a
     // shut-down socket answers is the close, not the peer's end.
     if (received == 0 && closedMeanwhile)
@@ -277,13 +274,9 @@ KResult KSocketPosix::sendTo(const void* bytes, uint64_t length, uint64_t* sent,
             return written;
         }
     }
-    int32_t descriptor;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        descriptor = beginCall();
-        if (descriptor == -1)
-            return KResultNotReady;
-    }
+    const int32_t descriptor = beginCallLocking();
+    if (descriptor == -1)
+        return KResultNotReady;
     // A peer that went away must give a result, not SIGPIPE, which would end the process.
     const ssize_t count = endpoint ? ::sendto(descriptor, bytes, length, MSG_NOSIGNAL,
                                               reinterpret_cast<sockaddr*>(address), socklen_t(addressLength))
@@ -297,16 +290,8 @@ KResult KSocketPosix::sendTo(const void* bytes, uint64_t length, uint64_t* sent,
         if (count > 0)
             m_bytesWritten += uint64_t(count);
     }
-    if (count < 0) {
-        if (closedMeanwhile)
-            return KResultCancelled;
-        if (error == EAGAIN || error == EWOULDBLOCK) {
-            if (sent)
-                *sent = 0;
-            return KResultInProgress;
-        }
-        return resultFromErrno(error);
-    }
+    if (count < 0)
+        return socketTransferFailure(error, closedMeanwhile, sent, KResultInProgress);
     if (sent)
         *sent = uint64_t(count);
     return count == 0 ? KResultEndOfStream : KResultOK;
@@ -471,10 +456,7 @@ void KSocketPosix::close() {
     closeDescriptor(descriptor, m_protocol == IPPROTO_TCP);
 }
 
-int32_t KSocketPosix::descriptor() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_descriptor;
-}
+int32_t KSocketPosix::descriptor() { return kLockedValue(m_mutex, m_descriptor); }
 
 KResult KSocketPosix::detachDescriptor() {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -587,21 +569,17 @@ KResult KSocketPosix::setBlocking(bool blocking) {
     return KResultOK;
 }
 
-KResult KSocketPosix::setReceiveTimeout(double seconds) {
+KResult KSocketPosix::setTimeoutOption(int option, double seconds) {
     const timeval tv = timevalFromSeconds(seconds);
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (setsockopt(m_descriptor, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0)
+    if (setsockopt(m_descriptor, SOL_SOCKET, option, &tv, sizeof tv) != 0)
         return resultFromLastErrno();
     return KResultOK;
 }
 
-KResult KSocketPosix::setSendTimeout(double seconds) {
-    const timeval tv = timevalFromSeconds(seconds);
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (setsockopt(m_descriptor, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv) != 0)
-        return resultFromLastErrno();
-    return KResultOK;
-}
+KResult KSocketPosix::setReceiveTimeout(double seconds) { return setTimeoutOption(SO_RCVTIMEO, seconds); }
+
+KResult KSocketPosix::setSendTimeout(double seconds) { return setTimeoutOption(SO_SNDTIMEO, seconds); }
 
 KResult KSocketPosix::setNoDelay() { return setIntOption(IPPROTO_TCP, TCP_NODELAY, 1); }
 

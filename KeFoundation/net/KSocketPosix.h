@@ -78,6 +78,10 @@ private:
     int32_t beginCall();
     // Under m_mutex: the call is out; the last one closes a descriptor that close left behind.
     void endCall();
+    // beginCall() under a lock of its own.
+    int32_t beginCallLocking();
+    // endCall() under a lock of its own; true when the socket was closed meanwhile.
+    bool endCallLocking();
     // Under m_mutex. 0, or the code of a failing pipe().
     KResult ensureWakePipe();
     // The shared wait: poll() on the socket for `events` and on the wake pipe. On 0 the socket's
@@ -86,6 +90,8 @@ private:
     // Under m_mutex: the mapped SO_ERROR, -1 when it is 0.
     KResult pendingError();
     KResult setIntOption(int level, int name, int value);
+    // SO_RCVTIMEO or SO_SNDTIMEO set to seconds (0 for a negative time).
+    KResult setTimeoutOption(int option, double seconds);
     // 0 when the query fails.
     int32_t intOption(int level, int name);
     int32_t bufferSize(int name);

@@ -210,17 +210,24 @@ KSmartPtr<KGLModel> KGLModel::polylineModel(const float* points, uint32_t floatC
     return modelWithVerticesAndIndices(std::move(vertices), std::move(strip), false, wide);
 }
 
+KSmartPtr<KGLVertexBuffer> KGLModel::loadedVertexBuffer(KGLStateManager* manager) {
+    KSmartPtr<KGLVertexBuffer> buffer = manager->newVertexBuffer();
+    if (!buffer)
+        return nullptr;
+    buffer->setStateManager(manager);
+    buffer->loadWithLayout(m_layout, m_vertices.empty() ? nullptr : m_vertices.data(), uint32_t(m_vertices.size()),
+                           m_indices.empty() ? nullptr : m_indices.data(), uint32_t(m_indices.size()));
+    return buffer;
+}
+
 KResult KGLModel::createVertexBuffer(KGLStateManager* manager) {
     if (m_vertexBuffer)
         return 0;
     if (!manager)
         return KResultFail;
-    KSmartPtr<KGLVertexBuffer> buffer = manager->newVertexBuffer();
+    KSmartPtr<KGLVertexBuffer> buffer = loadedVertexBuffer(manager);
     if (!buffer)
         return KResultFail;
-    buffer->setStateManager(manager);
-    buffer->loadWithLayout(m_layout, m_vertices.empty() ? nullptr : m_vertices.data(), uint32_t(m_vertices.size()),
-                           m_indices.empty() ? nullptr : m_indices.data(), uint32_t(m_indices.size()));
     m_vertexBuffer = buffer;
     manager->registerModel(this);
     return 0;
@@ -265,12 +272,9 @@ KResult KGLModel::onResetContext() {
     case KGLBackEndOpenGL:
     case KGLBackEndMetal: {
         // A new buffer from the kept data; the model stays registered.
-        KSmartPtr<KGLVertexBuffer> buffer = manager->newVertexBuffer();
+        KSmartPtr<KGLVertexBuffer> buffer = loadedVertexBuffer(manager);
         if (!buffer)
             return KResultFail;
-        buffer->setStateManager(manager);
-        buffer->loadWithLayout(m_layout, m_vertices.empty() ? nullptr : m_vertices.data(), uint32_t(m_vertices.size()),
-                               m_indices.empty() ? nullptr : m_indices.data(), uint32_t(m_indices.size()));
         m_vertexBuffer = buffer;
         return 0;
     }

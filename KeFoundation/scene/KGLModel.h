@@ -126,6 +126,8 @@ public:
 
 protected:
     void computeBoundingBox();
+    // A new buffer of manager's loaded with the model's vertices and indices; null when none is made.
+    KSmartPtr<KGLVertexBuffer> loadedVertexBuffer(KGLStateManager* manager);
 
     KSmartPtr<KGLVertexBuffer> m_vertexBuffer;
     std::vector<float> m_vertices;

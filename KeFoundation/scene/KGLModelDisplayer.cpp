@@ -95,11 +95,7 @@ void KGLModelDisplayer::render(KGLRenderInfo* info) {
     if (texture && texture->hasGPUStorage())
         effect->setTexture(texture, 0);
     effect->setModelViewMatrixAndNormalMatrix(m_worldMatrix);
-    KMatrix viewProjection;
-    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
-    KMatrix mvp;
-    KMatrix::multiply(mvp, viewProjection, m_worldMatrix);
-    effect->setMVPMatrix(mvp);
+    effect->setMVPMatrix(projectedNonatomic(info, m_worldMatrix));
     if (buffer->bindForProgram(program) != 0)
         return;
     KGLRenderManager* manager = renderManager();

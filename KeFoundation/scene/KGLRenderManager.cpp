@@ -13,6 +13,7 @@
 #include "scene/KGLVertexRepo.h"
 
 #include "core/KClassFactory.h"
+#include "core/KLockedValue.h"
 #include "core/KLog.h"
 #include "core/KMainThread.h"
 #include "core/KNull.h"
@@ -35,6 +36,25 @@ enum SearchKind { kSearchMouse, kSearchTablet, kSearchHiLevel };
 }  // namespace
 
 // --- tables
+
+template <typename Direct, typename Transacted>
+void KGLRenderManager::changeLocked(const Direct& direct, const Transacted& transacted) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_shutDown)
+        return;
+    if (!m_transactionsEnabled) {
+        direct();
+        return;
+    }
+    transacted();
+}
+
+template <class Item>
+void KGLRenderManager::addObserverLocked(std::vector<KSmartPtr<Item>>& list, Item* item) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (item)
+        list.push_back(KSmartPtr<Item>(item));
+}
 
 void KGLRenderManager::Table::append(KGLStateTransactionEntry* entry) {
     list.push_back(KSmartPtr<KGLStateTransactionEntry>(entry));
@@ -90,10 +110,7 @@ void KGLRenderManager::setContext(KGLContext* context) {
     }
 }
 
-bool KGLRenderManager::isShutDown() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_shutDown;
-}
+bool KGLRenderManager::isShutDown() { return kLockedValue(m_mutex, m_shutDown); }
 
 // --- frame loop
 
@@ -180,25 +197,13 @@ void KGLRenderManager::shutdown() {
         stateManager->deleteAllResources();
 }
 
-void KGLRenderManager::setNeedsDisplay(bool needs) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_needsDisplay = needs;
-}
+void KGLRenderManager::setNeedsDisplay(bool needs) { kSetLockedValue(m_mutex, m_needsDisplay, needs); }
 
-bool KGLRenderManager::needsDisplay() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_needsDisplay;
-}
+bool KGLRenderManager::needsDisplay() { return kLockedValue(m_mutex, m_needsDisplay); }
 
-void KGLRenderManager::setRendersContinuously(bool continuous) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_continuous = continuous;
-}
+void KGLRenderManager::setRendersContinuously(bool continuous) { kSetLockedValue(m_mutex, m_continuous, continuous); }
 
-bool KGLRenderManager::rendersContinuously() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_continuous;
-}
+bool KGLRenderManager::rendersContinuously() { return kLockedValue(m_mutex, m_continuous); }
 
 void KGLRenderManager::setNotifierRenderer(KGLRenderTree* notifier) {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -337,30 +342,21 @@ void KGLRenderManager::queueEntry(KGLStateTransactionEntry* entry) {
     if (!entry)
         return;
     KSmartPtr<KGLStateTransactionEntry> keep(entry);
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        if (entry->key() == 0)
-            return;
-        if (KGLObject* target = entry->target())
-            target->setValueForKey(entry->rawValue(), entry->key());
-        return;
-    }
-    queueLocked(entry);
+    changeLocked(
+        [entry] {
+            if (entry->key() == 0)
+                return;
+            if (KGLObject* target = entry->target())
+                target->setValueForKey(entry->rawValue(), entry->key());
+        },
+        [this, entry] { queueLocked(entry); });
 }
 
 void KGLRenderManager::addPropertyTransaction(KGLObject* object, KObject* value, int32_t key) {
     if (!object || key < 0 || key >= kGLPropertyKeyCount)
         return;
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        object->setValueForKey(value ? value : static_cast<KObject*>(KNull::null().get()), key);
-        return;
-    }
-    queueLocked(KGLStateTransactionEntry::entryWithValue(object, value, key));
+    changeLocked([&] { object->setValueForKey(value ? value : static_cast<KObject*>(KNull::null().get()), key); },
+                 [&] { queueLocked(KGLStateTransactionEntry::entryWithValue(object, value, key)); });
 }
 
 void KGLRenderManager::addAnimatedPropertyTransaction(KGLObject* object, KObject* fromValue, KObject* toValue,
@@ -368,37 +364,29 @@ void KGLRenderManager::addAnimatedPropertyTransaction(KGLObject* object, KObject
                                                       float delay, bool replacesRunning) {
     if (!object || key < 0 || key >= kGLPropertyKeyCount)
         return;
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        object->setValueForKey(toValue ? toValue : static_cast<KObject*>(KNull::null().get()), key);
-        return;
-    }
-    queueLocked(KGLStateTransactionEntry::entryWithAnimation(object, fromValue, toValue, key, continuesFromCurrent,
-                                                             duration, delay, replacesRunning));
+    changeLocked([&] { object->setValueForKey(toValue ? toValue : static_cast<KObject*>(KNull::null().get()), key); },
+                 [&] {
+                     queueLocked(KGLStateTransactionEntry::entryWithAnimation(
+                         object, fromValue, toValue, key, continuesFromCurrent, duration, delay, replacesRunning));
+                 });
 }
 
 void KGLRenderManager::startAnimationDirectly(KGLObject* object, KObject* toValue, int32_t key,
                                               const KGLAnimationCurve& curve, float duration, float delay) {
     if (!object || key <= 0 || key >= kGLPropertyKeyCount)
         return;
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        object->setValueForKey(toValue, key);
-        return;
-    }
-    m_workingActive = true;
-    if (KGLStateTransactionEntry* running = object->runningEntryForKey(key)) {
-        running->continueFromEntry(nullptr, toValue, false, curve, duration, delay);
-        return;
-    }
-    KSmartPtr<KGLStateTransactionEntry> entry = KGLStateTransactionEntry::entryWithAnimationAndCurve(
-        object, nullptr, toValue, key, false, duration, delay, true, curve);
-    m_working.append(entry);
-    object->addRunningEntry(entry);
+    changeLocked([&] { object->setValueForKey(toValue, key); },
+                 [&] {
+                     m_workingActive = true;
+                     if (KGLStateTransactionEntry* running = object->runningEntryForKey(key)) {
+                         running->continueFromEntry(nullptr, toValue, false, curve, duration, delay);
+                         return;
+                     }
+                     KSmartPtr<KGLStateTransactionEntry> entry = KGLStateTransactionEntry::entryWithAnimationAndCurve(
+                         object, nullptr, toValue, key, false, duration, delay, true, curve);
+                     m_working.append(entry);
+                     object->addRunningEntry(entry);
+                 });
 }
 
 void KGLRenderManager::releaseOnRenderSide(KObject* object) {
@@ -555,10 +543,7 @@ void KGLRenderManager::tableCounts(size_t* requested, size_t* main, size_t* work
         *working = m_working.list.size();
 }
 
-void KGLRenderManager::setTransactionTracing(bool tracing) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_tracing = tracing;
-}
+void KGLRenderManager::setTransactionTracing(bool tracing) { kSetLockedValue(m_mutex, m_tracing, tracing); }
 
 // --- batches and commits
 
@@ -621,15 +606,9 @@ void KGLRenderManager::setTransactionsEnabled(bool enabled) {
     m_transactionsEnabled = enabled;
 }
 
-bool KGLRenderManager::transactionsEnabled() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_transactionsEnabled;
-}
+bool KGLRenderManager::transactionsEnabled() { return kLockedValue(m_mutex, m_transactionsEnabled); }
 
-bool KGLRenderManager::isInTransaction() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_batchOpen;
-}
+bool KGLRenderManager::isInTransaction() { return kLockedValue(m_mutex, m_batchOpen); }
 
 void KGLRenderManager::setNeedsLayoutForObject(KGLSceneObject* object) {
     if (!object)
@@ -767,38 +746,29 @@ KSmartPtr<KMutableArray> KGLRenderManager::editableArray(KGLObject* object, int3
     return copy;
 }
 
-void KGLRenderManager::addRenderTree(KGLRenderTree* tree) {
-    if (!tree || !m_holder)
+template <typename Edit>
+void KGLRenderManager::editRenderTrees(const Edit& edit) {
+    if (!m_holder)
         return;
     if (m_directTreeChanges) {
-        m_holder->renderTreesNonatomic()->addObject(tree);
+        edit(m_holder->renderTreesNonatomic());
         return;
     }
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
+    changeLocked(
+        [&] { edit(m_holder->renderTreesNonatomic()); },
+        [&] { edit(editableArray(m_holder, KGLHolderKeyRenderTrees, m_holder->renderTreesNonatomic()).get()); });
+}
+
+void KGLRenderManager::addRenderTree(KGLRenderTree* tree) {
+    if (!tree)
         return;
-    if (!m_transactionsEnabled) {
-        m_holder->renderTreesNonatomic()->addObject(tree);
-        return;
-    }
-    editableArray(m_holder, KGLHolderKeyRenderTrees, m_holder->renderTreesNonatomic())->addObject(tree);
+    editRenderTrees([tree](KMutableArray* trees) { trees->addObject(tree); });
 }
 
 void KGLRenderManager::removeRenderTree(KGLRenderTree* tree) {
-    if (!tree || !m_holder)
+    if (!tree)
         return;
-    if (m_directTreeChanges) {
-        m_holder->renderTreesNonatomic()->removeObject(tree);
-        return;
-    }
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        m_holder->renderTreesNonatomic()->removeObject(tree);
-        return;
-    }
-    editableArray(m_holder, KGLHolderKeyRenderTrees, m_holder->renderTreesNonatomic())->removeObject(tree);
+    editRenderTrees([tree](KMutableArray* trees) { trees->removeObject(tree); });
 }
 
 void KGLRenderManager::removeAllRenderTrees() {
@@ -808,60 +778,39 @@ void KGLRenderManager::removeAllRenderTrees() {
         m_holder->renderTreesNonatomic()->removeAllObjects();
         return;
     }
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    KSmartPtr<KMutableArray> pending = pendingValueForKey(m_holder, KGLHolderKeyRenderTrees);
-    if (pending)
-        pending->removeAllObjects();
-    else
-        addPropertyTransaction(m_holder, KMutableArray::array(), KGLHolderKeyRenderTrees);
+    changeLocked([this] { m_holder->renderTreesNonatomic()->removeAllObjects(); },
+                 [this] {
+                     KSmartPtr<KMutableArray> pending = pendingValueForKey(m_holder, KGLHolderKeyRenderTrees);
+                     if (pending)
+                         pending->removeAllObjects();
+                     else
+                         addPropertyTransaction(m_holder, KMutableArray::array(), KGLHolderKeyRenderTrees);
+                 });
 }
 
 void KGLRenderManager::addSubObjectToObject(KGLSceneObject* parent, KGLSceneObject* child) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        parent->addSubObjectNonatomic(child);
-        return;
-    }
-    editableArray(parent, KGLKeySubObjects, parent->subObjectsNonatomic())->addObject(child);
+    changeLocked([&] { parent->addSubObjectNonatomic(child); },
+                 [&] { editableArray(parent, KGLKeySubObjects, parent->subObjectsNonatomic())->addObject(child); });
 }
 
 void KGLRenderManager::addSubObjectsToObject(KGLSceneObject* parent, KArray* children) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        for (uint64_t i = 0; i < children->count(); ++i)
-            if (KGLSceneObject* child = kQueryClass<KGLSceneObject>(children->objectPointerAtIndex(i)))
-                parent->addSubObjectNonatomic(child);
-        return;
-    }
-    editableArray(parent, KGLKeySubObjects, parent->subObjectsNonatomic())->addObjectsFromArray(children);
+    changeLocked(
+        [&] {
+            for (uint64_t i = 0; i < children->count(); ++i)
+                if (KGLSceneObject* child = kQueryClass<KGLSceneObject>(children->objectPointerAtIndex(i)))
+                    parent->addSubObjectNonatomic(child);
+        },
+        [&] { editableArray(parent, KGLKeySubObjects, parent->subObjectsNonatomic())->addObjectsFromArray(children); });
 }
 
 void KGLRenderManager::removeSubObjectFromObject(KGLSceneObject* parent, KGLSceneObject* child) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        parent->removeSubObjectNonatomic(child);
-        return;
-    }
-    editableArray(parent, KGLKeySubObjects, parent->subObjectsNonatomic())->removeObject(child);
+    changeLocked([&] { parent->removeSubObjectNonatomic(child); },
+                 [&] { editableArray(parent, KGLKeySubObjects, parent->subObjectsNonatomic())->removeObject(child); });
 }
 
 void KGLRenderManager::removeAllSubObjectsOfObject(KGLSceneObject* parent) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_shutDown)
-        return;
-    if (!m_transactionsEnabled) {
-        parent->removeAllSubObjectsNonatomic();
-        return;
-    }
-    addPropertyTransaction(parent, KMutableArray::array(), KGLKeySubObjects);
+    changeLocked([&] { parent->removeAllSubObjectsNonatomic(); },
+                 [&] { addPropertyTransaction(parent, KMutableArray::array(), KGLKeySubObjects); });
 }
 
 KSmartPtr<KGLSceneObject> KGLRenderManager::parentOfObject(KGLSceneObject* object) {
@@ -892,28 +841,18 @@ KSmartPtr<KGLSceneObject> KGLRenderManager::parentOfObject(KGLSceneObject* objec
 // --- observers
 
 void KGLRenderManager::addRenderStateResetHandler(KSelector* handler) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (handler)
-        m_renderStateResetHandlers.push_back(KSmartPtr<KSelector>(handler));
+    addObserverLocked(m_renderStateResetHandlers, handler);
 }
 
 void KGLRenderManager::addHiLevelFallbackHandler(HiLevelFallbackHandler* handler) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (handler)
-        m_fallbackHandlers.push_back(KSmartPtr<HiLevelFallbackHandler>(handler));
+    addObserverLocked(m_fallbackHandlers, handler);
 }
 
 void KGLRenderManager::addPointerReleaseObserver(KSelector* observer) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (observer)
-        m_pointerReleaseObservers.push_back(KSmartPtr<KSelector>(observer));
+    addObserverLocked(m_pointerReleaseObservers, observer);
 }
 
-void KGLRenderManager::addHoverObserver(HoverObserver* observer) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (observer)
-        m_hoverObservers.push_back(KSmartPtr<HoverObserver>(observer));
-}
+void KGLRenderManager::addHoverObserver(HoverObserver* observer) { addObserverLocked(m_hoverObservers, observer); }
 
 namespace {
 
@@ -934,22 +873,12 @@ void KGLRenderManager::removeObserversWithTarget(KObject* target) {
 }
 
 void KGLRenderManager::performRenderStateResetHandlers() {
-    std::vector<KSmartPtr<KSelector>> handlers;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        handlers = m_renderStateResetHandlers;
-    }
-    for (const KSmartPtr<KSelector>& handler : handlers)
+    for (const KSmartPtr<KSelector>& handler : kLockedValue(m_mutex, m_renderStateResetHandlers))
         handler->perform();
 }
 
 void KGLRenderManager::performHiLevelFallbackHandlers(KGLHiLevelEvent* event) {
-    std::vector<KSmartPtr<HiLevelFallbackHandler>> handlers;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        handlers = m_fallbackHandlers;
-    }
-    for (const KSmartPtr<HiLevelFallbackHandler>& handler : handlers)
+    for (const KSmartPtr<HiLevelFallbackHandler>& handler : kLockedValue(m_mutex, m_fallbackHandlers))
         handler->perform(event);
 }
 

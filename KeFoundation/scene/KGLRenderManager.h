@@ -188,6 +188,16 @@ private:
     KSmartPtr<KObject> pendingLookup(KGLObject* object, int32_t key, bool* found);
     void forEachActiveEntry(KGLObject* object, int32_t key, bool takeOutOfRow, int32_t mode, bool atOnce);
     KSmartPtr<KMutableArray> editableArray(KGLObject* object, int32_t key, KArray* current);
+    // Under the lock and not after shut-down: direct() while transactions are off, transacted()
+    // while they are on.
+    template <typename Direct, typename Transacted>
+    void changeLocked(const Direct& direct, const Transacted& transacted);
+    // edit() on the holder's list of render trees, or on its pending copy while transactions run.
+    template <typename Edit>
+    void editRenderTrees(const Edit& edit);
+    // item (when there is one) added to an observer list under the lock.
+    template <class Item>
+    void addObserverLocked(std::vector<KSmartPtr<Item>>& list, Item* item);
     void addFreeColorRange(uint64_t start, uint64_t length);
     template <class F>
     auto withDrawing(KBitmap* bitmap, F f, decltype(f(nullptr)) none) -> decltype(f(nullptr));

@@ -592,3 +592,17 @@ void KGLSceneObject::handleHiLevelEvent(KGLHiLevelEvent* event) {
         manager->pointerTarget() == this)
         manager->setPointerTarget(nullptr);
 }
+
+KMatrix KGLSceneObject::projectedNonatomic(KGLRenderInfo* info, const KMatrix& model) const {
+    KMatrix viewProjection;
+    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
+    KMatrix mvp;
+    KMatrix::multiply(mvp, viewProjection, model);
+    return mvp;
+}
+
+KMatrix KGLSceneObject::projectedFromWorldNonatomic(KGLRenderInfo* info, const KMatrix& local) const {
+    KMatrix model;
+    KMatrix::multiply(model, m_worldMatrix, local);
+    return projectedNonatomic(info, model);
+}

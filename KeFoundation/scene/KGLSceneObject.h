@@ -171,6 +171,10 @@ protected:
     void setTransactional(KObject* value, int32_t key);
     float floatForKey(int32_t key);
     bool boolForKey(int32_t key);
+    // What a draw pass gives its effect: the pass's adjustment, then the projection, then model.
+    KMatrix projectedNonatomic(KGLRenderInfo* info, const KMatrix& model) const;
+    // The same for local placed under the world matrix.
+    KMatrix projectedFromWorldNonatomic(KGLRenderInfo* info, const KMatrix& local) const;
 
     KMatrix m_transform;
     KMatrix m_worldMatrix;

@@ -204,14 +204,8 @@ void KGLSprite::drawQuad(KGLRenderInfo* info, KGLEffect* effect, KGLTexture* tex
     frameMatrix.initWithScaleAndTranslation(float(m_frame.width), float(m_frame.height), 1.0f,
                                             float(m_frame.x + m_treeOrigin.x - m_viewportOrigin.x),
                                             float(m_frame.y + m_treeOrigin.y - m_viewportOrigin.y), 0.0f);
-    KMatrix model;
-    KMatrix::multiply(model, m_worldMatrix, frameMatrix);
     effect->use();
-    KMatrix viewProjection;
-    KMatrix::multiply(viewProjection, info->adjustment, m_projection);
-    KMatrix mvp;
-    KMatrix::multiply(mvp, viewProjection, model);
-    effect->setMVPMatrix(mvp);
+    effect->setMVPMatrix(projectedFromWorldNonatomic(info, frameMatrix));
     const float scale = contentScaleNonatomic();
     effect->setPixelSize(1.0f / float(m_frame.width * scale), 1.0f / float(m_frame.height * scale));
     if (color) {

@@ -48,6 +48,19 @@ KZLibHelper::~KZLibHelper() {
         deflateEnd(&m_deflateStream);
 }
 
+KResult KZLibHelper::stepResult(int z) {
+    switch (z) {
+    case Z_OK:
+        return KResultOK;
+    case Z_STREAM_END:
+        return KResultEndOfStream;
+    case Z_BUF_ERROR:
+        return KResultZlibBufError;
+    default:
+        return KResultZlibError;
+    }
+}
+
 uint64_t KZLibHelper::maximumDecompressedLength() { return gMaximumDecompressedLength.load(); }
 
 void KZLibHelper::setMaximumDecompressedLength(uint64_t length) { gMaximumDecompressedLength.store(length); }
@@ -163,23 +176,10 @@ KResult KZLibHelper::decompressBufferPart(const uint8_t** source, uint64_t* sour
         m_inflateInitialized = true;
     }
     const int z = inflate(&m_inflateStream, flushAll ? Z_SYNC_FLUSH : Z_NO_FLUSH);
-    KResult r;
-    switch (z) {
-    case Z_OK:
-        r = KResultOK;
-        break;
-    case Z_STREAM_END:
-        r = KResultEndOfStream;
-        break;
-    case Z_BUF_ERROR:
-        r = KResultZlibBufError;
-        break;
-    default:
+    const KResult r = stepResult(z);
+    if (r == KResultZlibError)
         logMessage("KZLibHelper", this, kLogInfo, "decompressBufferPart(): inflate error %d %s", z,
                    zlibMessage(m_inflateStream));
-        r = KResultZlibError;
-        break;
-    }
     const uint64_t taken = availIn - m_inflateStream.avail_in;
     const uint64_t given = availOut - m_inflateStream.avail_out;
     *source += taken;
@@ -209,24 +209,12 @@ KResult KZLibHelper::compressBufferPart(const uint8_t** source, uint64_t* source
         }
     }
     const int z = deflate(&m_deflateStream, flush);
-    KResult r;
-    switch (z) {
-    case Z_OK:
-        r = KResultOK;
-        break;
-    case Z_STREAM_END:
+    const KResult r = stepResult(z);
+    if (r == KResultEndOfStream)
         logMessage("KZLibHelper", this, kLogDebug, "compressBufferPart(): deflate stream finish");
-        r = KResultEndOfStream;
-        break;
-    case Z_BUF_ERROR:
-        r = KResultZlibBufError;
-        break;
-    default:
+    else if (r == KResultZlibError)
         logMessage("KZLibHelper", this, kLogDebug, "compressBufferPart(): deflate error %d %s", z,
                    zlibMessage(m_deflateStream));
-        r = KResultZlibError;
-        break;
-    }
     const uint64_t taken = availIn - m_deflateStream.avail_in;
     const uint64_t given = availOut - m_deflateStream.avail_out;
     if (hasInput) {

@@ -36,6 +36,9 @@ public:
     // The most bytes that inflating outside input may produce, in decompressData and in each
     // KGUnZipStream (taken when the stream is made): a few bytes of deflate can claim gigabytes.
     // 1 GiB unless set; the setting is shared by the whole program.
+    // What a step of inflate() or deflate() answered (Z_OK, Z_STREAM_END, Z_BUF_ERROR, an
+    // error), as the buffer-part calls return it.
+    static KResult stepResult(int z);
     static uint64_t maximumDecompressedLength();
     static void setMaximumDecompressedLength(uint64_t length);
     static const uint64_t kDefaultMaximumDecompressedLength = uint64_t(1) << 30;

@@ -50,6 +50,16 @@ QString selectionFor(KString* directory, KString* fileName, KString* extension) 
     return selection;
 }
 
+// Runs dialog with selection (when there is one) picked first: the files chosen, none when it was
+// cancelled.
+QStringList filesChosenIn(QFileDialog& dialog, const QString& selection) {
+    if (!selection.isEmpty())
+        dialog.selectFile(selection);
+    if (dialog.exec() != QDialog::Accepted)
+        return QStringList();
+    return dialog.selectedFiles();
+}
+
 }  // namespace
 
 void KOpenPanel_Linux::setOptions(KDictionary* options) {
@@ -73,12 +83,7 @@ KSmartPtr<KArray> KOpenPanel_Linux::runModal() {
     dialog.setFileMode(m_canChooseDirectories      ? QFileDialog::Directory
                        : m_allowsMultipleSelection ? QFileDialog::ExistingFiles
                                                    : QFileDialog::ExistingFile);
-    QString selection = initialSelection();
-    if (!selection.isEmpty())
-        dialog.selectFile(selection);
-    if (dialog.exec() != QDialog::Accepted)
-        return nullptr;
-    QStringList files = dialog.selectedFiles();
+    const QStringList files = filesChosenIn(dialog, initialSelection());
     if (files.isEmpty())
         return nullptr;
     KSmartPtr<KMutableArray> paths = KMutableArray::array();
@@ -114,12 +119,7 @@ KSmartPtr<KString> KSavePanel_Linux::runModal() {
         dialog.setLabelText(QFileDialog::LookIn, qText(m_message));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    QString selection = initialSelection();
-    if (!selection.isEmpty())
-        dialog.selectFile(selection);
-    if (dialog.exec() != QDialog::Accepted)
-        return nullptr;
-    QStringList files = dialog.selectedFiles();
+    const QStringList files = filesChosenIn(dialog, initialSelection());
     if (files.isEmpty())
         return nullptr;
     return kStringFromQString(files.first());

@@ -47,32 +47,31 @@ VLChatSelectorBridge::~VLChatSelectorBridge() {
     m_chat = nullptr;
 }
 
-void VLChatSelectorBridge::stopObservingDialogs() {
+template <typename Visit>
+void VLChatSelectorBridge::forEachDialog(const Visit& visit) {
     if (!m_dialogs)
         return;
-    for (uint64_t i = 0; i < m_dialogs->count(); ++i) {
-        VLChatDialog* dialog = kQueryClass<VLChatDialog>(m_dialogs->objectPointerAtIndex(i));
-        if (!dialog)
-            continue;
+    for (uint64_t i = 0; i < m_dialogs->count(); ++i)
+        if (VLChatDialog* dialog = kQueryClass<VLChatDialog>(m_dialogs->objectPointerAtIndex(i)))
+            visit(dialog);
+}
+
+void VLChatSelectorBridge::stopObservingDialogs() {
+    forEachDialog([this](VLChatDialog* dialog) {
         removeTarget(dialog->changeObservers, this);
         removeTarget(dialog->typingObservers, this);
         removeTarget(dialog->unreadObservers, this);
-    }
+    });
 }
 
 void VLChatSelectorBridge::setDialogs(KArray* dialogs) {
     stopObservingDialogs();
     m_dialogs = dialogs;
-    if (!m_dialogs)
-        return;
-    for (uint64_t i = 0; i < m_dialogs->count(); ++i) {
-        VLChatDialog* dialog = kQueryClass<VLChatDialog>(m_dialogs->objectPointerAtIndex(i));
-        if (!dialog)
-            continue;
+    forEachDialog([this](VLChatDialog* dialog) {
         dialog->changeObservers.emplace_back(posting(this, &VLChatSelectorBridge::forwardDialogChange));
         dialog->typingObservers.emplace_back(posting(this, &VLChatSelectorBridge::forwardTyping));
         dialog->unreadObservers.emplace_back(posting(this, &VLChatSelectorBridge::forwardUnreadCount));
-    }
+    });
 }
 
 void VLChatSelectorBridge::stopObservingCurrentDialog() {

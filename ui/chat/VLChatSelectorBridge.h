@@ -71,6 +71,9 @@ public:
 
 private:
     void observeChat();
+    // visit(dialog) for each chat dialog of m_dialogs.
+    template <typename Visit>
+    void forEachDialog(const Visit& visit);
     void stopObservingDialogs();
     void stopObservingCurrentDialog();
 

@@ -29,6 +29,27 @@ bool isMessage(const QVariantMap& row) { return row.value(QStringLiteral("isMess
 
 QStringList linesOf(const QVariantMap& row) { return row.value(QStringLiteral("lines")).toStringList(); }
 
+// The offset of a message's last character.
+int lastBodyOffset(const QVariantMap& row) { return row.value(QStringLiteral("body")).toString().size() - 1; }
+
+// An anchor's first line selected as range says; its last line from firstChar to range's end,
+// the selection ending at the message offset lastOffset.
+template <class Range>
+void setHistoryAnchorTop(VLHistorySelectionAnchor& anchor, const Range& range) {
+    anchor.topFirstChar = range.first;
+    anchor.topLastChar = range.last;
+    anchor.topFirstOffset = range.firstOffset;
+    anchor.topLastOffset = range.lastOffset;
+}
+
+template <class Range>
+void setHistoryAnchorBottom(VLHistorySelectionAnchor& anchor, const Range& range, int firstChar, int lastOffset) {
+    anchor.bottomFirstChar = firstChar;
+    anchor.bottomLastChar = range.last;
+    anchor.bottomFirstOffset = range.firstOffset;
+    anchor.bottomLastOffset = lastOffset;
+}
+
 QStringList trimmedLinesOf(const QVariantMap& row) { return row.value(QStringLiteral("trimmedLines")).toStringList(); }
 
 int lineStart(const QStringList& lines, int line) {
@@ -290,17 +311,11 @@ void VLHistoryListModel::setDragPoint(const QPoint& point, int row) {
     const CharRange topRange = charRangeAtPoint(upper.row, upperAnchor.topLine, upper.x, true, sameLine);
     if (topRange.isEmpty()) {
         upperAnchor.topLine += 1;
-        const CharRange last = wholeLine(upper.row, upperLines - 1);
-        upperAnchor.bottomFirstChar = 0;
-        upperAnchor.bottomLastChar = last.last;
-        upperAnchor.bottomFirstOffset = last.firstOffset;
-        upperAnchor.bottomLastOffset = m_rows.at(upper.row).value(QStringLiteral("body")).toString().size() - 1;
+        setHistoryAnchorBottom(upperAnchor, wholeLine(upper.row, upperLines - 1), 0,
+                               lastBodyOffset(m_rows.at(upper.row)));
     } else {
         upperAnchor.hasTopRange = true;
-        upperAnchor.topFirstChar = topRange.first;
-        upperAnchor.topLastChar = topRange.last;
-        upperAnchor.topFirstOffset = topRange.firstOffset;
-        upperAnchor.topLastOffset = topRange.lastOffset;
+        setHistoryAnchorTop(upperAnchor, topRange);
     }
 
     const CharRange bottomRange = charRangeAtPoint(lower.row, lowerAnchor.bottomLine, lower.x, false, sameLine);
@@ -308,23 +323,13 @@ void VLHistoryListModel::setDragPoint(const QPoint& point, int row) {
         if (low.part == 1 || low.part == 2) {
             const int lowerLines = linesOf(m_rows.at(lower.row)).size();
             lowerAnchor.bottomLine -= 1;
-            const CharRange first = wholeLine(lower.row, 0);
-            const CharRange last = wholeLine(lower.row, lowerLines - 1);
-            lowerAnchor.topFirstChar = first.first;
-            lowerAnchor.topLastChar = first.last;
-            lowerAnchor.topFirstOffset = first.firstOffset;
-            lowerAnchor.topLastOffset = first.lastOffset;
-            lowerAnchor.bottomFirstChar = 0;
-            lowerAnchor.bottomLastChar = last.last;
-            lowerAnchor.bottomFirstOffset = last.firstOffset;
-            lowerAnchor.bottomLastOffset = m_rows.at(lower.row).value(QStringLiteral("body")).toString().size() - 1;
+            setHistoryAnchorTop(lowerAnchor, wholeLine(lower.row, 0));
+            setHistoryAnchorBottom(lowerAnchor, wholeLine(lower.row, lowerLines - 1), 0,
+                                   lastBodyOffset(m_rows.at(lower.row)));
         }
     } else {
         lowerAnchor.hasBottomRange = true;
-        lowerAnchor.bottomFirstChar = bottomRange.first;
-        lowerAnchor.bottomLastChar = bottomRange.last;
-        lowerAnchor.bottomFirstOffset = bottomRange.firstOffset;
-        lowerAnchor.bottomLastOffset = bottomRange.lastOffset;
+        setHistoryAnchorBottom(lowerAnchor, bottomRange, bottomRange.first, bottomRange.lastOffset);
     }
 
     if (oneMessage) {

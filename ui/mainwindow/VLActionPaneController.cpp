@@ -3,26 +3,16 @@
 #include "mainwindow/VLActionPaneItemDelegate.h"
 #include "mainwindow/VLActionPaneModel.h"
 #include "mainwindow/VLActionPaneTableView.h"
+#include "mainwindow/VLThemeValues.h"
 
 #include "system/KLocalize.h"
 #include "widgets/VLLineEditWithClearButton.h"
-#include "widgets/VLTheme.h"
 
 #include <QCursor>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
-
-int metric(uint16_t element) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->metricForElement(element) : 0;
-}
-
-QColor color(uint16_t element, uint16_t state) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->colorForElement(element, state) : QColor();
-}
 
 void fillBackground(QWidget* widget, const QColor& background) {
     QPalette palette = widget->palette();
@@ -35,7 +25,7 @@ void fillBackground(QWidget* widget, const QColor& background) {
 
 VLActionPaneController::VLActionPaneController(QObject* parent)
     : QObject(parent), m_model(new VLActionPaneModel(this)), m_baseWidget(new QWidget()) {
-    const QColor background = color(10, 0);
+    const QColor background = sharedThemeColor(10, 0);
     auto* layout = new QVBoxLayout(m_baseWidget);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -48,8 +38,8 @@ VLActionPaneController::VLActionPaneController(QObject* parent)
     m_filter->setObjectName(QStringLiteral("actionPaneFilter"));
     m_filter->setPlaceholderText(klocalizeQString("Filter", "[qt] Main Window - placeholder"));
     m_filter->setToolTip(klocalizeQString("To search, start typing a word.", "[qt] Main Window - tooltip"));
-    m_filter->setIconMargins(metric(26), metric(26));
-    m_filter->setTextSpacing(metric(30), metric(31));
+    m_filter->setIconMargins(sharedThemeMetric(26), sharedThemeMetric(26));
+    m_filter->setTextSpacing(sharedThemeMetric(30), sharedThemeMetric(31));
     m_filter->setMaxLength(256);
 
     m_table = new VLActionPaneTableView(m_baseWidget);

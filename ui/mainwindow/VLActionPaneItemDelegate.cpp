@@ -1,8 +1,7 @@
 #include "mainwindow/VLActionPaneItemDelegate.h"
 
 #include "mainwindow/VLActionPaneModel.h"
-
-#include "widgets/VLTheme.h"
+#include "mainwindow/VLThemeValues.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -22,16 +21,6 @@ const char* const kIconNames[] = {"action_icon_observe",     "action_icon_contro
                                   "action_icon_hub_reports", "action_icon_hub_actions", "action_icon_hub_launch",
                                   "action_icon_edit"};
 
-int metric(uint16_t element) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->metricForElement(element) : 0;
-}
-
-QColor color(uint16_t element, uint16_t state) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->colorForElement(element, state) : QColor();
-}
-
 QFont fontOfPixelSize(const QFont& base, int size) {
     QFont font = base;
     font.setPixelSize(std::max(1, size));
@@ -43,7 +32,7 @@ int cellState(const QVariantMap& row) { return row.value(QString::fromLatin1(kVL
 }  // namespace
 
 VLActionPaneItemDelegate::VLActionPaneItemDelegate(QObject* parent)
-    : QItemDelegate(parent), m_iconWidth(metric(29)), m_iconHeight(metric(29)) {
+    : QItemDelegate(parent), m_iconWidth(sharedThemeMetric(29)), m_iconHeight(sharedThemeMetric(29)) {
     static const bool loaded = [] {
         initialiseActionPaneResources();
         return true;
@@ -62,14 +51,16 @@ VLActionPaneItemDelegate::VLActionPaneItemDelegate(QObject* parent)
 
 VLActionPaneItemDelegate::~VLActionPaneItemDelegate() = default;
 
-QFont VLActionPaneItemDelegate::headerFont() { return fontOfPixelSize(QApplication::font(), metric(20)); }
+QFont VLActionPaneItemDelegate::headerFont() { return fontOfPixelSize(QApplication::font(), sharedThemeMetric(20)); }
 
-QFont VLActionPaneItemDelegate::actionFont() { return fontOfPixelSize(QApplication::font(), metric(25)); }
+QFont VLActionPaneItemDelegate::actionFont() { return fontOfPixelSize(QApplication::font(), sharedThemeMetric(25)); }
 
-int VLActionPaneItemDelegate::headerTextWidth(int viewportWidth) { return viewportWidth - metric(26) - metric(27); }
+int VLActionPaneItemDelegate::headerTextWidth(int viewportWidth) {
+    return viewportWidth - sharedThemeMetric(26) - sharedThemeMetric(27);
+}
 
 int VLActionPaneItemDelegate::actionTextWidth(int viewportWidth) const {
-    return viewportWidth - metric(26) - metric(27) - m_iconWidth - metric(28);
+    return viewportWidth - sharedThemeMetric(26) - sharedThemeMetric(27) - m_iconWidth - sharedThemeMetric(28);
 }
 
 QSize VLActionPaneItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
@@ -93,51 +84,51 @@ void VLActionPaneItemDelegate::paintAction(QPainter* painter, const QRect& rect,
     const int state = cellState(row);
     // A hovered row takes the theme's third shade, a pressed one the second.
     const uint16_t shade = state == 1 ? 2 : state == 2 ? 1 : 0;
-    painter->fillRect(rect, color(10, shade));
-    QRect textArea = rect.adjusted(metric(26), 0, -metric(27), 0);
+    painter->fillRect(rect, sharedThemeColor(10, shade));
+    QRect textArea = rect.adjusted(sharedThemeMetric(26), 0, -sharedThemeMetric(27), 0);
     const int type = row.value(QStringLiteral("type"), -1).toInt();
     if (type != -1) {
         const int top = rect.top() + (rect.bottom() - rect.top() - m_iconHeight + 1) / 2;
         painter->drawPixmap(textArea.left(), top, m_icons.value(type));
-        textArea.setLeft(textArea.left() + m_iconWidth + metric(28));
+        textArea.setLeft(textArea.left() + m_iconWidth + sharedThemeMetric(28));
     }
     painter->setFont(actionFont());
-    painter->setPen(color(14, 0));
+    painter->setPen(sharedThemeColor(14, 0));
     painter->drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, row.value(QStringLiteral("text")).toString());
 }
 
 void VLActionPaneItemDelegate::paintHeader(QPainter* painter, const QRect& rect, const QVariantMap& row) const {
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->fillRect(rect, color(11, 0));
-    const int leftX = rect.left() + metric(26);
-    const int rightX = rect.right() - metric(27);
+    painter->fillRect(rect, sharedThemeColor(11, 0));
+    const int leftX = rect.left() + sharedThemeMetric(26);
+    const int rightX = rect.right() - sharedThemeMetric(27);
     const QFont titleFont = headerFont();
     const QString title = row.value(QStringLiteral("text")).toString();
     const QString protocols = row.value(QStringLiteral("protocols")).toString();
     const bool online = row.value(QStringLiteral("isOnline")).toBool();
     painter->setFont(titleFont);
-    painter->setPen(color(12, 0));
+    painter->setPen(sharedThemeColor(12, 0));
     if (protocols.isEmpty() && !online) {
         painter->drawText(QRect(QPoint(leftX, rect.top()), QPoint(rightX, rect.bottom())),
                           Qt::AlignLeft | Qt::AlignVCenter, title);
         return;
     }
-    const QFont smallFont = fontOfPixelSize(titleFont, metric(21));
+    const QFont smallFont = fontOfPixelSize(titleFont, sharedThemeMetric(21));
     const QFontMetrics smallMetrics(smallFont);
     const int h1 = QFontMetrics(titleFont).height();
     const int h2 = smallMetrics.height();
-    const int gap = metric(22);
+    const int gap = sharedThemeMetric(22);
     const int total = gap + h1 + h2;
     const int top = rect.top() + (rect.height() - total) / 2 - 2;
     painter->drawText(QPoint(leftX, top + h1), title);
     if (!protocols.isEmpty()) {
         painter->setFont(smallFont);
-        painter->setPen(color(13, 0));
+        painter->setPen(sharedThemeColor(13, 0));
         painter->drawText(QPoint(leftX, top + h1 + gap + h2), protocols);
     }
     if (online) {
-        const int diameter = metric(39);
-        const QColor dot = color(23, 0);
+        const int diameter = sharedThemeMetric(39);
+        const QColor dot = sharedThemeColor(23, 0);
         painter->setPen(dot);
         painter->setBrush(dot);
         const int dotTop = top + total - smallMetrics.xHeight() - diameter / 2;

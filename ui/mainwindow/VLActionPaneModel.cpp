@@ -1,10 +1,10 @@
 #include "mainwindow/VLActionPaneModel.h"
+#include "mainwindow/VLThemeValues.h"
 
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "dispatcher/VLServerAction.h"
 #include "system/KLocalize.h"
-#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QSize>
@@ -18,11 +18,6 @@ namespace {
 // In icon-number order.
 const char* const kIconIdentifiers[] = {"observe",      "control",    "curtain",    "multiView",     "chat",
                                         "fileTransfer", "hubReports", "hubActions", "hubLaunchApps", "edit"};
-
-int metric(uint16_t element) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->metricForElement(element) : 0;
-}
 
 QString plainText(KString* text) { return text ? qStringFromKString(text) : QString(); }
 
@@ -69,7 +64,7 @@ QVariant VLActionPaneModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Vertical || role != Qt::SizeHintRole || section < 0 || section >= m_rows.size())
         return {};
     const bool header = m_rows.at(section).value(QStringLiteral("isHeader")).toBool();
-    return QSize(-1, metric(header ? 19 : 24));
+    return QSize(-1, sharedThemeMetric(header ? 19 : 24));
 }
 
 int VLActionPaneModel::iconNumberForIdentifier(KString* identifier) {

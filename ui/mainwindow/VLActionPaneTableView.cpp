@@ -2,9 +2,9 @@
 
 #include "mainwindow/VLActionPaneItemDelegate.h"
 #include "mainwindow/VLActionPaneModel.h"
+#include "mainwindow/VLThemeValues.h"
 
 #include "system/KLocalize.h"
-#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -15,19 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-int themeMetric(uint16_t element) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->metricForElement(element) : 0;
-}
-
-QColor color(uint16_t element, uint16_t state) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->colorForElement(element, state) : QColor();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 VLActionPaneTableView::VLActionPaneTableView(QWidget* parent) : QTableView(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -70,12 +58,12 @@ void VLActionPaneTableView::paintEvent(QPaintEvent* event) {
         return;
     QPainter painter(viewport());
     const QRect area = event->rect();
-    painter.setPen(color(24, 0));
+    painter.setPen(sharedThemeColor(24, 0));
     painter.drawLine(area.topLeft(), area.topRight());
     QFont font = QApplication::font();
-    font.setPixelSize(std::max(1, themeMetric(23)));
+    font.setPixelSize(std::max(1, sharedThemeMetric(23)));
     painter.setFont(font);
-    painter.setPen(color(15, 0));
+    painter.setPen(sharedThemeColor(15, 0));
     KString* message = pane->emptyMessage();
     painter.drawText(area, Qt::AlignCenter, message ? qStringFromKString(message) : QString());
 }

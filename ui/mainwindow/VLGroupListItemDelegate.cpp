@@ -2,8 +2,7 @@
 
 #include "mainwindow/VLGroupListModel.h"
 #include "mainwindow/VLSidebarItem.h"
-
-#include "widgets/VLTheme.h"
+#include "mainwindow/VLThemeValues.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -16,16 +15,6 @@
 namespace {
 
 const QString kEntireCell = QStringLiteral("_entireCell");
-
-int metric(uint16_t element) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->metricForElement(element) : 0;
-}
-
-QColor color(uint16_t element, uint16_t state) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->colorForElement(element, state) : QColor();
-}
 
 QPoint rounded(const QPointF& point) { return QPoint(int(std::lround(point.x())), int(std::lround(point.y()))); }
 
@@ -46,14 +35,15 @@ void VLGroupListItemDelegate::addIcon(const QString& name, int type) {
 
 QFont VLGroupListItemDelegate::font() {
     QFont font = QApplication::font();
-    font.setPixelSize(std::max(1, metric(10)));
+    font.setPixelSize(std::max(1, sharedThemeMetric(10)));
     return font;
 }
 
 int VLGroupListItemDelegate::nameWidth(int rowWidth, bool withCount) const {
-    int width = rowWidth - metric(11) - metric(12) - metric(13) - std::max(metric(4), metric(1));
+    int width = rowWidth - sharedThemeMetric(11) - sharedThemeMetric(12) - sharedThemeMetric(13) -
+                std::max(sharedThemeMetric(4), sharedThemeMetric(1));
     if (withCount)
-        width -= metric(14) + m_countWidth;
+        width -= sharedThemeMetric(14) + m_countWidth;
     return width;
 }
 
@@ -64,7 +54,7 @@ QIcon VLGroupListItemDelegate::iconForType(int type, bool selected) const {
 QVariantMap VLGroupListItemDelegate::hoverState() { return {{kEntireCell, 1}}; }
 
 QSize VLGroupListItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return QSize(-1, metric(0));
+    return QSize(-1, sharedThemeMetric(0));
 }
 
 void VLGroupListItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -89,37 +79,39 @@ void VLGroupListItemDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         state = 1;
     else if (temporary == 11)
         state = 0;
-    painter->fillRect(rect, color(1, uint16_t(state)));
+    painter->fillRect(rect, sharedThemeColor(1, uint16_t(state)));
 
     const bool selectedLook = (selected && temporary != 11) || temporary == 10;
-    const QColor textColor = color(4, selectedLook ? 1 : 0);
+    const QColor textColor = sharedThemeColor(4, selectedLook ? 1 : 0);
 
     const double ratio = applicationDevicePixelRatio();
-    const int side = int(std::floor(metric(1) * ratio + 0.5));
+    const int side = int(std::floor(sharedThemeMetric(1) * ratio + 0.5));
     const QIcon icon = iconForType(row.value(kVLGroupListKeyScannerType).toInt(), selectedLook);
     QPixmap pixmap = (!icon.isNull() && side > 0) ? icon.pixmap(side, side) : QPixmap();
     if (!pixmap.isNull()) {
         pixmap = pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         pixmap.setDevicePixelRatio(ratio);
         const int h = int(pixmap.height() / pixmap.devicePixelRatio());
-        const int x = rect.left() + metric(11) + (std::max(metric(4), metric(1)) - metric(1)) / 2;
+        const int x = rect.left() + sharedThemeMetric(11) +
+                      (std::max(sharedThemeMetric(4), sharedThemeMetric(1)) - sharedThemeMetric(1)) / 2;
         painter->drawPixmap(x, rect.top() + (rect.height() - h) / 2, pixmap);
     }
 
     painter->setFont(font());
     painter->setPen(textColor);
-    const int nameLeft = rect.left() + metric(11) + std::max(metric(4), metric(1)) + metric(13);
-    const QRect nameRect(QPoint(nameLeft, rect.top()), QPoint(rect.right() - metric(12), rect.bottom()));
+    const int nameLeft = rect.left() + sharedThemeMetric(11) + std::max(sharedThemeMetric(4), sharedThemeMetric(1)) +
+                         sharedThemeMetric(13);
+    const QRect nameRect(QPoint(nameLeft, rect.top()), QPoint(rect.right() - sharedThemeMetric(12), rect.bottom()));
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, row.value(kVLGroupListKeyName).toString());
 
     const int count = row.value(kVLGroupListKeyServerCount).toInt();
     if (count > 0) {
         QFont countFont = painter->font();
-        countFont.setPixelSize(std::max(1, metric(2)));
+        countFont.setPixelSize(std::max(1, sharedThemeMetric(2)));
         painter->setFont(countFont);
         const QString text = count > 999 ? QStringLiteral("999+") : QString::number(count);
-        const QRect countRect(QPoint(rect.right() - metric(12) - m_countWidth, rect.top()),
-                              QPoint(rect.right() - metric(12) - 1, rect.bottom()));
+        const QRect countRect(QPoint(rect.right() - sharedThemeMetric(12) - m_countWidth, rect.top()),
+                              QPoint(rect.right() - sharedThemeMetric(12) - 1, rect.bottom()));
         painter->drawText(countRect, Qt::AlignRight | Qt::AlignVCenter, text);
     }
     painter->restore();

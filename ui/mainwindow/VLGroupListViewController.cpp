@@ -4,6 +4,7 @@
 #include "mainwindow/VLGroupListModel.h"
 #include "mainwindow/VLGroupListTableView.h"
 #include "mainwindow/VLServerListView.h"
+#include "mainwindow/VLThemeValues.h"
 
 #include "core/KArray.h"
 #include "core/KLog.h"
@@ -11,7 +12,6 @@
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
 #include "system/KLocalize.h"
-#include "widgets/VLTheme.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,11 +25,6 @@ const char kModule[] = "GroupListViewController";
 
 QString toQString(KString* text) { return text ? QString::fromUtf8(text->UTF8String()) : QString(); }
 KSmartPtr<KString> toKString(const QString& text) { return KString::stringWithUTF8String(text.toUtf8().constData()); }
-
-QColor themeColor(uint16_t element, uint16_t state) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->colorForElement(element, state) : QColor();
-}
 
 // The view's section of the scanner; a scanner the view shows no section for yet gets one of its own.
 KSmartPtr<VLNetScannerView> sectionFor(VLServerListView* view, VLNetScanner* scanner) {
@@ -81,7 +76,7 @@ VLGroupListViewController::VLGroupListViewController(VLServerListView* serverLis
     m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
     QPalette palette = m_tableView->palette();
-    palette.setBrush(QPalette::All, QPalette::Base, QBrush(themeColor(0, 0)));
+    palette.setBrush(QPalette::All, QPalette::Base, QBrush(sharedThemeColor(0, 0)));
     m_tableView->setPalette(palette);
     m_tableView->setAutoScroll(true);
     layout->addWidget(m_tableView);
@@ -93,8 +88,8 @@ VLGroupListViewController::VLGroupListViewController(VLServerListView* serverLis
     VLGroupListItemDelegate* delegate = m_tableView->groupDelegate();
     m_model->setNameWidths(delegate->nameWidth(w, true), delegate->nameWidth(w, false));
 
-    m_baseWidget->setStyleSheet(
-        QStringLiteral("QWidget#baseWidget { border: none; background-color: %1; }").arg(themeColor(0, 0).name()));
+    m_baseWidget->setStyleSheet(QStringLiteral("QWidget#baseWidget { border: none; background-color: %1; }")
+                                    .arg(sharedThemeColor(0, 0).name()));
     m_tableView->setStyleSheet(QStringLiteral("VLGroupListTableView { border: none; }"));
     reload();
 }

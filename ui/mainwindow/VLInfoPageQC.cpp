@@ -1,6 +1,7 @@
 #include "mainwindow/VLInfoPageQC.h"
 
 #include "mainwindow/VLInfoPageScanner.h"
+#include "mainwindow/VLThemeValues.h"
 
 #include "core/KArray.h"
 #include "core/KDictionary.h"
@@ -8,7 +9,6 @@
 #include "dispatcher/VLServerAction.h"
 #include "serverlist/VLServerList.h"
 #include "system/KLocalize.h"
-#include "widgets/VLTheme.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,16 +24,6 @@
 #include <algorithm>
 
 namespace {
-
-int themeMetric(uint16_t element) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->metricForElement(element) : 0;
-}
-
-QColor themeColor(uint16_t element) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->colorForElement(element, 0) : QColor();
-}
 
 std::function<void(KString*, KDictionary*)>& actionPerformer() {
     static std::function<void(KString*, KDictionary*)> performer;
@@ -83,10 +73,10 @@ void VLInfoPageQC::setBackgroundColor(QWidget* widget, const QColor& color) {
 }
 
 void VLInfoPageQC::setupUI() {
-    setBackgroundColor(this, themeColor(6));
+    setBackgroundColor(this, sharedThemeColor(6));
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(createConnectForm());
-    setBackgroundColor(m_stack, themeColor(6));
+    setBackgroundColor(m_stack, sharedThemeColor(6));
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -95,7 +85,7 @@ void VLInfoPageQC::setupUI() {
 
 QWidget* VLInfoPageQC::createConnectForm() {
     auto* outer = new QWidget(m_stack);
-    setBackgroundColor(outer, themeColor(6));
+    setBackgroundColor(outer, sharedThemeColor(6));
     auto* column = new QWidget(outer);
     column->setFixedWidth(400);
 
@@ -104,18 +94,18 @@ QWidget* VLInfoPageQC::createConnectForm() {
                              .arg(vlAgentProductName());
     auto* title = new QLabel(klocalizeQString("Enter computer ID", "[qt] Main Window - label"), column);
     QPalette titlePalette = title->palette();
-    titlePalette.setBrush(QPalette::All, title->foregroundRole(), QBrush(themeColor(7)));
+    titlePalette.setBrush(QPalette::All, title->foregroundRole(), QBrush(sharedThemeColor(7)));
     title->setPalette(titlePalette);
     QFont titleFont = title->font();
-    titleFont.setPixelSize(std::max(1, themeMetric(16)));
+    titleFont.setPixelSize(std::max(1, sharedThemeMetric(16)));
     title->setFont(titleFont);
 
     auto* hintLabel = new QLabel(hint, column);
     QPalette hintPalette = hintLabel->palette();
-    hintPalette.setBrush(QPalette::All, hintLabel->foregroundRole(), QBrush(themeColor(9)));
+    hintPalette.setBrush(QPalette::All, hintLabel->foregroundRole(), QBrush(sharedThemeColor(9)));
     hintLabel->setPalette(hintPalette);
     QFont hintFont = hintLabel->font();
-    hintFont.setPixelSize(std::max(1, themeMetric(18)));
+    hintFont.setPixelSize(std::max(1, sharedThemeMetric(18)));
     hintLabel->setFont(hintFont);
     hintLabel->setWordWrap(true);
 
@@ -139,7 +129,7 @@ QWidget* VLInfoPageQC::createConnectForm() {
 
     auto* radios = new QVBoxLayout();
     radios->setContentsMargins(0, 0, 0, 0);
-    radios->setSpacing(themeMetric(15) / 2);
+    radios->setSpacing(sharedThemeMetric(15) / 2);
     radios->addWidget(m_remoteControlButton, 0, Qt::AlignLeft);
     radios->addWidget(m_fileTransferButton, 0, Qt::AlignLeft);
     auto* actions = new QHBoxLayout();
@@ -150,7 +140,7 @@ QWidget* VLInfoPageQC::createConnectForm() {
     actions->addWidget(m_connectButton, 0, Qt::AlignBottom);
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(themeMetric(15));
+    columnLayout->setSpacing(sharedThemeMetric(15));
     columnLayout->addStretch();
     columnLayout->addWidget(title, 0, Qt::AlignHCenter);
     columnLayout->addWidget(hintLabel);

@@ -1,9 +1,9 @@
 #include "mainwindow/VLInfoPageScanner.h"
+#include "mainwindow/VLThemeValues.h"
 
 #include "entries/VLGlobalPolicy.h"
 #include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
-#include "widgets/VLTheme.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
@@ -17,16 +17,6 @@
 #include <cmath>
 
 namespace {
-
-int themeMetric(uint16_t element) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->metricForElement(element) : 0;
-}
-
-QColor themeColor(uint16_t element) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->colorForElement(element, 0) : QColor();
-}
 
 QString helperURL(KSmartPtr<KString> (VLPlatformHelper::*page)()) {
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
@@ -42,7 +32,7 @@ VLInfoPageScanner::VLInfoPageScanner(QWidget* parent) : QFrame(parent) { setupUI
 
 void VLInfoPageScanner::setupUI() {
     QPalette palette = this->palette();
-    palette.setBrush(QPalette::All, backgroundRole(), QBrush(themeColor(6)));
+    palette.setBrush(QPalette::All, backgroundRole(), QBrush(sharedThemeColor(6)));
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -57,13 +47,13 @@ void VLInfoPageScanner::setupUI() {
     m_titleBox->viewport()->setCursor(Qt::ArrowCursor);
     QPalette titlePalette = m_titleBox->palette();
     titlePalette.setBrush(QPalette::All, QPalette::Base, QBrush(Qt::transparent));
-    titlePalette.setBrush(QPalette::All, m_titleBox->foregroundRole(), QBrush(themeColor(7)));
-    titlePalette.setBrush(QPalette::All, QPalette::Text, QBrush(themeColor(7)));
+    titlePalette.setBrush(QPalette::All, m_titleBox->foregroundRole(), QBrush(sharedThemeColor(7)));
+    titlePalette.setBrush(QPalette::All, QPalette::Text, QBrush(sharedThemeColor(7)));
     m_titleBox->setPalette(titlePalette);
     m_titleBox->setLineWrapMode(QTextEdit::WidgetWidth);
     m_titleBox->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QFont titleFont = m_titleBox->font();
-    titleFont.setPixelSize(std::max(1, themeMetric(16)));
+    titleFont.setPixelSize(std::max(1, sharedThemeMetric(16)));
     m_titleBox->setFont(titleFont);
     connect(m_titleBox, &QTextEdit::textChanged, this, &VLInfoPageScanner::updateHeaderHeight);
 
@@ -72,10 +62,10 @@ void VLInfoPageScanner::setupUI() {
     m_subtitleLabel->setTextFormat(Qt::AutoText);
     connect(m_subtitleLabel, &QLabel::linkActivated, this, &VLInfoPageScanner::linkActivated);
     QPalette subtitlePalette = m_subtitleLabel->palette();
-    subtitlePalette.setBrush(QPalette::All, m_subtitleLabel->foregroundRole(), QBrush(themeColor(8)));
+    subtitlePalette.setBrush(QPalette::All, m_subtitleLabel->foregroundRole(), QBrush(sharedThemeColor(8)));
     m_subtitleLabel->setPalette(subtitlePalette);
     QFont subtitleFont = m_subtitleLabel->font();
-    subtitleFont.setPixelSize(std::max(1, themeMetric(17)));
+    subtitleFont.setPixelSize(std::max(1, sharedThemeMetric(17)));
     m_subtitleLabel->setFont(subtitleFont);
 
     m_button = new QPushButton(column);
@@ -88,7 +78,7 @@ void VLInfoPageScanner::setupUI() {
     buttonRow->addWidget(m_button);
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(themeMetric(15));
+    columnLayout->setSpacing(sharedThemeMetric(15));
     columnLayout->addStretch();
     columnLayout->addWidget(m_titleBox);
     columnLayout->addWidget(m_subtitleLabel);

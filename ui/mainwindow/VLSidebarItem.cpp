@@ -1,9 +1,9 @@
 #include "mainwindow/VLSidebarItem.h"
+#include "mainwindow/VLThemeValues.h"
 
 #include "core/KData.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KImageDecoder.h"
-#include "widgets/VLTheme.h"
 
 #include <QDragEnterEvent>
 #include <QFontMetrics>
@@ -28,16 +28,6 @@ void vlLoadSidebarPictures() {
 
 namespace {
 
-int themeMetric(uint16_t element) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->metricForElement(element) : 0;
-}
-
-QColor themeColor(uint16_t element, uint16_t state) {
-    KSmartPtr<VLTheme> theme = VLTheme::sharedTheme();
-    return theme ? theme->colorForElement(element, state) : QColor();
-}
-
 QFont withPixelSize(QFont font, int size) {
     font.setPixelSize(std::max(1, size));
     return font;
@@ -53,7 +43,7 @@ VLSidebarItem::VLSidebarItem(int kind, QWidget* parent) : QPushButton(parent), m
     setAcceptDrops(true);
     setContextMenuPolicy(kind == KindQuickConnect ? Qt::NoContextMenu : Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &VLSidebarItem::contextMenuRequested);
-    setFixedHeight(themeMetric(kind == KindCloud ? 3 : 0));
+    setFixedHeight(sharedThemeMetric(kind == KindCloud ? 3 : 0));
     vlLoadSidebarPictures();
     updateIcons();
 }
@@ -124,18 +114,19 @@ void VLSidebarItem::updateIcons() {
 }
 
 QRect VLSidebarItem::textRect() const {
-    const int left = std::max(themeMetric(4), themeMetric(1)) + themeMetric(13) + themeMetric(11);
+    const int left =
+        std::max(sharedThemeMetric(4), sharedThemeMetric(1)) + sharedThemeMetric(13) + sharedThemeMetric(11);
     int reserve = 0;
     if (m_kind == KindNearby && m_count != 0)
-        reserve = themeMetric(14) +
-                  QFontMetrics(withPixelSize(font(), themeMetric(2))).horizontalAdvance(QStringLiteral("999+"));
-    const int right = width() - 1 - themeMetric(12) - reserve;
+        reserve = sharedThemeMetric(14) +
+                  QFontMetrics(withPixelSize(font(), sharedThemeMetric(2))).horizontalAdvance(QStringLiteral("999+"));
+    const int right = width() - 1 - sharedThemeMetric(12) - reserve;
     return QRect(QPoint(left, 0), QPoint(right, height() - 1));
 }
 
 void VLSidebarItem::updateElidedTexts() {
-    const QFont titleFont = withPixelSize(font(), themeMetric(m_kind == KindCloud ? 6 : 8));
-    const QFont statusFont = withPixelSize(font(), themeMetric(7));
+    const QFont titleFont = withPixelSize(font(), sharedThemeMetric(m_kind == KindCloud ? 6 : 8));
+    const QFont statusFont = withPixelSize(font(), sharedThemeMetric(7));
     const QRect text = textRect();
     const int w = text.right() - text.left() + 1;
     m_elidedTitle = QFontMetrics(titleFont).elidedText(m_title, Qt::ElideRight, w);
@@ -152,21 +143,21 @@ void VLSidebarItem::paintEvent(QPaintEvent* event) {
     const int state = (option.state & QStyle::State_On) ? 1 : (option.state & QStyle::State_MouseOver) ? 2 : 0;
     const QRect r = event->rect();
     QPainter painter(this);
-    painter.fillRect(r, themeColor(1, uint16_t(state)));
-    const int column = std::max(themeMetric(4), themeMetric(1));
-    const QRect text(QPoint(r.left() + themeMetric(11) + column + themeMetric(13), r.top()),
-                     QPoint(r.right() - themeMetric(12), r.bottom()));
-    const QFont titleFont = withPixelSize(painter.font(), themeMetric(m_kind == KindCloud ? 6 : 8));
+    painter.fillRect(r, sharedThemeColor(1, uint16_t(state)));
+    const int column = std::max(sharedThemeMetric(4), sharedThemeMetric(1));
+    const QRect text(QPoint(r.left() + sharedThemeMetric(11) + column + sharedThemeMetric(13), r.top()),
+                     QPoint(r.right() - sharedThemeMetric(12), r.bottom()));
+    const QFont titleFont = withPixelSize(painter.font(), sharedThemeMetric(m_kind == KindCloud ? 6 : 8));
 
     const double ratio = applicationDevicePixelRatio();
-    int side = m_kind == KindCloud ? themeMetric(4) : themeMetric(1);
+    int side = m_kind == KindCloud ? sharedThemeMetric(4) : sharedThemeMetric(1);
     QPixmap picture;
     if (!m_avatar.isNull()) {
         const int a = roundedHalfUp(side * ratio);
         picture = m_avatar.scaled(a, a, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     } else {
         if (m_kind == KindCloud)
-            side = themeMetric(5);
+            side = sharedThemeMetric(5);
         const int a = roundedHalfUp(side * ratio);
         const QIcon& icon = isChecked() ? m_selectedIcon : m_icon;
         picture = icon.pixmap(a, a, QIcon::Normal, QIcon::Off);
@@ -175,17 +166,17 @@ void VLSidebarItem::paintEvent(QPaintEvent* event) {
     }
     if (!picture.isNull()) {
         picture.setDevicePixelRatio(ratio);
-        const int x = r.left() + themeMetric(11) + (column - side) / 2;
+        const int x = r.left() + sharedThemeMetric(11) + (column - side) / 2;
         const int y = r.top() + (r.height() - int(picture.height() / picture.devicePixelRatio())) / 2;
         painter.drawPixmap(x, y, picture);
     }
 
-    painter.setPen(themeColor(2, uint16_t(state)));
+    painter.setPen(sharedThemeColor(2, uint16_t(state)));
     if (m_kind != KindCloud || m_elidedSubtitle.isEmpty()) {
         painter.setFont(titleFont);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_elidedTitle);
     } else {
-        const QFont statusFont = withPixelSize(painter.font(), themeMetric(7));
+        const QFont statusFont = withPixelSize(painter.font(), sharedThemeMetric(7));
         const QFontMetrics titleMetrics(titleFont);
         const QFontMetrics statusMetrics(statusFont);
         const int h1 = titleMetrics.height();
@@ -194,16 +185,16 @@ void VLSidebarItem::paintEvent(QPaintEvent* event) {
         painter.setFont(titleFont);
         painter.drawText(text.left(), top + h1 - titleMetrics.descent() / 2, m_elidedTitle);
         painter.setFont(statusFont);
-        painter.setPen(themeColor(3, uint16_t(state)));
+        painter.setPen(sharedThemeColor(3, uint16_t(state)));
         painter.drawText(text.left(), top + h1 + h2 - statusMetrics.descent() / 2, m_elidedSubtitle);
     }
 
     if (m_count != 0) {
-        const QFont badge = withPixelSize(painter.font(), themeMetric(2));
+        const QFont badge = withPixelSize(painter.font(), sharedThemeMetric(2));
         painter.setFont(badge);
         const int w = QFontMetrics(badge).horizontalAdvance(QStringLiteral("999+"));
-        const QRect rect(QPoint(r.right() - themeMetric(12) - w, r.top()),
-                         QPoint(r.right() - themeMetric(12) - 1, r.bottom()));
+        const QRect rect(QPoint(r.right() - sharedThemeMetric(12) - w, r.top()),
+                         QPoint(r.right() - sharedThemeMetric(12) - 1, r.bottom()));
         painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter,
                          m_count > 999 ? QStringLiteral("999+") : QString::number(qulonglong(m_count)));
     }
@@ -230,18 +221,18 @@ void VLSidebarItem::dragMoveEvent(QDragMoveEvent* event) { event->ignore(); }
 VLSidebarSectionLabel::VLSidebarSectionLabel(const QString& text, QWidget* parent) : QLabel(text.toUpper(), parent) {
     setAcceptDrops(true);
     setFocusPolicy(Qt::NoFocus);
-    setFixedHeight(themeMetric(0));
+    setFixedHeight(sharedThemeMetric(0));
 }
 
 void VLSidebarSectionLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QRect r(0, 0, width(), height());
-    painter.fillRect(r, themeColor(1, 0));
-    QFont font = withPixelSize(painter.font(), themeMetric(9));
+    painter.fillRect(r, sharedThemeColor(1, 0));
+    QFont font = withPixelSize(painter.font(), sharedThemeMetric(9));
     font.setWeight(63);
     painter.setFont(font);
-    r.setLeft(r.left() + themeMetric(11));
-    painter.setPen(themeColor(5, 0));
+    r.setLeft(r.left() + sharedThemeMetric(11));
+    painter.setPen(sharedThemeColor(5, 0));
     painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 

@@ -1,12 +1,10 @@
 #include "preferences/VLAppSettingsDialog.h"
 
 #include "application/KAppSettings.h"
-#include "cloud/VLGSConnection.h"
 #include "core/KLog.h"
 #include "core/KNull.h"
 #include "core/KSelector.h"
 #include "core/KString.h"
-#include "core/KURL.h"
 #include "entries/VLGlobalPolicy.h"
 #include "preferences/VLAPISettingsEditor.h"
 #include "preferences/VLAutostartEntry.h"
@@ -586,14 +584,7 @@ void VLAppSettingsDialog::updateProxySummary() {
 void VLAppSettingsDialog::updateGatewaySummary() {
     if (!m_cloudAllowed || !m_gatewaySummaryLabel)
         return;
-    QString current;
-    if (KSmartPtr<VLServerList> list = VLServerList::sharedServerList())
-        if (KSmartPtr<VLGSConnection> connection = list->gsConnection())
-            if (KSmartPtr<KURL> url = connection->baseURL())
-                if (KSmartPtr<KString> text = url->absoluteString())
-                    current = qStringFromKString(text.get())
-                                  .replace(QStringLiteral(":443"), QString())
-                                  .replace(QStringLiteral(":80"), QString());
+    const QString current = VLGSEditor::currentURL();
     KSmartPtr<KString> defaultURL = VLServerList::defaultGSURL();
     const bool isDefault = !current.isEmpty() && defaultURL && current == qStringFromKString(defaultURL.get());
     m_gatewaySummaryLabel->setText(klocalizeQString(isDefault ? "Default" : "Custom", kLabelA));

@@ -151,8 +151,7 @@ void VLGSEditor::buildForm() {
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void VLGSEditor::loadCurrentURL() {
-    m_isLoading = true;
+QString VLGSEditor::currentURL() {
     QString current;
     if (KSmartPtr<VLServerList> list = VLServerList::sharedServerList())
         if (KSmartPtr<VLGSConnection> connection = list->gsConnection())
@@ -161,6 +160,12 @@ void VLGSEditor::loadCurrentURL() {
                     current = qStringFromKString(text.get())
                                   .replace(QStringLiteral(":443"), QString())
                                   .replace(QStringLiteral(":80"), QString());
+    return current;
+}
+
+void VLGSEditor::loadCurrentURL() {
+    m_isLoading = true;
+    const QString current = VLGSEditor::currentURL();
     if (current.isEmpty() || current == defaultURL()) {
         m_defaultRadio->setChecked(true);
     } else {

@@ -46,6 +46,9 @@ public:
     // The custom URL as it is checked and stored: trimmed, scheme and host in lower case, the
     // rest as typed; empty for anything but an absolute https URL with a host.
     static QString normalizedURL(const QString& text);
+    // The URL of the shared server list's gateway connection without its default port (":443",
+    // ":80"); empty without one.
+    static QString currentURL();
     // How checks are made; the default asks the shared server list. Tests give their own.
     static void setCheckFactory(CheckFactory factory);
 

@@ -435,6 +435,63 @@ TEST_F(KGLTransactionTest, AnIdleTreeAsksForNoFrame) {
     EXPECT_EQ(frameAfter(0.016), 0);
 }
 
+// The list edits of the manager (render trees, children) share one path: while transactions run
+// they gather in one pending list; without transactions, or with direct tree changes, they apply
+// at once; after shut-down they are dropped.
+TEST_F(KGLTransactionTest, ListEditsGatherWhileTransactionsRunAndApplyAtOnceOtherwise) {
+    auto mainRows = [this] {
+        size_t main = 0;
+        manager->tableCounts(nullptr, &main, nullptr);
+        return main;
+    };
+    KSmartPtr<KGLRenderTree> a = addTree(), b = addTree();
+    EXPECT_EQ(manager->renderTrees()->count(), 2u);
+    EXPECT_EQ(mainRows(), 1u) << "one pending array carries both trees";
+    frame();
+    manager->removeRenderTree(a);
+    EXPECT_EQ(manager->renderTrees()->count(), 1u);
+    frame();
+    EXPECT_EQ(manager->renderTrees()->objectPointerAtIndex(0), static_cast<KObject*>(b.get()));
+    manager->removeAllRenderTrees();
+    manager->addRenderTree(a);
+    EXPECT_EQ(manager->renderTrees()->count(), 1u) << "the emptied pending list takes the next tree";
+    frame();
+    EXPECT_EQ(manager->renderTrees()->objectPointerAtIndex(0), static_cast<KObject*>(a.get()));
+
+    manager->setDirectTreeChanges(true);
+    manager->addRenderTree(b);
+    EXPECT_EQ(mainRows(), 0u);
+    EXPECT_EQ(manager->renderTrees()->count(), 2u);
+    manager->removeAllRenderTrees();
+    EXPECT_EQ(manager->renderTrees()->count(), 0u);
+    manager->setDirectTreeChanges(false);
+
+    manager->setTransactionsEnabled(false);
+    manager->addRenderTree(a);
+    KSmartPtr<TestNode> parent = node(), c = node(), d = node();
+    KSmartPtr<KMutableArray> children = KMutableArray::array();
+    children->addObject(c);
+    children->addObject(d);
+    parent->addSubObjects(children);
+    EXPECT_EQ(mainRows(), 0u);
+    EXPECT_EQ(manager->renderTrees()->count(), 1u);
+    EXPECT_EQ(parent->subObjectsNonatomic()->count(), 2u);
+    EXPECT_EQ(c->parentNonatomic(), parent.get());
+    parent->removeSubObject(c);
+    EXPECT_EQ(parent->subObjectsNonatomic()->count(), 1u);
+    parent->removeAllSubObjects();
+    EXPECT_EQ(parent->subObjectsNonatomic()->count(), 0u);
+    manager->removeRenderTree(a);
+    EXPECT_EQ(manager->renderTrees()->count(), 0u);
+    manager->setTransactionsEnabled(true);
+
+    manager->shutdown();
+    manager->addRenderTree(b);
+    parent->addSubObject(c);
+    EXPECT_EQ(mainRows(), 0u);
+    EXPECT_EQ(parent->subObjectsNonatomic()->count(), 0u);
+}
+
 TEST_F(KGLTransactionTest, AShutDownManagerIgnoresSettersAndPostsNoCommit) {
     KSmartPtr<TestNode> n = node();
     manager->shutdown();

@@ -2,31 +2,13 @@
 """Draws the chat window's small pictures (counter pieces, marks, typing and group icons) as
 PNG files, at normal and double resolution, each also in white. Run from this folder."""
 import math
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources"))
+from png_drawing import coverage, disc, png  # noqa: E402
 
 OUT = "images/new_design/chat/"
-
-
-def png(path, width, height, pixel):
-    rows = b""
-    for y in range(height):
-        rows += b"\0" + b"".join(bytes(pixel(x + 0.5, y + 0.5)) for x in range(width))
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xffffffff)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
-def coverage(inside, x, y, samples=4):
-    hits = 0
-    for i in range(samples):
-        for j in range(samples):
-            if inside(x - 0.5 + (i + 0.5) / samples, y - 0.5 + (j + 0.5) / samples):
-                hits += 1
-    return hits / (samples * samples)
 
 
 def shape(color, inside):
@@ -34,10 +16,6 @@ def shape(color, inside):
         a = coverage(inside, x, y)
         return (color[0], color[1], color[2], int(round(a * 255)))
     return pixel
-
-
-def disc(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
 
 
 def union(*parts):

@@ -3,33 +3,14 @@
 the file manager's tool-button pictures as PNG files, at normal and double resolution. Run from
 this folder."""
 import math
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources"))
+from png_drawing import coverage, disc, png  # noqa: E402
 
 LIST = "images/ft_window/"
 TOOLS = "images/new_design/file_transfer/"
-
-
-def png(path, width, height, pixel):
-    rows = b""
-    for y in range(height):
-        rows += b"\0" + b"".join(bytes(pixel(x + 0.5, y + 0.5)) for x in range(width))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xffffffff)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-
-
-def coverage(inside, x, y, samples=4):
-    hits = 0
-    for i in range(samples):
-        for j in range(samples):
-            if inside(x - 0.5 + (i + 0.5) / samples, y - 0.5 + (j + 0.5) / samples):
-                hits += 1
-    return hits / (samples * samples)
 
 
 def layered(layers):
@@ -48,10 +29,6 @@ def layered(layers):
             return (0, 0, 0, 0)
         return (int(round(r / a)), int(round(g / a)), int(round(b / a)), int(round(a * 255)))
     return pixel
-
-
-def disc(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
 
 
 def ring(cx, cy, r, w):
