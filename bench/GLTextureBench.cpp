@@ -3,6 +3,8 @@
 // a 1920 x 1080 window, with Mesa's software OpenGL on a private Xvfb, each beside memcpy of the same bytes. Counters
 // are in pixels per second (MPix/s in the report). The GL cases end with glFinish, so the driver's work is inside the
 // time; times are wall-clock, as Mesa draws on threads of its own.
+#include "gl/KGLOpenGLCalls.h"
+
 #include "GLBenchStage.h"
 #include "GLTestDrawing.h"
 
@@ -32,6 +34,9 @@ struct Stage {
     KSmartPtr<KGLOpenGLTexture> texture;
     // Red-first storage made empty, as the frame buffer's tiles are (reordered on upload).
     KSmartPtr<KGLOpenGLTexture> redFirst;
+    // A 16-bit session's tile, the same size, and its 16-bit pixels.
+    KSmartPtr<KGLOpenGLTexture> rgb565;
+    std::vector<uint16_t> frame565 = std::vector<uint16_t>(size_t(kWidth * kHeight));
     std::vector<uint32_t> frame = std::vector<uint32_t>(size_t(kWidth * kHeight));
     std::vector<KIntRect> tiles = glbench::scatteredTiles();
     bool ready = false;
@@ -47,6 +52,10 @@ struct Stage {
         texture->uploadPixels(frame.data(), KIntSize{kWidth, kHeight}, KGLTextureFormatBGRA, kWidth * 4, false);
         redFirst = kNew<KGLOpenGLTexture>();
         redFirst->allocateWithSize(KIntSize{kWidth, kHeight});
+        for (size_t i = 0; i < frame565.size(); ++i)
+            frame565[i] = uint16_t(i * 2654435761u >> 7);
+        rgb565 = kNew<KGLOpenGLTexture>();
+        rgb565->uploadPixels(frame565.data(), KIntSize{kWidth, kHeight}, KGLTextureFormatRGB565, kWidth * 2, false);
         ready = painter->failure().empty();
     }
     Stage(const Stage&) = delete;
@@ -54,6 +63,7 @@ struct Stage {
     ~Stage() {
         texture = nullptr;
         redFirst = nullptr;
+        rgb565 = nullptr;
         painter.reset();
     }
 };
@@ -132,6 +142,75 @@ void BM_DrawFullFrameTexture(benchmark::State& state) {
     report(state, int64_t(kWidth) * kHeight);
 }
 BENCHMARK(BM_DrawFullFrameTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Draws and copies into a blue-first texture of the window's size (the window's pixel order,
+// without the window's own flush in the time), from the 32-bit texture (argument 0) or the 16-bit
+// one (1); CPU time is the process's, Mesa's rasteriser threads included.
+struct OffscreenTarget {
+    GLuint target = 0, source = 0;
+    KSmartPtr<KGLOpenGLTexture> colour = kNew<KGLOpenGLTexture>();
+    explicit OffscreenTarget(Stage& s) {
+        colour->uploadPixels(s.frame.data(), KIntSize{kWidth, kHeight}, KGLTextureFormatBGRA, kWidth * 4, false);
+        glGenFramebuffers(1, &target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour->textureName(), 0);
+        glGenFramebuffers(1, &source);
+    }
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+    ~OffscreenTarget() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &target);
+        glDeleteFramebuffers(1, &source);
+    }
+};
+
+KGLOpenGLTexture* offscreenSource(Stage& s, int64_t which) { return which == 0 ? s.texture.get() : s.rgb565.get(); }
+
+// A textured quad of the whole target, nearest (argument 2 = 0) or linear (1) at one to one.
+void BM_DrawOffscreen(benchmark::State& state) {
+    Stage& s = stage();
+    if (!s.ready) {
+        state.SkipWithError("no GL on a private Xvfb");
+        return;
+    }
+    OffscreenTarget offscreen(s);
+    KGLOpenGLTexture* texture = offscreenSource(s, state.range(0));
+    texture->setFilteringMode(int32_t(state.range(1)));
+    for (auto _ : state) {
+        s.painter->textured(texture, 0, 0, kWidth, kHeight, 1.0f, false, KGLBlendNone);
+        glFinish();
+    }
+    texture->setFilteringMode(0);
+    report(state, int64_t(kWidth) * kHeight);
+}
+BENCHMARK(BM_DrawOffscreen)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The same through glBlitFramebuffer from a read frame buffer holding the texture.
+void BM_BlitOffscreen(benchmark::State& state) {
+    Stage& s = stage();
+    if (!s.ready) {
+        state.SkipWithError("no GL on a private Xvfb");
+        return;
+    }
+    OffscreenTarget offscreen(s);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen.source);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           offscreenSource(s, state.range(0))->textureName(), 0);
+    for (auto _ : state) {
+        glBlitFramebuffer(0, 0, kWidth, kHeight, 0, kHeight, kWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glFinish();
+    }
+    report(state, int64_t(kWidth) * kHeight);
+}
+BENCHMARK(BM_BlitOffscreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Every call the scene graph makes through its context's function table is counted.
 int64_t gTableCalls = 0;

@@ -4,6 +4,7 @@
 // pixel under them at every zoom.
 #include "RendererTestWindow.h"
 
+#include "gl/KGLOpenGLBuffers.h"
 #include "gl/KGLOpenGLCalls.h"
 
 #include "../vnc/JoinableConnection.h"
@@ -22,6 +23,7 @@
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
+#include "imaging/KBitmapPixels.h"
 #include "imaging/KColor.h"
 #include "scene/KGLEffect.h"
 #include "scene/KGLEvent.h"
@@ -35,6 +37,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -44,16 +47,23 @@ uint32_t testPixel(int64_t x, int64_t y, uint32_t seed) {
            uint32_t(((x ^ y) + seed) & 0xFF) << 16 | 0xFF000000u;
 }
 
-// The frame buffer's pixels as RGBA words (red in the low byte), top row first.
+// The frame buffer's pixels as RGBA words (red in the low byte), top row first; 16-bit pixels
+// widened as the canvas widens them (each channel's bits repeated), as the window shows them.
 std::vector<uint32_t> frameBufferPixels(RFBFramebuffer* frameBuffer) {
     KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
     KBitmap* bitmap = frameBuffer->bitmap();
     const KIntSize size = bitmap->size();
     const bool bgra = bitmap->format() == RFBClient::formatBGRA32;
+    const bool rgb565 = bitmap->format() == RFBClient::formatRGB565;
     std::vector<uint32_t> out(size_t(size.width * size.height));
     for (int64_t y = 0; y < size.height; ++y) {
         const uint8_t* row = bitmap->rowPointer(y);
         for (int64_t x = 0; x < size.width; ++x) {
+            if (rgb565) {
+                const uint32_t v = uint32_t(row[x * 2]) | uint32_t(row[x * 2 + 1]) << 8;
+                out[size_t(y * size.width + x)] = kpixel::rgb565To32(uint16_t(v), false);
+                continue;
+            }
             const uint8_t* p = row + x * 4;
             out[size_t(y * size.width + x)] = bgra ? rgba(p[2], p[1], p[0]) : rgba(p[0], p[1], p[2]);
         }
@@ -64,10 +74,18 @@ std::vector<uint32_t> frameBufferPixels(RFBFramebuffer* frameBuffer) {
 void fill(RFBFramebuffer* frameBuffer, int64_t x0, int64_t y0, int64_t w, int64_t h, uint32_t seed) {
     KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
     KBitmap* bitmap = frameBuffer->bitmap();
+    const bool rgb565 = bitmap->format() == RFBClient::formatRGB565;
     for (int64_t y = y0; y < y0 + h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(bitmap->rowPointer(y));
-        for (int64_t x = x0; x < x0 + w; ++x)
-            row[x] = testPixel(x, y, seed);
+        uint8_t* row = bitmap->rowPointer(y);
+        for (int64_t x = x0; x < x0 + w; ++x) {
+            const uint32_t pixel = testPixel(x, y, seed);
+            if (rgb565) {
+                const uint16_t v = uint16_t((pixel & 0xF8) << 8 | (pixel >> 8 & 0xFC) << 3 | (pixel >> 19 & 0x1F));
+                std::memcpy(row + x * 2, &v, 2);
+            } else {
+                std::memcpy(row + x * 4, &pixel, 4);
+            }
+        }
     }
     frameBuffer->addDirtyRect(KIntRect{x0, y0, w, h});
 }
@@ -245,13 +263,17 @@ TEST(VLGLRendererWindow, ChangesAcrossTileSeamsAreDrawnPixelForPixel) {
 }
 
 // One to one, the tiles reach the window pixel for pixel (copied where they are stored blue
-// first, drawn otherwise; red-first pictures as the VNC client keeps them and blue-first ones),
+// first, with no draw, drawn otherwise; red-first pictures as the VNC client keeps them,
+// blue-first ones and a 16-bit session's),
 // cut at the view's edge, and within the clip of a frame over a kept back buffer, which leaves
 // the rest of that buffer as it was.
 TEST(VLGLRendererWindow, OneToOneTilesAreCopiedPixelForPixelWithinTheViewAndTheClip) {
     REQUIRE_DISPLAY();
-    for (const int32_t format : {int32_t(RFBClient::formatRGBA32), int32_t(RFBClient::formatBGRA32)}) {
-        SCOPED_TRACE(format == RFBClient::formatRGBA32 ? "red first" : "blue first");
+    for (const int32_t format :
+         {int32_t(RFBClient::formatRGBA32), int32_t(RFBClient::formatBGRA32), int32_t(RFBClient::formatRGB565)}) {
+        SCOPED_TRACE(format == RFBClient::formatRGBA32   ? "red first"
+                     : format == RFBClient::formatBGRA32 ? "blue first"
+                                                         : "16 bits");
         RendererTestWindow window(320, 240, kRendererActualSize | kRendererNotObserving);
         ASSERT_EQ(window.surface.failure(), "");
         // Wider and taller than the view: the parts beyond it are cut.
@@ -289,7 +311,12 @@ TEST(VLGLRendererWindow, OneToOneTilesAreCopiedPixelForPixelWithinTheViewAndTheC
             glDisable(GL_SCISSOR_TEST);
             glClearColor(1, 0, 1, 1);
             glClear(GL_COLOR_BUFFER_BIT);
+            const uint64_t draws = KGLOpenGLVertexBuffer::drawCallCount();
             ASSERT_TRUE(window.renderer->renderFrame());
+            // Blue-first tiles are all copied: the frame draws nothing.
+            if (format == RFBClient::formatBGRA32) {
+                EXPECT_EQ(KGLOpenGLVertexBuffer::drawCallCount() - draws, 0u);
+            }
             window.renderer->setBackBufferKept(false);
             glFinish();
             KIntRect damage;
@@ -383,11 +410,15 @@ TEST(VLGLRendererWindow, ChangesFarApartAreDrawnAndReportedEachAlone) {
 // A scroll the window moves itself (its pixels copied within the window) leaves the moved rows
 // out of the tiles' uploads: only the painted line is read from the bitmap then. The tiles catch
 // up where a later drawing shows the moved rows: a small change inside them is drawn exactly over
-// its whole clip, and a whole frame afterwards is the frame buffer pixel for pixel.
+// its whole clip, and a whole frame afterwards is the frame buffer pixel for pixel, at 32 bits a
+// pixel in either order and at 16.
 TEST(VLGLRendererWindow, RowsTheWindowMovesAreReadIntoTheTilesOnlyWhereADrawingShowsThem) {
     REQUIRE_DISPLAY();
-    for (const int32_t format : {int32_t(RFBClient::formatRGBA32), int32_t(RFBClient::formatBGRA32)}) {
-        SCOPED_TRACE(format == RFBClient::formatRGBA32 ? "red first" : "blue first");
+    for (const int32_t format :
+         {int32_t(RFBClient::formatRGBA32), int32_t(RFBClient::formatBGRA32), int32_t(RFBClient::formatRGB565)}) {
+        SCOPED_TRACE(format == RFBClient::formatRGBA32   ? "red first"
+                     : format == RFBClient::formatBGRA32 ? "blue first"
+                                                         : "16 bits");
         // Three columns of tiles (256, 256 and 128 pixels wide) in one band.
         RendererTestWindow window(640, 240, kRendererActualSize | kRendererNotObserving);
         ASSERT_EQ(window.surface.failure(), "");
