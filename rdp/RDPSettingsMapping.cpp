@@ -141,23 +141,27 @@ void RDPSettingsMapping::applyPerformanceProfile(RDPSettings* settings, rdpSetti
         core->performanceFlags = 0x01;
         core->connectionType = kConnectionTypeBroadbandHigh;
     } else if (textEquals(profile.get(), "rdp.performanceProfileCustom")) {
+        // Each switch of the custom profile sets its flag when on (the two "enable" flags) or
+        // when off (the "disable" ones).
+        struct CustomFlag {
+            const char* key;
+            uint32_t flag;
+            bool setWhenOn;
+        };
+        static const CustomFlag kCustomFlags[] = {
+            {"rdp.enableFontSmoothing", kPerfEnableFontSmoothing, true},
+            {"rdp.enableDesktopComposition", kPerfEnableDesktopComposition, true},
+            {"rdp.enableWallpaper", kPerfDisableWallpaper, false},
+            {"rdp.enableFullWindowDrag", kPerfDisableFullWindowDrag, false},
+            {"rdp.enableMenuAnimations", kPerfDisableMenuAnimations, false},
+            {"rdp.enableTheming", kPerfDisableTheming, false},
+            {"rdp.enableCursorShadow", kPerfDisableCursorShadow, false},
+            {"rdp.enableCursorSettings", kPerfDisableCursorSettings, false},
+        };
         uint32_t flags = 0;
-        if (settings->boolForKey(KSTR("rdp.enableFontSmoothing")))
-            flags |= kPerfEnableFontSmoothing;
-        if (settings->boolForKey(KSTR("rdp.enableDesktopComposition")))
-            flags |= kPerfEnableDesktopComposition;
-        if (!settings->boolForKey(KSTR("rdp.enableWallpaper")))
-            flags |= kPerfDisableWallpaper;
-        if (!settings->boolForKey(KSTR("rdp.enableFullWindowDrag")))
-            flags |= kPerfDisableFullWindowDrag;
-        if (!settings->boolForKey(KSTR("rdp.enableMenuAnimations")))
-            flags |= kPerfDisableMenuAnimations;
-        if (!settings->boolForKey(KSTR("rdp.enableTheming")))
-            flags |= kPerfDisableTheming;
-        if (!settings->boolForKey(KSTR("rdp.enableCursorShadow")))
-            flags |= kPerfDisableCursorShadow;
-        if (!settings->boolForKey(KSTR("rdp.enableCursorSettings")))
-            flags |= kPerfDisableCursorSettings;
+        for (const CustomFlag& custom : kCustomFlags)
+            if (settings->boolForKey(KString::constantString(custom.key)) == custom.setWhenOn)
+                flags |= custom.flag;
         core->performanceFlags = flags;
     }
 }

@@ -1,6 +1,7 @@
 #include "RFBZlibStream.h"
 
 #include "core/KLog.h"
+#include "streams/KZLibHelper.h"
 
 #include <algorithm>
 #include <climits>
@@ -131,19 +132,12 @@ int RFBZlibStream::inflate(const uint8_t*& in, uint64_t& inLeft, uint8_t*& out, 
 
 KResult RFBZlibStream::inflatePart(const uint8_t*& in, uint64_t& inLeft, uint8_t*& out, uint64_t& space) {
     const int z = inflate(in, inLeft, out, space);
-    switch (z) {
-    case Z_OK:
-        return KResultOK;
-    case Z_STREAM_END:
-        return KResultEndOfStream;
-    case Z_BUF_ERROR:
-        return KResultZlibBufError;
-    default: {
+    const KResult result = KZLibHelper::stepResult(z);
+    if (result == KResultZlibError) {
         const char* text = message();
         logMessage(kModule, this, kLogInfo, "inflate error %d %s", z, text ? text : "");
-        return KResultZlibError;
     }
-    }
+    return result;
 }
 
 KResult RFBZlibStream::inflateExactly(const uint8_t* in, uint64_t length, uint8_t* out, uint64_t size) {

@@ -1,5 +1,6 @@
 #include "chat/VLHistoryListModel.h"
 
+#include "chat/VLChatValues.h"
 #include "core/KDate.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
@@ -13,15 +14,8 @@ namespace {
 
 const char* const kModule = "HistoryListModel";
 
-template <class T>
-T* as(KObject* object) {
-    return object ? kQueryClass<T>(static_cast<MObject*>(object)) : nullptr;
-}
-
-template <class T>
-T* valueOf(KDictionary* dictionary, const char* key) {
-    return dictionary ? as<T>(dictionary->objectForKey(KString::constantString(key)).get()) : nullptr;
-}
+using vlchat::as;
+using vlchat::valueOf;
 
 QString qText(KString* text) { return text ? qStringFromKString(text) : QString(); }
 
