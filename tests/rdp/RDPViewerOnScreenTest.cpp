@@ -539,8 +539,11 @@ TEST_F(RDPViewerOnScreen, TheSidewaysWheelGoesAsHorizontalWheelEventsOnlyWhereTh
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
         ASSERT_TRUE(shown) << "the desktop is not on the screen\n" << logOf(server);
-        // The pointer at (100, 50) of the remote desktop, then left, right and up.
-        ASSERT_EQ(run("DISPLAY=" + m_xvfb.display() + " xdotool mousemove " + std::to_string(x + 100) + " " +
+        // The pointer at (100, 50) of the remote desktop, then left, right and up. It goes there
+        // from elsewhere: the round before left it on that very spot, where a move to it alone
+        // would move nothing.
+        ASSERT_EQ(run("DISPLAY=" + m_xvfb.display() + " xdotool mousemove " + std::to_string(x + 60) + " " +
+                      std::to_string(y + 30) + " sleep 0.2 mousemove " + std::to_string(x + 100) + " " +
                       std::to_string(y + 50) + " >/dev/null 2>&1"),
                   0);
         ASSERT_TRUE(server.waitForLine("input mouse x=100 y=50", 20)) << logOf(server);
