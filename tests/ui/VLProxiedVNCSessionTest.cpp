@@ -153,9 +153,9 @@ TEST(VLProxiedVNCSession, AProxySetInThePreferencesCarriesANewVNCSession) {
     ProxiedServer server;
     if (!server.failure.empty())
         SKIP_OR_FAIL_IN_CI() << server.failure;
-    KSmartPtr<VLConnectionDispatcher> dispatcher =
-        kQueryClass<VLConnectionDispatcher>(VLDispatcher::sharedDispatcher().get());
-    ASSERT_NE(nullptr, dispatcher);
+    // A dispatcher of the test's own, started and terminated as the program's: the shared one
+    // serves the rest of the run, which a terminated dispatcher no longer does.
+    KSmartPtr<VLConnectionDispatcher> dispatcher = kNew<VLConnectionDispatcher>();
     TemporaryDirectory folder;
     KSmartPtr<VLServerList> list = uitest::startedSharedServerList(folder.kpath("data"));
     ASSERT_NE(nullptr, list);
