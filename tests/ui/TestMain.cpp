@@ -1,13 +1,14 @@
 // The test binary starts the way the program does: every class is registered first (the viewer
-// window over the recording stand-in), then an X server and the program's Qt application come
-// up, so that the viewer's windows are tested for real.
+// window over the recording stand-in, the main window's controllers over the shell's stand-ins),
+// then an X server and the program's Qt application come up, so that the viewer's windows are
+// tested for real.
 #include "PrivateHome.h"
-#include "UIRegistry.h"
 #include "UITestEnvironment.h"
 #include "VNCRegistry.h"
 #include "VUNERegistry.h"
 #include "WindowManager.h"
 #include "XvfbServer.h"
+#include "mainwindow/MainWindowRegistry.h"
 #include "mainwindow/VLWebEnginePage.h"
 #include "shell/VLAppEntry.h"
 #include "shell/VLQApplication.h"
@@ -50,7 +51,10 @@ int main(int argc, char** argv) {
     testsupport::usePrivateHome("uiTests");
     registerVNCClasses();
     registerVUNEClasses();
-    registerUIClasses();
+    // The main window's classes before any test runs, as the program's entry registers them: the
+    // first session that shows asks for the shared main-window controller, and the factory keeps
+    // whichever it made then for the rest of the run.
+    registerMainWindowClasses();
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();

@@ -49,6 +49,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,6 +122,50 @@ struct JoinedNamespace {
     }
 };
 
+// The preferences the settings dialog writes when it is kept, put back as they were at the end
+// of the scope: the sessions of later tests start from the same preferences as before.
+struct KeptDialogPreferences {
+    KSmartPtr<KAppSettings> settings;
+    std::vector<std::pair<KSmartPtr<KString>, KSmartPtr<KObject>>> values;
+    explicit KeptDialogPreferences(KAppSettings* store) : settings(store) {
+        static const char* const kWritten[] = {"appcastChannel",
+                                               "assistMode",
+                                               "disableHWDecoders",
+                                               "enableAutoreconnect",
+                                               "isAutoShowingChatWindow",
+                                               "isClipboardNotifierEnabled",
+                                               "isDefaultSyncClipboard",
+                                               "isInputLockIndicatorEnabled",
+                                               "isP2PLocalTCPEnabled",
+                                               "isP2PUDPEnabled",
+                                               "isShowingIconInMenubar",
+                                               "isShowingServerListAtStart",
+                                               "isViewerAutofocusEnabled",
+                                               "kVLSettingsKeyDefaultConnectionMode",
+                                               "kVLSettingsKeySaveCredentialsByDefault",
+                                               "pauseViewerOnHide",
+                                               "shouldConfirmViewerClose",
+                                               "uploadConnInfo",
+                                               "verboseLogs",
+                                               "viewer.blackBackground",
+                                               "viewerAutocloseTimeout",
+                                               "webapi.address",
+                                               "webapi.port",
+                                               "win.fullscreenByMaximization"};
+        for (const char* name : kWritten) {
+            KSmartPtr<KString> key = KString::stringWithUTF8String(name);
+            values.emplace_back(key, settings ? settings->objectForKey(key.get()) : nullptr);
+        }
+    }
+    ~KeptDialogPreferences() {
+        if (!settings)
+            return;
+        for (const auto& [key, value] : values)
+            settings->setObjectForKey(value.get(), key.get());
+        settings->synchronize();
+    }
+};
+
 // A connection made here, around any proxy: refused by the server's namespace.
 bool directConnectionRefused() {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -153,15 +199,16 @@ TEST(VLProxiedVNCSession, AProxySetInThePreferencesCarriesANewVNCSession) {
     ProxiedServer server;
     if (!server.failure.empty())
         SKIP_OR_FAIL_IN_CI() << server.failure;
-    KSmartPtr<VLConnectionDispatcher> dispatcher =
-        kQueryClass<VLConnectionDispatcher>(VLDispatcher::sharedDispatcher().get());
-    ASSERT_NE(nullptr, dispatcher);
+    // A dispatcher of the test's own, started and terminated as the program's: the shared one
+    // serves the rest of the run, which a terminated dispatcher no longer does.
+    KSmartPtr<VLConnectionDispatcher> dispatcher = kNew<VLConnectionDispatcher>();
     TemporaryDirectory folder;
     KSmartPtr<VLServerList> list = uitest::startedSharedServerList(folder.kpath("data"));
     ASSERT_NE(nullptr, list);
     // Started before the proxy is chosen: the dispatcher reads the stored proxy when it starts.
     dispatcher->start();
     KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings();
+    const KeptDialogPreferences kept(settings.get());
 
     JoinedNamespace inside(server.name);
     ASSERT_TRUE(inside.joined) << server.name;

@@ -180,8 +180,11 @@ protected:
             list->setGSURL(kstr("http://127.0.0.1:9/").get());
             list->stop();
         }
-        if (KSmartPtr<VLMainWindowController> main = VLMainWindowController::sharedController())
-            main->destroy();
+        // The shared controller lives as long as the program (a destroyed one opens no window
+        // again): its window is only hidden between tests.
+        if (auto* main = kQueryClass<VLMainWindowControllerQt>(VLMainWindowController::sharedController().get()))
+            if (VLMainWindow* window = main->mainWindow())
+                window->hide();
         list = nullptr;
         if (settings)
             settings->setBoolForKey(false, kstr("doNotShowStorageImportDialog").get());
