@@ -509,26 +509,8 @@ std::vector<KIntRect> uncoveredParts(const KIntRect& rect, const std::vector<KIn
     std::vector<KIntRect> parts;
     if (!kglDamageIsEmpty(rect))
         parts.push_back(rect);
-    for (const KIntRect& clip : clips) {
-        std::vector<KIntRect> left;
-        for (const KIntRect& part : parts) {
-            const KIntRect inside = KIntRect::intersection(part, clip);
-            if (kglDamageIsEmpty(inside)) {
-                left.push_back(part);
-                continue;
-            }
-            const int64_t right = part.x + part.width, top = part.y + part.height;
-            const int64_t insideRight = inside.x + inside.width, insideTop = inside.y + inside.height;
-            const KIntRect pieces[4] = {{part.x, part.y, part.width, inside.y - part.y},
-                                        {part.x, insideTop, part.width, top - insideTop},
-                                        {part.x, inside.y, inside.x - part.x, inside.height},
-                                        {insideRight, inside.y, right - insideRight, inside.height}};
-            for (const KIntRect& piece : pieces)
-                if (!kglDamageIsEmpty(piece))
-                    left.push_back(piece);
-        }
-        parts.swap(left);
-    }
+    for (const KIntRect& clip : clips)
+        kglDamageSubtract(parts, clip);
     return parts;
 }
 

@@ -33,23 +33,8 @@ KIntRect unite(const KIntRect& a, const KIntRect& b) {
 void subtractFromStale(std::vector<KIntRect>& region, const KIntRect& cut) {
     if (isEmpty(cut))
         return;
-    std::vector<KIntRect> left;
-    for (const KIntRect& rect : region) {
-        const KIntRect inside = KIntRect::intersection(rect, cut);
-        if (isEmpty(inside)) {
-            left.push_back(rect);
-            continue;
-        }
-        const int64_t right = rect.x + rect.width, bottom = rect.y + rect.height;
-        const int64_t insideRight = inside.x + inside.width, insideBottom = inside.y + inside.height;
-        const KIntRect pieces[4] = {{rect.x, rect.y, rect.width, inside.y - rect.y},
-                                    {rect.x, insideBottom, rect.width, bottom - insideBottom},
-                                    {rect.x, inside.y, inside.x - rect.x, inside.height},
-                                    {insideRight, inside.y, right - insideRight, inside.height}};
-        for (const KIntRect& piece : pieces)
-            if (!isEmpty(piece))
-                left.push_back(piece);
-    }
+    std::vector<KIntRect> left = region;
+    kglDamageSubtract(left, cut);
     // United again only where that adds nothing (a larger region would be read for nothing).
     region.clear();
     for (const KIntRect& rect : left) {

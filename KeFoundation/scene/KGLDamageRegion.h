@@ -43,6 +43,31 @@ inline int64_t kglDamageTotalArea(const std::vector<KIntRect>& region) {
     return total;
 }
 
+// The rectangles of `region` less `cut`, exactly: each rectangle `cut` reaches gives way to the
+// at most four pieces of it around `cut`.
+inline void kglDamageSubtract(std::vector<KIntRect>& region, const KIntRect& cut) {
+    if (kglDamageIsEmpty(cut))
+        return;
+    std::vector<KIntRect> left;
+    for (const KIntRect& rect : region) {
+        const KIntRect inside = KIntRect::intersection(rect, cut);
+        if (kglDamageIsEmpty(inside)) {
+            left.push_back(rect);
+            continue;
+        }
+        const int64_t right = rect.x + rect.width, bottom = rect.y + rect.height;
+        const int64_t insideRight = inside.x + inside.width, insideBottom = inside.y + inside.height;
+        const KIntRect pieces[4] = {{rect.x, rect.y, rect.width, inside.y - rect.y},
+                                    {rect.x, insideBottom, rect.width, bottom - insideBottom},
+                                    {rect.x, inside.y, inside.x - rect.x, inside.height},
+                                    {insideRight, inside.y, right - insideRight, inside.height}};
+        for (const KIntRect& piece : pieces)
+            if (!kglDamageIsEmpty(piece))
+                left.push_back(piece);
+    }
+    region.swap(left);
+}
+
 // Adds the rectangle, uniting it with those it overlaps or nearly touches.
 inline void kglDamageAdd(std::vector<KIntRect>& region, KIntRect rect) {
     if (kglDamageIsEmpty(rect))
