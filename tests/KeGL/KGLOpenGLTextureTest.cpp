@@ -260,14 +260,14 @@ TEST_P(KGLOpenGLTextures, RedFirstRowsOfEveryWidthKeepTheirChannels) {
             for (int x = 0; x < width; ++x)
                 wanted[size_t(y * width + x)] = bitmap[size_t(y * kStride + 7 + x)];
         EXPECT_EQ(firstDifference(readTexture(texture), wanted, width), "");
-        // A part one row high and one pixel in, through the part's own path.
+        // A part one row high and one pixel in, through the part's own path, from the bitmap's
+        // second row at another odd column (the part stays inside the bitmap's row).
         const int partWidth = std::max(1, width - 1);
-        ASSERT_EQ(texture->updatePixelsInRect(bitmap.data() + kStride + 40,
-                                              KIntRect{width - partWidth, 0, partWidth, 1}, KGLTextureFormatRGBA,
-                                              kStride * 4, false),
+        ASSERT_EQ(texture->updatePixelsInRect(bitmap.data() + kStride + 9, KIntRect{width - partWidth, 0, partWidth, 1},
+                                              KGLTextureFormatRGBA, kStride * 4, false),
                   0);
         for (int x = 0; x < partWidth; ++x)
-            wanted[size_t(width - partWidth + x)] = bitmap[size_t(kStride + 40 + x)];
+            wanted[size_t(width - partWidth + x)] = bitmap[size_t(kStride + 9 + x)];
         EXPECT_EQ(firstDifference(readTexture(texture), wanted, width), "");
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
