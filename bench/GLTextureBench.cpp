@@ -94,38 +94,30 @@ BENCHMARK(BM_UploadFullFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_MemcpyDirtyTiles(benchmark::State& state) { glbench::memcpyScatteredTiles(state); }
 BENCHMARK(BM_MemcpyDirtyTiles)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_UploadDirtyTiles(benchmark::State& state) {
+// The scattered tiles straight from the frame into `texture`: the row length steps over the rest
+// of each row.
+void uploadDirtyTiles(benchmark::State& state, KSmartPtr<KGLOpenGLTexture> Stage::*texture, int32_t format) {
     Stage& s = stage();
     if (!s.ready) {
         state.SkipWithError("no GL on a private Xvfb");
         return;
     }
     for (auto _ : state) {
-        // Each tile straight from the frame: the row length steps over the rest of each row.
         for (const KIntRect& tile : s.tiles)
-            s.texture->updatePixelsInRect(&s.frame[size_t(tile.y * kWidth + tile.x)], tile, KGLTextureFormatBGRA,
-                                          kWidth * 4, false);
+            (s.*texture)
+                ->updatePixelsInRect(&s.frame[size_t(tile.y * kWidth + tile.x)], tile, format, kWidth * 4, false);
         glFinish();
     }
     report(state, int64_t(kTiles) * kTile * kTile);
 }
+
+void BM_UploadDirtyTiles(benchmark::State& state) { uploadDirtyTiles(state, &Stage::texture, KGLTextureFormatBGRA); }
 BENCHMARK(BM_UploadDirtyTiles)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same tiles from a red-first frame (a VNC frame buffer at 32 bits a pixel) into red-first
 // storage, which desktop GL keeps blue first: the rows are reordered on the way.
 void BM_UploadDirtyTilesRedFirst(benchmark::State& state) {
-    Stage& s = stage();
-    if (!s.ready) {
-        state.SkipWithError("no GL on a private Xvfb");
-        return;
-    }
-    for (auto _ : state) {
-        for (const KIntRect& tile : s.tiles)
-            s.redFirst->updatePixelsInRect(&s.frame[size_t(tile.y * kWidth + tile.x)], tile, KGLTextureFormatRGBA,
-                                           kWidth * 4, false);
-        glFinish();
-    }
-    report(state, int64_t(kTiles) * kTile * kTile);
+    uploadDirtyTiles(state, &Stage::redFirst, KGLTextureFormatRGBA);
 }
 BENCHMARK(BM_UploadDirtyTilesRedFirst)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
