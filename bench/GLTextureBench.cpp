@@ -11,12 +11,18 @@
 #include "KeFoundationRegistry.h"
 #include "gl/KGLOpenGLCalls.h"
 #include "gl/KGLOpenGLX11Context.h"
+#include "gl/KGLX11DamagePresenter.h"
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLRenderTree.h"
 #include "scene/KGLSprite.h"
 
 #include <benchmark/benchmark.h>
 
+#include <EGL/egl.h>
+#include <X11/Xlib-xcb.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -203,6 +209,143 @@ void BM_BlitOffscreen(benchmark::State& state) {
     report(state, int64_t(kWidth) * kHeight);
 }
 BENCHMARK(BM_BlitOffscreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// A window of the screen's size with a desktop OpenGL context of EGL current in it, made as Qt's
+// EGL integration makes the program's (red, green and blue of 8 bits, no alpha). The stage's GLX
+// context is current again once it goes.
+struct EGLDesktopWindow {
+    Display* display;
+    Window window = 0;
+    EGLDisplay egl = EGL_NO_DISPLAY;
+    EGLSurface surface = EGL_NO_SURFACE;
+    EGLContext context = EGL_NO_CONTEXT;
+    glbench::GLWindow& stage;
+    bool current = false;
+
+    explicit EGLDesktopWindow(glbench::GLWindow& gl) : display(gl.display), stage(gl) {
+        egl = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(display));
+        if (egl == EGL_NO_DISPLAY || !eglInitialize(egl, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API))
+            return;
+        const EGLint wanted[] = {EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_ALPHA_SIZE,
+                                 0,
+                                 EGL_SURFACE_TYPE,
+                                 EGL_WINDOW_BIT,
+                                 EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_BIT,
+                                 EGL_NONE};
+        EGLConfig config = nullptr;
+        EGLint count = 0;
+        EGLint visualID = 0;
+        if (!eglChooseConfig(egl, wanted, &config, 1, &count) || count < 1 ||
+            !eglGetConfigAttrib(egl, config, EGL_NATIVE_VISUAL_ID, &visualID))
+            return;
+        XVisualInfo like = {};
+        like.visualid = VisualID(visualID);
+        int visuals = 0;
+        XVisualInfo* visual = XGetVisualInfo(display, VisualIDMask, &like, &visuals);
+        if (!visual)
+            return;
+        XSetWindowAttributes attributes = {};
+        attributes.override_redirect = True;
+        attributes.colormap = XCreateColormap(display, DefaultRootWindow(display), visual->visual, AllocNone);
+        window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0, visual->depth,
+                               InputOutput, visual->visual, CWOverrideRedirect | CWColormap, &attributes);
+        XFree(visual);
+        XMapRaised(display, window);
+        XSync(display, False);
+        surface = eglCreateWindowSurface(egl, config, EGLNativeWindowType(window), nullptr);
+        context = eglCreateContext(egl, config, EGL_NO_CONTEXT, nullptr);
+        // A thread has one current context: the stage's GLX one gives way.
+        stage.context->doneCurrent();
+        current =
+            surface != EGL_NO_SURFACE && context != EGL_NO_CONTEXT && eglMakeCurrent(egl, surface, surface, context);
+    }
+    EGLDesktopWindow(const EGLDesktopWindow&) = delete;
+    EGLDesktopWindow& operator=(const EGLDesktopWindow&) = delete;
+    ~EGLDesktopWindow() {
+        if (egl != EGL_NO_DISPLAY) {
+            eglMakeCurrent(egl, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            if (context != EGL_NO_CONTEXT)
+                eglDestroyContext(egl, context);
+            if (surface != EGL_NO_SURFACE)
+                eglDestroySurface(egl, surface);
+        }
+        if (window)
+            XDestroyWindow(display, window);
+        XSync(display, False);
+        stage.context->makeCurrent();
+    }
+};
+
+// A changed part of the window (the moving picture's 858 x 483) read back and put through shared
+// memory by the damage presenter, as the program's frames reach an EGL window on X: blue first
+// (argument 0), red first and swapped (1), or as the presenter chooses (2); from the window of a
+// desktop EGL context as the program has it (second argument 0) or of the stage's GLX one (1).
+// Beside it the memcpy of the same bytes. CPU time is the process's; the X server's copy is not in
+// it.
+void BM_PresentDamage(benchmark::State& state) {
+    Stage& s = stage();
+    if (!s.ready) {
+        state.SkipWithError("no GL on a private Xvfb");
+        return;
+    }
+    std::unique_ptr<EGLDesktopWindow> egl;
+    Window window = s.gl.window;
+    if (state.range(1) == 0) {
+        egl = std::make_unique<EGLDesktopWindow>(s.gl);
+        if (!egl->current) {
+            state.SkipWithError("no desktop OpenGL context of EGL in a window");
+            return;
+        }
+        window = egl->window;
+    }
+    KGLX11DamagePresenter presenter(XGetXCBConnection(s.gl.display), uint32_t(window));
+    if (!presenter.usable()) {
+        state.SkipWithError("the window's pixels are not 32-bit blue-first ones");
+        return;
+    }
+    using Order = KGLX11DamagePresenter::ReadOrder;
+    const Order orders[] = {Order::BlueFirst, Order::RedFirst, Order::Chosen};
+    presenter.setReadOrder(orders[state.range(0)]);
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    const KIntRect part{0, kHeight - 483, 858, 483};
+    for (auto _ : state) {
+        if (!presenter.presentParts(&part, 1, kWidth, kHeight)) {
+            state.SkipWithError("the part was not presented");
+            return;
+        }
+    }
+    // The last put read from the segment before the presenter goes.
+    XSync(s.gl.display, False);
+    state.counters["read_blue_first"] = presenter.readsBlueFirst() ? 1 : 0;
+    report(state, part.width * part.height);
+}
+BENCHMARK(BM_PresentDamage)
+    ->ArgNames({"order", "glx"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+void BM_MemcpyDamagePart(benchmark::State& state) {
+    const size_t bytes = size_t(858) * 483 * 4;
+    std::vector<uint8_t> from(bytes, 7), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    report(state, 858 * 483);
+}
+BENCHMARK(BM_MemcpyDamagePart)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Every call the scene graph makes through its context's function table is counted.
 int64_t gTableCalls = 0;

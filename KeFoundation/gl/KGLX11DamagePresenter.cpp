@@ -1,6 +1,7 @@
 #include "gl/KGLX11DamagePresenter.h"
 
 #include "gl/KGLOpenGLCalls.h"
+#include "gl/KGLPixelOrder.h"
 
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -16,7 +17,7 @@ namespace {
 
 // How the current context reads its frame buffer back as blue, green, red and alpha bytes.
 struct DamageReadFormat {
-    bool blueFirst = false;   // GL_BGRA is readable; otherwise RGBA is read and reordered
+    bool blueFirst = false;   // read as GL_BGRA; otherwise as RGBA, with red and blue swapped here
     bool packInvert = false;  // GL_MESA_pack_invert: rows come top row first
 };
 
@@ -39,11 +40,36 @@ bool damageContextHasExtension(const char* name) {
     return false;
 }
 
-DamageReadFormat currentDamageReadFormat() {
+// Mesa's software rasterisers hand a window buffer without alpha (a 24-bit window's) out as RGBA
+// rows at about half the cost of BGRA ones, which they make pixel by pixel: there the swap of red
+// and blue is ours. The window's frame buffer is the one bound for reading.
+bool softwareBufferWithoutAlpha() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer || (std::strncmp(renderer, "llvmpipe", 8) != 0 && std::strncmp(renderer, "softpipe", 8) != 0))
+        return false;
+    (void)glGetError();
+    GLint alpha = -1;
+    glGetFramebufferAttachmentParameteriv(GL_READ_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                          &alpha);
+    return glGetError() == GL_NO_ERROR && alpha == 0;
+}
+
+DamageReadFormat currentDamageReadFormat(KGLX11DamagePresenter::ReadOrder order) {
     DamageReadFormat format;
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const bool es = version && std::strncmp(version, "OpenGL ES", 9) == 0;
-    format.blueFirst = !es || damageContextHasExtension("GL_EXT_read_format_bgra");
+    const bool blueReadable = !es || damageContextHasExtension("GL_EXT_read_format_bgra");
+    switch (order) {
+    case KGLX11DamagePresenter::ReadOrder::Chosen:
+        format.blueFirst = blueReadable && !softwareBufferWithoutAlpha();
+        break;
+    case KGLX11DamagePresenter::ReadOrder::BlueFirst:
+        format.blueFirst = blueReadable;
+        break;
+    case KGLX11DamagePresenter::ReadOrder::RedFirst:
+        format.blueFirst = false;
+        break;
+    }
     format.packInvert = !es && damageContextHasExtension("GL_MESA_pack_invert");
     return format;
 }
@@ -202,14 +228,6 @@ bool KGLX11DamagePresenter::ensureSegment(size_t bytes) {
 }
 
 bool KGLX11DamagePresenter::readRows(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* top) {
-    // One presenter serves one context.
-    if (!m_formatKnown) {
-        const DamageReadFormat format = currentDamageReadFormat();
-        m_blueFirst = format.blueFirst;
-        m_packInvert = format.packInvert;
-        m_formatKnown = true;
-    }
-    const DamageReadFormat format{m_blueFirst, m_packInvert};
     (void)glGetError();
     GLint framebuffer = 0, packBuffer = 0, alignment = 4;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
@@ -221,6 +239,14 @@ bool KGLX11DamagePresenter::readRows(int32_t x, int32_t y, int32_t width, int32_
         return false;
     if (framebuffer != 0)
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // One presenter serves one context.
+    if (!m_formatKnown) {
+        const DamageReadFormat format = currentDamageReadFormat(m_readOrder);
+        m_blueFirst = format.blueFirst;
+        m_packInvert = format.packInvert;
+        m_formatKnown = true;
+    }
+    const DamageReadFormat format{m_blueFirst, m_packInvert};
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     const size_t rowBytes = size_t(width) * 4;
     const GLenum order = format.blueFirst ? GL_BGRA : GL_RGBA;
@@ -237,21 +263,19 @@ bool KGLX11DamagePresenter::readRows(int32_t x, int32_t y, int32_t width, int32_
         glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(framebuffer));
     if (glGetError() != GL_NO_ERROR)
         return false;
-    if (!format.packInvert)
-        for (int32_t row = 0; row < height; ++row) {
-            const uint8_t* from = m_rows.data() + rowBytes * size_t(height - 1 - row);
-            uint8_t* to = top + rowBytes * size_t(row);
-            if (format.blueFirst) {
-                std::memcpy(to, from, rowBytes);
-                continue;
-            }
-            for (size_t i = 0; i < rowBytes; i += 4) {
-                to[i] = from[i + 2];
-                to[i + 1] = from[i + 1];
-                to[i + 2] = from[i];
-                to[i + 3] = from[i + 3];
-            }
-        }
+    if (format.packInvert) {
+        if (!format.blueFirst)
+            kglSwapRedAndBlue(top, top, int64_t(width) * height);
+        return true;
+    }
+    for (int32_t row = 0; row < height; ++row) {
+        const uint8_t* from = m_rows.data() + rowBytes * size_t(height - 1 - row);
+        uint8_t* to = top + rowBytes * size_t(row);
+        if (format.blueFirst)
+            std::memcpy(to, from, rowBytes);
+        else
+            kglSwapRedAndBlue(to, from, width);
+    }
     return true;
 }
 

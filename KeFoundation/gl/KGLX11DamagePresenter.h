@@ -31,6 +31,13 @@ public:
     KGLX11DamagePresenter& operator=(const KGLX11DamagePresenter&) = delete;
 
     bool usable() const { return m_usable; }
+    // How the frame buffer is read back: in the order the context reads fastest (`Chosen`), or,
+    // for tests and benchmarks, blue first or red first where the context can. Before the first
+    // present.
+    enum class ReadOrder { Chosen, BlueFirst, RedFirst };
+    void setReadOrder(ReadOrder order) { m_readOrder = order; }
+    // Whether the rows are read blue first (decided at the first present).
+    bool readsBlueFirst() const { return m_blueFirst; }
     // Whether the server reads the pixels from shared memory (decided at the first present).
     bool usesSharedMemory() const { return m_shmState == ShmState::Attached; }
     // Puts the part (x, y, width, height) of the current context's frame buffer, window pixels
@@ -81,6 +88,7 @@ private:
     // A request sent after the last shared put: its reply says the server has read the segment.
     bool m_putPending = false;
     unsigned int m_pendingSequence = 0;
+    ReadOrder m_readOrder = ReadOrder::Chosen;
     bool m_formatKnown = false;
     bool m_blueFirst = false;
     bool m_packInvert = false;

@@ -207,31 +207,42 @@ TEST(KGLPartialPresentMoves, AMoveFromAHiddenPartFails) {
     EXPECT_EQ(surface.context()->presentMovesAndRects(&move, 1, &part, 1), 0);
 }
 
+// Both ways of reading the rows back (red first, then swapped, is what Mesa's software
+// rasteriser gets for a 24-bit window), each through shared memory and inside the request, from
+// an OpenGL ES context (rows bottom up) and a desktop one (rows top down through
+// GL_MESA_pack_invert, as the program's windows have them).
 TEST(KGLX11DamagePresenter, PutsThePartThroughSharedMemoryOrInsideTheRequest) {
     REQUIRE_DISPLAY();
-    for (const bool sharedMemory : {true, false}) {
-        SCOPED_TRACE(sharedMemory ? "shared memory" : "inside the request");
-        GLTestSurface surface(GLContextKind::EGL, kWidth, kHeight);
-        ASSERT_EQ(surface.failure(), "");
-        KGLX11DamagePresenter presenter(XGetXCBConnection(surface.nativeDisplay()), uint32_t(surface.nativeWindow()),
-                                        sharedMemory);
-        ASSERT_TRUE(presenter.usable());
-        checkParts(surface, [&](const Part& part) {
-            return presenter.present(part.x, part.y, part.width, part.height, kWidth, kHeight);
-        });
-        // Xvfb offers MIT-SHM: the pixels then never travel in the requests; otherwise exactly the
-        // parts' pixels do.
-        EXPECT_EQ(presenter.usesSharedMemory(), sharedMemory);
-        uint64_t partBytes = 0;
-        for (const Part& part : kParts) {
-            const int64_t width = std::min(part.x + part.width, kWidth) - std::max(part.x, 0);
-            const int64_t height = std::min(part.y + part.height, kHeight) - std::max(part.y, 0);
-            if (width > 0 && height > 0)
-                partBytes += uint64_t(width * height * 4);
-        }
-        EXPECT_EQ(presenter.bytesSentInline(), sharedMemory ? 0 : partBytes);
-        EXPECT_EQ(presenter.sharedPutCount(), sharedMemory ? presenter.putCount() : 0);
-    }
+    using Order = KGLX11DamagePresenter::ReadOrder;
+    for (const GLContextKind kind : {GLContextKind::EGL, GLContextKind::GLX})
+        for (const Order order : {Order::BlueFirst, Order::RedFirst})
+            for (const bool sharedMemory : {true, false}) {
+                SCOPED_TRACE(std::string(contextKindName(kind)) +
+                             (order == Order::BlueFirst ? ", blue first, " : ", red first, ") +
+                             (sharedMemory ? "shared memory" : "inside the request"));
+                GLTestSurface surface(kind, kWidth, kHeight);
+                ASSERT_EQ(surface.failure(), "");
+                KGLX11DamagePresenter presenter(XGetXCBConnection(surface.nativeDisplay()),
+                                                uint32_t(surface.nativeWindow()), sharedMemory);
+                ASSERT_TRUE(presenter.usable());
+                presenter.setReadOrder(order);
+                checkParts(surface, [&](const Part& part) {
+                    return presenter.present(part.x, part.y, part.width, part.height, kWidth, kHeight);
+                });
+                // Xvfb offers MIT-SHM: the pixels then never travel in the requests; otherwise exactly the
+                // parts' pixels do.
+                EXPECT_EQ(presenter.usesSharedMemory(), sharedMemory);
+                uint64_t partBytes = 0;
+                for (const Part& part : kParts) {
+                    const int64_t width = std::min(part.x + part.width, kWidth) - std::max(part.x, 0);
+                    const int64_t height = std::min(part.y + part.height, kHeight) - std::max(part.y, 0);
+                    if (width > 0 && height > 0)
+                        partBytes += uint64_t(width * height * 4);
+                }
+                EXPECT_EQ(presenter.bytesSentInline(), sharedMemory ? 0 : partBytes);
+                EXPECT_EQ(presenter.sharedPutCount(), sharedMemory ? presenter.putCount() : 0);
+                EXPECT_EQ(presenter.readsBlueFirst(), order == Order::BlueFirst);
+            }
 }
 
 // Two small parts far apart (opposite corners) reach the window each alone: the window between
