@@ -29,6 +29,8 @@ wrong-user, channel-bindings=ok|bad, mic=ok|bad, out-open, in-open, handshake ve
 tunnel caps=.., tunnel-auth client-name=.., channel host=.. port=.. protocol=.., channel-refused,
 keepalive, close, relay-end from-client=.. from-target=.., consent sent, service-message sent,
 reauth sent, tunnel reauth context=ok|bad, reauth-done, tsg message sent type=1|2, error what=..
+(a packet on the IN channel after the client's close is one: nothing may follow the close), and
+in-end once the IN channel has ended (after a close, once it ended or was quiet for a second).
 
 With --transport rpc it is a gateway of the older kind: RDG_OUT_DATA and RDG_IN_DATA get 404
 (log: request method=.. no-http-transport), and it speaks RPC over HTTP instead, as a scripted
@@ -358,6 +360,7 @@ class Gateway:
                         break
                     body, buffer = buffer[8:length], buffer[length:]
                     if not self.handle(session, kind, body, total):
+                        self.after_close(reader, buffer)
                         return
         except (EOFError, OSError, ValueError) as why:
             self.log("relay-end why=%s from-client=%d from-target=%d" % (esc(why), total["client"], total["target"]))
@@ -368,6 +371,34 @@ class Gateway:
                 except OSError:
                     pass
             session.done.set()
+            self.log("in-end")
+
+    def after_close(self, reader, buffer):
+        """Nothing may follow the client's close on its IN channel: a packet that comes before the
+        client ends the channel, or within a second, is logged as an error."""
+        sock = getattr(reader, "_sock", None)
+        if sock is not None:
+            sock.settimeout(1.0)
+        try:
+            while len(buffer) < 8:
+                size_line = reader.readline(64)
+                if not size_line:
+                    return
+                size = int(size_line.strip().split(b";")[0], 16)
+                if size == 0:
+                    return
+                chunk = b""
+                while len(chunk) < size:
+                    more = reader.read(size - len(chunk))
+                    if not more:
+                        return
+                    chunk += more
+                reader.read(2)
+                buffer += chunk
+            kind = struct.unpack_from("<H", buffer)[0]
+            self.log("error what=packet%%20type%%20%d%%20after%%20the%%20close" % kind)
+        except (OSError, ValueError):
+            return
 
     def handle(self, session, kind, body, total):
         if kind == PKT_HANDSHAKE_REQUEST:

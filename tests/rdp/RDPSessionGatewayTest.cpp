@@ -227,9 +227,11 @@ TEST_P(RDPSessionGatewaySchemes, TheSessionOpensThroughTheGatewayAndClosesItsCha
     EXPECT_EQ(names.front(), "gateway.velmora.test");
     EXPECT_EQ(std::count(names.begin(), names.end(), "gateway.velmora.test"), 1);
 
-    // Ending the session closes the gateway's channel.
+    // Ending the session closes the gateway's channel, and nothing follows the close.
     endSession(session);
     EXPECT_TRUE(front.waitForLine("close", 20)) << front.logText();
+    EXPECT_TRUE(front.waitForLine("in-end", 20)) << front.logText();
+    EXPECT_TRUE(front.lines("error").empty()) << front.logText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Gateway, RDPSessionGatewaySchemes,
@@ -860,6 +862,9 @@ TEST_P(RDPSessionGatewayClose, ASessionEndedWhileItWritesClosesAtTheGateway) {
         EXPECT_TRUE(waitUntil([&] { return closes() >= round; }, 10))
             << "session " << round << " ended without its close\n"
             << front.logText();
+        if (closeLine == "close") {
+            EXPECT_TRUE(waitUntil([&] { return front.lines("in-end").size() >= round; }, 10)) << front.logText();
+        }
         if (closes() < round)
             break;
     }

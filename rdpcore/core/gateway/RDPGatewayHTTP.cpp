@@ -513,6 +513,10 @@ KResult RDPGatewayHTTP::sendPacket(const rdg::Bytes& packet) {
 KResult RDPGatewayHTTP::sendPacketLocked(const rdg::Bytes& packet) {
     if (m_aborted)
         return KResultCancelled;
+    // A write that was waiting for the close's lock comes too late: the gateway takes nothing
+    // after the close.
+    if (m_closeSent)
+        return KResultEndOfStream;
     if (!m_in || !m_in->output)
         return KResultRDPNotConnected;
     if (m_rpc) {
@@ -1111,6 +1115,7 @@ void RDPGatewayHTTP::close() {
         if (m_in->rawOutput)
             m_in->rawOutput->setTimeout(kCloseWriteWait);
         sendPacketLocked(rdg::closeChannel(0));
+        m_closeSent = true;
         drainUnreadIn();
         logMessage(kModule, this, kLogDebug, "RD gateway %s: channel closed", m_gatewayHost.c_str());
     }

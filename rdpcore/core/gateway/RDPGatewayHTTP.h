@@ -163,6 +163,8 @@ private:
     rdg::Bytes m_payload;
     size_t m_payloadStart = 0;
     std::atomic<bool> m_channelOpen{false};
+    // Our close of the channel went out: nothing follows it on the IN channel (m_writeMutex).
+    bool m_closeSent = false;
     std::atomic<bool> m_ended{false};
     double m_lastSend = 0;  // under m_writeMutex
 
