@@ -1121,11 +1121,13 @@ TEST_P(VLQtViewerOnServer, FullScreenAndBack) {
         << frame()->geometry().width() << "x" << frame()->geometry().height();
     EXPECT_TRUE(frame()->actionForKey("fullScreen")->isChecked());
     EXPECT_TRUE(pumpUntil([&] { return frame()->contentSize().width() == screen->geometry().width(); }, 5000));
-    // At 100% the screen's top-left corner shows the server's screen.
+    // At 100% the screen shows the server's whole screen one to one: from its top-left corner,
+    // or in its middle once the scroll tree has centred the smaller desktop, which it does when a
+    // scrolling update runs (after a refitted zoom was set back, say).
     std::string difference;
     EXPECT_TRUE(pumpUntil(
         [&] {
-            difference = compareWithServer(session(), m_serverDisplay, 0);
+            difference = compareWithServer(session(), m_serverDisplay, 0, true);
             return difference.empty();
         },
         10000))
