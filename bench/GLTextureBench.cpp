@@ -226,23 +226,18 @@ struct EGLDesktopWindow {
         egl = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(display));
         if (egl == EGL_NO_DISPLAY || !eglInitialize(egl, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API))
             return;
-        const EGLint wanted[] = {EGL_RED_SIZE,
-                                 8,
-                                 EGL_GREEN_SIZE,
-                                 8,
-                                 EGL_BLUE_SIZE,
-                                 8,
-                                 EGL_ALPHA_SIZE,
-                                 0,
-                                 EGL_SURFACE_TYPE,
-                                 EGL_WINDOW_BIT,
-                                 EGL_RENDERABLE_TYPE,
-                                 EGL_OPENGL_BIT,
-                                 EGL_NONE};
+        // Pairs of an attribute and its value, ended by EGL_NONE.
+        const EGLint wanted[][2] = {{EGL_SURFACE_TYPE, EGL_WINDOW_BIT},
+                                    {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT},
+                                    {EGL_RED_SIZE, 8},
+                                    {EGL_GREEN_SIZE, 8},
+                                    {EGL_BLUE_SIZE, 8},
+                                    {EGL_ALPHA_SIZE, 0},
+                                    {EGL_NONE, EGL_NONE}};
         EGLConfig config = nullptr;
         EGLint count = 0;
         EGLint visualID = 0;
-        if (!eglChooseConfig(egl, wanted, &config, 1, &count) || count < 1 ||
+        if (!eglChooseConfig(egl, &wanted[0][0], &config, 1, &count) || count < 1 ||
             !eglGetConfigAttrib(egl, config, EGL_NATIVE_VISUAL_ID, &visualID))
             return;
         XVisualInfo like = {};
