@@ -79,15 +79,20 @@ Stage& stage() {
     return *made;
 }
 
+// False, with the benchmark skipped, when the stage has no GL.
+bool skipUnlessReady(const Stage& s, benchmark::State& state) {
+    if (!s.ready)
+        state.SkipWithError("no GL on a private Xvfb");
+    return s.ready;
+}
+
 void BM_MemcpyFullFrame(benchmark::State& state) { glbench::memcpyFullFrame(state); }
 BENCHMARK(BM_MemcpyFullFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UploadFullFrame(benchmark::State& state) {
     Stage& s = stage();
-    if (!s.ready) {
-        state.SkipWithError("no GL on a private Xvfb");
+    if (!skipUnlessReady(s, state))
         return;
-    }
     for (auto _ : state) {
         s.texture->updatePixelsInRect(s.frame.data(), KIntRect{0, 0, kWidth, kHeight}, KGLTextureFormatBGRA, kWidth * 4,
                                       false);
@@ -104,10 +109,8 @@ BENCHMARK(BM_MemcpyDirtyTiles)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // of each row.
 void uploadDirtyTiles(benchmark::State& state, KSmartPtr<KGLOpenGLTexture> Stage::*texture, int32_t format) {
     Stage& s = stage();
-    if (!s.ready) {
-        state.SkipWithError("no GL on a private Xvfb");
+    if (!skipUnlessReady(s, state))
         return;
-    }
     for (auto _ : state) {
         for (const KIntRect& tile : s.tiles)
             (s.*texture)
@@ -129,10 +132,8 @@ BENCHMARK(BM_UploadDirtyTilesRedFirst)->Unit(benchmark::kMicrosecond)->UseRealTi
 
 void BM_DrawFullFrameTexture(benchmark::State& state) {
     Stage& s = stage();
-    if (!s.ready) {
-        state.SkipWithError("no GL on a private Xvfb");
+    if (!skipUnlessReady(s, state))
         return;
-    }
     for (auto _ : state) {
         s.painter->textured(s.texture, 0, 0, kWidth, kHeight, 1.0f, false, KGLBlendNone);
         glFinish();
@@ -168,10 +169,8 @@ KGLOpenGLTexture* offscreenSource(Stage& s, int64_t which) { return which == 0 ?
 // A textured quad of the whole target, nearest (argument 2 = 0) or linear (1) at one to one.
 void BM_DrawOffscreen(benchmark::State& state) {
     Stage& s = stage();
-    if (!s.ready) {
-        state.SkipWithError("no GL on a private Xvfb");
+    if (!skipUnlessReady(s, state))
         return;
-    }
     OffscreenTarget offscreen(s);
     KGLOpenGLTexture* texture = offscreenSource(s, state.range(0));
     texture->setFilteringMode(int32_t(state.range(1)));
@@ -194,10 +193,8 @@ BENCHMARK(BM_DrawOffscreen)
 // The same through glBlitFramebuffer from a read frame buffer holding the texture.
 void BM_BlitOffscreen(benchmark::State& state) {
     Stage& s = stage();
-    if (!s.ready) {
-        state.SkipWithError("no GL on a private Xvfb");
+    if (!skipUnlessReady(s, state))
         return;
-    }
     OffscreenTarget offscreen(s);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen.source);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
@@ -286,10 +283,8 @@ struct EGLDesktopWindow {
 // it.
 void BM_PresentDamage(benchmark::State& state) {
     Stage& s = stage();
-    if (!s.ready) {
-        state.SkipWithError("no GL on a private Xvfb");
+    if (!skipUnlessReady(s, state))
         return;
-    }
     std::unique_ptr<EGLDesktopWindow> egl;
     Window window = s.gl.window;
     if (state.range(1) == 0) {
@@ -367,10 +362,8 @@ BENCHMARK(BM_IdleFrame)->Unit(benchmark::kNanosecond);
 // frames after it make no draw call.
 void BM_IdleFrameWithSprites(benchmark::State& state) {
     Stage& s = stage();
-    if (!s.ready) {
-        state.SkipWithError("no GL on a private Xvfb");
+    if (!skipUnlessReady(s, state))
         return;
-    }
     KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(s.gl.context);
     KSmartPtr<KGLRenderTree> tree = kNew<KGLRenderTree>();
     tree->setDefaultsFromRenderManager(manager);
