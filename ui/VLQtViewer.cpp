@@ -427,9 +427,11 @@ void VLQtViewerWindow::exposeEvent(QExposeEvent*) {
 }
 
 void VLQtViewerWindow::resizeEvent(QResizeEvent*) {
-    presentWholeAfterChange();
+    // The renderer learns the new size before the frame drawn for it: drawn at the old size, the
+    // grown window would show the desktop placed for the old one until the next frame.
     m_fixedZoomTries = 0;
     applyGeometry();
+    presentWholeAfterChange();
 }
 
 void VLQtViewerWindow::mouseMoveEvent(QMouseEvent* event) {

@@ -1121,9 +1121,8 @@ TEST_P(VLQtViewerOnServer, FullScreenAndBack) {
         << frame()->geometry().width() << "x" << frame()->geometry().height();
     EXPECT_TRUE(frame()->actionForKey("fullScreen")->isChecked());
     EXPECT_TRUE(pumpUntil([&] { return frame()->contentSize().width() == screen->geometry().width(); }, 5000));
-    // At 100% the screen shows the server's whole screen one to one: from its top-left corner,
-    // or in its middle once the scroll tree has centred the smaller desktop, which it does when a
-    // scrolling update runs (after a refitted zoom was set back, say).
+    // At 100% the screen shows the server's whole, smaller screen one to one in its middle, where
+    // the scroll tree puts a desktop smaller than its view.
     std::string difference;
     EXPECT_TRUE(pumpUntil(
         [&] {

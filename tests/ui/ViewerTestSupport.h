@@ -48,8 +48,8 @@ inline std::vector<uint32_t> grab(const std::string& displayName, unsigned long 
 
 // Empty when the viewer window shows the server's screen from its top-left corner, else where it
 // first differs. Each colour channel may be off by up to `tolerance` (0: exact). With `centred`,
-// a screen smaller than the window may also be shown in the window's middle, where the scroll
-// tree puts content smaller than its view.
+// the screen is looked for in the window's middle, where the scroll tree puts content smaller
+// than its view.
 inline std::string compareWithServer(VLQtViewerWindow* window, const std::string& serverDisplay, int tolerance,
                                      bool centred = false) {
     const ScreenGrab server = grabWindow(serverDisplay, 0);
@@ -59,11 +59,8 @@ inline std::string compareWithServer(VLQtViewerWindow* window, const std::string
     if (shown.width < server.width || shown.height < server.height)
         return "window " + std::to_string(shown.width) + "x" + std::to_string(shown.height) + " smaller than screen " +
                std::to_string(server.width) + "x" + std::to_string(server.height);
-    int left = 0, top = 0;
-    if (centred && !samePixel(shown.at(0, 0), server.at(0, 0), tolerance)) {
-        left = (shown.width - server.width) / 2;
-        top = (shown.height - server.height) / 2;
-    }
+    const int left = centred ? (shown.width - server.width) / 2 : 0;
+    const int top = centred ? (shown.height - server.height) / 2 : 0;
     for (int y = 0; y < server.height; ++y)
         for (int x = 0; x < server.width; ++x)
             if (!samePixel(shown.at(left + x, top + y), server.at(x, y), tolerance))
