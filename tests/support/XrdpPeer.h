@@ -73,13 +73,23 @@ inline void stopXrdpPeer(XrdpPeer& peer) {
         return;
     const std::string command =
         peersScriptDirectory() + "/stop.sh '" + peer.runDirectory + "' >>'" + peer.runDirectory + "/start.log' 2>&1";
-    if (std::system(command.c_str()) != 0)
+    // stop.sh fails when one of the peers' processes (a session's among them) outlived its KILL:
+    // the folder stays, since that process may still write there.
+    if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "stopping the xrdp peers failed, see %s/start.log\n", peer.runDirectory.c_str());
-    // Its logs are kept for a run with a failure, or when asked to keep the peers.
-    else if (::testing::UnitTest::GetInstance()->Passed() && !std::getenv("VELMORA_KEEP_PEERS")) {
-        std::error_code error;
-        std::filesystem::remove_all(peer.runDirectory, error);
+        return;
     }
+    // Its logs are kept for a run with a failure, or when asked to keep the peers; said, so
+    // that the folder is not left behind unseen.
+    if (!::testing::UnitTest::GetInstance()->Passed() || std::getenv("VELMORA_KEEP_PEERS")) {
+        std::fprintf(stderr, "the xrdp peers' run folder %s is kept\n", peer.runDirectory.c_str());
+        return;
+    }
+    std::error_code error;
+    std::filesystem::remove_all(peer.runDirectory, error);
+    if (error)
+        std::fprintf(stderr, "the xrdp peers' run folder %s was not removed: %s\n", peer.runDirectory.c_str(),
+                     error.message().c_str());
 }
 
 using XrdpPeerRun = SharedPeerRun<XrdpPeer, startXrdpPeer, stopXrdpPeer>;
