@@ -213,6 +213,7 @@ BENCHMARK(BM_BlitOffscreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Meas
 struct EGLDesktopWindow {
     Display* display;
     Window window = 0;
+    Colormap colormap = 0;
     EGLDisplay egl = EGL_NO_DISPLAY;
     EGLSurface surface = EGL_NO_SURFACE;
     EGLContext context = EGL_NO_CONTEXT;
@@ -245,7 +246,8 @@ struct EGLDesktopWindow {
             return;
         XSetWindowAttributes attributes = {};
         attributes.override_redirect = True;
-        attributes.colormap = XCreateColormap(display, DefaultRootWindow(display), visual->visual, AllocNone);
+        colormap = XCreateColormap(display, DefaultRootWindow(display), visual->visual, AllocNone);
+        attributes.colormap = colormap;
         window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, kWidth, kHeight, 0, visual->depth,
                                InputOutput, visual->visual, CWOverrideRedirect | CWColormap, &attributes);
         XFree(visual);
@@ -270,12 +272,17 @@ struct EGLDesktopWindow {
         }
         if (window)
             XDestroyWindow(display, window);
+        if (colormap)
+            XFreeColormap(display, colormap);
         XSync(display, False);
         stage.context->makeCurrent();
     }
 };
 
-// A changed part of the window (the moving picture's 858 x 483) read back and put through shared
+// The moving picture's changed part of the screen.
+constexpr int64_t kDamageWidth = 858, kDamageHeight = 483;
+
+// A changed part of the window (the moving picture's) read back and put through shared
 // memory by the damage presenter, as the program's frames reach an EGL window on X: blue first
 // (argument 0), red first and swapped (1), or as the presenter chooses (2); from the window of a
 // desktop EGL context as the program has it (second argument 0) or of the stage's GLX one (1).
@@ -306,7 +313,7 @@ void BM_PresentDamage(benchmark::State& state) {
     glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glFinish();
-    const KIntRect part{0, kHeight - 483, 858, 483};
+    const KIntRect part{0, kHeight - kDamageHeight, kDamageWidth, kDamageHeight};
     for (auto _ : state) {
         if (!presenter.presentParts(&part, 1, kWidth, kHeight)) {
             state.SkipWithError("the part was not presented");
@@ -326,14 +333,14 @@ BENCHMARK(BM_PresentDamage)
     ->UseRealTime();
 
 void BM_MemcpyDamagePart(benchmark::State& state) {
-    const size_t bytes = size_t(858) * 483 * 4;
+    const size_t bytes = size_t(kDamageWidth * kDamageHeight * 4);
     std::vector<uint8_t> from(bytes, 7), to(bytes);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), bytes);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    report(state, 858 * 483);
+    report(state, kDamageWidth * kDamageHeight);
 }
 BENCHMARK(BM_MemcpyDamagePart)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
