@@ -5168,8 +5168,9 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerConnectionRecording.cpp"/>
+        <location filename="../ui/VLQtViewerFrame.cpp"/>
         <source>Record</source>
-        <extracomment>[Desktop] Recording save panel - default filename</extracomment>
+        <extracomment>[Desktop] Recording save panel - default filename | [qt] Viewer - toolbar</extracomment>
         <translation>Aufzeichnung</translation>
     </message>
     <message>

@@ -12,6 +12,7 @@
 #include "VLQtViewerReconnect.h"
 #include "VLQtViewerScaleBar.h"
 #include "VLWheelNotches.h"
+#include "connection/MVLRecordingControl.h"
 #include "connection/MVLRemoteConnectionVLP.h"
 #include "connection/MVLScreenLocking.h"
 #include "connection/MVLTabletEvents.h"
@@ -775,8 +776,13 @@ void VLQtViewer::followViewSize(VLQtViewerWindow* window) {
     resize->setViewSize(width, height);
 }
 
+// The entry's name, as the computer list shows it; the address only for a computer without one
+// (a session opened from a URL).
 QString VLQtViewer::sessionTitle() const {
     RFBServerSettings* settings = m_serverConnection ? m_serverConnection->settings() : nullptr;
+    KSmartPtr<KString> name = settings ? settings->name() : nullptr;
+    if (name && name->length() > 0)
+        return QString::fromUtf8(KString::UTF8String(name));
     KSmartPtr<KString> address = settings ? settings->displayAddress() : nullptr;
     return address ? QString::fromUtf8(KString::UTF8String(address)) : QString();
 }
@@ -821,6 +827,10 @@ void VLQtViewer::performAction(KString* key, KObject* argument, bool) {
     else if (action == "keyboardModeSet")
         setKeyboardMode(argument);
     else if (action == "recordingStart") {
+        // Only a connection that records can take one; the others would end in an error after
+        // the user chose a file.
+        if (!offersAction("recordingStart"))
+            return;
         connection->startRecording();
         updateStatus();
     } else if (action == "recordingStop") {
@@ -949,6 +959,9 @@ bool VLQtViewer::offersAction(const char* key) {
         MVLScreenLocking* locking = kQueryClass<MVLScreenLocking>(static_cast<KObject*>(remote));
         return locking && locking->isScreenLockingSupported();
     }
+    if (name == "recordingStart" || name == "recordingStop")
+        return kQueryClass<MVLRecordingControl>(static_cast<KObject*>(remote)) != nullptr &&
+               !m_serverConnection->isPlayback();
     if (name == "forceQuitSequenceSend") {
         // Force Quit is a Mac key sequence; Ctrl+Alt+Del a Windows one.
         RFBSettings* vnc = m_serverConnection ? kQueryClass<RFBSettings>(m_serverConnection->settings()) : nullptr;

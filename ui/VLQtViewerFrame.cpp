@@ -148,6 +148,14 @@ VLQtViewerFrame::VLQtViewerFrame(VLQtViewer* viewer, VLQtViewerWindow* session) 
     addKeyAction(keyboard, klocalizeQString("Lock Screen", kToolbarComment), "screenLock", false);
     addKeyAction(keyboard, klocalizeQString("Unlock Screen", kToolbarComment), "screenUnlock", false);
     addKeyAction(m_toolbar, klocalizeQString("Screenshot", kToolbarComment), "screenshot", false);
+    // Shown only for a session whose connection records: the others have nothing to write.
+    QAction* record = addKeyAction(m_toolbar, klocalizeQString("Record", kToolbarComment), "recording", true);
+    QObject::disconnect(record, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(record, &QAction::triggered, this, [this](bool on) {
+        if (m_viewer)
+            m_viewer->performAction(on ? KSTR("recordingStart") : KSTR("recordingStop"), nullptr, false);
+        refreshActions();
+    });
 
     auto* spacer = new QWidget(m_toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -410,6 +418,12 @@ void VLQtViewerFrame::refreshActions() {
     }
     if (QAction* sync = actionForKey("clipboardAutosync"))
         sync->setChecked(m_viewer->clipboardAutoSyncEnabled());
+    if (QAction* record = actionForKey("recording")) {
+        const bool offered = connection && m_viewer->offersAction("recordingStart");
+        record->setVisible(offered);
+        record->setEnabled(offered);
+        record->setChecked(offered && connection->recordingStartTime() > 0);
+    }
     const int mode = connection ? connection->keyboardMode() : -1;
     for (int each = 0; each < 3; ++each)
         if (QAction* action = actionForKey("keyboardModeSet:" + std::to_string(each))) {

@@ -20,6 +20,8 @@
 #include "dispatcher/VLServerConnection.h"
 #include "entries/VLPSettings.h"
 
+#include <QAction>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +102,13 @@ TEST_F(ViewerRecording, TheBlinkingIndicatorShowsTheRecordedTimeWhileTheSessionR
     const std::vector<uint32_t> before = corner(&width);
     ASSERT_FALSE(before.empty());
     EXPECT_FALSE(m_viewer->recordingText()) << "nothing records yet";
+    // The toolbar offers the recording of a VUNE session, not yet ticked.
+    ASSERT_FALSE(m_viewer->frames().empty());
+    QAction* record = m_viewer->frames().front()->actionForKey("recording");
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->isVisible());
+    EXPECT_TRUE(record->isEnabled());
+    EXPECT_FALSE(record->isChecked());
 
     // A VUNE session starts recording on a new connection: the window shows the reconnection until
     // it ends, and only then the indicator alone.

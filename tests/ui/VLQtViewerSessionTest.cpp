@@ -90,7 +90,7 @@ KSmartPtr<RFBServerSettings> losslessEntry(int port) { return vncSessionEntry("l
 
 // Opens the viewer of the dispatcher's one session, compares its window with the server's
 // screen, takes a screenshot and closes it; the connection must be gone afterwards.
-void showAndClose(VLConnectionDispatcher* dispatcher, int tolerance) {
+void showAndClose(VLConnectionDispatcher* dispatcher, int tolerance, const QString& title) {
     ASSERT_EQ(dispatcher->connections()->count(), 1u);
     KSmartPtr<VLConnection> record = kQueryClass<VLConnection>(dispatcher->connections()->objectAtIndex(0));
     ASSERT_TRUE(record);
@@ -100,6 +100,14 @@ void showAndClose(VLConnectionDispatcher* dispatcher, int tolerance) {
     KSmartPtr<VLQtViewer> viewer(kQueryClass<VLQtViewer>(record->viewer()));
     ASSERT_TRUE(pumpUntil([&] { return !viewer->windows().empty(); }, kSessionWait));
     EXPECT_NE(viewer->windowHandle(), 0u);
+    // The window is called after the computer, as the list and the Window menu call it.
+    ASSERT_FALSE(viewer->frames().empty());
+    EXPECT_EQ(viewer->frames().front()->windowTitle().toStdString(), title.toStdString());
+    // A VNC connection keeps no recording: the toolbar does not offer one.
+    QAction* recordAction = viewer->frames().front()->actionForKey("recording");
+    ASSERT_TRUE(recordAction);
+    EXPECT_FALSE(recordAction->isVisible());
+    EXPECT_FALSE(viewer->offersAction("recordingStart"));
 
     const std::string serverDisplay = viewerPeers().value("TIGERVNC_NONE_DISPLAY");
     std::string difference = "not compared";
@@ -158,14 +166,14 @@ TEST(VLQtViewerSession, AnEntryAndAURLOpenAWindowShowingTheServerAndClosingEndsT
     {
         SCOPED_TRACE("lossless entry");
         dispatcher->openConnection(losslessEntry(port), 0);
-        showAndClose(dispatcher, 0);
+        showAndClose(dispatcher, 0, QStringLiteral("lossless"));
     }
     {
         // The URL takes the default encodings, which may be lossy: close, not exact.
         SCOPED_TRACE("URL");
         const std::string url = "vnc://127.0.0.1:" + std::to_string(port);
         ASSERT_TRUE(dispatcher->processURL(KString::stringWithUTF8String(url.c_str())));
-        showAndClose(dispatcher, 24);
+        showAndClose(dispatcher, 24, QStringLiteral("127.0.0.1"));
     }
     dispatcher->terminate();
     dispatcher = nullptr;
