@@ -442,6 +442,7 @@ void VLQtViewerWindow::mouseMoveEvent(QMouseEvent* event) {
     const KPoint point = viewPoint(event->localPos());
     if (VLQtViewerScaleBar* bar = m_viewer->scaleBar())
         bar->pointerMoved(m_renderer, point.x, point.y, height());
+    m_viewer->pointerMovedInWindow(this, event->localPos().y());
     m_renderer->pointerMoved(point);
 }
 
@@ -677,7 +678,7 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     QScreen* monitor = overMonitors && m_holder && !m_holder->isMerged() ? screenForRemoteDisplay(desktop) : nullptr;
     // The desktop of a RemoteApp session stays hidden: its windows show what the user works with.
     if (!m_remoteApp && monitor) {
-        frame->toolbar()->hide();
+        frame->putToolbarOverPicture();
         frame->move(monitor->geometry().topLeft());
         frame->winId();
         if (QWindow* handle = frame->windowHandle())
@@ -745,6 +746,20 @@ std::vector<VLQtViewerWindow*> VLQtViewer::windows() const {
 }
 
 std::vector<VLQtViewerFrame*> VLQtViewer::frames() const { return m_frames; }
+
+void VLQtViewer::pointerMovedInWindow(VLQtViewerWindow* window, double y) {
+    for (VLQtViewerFrame* frame : m_frames)
+        if (frame->session() == window)
+            frame->pointerMovedOverPicture(y);
+}
+
+void VLQtViewer::monitorWindowLeftFullScreen(VLQtViewerFrame* left) {
+    // The session's monitors leave full screen together: one monitor's window in a normal frame
+    // beside others that still cover their monitors would hide the rest of the desktop.
+    for (VLQtViewerFrame* frame : m_frames)
+        if (frame != left && frame->isToolbarOverPicture())
+            frame->setFullScreenMode(false);
+}
 
 void VLQtViewer::desktopChanged(VLQtViewerWindow* window) {
     for (VLQtViewerFrame* frame : m_frames)

@@ -185,6 +185,10 @@ public:
     KString* connectionType() const { return m_connectionType.get(); }
     std::vector<VLQtViewerWindow*> windows() const;
     std::vector<VLQtViewerFrame*> frames() const;
+    // The pointer moved over a window's session area, `y` points below its top.
+    void pointerMovedInWindow(VLQtViewerWindow* window, double y);
+    // One of the windows that cover a local monitor each left full screen: the others do too.
+    void monitorWindowLeftFullScreen(VLQtViewerFrame* left);
     bool viewOnly() const { return m_viewOnly; }
     // The zoom the windows show: 0 fits the desktop into the window, else view pixels per remote
     // pixel (1.0 at actual size).

@@ -11,6 +11,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -147,7 +148,6 @@ VLQtViewerFrame::VLQtViewerFrame(VLQtViewer* viewer, VLQtViewerWindow* session) 
     addKeyAction(keyboard, klocalizeQString("Send Force Quit", kToolbarComment), "forceQuitSequenceSend", false);
     addKeyAction(keyboard, klocalizeQString("Lock Screen", kToolbarComment), "screenLock", false);
     addKeyAction(keyboard, klocalizeQString("Unlock Screen", kToolbarComment), "screenUnlock", false);
-    addKeyAction(m_toolbar, klocalizeQString("Screenshot", kToolbarComment), "screenshot", false);
     // Shown only for a session whose connection records: the others have nothing to write.
     QAction* record = addKeyAction(m_toolbar, klocalizeQString("Record", kToolbarComment), "recording", true);
     QObject::disconnect(record, &QAction::triggered, nullptr, nullptr);
@@ -156,6 +156,7 @@ VLQtViewerFrame::VLQtViewerFrame(VLQtViewer* viewer, VLQtViewerWindow* session) 
             m_viewer->performAction(on ? KSTR("recordingStart") : KSTR("recordingStop"), nullptr, false);
         refreshActions();
     });
+    addKeyAction(m_toolbar, klocalizeQString("Screenshot", kToolbarComment), "screenshot", false);
 
     auto* spacer = new QWidget(m_toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -359,9 +360,56 @@ void VLQtViewerFrame::correctContentSize() {
         resize(size() + difference);
 }
 
+void VLQtViewerFrame::putToolbarOverPicture() {
+    if (m_toolbarOverPicture)
+        return;
+    m_toolbarOverPicture = true;
+    removeToolBar(m_toolbar);
+    // A window of its own above the full-screen one, left alone by the window manager and never
+    // taking the keyboard from the session: a child widget would be drawn beneath the session's
+    // GL window.
+    m_toolbar->setParent(this, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                                   Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    m_toolbar->hide();
+}
+
+void VLQtViewerFrame::pointerMovedOverPicture(double y) {
+    if (!m_toolbarOverPicture)
+        return;
+    const int height = m_toolbar->sizeHint().height();
+    if (y < 2 && !m_toolbar->isVisible()) {
+        m_toolbar->setGeometry(QRect(mapToGlobal(QPoint(0, 0)), QSize(width(), height)));
+        m_toolbar->show();
+        m_toolbar->raise();
+    } else if (y > 2 * height && m_toolbar->isVisible() && !QApplication::activePopupWidget()) {
+        m_toolbar->hide();
+    }
+}
+
+void VLQtViewerFrame::resizeEvent(QResizeEvent* event) {
+    AppMainWnd::resizeEvent(event);
+    if (m_toolbarOverPicture && m_toolbar->isVisible())
+        m_toolbar->setGeometry(QRect(mapToGlobal(QPoint(0, 0)), QSize(width(), m_toolbar->sizeHint().height())));
+}
+
 void VLQtViewerFrame::setFullScreenMode(bool on) {
     if (on == isFullScreen())
         return;
+    if (!on && m_toolbarOverPicture) {
+        // The monitor's window becomes an ordinary one, with its toolbar where a window has it; the
+        // session's other monitors follow.
+        m_toolbarOverPicture = false;
+        m_toolbar->hide();
+        m_toolbar->setParent(this, Qt::Widget);
+        addToolBar(Qt::TopToolBarArea, m_toolbar);
+        m_toolbar->show();
+        showNormal();
+        if (QAction* action = actionForKey("fullScreen"))
+            action->setChecked(false);
+        if (m_viewer)
+            m_viewer->monitorWindowLeftFullScreen(this);
+        return;
+    }
     if (on) {
         m_normalContentSize = contentSize();
         showFullScreen();

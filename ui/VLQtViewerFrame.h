@@ -47,6 +47,14 @@ public:
 
     void setFullScreenMode(bool on);
     bool isFullScreenMode() const { return isFullScreen(); }
+    // A window that gives a local monitor wholly to one remote display: its toolbar leaves the
+    // frame's top and waits over the picture, away until the pointer reaches the top edge; leaving
+    // full screen puts it back above the session area.
+    void putToolbarOverPicture();
+    bool isToolbarOverPicture() const { return m_toolbarOverPicture; }
+    // The pointer moved over the session area, `y` points below its top: the top edge brings the
+    // toolbar over the picture, a pointer well below it sends it away.
+    void pointerMovedOverPicture(double y);
 
     // A short text on the toolbar (clipboard progress, shortcut notices), gone after a while.
     void showNotice(const QString& text);
@@ -74,6 +82,7 @@ protected:
     // A press on the chevron opens the overflow menu (instead of the toolbar's own expansion, which
     // would lie under the session's native window).
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The frame's X window was destroyed by someone else (a tool, a window manager): the viewer
@@ -106,4 +115,5 @@ private:
     std::map<std::string, QAction*> m_actions;
     QSize m_wantedContentSize;
     QSize m_normalContentSize;
+    bool m_toolbarOverPicture = false;
 };

@@ -1156,6 +1156,57 @@ TEST_P(VLQtViewerOnServer, FullScreenAndBack) {
     EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
 }
 
+// A window that covers a local monitor for one remote display (a session over every monitor)
+// keeps the picture whole: its toolbar waits over the picture until the pointer reaches the top
+// edge, and its Full Screen button leaves full screen as in any viewer window.
+TEST_P(VLQtViewerOnServer, AMonitorWindowsToolbarComesOverThePictureAndLeavesFullScreen) {
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
+    QScreen* screen = frame()->screen();
+    ASSERT_NE(screen, nullptr);
+    frame()->putToolbarOverPicture();
+    frame()->setFullScreenMode(true);
+    ASSERT_TRUE(pumpUntil([&] { return frame()->isFullScreen() && frame()->geometry() == screen->geometry(); }, 10000));
+    QToolBar* toolbar = frame()->toolbar();
+    EXPECT_FALSE(toolbar->isVisible());
+    EXPECT_TRUE(pumpUntil([&] { return frame()->contentSize() == screen->geometry().size(); }, 5000))
+        << "the toolbar takes none of the monitor";
+
+    // The pointer at the top edge: the toolbar comes over the picture, at the monitor's top.
+    activate();
+    const std::string area = std::to_string(session()->winId());
+    const auto moveTo = [&](int y) {
+        EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 200 " + std::to_string(y)).c_str()), 0);
+    };
+    moveTo(300);
+    moveTo(0);
+    ASSERT_TRUE(pumpUntil([&] { return toolbar->isVisible(); }, 10000)) << "the toolbar did not come";
+    EXPECT_EQ(toolbar->mapToGlobal(QPoint(0, 0)), screen->geometry().topLeft());
+    EXPECT_EQ(frame()->contentSize(), screen->geometry().size()) << "the picture stays whole under the toolbar";
+    // Back over the picture, it goes.
+    moveTo(300);
+    EXPECT_TRUE(pumpUntil([&] { return !toolbar->isVisible(); }, 10000)) << "the toolbar stayed";
+
+    // Its Full Screen button, clicked as a user does, gives an ordinary window with the toolbar
+    // above the session area.
+    moveTo(0);
+    ASSERT_TRUE(pumpUntil([&] { return toolbar->isVisible(); }, 10000));
+    QWidget* button = toolbar->widgetForAction(frame()->actionForKey("fullScreen"));
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(pumpUntil([&] { return button->isVisible(); }, 5000));
+    const QPoint at = button->mapToGlobal(button->rect().center());
+    EXPECT_EQ(
+        std::system(
+            xdotool("mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 1").c_str()),
+        0);
+    EXPECT_TRUE(pumpUntil([&] { return !frame()->isFullScreen() && !frame()->isToolbarOverPicture(); }, 10000));
+    EXPECT_FALSE(frame()->actionForKey("fullScreen")->isChecked());
+    EXPECT_TRUE(
+        pumpUntil([&] { return toolbar->isVisible() && frame()->toolBarArea(toolbar) == Qt::TopToolBarArea; }, 5000));
+    EXPECT_TRUE(pumpUntil([&] { return frame()->frameGeometry() != frame()->geometry(); }, 10000))
+        << "the window manager's frame did not come back";
+}
+
 TEST_P(VLQtViewerOnServer, AScreenshotIsThePNGOfTheServersScreen) {
     int width = 0, height = 0;
     const std::vector<uint32_t> screen = grab(m_serverDisplay, 0, &width, &height);
