@@ -17,7 +17,6 @@
 #include "shell/VLMasterPasswordControllerStandIn.h"
 #include "shell/VLPlatformHelperLinux.h"
 #include "shell/VLQtUpdaterDialogController.h"
-#include "shell/VLServerListStandIn.h"
 #include "updater/KUpdater.h"
 #include "widgets/VLTheme.h"
 
@@ -25,8 +24,8 @@
 
 namespace {
 
-// The defaults of the dispatcher (the interface itself), the main window, the server list and the
-// file transfers are registered for their interface at priority 1: the real classes take the
+// The defaults of the dispatcher (the interface itself), the main window and the file transfers
+// are registered for their interface at priority 1: the real classes take the
 // interface over by registering at priority 0, without these lines having to go.
 const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLActionsController_statics::typeNameVal, nullptr, kCreateObject<VLActionsController>, 1},
@@ -38,8 +37,6 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
      kCreateObject<VLMainWindowControllerStandIn>, 1},
     {VLMasterPasswordControllerStandIn_statics::typeNameVal, VLMasterPasswordController_statics::typeNameVal,
      kCreateObject<VLMasterPasswordControllerStandIn>, 1},
-    {VLServerListStandIn_statics::typeNameVal, VLServerList_statics::typeNameVal, kCreateObject<VLServerListStandIn>,
-     1},
     {KUpdater_statics::typeNameVal, nullptr, kCreateObject<KUpdater>, 1},
     {VLFileTransferSupervisorStandIn_statics::typeNameVal, VLFileTransferSupervisor_statics::typeNameVal,
      kCreateObject<VLFileTransferSupervisorStandIn>, 1},

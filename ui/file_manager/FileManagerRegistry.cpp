@@ -1,5 +1,6 @@
 #include "file_manager/FileManagerRegistry.h"
 
+#include "AppRegistry.h"
 #include "core/KClassFactory.h"
 #include "file_manager/UIProgress.h"
 #include "file_manager/VLFXWindow.h"
@@ -23,4 +24,7 @@ const std::initializer_list<KClassRegistration> kFileManagerRegistrations = {
 
 }  // namespace
 
-void registerFileManagerClasses() { KClassFactory::shared()->registerTable(kFileManagerRegistrations); }
+void registerFileManagerClasses() {
+    registerAppClasses();
+    KClassFactory::shared()->registerTable(kFileManagerRegistrations);
+}
