@@ -11,6 +11,7 @@
 #include "crypto/KSHA.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
+#include "streams/KByteReader.h"
 #include "system/KDescriptorIO.h"
 #include "system/KFileManager.h"
 
@@ -183,9 +184,7 @@ KResult KKeychainGeneric::decrypt(KDictionary* fileItem, KSmartPtr<KData>& data)
         if (!stored || stored->length() < 4 || m_fileKey.size() != 16)
             return KResultInsufficientData;
         const auto* bytes = static_cast<const uint8_t*>(stored->bytes());
-        const uint32_t length =
-            (uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24) ^
-            kLegacyLengthMask;
+        const uint32_t length = KByteReader(bytes, stored->length()).u32leAt(0) ^ kLegacyLengthMask;
         const uint64_t rounded = (uint64_t(length) + 15) / 16 * 16;
         if (stored->length() < 4 + rounded)
             return KResultInsufficientData;

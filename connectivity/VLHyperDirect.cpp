@@ -17,9 +17,10 @@
 #include "net/KSocketEndpoint.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -190,8 +191,10 @@ KSmartPtr<KData> VLHyperDirect::helloData(KAESCryptorECB* cryptor, KString* mach
     }
     uint8_t block[kHelloSize];
     const uint32_t length = uint32_t(list->length());
-    std::memcpy(block, &length, 4);
-    std::memcpy(block + 4, list->bytes(), length);
+    // The length word in the peers' host order, which is little-endian on every machine they run on.
+    KByteWriter fields(block);
+    fields.u32le(length);
+    fields.bytes(list->bytes(), length);
     const uint64_t padding = kHelloSize - 4 - length;
     uint64_t filled = 0;
     random->readFully(block + 4 + length, padding, &filled);
@@ -213,8 +216,7 @@ KResult VLHyperDirect::checkHello(const void* bytes, uint64_t length, KAESCrypto
     uint8_t block[kHelloSize];
     if (cryptor->decryptBytes(bytes, kHelloSize, block) != KResultOK)
         return KResultFail;
-    uint32_t n = 0;
-    std::memcpy(&n, block, 4);
+    const uint32_t n = KByteReader(block).u32leAt(0);
     if (uint64_t(n) + 4 > kHelloSize)
         return KResultFail;
     KSmartPtr<KObject> object = KPropertyList::propertyListWithBytes(block + 4, n);

@@ -14,8 +14,9 @@
 #include "net/KSocketEndpoint.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -66,8 +67,10 @@ KSmartPtr<KData> VLHyperP2P::encodeDatagram(KString* machineUID, KString* token,
     // The length word, the list and at least one random byte, up to whole blocks.
     const uint64_t total = (4 + uint64_t(length) + 1 + block - 1) / block * block;
     std::vector<uint8_t> buffer(total);
-    std::memcpy(buffer.data(), &length, 4);
-    std::memcpy(buffer.data() + 4, list->bytes(), length);
+    // The length word in the peers' host order, which is little-endian on every machine they run on.
+    KByteWriter fields(buffer.data(), total);
+    fields.u32le(length);
+    fields.bytes(list->bytes(), length);
     const uint64_t padding = total - 4 - length;
     uint64_t filled = 0;
     if (random)
@@ -93,8 +96,7 @@ KSmartPtr<KDictionary> VLHyperP2P::decodeDatagram(const void* bytes, uint64_t le
         std::vector<uint8_t> plain(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + length);
         if (cryptor->decryptBytes(plain.data(), length, nullptr) != KResultOK || length < 4)
             return nullptr;
-        uint32_t n = 0;
-        std::memcpy(&n, plain.data(), 4);
+        const uint32_t n = KByteReader(plain.data(), length).u32leAt(0);
         if (uint64_t(n) + 4 > length)
             return nullptr;
         object = KPropertyList::propertyListWithBytes(plain.data() + 4, n);

@@ -7,6 +7,7 @@
 #include "entries/VLKeychainEntry.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
+#include "streams/KByteReader.h"
 #include "system/KLocalize.h"
 
 #include <openssl/bio.h>
@@ -73,25 +74,17 @@ KSmartPtr<KData> openSSHPublicKeyBlob(KData* privateKey) {
     uint64_t at = sizeof(magic);
     if (length < at || memcmp(bytes, magic, sizeof(magic)) != 0)
         return nullptr;
-    auto readLength = [&](uint32_t* value) {
-        if (length - at < 4)
-            return false;
-        *value = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
-                 uint32_t(bytes[at + 3]);
-        at += 4;
-        return true;
-    };
+    KByteReader fields(bytes, length);
+    fields.skip(at);
     // Cipher name, KDF name and KDF options come before the key count and the first public key.
-    uint32_t size = 0;
-    for (int field = 0; field < 3; ++field) {
-        if (!readLength(&size) || length - at < size)
-            return nullptr;
-        at += size;
-    }
-    uint32_t count = 0;
-    if (!readLength(&count) || count < 1 || !readLength(&size) || size == 0 || length - at < size)
+    for (int field = 0; field < 3; ++field)
+        fields.skip(fields.u32be());
+    const uint32_t count = fields.u32be();
+    const uint32_t size = fields.u32be();
+    const uint8_t* key = size > 0 ? fields.bytes(size) : nullptr;
+    if (!fields.ok() || count < 1 || !key)
         return nullptr;
-    return KData::dataWithBytes(bytes + at, size);
+    return KData::dataWithBytes(key, size);
 }
 
 int passphraseCallback(char* buffer, int size, int, void* context) {
