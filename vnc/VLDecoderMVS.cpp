@@ -5,8 +5,11 @@
 #include "connection/RFBFramebuffer.h"
 #include "core/KLog.h"
 #include "imaging/KBlockDCT.h"
+#include "streams/KBitStreamReader.h"
 #include "streams/KByteReader.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 static const char* const kModule = "VLDecoderMVS";
@@ -55,36 +58,33 @@ void copyOntoTile(RFBFramebuffer* fb, int64_t sourceX, int64_t sourceY, int64_t 
 // the reader spent, which fails the packet.
 struct VLDecoderMVS::BitReader {
     const uint8_t* bytes;
-    uint64_t length;
-    uint64_t position = 0;  // in bits
+    KBitStreamReader stream;
     bool spent = false;
 
-    BitReader(const uint8_t* b, uint64_t n) : bytes(b), length(n) {}
+    BitReader(const uint8_t* b, uint64_t n) : bytes(b) {
+        stream.init(b, int32_t(std::min<uint64_t>(n, uint64_t(INT32_MAX))));
+    }
+    // In bits from the start.
+    uint64_t position() const { return uint64_t(stream.bitPosition()); }
     uint32_t bit() {
-        if (position >= length * 8) {
+        if (stream.bitsRemaining() == 0) {
             spent = true;
             return 0;
         }
-        const uint32_t v = (bytes[position >> 3] >> (7 - (position & 7))) & 1;
-        ++position;
-        return v;
+        return stream.takeBit();
     }
     uint32_t bits(int n) {
+        if (n <= 32 && stream.bitsRemaining() >= n)
+            return stream.takeBits(n);
         uint32_t v = 0;
         for (int i = 0; i < n; ++i)
             v = v << 1 | bit();
         return v;
     }
     // The next 8 bits without consuming them (zeros past the end).
-    uint32_t peek8() const {
-        uint32_t v = 0;
-        for (uint64_t i = 0; i < 8; ++i) {
-            const uint64_t p = position + i;
-            v = v << 1 | (p < length * 8 ? (bytes[p >> 3] >> (7 - (p & 7))) & 1 : 0);
-        }
-        return v;
-    }
-    void skip(uint32_t n) { position += n; }
+    uint32_t peek8() const { return stream.peekBits(8); }
+    // Past the end is as far as a skip needs to go: the next read marks the reader spent.
+    void skip(uint32_t n) { stream.dropBits(int32_t(std::min<int64_t>(n, stream.bitsRemaining() + 1))); }
     // Unary count with limit m: bits until a 0 or m bits.
     uint32_t unary(uint32_t limit) {
         uint32_t n = 0;
@@ -563,7 +563,7 @@ KResult VLDecoderMVS::paintPacket(const uint8_t* packet, uint64_t length, RFBFra
         return KResultFBInvalidMessage;
     if (marker != 0x6D)
         logMessage(kModule, nullptr, kLogDebug, "EOS marker %x @ (%p).", marker,
-                   static_cast<const void*>(data.bytes + data.position / 8));
+                   static_cast<const void*>(data.bytes + data.position() / 8));
     return KResultOK;
 }
 
@@ -721,10 +721,10 @@ KResult VLDecoderMVS::refinementPacket(const uint8_t* packet, uint64_t length, R
     const uint32_t marker0 = bits.bits(8), marker1 = bits.bits(8), marker2 = bits.bits(8);
     if (bits.spent)
         return KResultFBInvalidMessage;
-    const void* at = bits.bytes + bits.position / 8;
+    const void* at = bits.bytes + bits.position() / 8;
     if (marker0 != 0x6D)
         logMessage(kModule, nullptr, kLogDebug, "warning: eos marker0 %x instead of 0x6d @ %p (%d).", marker0, at,
-                   int(bits.position / 8));
+                   int(bits.position() / 8));
     if (marker1 != 0x76)
         logMessage(kModule, nullptr, kLogDebug, "warning: eos marker1 %x instead of 0x76 @ %p.", marker1, at);
     if (marker2 != 0x73)
