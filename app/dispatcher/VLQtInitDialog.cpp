@@ -12,12 +12,18 @@
 #include "system/KLocalize.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDialog>
+#include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -101,6 +107,40 @@ void VLQtInitDialog::showDialog() {
 
 void VLQtInitDialog::hideDialog() { m_dialog->hide(); }
 
+void VLQtInitDialog::fitIntoScreen() {
+    QScreen* screen = QGuiApplication::screenAt(m_dialog->isVisible() ? m_dialog->geometry().center() : QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen || !m_content)
+        return;
+    const QRect free = screen->availableGeometry();
+    // The window manager's title bar, once the dialog has one; a usual one before.
+    const int decoration =
+        m_dialog->isVisible() ? std::max(0, m_dialog->frameGeometry().height() - m_dialog->height()) : 40;
+    const int room = free.height() - decoration;
+    if (m_contentScroll || m_dialog->height() <= room)
+        return;
+    const int around = m_dialog->height() - m_content->height();
+    auto* scroll = new QScrollArea(m_dialog);
+    scroll->setObjectName(QStringLiteral("initDialogContentScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    const int index = m_mainLayout->indexOf(m_content);
+    m_mainLayout->removeWidget(m_content);
+    scroll->setWidget(m_content);
+    scroll->setMaximumHeight(std::max(80, room - around));
+    scroll->setMinimumWidth(
+        std::min(m_content->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width(), free.width() - 40));
+    m_mainLayout->insertWidget(index, scroll);
+    m_contentScroll = scroll;
+    m_dialog->layout()->invalidate();
+    m_dialog->adjustSize();
+    m_dialog->resize(m_dialog->width(), std::min(m_dialog->height(), room));
+    if (!m_dialog->isVisible())
+        m_dialog->move(free.left() + (free.width() - m_dialog->width()) / 2, free.top());
+}
+
 void VLQtInitDialog::prepareButtons() {
     m_actionButton->disconnect();
     m_dismissButton->disconnect();
@@ -121,7 +161,12 @@ void VLQtInitDialog::installContent(QWidget* widget) {
     // The request of the old content goes with it; ask sets the new one.
     m_request = nullptr;
     m_requestForm = nullptr;
-    if (m_content) {
+    if (m_contentScroll) {
+        m_mainLayout->removeWidget(m_contentScroll);
+        delete m_contentScroll;
+        m_contentScroll = nullptr;
+        m_content = nullptr;
+    } else if (m_content) {
         m_mainLayout->removeWidget(m_content);
         delete m_content;
         m_content = nullptr;
@@ -148,6 +193,7 @@ void VLQtInitDialog::installContent(QWidget* widget) {
     if (m_dialog->layout()->hasHeightForWidth())
         m_dialog->resize(m_dialog->width(), std::max(m_dialog->minimumHeight(),
                                                      m_dialog->layout()->totalHeightForWidth(m_dialog->width())));
+    fitIntoScreen();
     showDialog();
     if (focus && m_content == widget && widget->isAncestorOf(focus))
         focus->setFocus(Qt::OtherFocusReason);

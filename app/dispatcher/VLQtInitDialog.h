@@ -65,6 +65,9 @@ public Q_SLOTS:
 private:
     void prepareButtons();
     void installContent(QWidget* widget);
+    // A dialog taller than the free area of its screen scrolls its content, so that its buttons
+    // stay on the screen.
+    void fitIntoScreen();
     void setTitle(const char* text, const char* comment);
     void askQuestion(VLSessionRequest* request);
     void answer(int32_t action);
@@ -79,6 +82,8 @@ private:
     QLabel* m_statusLabel = nullptr;
     QWidget* m_statusArea = nullptr;
     QWidget* m_content = nullptr;
+    // The scroll area that holds the content of a dialog too tall for its screen, or null.
+    QWidget* m_contentScroll = nullptr;
     QProgressBar* m_progressBar = nullptr;
     // The request the dialog shows and its form; null once it was answered or replaced.
     KSmartPtr<VLSessionRequest> m_request;

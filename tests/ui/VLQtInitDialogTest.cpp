@@ -1,6 +1,7 @@
 // The connection's init dialog on the test display, under openbox: an error of any length shows
 // whole, every wrapped line of its text inside the label's visible part, the label above the
-// buttons and inside the dialog's window as the window manager maps it.
+// buttons and inside the dialog's window as the window manager maps it; a text taller than the
+// screen scrolls, and the dialog with its buttons stays on the screen.
 #include "UITestEnvironment.h"
 
 #include "dispatcher/VLQtInitDialog.h"
@@ -9,6 +10,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 
@@ -86,4 +89,40 @@ TEST(VLQtInitDialogLayout, AnErrorShowsEveryLineOfItsText) {
             pumpUntil([] { return false; }, 50);
         }
     }
+}
+
+TEST(VLQtInitDialogLayout, ADialogTallerThanTheScreenScrollsAndKeepsItsButtonsOnTheScreen) {
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("Line %1 of a text taller than any screen.\n").arg(i);
+    auto dialog = std::make_unique<VLQtInitDialog>(nullptr, nullptr);
+    dialog->showProgress(QStringLiteral("Connecting..."));
+    dialog->showError(text, true);
+    QDialog* window = dialog->dialog();
+    ASSERT_TRUE(pumpUntil(
+        [&] { return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed(); }));
+    QScreen* screen = window->screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect free = screen->availableGeometry();
+    // As the window manager frames and places it.
+    EXPECT_TRUE(pumpUntil(
+        [&] { return window->frameGeometry() != window->geometry() && free.contains(window->frameGeometry()); }, 5000))
+        << "the dialog's frame " << window->frameGeometry().y() << "+" << window->frameGeometry().height()
+        << " leaves the screen's " << free.y() << "+" << free.height();
+    QLabel* label = window->findChild<QLabel*>(QStringLiteral("initDialogErrorText"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(window->findChild<QScrollArea*>(QStringLiteral("initDialogContentScroll")), nullptr)
+        << "the text does not scroll";
+    int buttons = 0;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (!button->isVisible())
+            continue;
+        ++buttons;
+        const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(free.contains(place)) << button->text().toStdString() << " lies off the screen";
+    }
+    EXPECT_EQ(buttons, 2) << "Reconnect and Close";
+    dialog->closeDialog();
+    dialog.reset();
+    pumpUntil([] { return false; }, 50);
 }
