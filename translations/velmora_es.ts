@@ -167,10 +167,22 @@
         <translation>Grabación de %K (*.vrec)</translation>
     </message>
     <message>
+        <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>
+        <source>%K is up to date</source>
+        <extracomment>[Common] Updater - title; app name</extracomment>
+        <translation>%K está actualizado</translation>
+    </message>
+    <message>
         <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>%K keychain:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>Llavero de %K:</translation>
+    </message>
+    <message>
+        <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>
+        <source>%K of %K</source>
+        <extracomment>[Common] Updater - size description template; X of Y bytes</extracomment>
+        <translation>%K de %K</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAdvancedSettingsDialog.cpp"/>
@@ -995,6 +1007,12 @@
         <source>Check proxy</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>Comprobar proxy</translation>
+    </message>
+    <message>
+        <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>
+        <source>Checking</source>
+        <extracomment>[Common] Updater - title</extracomment>
+        <translation>Comprobando</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLGSEditor.cpp"/>
@@ -1958,6 +1976,12 @@ Consulte</translation>
         <translation>Descargar</translation>
     </message>
     <message>
+        <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>
+        <source>Downloading update...</source>
+        <extracomment>[Common] Updater - label</extracomment>
+        <translation>Descargando la actualización...</translation>
+    </message>
+    <message>
         <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Downloads</source>
         <extracomment>[Desktop] FT - share name</extracomment>
@@ -2325,6 +2349,12 @@ Consulte</translation>
         <source>Error: %1</source>
         <extracomment>[qt] Updater - error text</extracomment>
         <translation>Error: %1</translation>
+    </message>
+    <message>
+        <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>
+        <source>Error: %d</source>
+        <extracomment>[Common] Updater - label; error code</extracomment>
+        <translation>Error: %d</translation>
     </message>
     <message>
         <location filename="../ui/mainwindow/VLServerListModel.cpp"/>
@@ -5462,6 +5492,12 @@ otepad.exe</translation>
         <translation>Reiniciando la reproducción…</translation>
     </message>
     <message>
+        <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>
+        <source>Retrieving information about latest update...</source>
+        <extracomment>[Common] Updater - label</extracomment>
+        <translation>Obteniendo información sobre la última actualización...</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <source>Retry</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
@@ -6817,6 +6853,12 @@ otepad.exe</translation>
         <source>The idle session limit timer on the server has elapsed.</source>
         <extracomment>[RDP] Dispatcher error code</extracomment>
         <translation>Ha vencido el temporizador de límite de sesiones inactivas del servidor.</translation>
+    </message>
+    <message>
+        <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>
+        <source>The latest available version of %K is %K.</source>
+        <extracomment>[Common] Updater - label; app name, version</extracomment>
+        <translation>La última versión disponible de %K es %K.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>

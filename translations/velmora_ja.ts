@@ -167,10 +167,22 @@
         <translation>%K 録画 (*.vrec)</translation>
     </message>
     <message>
+        <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>
+        <source>%K is up to date</source>
+        <extracomment>[Common] Updater - title; app name</extracomment>
+        <translation>%K は最新です</translation>
+    </message>
+    <message>
         <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>%K keychain:</source>
         <extracomment>[Qt] App Settings Dialog - label</extracomment>
         <translation>%K キーチェーン:</translation>
+    </message>
+    <message>
+        <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>
+        <source>%K of %K</source>
+        <extracomment>[Common] Updater - size description template; X of Y bytes</extracomment>
+        <translation>%K / %K</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAdvancedSettingsDialog.cpp"/>
@@ -995,6 +1007,12 @@
         <source>Check proxy</source>
         <extracomment>[qt] App Settings Dialog - button</extracomment>
         <translation>プロキシを確認</translation>
+    </message>
+    <message>
+        <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>
+        <source>Checking</source>
+        <extracomment>[Common] Updater - title</extracomment>
+        <translation>確認中</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLGSEditor.cpp"/>
@@ -1958,6 +1976,12 @@ See</source>
         <translation>ダウンロード</translation>
     </message>
     <message>
+        <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>
+        <source>Downloading update...</source>
+        <extracomment>[Common] Updater - label</extracomment>
+        <translation>アップデートをダウンロード中...</translation>
+    </message>
+    <message>
         <location filename="../vune/filemanager/VLFXController.cpp"/>
         <source>Downloads</source>
         <extracomment>[Desktop] FT - share name</extracomment>
@@ -2325,6 +2349,12 @@ See</source>
         <source>Error: %1</source>
         <extracomment>[qt] Updater - error text</extracomment>
         <translation>エラー: %1</translation>
+    </message>
+    <message>
+        <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>
+        <source>Error: %d</source>
+        <extracomment>[Common] Updater - label; error code</extracomment>
+        <translation>エラー: %d</translation>
     </message>
     <message>
         <location filename="../ui/mainwindow/VLServerListModel.cpp"/>
@@ -5462,6 +5492,12 @@ otepad.exe</translation>
         <translation>再生を再開しています…</translation>
     </message>
     <message>
+        <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>
+        <source>Retrieving information about latest update...</source>
+        <extracomment>[Common] Updater - label</extracomment>
+        <translation>最新のアップデート情報を取得中...</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <source>Retry</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
@@ -6817,6 +6853,12 @@ otepad.exe</translation>
         <source>The idle session limit timer on the server has elapsed.</source>
         <extracomment>[RDP] Dispatcher error code</extracomment>
         <translation>サーバーのアイドルセッションの制限時間が経過しました。</translation>
+    </message>
+    <message>
+        <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>
+        <source>The latest available version of %K is %K.</source>
+        <extracomment>[Common] Updater - label; app name, version</extracomment>
+        <translation>%K の最新バージョンは %K です。</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>

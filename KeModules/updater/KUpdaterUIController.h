@@ -27,4 +27,15 @@ public:
     virtual void setSkipVersion(int32_t build) {}
     virtual int32_t versionToSkip() { return -1; }
     virtual void setModal(bool modal) {}
+
+    // The texts a controller shows, translated.
+    static KSmartPtr<KString> errorText(int32_t code);
+    static KSmartPtr<KString> checkingTitle();
+    static KSmartPtr<KString> retrievingText();
+    static KSmartPtr<KString> upToDateTitle(KString* applicationName);
+    static KSmartPtr<KString> latestVersionText(KString* applicationName, KString* version);
+    static KSmartPtr<KString> downloadingText();
+    static KSmartPtr<KString> progressText(uint64_t received, uint64_t total);
+    // A byte count in KB, MB or GB, not translated.
+    static KSmartPtr<KString> sizeText(uint64_t bytes);
 };

@@ -188,3 +188,26 @@ TEST(KUpdater, ChecksOnItsTimersWhileAutoCheckIsOnAndNeverOnceItIsOff) {
 }
 
 }  // namespace
+
+TEST(KUpdaterUIController, ItsTextsFillInTheirValuesAndSizesTakeTheirUnit) {
+    auto text = [](const KSmartPtr<KString>& value) { return std::string(KString::UTF8String(value.get())); };
+    struct Row {
+        uint64_t bytes;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {0, "0.0 KB"},           {1536, "1.5 KB"},          {1048575, "1024.0 KB"},
+        {1048576, "1.0 MB"},     {1073741823, "1024.0 MB"}, {1073741824, "1.00 GB"},
+        {5368709120, "5.00 GB"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(text(KUpdaterUIController::sizeText(row.bytes)), row.shown) << row.bytes;
+    EXPECT_EQ(text(KUpdaterUIController::progressText(1536, 2097152)), "1.5 KB of 2.0 MB");
+    EXPECT_EQ(text(KUpdaterUIController::errorText(-3)), "Error: -3");
+    EXPECT_EQ(text(KUpdaterUIController::upToDateTitle(KSTR("Velmora"))), "Velmora is up to date");
+    EXPECT_EQ(text(KUpdaterUIController::latestVersionText(KSTR("Velmora"), KSTR("2.0 (24903)"))),
+              "The latest available version of Velmora is 2.0 (24903).");
+    EXPECT_EQ(text(KUpdaterUIController::checkingTitle()), "Checking");
+    EXPECT_EQ(text(KUpdaterUIController::retrievingText()), "Retrieving information about latest update...");
+    EXPECT_EQ(text(KUpdaterUIController::downloadingText()), "Downloading update...");
+}
