@@ -638,11 +638,29 @@
         <translation>Für die Werkzeugleiste nach dem Master-Passwort fragen</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Ask for permission to transfer files</source>
+        <extracomment>[qt] vlp auth ask for ft</extracomment>
+        <translation>Um Erlaubnis zur Dateiübertragung bitten</translation>
+    </message>
+    <message>
         <location filename="../model/entries/RFBSettingsForm.cpp"/>
         <location filename="../model/entries/VLPSettings.cpp"/>
         <source>Ask if needed</source>
         <extracomment>VL settings security ask on connect | VLP auth ask if needed</extracomment>
         <translation>Bei Bedarf fragen</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Ask permission to control</source>
+        <extracomment>[qt] vlp auth ask for control</extracomment>
+        <translation>Um Erlaubnis zum Steuern bitten</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Ask permission to observe</source>
+        <extracomment>[qt] vlp auth ask for observe</extracomment>
+        <translation>Um Erlaubnis zum Beobachten bitten</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
@@ -1295,7 +1313,7 @@
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <source>Connect:</source>
-        <extracomment>[qt] Password requester - label</extracomment>
+        <extracomment>[qt] Password Requester - label</extracomment>
         <translation>Verbinden:</translation>
     </message>
     <message>
@@ -4313,7 +4331,7 @@ otepad.exe</translation>
         <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Password:</source>
-        <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Keychain Password Dialog - label</extracomment>
+        <extracomment>[qt] Password Requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Keychain Password Dialog - label</extracomment>
         <translation>Passwort:</translation>
     </message>
     <message>
@@ -5247,12 +5265,6 @@ otepad.exe</translation>
         <translation>Seite neu laden</translation>
     </message>
     <message>
-        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
-        <source>Remember credentials</source>
-        <extracomment>[qt] Password requester - checkbox</extracomment>
-        <translation>Anmeldedaten speichern</translation>
-    </message>
-    <message>
         <location filename="../app/shell/VLQtUpdaterDialogController.cpp"/>
         <source>Remind me later</source>
         <extracomment>[qt] Updater - button</extracomment>
@@ -5681,15 +5693,17 @@ otepad.exe</translation>
         <translation>Speichern und fortfahren</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
         <source>Save credentials</source>
-        <extracomment>[qt] RDP Password Requester - switch</extracomment>
+        <extracomment>[qt] Password Requester - switch | [qt] RDP Password Requester - switch</extracomment>
         <translation>Anmeldedaten speichern</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
         <source>Save password</source>
-        <extracomment>[Qt] Password Requester - switch</extracomment>
+        <extracomment>[qt] Password Requester - switch | [Qt] Password Requester - switch</extracomment>
         <translation>Passwort speichern</translation>
     </message>
     <message>
@@ -6163,7 +6177,7 @@ otepad.exe</translation>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
         <source>Show password</source>
-        <extracomment>[qt] Password requester - checkbox | [qt] RDP Password Requester - show password | [Qt] Password Requester - show password</extracomment>
+        <extracomment>[qt] Password Requester - show password | [qt] RDP Password Requester - show password | [Qt] Password Requester - show password</extracomment>
         <translation>Passwort anzeigen</translation>
     </message>
     <message>
@@ -7492,9 +7506,10 @@ otepad.exe</translation>
         <translation>Anmeldedaten verwenden</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
         <source>Use on the other computers</source>
-        <extracomment>[Qt] Password Requester - switch</extracomment>
+        <extracomment>[qt] Password Requester - switch | [Qt] Password Requester - switch</extracomment>
         <translation>Auf den anderen Computern verwenden</translation>
     </message>
     <message>
@@ -7509,12 +7524,6 @@ otepad.exe</translation>
         <source>Use the same credentials</source>
         <extracomment>TSG use same credentials | [Qt] App Settings Dialog - checkbox</extracomment>
         <translation>Gleiche Anmeldedaten</translation>
-    </message>
-    <message>
-        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
-        <source>Use these credentials for other computers</source>
-        <extracomment>[qt] Password requester - checkbox</extracomment>
-        <translation>Diese Anmeldedaten für andere Computer verwenden</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
@@ -7537,7 +7546,7 @@ otepad.exe</translation>
         <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Username:</source>
-        <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
+        <extracomment>[qt] Password Requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Benutzername:</translation>
     </message>
     <message>
@@ -7998,6 +8007,24 @@ otepad.exe</translation>
         <translation>Windows/Linux – VUNE</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>With access code</source>
+        <extracomment>[qt] vlp auth access code</extracomment>
+        <translation>Mit Zugangscode</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>With remote workload credentials</source>
+        <extracomment>[qt] vlp auth system logon</extracomment>
+        <translation>Mit den Anmeldedaten des entfernten Computers</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Without security</source>
+        <extracomment>[qt] vlp auth no pass</extracomment>
+        <translation>Ohne Sicherheit</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
         <source>Working directory</source>
         <extracomment>RDP shell work dir | VL RDP remote app workdir</extracomment>
@@ -8241,21 +8268,13 @@ otepad.exe</translation>
         <translation>bei Bedarf fragen</translation>
     </message>
     <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>by asking for file transfer</source>
-        <extracomment>[qt] vlp auth ask for file transfer</extracomment>
-        <translation>durch Anfrage zur Dateiübertragung</translation>
-    </message>
-    <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
         <source>by asking to control</source>
         <extracomment>[qt] auth ask for control</extracomment>
         <translation>durch Anfrage zum Steuern</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
         <source>by asking to observe</source>
         <extracomment>[qt] auth ask for observe</extracomment>
         <translation>durch Anfrage zum Beobachten</translation>
@@ -8497,28 +8516,10 @@ otepad.exe</translation>
         <translation>mit Windows-Anmeldung</translation>
     </message>
     <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>with an access code</source>
-        <extracomment>[qt] vlp auth access code</extracomment>
-        <translation>mit einem Zugangscode</translation>
-    </message>
-    <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>
         <source>with macOS login</source>
         <extracomment>[qt] auth mac login</extracomment>
         <translation>mit macOS-Anmeldung</translation>
-    </message>
-    <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>with the computer&apos;s login</source>
-        <extracomment>[qt] vlp auth system login</extracomment>
-        <translation>mit der Anmeldung des Computers</translation>
-    </message>
-    <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>without authentication</source>
-        <extracomment>[qt] vlp auth none</extracomment>
-        <translation>ohne Authentifizierung</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>

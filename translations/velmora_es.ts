@@ -638,11 +638,29 @@
         <translation>Pedir la contraseña maestra para mostrar la barra de herramientas</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Ask for permission to transfer files</source>
+        <extracomment>[qt] vlp auth ask for ft</extracomment>
+        <translation>Pedir permiso para transferir archivos</translation>
+    </message>
+    <message>
         <location filename="../model/entries/RFBSettingsForm.cpp"/>
         <location filename="../model/entries/VLPSettings.cpp"/>
         <source>Ask if needed</source>
         <extracomment>VL settings security ask on connect | VLP auth ask if needed</extracomment>
         <translation>Preguntar si es necesario</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Ask permission to control</source>
+        <extracomment>[qt] vlp auth ask for control</extracomment>
+        <translation>Pedir permiso para controlar</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Ask permission to observe</source>
+        <extracomment>[qt] vlp auth ask for observe</extracomment>
+        <translation>Pedir permiso para observar</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
@@ -1295,7 +1313,7 @@
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <source>Connect:</source>
-        <extracomment>[qt] Password requester - label</extracomment>
+        <extracomment>[qt] Password Requester - label</extracomment>
         <translation>Conectar:</translation>
     </message>
     <message>
@@ -4313,7 +4331,7 @@ otepad.exe</translation>
         <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Password:</source>
-        <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Keychain Password Dialog - label</extracomment>
+        <extracomment>[qt] Password Requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Keychain Password Dialog - label</extracomment>
         <translation>Contraseña:</translation>
     </message>
     <message>
@@ -5247,12 +5265,6 @@ otepad.exe</translation>
         <translation>Recargar la página</translation>
     </message>
     <message>
-        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
-        <source>Remember credentials</source>
-        <extracomment>[qt] Password requester - checkbox</extracomment>
-        <translation>Recordar las credenciales</translation>
-    </message>
-    <message>
         <location filename="../app/shell/VLQtUpdaterDialogController.cpp"/>
         <source>Remind me later</source>
         <extracomment>[qt] Updater - button</extracomment>
@@ -5681,15 +5693,17 @@ otepad.exe</translation>
         <translation>Guardar y continuar</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
         <source>Save credentials</source>
-        <extracomment>[qt] RDP Password Requester - switch</extracomment>
+        <extracomment>[qt] Password Requester - switch | [qt] RDP Password Requester - switch</extracomment>
         <translation>Guardar las credenciales</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
         <source>Save password</source>
-        <extracomment>[Qt] Password Requester - switch</extracomment>
+        <extracomment>[qt] Password Requester - switch | [Qt] Password Requester - switch</extracomment>
         <translation>Guardar la contraseña</translation>
     </message>
     <message>
@@ -6163,7 +6177,7 @@ otepad.exe</translation>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
         <source>Show password</source>
-        <extracomment>[qt] Password requester - checkbox | [qt] RDP Password Requester - show password | [Qt] Password Requester - show password</extracomment>
+        <extracomment>[qt] Password Requester - show password | [qt] RDP Password Requester - show password | [Qt] Password Requester - show password</extracomment>
         <translation>Mostrar la contraseña</translation>
     </message>
     <message>
@@ -7492,9 +7506,10 @@ otepad.exe</translation>
         <translation>Usar credenciales</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
         <source>Use on the other computers</source>
-        <extracomment>[Qt] Password Requester - switch</extracomment>
+        <extracomment>[qt] Password Requester - switch | [Qt] Password Requester - switch</extracomment>
         <translation>Usar en los demás equipos</translation>
     </message>
     <message>
@@ -7509,12 +7524,6 @@ otepad.exe</translation>
         <source>Use the same credentials</source>
         <extracomment>TSG use same credentials | [Qt] App Settings Dialog - checkbox</extracomment>
         <translation>Mismas credenciales</translation>
-    </message>
-    <message>
-        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
-        <source>Use these credentials for other computers</source>
-        <extracomment>[qt] Password requester - checkbox</extracomment>
-        <translation>Usar estas credenciales para otros equipos</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
@@ -7537,7 +7546,7 @@ otepad.exe</translation>
         <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Username:</source>
-        <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
+        <extracomment>[qt] Password Requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Nombre de usuario:</translation>
     </message>
     <message>
@@ -7998,6 +8007,24 @@ otepad.exe</translation>
         <translation>Windows/Linux - VUNE</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>With access code</source>
+        <extracomment>[qt] vlp auth access code</extracomment>
+        <translation>Con código de acceso</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>With remote workload credentials</source>
+        <extracomment>[qt] vlp auth system logon</extracomment>
+        <translation>Con las credenciales del equipo remoto</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Without security</source>
+        <extracomment>[qt] vlp auth no pass</extracomment>
+        <translation>Sin seguridad</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
         <source>Working directory</source>
         <extracomment>RDP shell work dir | VL RDP remote app workdir</extracomment>
@@ -8241,21 +8268,13 @@ otepad.exe</translation>
         <translation>preguntar si es necesario</translation>
     </message>
     <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>by asking for file transfer</source>
-        <extracomment>[qt] vlp auth ask for file transfer</extracomment>
-        <translation>pidiendo la transferencia de archivos</translation>
-    </message>
-    <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
         <source>by asking to control</source>
         <extracomment>[qt] auth ask for control</extracomment>
         <translation>pidiendo el control</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
         <source>by asking to observe</source>
         <extracomment>[qt] auth ask for observe</extracomment>
         <translation>pidiendo observar</translation>
@@ -8497,28 +8516,10 @@ otepad.exe</translation>
         <translation>con inicio de sesión de Windows</translation>
     </message>
     <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>with an access code</source>
-        <extracomment>[qt] vlp auth access code</extracomment>
-        <translation>con un código de acceso</translation>
-    </message>
-    <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>
         <source>with macOS login</source>
         <extracomment>[qt] auth mac login</extracomment>
         <translation>con inicio de sesión de macOS</translation>
-    </message>
-    <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>with the computer&apos;s login</source>
-        <extracomment>[qt] vlp auth system login</extracomment>
-        <translation>con el inicio de sesión del equipo</translation>
-    </message>
-    <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>without authentication</source>
-        <extracomment>[qt] vlp auth none</extracomment>
-        <translation>sin autenticación</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>

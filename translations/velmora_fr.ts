@@ -638,11 +638,29 @@
         <translation>Demander le mot de passe principal pour afficher la barre d’outils</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Ask for permission to transfer files</source>
+        <extracomment>[qt] vlp auth ask for ft</extracomment>
+        <translation>Demander l&apos;autorisation de transférer des fichiers</translation>
+    </message>
+    <message>
         <location filename="../model/entries/RFBSettingsForm.cpp"/>
         <location filename="../model/entries/VLPSettings.cpp"/>
         <source>Ask if needed</source>
         <extracomment>VL settings security ask on connect | VLP auth ask if needed</extracomment>
         <translation>Demander si nécessaire</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Ask permission to control</source>
+        <extracomment>[qt] vlp auth ask for control</extracomment>
+        <translation>Demander l&apos;autorisation de contrôler</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Ask permission to observe</source>
+        <extracomment>[qt] vlp auth ask for observe</extracomment>
+        <translation>Demander l&apos;autorisation d&apos;observer</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
@@ -1295,7 +1313,7 @@
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <source>Connect:</source>
-        <extracomment>[qt] Password requester - label</extracomment>
+        <extracomment>[qt] Password Requester - label</extracomment>
         <translation>Se connecter :</translation>
     </message>
     <message>
@@ -4313,7 +4331,7 @@ otepad.exe</translation>
         <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Password:</source>
-        <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Keychain Password Dialog - label</extracomment>
+        <extracomment>[qt] Password Requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Keychain Password Dialog - label</extracomment>
         <translation>Mot de passe :</translation>
     </message>
     <message>
@@ -5247,12 +5265,6 @@ otepad.exe</translation>
         <translation>Recharger la page</translation>
     </message>
     <message>
-        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
-        <source>Remember credentials</source>
-        <extracomment>[qt] Password requester - checkbox</extracomment>
-        <translation>Mémoriser les identifiants</translation>
-    </message>
-    <message>
         <location filename="../app/shell/VLQtUpdaterDialogController.cpp"/>
         <source>Remind me later</source>
         <extracomment>[qt] Updater - button</extracomment>
@@ -5681,15 +5693,17 @@ otepad.exe</translation>
         <translation>Enregistrer et continuer</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
         <source>Save credentials</source>
-        <extracomment>[qt] RDP Password Requester - switch</extracomment>
+        <extracomment>[qt] Password Requester - switch | [qt] RDP Password Requester - switch</extracomment>
         <translation>Enregistrer les identifiants</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
         <source>Save password</source>
-        <extracomment>[Qt] Password Requester - switch</extracomment>
+        <extracomment>[qt] Password Requester - switch | [Qt] Password Requester - switch</extracomment>
         <translation>Enregistrer le mot de passe</translation>
     </message>
     <message>
@@ -6163,7 +6177,7 @@ otepad.exe</translation>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
         <source>Show password</source>
-        <extracomment>[qt] Password requester - checkbox | [qt] RDP Password Requester - show password | [Qt] Password Requester - show password</extracomment>
+        <extracomment>[qt] Password Requester - show password | [qt] RDP Password Requester - show password | [Qt] Password Requester - show password</extracomment>
         <translation>Afficher le mot de passe</translation>
     </message>
     <message>
@@ -7492,9 +7506,10 @@ otepad.exe</translation>
         <translation>Utiliser des identifiants</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
         <source>Use on the other computers</source>
-        <extracomment>[Qt] Password Requester - switch</extracomment>
+        <extracomment>[qt] Password Requester - switch | [Qt] Password Requester - switch</extracomment>
         <translation>Utiliser sur les autres ordinateurs</translation>
     </message>
     <message>
@@ -7509,12 +7524,6 @@ otepad.exe</translation>
         <source>Use the same credentials</source>
         <extracomment>TSG use same credentials | [Qt] App Settings Dialog - checkbox</extracomment>
         <translation>Mêmes identifiants</translation>
-    </message>
-    <message>
-        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
-        <source>Use these credentials for other computers</source>
-        <extracomment>[qt] Password requester - checkbox</extracomment>
-        <translation>Utiliser ces identifiants pour d’autres ordinateurs</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
@@ -7537,7 +7546,7 @@ otepad.exe</translation>
         <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Username:</source>
-        <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
+        <extracomment>[qt] Password Requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>Nom d’utilisateur :</translation>
     </message>
     <message>
@@ -7998,6 +8007,24 @@ otepad.exe</translation>
         <translation>Windows/Linux – VUNE</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>With access code</source>
+        <extracomment>[qt] vlp auth access code</extracomment>
+        <translation>Avec un code d&apos;accès</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>With remote workload credentials</source>
+        <extracomment>[qt] vlp auth system logon</extracomment>
+        <translation>Avec les identifiants de l&apos;ordinateur distant</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Without security</source>
+        <extracomment>[qt] vlp auth no pass</extracomment>
+        <translation>Sans sécurité</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
         <source>Working directory</source>
         <extracomment>RDP shell work dir | VL RDP remote app workdir</extracomment>
@@ -8241,21 +8268,13 @@ otepad.exe</translation>
         <translation>demander si nécessaire</translation>
     </message>
     <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>by asking for file transfer</source>
-        <extracomment>[qt] vlp auth ask for file transfer</extracomment>
-        <translation>en demandant le transfert de fichiers</translation>
-    </message>
-    <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
         <source>by asking to control</source>
         <extracomment>[qt] auth ask for control</extracomment>
         <translation>en demandant le contrôle</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
         <source>by asking to observe</source>
         <extracomment>[qt] auth ask for observe</extracomment>
         <translation>en demandant l’observation</translation>
@@ -8497,28 +8516,10 @@ otepad.exe</translation>
         <translation>avec l’ouverture de session Windows</translation>
     </message>
     <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>with an access code</source>
-        <extracomment>[qt] vlp auth access code</extracomment>
-        <translation>avec un code d’accès</translation>
-    </message>
-    <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>
         <source>with macOS login</source>
         <extracomment>[qt] auth mac login</extracomment>
         <translation>avec l’identifiant macOS</translation>
-    </message>
-    <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>with the computer&apos;s login</source>
-        <extracomment>[qt] vlp auth system login</extracomment>
-        <translation>avec l’identifiant de l’ordinateur</translation>
-    </message>
-    <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>without authentication</source>
-        <extracomment>[qt] vlp auth none</extracomment>
-        <translation>sans authentification</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>

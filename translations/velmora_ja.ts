@@ -638,11 +638,29 @@
         <translation>ツールバーの表示にマスターパスワードを要求する</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Ask for permission to transfer files</source>
+        <extracomment>[qt] vlp auth ask for ft</extracomment>
+        <translation>ファイル転送の許可を求める</translation>
+    </message>
+    <message>
         <location filename="../model/entries/RFBSettingsForm.cpp"/>
         <location filename="../model/entries/VLPSettings.cpp"/>
         <source>Ask if needed</source>
         <extracomment>VL settings security ask on connect | VLP auth ask if needed</extracomment>
         <translation>必要なときに確認</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Ask permission to control</source>
+        <extracomment>[qt] vlp auth ask for control</extracomment>
+        <translation>操作の許可を求める</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Ask permission to observe</source>
+        <extracomment>[qt] vlp auth ask for observe</extracomment>
+        <translation>監視の許可を求める</translation>
     </message>
     <message>
         <location filename="../ui/VLQtViewer.cpp"/>
@@ -1295,7 +1313,7 @@
     <message>
         <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <source>Connect:</source>
-        <extracomment>[qt] Password requester - label</extracomment>
+        <extracomment>[qt] Password Requester - label</extracomment>
         <translation>接続:</translation>
     </message>
     <message>
@@ -4313,7 +4331,7 @@ otepad.exe</translation>
         <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Password:</source>
-        <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Keychain Password Dialog - label</extracomment>
+        <extracomment>[qt] Password Requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label | [qt] Keychain Password Dialog - label</extracomment>
         <translation>パスワード:</translation>
     </message>
     <message>
@@ -5247,12 +5265,6 @@ otepad.exe</translation>
         <translation>ページを再読み込み</translation>
     </message>
     <message>
-        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
-        <source>Remember credentials</source>
-        <extracomment>[qt] Password requester - checkbox</extracomment>
-        <translation>認証情報を記憶する</translation>
-    </message>
-    <message>
         <location filename="../app/shell/VLQtUpdaterDialogController.cpp"/>
         <source>Remind me later</source>
         <extracomment>[qt] Updater - button</extracomment>
@@ -5681,15 +5693,17 @@ otepad.exe</translation>
         <translation>保存して続行</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
         <source>Save credentials</source>
-        <extracomment>[qt] RDP Password Requester - switch</extracomment>
+        <extracomment>[qt] Password Requester - switch | [qt] RDP Password Requester - switch</extracomment>
         <translation>認証情報を保存</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
         <source>Save password</source>
-        <extracomment>[Qt] Password Requester - switch</extracomment>
+        <extracomment>[qt] Password Requester - switch | [Qt] Password Requester - switch</extracomment>
         <translation>パスワードを保存</translation>
     </message>
     <message>
@@ -6163,7 +6177,7 @@ otepad.exe</translation>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
         <source>Show password</source>
-        <extracomment>[qt] Password requester - checkbox | [qt] RDP Password Requester - show password | [Qt] Password Requester - show password</extracomment>
+        <extracomment>[qt] Password Requester - show password | [qt] RDP Password Requester - show password | [Qt] Password Requester - show password</extracomment>
         <translation>パスワードを表示</translation>
     </message>
     <message>
@@ -7492,9 +7506,10 @@ otepad.exe</translation>
         <translation>認証情報を使う</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
         <source>Use on the other computers</source>
-        <extracomment>[Qt] Password Requester - switch</extracomment>
+        <extracomment>[qt] Password Requester - switch | [Qt] Password Requester - switch</extracomment>
         <translation>他のコンピューターで使う</translation>
     </message>
     <message>
@@ -7509,12 +7524,6 @@ otepad.exe</translation>
         <source>Use the same credentials</source>
         <extracomment>TSG use same credentials | [Qt] App Settings Dialog - checkbox</extracomment>
         <translation>同じ認証情報を使う</translation>
-    </message>
-    <message>
-        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
-        <source>Use these credentials for other computers</source>
-        <extracomment>[qt] Password requester - checkbox</extracomment>
-        <translation>この認証情報を他のコンピューターにも使う</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAppSettingsDialogKeyboard.cpp"/>
@@ -7537,7 +7546,7 @@ otepad.exe</translation>
         <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>
         <location filename="../ui/preferences/VLAppSettingsDialogLists.cpp"/>
         <source>Username:</source>
-        <extracomment>[qt] Password requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
+        <extracomment>[qt] Password Requester - label | [qt] RDP Password Requester - label | [qt] API Settings Editor - label | [Qt] App Settings Dialog - label</extracomment>
         <translation>ユーザー名:</translation>
     </message>
     <message>
@@ -7998,6 +8007,24 @@ otepad.exe</translation>
         <translation>Windows/Linux - VUNE</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>With access code</source>
+        <extracomment>[qt] vlp auth access code</extracomment>
+        <translation>アクセスコードを使用</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>With remote workload credentials</source>
+        <extracomment>[qt] vlp auth system logon</extracomment>
+        <translation>リモートコンピューターの資格情報を使用</translation>
+    </message>
+    <message>
+        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
+        <source>Without security</source>
+        <extracomment>[qt] vlp auth no pass</extracomment>
+        <translation>セキュリティなし</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
         <source>Working directory</source>
         <extracomment>RDP shell work dir | VL RDP remote app workdir</extracomment>
@@ -8241,21 +8268,13 @@ otepad.exe</translation>
         <translation>必要なときに確認</translation>
     </message>
     <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>by asking for file transfer</source>
-        <extracomment>[qt] vlp auth ask for file transfer</extracomment>
-        <translation>ファイル転送を要求して</translation>
-    </message>
-    <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
         <source>by asking to control</source>
         <extracomment>[qt] auth ask for control</extracomment>
         <translation>コントロールを要求して</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
         <source>by asking to observe</source>
         <extracomment>[qt] auth ask for observe</extracomment>
         <translation>監視を要求して</translation>
@@ -8497,28 +8516,10 @@ otepad.exe</translation>
         <translation>Windows ログオンで</translation>
     </message>
     <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>with an access code</source>
-        <extracomment>[qt] vlp auth access code</extracomment>
-        <translation>アクセスコードで</translation>
-    </message>
-    <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>
         <source>with macOS login</source>
         <extracomment>[qt] auth mac login</extracomment>
         <translation>macOS ログインで</translation>
-    </message>
-    <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>with the computer&apos;s login</source>
-        <extracomment>[qt] vlp auth system login</extracomment>
-        <translation>コンピューターのログインで</translation>
-    </message>
-    <message>
-        <location filename="../app/requesters/VLVLPPasswordRequester.cpp"/>
-        <source>without authentication</source>
-        <extracomment>[qt] vlp auth none</extracomment>
-        <translation>認証なしで</translation>
     </message>
     <message>
         <location filename="../app/requesters/VLPasswordRequester.cpp"/>

@@ -11,7 +11,7 @@
 
 namespace {
 
-const VLPasswordRequesterForm::Traits kTraits = {"passwordRequester", "securityType", true, false};
+const VLPasswordRequesterForm::Traits kTraits = {"passwordRequester", "securityType", "PwdRequester", false};
 
 }  // namespace
 
@@ -60,19 +60,41 @@ bool VLPasswordRequester::typeNeedsPassword(int32_t type) {
 
 std::optional<int32_t> VLPasswordRequester::preferredType() const {
     RFBSettings* vnc = kQueryClass<RFBSettings>(m_settings);
-    return vnc ? vnc->intForKey(KSTR("securityType")) : RFBSecurityInvalid;
+    if (!vnc || !vnc->hasSecurityType())
+        return std::nullopt;
+    return vnc->securityType();
 }
 
 KSmartPtr<KString> VLPasswordRequester::storedUsername(int32_t type) const {
     RFBSettings* vnc = kQueryClass<RFBSettings>(m_settings);
-    return vnc && type == RFBSecurityTLSPlain ? vnc->plainUsername() : nullptr;
+    if (!vnc)
+        return nullptr;
+    switch (type) {
+    case RFBSecurityAppleDH:
+        return vnc->appleUsername();
+    case RFBSecurityUltraMSLogonII:
+        return vnc->ultraUsername();
+    case RFBSecurityTLSPlain:
+        return vnc->plainUsername();
+    default:
+        return nullptr;
+    }
 }
 
 KSmartPtr<KString> VLPasswordRequester::storedPassword(int32_t type) const {
     RFBSettings* vnc = kQueryClass<RFBSettings>(m_settings);
     if (!vnc)
         return nullptr;
-    if (type == RFBSecurityVncAuth)
+    switch (type) {
+    case RFBSecurityVncAuth:
         return vnc->vncPassword();
-    return type == RFBSecurityTLSPlain ? vnc->plainPassword() : nullptr;
+    case RFBSecurityAppleDH:
+        return vnc->applePassword();
+    case RFBSecurityUltraMSLogonII:
+        return vnc->ultraPassword();
+    case RFBSecurityTLSPlain:
+        return vnc->plainPassword();
+    default:
+        return nullptr;
+    }
 }

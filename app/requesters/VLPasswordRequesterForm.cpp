@@ -2,6 +2,7 @@
 
 #include "core/KArray.h"
 #include "core/KDictionary.h"
+#include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "entries/VLGlobalPolicy.h"
@@ -11,8 +12,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -89,15 +92,28 @@ void VLPasswordRequesterForm::buildForm(KDictionary* input) {
     KArray* types = input ? kQueryClass<KArray>(input->objectForKey(KSTR("kRequesterAvailableTypes"))) : nullptr;
     for (uint64_t i = 0; types && i < types->count(); ++i)
         if (KNumber* type = kQueryClass<KNumber>(types->objectAtIndex(i)))
-            m_types.push_back(type->intValue());
+            // A VUNE server's method 9 is for other clients: it is never offered to the user.
+            if (!(m_traits.isVUNE && type->intValue() == 9))
+                m_types.push_back(type->intValue());
     m_rememberedUsername = qText(text(input, "kRequesterOldUsername"));
     m_layout = new QFormLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_layout->setSizeConstraint(QLayout::SetMinimumSize);
 
-    if (m_types.size() >= 2) {
+    const QString connectLabel = klocalizeQString("Connect:", "[qt] Password Requester - label");
+    if (m_types.size() == 1) {
+        QLabel* only = new QLabel(titleOfType(m_types.front()), this);
+        only->setObjectName(QStringLiteral("requesterOnlyMethod"));
+        m_layout->addRow(connectLabel, only);
+        m_methodRow = true;
+    } else if (m_types.size() >= 2) {
         QButtonGroup* group = new QButtonGroup(this);
         QWidget* choices = new QWidget(this);
         QVBoxLayout* column = new QVBoxLayout(choices);
-        column->setContentsMargins(0, 0, 0, 0);
+        column->setContentsMargins(0, 3, 0, 0);
+        if (m_traits.isVUNE)
+            column->setSizeConstraint(QLayout::SetFixedSize);
         // The preferred method is chosen first (the last of equal ones), else the first offered.
         const std::optional<int32_t> preferred = preferredType();
         size_t chosen = 0;
@@ -112,29 +128,44 @@ void VLPasswordRequesterForm::buildForm(KDictionary* input) {
             column->addWidget(radio);
             m_radios.push_back(radio);
             connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-                if (on)
-                    rebuild();
+                if (!on)
+                    return;
+                logMessage(m_traits.module, this, kLogDebug, "auth type changed to [%d].", int(selectedType()));
+                rebuild();
             });
         }
-        m_layout->addRow(klocalizeQString("Connect:", "[qt] Password requester - label"), choices);
+        m_layout->addRow(connectLabel, choices);
+        m_methodRow = true;
+    } else {
+        logMessage(m_traits.module, this, kLogDebug,
+                   m_traits.isVUNE ? "no auth types available." : "no security types available!");
     }
 
-    m_showPassword = newSwitch(this, klocalizeQString("Show password", "[qt] Password requester - checkbox"),
-                               "requesterShowPassword", false);
+    m_showPassword =
+        newSwitch(this,
+                  klocalizeQString("Show password", m_traits.isVUNE ? "[qt] Password Requester - show password"
+                                                                    : "[qt] Password Requester - switch"),
+                  "requesterShowPassword", false);
     connect(m_showPassword, &QCheckBox::stateChanged, this, [this](int state) { showPassword(m_password, state); });
     m_layout->addRow(QString(), m_showPassword);
-    const bool saveAsked = !m_traits.saveSwitchOnRequest || flag(input, "kRequesterShowSaveCredentialsSwitch");
-    if (saveAsked && policyAllowsSaving()) {
-        m_save = newSwitch(this, klocalizeQString("Remember credentials", "[qt] Password requester - checkbox"),
+    // The policy decides first; where it allows saving, the host does.
+    if (policyAllowsSaving() && flag(input, "kRequesterShowSaveCredentialsSwitch")) {
+        m_save = newSwitch(this,
+                           m_traits.isVUNE ? klocalizeQString("Save credentials", "[qt] Password Requester - switch")
+                                           : klocalizeQString("Save password", "[qt] Password Requester - switch"),
                            "requesterSave", flag(input, "kRequesterSaveCredentialsSwitchState"));
         m_layout->addRow(QString(), m_save);
     }
     if (flag(input, "kRequesterShowUseThisCredentialsSwitch")) {
-        m_useThese = newSwitch(
-            this, klocalizeQString("Use these credentials for other computers", "[qt] Password requester - checkbox"),
-            "requesterUseThese", flag(input, "kRequesterUseThisCredentialsSwitchState"));
+        m_useThese = newSwitch(this, klocalizeQString("Use on the other computers", "[qt] Password Requester - switch"),
+                               "requesterUseThese", flag(input, "kRequesterUseThisCredentialsSwitchState"));
         m_layout->addRow(QString(), m_useThese);
     }
+    if (m_types.size() == 1)
+        logMessage(m_traits.module, this, kLogDebug,
+                   m_traits.isVUNE ? "only one auth type available, forcing auth type to %d."
+                                   : "only one security type available, forcing local security type to [%d].",
+                   int(m_types.front()));
     rebuild();
 }
 
@@ -169,14 +200,13 @@ void VLPasswordRequesterForm::disableControls() {
 }
 
 void VLPasswordRequesterForm::validate() {
-    const int32_t type = selectedType();
-    const bool named = !needsUsername(type) || (m_username && !m_username->text().trimmed().isEmpty());
-    const bool secret =
-        !m_traits.passwordRequired || !needsPassword(type) || (m_password && !m_password->text().isEmpty());
-    Q_EMIT validateControls(named && secret);
+    // The password may be left empty: a server that wants one says so.
+    const bool named = !needsUsername(selectedType()) || (m_username && !m_username->text().isEmpty());
+    Q_EMIT validateControls(named);
 }
 
 void VLPasswordRequesterForm::rebuild() {
+    setUpdatesEnabled(false);
     // A username typed so far survives a change of method, even through one without the row.
     if (m_username)
         m_rememberedUsername = m_username->text();
@@ -189,32 +219,54 @@ void VLPasswordRequesterForm::rebuild() {
         m_password = nullptr;
     }
     const int32_t type = selectedType();
-    int row = m_radios.empty() ? 0 : 1;
+    int row = m_methodRow ? 1 : 0;
     if (needsUsername(type)) {
         m_username = new QLineEdit(this);
         m_username->setObjectName(QStringLiteral("requesterUsername"));
+        primePasswordField(m_username);
         QString prefill = m_rememberedUsername;
         if (prefill.isEmpty())
             prefill = qText(storedUsername(type));
         m_username->setText(prefill);
         connect(m_username, &QLineEdit::textChanged, this, &VLPasswordRequesterForm::validate);
-        m_layout->insertRow(row++, klocalizeQString("Username:", "[qt] Password requester - label"), m_username);
+        m_layout->insertRow(row++, klocalizeQString("Username:", "[qt] Password Requester - label"), m_username);
     }
+    bool prefilledPassword = false;
     if (needsPassword(type)) {
         m_password = new QLineEdit(this);
         m_password->setObjectName(QStringLiteral("requesterPassword"));
         m_password->setEchoMode(m_showPassword->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
-        m_password->setText(qText(storedPassword(type)));
+        primePasswordField(m_password);
+        const QString stored = qText(storedPassword(type));
+        m_password->setText(stored);
+        prefilledPassword = !stored.isEmpty();
         connect(m_password, &QLineEdit::textChanged, this, &VLPasswordRequesterForm::validate);
-        m_layout->insertRow(row, klocalizeQString("Password:", "[qt] Password requester - label"), m_password);
-        m_password->setFocus();
+        m_layout->insertRow(row, klocalizeQString("Password:", "[qt] Password Requester - label"), m_password);
     }
-    if (m_save)
+    // Rows line up under the widest of the three labels.
+    const QFontMetrics metrics(font());
+    int labelWidth = 0;
+    for (const char* label : {"Connect:", "Username:", "Password:"})
+        labelWidth =
+            std::max(labelWidth, metrics.horizontalAdvance(klocalizeQString(label, "[qt] Password Requester - label")));
+    for (int i = 0; i < m_layout->rowCount(); ++i)
+        if (QLayoutItem* item = m_layout->itemAt(i, QFormLayout::LabelRole))
+            if (QWidget* label = item->widget())
+                label->setMinimumWidth(labelWidth);
+    if (m_username && (m_username->text().isEmpty() || prefilledPassword))
+        m_username->setFocus(Qt::OtherFocusReason);
+    else if (m_password)
+        m_password->setFocus(Qt::OtherFocusReason);
+    m_showPassword->setVisible(m_password != nullptr);
+    if (m_save) {
+        m_save->setVisible(m_traits.isVUNE ? (m_username || m_password) : m_password != nullptr);
         m_save->setEnabled(mayStore(type));
+    }
     // The methods, the rows, then the switches, whatever was built last.
     std::vector<QWidget*> order(m_radios.begin(), m_radios.end());
     order.insert(order.end(), {m_username, m_password, m_showPassword, m_save, m_useThese});
     setTabChain(order);
     validate();
     Q_EMIT controlsChanged(this);
+    setUpdatesEnabled(true);
 }

@@ -57,11 +57,11 @@ public:
         const char* objectName;
         // The radio button of method N is named this prefix followed by N.
         const char* radioNamePrefix;
-        // The save switch exists only when the host's "kRequesterShowSaveCredentialsSwitch" asks
-        // for it (else whenever the policy allows saving).
-        bool saveSwitchOnRequest;
-        // An empty password keeps the form invalid where the method has a password row.
-        bool passwordRequired;
+        // The module tag of its log lines.
+        const char* module;
+        // VUNE: method 9 is never offered, and the save switch stays while either row is there
+        // (VNC: while the password row is).
+        bool isVUNE;
     };
 
     ~VLPasswordRequesterForm() override;
@@ -116,4 +116,6 @@ private:
     QCheckBox* m_save = nullptr;
     QCheckBox* m_useThese = nullptr;
     QString m_rememberedUsername;
+    // The "Connect:" row stands first (one or more methods offered).
+    bool m_methodRow = false;
 };

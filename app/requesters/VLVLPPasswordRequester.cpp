@@ -6,8 +6,7 @@
 
 namespace {
 
-// The save switch is there whenever the policy allows saving; both rows must be filled in.
-const VLPasswordRequesterForm::Traits kTraits = {"vlpPasswordRequester", "authType", false, true};
+const VLPasswordRequesterForm::Traits kTraits = {"vlpPasswordRequester", "authType", "VLPPwdRequester", true};
 
 }  // namespace
 
@@ -21,17 +20,17 @@ VLVLPPasswordRequester::~VLVLPPasswordRequester() = default;
 QString VLVLPPasswordRequester::titleForAuthType(int32_t type) {
     switch (type) {
     case VLPAuthNone:
-        return klocalizeQString("without authentication", "[qt] vlp auth none");
+        return klocalizeQString("Without security", "[qt] vlp auth no pass");
     case VLPAuthAskObserve:
-        return klocalizeQString("by asking to observe", "[qt] auth ask for observe");
+        return klocalizeQString("Ask permission to observe", "[qt] vlp auth ask for observe");
     case VLPAuthAskControl:
-        return klocalizeQString("by asking to control", "[qt] auth ask for control");
+        return klocalizeQString("Ask permission to control", "[qt] vlp auth ask for control");
     case VLPAuthAccessCode:
-        return klocalizeQString("with an access code", "[qt] vlp auth access code");
+        return klocalizeQString("With access code", "[qt] vlp auth access code");
     case VLPAuthSystemLogon:
-        return klocalizeQString("with the computer's login", "[qt] vlp auth system login");
+        return klocalizeQString("With remote workload credentials", "[qt] vlp auth system logon");
     case VLPAuthAskFileTransfer:
-        return klocalizeQString("by asking for file transfer", "[qt] vlp auth ask for file transfer");
+        return klocalizeQString("Ask for permission to transfer files", "[qt] vlp auth ask for ft");
     default:
         return klocalizeQString("Unknown", "[qt] unknown auth");
     }

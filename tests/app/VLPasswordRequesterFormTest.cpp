@@ -13,10 +13,12 @@
 #include "entries/RFBSettings.h"
 #include "entries/VLGlobalPolicy.h"
 #include "entries/VLPProtocol.h"
+#include "widgets/VLCheckBoxWithTextCutting.h"
 
 #include "AppTestEnvironment.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -73,24 +75,22 @@ TEST(VLPasswordRequesterForm, EachOfferedMethodHasExactlyTheRowsItNeeds) {
         int32_t type;
         bool username;
         bool password;
-        // Valid with the username typed but the password left empty.
-        bool validWithoutPassword;
     } rows[] = {
-        {Protocol::VNC, RFBSecurityNone, false, false, true},
-        {Protocol::VNC, RFBSecurityVncAuth, false, true, true},
-        {Protocol::VNC, RFBSecurityAppleDH, true, true, true},
-        {Protocol::VNC, RFBSecurityAppleAskUser, false, false, true},
-        {Protocol::VNC, RFBSecurityAppleAskUserEncrypted, false, false, true},
-        {Protocol::VNC, RFBSecurityUltraMSLogonII, true, true, true},
-        {Protocol::VNC, RFBSecurityTLSPlain, true, true, true},
-        {Protocol::VNC, 77, false, false, true},
-        {Protocol::VUNE, VLPAuthNone, false, false, true},
-        {Protocol::VUNE, VLPAuthAskObserve, false, false, true},
-        {Protocol::VUNE, VLPAuthAskControl, false, false, true},
-        {Protocol::VUNE, VLPAuthAccessCode, false, true, false},
-        {Protocol::VUNE, VLPAuthSystemLogon, true, true, false},
-        {Protocol::VUNE, VLPAuthAskFileTransfer, false, false, true},
-        {Protocol::VUNE, 77, false, false, true},
+        {Protocol::VNC, RFBSecurityNone, false, false},
+        {Protocol::VNC, RFBSecurityVncAuth, false, true},
+        {Protocol::VNC, RFBSecurityAppleDH, true, true},
+        {Protocol::VNC, RFBSecurityAppleAskUser, false, false},
+        {Protocol::VNC, RFBSecurityAppleAskUserEncrypted, false, false},
+        {Protocol::VNC, RFBSecurityUltraMSLogonII, true, true},
+        {Protocol::VNC, RFBSecurityTLSPlain, true, true},
+        {Protocol::VNC, 77, false, false},
+        {Protocol::VUNE, VLPAuthNone, false, false},
+        {Protocol::VUNE, VLPAuthAskObserve, false, false},
+        {Protocol::VUNE, VLPAuthAskControl, false, false},
+        {Protocol::VUNE, VLPAuthAccessCode, false, true},
+        {Protocol::VUNE, VLPAuthSystemLogon, true, true},
+        {Protocol::VUNE, VLPAuthAskFileTransfer, false, false},
+        {Protocol::VUNE, 77, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.protocol == Protocol::VNC ? "VNC " : "VUNE ") + std::to_string(row.type));
@@ -113,16 +113,17 @@ TEST(VLPasswordRequesterForm, EachOfferedMethodHasExactlyTheRowsItNeeds) {
         EXPECT_EQ(password != nullptr, row.password);
         EXPECT_EQ(str(form->username()), row.username ? "" : "(null)");
         EXPECT_EQ(str(form->password()), row.password ? "" : "(null)");
+        // Only a username row must be filled in; a password may be left empty.
         ASSERT_GE(valid.count(), 1);
-        EXPECT_EQ(valid.last().at(0).toBool(), !row.username && (!row.password || row.validWithoutPassword));
+        EXPECT_EQ(valid.last().at(0).toBool(), !row.username);
         if (username)
             username->setText(QStringLiteral("ann"));
-        EXPECT_EQ(valid.last().at(0).toBool(), !row.password || row.validWithoutPassword);
-        if (password)
-            password->setText(QStringLiteral("pw"));
         EXPECT_TRUE(valid.last().at(0).toBool());
-        // The show switch works on whichever password row is there.
-        box(form.get(), "requesterShowPassword")->setChecked(true);
+        // The show switch is there with a password row, and works on it.
+        QCheckBox* show = box(form.get(), "requesterShowPassword");
+        ASSERT_NE(show, nullptr);
+        EXPECT_EQ(!show->isHidden(), row.password);
+        show->setChecked(true);
         if (password) {
             EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
         }
@@ -181,7 +182,8 @@ TEST(VLPasswordRequesterForm, TheVNCFormStartsWithTheStoredTypeAndItsStoredSecre
 }
 
 TEST(VLPasswordRequesterForm, TheSaveSwitchFollowsEachProtocolsRule) {
-    // VNC: only when the host asks; VUNE: whenever the policy allows, off for one-session types.
+    // Both: only when the host asks. It shows while the method has a password row (VUNE: either
+    // row), and a VUNE method whose credentials are not kept turns it off.
     for (bool asked : {false, true}) {
         SCOPED_TRACE(asked);
         KSmartPtr<KMutableDictionary> input = inputWith(types({VLPAuthSystemLogon, VLPAuthAskObserve}));
@@ -193,13 +195,30 @@ TEST(VLPasswordRequesterForm, TheSaveSwitchFollowsEachProtocolsRule) {
 
         VLVLPPasswordRequester vune(input);
         QCheckBox* save = box(&vune, "requesterSave");
-        ASSERT_NE(save, nullptr);
+        ASSERT_EQ(save != nullptr, asked);
+        if (!save)
+            continue;
+        EXPECT_EQ(static_cast<VLCheckBoxWithTextCutting*>(save)->fullText(), QStringLiteral("Save credentials"));
+        EXPECT_FALSE(save->isHidden());
         EXPECT_TRUE(save->isEnabled());
         save->setChecked(true);
         EXPECT_TRUE(vune.storeAuth());
         vune.findChild<QRadioButton*>(QStringLiteral("authType2"))->setChecked(true);
+        EXPECT_TRUE(save->isHidden());
         EXPECT_FALSE(save->isEnabled());
         EXPECT_FALSE(vune.storeAuth());
+    }
+    {
+        // VNC without a password row has no save switch to see.
+        KSmartPtr<KMutableDictionary> input = inputWith(types({RFBSecurityVncAuth, RFBSecurityNone}));
+        input->setObjectForKey(KNumber::trueNumber(), KSTR("kRequesterShowSaveCredentialsSwitch"));
+        VLPasswordRequester vnc(input);
+        QCheckBox* save = box(&vnc, "requesterSave");
+        ASSERT_NE(save, nullptr);
+        EXPECT_EQ(static_cast<VLCheckBoxWithTextCutting*>(save)->fullText(), QStringLiteral("Save password"));
+        EXPECT_FALSE(save->isHidden());
+        vnc.findChild<QRadioButton*>(QStringLiteral("securityType1"))->setChecked(true);
+        EXPECT_TRUE(save->isHidden());
     }
     // A policy that forbids saving leaves neither form a switch.
     KSmartPtr<VLGlobalPolicy> policy = VLGlobalPolicy::sharedInstance();
@@ -214,6 +233,59 @@ TEST(VLPasswordRequesterForm, TheSaveSwitchFollowsEachProtocolsRule) {
     EXPECT_EQ(box(&vune, "requesterSave"), nullptr);
     EXPECT_FALSE(vnc.storeAuth());
     EXPECT_FALSE(vune.storeAuth());
+}
+
+TEST(VLPasswordRequesterForm, OneMethodShowsItsTitleAndAVUNEServersMethodNineIsNeverOffered) {
+    struct Row {
+        const char* name;
+        Protocol protocol;
+        std::initializer_list<int32_t> offered;
+        const char* title;  // of the one method, null when no method row stands
+        int32_t selected;
+    } rows[] = {
+        {"one VNC method", Protocol::VNC, {RFBSecurityVncAuth}, "with VNC password", RFBSecurityVncAuth},
+        {"one VUNE method", Protocol::VUNE, {VLPAuthAccessCode}, "With access code", VLPAuthAccessCode},
+        {"a VUNE method beside 9",
+         Protocol::VUNE,
+         {9, VLPAuthSystemLogon},
+         "With remote workload credentials",
+         VLPAuthSystemLogon},
+        {"only 9", Protocol::VUNE, {9}, nullptr, 0},
+        {"none", Protocol::VNC, {}, nullptr, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<VLPasswordRequesterForm> form = makeRequester(row.protocol, inputWith(types(row.offered)));
+        EXPECT_TRUE(form->findChildren<QRadioButton*>().isEmpty());
+        QLabel* only = form->findChild<QLabel*>(QStringLiteral("requesterOnlyMethod"));
+        EXPECT_EQ(only != nullptr, row.title != nullptr);
+        if (only && row.title) {
+            EXPECT_EQ(only->text().toStdString(), row.title);
+        }
+        EXPECT_EQ(form->selectedType(), row.selected);
+    }
+    // Nine beside two others: two radio buttons, neither of them 9.
+    VLVLPPasswordRequester vune(inputWith(types({VLPAuthAccessCode, 9, VLPAuthAskControl})));
+    EXPECT_EQ(vune.findChildren<QRadioButton*>().size(), 2);
+    EXPECT_EQ(vune.findChild<QRadioButton*>(QStringLiteral("authType9")), nullptr);
+}
+
+TEST(VLPasswordRequesterForm, TheVNCFormFillsInTheStoredLoginOfEachMethod) {
+    KSmartPtr<RFBSettings> entry = vncEntry();
+    ASSERT_TRUE(entry);
+    entry->setAppleUsername(KSTR("mac-user"), KSTR("mac-pw"));
+    entry->setUltraUsername(KSTR("win-user"), KSTR("win-pw"));
+    KSmartPtr<KMutableDictionary> input =
+        inputWith(types({RFBSecurityAppleDH, RFBSecurityUltraMSLogonII, RFBSecurityTLSPlain}));
+    input->setObjectForKey(entry, KSTR("kRequesterServerSettings"));
+    VLPasswordRequester vnc(input);
+    EXPECT_EQ(vnc.selectedSecurityType(), RFBSecurityAppleDH) << "no stored method: the first offered";
+    EXPECT_EQ(str(vnc.username()), "mac-user");
+    EXPECT_EQ(str(vnc.password()), "mac-pw");
+    // A stored password with its username gives the username's row no focus: the password is there.
+    vnc.findChild<QRadioButton*>(QStringLiteral("securityType113"))->setChecked(true);
+    EXPECT_EQ(str(vnc.username()), "mac-user") << "the username typed so far wins";
+    EXPECT_EQ(str(vnc.password()), "win-pw");
 }
 
 TEST(VLPasswordRequesterForm, TheUseTheseSwitchAndDisablingAreTheSameForBoth) {

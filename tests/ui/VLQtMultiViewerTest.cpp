@@ -782,7 +782,8 @@ TEST(VLQtMultiViewerTest, TheVUNECredentialDialogGivesTheChosenTypeBack) {
     QLineEdit* password = auth->dialog()->findChild<QLineEdit*>(QStringLiteral("requesterPassword"));
     ASSERT_TRUE(user && password);
     QTest::keyClicks(user, QStringLiteral("bob"));
-    EXPECT_FALSE(auth->connectButton()->isEnabled());
+    // The username is what must be there; the server says when a password is wanted.
+    EXPECT_TRUE(auth->connectButton()->isEnabled());
     QTest::keyClicks(password, QStringLiteral("pw"));
     ASSERT_TRUE(auth->connectButton()->isEnabled());
     auth->connectButton()->click();
