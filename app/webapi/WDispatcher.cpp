@@ -19,6 +19,7 @@
 #include "net/KSocketAddress.h"
 #include "net/KSocketEndpoint.h"
 #include "serialization/KJSON.h"
+#include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScanner.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLDispatcher.h"
@@ -484,6 +485,38 @@ KSmartPtr<KMutableDictionary> WDispatcher::connectionRecord(KDictionary* propert
     return record;
 }
 
+bool WDispatcher::parseComputerPath(const std::vector<std::string>& arguments, ComputerPath* path) {
+    if (arguments.empty() || arguments.size() > 3 || !path)
+        return false;
+    *path = ComputerPath();
+    path->machineID = arguments[0];
+    if (arguments.size() == 1)
+        return true;
+    if (arguments.size() == 2 && (arguments[1] == "actions" || arguments[1] == "connections")) {
+        path->subresource = arguments[1];
+        return true;
+    }
+    if (arguments.size() == 3) {
+        if (arguments[2] != "credentials")
+            return false;
+        path->subresource = arguments[2];
+    }
+    path->connection = connectionString(arguments[0], arguments[1]);
+    return true;
+}
+
+std::string WDispatcher::connectionString(const std::string& machineID, const std::string& spec) {
+    auto upper = [](std::string value) {
+        for (char& c : value)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return value;
+    };
+    const size_t mark = spec.find('_');
+    if (mark == std::string::npos)
+        return machineID + " " + upper(spec);
+    return machineID + " " + upper(spec.substr(0, mark)) + " " + spec.substr(mark + 1);
+}
+
 KSmartPtr<KHTTPResponse> WDispatcher::handleGet(const std::string& resource,
                                                 const std::vector<std::string>& arguments) {
     if (resource == "credentials" || resource == "sshservers" || resource == "rdgateways")
@@ -524,15 +557,8 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleGet(const std::string& resource,
         KSmartPtr<KArray> secrets = entry->credentialKeys();
         return objectResponse(connectionRecord(entry->allProperties(), secrets, false));
     }
-    if (resource == "computer") {
-        const size_t count = arguments.size();
-        const bool parses = count == 1 || count == 2 || (count == 3 && arguments[2] == "credentials");
-        if (!parses)
-            return errorResponse("Bad path", 404, nullptr);
-        if (count == 3)
-            return errorResponse("Credentials are write-only", 403, nullptr);
-        return errorResponse("Cloud computers are not available", 503, nullptr);
-    }
+    if (resource == "computer")
+        return getComputer(arguments);
     return errorResponse("Unknown method", 501, nullptr);
 }
 
@@ -542,11 +568,9 @@ KSmartPtr<KHTTPResponse> WDispatcher::handlePut(const std::string& resource, con
                        resource == "credentials" || resource == "sshserver" || resource == "rdgateway";
     if (!known)
         return errorResponse("Unknown path for PUT", 404, nullptr);
-    if (resource == "computer") {
-        const size_t count = arguments.size();
-        if (!(count == 1 || count == 2 || (count == 3 && arguments[2] == "credentials")))
-            return errorResponse("Bad path", 404, nullptr);
-    }
+    ComputerPath computer;
+    if (resource == "computer" && !parseComputerPath(arguments, &computer))
+        return errorResponse("Bad path", 404, nullptr);
     KDictionary* fields = objectBody(body);
     if (!fields)
         return errorResponse("Bad parameters dictionary", 400, nullptr);
@@ -569,10 +593,10 @@ KSmartPtr<KHTTPResponse> WDispatcher::handlePut(const std::string& resource, con
     // Renaming looks the group up first, which needs the storage; a new group needs its name.
     if (resource == "group" && arguments.empty() && !fields->objectForKey(KString::constantString("name")))
         return errorResponse("No new name specified", 400, nullptr);
-    if (resource == "computer")
-        return errorResponse("Cloud computers are not available", 503, nullptr);
     if (!m_serverList)
         return errorResponse(kNoStorage, 503, nullptr);
+    if (resource == "computer")
+        return putComputer(computer, fields);
     if (resource == "group")
         return putGroup(arguments, fields);
     if (resource == "connection")
@@ -592,7 +616,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleDelete(const std::string& resource,
     if (resource == "computer") {
         if (arguments.empty())
             return errorResponse("Missing computer id", 404, nullptr);
-        return errorResponse("Cloud computers are not available", 503, nullptr);
+        return m_serverList ? deleteComputer(arguments) : errorResponse(kNoStorage, 503, nullptr);
     }
     if (resource == "connection" || resource == "credentials" || resource == "sshserver" || resource == "rdgateway") {
         if (arguments.empty())
@@ -615,7 +639,15 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleAction(const std::string& resource,
         const std::string action = actionNameForInterfaceName(arguments[1]);
         if (action.empty())
             return errorResponse("Wrong action", 400, nullptr);
-        return performAction(action, arguments[0]);
+        // A stored cloud computer's entry is reached through its machine as well, which is
+        // where chat and a quick connect find it.
+        std::string machineUID;
+        KSmartPtr<VLCommonSettings> entry =
+            m_serverList ? m_serverList->storedServerWithUID(text(arguments[0])) : nullptr;
+        if (VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(entry))
+            if (KSmartPtr<KString> machine = cloud->agentMachineUID())
+                machineUID = machine->UTF8String();
+        return performAction(action, arguments[0], machineUID);
     }
     if (resource == "computer") {
         if (arguments.size() < 2)
@@ -643,18 +675,40 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleAction(const std::string& resource,
         if (hasPort)
             target += " " + port;
         logMessage(kModule, this, kLogDebug, "action %s for %s", action.c_str(), target.c_str());
-        return performAction(action, target);
+        // The machine identifier lets a computer the list does not hold yet be reached by a
+        // quick connect, which speaks VUNE only.
+        return performAction(action, target, protocol == "VUNE" ? arguments[0] : std::string());
     }
     return errorResponse("unknown path for ACTION", 404, nullptr);
 }
 
-KSmartPtr<KHTTPResponse> WDispatcher::performAction(const std::string& action, const std::string& serverUID) {
+KSmartPtr<KHTTPResponse> WDispatcher::performAction(const std::string& action, const std::string& serverUID,
+                                                    const std::string& machineUID) {
     MVLServerActions* actions = kQueryClass<MVLServerActions>(m_dispatcher);
     if (!actions)
         return errorResponse("Server actions are not available", 503, nullptr);
     KSmartPtr<KMutableDictionary> options = KMutableDictionary::dictionary();
     options->setObjectForKey(text(serverUID), KString::constantString("serverUID"));
+    if (!machineUID.empty())
+        options->setObjectForKey(text(machineUID), KString::constantString("machineUID"));
+    if (action == "multiView") {
+        // The multi-viewer takes a list: here the one entry, or the cloud computer whose
+        // connection the target names. One that is unknown would open an empty viewer.
+        KSmartPtr<VLCommonSettings> entry;
+        if (m_serverList) {
+            KSmartPtr<VLCloudSettings> computer;
+            if (m_serverList->findCloudSettingsForAddress(text(serverUID), &computer) && computer)
+                entry = computer;
+            else
+                entry = m_serverList->serverWithUID(text(serverUID));
+        }
+        KSmartPtr<KString> uid = entry ? entry->serverUid() : nullptr;
+        if (!uid)
+            return errorResponse("Connection not found", 404, nullptr);
+        options->setObjectForKey(KArray::arrayWithObject(uid), KString::constantString("serverUIDs"));
+    }
     const KResult result = actions->performServerAction(text(action), options);
+    // What cannot be carried out (no such entry, no cloud computer to chat with) is told.
     if (kFailed(result))
         return errorResponse("Action failed", 500, nullptr);
     return objectResponse(nullptr);

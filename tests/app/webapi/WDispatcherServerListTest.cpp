@@ -184,6 +184,33 @@ TEST_F(WDispatcherServerListTest, ConnectionsAreCreatedChangedGivenCredentialsAn
     EXPECT_FALSE(open()->storedServerWithUID(KString::stringWithUTF8String(uid.c_str())));
 }
 
+// What PUT .../credentials stores is what the next start reads from the keychain, and a change
+// of other settings keeps it.
+TEST_F(WDispatcherServerListTest, StoredCredentialsReachTheKeychainAndOutliveAChange) {
+    std::string answer =
+        curl("PUT", "/connection", "{\"protocol\":\"rdp\",\"name\":\"Term\",\"address\":\"term.invalid\"}");
+    ASSERT_EQ(statusOf(answer), "200") << answer;
+    const std::string uid = fieldOf(answer, "uid");
+    KSmartPtr<KString> key = KString::stringWithUTF8String(uid.c_str());
+    auto stored = [&](const char* secret) {
+        KSmartPtr<VLCommonSettings> entry = open()->storedServerWithUID(key);
+        RFBServerSettings* server = kQueryClass<RFBServerSettings>(entry);
+        KSmartPtr<KString> value = server ? server->stringForKey(KString::stringWithUTF8String(secret)) : nullptr;
+        return std::string(value ? value->UTF8String() : "-");
+    };
+    EXPECT_EQ(curl("PUT", "/connection/" + uid + "/credentials",
+                   "{\"rdp.username\":\"ann\",\"rdp.password\":\"pw-rdp-3\",\"name\":\"ignored\"}"),
+              "{}\n200");
+    EXPECT_EQ(stored("rdp.password"), "pw-rdp-3");
+    EXPECT_EQ(stored("rdp.username"), "ann");
+    EXPECT_EQ(stored("name"), "Term");
+    EXPECT_EQ(curl("PUT", "/connection/" + uid, "{\"name\":\"Term 2\"}"), "{\"uid\":\"" + uid + "\"}\n200");
+    EXPECT_EQ(stored("rdp.password"), "pw-rdp-3");
+    EXPECT_EQ(curl("DELETE", "/connection/" + uid + "/credentials"), "{}\n200");
+    EXPECT_EQ(stored("rdp.password"), "-");
+    EXPECT_EQ(stored("name"), "Term 2");
+}
+
 TEST_F(WDispatcherServerListTest, SharedCredentialsTunnelServersAndGatewaysAreStoredListedWithoutSecretsAndRemoved) {
     const struct {
         const char* list;
