@@ -52,32 +52,6 @@ std::string lowercased(std::string value) {
     return value;
 }
 
-std::string htmlEscaped(const std::string& value) {
-    std::string out;
-    for (char c : value) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
 // The path's components after the leading "/", "//" collapsed and a trailing "/" dropped;
 // each is percent-decoded, so a connection string may carry its blanks as %20.
 std::vector<std::string> pathComponents(const std::string& path) {
@@ -358,6 +332,38 @@ KSmartPtr<KHTTPResponse> WDispatcher::errorResponse(const char* errorText, int32
     return response;
 }
 
+std::string WDispatcher::htmlEscaped(const std::string& value) {
+    std::string out;
+    for (char c : value) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::htmlResponse(const std::string& body) {
+    KSmartPtr<KHTTPResponse> response = kNew<KHTTPResponse>(200, body);
+    response->header()->set("Content-Type", "text/html; charset=utf-8");
+    return response;
+}
+
 KSmartPtr<KHTTPResponse> WDispatcher::indexPage() {
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     KSmartPtr<KString> help = helper ? helper->apiHelpURL() : nullptr;
@@ -367,9 +373,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::indexPage() {
     body += htmlEscaped(help ? help->UTF8String() : "");
     body += "\">help</a> on API documentation.";
     body += "</body></html>";
-    KSmartPtr<KHTTPResponse> response = kNew<KHTTPResponse>(200, body);
-    response->header()->set("Content-Type", "text/html; charset=utf-8");
-    return response;
+    return htmlResponse(body);
 }
 
 bool WDispatcher::hostIsAccepted(KHTTPRequest* request, KString* localAddress) {
@@ -434,9 +438,13 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleRequestArrivedAt(KHTTPRequest* reque
     if (!request->bodyText().empty() && contentType && *contentType == "application/json")
         body = KJSON::objectWithString(text(request->bodyText()));
 
+    bool html = false;
+    for (const auto& item : request->queryItems())
+        if (item.first == "output")
+            html = item.second == "html";
     const std::string method = lowercased(request->methodText());
     if (method == "get")
-        return handleGet(resource, arguments);
+        return handleGet(resource, arguments, html);
     if (method == "put")
         return handlePut(resource, arguments, body);
     if (method == "delete")
@@ -517,25 +525,25 @@ std::string WDispatcher::connectionString(const std::string& machineID, const st
     return machineID + " " + upper(spec.substr(0, mark)) + " " + spec.substr(mark + 1);
 }
 
-KSmartPtr<KHTTPResponse> WDispatcher::handleGet(const std::string& resource,
-                                                const std::vector<std::string>& arguments) {
+KSmartPtr<KHTTPResponse> WDispatcher::handleGet(const std::string& resource, const std::vector<std::string>& arguments,
+                                                bool html) {
     if (resource == "credentials" || resource == "sshservers" || resource == "rdgateways")
         return m_serverList ? sharedItemList(resource) : errorResponse(kNoStorage, 503, nullptr);
     if (resource == "groups")
-        return m_serverList ? groupList() : errorResponse(kNoStorage, 503, nullptr);
+        return m_serverList ? groupList(html) : errorResponse(kNoStorage, 503, nullptr);
     if (resource == "group") {
         if (arguments.empty())
             return errorResponse("missing group UID", 404, nullptr);
         if (!m_serverList)
             return errorResponse(kNoStorage, 503, nullptr);
         KSmartPtr<VLNetScanner> scanner = m_serverList->scannerWithUID(text(arguments[0]));
-        return scanner ? computerList(scanner) : errorResponse("Group not found", 404, nullptr);
+        return scanner ? computerList(scanner, html) : errorResponse("Group not found", 404, nullptr);
     }
     if (resource == "nearby") {
         if (!arguments.empty())
             return errorResponse("bad path", 404, nullptr);
         KSmartPtr<VLNetScanner> scanner = m_serverList ? m_serverList->nearbyScanner() : nullptr;
-        return scanner ? computerList(scanner) : errorResponse("Nearby is not found", 404, nullptr);
+        return scanner ? computerList(scanner, html) : errorResponse("Nearby is not found", 404, nullptr);
     }
     if (resource == "connection") {
         if (arguments.empty())

@@ -116,7 +116,9 @@ private:
     bool hostIsAccepted(KHTTPRequest* request, KString* localAddress);
 
     KSmartPtr<KHTTPResponse> indexPage();
-    KSmartPtr<KHTTPResponse> handleGet(const std::string& resource, const std::vector<std::string>& arguments);
+    // `html`: the query asked for output=html, which the lists of groups and computers answer.
+    KSmartPtr<KHTTPResponse> handleGet(const std::string& resource, const std::vector<std::string>& arguments,
+                                       bool html);
     KSmartPtr<KHTTPResponse> handlePut(const std::string& resource, const std::vector<std::string>& arguments,
                                        KObject* body);
     KSmartPtr<KHTTPResponse> handleDelete(const std::string& resource, const std::vector<std::string>& arguments);
@@ -127,8 +129,11 @@ private:
     KSmartPtr<KHTTPResponse> performAction(const std::string& action, const std::string& serverUID,
                                            const std::string& machineUID);
     // The server list's resources (WDispatcherResources.cpp); each needs the server list.
-    KSmartPtr<KHTTPResponse> groupList();
-    KSmartPtr<KHTTPResponse> computerList(VLNetScanner* scanner);
+    // As JSON, or as an HTML table whose group rows link to their computers.
+    KSmartPtr<KHTTPResponse> groupList(bool html);
+    KSmartPtr<KHTTPResponse> computerList(VLNetScanner* scanner, bool html);
+    static KSmartPtr<KHTTPResponse> htmlResponse(const std::string& body);
+    static std::string htmlEscaped(const std::string& value);
     KSmartPtr<KHTTPResponse> putGroup(const std::vector<std::string>& arguments, KDictionary* fields);
     KSmartPtr<KHTTPResponse> deleteGroup(const std::string& uid);
     // Sets every field of the body on the entry (a JSON null removes the key), validates it

@@ -43,42 +43,87 @@ KSmartPtr<KMutableDictionary> uidAnswer(KString* uid) {
 
 }  // namespace
 
-KSmartPtr<KHTTPResponse> WDispatcher::groupList() {
+namespace {
+
+std::string utf8(KString* value) { return value && value->UTF8String() ? value->UTF8String() : std::string(); }
+
+}  // namespace
+
+KSmartPtr<KHTTPResponse> WDispatcher::groupList(bool html) {
     KSmartPtr<KMutableArray> records = KMutableArray::array();
+    std::string page = "<html><body><table border=\"1\"><tr><td>UID</td><td>NAME</td><td>Sample</td></tr>";
     KSmartPtr<KMutableArray> scanners = m_serverList->scanners();
     for (uint64_t i = 0; scanners && i < scanners->count(); ++i) {
         VLNetScannerStored* group = kQueryClass<VLNetScannerStored>(scanners->objectPointerAtIndex(i));
         if (!group)
             continue;
+        KSmartPtr<KString> name = group->name();
+        KSmartPtr<KString> uid = group->uid();
+        if (html) {
+            const std::string shownUID = htmlEscaped(utf8(uid));
+            page += "<tr><td>" + shownUID + "</td><td>" + htmlEscaped(utf8(name)) + "</td><td><a href=\"/group/" +
+                    shownUID + "/?output=html\">GET /group/" + shownUID + "</a></td></tr>";
+            continue;
+        }
         KSmartPtr<KMutableDictionary> record = KMutableDictionary::dictionary();
-        if (KSmartPtr<KString> name = group->name())
+        if (name)
             record->setObjectForKey(name, KString::constantString("name"));
-        if (KSmartPtr<KString> uid = group->uid())
+        if (uid)
             record->setObjectForKey(uid, KString::constantString("uid"));
         records->addObject(record);
     }
+    if (html)
+        return htmlResponse(page + "</table></body></html>");
     return jsonResponse(records, 200);
 }
 
-KSmartPtr<KHTTPResponse> WDispatcher::computerList(VLNetScanner* scanner) {
+KSmartPtr<KHTTPResponse> WDispatcher::computerList(VLNetScanner* scanner, bool html) {
     KSmartPtr<KMutableArray> rows = KMutableArray::array();
+    std::string page = "<html><body><table border=\"1\"><tr><td>type</td><td>name</td><td>connection</td>"
+                       "<td>protocol</td><td>actions</td></tr>";
     KSmartPtr<KArray> servers = scanner ? scanner->servers() : nullptr;
     const bool nearby = scanner && scanner->group() == 1;
     for (uint64_t i = 0; servers && i < servers->count(); ++i) {
         KSmartPtr<VLCommonSettings> entry = kQueryClass<VLCommonSettings>(servers->objectPointerAtIndex(i));
         if (!entry)
             continue;
-        // A nearby computer the user has stored is listed as the stored entry.
-        if (nearby) {
-            KSmartPtr<KString> uid = entry->serverUid();
-            KSmartPtr<VLCommonSettings> stored = uid ? m_serverList->storedServerWithUID(uid) : nullptr;
-            if (stored)
+        // A nearby computer that stands for a stored entry is listed as that entry.
+        if (nearby)
+            if (KSmartPtr<VLCommonSettings> stored = m_serverList->storedServerMatching(entry))
                 entry = stored;
+        KSmartPtr<KString> name = entry->name();
+        VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(entry);
+        RFBServerSettings* server = kQueryClass<RFBServerSettings>(entry);
+        KSmartPtr<KString> protocol =
+            server ? protocolName(server->stringForKey(KString::constantString("connectionType"))) : nullptr;
+        if (html) {
+            if (cloud) {
+                std::string connections;
+                KSmartPtr<KMutableArray> offered = cloud->connections();
+                for (uint64_t c = 0; offered && c < offered->count(); ++c) {
+                    auto* connection = kQueryClass<VLServerInfoConnection>(offered->objectPointerAtIndex(c));
+                    if (!connection)
+                        continue;
+                    KSmartPtr<KString> each = protocolName(connection->connectionType());
+                    connections += htmlEscaped(utf8(each));
+                    if (connection->port() > 0)
+                        connections += std::to_string(connection->port());
+                    connections += " ";
+                }
+                page += "<tr><td>cloud</td><td>" + htmlEscaped(utf8(name)) + "</td><td>" +
+                        htmlEscaped(utf8(cloud->agentMachineUID())) + "</td><td>" + connections +
+                        "</td><td><a href=\"/actions/\">actions</a></td></tr>";
+            } else {
+                page += "<tr><td>connection</td><td>" + htmlEscaped(utf8(name)) + "</td><td>" +
+                        htmlEscaped(utf8(entry->serverUid())) + "</td><td>" + htmlEscaped(utf8(protocol)) +
+                        "</td></tr>";
+            }
+            continue;
         }
         KSmartPtr<KMutableDictionary> row = KMutableDictionary::dictionary();
-        if (KSmartPtr<KString> name = entry->name())
+        if (name)
             row->setObjectForKey(name, KString::constantString("name"));
-        if (VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(entry)) {
+        if (cloud) {
             row->setObjectForKey(KString::constantString("cloud"), KString::constantString("type"));
             if (KSmartPtr<KString> machine = cloud->stringForKey(KString::constantString("agent.machineUID")))
                 row->setObjectForKey(machine, KString::constantString("computer_id"));
@@ -87,13 +132,13 @@ KSmartPtr<KHTTPResponse> WDispatcher::computerList(VLNetScanner* scanner) {
             if (KSmartPtr<KString> uid = entry->serverUid())
                 row->setObjectForKey(uid, KString::constantString("uid"));
             row->setObjectForKey(KString::constantString("connection"), KString::constantString("type"));
-            if (RFBServerSettings* server = kQueryClass<RFBServerSettings>(entry))
-                if (KSmartPtr<KString> protocol =
-                        protocolName(server->stringForKey(KString::constantString("connectionType"))))
-                    row->setObjectForKey(protocol, KString::constantString("protocol"));
+            if (protocol)
+                row->setObjectForKey(protocol, KString::constantString("protocol"));
         }
         rows->addObject(row);
     }
+    if (html)
+        return htmlResponse(page + "</table></body></html>");
     return jsonResponse(rows, 200);
 }
 

@@ -173,6 +173,11 @@ TEST_F(WDispatcherCloudTest, TheComputerItsConnectionsAndTheirSettingsAreRead) {
     answer = curl("GET", "/group/__allServers__");
     EXPECT_NE(answer.find("\"computer_id\":\"m-1\""), std::string::npos) << answer;
     EXPECT_NE(answer.find("{\"port\":5901,\"protocol\":\"vnc\"}"), std::string::npos) << answer;
+    answer = curl("GET", "/group/__allServers__?output=html");
+    EXPECT_NE(answer.find("<tr><td>cloud</td><td>Office</td><td>m-1</td><td>vnc5900 vune vnc5901 rdp3389 </td>"
+                          "<td><a href=\"/actions/\">actions</a></td></tr>"),
+              std::string::npos)
+        << answer;
 
     // A connection's settings, without what the computer itself says.
     for (const char* spec : {"vnc_5901", "VNC_5901", "vnc", "rdp", "vune"}) {

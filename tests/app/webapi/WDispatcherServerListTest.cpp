@@ -184,6 +184,30 @@ TEST_F(WDispatcherServerListTest, ConnectionsAreCreatedChangedGivenCredentialsAn
     EXPECT_FALSE(open()->storedServerWithUID(KString::stringWithUTF8String(uid.c_str())));
 }
 
+// The lists a person reads in a browser: the groups link to their computers' tables, and names
+// are shown as text, never as markup.
+TEST_F(WDispatcherServerListTest, GroupsAndTheirComputersAnswerAsHTMLTables) {
+    const std::string uid = fieldOf(
+        curl("PUT", "/connection", "{\"protocol\":\"vnc\",\"name\":\"Desk <b>\",\"address\":\"d.invalid\"}"), "uid");
+    ASSERT_NE(uid, "-");
+    std::string answer = curl("GET", "/groups?output=html");
+    EXPECT_EQ(statusOf(answer), "200");
+    EXPECT_EQ(answer.rfind("<html><body><table border=\"1\"><tr><td>UID</td><td>NAME</td><td>Sample</td></tr>", 0), 0u)
+        << answer;
+    EXPECT_NE(answer.find("<tr><td>__allServers__</td><td>All computers</td><td><a "
+                          "href=\"/group/__allServers__/?output=html\">GET /group/__allServers__</a></td></tr>"),
+              std::string::npos)
+        << answer;
+    // The link's target.
+    answer = curl("GET", "/group/__allServers__/?output=html");
+    EXPECT_NE(answer.find("<tr><td>connection</td><td>Desk &lt;b&gt;</td><td>" + uid + "</td><td>vnc</td></tr>"),
+              std::string::npos)
+        << answer;
+    EXPECT_NE(answer.find("</table></body></html>"), std::string::npos) << answer;
+    // Without the query, the same list as JSON.
+    EXPECT_NE(curl("GET", "/group/__allServers__").find("\"name\":\"Desk <b>\""), std::string::npos);
+}
+
 // What PUT .../credentials stores is what the next start reads from the keychain, and a change
 // of other settings keeps it.
 TEST_F(WDispatcherServerListTest, StoredCredentialsReachTheKeychainAndOutliveAChange) {
