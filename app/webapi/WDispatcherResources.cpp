@@ -151,7 +151,9 @@ KSmartPtr<KHTTPResponse> WDispatcher::putGroup(const std::vector<std::string>& a
         if (!name)
             return errorResponse("No new name specified", 400, nullptr);
         logMessage(kModule, this, kLogDebug, "renaming a group");
-        m_serverList->updateScanner(VLNetScannerStored::create(found->uid(), name, m_serverList));
+        // Renamed in place, as the sidebar does: the windows that show the group hold this object.
+        found->setValueForKey(name, KString::constantString("kNetScannerStoredCategoryName"));
+        m_serverList->updateScanner(found);
         return objectResponse(nullptr);
     }
     if (!name)

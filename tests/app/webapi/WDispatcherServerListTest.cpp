@@ -144,7 +144,12 @@ TEST_F(WDispatcherServerListTest, GroupsAreListedAddedRenamedAndRemovedOnDisk) {
     EXPECT_EQ(curl("GET", "/group/" + uid), "[]\n200");
     EXPECT_NE(groupNames(open()).find("Work"), std::string::npos) << groupNames(open());
 
+    // The group the windows show is the one renamed.
+    KSmartPtr<VLNetScanner> shown = m_list->groupScannerWithUID(KString::stringWithUTF8String(uid.c_str()));
+    ASSERT_TRUE(shown);
     EXPECT_EQ(curl("PUT", "/group/" + uid, "{\"name\":\"Office\"}"), "{}\n200");
+    EXPECT_STREQ(KString::UTF8String(shown->name().get()), "Office");
+    EXPECT_EQ(m_list->groupScannerWithUID(KString::stringWithUTF8String(uid.c_str())).get(), shown.get());
     EXPECT_NE(curl("GET", "/groups").find("\"Office\""), std::string::npos);
     EXPECT_NE(groupNames(open()).find("Office"), std::string::npos) << groupNames(open());
 
