@@ -23,6 +23,9 @@
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
 
+#include <initializer_list>
+#include <string>
+
 namespace {
 
 const char* const kModule = "HTTPDispatcher";
@@ -47,6 +50,11 @@ namespace {
 
 std::string utf8(KString* value) { return value && value->UTF8String() ? value->UTF8String() : std::string(); }
 
+void appendAll(std::string& out, std::initializer_list<std::string> pieces) {
+    for (const std::string& piece : pieces)
+        out += piece;
+}
+
 }  // namespace
 
 KSmartPtr<KHTTPResponse> WDispatcher::groupList(bool html) {
@@ -61,8 +69,8 @@ KSmartPtr<KHTTPResponse> WDispatcher::groupList(bool html) {
         KSmartPtr<KString> uid = group->uid();
         if (html) {
             const std::string shownUID = htmlEscaped(utf8(uid));
-            page += "<tr><td>" + shownUID + "</td><td>" + htmlEscaped(utf8(name)) + "</td><td><a href=\"/group/" +
-                    shownUID + "/?output=html\">GET /group/" + shownUID + "</a></td></tr>";
+            appendAll(page, {"<tr><td>", shownUID, "</td><td>", htmlEscaped(utf8(name)), "</td><td><a href=\"/group/",
+                             shownUID, "/?output=html\">GET /group/", shownUID, "</a></td></tr>"});
             continue;
         }
         KSmartPtr<KMutableDictionary> record = KMutableDictionary::dictionary();
@@ -110,13 +118,13 @@ KSmartPtr<KHTTPResponse> WDispatcher::computerList(VLNetScanner* scanner, bool h
                         connections += std::to_string(connection->port());
                     connections += " ";
                 }
-                page += "<tr><td>cloud</td><td>" + htmlEscaped(utf8(name)) + "</td><td>" +
-                        htmlEscaped(utf8(cloud->agentMachineUID())) + "</td><td>" + connections +
-                        "</td><td><a href=\"/actions/\">actions</a></td></tr>";
+                appendAll(page, {"<tr><td>cloud</td><td>", htmlEscaped(utf8(name)), "</td><td>",
+                                 htmlEscaped(utf8(cloud->agentMachineUID())), "</td><td>", connections,
+                                 "</td><td><a href=\"/actions/\">actions</a></td></tr>"});
             } else {
-                page += "<tr><td>connection</td><td>" + htmlEscaped(utf8(name)) + "</td><td>" +
-                        htmlEscaped(utf8(entry->serverUid())) + "</td><td>" + htmlEscaped(utf8(protocol)) +
-                        "</td></tr>";
+                appendAll(page, {"<tr><td>connection</td><td>", htmlEscaped(utf8(name)), "</td><td>",
+                                 htmlEscaped(utf8(entry->serverUid())), "</td><td>", htmlEscaped(utf8(protocol)),
+                                 "</td></tr>"});
             }
             continue;
         }
