@@ -17,6 +17,7 @@
 #include "entries/VLCommonCredential.h"
 #include "entries/VLGatewaySettings.h"
 #include "entries/VLServerInfoConnection.h"
+#include "entries/VLSettingsModelValidateError.h"
 #include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScanner.h"
 #include "serverlist/VLNetScannerStored.h"
@@ -198,8 +199,22 @@ KSmartPtr<KHTTPResponse> WDispatcher::applyFieldsAndSave(KDictionary* fields, VL
         entry->setValueForKey(value, key);
     }
     KSmartPtr<KArray> invalid = entry->validate();
-    if (invalid && invalid->count() > 0)
-        return errorResponse("Fields not validated", 400, invalid);
+    if (invalid && invalid->count() > 0) {
+        // Each problem as {"key", "message"}: the error objects themselves have no JSON form.
+        KSmartPtr<KMutableArray> problems = KMutableArray::array();
+        for (uint64_t i = 0; i < invalid->count(); ++i) {
+            auto* error = kQueryClass<VLSettingsModelValidateError>(invalid->objectPointerAtIndex(i));
+            if (!error)
+                continue;
+            KSmartPtr<KMutableDictionary> problem = KMutableDictionary::dictionary();
+            if (KSmartPtr<KString> key = error->key())
+                problem->setObjectForKey(key, KString::constantString("key"));
+            if (KSmartPtr<KString> message = error->message())
+                problem->setObjectForKey(message, KString::constantString("message"));
+            problems->addObject(problem);
+        }
+        return errorResponse("Fields not validated", 400, problems);
+    }
     KSmartPtr<KMutableSet> touched = m_serverList->saveServerSettings(entry);
     m_serverList->notifyScannersChanged(touched, true);
     return objectResponse(uidAnswer(entry->serverUid()));

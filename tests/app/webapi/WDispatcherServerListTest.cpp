@@ -173,6 +173,13 @@ TEST_F(WDispatcherServerListTest, ConnectionsAreCreatedChangedGivenCredentialsAn
     EXPECT_NE(answer.find("\"uid\":\"" + uid + "\""), std::string::npos) << answer;
     EXPECT_NE(answer.find("\"type\":\"connection\""), std::string::npos) << answer;
 
+    // A change that does not validate names the settings at fault and stores nothing.
+    answer = curl("PUT", "/connection/" + uid, "{\"name\":\"\"}");
+    EXPECT_EQ(statusOf(answer), "400") << answer;
+    EXPECT_EQ(fieldOf(answer, "error"), "Fields not validated") << answer;
+    for (const char* part : {"\"key\":\"name\"", "\"message\":\"errorServerName\""})
+        EXPECT_NE(answer.find(part), std::string::npos) << answer;
+    EXPECT_EQ(fieldOf(curl("GET", "/connection/" + uid), "name"), "Desk");
     EXPECT_EQ(curl("PUT", "/connection/" + uid, "{\"name\":\"Desk 2\"}"), "{\"uid\":\"" + uid + "\"}\n200");
     KSmartPtr<VLCommonSettings> reread = open()->storedServerWithUID(KString::stringWithUTF8String(uid.c_str()));
     ASSERT_TRUE(reread);
