@@ -397,6 +397,12 @@ KSmartPtr<KHTTPResponse> WDispatcher::putComputer(const ComputerPath& path, KDic
             logMessage(kModule, this, kLogDebug, "storing a cloud connection's credentials");
             return storeCredentials(settings, fields);
         }
+        // What names the connection comes from the cloud computer: changed here, the settings
+        // would be stored for a connection it does not offer and be lost to this one.
+        for (const char* key :
+             {"connectionType", "address", "port", "rdp.port", "vlp.port", "agent.machineUID", "serverUid"})
+            if (fields->objectForKey(KString::constantString(key)))
+                return errorResponse("Connection address cannot be modified", 400, nullptr);
         KSmartPtr<RFBServerSettings> copy = kQueryClass<RFBServerSettings>(settings->copy());
         if (!copy)
             return errorResponse("Subsettings not found", 404, nullptr);

@@ -262,6 +262,11 @@ TEST_F(WDispatcherCloudTest, AConnectionsSettingsAndCredentialsAreChangedCleared
         {"PUT", "/computer/m-9", "{}", "{\"error\":\"Machine not found\"}\n404"},
         {"PUT", "/computer/m-1/a/b/c", "{}", "{\"error\":\"Bad path\"}\n404"},
         {"PUT", "/computer/m-1", "[1]", "{\"error\":\"Bad parameters dictionary\"}\n400"},
+        // What names the connection belongs to the cloud computer.
+        {"PUT", "/computer/m-1/vnc_5901", "{\"port\":5999}",
+         "{\"error\":\"Connection address cannot be modified\"}\n400"},
+        {"PUT", "/computer/m-1/rdp", "{\"address\":\"elsewhere.invalid\"}",
+         "{\"error\":\"Connection address cannot be modified\"}\n400"},
         {"DELETE", "/computer/m-9", "", "{\"error\":\"Wrong computer id\"}\n404"},
         // DELETE takes the whole connection string.
         {"DELETE", "/computer/m-1/vnc_5901", "", "{\"error\":\"Unknown computer subpath\"}\n404"},
