@@ -19,6 +19,7 @@
 #include "net/KSocketAddress.h"
 #include "net/KSocketEndpoint.h"
 #include "serialization/KJSON.h"
+#include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScanner.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLDispatcher.h"
@@ -49,32 +50,6 @@ std::string lowercased(std::string value) {
     for (char& c : value)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return value;
-}
-
-std::string htmlEscaped(const std::string& value) {
-    std::string out;
-    for (char c : value) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out.push_back(c);
-        }
-    }
-    return out;
 }
 
 // The path's components after the leading "/", "//" collapsed and a trailing "/" dropped;
@@ -357,6 +332,38 @@ KSmartPtr<KHTTPResponse> WDispatcher::errorResponse(const char* errorText, int32
     return response;
 }
 
+std::string WDispatcher::htmlEscaped(const std::string& value) {
+    std::string out;
+    for (char c : value) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::htmlResponse(const std::string& body) {
+    KSmartPtr<KHTTPResponse> response = kNew<KHTTPResponse>(200, body);
+    response->header()->set("Content-Type", "text/html; charset=utf-8");
+    return response;
+}
+
 KSmartPtr<KHTTPResponse> WDispatcher::indexPage() {
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     KSmartPtr<KString> help = helper ? helper->apiHelpURL() : nullptr;
@@ -366,9 +373,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::indexPage() {
     body += htmlEscaped(help ? help->UTF8String() : "");
     body += "\">help</a> on API documentation.";
     body += "</body></html>";
-    KSmartPtr<KHTTPResponse> response = kNew<KHTTPResponse>(200, body);
-    response->header()->set("Content-Type", "text/html; charset=utf-8");
-    return response;
+    return htmlResponse(body);
 }
 
 bool WDispatcher::hostIsAccepted(KHTTPRequest* request, KString* localAddress) {
@@ -433,9 +438,13 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleRequestArrivedAt(KHTTPRequest* reque
     if (!request->bodyText().empty() && contentType && *contentType == "application/json")
         body = KJSON::objectWithString(text(request->bodyText()));
 
+    bool html = false;
+    for (const auto& item : request->queryItems())
+        if (item.first == "output")
+            html = item.second == "html";
     const std::string method = lowercased(request->methodText());
     if (method == "get")
-        return handleGet(resource, arguments);
+        return handleGet(resource, arguments, html);
     if (method == "put")
         return handlePut(resource, arguments, body);
     if (method == "delete")
@@ -484,25 +493,57 @@ KSmartPtr<KMutableDictionary> WDispatcher::connectionRecord(KDictionary* propert
     return record;
 }
 
-KSmartPtr<KHTTPResponse> WDispatcher::handleGet(const std::string& resource,
-                                                const std::vector<std::string>& arguments) {
+bool WDispatcher::parseComputerPath(const std::vector<std::string>& arguments, ComputerPath* path) {
+    if (arguments.empty() || arguments.size() > 3 || !path)
+        return false;
+    *path = ComputerPath();
+    path->machineID = arguments[0];
+    if (arguments.size() == 1)
+        return true;
+    if (arguments.size() == 2 && (arguments[1] == "actions" || arguments[1] == "connections")) {
+        path->subresource = arguments[1];
+        return true;
+    }
+    if (arguments.size() == 3) {
+        if (arguments[2] != "credentials")
+            return false;
+        path->subresource = arguments[2];
+    }
+    path->connection = connectionString(arguments[0], arguments[1]);
+    return true;
+}
+
+std::string WDispatcher::connectionString(const std::string& machineID, const std::string& spec) {
+    auto upper = [](std::string value) {
+        for (char& c : value)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return value;
+    };
+    const size_t mark = spec.find('_');
+    if (mark == std::string::npos)
+        return machineID + " " + upper(spec);
+    return machineID + " " + upper(spec.substr(0, mark)) + " " + spec.substr(mark + 1);
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::handleGet(const std::string& resource, const std::vector<std::string>& arguments,
+                                                bool html) {
     if (resource == "credentials" || resource == "sshservers" || resource == "rdgateways")
         return m_serverList ? sharedItemList(resource) : errorResponse(kNoStorage, 503, nullptr);
     if (resource == "groups")
-        return m_serverList ? groupList() : errorResponse(kNoStorage, 503, nullptr);
+        return m_serverList ? groupList(html) : errorResponse(kNoStorage, 503, nullptr);
     if (resource == "group") {
         if (arguments.empty())
             return errorResponse("missing group UID", 404, nullptr);
         if (!m_serverList)
             return errorResponse(kNoStorage, 503, nullptr);
         KSmartPtr<VLNetScanner> scanner = m_serverList->scannerWithUID(text(arguments[0]));
-        return scanner ? computerList(scanner) : errorResponse("Group not found", 404, nullptr);
+        return scanner ? computerList(scanner, html) : errorResponse("Group not found", 404, nullptr);
     }
     if (resource == "nearby") {
         if (!arguments.empty())
             return errorResponse("bad path", 404, nullptr);
         KSmartPtr<VLNetScanner> scanner = m_serverList ? m_serverList->nearbyScanner() : nullptr;
-        return scanner ? computerList(scanner) : errorResponse("Nearby is not found", 404, nullptr);
+        return scanner ? computerList(scanner, html) : errorResponse("Nearby is not found", 404, nullptr);
     }
     if (resource == "connection") {
         if (arguments.empty())
@@ -524,15 +565,8 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleGet(const std::string& resource,
         KSmartPtr<KArray> secrets = entry->credentialKeys();
         return objectResponse(connectionRecord(entry->allProperties(), secrets, false));
     }
-    if (resource == "computer") {
-        const size_t count = arguments.size();
-        const bool parses = count == 1 || count == 2 || (count == 3 && arguments[2] == "credentials");
-        if (!parses)
-            return errorResponse("Bad path", 404, nullptr);
-        if (count == 3)
-            return errorResponse("Credentials are write-only", 403, nullptr);
-        return errorResponse("Cloud computers are not available", 503, nullptr);
-    }
+    if (resource == "computer")
+        return getComputer(arguments);
     return errorResponse("Unknown method", 501, nullptr);
 }
 
@@ -542,11 +576,9 @@ KSmartPtr<KHTTPResponse> WDispatcher::handlePut(const std::string& resource, con
                        resource == "credentials" || resource == "sshserver" || resource == "rdgateway";
     if (!known)
         return errorResponse("Unknown path for PUT", 404, nullptr);
-    if (resource == "computer") {
-        const size_t count = arguments.size();
-        if (!(count == 1 || count == 2 || (count == 3 && arguments[2] == "credentials")))
-            return errorResponse("Bad path", 404, nullptr);
-    }
+    ComputerPath computer;
+    if (resource == "computer" && !parseComputerPath(arguments, &computer))
+        return errorResponse("Bad path", 404, nullptr);
     KDictionary* fields = objectBody(body);
     if (!fields)
         return errorResponse("Bad parameters dictionary", 400, nullptr);
@@ -569,10 +601,10 @@ KSmartPtr<KHTTPResponse> WDispatcher::handlePut(const std::string& resource, con
     // Renaming looks the group up first, which needs the storage; a new group needs its name.
     if (resource == "group" && arguments.empty() && !fields->objectForKey(KString::constantString("name")))
         return errorResponse("No new name specified", 400, nullptr);
-    if (resource == "computer")
-        return errorResponse("Cloud computers are not available", 503, nullptr);
     if (!m_serverList)
         return errorResponse(kNoStorage, 503, nullptr);
+    if (resource == "computer")
+        return putComputer(computer, fields);
     if (resource == "group")
         return putGroup(arguments, fields);
     if (resource == "connection")
@@ -592,7 +624,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleDelete(const std::string& resource,
     if (resource == "computer") {
         if (arguments.empty())
             return errorResponse("Missing computer id", 404, nullptr);
-        return errorResponse("Cloud computers are not available", 503, nullptr);
+        return m_serverList ? deleteComputer(arguments) : errorResponse(kNoStorage, 503, nullptr);
     }
     if (resource == "connection" || resource == "credentials" || resource == "sshserver" || resource == "rdgateway") {
         if (arguments.empty())
@@ -615,7 +647,15 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleAction(const std::string& resource,
         const std::string action = actionNameForInterfaceName(arguments[1]);
         if (action.empty())
             return errorResponse("Wrong action", 400, nullptr);
-        return performAction(action, arguments[0]);
+        // A stored cloud computer's entry is reached through its machine as well, which is
+        // where chat and a quick connect find it.
+        std::string machineUID;
+        KSmartPtr<VLCommonSettings> entry =
+            m_serverList ? m_serverList->storedServerWithUID(text(arguments[0])) : nullptr;
+        if (VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(entry))
+            if (KSmartPtr<KString> machine = cloud->agentMachineUID())
+                machineUID = machine->UTF8String();
+        return performAction(action, arguments[0], machineUID);
     }
     if (resource == "computer") {
         if (arguments.size() < 2)
@@ -643,18 +683,40 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleAction(const std::string& resource,
         if (hasPort)
             target += " " + port;
         logMessage(kModule, this, kLogDebug, "action %s for %s", action.c_str(), target.c_str());
-        return performAction(action, target);
+        // The machine identifier lets a computer the list does not hold yet be reached by a
+        // quick connect, which speaks VUNE only.
+        return performAction(action, target, protocol == "VUNE" ? arguments[0] : std::string());
     }
     return errorResponse("unknown path for ACTION", 404, nullptr);
 }
 
-KSmartPtr<KHTTPResponse> WDispatcher::performAction(const std::string& action, const std::string& serverUID) {
+KSmartPtr<KHTTPResponse> WDispatcher::performAction(const std::string& action, const std::string& serverUID,
+                                                    const std::string& machineUID) {
     MVLServerActions* actions = kQueryClass<MVLServerActions>(m_dispatcher);
     if (!actions)
         return errorResponse("Server actions are not available", 503, nullptr);
     KSmartPtr<KMutableDictionary> options = KMutableDictionary::dictionary();
     options->setObjectForKey(text(serverUID), KString::constantString("serverUID"));
+    if (!machineUID.empty())
+        options->setObjectForKey(text(machineUID), KString::constantString("machineUID"));
+    if (action == "multiView") {
+        // The multi-viewer takes a list: here the one entry, or the cloud computer whose
+        // connection the target names. One that is unknown would open an empty viewer.
+        KSmartPtr<VLCommonSettings> entry;
+        if (m_serverList) {
+            KSmartPtr<VLCloudSettings> computer;
+            if (m_serverList->findCloudSettingsForAddress(text(serverUID), &computer) && computer)
+                entry = computer;
+            else
+                entry = m_serverList->serverWithUID(text(serverUID));
+        }
+        KSmartPtr<KString> uid = entry ? entry->serverUid() : nullptr;
+        if (!uid)
+            return errorResponse("Connection not found", 404, nullptr);
+        options->setObjectForKey(KArray::arrayWithObject(uid), KString::constantString("serverUIDs"));
+    }
     const KResult result = actions->performServerAction(text(action), options);
+    // What cannot be carried out (no such entry, no cloud computer to chat with) is told.
     if (kFailed(result))
         return errorResponse("Action failed", 500, nullptr);
     return objectResponse(nullptr);

@@ -23,6 +23,7 @@
 
 class KArray;
 class KDictionary;
+class KMutableArray;
 class KMutableDictionary;
 class KHTTPServerConnection;
 class KHTTPRequest;
@@ -33,6 +34,8 @@ class KSocketEndpoint;
 class KString;
 class KThread;
 class RFBServerSettings;
+class VLCloudSettings;
+class VLCommonSettings;
 class VLDispatcher;
 class VLNetScanner;
 class VLServerList;
@@ -82,6 +85,22 @@ public:
     // computer's connection also loses what the computer itself says (address, ports, name).
     static KSmartPtr<KMutableDictionary> connectionRecord(KDictionary* properties, KArray* secretKeys, bool cloud);
 
+    // The arguments after "computer": a cloud computer's machine identifier, optionally one of
+    // its connections (a connection string) and a sub-resource ("actions", "connections",
+    // "credentials").
+    struct ComputerPath {
+        std::string machineID;
+        std::string connection;
+        std::string subresource;
+    };
+    // False when the arguments name nothing: none, a third that is not "credentials", or more.
+    static bool parseComputerPath(const std::vector<std::string>& arguments, ComputerPath* path);
+    // "m-1 VNC 5901" from "m-1" and "vnc_5901" (or "VNC_5901"); "m-1 VUNE" from "m-1" and "vune".
+    static std::string connectionString(const std::string& machineID, const std::string& spec);
+    // The computer's connections in its order: {"protocol"}, with "port" when it is not the
+    // protocol's default.
+    static KSmartPtr<KMutableArray> connectionList(VLCloudSettings* computer);
+
     static KSmartPtr<KHTTPResponse> jsonResponse(KObject* object, int32_t status);
     static KSmartPtr<KHTTPResponse> objectResponse(KObject* object);
     static KSmartPtr<KHTTPResponse> errorResponse(const char* text, int32_t status, KObject* param);
@@ -97,7 +116,9 @@ private:
     bool hostIsAccepted(KHTTPRequest* request, KString* localAddress);
 
     KSmartPtr<KHTTPResponse> indexPage();
-    KSmartPtr<KHTTPResponse> handleGet(const std::string& resource, const std::vector<std::string>& arguments);
+    // `html`: the query asked for output=html, which the lists of groups and computers answer.
+    KSmartPtr<KHTTPResponse> handleGet(const std::string& resource, const std::vector<std::string>& arguments,
+                                       bool html);
     KSmartPtr<KHTTPResponse> handlePut(const std::string& resource, const std::vector<std::string>& arguments,
                                        KObject* body);
     KSmartPtr<KHTTPResponse> handleDelete(const std::string& resource, const std::vector<std::string>& arguments);
@@ -105,15 +126,30 @@ private:
                                           KHTTPRequest* request);
     KSmartPtr<KHTTPResponse> actionList(const std::string& serverUID, bool withTargets, int32_t failureStatus,
                                         const char* failureText);
-    KSmartPtr<KHTTPResponse> performAction(const std::string& action, const std::string& serverUID);
+    KSmartPtr<KHTTPResponse> performAction(const std::string& action, const std::string& serverUID,
+                                           const std::string& machineUID);
     // The server list's resources (WDispatcherResources.cpp); each needs the server list.
-    KSmartPtr<KHTTPResponse> groupList();
-    KSmartPtr<KHTTPResponse> computerList(VLNetScanner* scanner);
+    // As JSON, or as an HTML table whose group rows link to their computers.
+    KSmartPtr<KHTTPResponse> groupList(bool html);
+    KSmartPtr<KHTTPResponse> computerList(VLNetScanner* scanner, bool html);
+    static KSmartPtr<KHTTPResponse> htmlResponse(const std::string& body);
+    static std::string htmlEscaped(const std::string& value);
     KSmartPtr<KHTTPResponse> putGroup(const std::vector<std::string>& arguments, KDictionary* fields);
     KSmartPtr<KHTTPResponse> deleteGroup(const std::string& uid);
     // Sets every field of the body on the entry (a JSON null removes the key), validates it
     // and saves it; nothing is saved when validation fails.
-    KSmartPtr<KHTTPResponse> applyFieldsAndSave(KDictionary* fields, RFBServerSettings* entry);
+    KSmartPtr<KHTTPResponse> applyFieldsAndSave(KDictionary* fields, VLCommonSettings* entry);
+    // On a copy of the entry: every secret key set from the body (removed where it has none),
+    // or every one removed; the copy is saved.
+    KSmartPtr<KHTTPResponse> storeCredentials(RFBServerSettings* entry, KDictionary* fields);
+    KSmartPtr<KHTTPResponse> clearCredentials(RFBServerSettings* entry);
+    // Cloud computers (the stored ones) and their connections' settings.
+    KSmartPtr<KHTTPResponse> getComputer(const std::vector<std::string>& arguments);
+    KSmartPtr<KHTTPResponse> putComputer(const ComputerPath& path, KDictionary* fields);
+    KSmartPtr<KHTTPResponse> deleteComputer(const std::vector<std::string>& arguments);
+    // The settings of the computer's connection that the string names, when the computer offers
+    // that connection; null otherwise.
+    KSmartPtr<RFBServerSettings> computerConnection(VLCloudSettings* computer, const std::string& connection);
     KSmartPtr<KHTTPResponse> createConnection(KDictionary* fields);
     KSmartPtr<KHTTPResponse> changeConnection(const std::vector<std::string>& arguments, KDictionary* fields);
     KSmartPtr<KHTTPResponse> deleteConnection(const std::vector<std::string>& arguments);

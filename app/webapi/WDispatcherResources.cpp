@@ -8,6 +8,7 @@
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KNull.h"
+#include "core/KNumber.h"
 #include "core/KSet.h"
 #include "core/KString.h"
 #include "entries/RDGServerSettings.h"
@@ -15,15 +16,21 @@
 #include "entries/SSHServerSettings.h"
 #include "entries/VLCommonCredential.h"
 #include "entries/VLGatewaySettings.h"
+#include "entries/VLServerInfoConnection.h"
+#include "entries/VLSettingsModelValidateError.h"
 #include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScanner.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
 
+#include <initializer_list>
+#include <string>
+
 namespace {
 
 const char* const kModule = "HTTPDispatcher";
+const char* const kNoStorageText = "Server list storage is not available";
 
 KSmartPtr<KString> text(const std::string& value) { return KString::stringWithStdString(value, KStringEncodingUTF8); }
 
@@ -40,56 +47,107 @@ KSmartPtr<KMutableDictionary> uidAnswer(KString* uid) {
 
 }  // namespace
 
-KSmartPtr<KHTTPResponse> WDispatcher::groupList() {
+namespace {
+
+std::string utf8(KString* value) { return value && value->UTF8String() ? value->UTF8String() : std::string(); }
+
+void appendAll(std::string& out, std::initializer_list<std::string> pieces) {
+    for (const std::string& piece : pieces)
+        out += piece;
+}
+
+}  // namespace
+
+KSmartPtr<KHTTPResponse> WDispatcher::groupList(bool html) {
     KSmartPtr<KMutableArray> records = KMutableArray::array();
+    std::string page = "<html><body><table border=\"1\"><tr><td>UID</td><td>NAME</td><td>Sample</td></tr>";
     KSmartPtr<KMutableArray> scanners = m_serverList->scanners();
     for (uint64_t i = 0; scanners && i < scanners->count(); ++i) {
         VLNetScannerStored* group = kQueryClass<VLNetScannerStored>(scanners->objectPointerAtIndex(i));
         if (!group)
             continue;
+        KSmartPtr<KString> name = group->name();
+        KSmartPtr<KString> uid = group->uid();
+        if (html) {
+            const std::string shownUID = htmlEscaped(utf8(uid));
+            appendAll(page, {"<tr><td>", shownUID, "</td><td>", htmlEscaped(utf8(name)), "</td><td><a href=\"/group/",
+                             shownUID, "/?output=html\">GET /group/", shownUID, "</a></td></tr>"});
+            continue;
+        }
         KSmartPtr<KMutableDictionary> record = KMutableDictionary::dictionary();
-        if (KSmartPtr<KString> name = group->name())
+        if (name)
             record->setObjectForKey(name, KString::constantString("name"));
-        if (KSmartPtr<KString> uid = group->uid())
+        if (uid)
             record->setObjectForKey(uid, KString::constantString("uid"));
         records->addObject(record);
     }
+    if (html)
+        return htmlResponse(page + "</table></body></html>");
     return jsonResponse(records, 200);
 }
 
-KSmartPtr<KHTTPResponse> WDispatcher::computerList(VLNetScanner* scanner) {
+KSmartPtr<KHTTPResponse> WDispatcher::computerList(VLNetScanner* scanner, bool html) {
     KSmartPtr<KMutableArray> rows = KMutableArray::array();
+    std::string page = "<html><body><table border=\"1\"><tr><td>type</td><td>name</td><td>connection</td>"
+                       "<td>protocol</td><td>actions</td></tr>";
     KSmartPtr<KArray> servers = scanner ? scanner->servers() : nullptr;
     const bool nearby = scanner && scanner->group() == 1;
     for (uint64_t i = 0; servers && i < servers->count(); ++i) {
         KSmartPtr<VLCommonSettings> entry = kQueryClass<VLCommonSettings>(servers->objectPointerAtIndex(i));
         if (!entry)
             continue;
-        // A nearby computer the user has stored is listed as the stored entry.
-        if (nearby) {
-            KSmartPtr<KString> uid = entry->serverUid();
-            KSmartPtr<VLCommonSettings> stored = uid ? m_serverList->storedServerWithUID(uid) : nullptr;
-            if (stored)
+        // A nearby computer that stands for a stored entry is listed as that entry.
+        if (nearby)
+            if (KSmartPtr<VLCommonSettings> stored = m_serverList->storedServerMatching(entry))
                 entry = stored;
+        KSmartPtr<KString> name = entry->name();
+        VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(entry);
+        RFBServerSettings* server = kQueryClass<RFBServerSettings>(entry);
+        KSmartPtr<KString> protocol =
+            server ? protocolName(server->stringForKey(KString::constantString("connectionType"))) : nullptr;
+        if (html) {
+            if (cloud) {
+                std::string connections;
+                KSmartPtr<KMutableArray> offered = cloud->connections();
+                for (uint64_t c = 0; offered && c < offered->count(); ++c) {
+                    auto* connection = kQueryClass<VLServerInfoConnection>(offered->objectPointerAtIndex(c));
+                    if (!connection)
+                        continue;
+                    KSmartPtr<KString> each = protocolName(connection->connectionType());
+                    connections += htmlEscaped(utf8(each));
+                    if (connection->port() > 0)
+                        connections += std::to_string(connection->port());
+                    connections += " ";
+                }
+                appendAll(page, {"<tr><td>cloud</td><td>", htmlEscaped(utf8(name)), "</td><td>",
+                                 htmlEscaped(utf8(cloud->agentMachineUID())), "</td><td>", connections,
+                                 "</td><td><a href=\"/actions/\">actions</a></td></tr>"});
+            } else {
+                appendAll(page, {"<tr><td>connection</td><td>", htmlEscaped(utf8(name)), "</td><td>",
+                                 htmlEscaped(utf8(entry->serverUid())), "</td><td>", htmlEscaped(utf8(protocol)),
+                                 "</td></tr>"});
+            }
+            continue;
         }
         KSmartPtr<KMutableDictionary> row = KMutableDictionary::dictionary();
-        if (KSmartPtr<KString> name = entry->name())
+        if (name)
             row->setObjectForKey(name, KString::constantString("name"));
-        if (VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(entry)) {
+        if (cloud) {
             row->setObjectForKey(KString::constantString("cloud"), KString::constantString("type"));
             if (KSmartPtr<KString> machine = cloud->stringForKey(KString::constantString("agent.machineUID")))
                 row->setObjectForKey(machine, KString::constantString("computer_id"));
+            row->setObjectForKey(connectionList(cloud), KString::constantString("connections"));
         } else {
             if (KSmartPtr<KString> uid = entry->serverUid())
                 row->setObjectForKey(uid, KString::constantString("uid"));
             row->setObjectForKey(KString::constantString("connection"), KString::constantString("type"));
-            if (RFBServerSettings* server = kQueryClass<RFBServerSettings>(entry))
-                if (KSmartPtr<KString> protocol =
-                        protocolName(server->stringForKey(KString::constantString("connectionType"))))
-                    row->setObjectForKey(protocol, KString::constantString("protocol"));
+            if (protocol)
+                row->setObjectForKey(protocol, KString::constantString("protocol"));
         }
         rows->addObject(row);
     }
+    if (html)
+        return htmlResponse(page + "</table></body></html>");
     return jsonResponse(rows, 200);
 }
 
@@ -102,7 +160,9 @@ KSmartPtr<KHTTPResponse> WDispatcher::putGroup(const std::vector<std::string>& a
         if (!name)
             return errorResponse("No new name specified", 400, nullptr);
         logMessage(kModule, this, kLogDebug, "renaming a group");
-        m_serverList->updateScanner(VLNetScannerStored::create(found->uid(), name, m_serverList));
+        // Renamed in place, as the sidebar does: the windows that show the group hold this object.
+        found->setValueForKey(name, KString::constantString("kNetScannerStoredCategoryName"));
+        m_serverList->updateScanner(found);
         return objectResponse(nullptr);
     }
     if (!name)
@@ -124,7 +184,10 @@ KSmartPtr<KHTTPResponse> WDispatcher::deleteGroup(const std::string& uid) {
     return objectResponse(nullptr);
 }
 
-KSmartPtr<KHTTPResponse> WDispatcher::applyFieldsAndSave(KDictionary* fields, RFBServerSettings* entry) {
+KSmartPtr<KHTTPResponse> WDispatcher::applyFieldsAndSave(KDictionary* fields, VLCommonSettings* entry) {
+    // The stored secrets are read in first: read later, they would replace what the body sets.
+    if (RFBServerSettings* server = kQueryClass<RFBServerSettings>(entry))
+        server->ensureCredentialsLoaded();
     KSmartPtr<KArray> keys = fields->allKeys();
     for (uint64_t i = 0; keys && i < keys->count(); ++i) {
         KString* key = kQueryClass<KString>(keys->objectPointerAtIndex(i));
@@ -136,8 +199,22 @@ KSmartPtr<KHTTPResponse> WDispatcher::applyFieldsAndSave(KDictionary* fields, RF
         entry->setValueForKey(value, key);
     }
     KSmartPtr<KArray> invalid = entry->validate();
-    if (invalid && invalid->count() > 0)
-        return errorResponse("Fields not validated", 400, invalid);
+    if (invalid && invalid->count() > 0) {
+        // Each problem as {"key", "message"}: the error objects themselves have no JSON form.
+        KSmartPtr<KMutableArray> problems = KMutableArray::array();
+        for (uint64_t i = 0; i < invalid->count(); ++i) {
+            auto* error = kQueryClass<VLSettingsModelValidateError>(invalid->objectPointerAtIndex(i));
+            if (!error)
+                continue;
+            KSmartPtr<KMutableDictionary> problem = KMutableDictionary::dictionary();
+            if (KSmartPtr<KString> key = error->key())
+                problem->setObjectForKey(key, KString::constantString("key"));
+            if (KSmartPtr<KString> message = error->message())
+                problem->setObjectForKey(message, KString::constantString("message"));
+            problems->addObject(problem);
+        }
+        return errorResponse("Fields not validated", 400, problems);
+    }
     KSmartPtr<KMutableSet> touched = m_serverList->saveServerSettings(entry);
     m_serverList->notifyScannersChanged(touched, true);
     return objectResponse(uidAnswer(entry->serverUid()));
@@ -179,19 +256,29 @@ KSmartPtr<KHTTPResponse> WDispatcher::changeConnection(const std::vector<std::st
     const bool credentials = arguments.size() == 2 && arguments[1] == "credentials";
     if (arguments.size() > 1 && !credentials)
         return errorResponse("Unknown subpath", 404, nullptr);
+    if (credentials) {
+        logMessage(kModule, this, kLogDebug, "storing a connection's credentials");
+        return storeCredentials(stored, fields);
+    }
     KSmartPtr<RFBServerSettings> copy = kQueryClass<RFBServerSettings>(stored->copy());
     if (!copy)
         return errorResponse("Connection not found", 404, nullptr);
-    if (!credentials) {
-        logMessage(kModule, this, kLogDebug, "changing a connection");
-        return applyFieldsAndSave(fields, copy);
-    }
-    // The body replaces every stored credential at once; what it lacks is removed.
-    logMessage(kModule, this, kLogDebug, "storing a connection's credentials");
+    logMessage(kModule, this, kLogDebug, "changing a connection");
+    return applyFieldsAndSave(fields, copy);
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::storeCredentials(RFBServerSettings* entry, KDictionary* fields) {
+    KSmartPtr<RFBServerSettings> copy = entry ? kQueryClass<RFBServerSettings>(entry->copy()) : nullptr;
+    if (!copy)
+        return errorResponse("Connection not found", 404, nullptr);
+    // The body replaces every stored credential at once; what it lacks is removed, and members
+    // that are no secret of the entry are ignored. The stored ones are read in first, so that a
+    // later read does not bring them back over the body's.
+    copy->ensureCredentialsLoaded();
     KSmartPtr<KArray> secrets = copy->credentialKeys();
     for (uint64_t i = 0; secrets && i < secrets->count(); ++i) {
         KString* key = kQueryClass<KString>(secrets->objectPointerAtIndex(i));
-        KSmartPtr<KObject> value = key ? fields->objectForKey(key) : nullptr;
+        KSmartPtr<KObject> value = key && fields ? fields->objectForKey(key) : nullptr;
         if (kQueryClass<KNull>(value))
             value = nullptr;
         if (key)
@@ -202,26 +289,152 @@ KSmartPtr<KHTTPResponse> WDispatcher::changeConnection(const std::vector<std::st
     return objectResponse(nullptr);
 }
 
+KSmartPtr<KHTTPResponse> WDispatcher::clearCredentials(RFBServerSettings* entry) {
+    logMessage(kModule, this, kLogDebug, "clearing a connection's credentials");
+    return storeCredentials(entry, nullptr);
+}
+
 KSmartPtr<KHTTPResponse> WDispatcher::deleteConnection(const std::vector<std::string>& arguments) {
     KSmartPtr<VLCommonSettings> found = m_serverList->storedServerWithUID(text(arguments[0]));
     RFBServerSettings* stored = kQueryClass<RFBServerSettings>(found);
     if (!stored)
         return errorResponse("Connection not found", 404, nullptr);
-    if (arguments.size() == 2) {
-        logMessage(kModule, this, kLogDebug, "clearing a connection's credentials");
-        KSmartPtr<RFBServerSettings> copy = kQueryClass<RFBServerSettings>(stored->copy());
-        KSmartPtr<KArray> secrets = copy ? copy->credentialKeys() : nullptr;
-        for (uint64_t i = 0; secrets && i < secrets->count(); ++i)
-            if (KString* key = kQueryClass<KString>(secrets->objectPointerAtIndex(i)))
-                copy->setValueForKey(nullptr, key);
-        if (copy) {
-            KSmartPtr<KMutableSet> touched = m_serverList->saveServerSettings(copy);
-            m_serverList->notifyScannersChanged(touched, true);
-        }
-        return objectResponse(nullptr);
-    }
+    if (arguments.size() == 2)
+        return clearCredentials(stored);
     logMessage(kModule, this, kLogDebug, "removing a connection");
     m_serverList->removeServerWithUID(stored->serverUid());
+    return objectResponse(nullptr);
+}
+
+// ---- Cloud computers.
+
+KSmartPtr<KMutableArray> WDispatcher::connectionList(VLCloudSettings* computer) {
+    static const std::pair<const char*, int64_t> kDefaultPorts[] = {{"connectionTypeVNC", 5900},
+                                                                    {"connectionTypeRDP", 3389},
+                                                                    {"connectionTypeSSH", 22},
+                                                                    {"connectionTypeVLP", 5850}};
+    KSmartPtr<KMutableArray> list = KMutableArray::array();
+    KSmartPtr<KMutableArray> connections = computer ? computer->connections() : nullptr;
+    for (uint64_t i = 0; connections && i < connections->count(); ++i) {
+        VLServerInfoConnection* connection = kQueryClass<VLServerInfoConnection>(connections->objectPointerAtIndex(i));
+        if (!connection)
+            continue;
+        KSmartPtr<KString> type = connection->connectionType();
+        KSmartPtr<KMutableDictionary> item = KMutableDictionary::dictionary();
+        if (KSmartPtr<KString> protocol = protocolName(type))
+            item->setObjectForKey(protocol, KString::constantString("protocol"));
+        int64_t standard = 0;
+        for (const auto& row : kDefaultPorts)
+            if (type && KString::stringsEqual(type, KString::constantString(row.first)))
+                standard = row.second;
+        if (connection->port() > 0 && connection->port() != standard)
+            item->setObjectForKey(KNumber::numberWithLongLong(connection->port()), KString::constantString("port"));
+        list->addObject(item);
+    }
+    return list;
+}
+
+KSmartPtr<RFBServerSettings> WDispatcher::computerConnection(VLCloudSettings* computer, const std::string& connection) {
+    KSmartPtr<KString> string = text(connection);
+    KSmartPtr<KString> address;
+    KSmartPtr<VLServerInfoConnection> parsed;
+    if (!computer || VLServerList::parseConnectionString(string, &address, &parsed) != 0 || !address ||
+        !KString::stringsEqual(address, computer->agentMachineUID()))
+        return nullptr;
+    // Only a connection the computer offers has settings: asking for another one would make
+    // (and then store) settings of a connection that does not exist.
+    KSmartPtr<KString> wanted = VLCloudSettings::subSettingsKeyForConnection(parsed);
+    KSmartPtr<KMutableArray> offered = computer->connections();
+    bool found = false;
+    for (uint64_t i = 0; offered && i < offered->count() && !found; ++i)
+        found = KString::stringsEqual(VLCloudSettings::subSettingsKeyForConnection(
+                                          kQueryClass<VLServerInfoConnection>(offered->objectPointerAtIndex(i))),
+                                      wanted);
+    if (!found)
+        return nullptr;
+    KSmartPtr<VLCloudSettings> owner;
+    return m_serverList->findCloudSettingsForAddress(string, &owner);
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::getComputer(const std::vector<std::string>& arguments) {
+    ComputerPath path;
+    if (!parseComputerPath(arguments, &path))
+        return errorResponse("Bad path", 404, nullptr);
+    // Secrets go in through the interface and never come out.
+    if (path.subresource == "credentials")
+        return errorResponse("Credentials are write-only", 403, nullptr);
+    if (!m_serverList)
+        return errorResponse(kNoStorageText, 503, nullptr);
+    KSmartPtr<VLCloudSettings> computer = m_serverList->storedServerWithMachineUID(text(path.machineID));
+    if (!computer)
+        return errorResponse("Computer not found", 404, nullptr);
+    if (!path.connection.empty()) {
+        KSmartPtr<RFBServerSettings> settings = computerConnection(computer, path.connection);
+        if (!settings)
+            return errorResponse("Subsettings were not found", 404, nullptr);
+        KSmartPtr<KArray> secrets = settings->credentialKeys();
+        return objectResponse(connectionRecord(settings->allProperties(), secrets, true));
+    }
+    if (path.subresource == "actions") {
+        KSmartPtr<KString> uid = computer->serverUid();
+        return actionList(uid ? uid->UTF8String() : std::string(), true, 400, "No actions");
+    }
+    if (path.subresource == "connections")
+        return jsonResponse(connectionList(computer), 200);
+    return objectResponse(connectionRecord(computer->allProperties(), nullptr, false));
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::putComputer(const ComputerPath& path, KDictionary* fields) {
+    KSmartPtr<VLCloudSettings> computer = m_serverList->storedServerWithMachineUID(text(path.machineID));
+    if (!computer)
+        return errorResponse("Machine not found", 404, nullptr);
+    if (!path.connection.empty() || !path.subresource.empty()) {
+        KSmartPtr<RFBServerSettings> settings =
+            path.connection.empty() ? nullptr : computerConnection(computer, path.connection);
+        if (!settings)
+            return errorResponse("Subsettings not found", 404, nullptr);
+        if (path.subresource == "credentials") {
+            logMessage(kModule, this, kLogDebug, "storing a cloud connection's credentials");
+            return storeCredentials(settings, fields);
+        }
+        // What names the connection comes from the cloud computer: changed here, the settings
+        // would be stored for a connection it does not offer and be lost to this one.
+        for (const char* key :
+             {"connectionType", "address", "port", "rdp.port", "vlp.port", "agent.machineUID", "serverUid"})
+            if (fields->objectForKey(KString::constantString(key)))
+                return errorResponse("Connection address cannot be modified", 400, nullptr);
+        KSmartPtr<RFBServerSettings> copy = kQueryClass<RFBServerSettings>(settings->copy());
+        if (!copy)
+            return errorResponse("Subsettings not found", 404, nullptr);
+        logMessage(kModule, this, kLogDebug, "changing a cloud connection");
+        return applyFieldsAndSave(fields, copy);
+    }
+    KSmartPtr<VLCloudSettings> copy = kQueryClass<VLCloudSettings>(computer->copy());
+    if (!copy)
+        return errorResponse("Machine not found", 404, nullptr);
+    logMessage(kModule, this, kLogDebug, "changing a cloud computer");
+    return applyFieldsAndSave(fields, copy);
+}
+
+KSmartPtr<KHTTPResponse> WDispatcher::deleteComputer(const std::vector<std::string>& arguments) {
+    KSmartPtr<VLCloudSettings> computer = m_serverList->storedServerWithMachineUID(text(arguments[0]));
+    if (!computer)
+        return errorResponse("Wrong computer id", 404, nullptr);
+    if (arguments.size() == 1) {
+        logMessage(kModule, this, kLogDebug, "removing a cloud computer");
+        m_serverList->removeServerWithUID(computer->serverUid());
+        return objectResponse(nullptr);
+    }
+    // The second argument is the whole connection string ("m-1 VNC 5901").
+    KSmartPtr<RFBServerSettings> settings = computerConnection(computer, arguments[1]);
+    if (!settings)
+        return errorResponse("Unknown computer subpath", 404, nullptr);
+    if (arguments.size() > 3 || (arguments.size() == 3 && arguments[2] != "credentials"))
+        return errorResponse("Unknown subsetting subpath", 404, nullptr);
+    if (arguments.size() == 3)
+        return clearCredentials(settings);
+    logMessage(kModule, this, kLogDebug, "removing a cloud connection's settings");
+    m_serverList->removeSubsettings(settings->serverUid());
     return objectResponse(nullptr);
 }
 
@@ -250,7 +463,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::sharedItemList(const std::string& resource
     SharedKind kind;
     KSmartPtr<VLServerStorage> storage = m_serverList->storage();
     if (!sharedKindFor(resource, &kind) || !storage)
-        return errorResponse("Server list storage is not available", 503, nullptr);
+        return errorResponse(kNoStorageText, 503, nullptr);
     KSmartPtr<KMutableArray> items = kind == SharedKind::Credential  ? storage->commonCredentials()
                                      : kind == SharedKind::SSHServer ? storage->sshServers()
                                                                      : storage->rdGateways();
@@ -277,7 +490,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::putSharedItem(const std::string& resource,
     SharedKind kind;
     KSmartPtr<VLServerStorage> storage = m_serverList->storage();
     if (!sharedKindFor(resource, &kind) || !storage)
-        return errorResponse("Server list storage is not available", 503, nullptr);
+        return errorResponse(kNoStorageText, 503, nullptr);
     KSmartPtr<KString> uid = arguments.empty() ? nullptr : text(arguments[0]);
     KString* givenUID = stringMember(fields, "uid");
     KSmartPtr<KKeychain> keychain = m_serverList->keychain();

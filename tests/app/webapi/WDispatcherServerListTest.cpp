@@ -144,7 +144,12 @@ TEST_F(WDispatcherServerListTest, GroupsAreListedAddedRenamedAndRemovedOnDisk) {
     EXPECT_EQ(curl("GET", "/group/" + uid), "[]\n200");
     EXPECT_NE(groupNames(open()).find("Work"), std::string::npos) << groupNames(open());
 
+    // The group the windows show is the one renamed.
+    KSmartPtr<VLNetScanner> shown = m_list->groupScannerWithUID(KString::stringWithUTF8String(uid.c_str()));
+    ASSERT_TRUE(shown);
     EXPECT_EQ(curl("PUT", "/group/" + uid, "{\"name\":\"Office\"}"), "{}\n200");
+    EXPECT_STREQ(KString::UTF8String(shown->name().get()), "Office");
+    EXPECT_EQ(m_list->groupScannerWithUID(KString::stringWithUTF8String(uid.c_str())).get(), shown.get());
     EXPECT_NE(curl("GET", "/groups").find("\"Office\""), std::string::npos);
     EXPECT_NE(groupNames(open()).find("Office"), std::string::npos) << groupNames(open());
 
@@ -168,6 +173,13 @@ TEST_F(WDispatcherServerListTest, ConnectionsAreCreatedChangedGivenCredentialsAn
     EXPECT_NE(answer.find("\"uid\":\"" + uid + "\""), std::string::npos) << answer;
     EXPECT_NE(answer.find("\"type\":\"connection\""), std::string::npos) << answer;
 
+    // A change that does not validate names the settings at fault and stores nothing.
+    answer = curl("PUT", "/connection/" + uid, "{\"name\":\"\"}");
+    EXPECT_EQ(statusOf(answer), "400") << answer;
+    EXPECT_EQ(fieldOf(answer, "error"), "Fields not validated") << answer;
+    for (const char* part : {"\"key\":\"name\"", "\"message\":\"errorServerName\""})
+        EXPECT_NE(answer.find(part), std::string::npos) << answer;
+    EXPECT_EQ(fieldOf(curl("GET", "/connection/" + uid), "name"), "Desk");
     EXPECT_EQ(curl("PUT", "/connection/" + uid, "{\"name\":\"Desk 2\"}"), "{\"uid\":\"" + uid + "\"}\n200");
     KSmartPtr<VLCommonSettings> reread = open()->storedServerWithUID(KString::stringWithUTF8String(uid.c_str()));
     ASSERT_TRUE(reread);
@@ -182,6 +194,57 @@ TEST_F(WDispatcherServerListTest, ConnectionsAreCreatedChangedGivenCredentialsAn
     EXPECT_FALSE(fileNamed(uid)) << uid;
     EXPECT_EQ(curl("GET", "/connection/" + uid), "{\"error\":\"Connection not found\"}\n404");
     EXPECT_FALSE(open()->storedServerWithUID(KString::stringWithUTF8String(uid.c_str())));
+}
+
+// The lists a person reads in a browser: the groups link to their computers' tables, and names
+// are shown as text, never as markup.
+TEST_F(WDispatcherServerListTest, GroupsAndTheirComputersAnswerAsHTMLTables) {
+    const std::string uid = fieldOf(
+        curl("PUT", "/connection", "{\"protocol\":\"vnc\",\"name\":\"Desk <b>\",\"address\":\"d.invalid\"}"), "uid");
+    ASSERT_NE(uid, "-");
+    std::string answer = curl("GET", "/groups?output=html");
+    EXPECT_EQ(statusOf(answer), "200");
+    EXPECT_EQ(answer.rfind("<html><body><table border=\"1\"><tr><td>UID</td><td>NAME</td><td>Sample</td></tr>", 0), 0u)
+        << answer;
+    EXPECT_NE(answer.find("<tr><td>__allServers__</td><td>All computers</td><td><a "
+                          "href=\"/group/__allServers__/?output=html\">GET /group/__allServers__</a></td></tr>"),
+              std::string::npos)
+        << answer;
+    // The link's target.
+    answer = curl("GET", "/group/__allServers__/?output=html");
+    EXPECT_NE(answer.find("<tr><td>connection</td><td>Desk &lt;b&gt;</td><td>" + uid + "</td><td>vnc</td></tr>"),
+              std::string::npos)
+        << answer;
+    EXPECT_NE(answer.find("</table></body></html>"), std::string::npos) << answer;
+    // Without the query, the same list as JSON.
+    EXPECT_NE(curl("GET", "/group/__allServers__").find("\"name\":\"Desk <b>\""), std::string::npos);
+}
+
+// What PUT .../credentials stores is what the next start reads from the keychain, and a change
+// of other settings keeps it.
+TEST_F(WDispatcherServerListTest, StoredCredentialsReachTheKeychainAndOutliveAChange) {
+    std::string answer =
+        curl("PUT", "/connection", "{\"protocol\":\"rdp\",\"name\":\"Term\",\"address\":\"term.invalid\"}");
+    ASSERT_EQ(statusOf(answer), "200") << answer;
+    const std::string uid = fieldOf(answer, "uid");
+    KSmartPtr<KString> key = KString::stringWithUTF8String(uid.c_str());
+    auto stored = [&](const char* secret) {
+        KSmartPtr<VLCommonSettings> entry = open()->storedServerWithUID(key);
+        RFBServerSettings* server = kQueryClass<RFBServerSettings>(entry);
+        KSmartPtr<KString> value = server ? server->stringForKey(KString::stringWithUTF8String(secret)) : nullptr;
+        return std::string(value ? value->UTF8String() : "-");
+    };
+    EXPECT_EQ(curl("PUT", "/connection/" + uid + "/credentials",
+                   "{\"rdp.username\":\"ann\",\"rdp.password\":\"pw-rdp-3\",\"name\":\"ignored\"}"),
+              "{}\n200");
+    EXPECT_EQ(stored("rdp.password"), "pw-rdp-3");
+    EXPECT_EQ(stored("rdp.username"), "ann");
+    EXPECT_EQ(stored("name"), "Term");
+    EXPECT_EQ(curl("PUT", "/connection/" + uid, "{\"name\":\"Term 2\"}"), "{\"uid\":\"" + uid + "\"}\n200");
+    EXPECT_EQ(stored("rdp.password"), "pw-rdp-3");
+    EXPECT_EQ(curl("DELETE", "/connection/" + uid + "/credentials"), "{}\n200");
+    EXPECT_EQ(stored("rdp.password"), "-");
+    EXPECT_EQ(stored("name"), "Term 2");
 }
 
 TEST_F(WDispatcherServerListTest, SharedCredentialsTunnelServersAndGatewaysAreStoredListedWithoutSecretsAndRemoved) {

@@ -162,7 +162,7 @@ TEST_F(WDispatcherTest, EveryRouteAnswersWithItsStatusAndAJSONError) {
         {"computer credentials are write-only", auth + base + "/computer/m1/vnc/credentials",
          "{\"error\":\"Credentials are write-only\"}\n403"},
         {"computer bad path", auth + base + "/computer/m1/actions/x", "{\"error\":\"Bad path\"}\n404"},
-        {"computer", auth + base + "/computer/m1", "{\"error\":\"Cloud computers are not available\"}\n503"},
+        {"computer", auth + base + "/computer/m1", "{\"error\":\"Computer not found\"}\n404"},
         {"put unknown", auth + json + " -X PUT -d '{}' " + base + "/things",
          "{\"error\":\"Unknown path for PUT\"}\n404"},
         {"put not json", auth + json + " -X PUT -d '{oops' " + base + "/connection",
@@ -219,6 +219,13 @@ TEST_F(WDispatcherTest, ActionsGoToTheDispatcher) {
     ASSERT_GT(port, 0);
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
     const std::string auth = " -u 'api:s3cret:pw' ";
+    KSmartPtr<RFBServerSettings> u1 = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KSTR("u1"), KSTR("u1.invalid"), nullptr);
+    u1->setServerUid(KSTR("u1"));
+    addStoredServer(u1);
+    // The multi-viewer opens on a known entry only; an unknown one would give an empty viewer.
+    EXPECT_EQ(curl(auth + " -X ACTION " + base + "/connection/u9/multiview"),
+              "{\"error\":\"Connection not found\"}\n404");
     EXPECT_EQ(curl(auth + " -X ACTION " + base + "/connection/u1/multiview"), "{}\n200");
     EXPECT_EQ(curl(auth + " -X action " + base + "/connection/u1/ft/ignored"), "{}\n200");
     EXPECT_EQ(curl(auth + " -X Action " + base + "/computer/m1/control"), "{}\n200");
@@ -233,6 +240,7 @@ TEST_F(WDispatcherTest, ActionsGoToTheDispatcher) {
         "dispatcher.performServerAction chat [m1 RDP]",     "dispatcher.actionsForServers u1",
     };
     EXPECT_EQ(appCalls(), expected);
+    clearServerEntries();
 }
 
 namespace {
