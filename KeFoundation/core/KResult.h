@@ -246,6 +246,11 @@ typedef int32_t KResult;
     X(KResultGSCloudConnectFailed, -14058) /* no text of its own */                                                    \
     /* A cloud request refused because nobody is signed in. */                                                         \
     X(KResultCloudNotLoggedIn, -30001) /* no text of its own */                                                        \
+    /* The cloud file service's own answers: a status that still counts as success, an item that */                    \
+    /* is not there (a deletion takes it as done) and a session that has expired. */                                   \
+    X(KResultCloudStorageSuccess, -30000)        /* no text of its own */                                              \
+    X(KResultCloudStorageNotFound, -40001)       /* no text of its own */                                              \
+    X(KResultCloudStorageSessionExpired, -40002) /* no text of its own */                                              \
     /* VUNE server answers that are no failure: the session ended on purpose (by the client's */                       \
     /* request, by the server), the remote session changed under the connection, a played */                           \
     /* recording's reconnect marker; and the server's video decoder lost the session. */                               \

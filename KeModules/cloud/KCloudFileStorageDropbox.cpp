@@ -104,10 +104,10 @@ void removeAll(KMutableArray* array, KString* path) {
     }
 }
 
-// A reply saying the path is not there: -40001 in the own dialect, 409 with a "not_found"
-// error in the Dropbox one.
+// A reply saying the path is not there: KResultCloudStorageNotFound in the own dialect, 409 with a
+// "not_found" error in the Dropbox one.
 bool isNotFound(KHTTPJSONMessage* message, KObject* result, KResult status) {
-    if (status == -40001)
+    if (status == KResultCloudStorageNotFound)
         return true;
     if (message->httpStatusCode() != 409)
         return false;
@@ -1043,13 +1043,13 @@ void KCloudFileStorageDropbox::stop() {
 }
 
 bool KCloudFileStorageDropbox::handleCloudError(KResult status) {
-    if (status == -40002) {
+    if (status == KResultCloudStorageSessionExpired) {
         logMessage(kModule, this, kLogDebug, "Session expired");
         if (m_cloudConnection)
             m_cloudConnection->sessionExpired();
         return true;
     }
-    if (status >= 0 || status == -30000)
+    if (status >= 0 || status == KResultCloudStorageSuccess)
         return false;
     logMessage(kModule, this, kLogDebug, "cloud error %d", status);
     if (m_type == KCloudFileStorageTypeDropbox) {
