@@ -672,21 +672,21 @@ KResult RDPConnection::sessionEndCode(uint32_t errorInfo, KResult result) {
     // The codes whose sentences (VLKeyStrings) say what MS-RDPBCGR says of the value.
     switch (errorInfo) {
     case 0x00000001:  // ERRINFO_RPC_INITIATED_DISCONNECT
-        return -3001;
+        return KResultRDPAdminDisconnected;
     case 0x00000002:  // ERRINFO_RPC_INITIATED_LOGOFF
-        return -3002;
+        return KResultRDPAdminLoggedOff;
     case 0x00000003:  // ERRINFO_IDLE_TIMEOUT
-        return -3003;
+        return KResultRDPIdleTimeout;
     case 0x00000004:  // ERRINFO_LOGON_TIMEOUT
-        return -3004;
+        return KResultRDPLogonTimeout;
     case 0x00000005:  // ERRINFO_DISCONNECTED_BY_OTHERCONNECTION
         return KResultRDPDisconnectedByOtherConnection;
     case 0x00000007:  // ERRINFO_SERVER_DENIED_CONNECTION
-        return -3006;
+        return KResultRDPServerDeniedConnection;
     case 0x00000009:  // ERRINFO_SERVER_INSUFFICIENT_PRIVILEGES
-        return -3007;
+        return KResultRDPInsufficientPrivileges;
     case 0x0000000A:  // ERRINFO_SERVER_FRESH_CREDENTIALS_REQUIRED
-        return -3008;
+        return KResultRDPFreshCredentialsRequired;
     case 0x0000000B:  // ERRINFO_RPC_INITIATED_DISCONNECT_BYUSER
         return KResultRDPAdminDisconnectOwnSession;
     case 0x0000000C:  // ERRINFO_LOGOFF_BY_USER

@@ -247,8 +247,24 @@ const char* resultDescription(KResult code) {
         return "RDP: the server created a graphics surface larger than can be shown";
     case KResultRDPWindowTooLarge:
         return "RDP: the server announced a remote application window larger than can be shown";
+    case KResultRDPAdminDisconnected:
+        return "The disconnection was initiated by an administrative tool on the server in another session.";
+    case KResultRDPAdminLoggedOff:
+        return "The disconnection was due to a forced log out initiated by an administrative tool on the server in "
+               "another session.";
+    case KResultRDPIdleTimeout:
+        return "The idle session limit timer on the server has elapsed.";
+    case KResultRDPLogonTimeout:
+        return "The active session limit timer on the server has elapsed.";
     case KResultRDPDisconnectedByOtherConnection:
         return "Disconnected by another connection";
+    case KResultRDPServerDeniedConnection:
+        return "The server denied the connection.";
+    case KResultRDPInsufficientPrivileges:
+        return "The user cannot connect to the server due to insufficient access privileges.";
+    case KResultRDPFreshCredentialsRequired:
+        return "The server does not accept saved user credentials and requires that the users enter their "
+               "credentials for each connection.";
     case KResultRDPAdminDisconnectOwnSession:
         return "The disconnection was initiated by an administrative tool on the server running in the user's session.";
     case KResultRDPLoggedOutByUser:

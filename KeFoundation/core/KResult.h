@@ -158,7 +158,15 @@ typedef int32_t KResult;
     /* cloud gateway's codes below); their codes come with those clients. */                                           \
                                                                                                                        \
     /* The RDP session's codes (-3300 ... -3399 are the RDP core's). */                                                \
+    /* The server's reasons for ending a session, as MS-RDPBCGR's error info gives them. */                            \
+    X(KResultRDPAdminDisconnected, -3001)                                                                              \
+    X(KResultRDPAdminLoggedOff, -3002)                                                                                 \
+    X(KResultRDPIdleTimeout, -3003)                                                                                    \
+    X(KResultRDPLogonTimeout, -3004)                                                                                   \
     X(KResultRDPDisconnectedByOtherConnection, -3005)                                                                  \
+    X(KResultRDPServerDeniedConnection, -3006)                                                                         \
+    X(KResultRDPInsufficientPrivileges, -3007)                                                                         \
+    X(KResultRDPFreshCredentialsRequired, -3008)                                                                       \
     X(KResultRDPAdminDisconnectOwnSession, -3009)                                                                      \
     X(KResultRDPLoggedOutByUser, -3010)                                                                                \
     X(KResultRDPSessionLicensingFailed, -3011)                                                                         \
