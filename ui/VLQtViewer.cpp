@@ -254,12 +254,7 @@ void VLQtViewerWindow::setUpContext() {
     // fixed zoom below the fit: the least zoom is one remote pixel per view pixel, not the fit.
     if (VLGLScrollRenderer* tree = m_renderer->scrollRenderer())
         tree->setMinZoomCappedAtOne(true);
-    // Around the desktop the preferences' background: gray, or black when chosen.
-    const float shade = KAppSettings::boolForKey(KAppSettings::defaultSettings().get(), KSTR("viewer.blackBackground"))
-                            ? 0.0f
-                            : 128.0f / 255.0f;
-    const float background[4] = {shade, shade, shade, 1.0f};
-    m_renderer->setBackgroundColor(background);
+    applyBackgroundColor();
     setFixedZoom(m_fixedZoom);
     applyGeometry();
     m_wake = std::make_shared<VLQtViewerFrameWake>(this);
@@ -425,6 +420,19 @@ void VLQtViewerWindow::exposeEvent(QExposeEvent*) {
     presentWholeAfterChange();
     setUpContext();
     drawFrame();
+}
+
+void VLQtViewerWindow::applyBackgroundColor() {
+    if (!m_context || m_rendererReleased)
+        return;
+    // Around the desktop the preferences' background: gray, or black when chosen.
+    const float shade = KAppSettings::boolForKey(KAppSettings::defaultSettings().get(), KSTR("viewer.blackBackground"))
+                            ? 0.0f
+                            : 128.0f / 255.0f;
+    const float background[4] = {shade, shade, shade, 1.0f};
+    m_renderer->setBackgroundColor(background);
+    presentWholeAfterChange();
+    frameWanted();
 }
 
 void VLQtViewerWindow::resizeEvent(QResizeEvent*) {
@@ -1498,4 +1506,9 @@ void VLQtViewer::refreshConnectionActions() {
         frame->refreshActions();
 }
 
-void VLQtViewer::appSettingsChanged() { refreshConnectionActions(); }
+void VLQtViewer::appSettingsChanged() {
+    refreshConnectionActions();
+    // The open windows follow the preferences at once, not only the next session's.
+    for (VLQtViewerFrame* frame : m_frames)
+        frame->session()->applyBackgroundColor();
+}

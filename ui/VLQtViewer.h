@@ -79,6 +79,8 @@ public:
     // Something may have changed in the renderer's scene (an overlay): the next tick comes at the
     // frame rate, not at the idle rate, and looks.
     void frameWanted();
+    // The background around the desktop in the colour the preferences give.
+    void applyBackgroundColor();
 
 protected:
     void exposeEvent(QExposeEvent* event) override;

@@ -45,6 +45,7 @@
 #include "imaging/KBitmap.h"
 #include "keyboard/VLKeyMapper.h"
 #include "shell/VLAppTranslators.h"
+#include "system/KNotificationCenter.h"
 
 #include <X11/keysym.h>
 
@@ -147,6 +148,21 @@ TEST_F(VLViewerPreferences, TheBackgroundAroundTheDesktopIsTheChosenColour) {
             10000))
             << row.choice << ": " << background << " pixels of the colour in the middle row, " << std::hex << edge
             << " near its right end";
+        // The other colour chosen while the window is open: the window follows at once.
+        const auto& other = rows[&row == &rows[0] ? 1 : 0];
+        m_settings->setBoolForKey(other.black, key("viewer.blackBackground").get());
+        KNotificationCenter::defaultCenter()->postNotificationName(KSTR("VLAppSettingsChanged"), nullptr, nullptr);
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                int width = 0, height = 0;
+                const std::vector<uint32_t> shown = grabSessionArea(session, &width, &height);
+                background = 0;
+                for (int x = 0; height > 0 && x < width; ++x)
+                    background += shown[size_t(height / 2) * size_t(width) + size_t(x)] == other.shown ? 1 : 0;
+                return background >= 300;
+            },
+            10000))
+            << row.choice << " then " << other.choice << ": " << background << " pixels of the new colour";
         closeShownViewer(m_dispatcher, m_record, m_viewer);
     }
 }
