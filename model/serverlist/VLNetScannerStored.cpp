@@ -31,7 +31,11 @@ KSmartPtr<VLNetScanner> VLNetScannerStored::scannerWithSettings(KDictionary* set
                   settings->stringForKey(KSTR("kNetScannerStoredCategoryName")), serverList);
 }
 
-KSmartPtr<KObject> VLNetScannerStored::copy() { return create(m_uid, m_name, m_serverList); }
+KSmartPtr<KObject> VLNetScannerStored::copy() {
+    KSmartPtr<VLNetScannerStored> copied = create(m_uid, m_name, m_serverList);
+    copied->setName(m_name);
+    return copied;
+}
 
 KSmartPtr<KObject> VLNetScannerStored::valueForKey(KString* key) {
     if (key && KString::stringsEqual(key, KSTR("kNetScannerStoredCategoryName")))
@@ -42,8 +46,8 @@ KSmartPtr<KObject> VLNetScannerStored::valueForKey(KString* key) {
 KResult VLNetScannerStored::setValueForKey(KObject* value, KString* key) {
     if (!key || !KString::stringsEqual(key, KSTR("kNetScannerStoredCategoryName")))
         return KResultFail;
-    KString* name = kQueryClass<KString>(value);
-    m_name = name ? KSmartPtr<KString>(name) : KSTR("");
+    // Anything but a string clears the name; the group's record then carries no name.
+    m_name = kQueryClass<KString>(value);
     return 0;
 }
 

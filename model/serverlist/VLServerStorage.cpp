@@ -143,8 +143,11 @@ void VLServerStorage::openWithNames(KString* dataFolder, VLServerStorageNames* n
     KSmartPtr<VLServerStorageNames> given(names ? names : VLServerStorageNames::defaultNames().get());
     m_names = KSmartPtr<VLServerStorageNames>(kQueryClass<VLServerStorageNames>(given->copy().get()));
     KSmartPtr<KString> root(dataFolder ? dataFolder : KSTR(".").get());
+    // The account's identifier comes from the cloud service: it names one sub-folder, escaped as a
+    // file-store key so that no identifier reaches the data folder's parent or another account's
+    // folder. Ordinary identifiers (letters, digits, "-", "_") are their own folder name.
     if (m_names->cloudID())
-        root = root->stringByAppendingPathComponent(m_names->cloudID());
+        root = root->stringByAppendingPathComponent(KFileStorage::fileNameForKey(m_names->cloudID(), false));
     m_serversPath = nullptr;
     if (m_names->serversFolder())
         m_serversPath = root->stringByAppendingPathComponent(m_names->serversFolder());

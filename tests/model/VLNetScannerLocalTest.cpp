@@ -402,6 +402,10 @@ TEST_F(VLNetScannerLocalListTest, StoredGroupNameFormsAndEmptyLists) {
     EXPECT_EQ(0, group->setValueForKey(KNumber::numberWithInt(3), KSTR("kNetScannerStoredCategoryName")));
     EXPECT_EQ((std::vector<std::string>{"kNetScannerStoredCategoryName:kNetScannerErrorCategoryName"}),
               errorKeys(group->validate()));
+    EXPECT_FALSE(group->name());
+    KSmartPtr<KDictionary> record = group->scannerSettings();
+    EXPECT_EQ("G-2", text(record->stringForKey(KSTR("kNetScannerStoredCategoryUID"))));
+    EXPECT_FALSE(record->objectForKey(KSTR("kNetScannerStoredCategoryName")));
     EXPECT_EQ(0, group->setValueForKey(KSTR("Office"), KSTR("kNetScannerStoredCategoryName")));
     EXPECT_EQ("Office", text(group->title()));
     EXPECT_EQ((std::vector<std::string>{"sectionHeader Group name", "string kNetScannerStoredCategoryName"}),

@@ -77,6 +77,26 @@ TEST_F(VLServerStorageFilesTest, ACloudIDPutsEverythingInItsSubfolder) {
     EXPECT_EQ(std::vector<std::string>{}, namesIn(dataPath("servers")));
 }
 
+TEST_F(VLServerStorageFilesTest, ACloudIDNamesOneSubfolderOfTheDataFolder) {
+    const struct {
+        const char* cloudID;
+        const char* folder;
+    } cases[] = {{"u-17_A", "u-17_A"}, {"..", "%2e%2e"},  {".", "%2e"}, {"../elsewhere", "..%2felsewhere"},
+                 {"a/b", "a%2fb"},     {"/tmp", "%2ftmp"}};
+    for (const auto& c : cases) {
+        KSmartPtr<VLServerStorage> cloud = open(VLServerStorageNames::defaultNames()->namesWithCloudID(str(c.cloudID)));
+        EXPECT_EQ(dataPath(std::string(c.folder) + "/history.plist"), text(cloud->historyPath())) << c.cloudID;
+        EXPECT_EQ(dataPath(std::string(c.folder) + "/servers"), text(cloud->serversPath())) << c.cloudID;
+        cloud->addHistoryEntry(str("m-1 VNC"));
+        EXPECT_TRUE(exists(std::string(c.folder) + "/history.plist")) << c.cloudID;
+    }
+    // Nothing was written beside the data folder or into the local storage's own files.
+    EXPECT_FALSE(exists("history.plist"));
+    struct stat info {};
+    EXPECT_NE(0, ::lstat(directory.path("elsewhere").c_str(), &info));
+    EXPECT_NE(0, ::lstat(directory.path("history.plist").c_str(), &info));
+}
+
 TEST_F(VLServerStorageFilesTest, HistoryKeepsTheTenNewestWithoutDuplicates) {
     for (int i = 0; i < 11; ++i)
         storage->addHistoryEntry(KString::stringWithUTF8Format("h%d VNC", i));
