@@ -6712,9 +6712,10 @@ otepad.exe</translation>
         <translation>Das Konto ist gesperrt.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The active session limit timer on the server has elapsed.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Das Zeitlimit für aktive Sitzungen auf dem Server ist abgelaufen.</translation>
     </message>
     <message>
@@ -6802,15 +6803,17 @@ otepad.exe</translation>
         <translation>Das eingegebene aktuelle Passwort ist falsch.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The disconnection was due to a forced log out initiated by an administrative tool on the server in another session.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Die Verbindung wurde durch eine erzwungene Abmeldung getrennt, die ein Verwaltungsprogramm auf dem Server in einer anderen Sitzung ausgelöst hat.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The disconnection was initiated by an administrative tool on the server in another session.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Die Verbindung wurde von einem Verwaltungsprogramm auf dem Server in einer anderen Sitzung getrennt.</translation>
     </message>
     <message>
@@ -6863,9 +6866,10 @@ otepad.exe</translation>
         <translation>Der Hostname kann nicht aufgelöst werden.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The idle session limit timer on the server has elapsed.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Das Zeitlimit für inaktive Sitzungen auf dem Server ist abgelaufen.</translation>
     </message>
     <message>
@@ -7031,15 +7035,17 @@ otepad.exe</translation>
         <translation>Der Server „%K“ wurde nicht gefunden.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The server denied the connection.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Der Server hat die Verbindung abgelehnt.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The server does not accept saved user credentials and requires that the users enter their credentials for each connection.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Der Server nimmt keine gespeicherten Anmeldedaten an; Benutzer müssen sie bei jeder Verbindung eingeben.</translation>
     </message>
     <message>
@@ -7085,9 +7091,10 @@ otepad.exe</translation>
         <translation>Der Benutzer am entfernten Computer hat die Sitzung beendet</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The user cannot connect to the server due to insufficient access privileges.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Der Benutzer kann sich wegen unzureichender Zugriffsrechte nicht mit dem Server verbinden.</translation>
     </message>
     <message>

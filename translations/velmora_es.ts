@@ -6712,9 +6712,10 @@ otepad.exe</translation>
         <translation>La cuenta está bloqueada.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The active session limit timer on the server has elapsed.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Ha vencido el temporizador de límite de sesiones activas del servidor.</translation>
     </message>
     <message>
@@ -6802,15 +6803,17 @@ otepad.exe</translation>
         <translation>La contraseña actual introducida es incorrecta.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The disconnection was due to a forced log out initiated by an administrative tool on the server in another session.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>La desconexión se debió a un cierre de sesión forzado iniciado por una herramienta administrativa del servidor en otra sesión.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The disconnection was initiated by an administrative tool on the server in another session.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>La desconexión la inició una herramienta administrativa del servidor en otra sesión.</translation>
     </message>
     <message>
@@ -6863,9 +6866,10 @@ otepad.exe</translation>
         <translation>No se puede resolver el nombre de host.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The idle session limit timer on the server has elapsed.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Ha vencido el temporizador de límite de sesiones inactivas del servidor.</translation>
     </message>
     <message>
@@ -7031,15 +7035,17 @@ otepad.exe</translation>
         <translation>No se encontró el servidor «%K».</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The server denied the connection.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>El servidor denegó la conexión.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The server does not accept saved user credentials and requires that the users enter their credentials for each connection.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>El servidor no acepta credenciales de usuario guardadas y exige que los usuarios las introduzcan en cada conexión.</translation>
     </message>
     <message>
@@ -7085,9 +7091,10 @@ otepad.exe</translation>
         <translation>El usuario del equipo remoto finalizó la sesión</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The user cannot connect to the server due to insufficient access privileges.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>El usuario no puede conectarse al servidor por falta de privilegios de acceso.</translation>
     </message>
     <message>

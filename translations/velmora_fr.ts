@@ -6712,9 +6712,10 @@ otepad.exe</translation>
         <translation>Le compte est verrouillé.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The active session limit timer on the server has elapsed.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Le délai des sessions actives a expiré sur le serveur.</translation>
     </message>
     <message>
@@ -6802,15 +6803,17 @@ otepad.exe</translation>
         <translation>Le mot de passe actuel saisi est erroné.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The disconnection was due to a forced log out initiated by an administrative tool on the server in another session.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>La déconnexion est due à une fermeture de session forcée, lancée par un outil d’administration du serveur dans une autre session.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The disconnection was initiated by an administrative tool on the server in another session.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>La déconnexion a été lancée par un outil d’administration du serveur dans une autre session.</translation>
     </message>
     <message>
@@ -6863,9 +6866,10 @@ otepad.exe</translation>
         <translation>Impossible de résoudre le nom d’hôte.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The idle session limit timer on the server has elapsed.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Le délai des sessions inactives a expiré sur le serveur.</translation>
     </message>
     <message>
@@ -7031,15 +7035,17 @@ otepad.exe</translation>
         <translation>Le serveur « %K » est introuvable.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The server denied the connection.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Le serveur a refusé la connexion.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The server does not accept saved user credentials and requires that the users enter their credentials for each connection.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Le serveur n’accepte pas les identifiants enregistrés : les utilisateurs doivent les saisir à chaque connexion.</translation>
     </message>
     <message>
@@ -7085,9 +7091,10 @@ otepad.exe</translation>
         <translation>L’utilisateur de l’ordinateur distant a mis fin à la session</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The user cannot connect to the server due to insufficient access privileges.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>L’utilisateur ne peut pas se connecter au serveur faute de droits d’accès suffisants.</translation>
     </message>
     <message>

@@ -6712,9 +6712,10 @@ otepad.exe</translation>
         <translation>L&apos;account è bloccato.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The active session limit timer on the server has elapsed.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Il timer del limite delle sessioni attive sul server è scaduto.</translation>
     </message>
     <message>
@@ -6802,15 +6803,17 @@ otepad.exe</translation>
         <translation>La password attuale inserita è errata.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The disconnection was due to a forced log out initiated by an administrative tool on the server in another session.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>La disconnessione è dovuta a una disconnessione forzata avviata da uno strumento di amministrazione sul server in un&apos;altra sessione.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The disconnection was initiated by an administrative tool on the server in another session.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>La disconnessione è stata avviata da uno strumento di amministrazione sul server in un&apos;altra sessione.</translation>
     </message>
     <message>
@@ -6863,9 +6866,10 @@ otepad.exe</translation>
         <translation>Impossibile risolvere il nome host.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The idle session limit timer on the server has elapsed.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Il timer del limite delle sessioni inattive sul server è scaduto.</translation>
     </message>
     <message>
@@ -7031,15 +7035,17 @@ otepad.exe</translation>
         <translation>Il server «%K» non è stato trovato.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The server denied the connection.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Il server ha rifiutato la connessione.</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The server does not accept saved user credentials and requires that the users enter their credentials for each connection.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Il server non accetta le credenziali utente salvate e richiede che gli utenti le inseriscano a ogni connessione.</translation>
     </message>
     <message>
@@ -7085,9 +7091,10 @@ otepad.exe</translation>
         <translation>L&apos;utente del computer remoto ha terminato la sessione</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The user cannot connect to the server due to insufficient access privileges.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>L&apos;utente non può connettersi al server per privilegi di accesso insufficienti.</translation>
     </message>
     <message>

@@ -6712,9 +6712,10 @@ otepad.exe</translation>
         <translation>アカウントはロックされています。</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The active session limit timer on the server has elapsed.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>サーバーのアクティブセッションの制限時間が経過しました。</translation>
     </message>
     <message>
@@ -6802,15 +6803,17 @@ otepad.exe</translation>
         <translation>入力した現在のパスワードが間違っています。</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The disconnection was due to a forced log out initiated by an administrative tool on the server in another session.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>別のセッションでサーバーの管理ツールが強制ログアウトを実行したため、切断されました。</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The disconnection was initiated by an administrative tool on the server in another session.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>別のセッションでサーバーの管理ツールが切断を実行しました。</translation>
     </message>
     <message>
@@ -6863,9 +6866,10 @@ otepad.exe</translation>
         <translation>ホスト名を解決できません。</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The idle session limit timer on the server has elapsed.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>サーバーのアイドルセッションの制限時間が経過しました。</translation>
     </message>
     <message>
@@ -7031,15 +7035,17 @@ otepad.exe</translation>
         <translation>サーバー「%K」が見つかりませんでした。</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The server denied the connection.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>サーバーが接続を拒否しました。</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The server does not accept saved user credentials and requires that the users enter their credentials for each connection.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>サーバーは保存されたユーザー認証情報を受け付けず、接続のたびにユーザーが認証情報を入力する必要があります。</translation>
     </message>
     <message>
@@ -7085,9 +7091,10 @@ otepad.exe</translation>
         <translation>リモートコンピューターのユーザーがセッションを終了しました</translation>
     </message>
     <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The user cannot connect to the server due to insufficient access privileges.</source>
-        <extracomment>[RDP] Dispatcher error code</extracomment>
+        <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>アクセス権限が不足しているため、ユーザーはサーバーに接続できません。</translation>
     </message>
     <message>
