@@ -152,7 +152,7 @@ int32_t RDPGFXVideoManager::decodeOnce(const uint8_t* data, uint32_t length, int
     // an auxiliary one is only a reference for the pictures after it.
     while (KSmartPtr<KMediaSample> picture = m_decoder->pullSample())
         if (!auxiliary)
-            m_ready.push_back(picture);
+            m_ready.push_back(shownPicture(picture.get()));
     // A caller that does not take its pictures keeps only the newest few.
     while (m_ready.size() > kReadyPictures)
         m_ready.pop_front();
@@ -169,6 +169,10 @@ int32_t RDPGFXVideoManager::decodeAnnexB(const uint8_t* data, uint32_t length, i
         if ((KAnnexB2AVCCConverter::nalTypesIn(data, length, true) & (1u << 7)) == 0)
             return KResultOK;
         m_awaitKeyFrame = false;
+    }
+    if (!auxiliary) {
+        m_shownWidth = width;
+        m_shownHeight = height;
     }
     const bool onTrial = m_hardwareTrial && !auxiliary;
     if (onTrial && m_trialFrames++ == 0)
@@ -206,7 +210,38 @@ KSmartPtr<KMediaSample> RDPGFXVideoManager::nextDecodedSample() {
         m_ready.pop_front();
         return picture;
     }
-    return m_decoder ? m_decoder->pullSample() : nullptr;
+    KSmartPtr<KMediaSample> picture = m_decoder ? m_decoder->pullSample() : nullptr;
+    return picture ? shownPicture(picture.get()) : nullptr;
+}
+
+KSmartPtr<KMediaSample> RDPGFXVideoManager::shownPicture(KMediaSample* picture) {
+    KMediaType* type = picture->type();
+    if (!type)
+        return picture;
+    KMutableMediaType* stream = m_converter ? m_converter->outputType() : nullptr;
+    const bool named = stream && stream->hasValueForKey(kKMediaTypeYUVMatrix);
+    // A stream that names its range but not its matrix (code 2) keeps the pipeline's matrix.
+    const int32_t code = named ? stream->intForKey(kKMediaTypeYUVMatrix) : 1;
+    const int32_t matrix = code == 2 ? 1 : code;
+    const int32_t fullRange = named ? stream->intForKey(kKMediaTypeYUVFullRange) : 1;
+    const int32_t width = std::min(type->intForKey(kKMediaTypeWidth), m_shownWidth);
+    const int32_t height = std::min(type->intForKey(kKMediaTypeHeight), m_shownHeight);
+    if (type != m_decodedType.get() || !m_shownType || m_shownType->intForKey(kKMediaTypeYUVMatrix) != matrix ||
+        m_shownType->intForKey(kKMediaTypeYUVFullRange) != fullRange ||
+        m_shownType->intForKey(kKMediaTypeWidth) != width || m_shownType->intForKey(kKMediaTypeHeight) != height) {
+        m_decodedType = type;
+        m_shownType = kQueryClass<KMutableMediaType>(type->mutableCopy());
+        if (!m_shownType)
+            return picture;
+        m_shownType->setIntForKey(kKMediaTypeYUVMatrix, matrix);
+        m_shownType->setIntForKey(kKMediaTypeYUVFullRange, fullRange);
+        if (width > 0 && height > 0) {
+            m_shownType->setIntForKey(kKMediaTypeWidth, width);
+            m_shownType->setIntForKey(kKMediaTypeHeight, height);
+        }
+    }
+    return KMediaSample::sampleWithBuffer(m_shownType, picture->buffer(), picture->flags(), picture->attachment().get(),
+                                          picture->timestamp());
 }
 
 int32_t RDPGFXVideoManager::forwardControl(int32_t, int32_t, int32_t, int32_t, int32_t) {

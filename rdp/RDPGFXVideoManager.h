@@ -28,6 +28,8 @@
 
 class KAnnexB2AVCCConverter;
 class KMediaSample;
+class KMediaType;
+class KMutableMediaType;
 class KVideoDecoder;
 
 K_CLASS_STATICS(MRDPGFXAnnexBDecoder);
@@ -91,6 +93,10 @@ private:
     bool takesAdapterContext(KVideoDecoder* decoder);
     void useDecoder(const KSmartPtr<KVideoDecoder>& decoder);
     void abandonHardwareDecoder(int32_t result);
+    // The picture as it is to be shown: its colours named in its type (as the stream's
+    // parameters say, else the full-range BT.709 that the graphics pipeline's streams use), and
+    // its size cut to the command's destination, which a picture of whole macroblocks may pass.
+    KSmartPtr<KMediaSample> shownPicture(KMediaSample* picture);
 
     KSmartPtr<KVideoDecoder> m_decoder;
     std::vector<int32_t> m_tried;
@@ -109,4 +115,10 @@ private:
     bool m_hardwareAbandoned = false;
     bool m_awaitKeyFrame = false;
     bool m_keyFrameWanted = false;
+    // The decoder's last picture type and its copy with the colours and size to show; the size
+    // of the last main picture's destination.
+    KSmartPtr<KMediaType> m_decodedType;
+    KSmartPtr<KMutableMediaType> m_shownType;
+    int32_t m_shownWidth = 0;
+    int32_t m_shownHeight = 0;
 };

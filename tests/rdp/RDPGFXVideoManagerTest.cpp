@@ -4,6 +4,7 @@
 #include "RDPGFXVideoManager.h"
 
 #include "H264TestStreams.h"
+#include "TestPaths.h"
 #include "TestSkips.h"
 
 #include "connection/MVLPRenderer.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -452,4 +455,73 @@ TEST_F(RDPGFXVideoManagerTest, UntakenPicturesKeepOnlyTheNewest) {
         for (int x = 0; x < 64; ++x)
             differing += bytes[offset + y * pitch + x] != uint8_t(oracle[11 * 64 * 64 * 3 / 2 + size_t(y) * 64 + x]);
     EXPECT_EQ(differing, 0) << "the last picture waiting is not the newest";
+}
+
+namespace {
+
+// A picture file of the tests' data as 0xRRGGBB words, through ImageMagick; empty without it.
+std::vector<uint32_t> pictureFile(const std::string& path, int width, int height) {
+    std::vector<uint32_t> pixels;
+    std::string bytes;
+    if (FILE* pipe = popen(("convert '" + path + "' -depth 8 rgb:- 2>/dev/null").c_str(), "r")) {
+        char buffer[65536];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            bytes.append(buffer, n);
+        pclose(pipe);
+    }
+    if (bytes.size() != size_t(width) * height * 3)
+        return pixels;
+    for (size_t i = 0; i < bytes.size(); i += 3)
+        pixels.push_back(uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 |
+                         uint8_t(bytes[i + 2]));
+    return pixels;
+}
+
+}  // namespace
+
+// The first main picture FreeRDP's shadow server sent of its screen (a colour chart with ramps),
+// recorded with the screen it showed: its stream names no colours, so it comes out named as the
+// graphics pipeline's full-range BT.709, cut from the decoded 800 x 608 to the 800 x 600 it
+// covers, and in those colours it is the server's screen.
+TEST_F(RDPGFXVideoManagerTest, AShadowServersPictureComesOutInItsColoursAndSize) {
+    const std::string data = std::string(testpaths::dataDirectory()) + "/h264/";
+    const std::vector<uint32_t> screen = pictureFile(data + "shadow-chart.png", 800, 600);
+    if (screen.empty())
+        SKIP_OR_FAIL_IN_CI() << "ImageMagick's convert is needed";
+    const std::string stream = h264test::readFile(data + "shadow-chart.h264");
+    ASSERT_FALSE(stream.empty());
+    g_realSoftware = true;
+    KSmartPtr<RDPGFXVideoManager> video = RDPGFXVideoManager::create();
+    ASSERT_EQ(video->selectDecoder(false), 0);
+    ASSERT_EQ(
+        video->decodeAnnexB(reinterpret_cast<const uint8_t*>(stream.data()), uint32_t(stream.size()), 800, 600, false),
+        0);
+    KSmartPtr<KMediaSample> picture = video->nextDecodedSample();
+    ASSERT_TRUE(picture && picture->type() && picture->buffer());
+    KMediaType* type = picture->type();
+    EXPECT_EQ(type->intForKey(kKMediaTypeWidth), 800);
+    EXPECT_EQ(type->intForKey(kKMediaTypeHeight), 600);
+    EXPECT_EQ(type->intForKey(kKMediaTypeYUVMatrix), 1);
+    EXPECT_EQ(type->intForKey(kKMediaTypeYUVFullRange), 1);
+    ASSERT_EQ(type->format(), kKMediaTypeNV12);
+    const auto* bytes = static_cast<const uint8_t*>(picture->buffer()->bytes());
+    const int64_t yOffset = type->intForKey(kKMediaTypeYOffset), yPitch = type->intForKey(kKMediaTypeYPitch);
+    const int64_t uvOffset = type->intForKey(kKMediaTypeUVOffset), uvPitch = type->intForKey(kKMediaTypeUVPitch);
+    ASSERT_LE(uint64_t(uvOffset + 299 * uvPitch + 800), picture->buffer()->length());
+    auto clamp = [](double v) { return int(std::clamp(std::lround(v), 0L, 255L)); };
+    int64_t close = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const double Y = bytes[yOffset + y * yPitch + x];
+            const double U = bytes[uvOffset + (y / 2) * uvPitch + (x / 2) * 2] - 128.0;
+            const double V = bytes[uvOffset + (y / 2) * uvPitch + (x / 2) * 2 + 1] - 128.0;
+            const int rgb[3] = {clamp(Y + 1.5748 * V), clamp(Y - 0.1873 * U - 0.4681 * V), clamp(Y + 1.8556 * U)};
+            const uint32_t want = screen[size_t(y) * 800 + x];
+            bool within = true;
+            for (int c = 0; c < 3; ++c)
+                within = within && std::abs(rgb[c] - int(want >> (16 - 8 * c) & 0xFF)) <= 8;
+            close += within ? 1 : 0;
+        }
+    EXPECT_GE(double(close) / (800.0 * 600.0), 0.95) << close << " pixels within 8 levels";
 }
