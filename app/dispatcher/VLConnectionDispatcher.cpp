@@ -816,6 +816,8 @@ void VLConnectionDispatcher::keepAcceptedCertificates(VLServerConnection* connec
         return;
     kept->setValueForKey(accepted, KSTR("rdp.certStore"));
     KSmartPtr<KMutableSet> changed = list->saveServerSettings(kept);
+    // The entry the list held until now, for whoever still holds it.
+    stored->setValueForKey(accepted, KSTR("rdp.certStore"));
     list->notifyScannersChanged(changed, true);
 }
 
