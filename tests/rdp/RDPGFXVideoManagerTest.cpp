@@ -4,6 +4,7 @@
 #include "RDPGFXVideoManager.h"
 
 #include "H264TestStreams.h"
+#include "PictureFile.h"
 #include "TestPaths.h"
 #include "TestSkips.h"
 
@@ -457,36 +458,13 @@ TEST_F(RDPGFXVideoManagerTest, UntakenPicturesKeepOnlyTheNewest) {
     EXPECT_EQ(differing, 0) << "the last picture waiting is not the newest";
 }
 
-namespace {
-
-// A picture file of the tests' data as 0xRRGGBB words, through ImageMagick; empty without it.
-std::vector<uint32_t> pictureFile(const std::string& path, int width, int height) {
-    std::vector<uint32_t> pixels;
-    std::string bytes;
-    if (FILE* pipe = popen(("convert '" + path + "' -depth 8 rgb:- 2>/dev/null").c_str(), "r")) {
-        char buffer[65536];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            bytes.append(buffer, n);
-        pclose(pipe);
-    }
-    if (bytes.size() != size_t(width) * height * 3)
-        return pixels;
-    for (size_t i = 0; i < bytes.size(); i += 3)
-        pixels.push_back(uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 |
-                         uint8_t(bytes[i + 2]));
-    return pixels;
-}
-
-}  // namespace
-
 // The first main picture FreeRDP's shadow server sent of its screen (a colour chart with ramps),
 // recorded with the screen it showed: its stream names no colours, so it comes out named as the
 // graphics pipeline's full-range BT.709, cut from the decoded 800 x 608 to the 800 x 600 it
 // covers, and in those colours it is the server's screen.
 TEST_F(RDPGFXVideoManagerTest, AShadowServersPictureComesOutInItsColoursAndSize) {
     const std::string data = std::string(testpaths::dataDirectory()) + "/h264/";
-    const std::vector<uint32_t> screen = pictureFile(data + "shadow-chart.png", 800, 600);
+    const std::vector<uint32_t> screen = rdptest::pictureFile(data + "shadow-chart.png", 800, 600);
     if (screen.empty())
         SKIP_OR_FAIL_IN_CI() << "ImageMagick's convert is needed";
     const std::string stream = h264test::readFile(data + "shadow-chart.h264");
