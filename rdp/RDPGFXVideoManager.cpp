@@ -146,12 +146,23 @@ int32_t RDPGFXVideoManager::decodeOnce(const uint8_t* data, uint32_t length, int
     int32_t result = KResultOK;
     for (uint64_t i = 0; i < samples->count() && result == KResultOK; ++i) {
         KSmartPtr<KMediaSample> sample = kQueryClass<KMediaSample>(samples->objectAtIndex(i));
+        // Each picture pushed carries a number of its own, which decoders give their pictures
+        // back with: an auxiliary picture that comes out later (a decoder that works behind its
+        // input) is still known as one.
+        if (auto* numbered = dynamic_cast<KMutableMediaSample*>(sample.get())) {
+            numbered->setTimestamp(double(++m_pushedPictures), kKMediaSampleTimestampValid);
+            if (auxiliary) {
+                m_auxiliaryPictures.push_back(m_pushedPictures);
+                while (m_auxiliaryPictures.size() > kAuxiliaryPicturesKept)
+                    m_auxiliaryPictures.pop_front();
+            }
+        }
         result = sample ? int32_t(m_decoder->pushSample(sample.get())) : KResultFail;
     }
-    // What the decoder has ready now belongs to this picture: a main one is kept for the caller,
-    // an auxiliary one is only a reference for the pictures after it.
+    // A main picture is kept for the caller, an auxiliary one is only a reference for the
+    // pictures after it. A picture without its number belongs to this call.
     while (KSmartPtr<KMediaSample> picture = m_decoder->pullSample())
-        if (!auxiliary)
+        if (!isAuxiliaryPicture(picture.get(), auxiliary))
             m_ready.push_back(shownPicture(picture.get()));
     // A caller that does not take its pictures keeps only the newest few.
     while (m_ready.size() > kReadyPictures)
@@ -210,8 +221,17 @@ KSmartPtr<KMediaSample> RDPGFXVideoManager::nextDecodedSample() {
         m_ready.pop_front();
         return picture;
     }
-    KSmartPtr<KMediaSample> picture = m_decoder ? m_decoder->pullSample() : nullptr;
-    return picture ? shownPicture(picture.get()) : nullptr;
+    while (KSmartPtr<KMediaSample> picture = m_decoder ? m_decoder->pullSample() : nullptr)
+        if (!isAuxiliaryPicture(picture.get(), false))
+            return shownPicture(picture.get());
+    return nullptr;
+}
+
+bool RDPGFXVideoManager::isAuxiliaryPicture(KMediaSample* picture, bool unnumbered) const {
+    if (!(picture->flags() & kKMediaSampleTimestampValid) || picture->timestamp() < 1)
+        return unnumbered;
+    const int64_t number = int64_t(picture->timestamp());
+    return std::find(m_auxiliaryPictures.begin(), m_auxiliaryPictures.end(), number) != m_auxiliaryPictures.end();
 }
 
 KSmartPtr<KMediaSample> RDPGFXVideoManager::shownPicture(KMediaSample* picture) {

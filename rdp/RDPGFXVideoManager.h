@@ -97,6 +97,9 @@ private:
     // parameters say, else the full-range BT.709 that the graphics pipeline's streams use), and
     // its size cut to the command's destination, which a picture of whole macroblocks may pass.
     KSmartPtr<KMediaSample> shownPicture(KMediaSample* picture);
+    // Whether a decoded picture is an auxiliary one, by the number it was pushed with;
+    // `unnumbered` for a picture that carries none.
+    bool isAuxiliaryPicture(KMediaSample* picture, bool unnumbered) const;
 
     KSmartPtr<KVideoDecoder> m_decoder;
     std::vector<int32_t> m_tried;
@@ -121,4 +124,8 @@ private:
     KSmartPtr<KMutableMediaType> m_shownType;
     int32_t m_shownWidth = 0;
     int32_t m_shownHeight = 0;
+    // The pictures pushed so far, and the numbers of the latest auxiliary ones among them.
+    static constexpr size_t kAuxiliaryPicturesKept = 32;
+    int64_t m_pushedPictures = 0;
+    std::deque<int64_t> m_auxiliaryPictures;
 };

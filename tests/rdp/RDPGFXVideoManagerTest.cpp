@@ -79,8 +79,10 @@ public:
 };
 
 // While g_realSoftware is set, the software decoders made decode for real through openh264
-// (and still log their pushes).
+// (and still log their pushes); with g_latePictures too, each picture comes out one push late,
+// as from a decoder that works behind its input.
 bool g_realSoftware = false;
+bool g_latePictures = false;
 
 class FakeSoftwareDecoder : public KInherits<FakeDecoderBase, FakeSoftwareDecoder_statics::typeNameVal> {
 public:
@@ -98,7 +100,15 @@ public:
         FakeDecoderBase::pushSample(sample);
         return m_real ? m_real->pushSample(sample) : KResultOK;
     }
-    KSmartPtr<KMediaSample> pullSample() override { return m_real ? m_real->pullSample() : nullptr; }
+    KSmartPtr<KMediaSample> pullSample() override {
+        KSmartPtr<KMediaSample> picture = m_real ? m_real->pullSample() : nullptr;
+        if (!g_latePictures || !picture)
+            return picture;
+        // One picture behind: each new picture gives out the one before it.
+        KSmartPtr<KMediaSample> earlier = m_held;
+        m_held = picture;
+        return earlier;
+    }
     KResult setOutputType(KMediaType* type) override {
         const KResult accepted = FakeDecoderBase::setOutputType(type);
         return accepted == KResultOK && m_real ? m_real->setOutputType(type) : accepted;
@@ -106,6 +116,7 @@ public:
 
 private:
     KSmartPtr<KOpenH264Decoder> m_real;
+    KSmartPtr<KMediaSample> m_held;
 };
 
 K_CLASS_STATICS(FakeDrawingHardwareDecoder);
@@ -188,7 +199,10 @@ protected:
         g_failingWorks = false;
         g_realSoftware = false;
     }
-    void TearDown() override { g_realSoftware = false; }
+    void TearDown() override {
+        g_realSoftware = false;
+        g_latePictures = false;
+    }
 };
 
 // An IDR picture with its parameter sets, as the pipeline's bitstreams carry them.
@@ -502,4 +516,48 @@ TEST_F(RDPGFXVideoManagerTest, AShadowServersPictureComesOutInItsColoursAndSize)
             close += within ? 1 : 0;
         }
     EXPECT_GE(double(close) / (800.0 * 600.0), 0.95) << close << " pixels within 8 levels";
+}
+
+// A decoder whose pictures come out one push late hands back a main picture while the next,
+// auxiliary one is pushed, and that auxiliary picture while the next main one is: each main
+// picture still comes out (the picture of its own push, decoded exactly), and no auxiliary one,
+// which on a screen shows as a flat grey picture in the main one's place.
+TEST_F(RDPGFXVideoManagerTest, PicturesThatComeOutLateAreStillToldApart) {
+    h264test::StreamDirectory dir;
+    const std::string path = dir.file("late.h264");
+    if (!h264test::haveFFmpeg() || !h264test::makeStream(path, 64, 64, 8, "baseline"))
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is needed";
+    const std::vector<std::string> units = h264test::splitAccessUnits(h264test::readFile(path));
+    const std::string oracle = h264test::oracleDecode(path, dir.file("late.yuv"));
+    ASSERT_EQ(units.size(), 8u);
+    ASSERT_EQ(oracle.size(), size_t(8) * 64 * 64 * 3 / 2);
+    g_realSoftware = true;
+    g_latePictures = true;
+    KSmartPtr<RDPGFXVideoManager> video = RDPGFXVideoManager::create();
+    ASSERT_EQ(video->selectDecoder(false), 0);
+    for (size_t n = 0; n < units.size(); ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(video->decodeAnnexB(reinterpret_cast<const uint8_t*>(units[n].data()), uint32_t(units[n].size()), 64,
+                                      64, n % 2 == 1),
+                  0);
+        KSmartPtr<KMediaSample> picture = video->nextDecodedSample();
+        EXPECT_FALSE(video->nextDecodedSample());
+        // Out now: the picture of the push before, when that was a main one.
+        if (n == 0 || (n - 1) % 2 == 1) {
+            EXPECT_FALSE(picture) << "an auxiliary picture came out as a main one";
+            continue;
+        }
+        ASSERT_TRUE(picture && picture->type());
+        KMediaType* type = picture->type();
+        const auto* bytes = static_cast<const uint8_t*>(picture->buffer()->bytes());
+        const int64_t offset = type->intForKey(kKMediaTypeYOffset);
+        const int64_t pitch = type->intForKey(kKMediaTypeYPitch);
+        ASSERT_LE(uint64_t(offset + 63 * pitch + 64), picture->buffer()->length());
+        int64_t differing = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                differing +=
+                    bytes[offset + y * pitch + x] != uint8_t(oracle[(n - 1) * 64 * 64 * 3 / 2 + size_t(y) * 64 + x]);
+        EXPECT_EQ(differing, 0) << "luma samples differ from the main picture pushed before";
+    }
 }
