@@ -661,5 +661,25 @@ TEST_P(RDPShadowOnScreenTest, H264PicturesShowTheServersColours) {
     if (share < 0.95)
         writePicture(local, failurePath("h264-later-viewer", 32));
     EXPECT_GE(share, 0.95) << "the picture changed after it was shown";
+
+    // The server's own picture, with its two-way gradient, in place of the chart: the pictures
+    // that follow show it as well.
+    run("DISPLAY=" + peer.display() + " display -window root '" + peer.value("SHADOW_PATTERN") + "' >/dev/null 2>&1");
+    Picture pattern;
+    ASSERT_TRUE(grabRoot(m_remote, &pattern));
+    ASSERT_NE(pattern.pixels, remote.pixels);
+    const auto changed = std::chrono::steady_clock::now();
+    share = -1;
+    while (std::chrono::steady_clock::now() - changed < std::chrono::seconds(10) && share < 0.95) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (grabRoot(m_local, &local))
+            share = shareWithin(local, pattern, 8, &x, &y);
+    }
+    std::printf("%.1f %% of the server's own picture within 8 levels\n", share * 100);
+    if (share < 0.95) {
+        writePicture(local, failurePath("h264-pattern-viewer", 32));
+        writePicture(pattern, failurePath("h264-pattern-remote", 32));
+    }
+    EXPECT_GE(share, 0.95) << "the viewer does not show the server's own picture in its colours";
     EXPECT_TRUE(program.running());
 }
