@@ -146,13 +146,24 @@ int32_t RDPGFXVideoManager::decodeOnce(const uint8_t* data, uint32_t length, int
     int32_t result = KResultOK;
     for (uint64_t i = 0; i < samples->count() && result == KResultOK; ++i) {
         KSmartPtr<KMediaSample> sample = kQueryClass<KMediaSample>(samples->objectAtIndex(i));
+        // Each picture pushed carries a number of its own, which decoders give their pictures
+        // back with: an auxiliary picture that comes out later (a decoder that works behind its
+        // input) is still known as one.
+        if (auto* numbered = dynamic_cast<KMutableMediaSample*>(sample.get())) {
+            numbered->setTimestamp(double(++m_pushedPictures), kKMediaSampleTimestampValid);
+            if (auxiliary) {
+                m_auxiliaryPictures.push_back(m_pushedPictures);
+                while (m_auxiliaryPictures.size() > kAuxiliaryPicturesKept)
+                    m_auxiliaryPictures.pop_front();
+            }
+        }
         result = sample ? int32_t(m_decoder->pushSample(sample.get())) : KResultFail;
     }
-    // What the decoder has ready now belongs to this picture: a main one is kept for the caller,
-    // an auxiliary one is only a reference for the pictures after it.
+    // A main picture is kept for the caller, an auxiliary one is only a reference for the
+    // pictures after it. A picture without its number belongs to this call.
     while (KSmartPtr<KMediaSample> picture = m_decoder->pullSample())
-        if (!auxiliary)
-            m_ready.push_back(picture);
+        if (!isAuxiliaryPicture(picture.get(), auxiliary))
+            m_ready.push_back(shownPicture(picture.get()));
     // A caller that does not take its pictures keeps only the newest few.
     while (m_ready.size() > kReadyPictures)
         m_ready.pop_front();
@@ -169,6 +180,10 @@ int32_t RDPGFXVideoManager::decodeAnnexB(const uint8_t* data, uint32_t length, i
         if ((KAnnexB2AVCCConverter::nalTypesIn(data, length, true) & (1u << 7)) == 0)
             return KResultOK;
         m_awaitKeyFrame = false;
+    }
+    if (!auxiliary) {
+        m_shownWidth = width;
+        m_shownHeight = height;
     }
     const bool onTrial = m_hardwareTrial && !auxiliary;
     if (onTrial && m_trialFrames++ == 0)
@@ -206,7 +221,47 @@ KSmartPtr<KMediaSample> RDPGFXVideoManager::nextDecodedSample() {
         m_ready.pop_front();
         return picture;
     }
-    return m_decoder ? m_decoder->pullSample() : nullptr;
+    while (KSmartPtr<KMediaSample> picture = m_decoder ? m_decoder->pullSample() : nullptr)
+        if (!isAuxiliaryPicture(picture.get(), false))
+            return shownPicture(picture.get());
+    return nullptr;
+}
+
+bool RDPGFXVideoManager::isAuxiliaryPicture(KMediaSample* picture, bool unnumbered) const {
+    if (!(picture->flags() & kKMediaSampleTimestampValid) || picture->timestamp() < 1)
+        return unnumbered;
+    const int64_t number = int64_t(picture->timestamp());
+    return std::find(m_auxiliaryPictures.begin(), m_auxiliaryPictures.end(), number) != m_auxiliaryPictures.end();
+}
+
+KSmartPtr<KMediaSample> RDPGFXVideoManager::shownPicture(KMediaSample* picture) {
+    KMediaType* type = picture->type();
+    if (!type)
+        return picture;
+    KMutableMediaType* stream = m_converter ? m_converter->outputType() : nullptr;
+    const bool named = stream && stream->hasValueForKey(kKMediaTypeYUVMatrix);
+    // A stream that names its range but not its matrix (code 2) keeps the pipeline's matrix.
+    const int32_t code = named ? stream->intForKey(kKMediaTypeYUVMatrix) : 1;
+    const int32_t matrix = code == 2 ? 1 : code;
+    const int32_t fullRange = named ? stream->intForKey(kKMediaTypeYUVFullRange) : 1;
+    const int32_t width = std::min(type->intForKey(kKMediaTypeWidth), m_shownWidth);
+    const int32_t height = std::min(type->intForKey(kKMediaTypeHeight), m_shownHeight);
+    if (type != m_decodedType.get() || !m_shownType || m_shownType->intForKey(kKMediaTypeYUVMatrix) != matrix ||
+        m_shownType->intForKey(kKMediaTypeYUVFullRange) != fullRange ||
+        m_shownType->intForKey(kKMediaTypeWidth) != width || m_shownType->intForKey(kKMediaTypeHeight) != height) {
+        m_decodedType = type;
+        m_shownType = kQueryClass<KMutableMediaType>(type->mutableCopy());
+        if (!m_shownType)
+            return picture;
+        m_shownType->setIntForKey(kKMediaTypeYUVMatrix, matrix);
+        m_shownType->setIntForKey(kKMediaTypeYUVFullRange, fullRange);
+        if (width > 0 && height > 0) {
+            m_shownType->setIntForKey(kKMediaTypeWidth, width);
+            m_shownType->setIntForKey(kKMediaTypeHeight, height);
+        }
+    }
+    return KMediaSample::sampleWithBuffer(m_shownType, picture->buffer(), picture->flags(), picture->attachment().get(),
+                                          picture->timestamp());
 }
 
 int32_t RDPGFXVideoManager::forwardControl(int32_t, int32_t, int32_t, int32_t, int32_t) {

@@ -28,6 +28,8 @@
 
 class KAnnexB2AVCCConverter;
 class KMediaSample;
+class KMediaType;
+class KMutableMediaType;
 class KVideoDecoder;
 
 K_CLASS_STATICS(MRDPGFXAnnexBDecoder);
@@ -91,6 +93,13 @@ private:
     bool takesAdapterContext(KVideoDecoder* decoder);
     void useDecoder(const KSmartPtr<KVideoDecoder>& decoder);
     void abandonHardwareDecoder(int32_t result);
+    // The picture as it is to be shown: its colours named in its type (as the stream's
+    // parameters say, else the full-range BT.709 that the graphics pipeline's streams use), and
+    // its size cut to the command's destination, which a picture of whole macroblocks may pass.
+    KSmartPtr<KMediaSample> shownPicture(KMediaSample* picture);
+    // Whether a decoded picture is an auxiliary one, by the number it was pushed with;
+    // `unnumbered` for a picture that carries none.
+    bool isAuxiliaryPicture(KMediaSample* picture, bool unnumbered) const;
 
     KSmartPtr<KVideoDecoder> m_decoder;
     std::vector<int32_t> m_tried;
@@ -109,4 +118,14 @@ private:
     bool m_hardwareAbandoned = false;
     bool m_awaitKeyFrame = false;
     bool m_keyFrameWanted = false;
+    // The decoder's last picture type and its copy with the colours and size to show; the size
+    // of the last main picture's destination.
+    KSmartPtr<KMediaType> m_decodedType;
+    KSmartPtr<KMutableMediaType> m_shownType;
+    int32_t m_shownWidth = 0;
+    int32_t m_shownHeight = 0;
+    // The pictures pushed so far, and the numbers of the latest auxiliary ones among them.
+    static constexpr size_t kAuxiliaryPicturesKept = 32;
+    int64_t m_pushedPictures = 0;
+    std::deque<int64_t> m_auxiliaryPictures;
 };

@@ -6,6 +6,7 @@
 #include "streams/KBitStreamReader.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -41,7 +42,7 @@ struct SpsFields {
         }
         reader.dropBits(int32_t(count));
     }
-    // Exp-Golomb; a code longer than 32 bits is not H.264 and fails the read.
+    // Exp-Golomb, unsigned and signed; a code longer than 32 bits is not H.264 and fails the read.
     uint32_t ue() {
         int32_t zeros = 0;
         while (bits(1) == 0) {
@@ -52,6 +53,7 @@ struct SpsFields {
         }
         return (uint32_t(1) << zeros) - 1 + bits(zeros);
     }
+    void se() { ue(); }
 };
 
 bool isHighProfile(uint32_t profile) {
@@ -135,6 +137,93 @@ bool KAnnexB2AVCCConverter::setGapsAllowedFlag(uint8_t* sps, int64_t length) {
     if (cursor.failed || cursor.reader.bitsRemaining() == 0)
         return false;
     sps[cursor.reader.bytePosition] |= uint8_t(1u << (cursor.reader.bitsLeft - 1));
+    return true;
+}
+
+bool KAnnexB2AVCCConverter::signalTypeOf(const uint8_t* sps, int64_t length, int32_t* matrix, bool* fullRange) {
+    if (!sps || length < 4)
+        return false;
+    // The fields run past the first emulation prevention byte of most sets: they are read from
+    // the payload without them.
+    std::vector<uint8_t> payload;
+    payload.reserve(size_t(length));
+    for (int64_t i = 0; i < length; i++) {
+        if (sps[i] == 3 && payload.size() >= 2 && payload[payload.size() - 1] == 0 && payload[payload.size() - 2] == 0)
+            continue;
+        payload.push_back(sps[i]);
+    }
+    SpsFields cursor(payload.data(), int64_t(payload.size()));
+    cursor.skip(8);
+    const uint32_t profile = cursor.bits(8);
+    cursor.skip(16);
+    cursor.ue();
+    if (isHighProfile(profile)) {
+        const uint32_t chromaFormat = cursor.ue();
+        if (chromaFormat == 3)
+            cursor.skip(1);
+        cursor.ue();
+        cursor.ue();
+        cursor.skip(1);
+        if (cursor.bits(1)) {
+            const int lists = chromaFormat == 3 ? 12 : 8;
+            for (int i = 0; i < lists && !cursor.failed; i++) {
+                if (!cursor.bits(1))
+                    continue;
+                // A scaling list of 16 or 64 deltas, ended early by a next scale of 0.
+                int last = 8, next = 8;
+                for (int j = 0; j < (i < 6 ? 16 : 64) && next != 0 && !cursor.failed; j++) {
+                    const uint32_t code = cursor.ue();
+                    const int delta = (code & 1) ? int((code + 1) / 2) : -int(code / 2);
+                    next = (last + delta + 256) % 256;
+                    last = next == 0 ? last : next;
+                }
+            }
+        }
+    }
+    cursor.ue();
+    const uint32_t pocType = cursor.ue();
+    if (pocType == 0) {
+        cursor.ue();
+    } else if (pocType == 1) {
+        cursor.skip(1);
+        cursor.se();
+        cursor.se();
+        const uint32_t cycle = cursor.ue();
+        for (uint32_t i = 0; i < cycle && !cursor.failed; i++)
+            cursor.se();
+    }
+    cursor.ue();
+    cursor.skip(1);
+    cursor.ue();
+    cursor.ue();
+    if (!cursor.bits(1))
+        cursor.skip(1);
+    cursor.skip(1);
+    if (cursor.bits(1))
+        for (int i = 0; i < 4; i++)
+            cursor.ue();
+    // The video usability information: aspect ratio, overscan, then the video signal type.
+    if (!cursor.bits(1))
+        return false;
+    if (cursor.bits(1) && cursor.bits(8) == 255)
+        cursor.skip(32);
+    if (cursor.bits(1))
+        cursor.skip(1);
+    if (!cursor.bits(1))
+        return false;
+    cursor.skip(3);
+    const bool full = cursor.bits(1) != 0;
+    int32_t coefficients = 2;
+    if (cursor.bits(1)) {
+        cursor.skip(16);
+        coefficients = int32_t(cursor.bits(8));
+    }
+    if (cursor.failed)
+        return false;
+    if (matrix)
+        *matrix = coefficients;
+    if (fullRange)
+        *fullRange = full;
     return true;
 }
 
@@ -223,6 +312,12 @@ bool KAnnexB2AVCCConverter::makeType(const uint8_t* data, const NalUnit* sps, co
             if (rewriteSPS)
                 setGapsAllowedFlag(r + 8, spsLength);
             type->setObjectForKey(kKMediaTypeExtraDataAVCC, record);
+            int32_t matrix = 2;
+            bool fullRange = false;
+            if (signalTypeOf(spsBytes, spsLength, &matrix, &fullRange)) {
+                type->setIntForKey(kKMediaTypeYUVMatrix, matrix);
+                type->setIntForKey(kKMediaTypeYUVFullRange, fullRange ? 1 : 0);
+            }
         }
     }
     m_outputType = type;

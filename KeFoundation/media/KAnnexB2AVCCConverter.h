@@ -43,6 +43,11 @@ public:
     // False, with the unit unchanged, when the fields before the flag run past its end.
     static bool setGapsAllowedFlag(uint8_t* sps, int64_t length);
 
+    // The colour description of a sequence parameter set (a unit with its header byte): true,
+    // with H.264's matrix_coefficients code (2, unspecified, when the set names none) and the
+    // full-range flag, when its video usability information has a video signal type.
+    static bool signalTypeOf(const uint8_t* sps, int64_t length, int32_t* matrix, bool* fullRange);
+
 private:
     bool makeType(const uint8_t* data, const NalUnit* sps, const NalUnit* pps, int32_t width, int32_t height,
                   bool rewriteSPS);

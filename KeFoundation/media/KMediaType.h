@@ -81,6 +81,11 @@ enum : int32_t {
     kKMediaTypeBlockAlign = 21,
     kKMediaTypeAvgBytesPerSec = 22,
     kKMediaTypeOSTypeInternalDescriptionData = 23,
+    // How a YUV picture's samples turn into RGB, where its source says so: the matrix as H.264's
+    // matrix_coefficients code (1 BT.709, 5 and 6 BT.601) and whether the samples use the full
+    // 0-255 range (1) or the studio range (0). Without them a picture is studio-range BT.601.
+    kKMediaTypeYUVMatrix = 100,
+    kKMediaTypeYUVFullRange = 101,
 };
 
 class KMediaType : public KInheritsImplements1<KObject, MDataCoding, KMediaType_statics::typeNameVal> {

@@ -54,11 +54,10 @@ const char kVertexV3[] = "attribute highp vec2 a_vertex;\n"
                          "    gl_Position = u_mvpMatrix * vec4(a_vertex.x, a_vertex.y, 0.0, 1.0);\n"
                          "}\n";
 
-const char kToRGB[] =
-    "    float yy = 1.1643 * (y - 0.0625);\n"
-    "    float u = cb - 0.5;\n"
-    "    float v = cr - 0.5;\n"
-    "    gl_FragColor = vec4(yy + 1.5958 * v, yy - 0.39173 * u - 0.81290 * v, yy + 2.017 * u, 1.0);\n";
+// The conversion's matrix and offsets are uniforms, set for each picture from its type.
+const char kToRGB[] = "    vec3 rgb = u_yuvToRGB * (vec3(y, cb, cr) - u_yuvOffset.xyz);\n"
+                      "    gl_FragColor = vec4(rgb, 1.0);\n";
+const char kToRGBUniforms[] = "uniform mat3 u_yuvToRGB;\nuniform vec4 u_yuvOffset;\n";
 
 std::string rgbFragment(const char* sampler, const char* extension) {
     return std::string(extension) + kPrecision + "uniform " + sampler +
@@ -68,7 +67,8 @@ std::string rgbFragment(const char* sampler, const char* extension) {
 
 std::string nv12Fragment(const char* sampler, const char* extension) {
     return std::string(extension) + kPrecision + "uniform " + sampler + " u_map_0;\nuniform " + sampler +
-           " u_map_1;\nvarying vec2 v_texCoord;\nvoid main() {\n"
+           " u_map_1;\n" + kToRGBUniforms +
+           "varying vec2 v_texCoord;\nvoid main() {\n"
            "    float y = texture2D(u_map_0, v_texCoord).x;\n"
            "    vec2 c = texture2D(u_map_1, v_texCoord).xy;\n"
            "    float cb = c.x;\n    float cr = c.y;\n" +
@@ -107,8 +107,9 @@ bool KEGLDRMVideoSprite::programSources(int32_t type, std::string* vertex, std::
         return true;
     case 4:
         *vertex = std::string(kPrecision) + kVertexV2;
-        *fragment = std::string(kPrecision) +
-                    "uniform sampler2D u_map_0;\nuniform sampler2D u_map_1;\nvarying vec2 v_texCoord;\n"
+        *fragment = std::string(kPrecision) + "uniform sampler2D u_map_0;\nuniform sampler2D u_map_1;\n" +
+                    kToRGBUniforms +
+                    "varying vec2 v_texCoord;\n"
                     "void main() {\n"
                     "    float y = texture2D(u_map_0, v_texCoord).r;\n"
                     "    float cb = texture2D(u_map_1, vec2(v_texCoord.x, v_texCoord.y / 2.0)).r;\n"
@@ -117,8 +118,9 @@ bool KEGLDRMVideoSprite::programSources(int32_t type, std::string* vertex, std::
         return true;
     case 5:
         *vertex = std::string(kPrecision) + kVertexV3;
-        *fragment = std::string(kPrecision) +
-                    "uniform sampler2D u_map_0;\nuniform sampler2D u_map_1;\nvarying vec2 v_texCoord;\n"
+        *fragment = std::string(kPrecision) + "uniform sampler2D u_map_0;\nuniform sampler2D u_map_1;\n" +
+                    kToRGBUniforms +
+                    "varying vec2 v_texCoord;\n"
                     "varying vec2 v_coordDevice;\nvarying vec2 v_pixelSize;\n"
                     "void main() {\n"
                     "    float x = floor(v_coordDevice.x / 2.0) * 2.0;\n"
@@ -169,9 +171,31 @@ void KEGLDRMVideoSprite::setProgramType(int32_t type) {
     setEffectNonatomic(KGLEffect::createWithType(kEffectType, code));
 }
 
+KEGLDRMVideoSprite::YUVConversion KEGLDRMVideoSprite::conversionForType(KMediaType* type) {
+    // The red and blue weights of the luma of each matrix.
+    const bool bt709 = type && type->intForKey(kKMediaTypeYUVMatrix) == 1;
+    const double kr = bt709 ? 0.2126 : 0.299;
+    const double kb = bt709 ? 0.0722 : 0.114;
+    const double kg = 1.0 - kr - kb;
+    // The studio range puts luma on 16-235 and chroma on 16-240 of 255.
+    const bool full = type && type->intForKey(kKMediaTypeYUVFullRange) != 0;
+    const double lumaScale = full ? 1.0 : 255.0 / 219.0;
+    const double chromaScale = full ? 1.0 : 255.0 / 224.0;
+    const double rv = 2.0 * (1.0 - kr) * chromaScale;
+    const double bu = 2.0 * (1.0 - kb) * chromaScale;
+    const double gu = -2.0 * kb * (1.0 - kb) / kg * chromaScale;
+    const double gv = -2.0 * kr * (1.0 - kr) / kg * chromaScale;
+    YUVConversion conversion = {
+        {float(lumaScale), float(lumaScale), float(lumaScale), 0.0f, float(gu), float(bu), float(rv), float(gv), 0.0f},
+        {full ? 0.0f : 16.0f / 255.0f, 128.0f / 255.0f, 128.0f / 255.0f, 0.0f},
+    };
+    return conversion;
+}
+
 void KEGLDRMVideoSprite::setSampleNonatomic(KMediaSample* sample) {
     if (!sample)
         return;
+    m_conversion = conversionForType(sample->type());
     if (sample->buffer() && kQueryClass<KMediaSampleEGLDRM>(sample->buffer()))
         bindFrame(sample);
     else
@@ -318,6 +342,11 @@ KMatrix KEGLDRMVideoSprite::prepare(KGLPrepareInfo* info) {
     return KGLSprite::prepare(info);
 }
 
+void KEGLDRMVideoSprite::setConversionUniforms(KGLProgram* program) {
+    program->setUniformMatrix3At(program->uniformLocationOf("u_yuvToRGB"), m_conversion.matrix);
+    program->setUniformVector4At(program->uniformLocationOf("u_yuvOffset"), m_conversion.offset);
+}
+
 void KEGLDRMVideoSprite::placeAndUse(KGLEffect* effect) {
     const KRect& frame = frameNonatomic();
     const KPoint origin = treeOriginNonatomic();
@@ -379,6 +408,7 @@ void KEGLDRMVideoSprite::render(KGLRenderInfo* info) {
             logMessage(kModule, nullptr, kLogDebug, "av glError: %d", int(error));
         glUniform1i(m_twoTextureMapUniforms[0], 0);
         glUniform1i(m_twoTextureMapUniforms[1], 1);
+        setConversionUniforms(program);
         draw(effect);
     } else {
         if (!m_lumaTexture || !m_lumaTexture->hasGPUStorage() || !m_chromaTexture || !m_chromaTexture->hasGPUStorage())
@@ -391,6 +421,7 @@ void KEGLDRMVideoSprite::render(KGLRenderInfo* info) {
             effect->setAlpha(float(chroma.width));
             program->setUniformFloatAt(program->uniformLocationOf("u_time"), float(chroma.height));
         }
+        setConversionUniforms(program);
         draw(effect);
     }
 }

@@ -1,6 +1,6 @@
 // The video sprite of OpenGL contexts: hardware frames bound as EGL images, and pictures in
 // memory (three planes or NV12) uploaded to two one-byte textures, converted to RGB in the
-// fragment shader (limited-range BT.601).
+// fragment shader (studio-range BT.601 unless the picture's type names its matrix and range).
 #pragma once
 
 #include "gl/KGLOpenGLTexture.h"
@@ -36,10 +36,22 @@ public:
     // The sources of a program type (0-5); false for any other.
     static bool programSources(int32_t type, std::string* vertex, std::string* fragment);
 
+    // The shaders' YUV to RGB step, rgb = matrix x (yuv - offset) on samples of 0 to 1: the
+    // matrix by columns, the offset's fourth value unused.
+    struct YUVConversion {
+        float matrix[9];
+        float offset[4];
+    };
+    // The conversion of the pictures of `type`: its matrix and range attributes, studio-range
+    // BT.601 where it has none.
+    static YUVConversion conversionForType(KMediaType* type);
+    const YUVConversion& conversion() const { return m_conversion; }
+
 private:
     void bindFrame(KMediaSample* sample);
     void uploadPlanes(KMediaSample* sample);
     void placeAndUse(KGLEffect* effect);
+    void setConversionUniforms(KGLProgram* program);
     void draw(KGLEffect* effect);
 
     int32_t m_programType = -1;
@@ -55,4 +67,5 @@ private:
     KSmartPtr<KGLVertexBuffer> m_quad;
     KPoint m_viewportOrigin{0, 0};
     std::vector<uint8_t> m_chromaScratch;
+    YUVConversion m_conversion = conversionForType(nullptr);
 };

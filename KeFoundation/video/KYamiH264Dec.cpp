@@ -236,7 +236,10 @@ KSmartPtr<KMediaSample> KYamiH264Dec::pullSample() {
     KSmartPtr<KMutableMediaType> type = KMutableMediaType::videoTypeWithFormat(kKMediaTypeNV12);
     type->setLongForKey(kKMediaTypeWidth, m_width);
     type->setLongForKey(kKMediaTypeHeight, m_height);
-    return KMediaSample::sampleWithBuffer(type, picture, 0, nullptr, double(frame->timeStamp) * 0.000001);
+    // The picture keeps the time of the sample it was decoded from, which may be pushed well
+    // before it comes out.
+    return KMediaSample::sampleWithBuffer(type, picture, frame->timeStamp >= 0 ? kKMediaSampleTimestampValid : 0,
+                                          nullptr, double(frame->timeStamp) * 0.000001);
 }
 
 KSmartPtr<KArray> KYamiH264Dec::supportedOutputTypes() {

@@ -809,8 +809,15 @@ void VLConnectionDispatcher::keepAcceptedCertificates(VLServerConnection* connec
     if (known && known->isEqual(accepted.get()))
         return;
     logMessage(kModule, this, kLogDebug, "keeping the server certificates the session accepted with the entry.");
+    // Saved as a changed copy: the storage compares what it is given with its own entry, which a
+    // change made on that entry itself would leave unwritten.
+    KSmartPtr<RFBServerSettings> kept = kQueryClass<RFBServerSettings>(stored->copy());
+    if (!kept)
+        return;
+    kept->setValueForKey(accepted, KSTR("rdp.certStore"));
+    KSmartPtr<KMutableSet> changed = list->saveServerSettings(kept);
+    // The entry the list held until now, for whoever still holds it.
     stored->setValueForKey(accepted, KSTR("rdp.certStore"));
-    KSmartPtr<KMutableSet> changed = list->saveServerSettings(stored);
     list->notifyScannersChanged(changed, true);
 }
 

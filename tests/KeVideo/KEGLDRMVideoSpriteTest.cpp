@@ -48,8 +48,23 @@ Planes testPlanes() {
     return p;
 }
 
+// The colour encodings a picture's type can name, with ffmpeg's names of them; a matrix of 0
+// leaves the type without them (studio-range BT.601).
+struct Encoding {
+    const char* name;
+    int32_t matrix;
+    bool fullRange;
+    const char* scale;
+};
+const Encoding kEncodings[] = {
+    {"unnamed", 0, false, "in_range=limited:in_color_matrix=bt601"},
+    {"full-range BT.709", 1, true, "in_range=full:in_color_matrix=bt709"},
+    {"studio-range BT.709", 1, false, "in_range=limited:in_color_matrix=bt709"},
+    {"full-range BT.601", 6, true, "in_range=full:in_color_matrix=bt601"},
+};
+
 // ffmpeg's RGB of the planes, top row first, as RGBA words; empty without ffmpeg.
-std::vector<uint32_t> ffmpegRGB(const Planes& p) {
+std::vector<uint32_t> ffmpegRGB(const Planes& p, const Encoding& encoding) {
     char dir[] = "/tmp/velmora-video-XXXXXX";
     if (!mkdtemp(dir))
         return {};
@@ -60,10 +75,10 @@ std::vector<uint32_t> ffmpegRGB(const Planes& p) {
     std::fwrite(p.u.data(), 1, p.u.size(), f);
     std::fwrite(p.v.data(), 1, p.v.size(), f);
     std::fclose(f);
-    const std::string command = "ffmpeg -hide_banner -v error -y -f rawvideo -pix_fmt yuv420p -s " +
-                                std::to_string(kWidth) + "x" + std::to_string(kHeight) + " -i '" + in +
-                                "' -sws_flags accurate_rnd -f rawvideo -pix_fmt rgb24 '" + out +
-                                "' </dev/null >/dev/null 2>&1";
+    const std::string command =
+        "ffmpeg -hide_banner -v error -y -f rawvideo -pix_fmt yuv420p -s " + std::to_string(kWidth) + "x" +
+        std::to_string(kHeight) + " -i '" + in + "' -vf scale=" + encoding.scale +
+        ":out_range=full -sws_flags accurate_rnd -f rawvideo -pix_fmt rgb24 '" + out + "' </dev/null >/dev/null 2>&1";
     std::vector<uint32_t> rgb;
     if (std::system(command.c_str()) == 0) {
         if (FILE* g = std::fopen(out.c_str(), "rb")) {
@@ -78,7 +93,14 @@ std::vector<uint32_t> ffmpegRGB(const Planes& p) {
 }
 
 // A YV12 picture as the software decoder lays it out, with a row pitch wider than the picture.
-KSmartPtr<KMediaSample> yv12Sample(const Planes& p, int pitch) {
+void nameEncoding(KMutableMediaType* type, const Encoding& encoding) {
+    if (!encoding.matrix)
+        return;
+    type->setIntForKey(kKMediaTypeYUVMatrix, encoding.matrix);
+    type->setIntForKey(kKMediaTypeYUVFullRange, encoding.fullRange ? 1 : 0);
+}
+
+KSmartPtr<KMediaSample> yv12Sample(const Planes& p, int pitch, const Encoding& encoding) {
     const int cPitch = pitch / 2;
     std::vector<uint8_t> bytes(size_t(pitch * kHeight + cPitch * kHeight), 0);
     for (int r = 0; r < kHeight; r++)
@@ -98,10 +120,11 @@ KSmartPtr<KMediaSample> yv12Sample(const Planes& p, int pitch) {
     type->setIntForKey(kKMediaTypeUPitch, cPitch);
     type->setIntForKey(kKMediaTypeVOffset, vOffset);
     type->setIntForKey(kKMediaTypeVPitch, cPitch);
+    nameEncoding(type, encoding);
     return KMediaSample::sampleWithBytes(type, bytes.data(), bytes.size(), kKMediaSampleTimestampValid, nullptr, 0);
 }
 
-KSmartPtr<KMediaSample> nv12Sample(const Planes& p, int pitch) {
+KSmartPtr<KMediaSample> nv12Sample(const Planes& p, int pitch, const Encoding& encoding) {
     std::vector<uint8_t> bytes(size_t(pitch * kHeight + pitch * kHeight / 2), 0);
     for (int r = 0; r < kHeight; r++)
         memcpy(&bytes[size_t(r * pitch)], &p.y[size_t(r * kWidth)], kWidth);
@@ -119,6 +142,7 @@ KSmartPtr<KMediaSample> nv12Sample(const Planes& p, int pitch) {
     type->setIntForKey(kKMediaTypeYPitch, pitch);
     type->setIntForKey(kKMediaTypeUVOffset, uvOffset);
     type->setIntForKey(kKMediaTypeUVPitch, pitch);
+    nameEncoding(type, encoding);
     return KMediaSample::sampleWithBytes(type, bytes.data(), bytes.size(), kKMediaSampleTimestampValid, nullptr, 0);
 }
 
@@ -166,40 +190,43 @@ Scene sceneWithSprite(KGLContext* context) {
 
 class KEGLDRMVideoSpriteDraw : public ::testing::TestWithParam<GLContextKind> {};
 
+// In each colour encoding a picture's type can name.
 TEST_P(KEGLDRMVideoSpriteDraw, yv12AndNV12LikeFFmpeg) {
     REQUIRE_DISPLAY();
     const Planes planes = testPlanes();
-    const std::vector<uint32_t> want = ffmpegRGB(planes);
-    if (want.empty())
-        SKIP_OR_FAIL_IN_CI() << "ffmpeg is missing";
-    for (bool nv12 : {false, true}) {
-        SCOPED_TRACE(nv12 ? "NV12" : "YV12");
-        GLTestSurface surface(GetParam(), kWidth, kHeight);
-        ASSERT_EQ(surface.failure(), "");
-        Scene scene = sceneWithSprite(surface.context());
-        ASSERT_TRUE(scene.sprite);
-        KEGLDRMVideoSprite* sprite = kQueryClass<KEGLDRMVideoSprite>(scene.sprite);
-        ASSERT_NE(sprite, nullptr);
-        KGLVideoSprite::setSample(scene.sprite, nv12 ? nv12Sample(planes, 80) : yv12Sample(planes, 96));
-        scene.manager->layoutAndCommit();
-        KGLOpenGLStateManager* state = kQueryClass<KGLOpenGLStateManager>(scene.manager->stateManager());
-        ASSERT_NE(state, nullptr);
-        state->setViewport(0, 0, kWidth, kHeight);
-        state->setClearColor(0, 0, 0, 1);
-        state->clear(KGLClearColor);
-        ASSERT_EQ(scene.manager->renderFrame(), 1);
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        EXPECT_EQ(sprite->programType(), nv12 ? 5 : 4);
-        EXPECT_EQ(sprite->textureSizeInPixels().width, kWidth);
-        ASSERT_TRUE(sprite->effectNonatomic() && sprite->effectNonatomic()->program() &&
-                    sprite->effectNonatomic()->program()->isLinked());
-        int worst = 0;
-        EXPECT_EQ(compareWithin(readFrameBuffer(kWidth, kHeight), want, kTolerance, &worst), "")
-            << contextKindName(GetParam());
-        std::printf("%s %s: largest difference from ffmpeg %d\n", contextKindName(GetParam()), nv12 ? "NV12" : "YV12",
-                    worst);
-        scene.manager->shutdown();
-    }
+    for (const Encoding& encoding : kEncodings)
+        for (bool nv12 : {false, true}) {
+            SCOPED_TRACE(std::string(nv12 ? "NV12 " : "YV12 ") + encoding.name);
+            const std::vector<uint32_t> want = ffmpegRGB(planes, encoding);
+            if (want.empty())
+                SKIP_OR_FAIL_IN_CI() << "ffmpeg is missing";
+            GLTestSurface surface(GetParam(), kWidth, kHeight);
+            ASSERT_EQ(surface.failure(), "");
+            Scene scene = sceneWithSprite(surface.context());
+            ASSERT_TRUE(scene.sprite);
+            KEGLDRMVideoSprite* sprite = kQueryClass<KEGLDRMVideoSprite>(scene.sprite);
+            ASSERT_NE(sprite, nullptr);
+            KGLVideoSprite::setSample(scene.sprite,
+                                      nv12 ? nv12Sample(planes, 80, encoding) : yv12Sample(planes, 96, encoding));
+            scene.manager->layoutAndCommit();
+            KGLOpenGLStateManager* state = kQueryClass<KGLOpenGLStateManager>(scene.manager->stateManager());
+            ASSERT_NE(state, nullptr);
+            state->setViewport(0, 0, kWidth, kHeight);
+            state->setClearColor(0, 0, 0, 1);
+            state->clear(KGLClearColor);
+            ASSERT_EQ(scene.manager->renderFrame(), 1);
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+            EXPECT_EQ(sprite->programType(), nv12 ? 5 : 4);
+            EXPECT_EQ(sprite->textureSizeInPixels().width, kWidth);
+            ASSERT_TRUE(sprite->effectNonatomic() && sprite->effectNonatomic()->program() &&
+                        sprite->effectNonatomic()->program()->isLinked());
+            int worst = 0;
+            EXPECT_EQ(compareWithin(readFrameBuffer(kWidth, kHeight), want, kTolerance, &worst), "")
+                << contextKindName(GetParam());
+            std::printf("%s %s %s: largest difference from ffmpeg %d\n", contextKindName(GetParam()),
+                        nv12 ? "NV12" : "YV12", encoding.name, worst);
+            scene.manager->shutdown();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, KEGLDRMVideoSpriteDraw, ::testing::Values(GLContextKind::EGL, GLContextKind::GLX),

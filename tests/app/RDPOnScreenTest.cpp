@@ -8,7 +8,8 @@
 // remote pointer's image (a cursor of the cursor font) becomes the local pointer's. Against
 // FreeRDP's shadow server with network level authentication the program logs on (the server
 // takes the NTLM messages without SPNEGO), shows the server's screen pixel for pixel and follows
-// a changed picture within a second.
+// a changed picture within a second; with the graphics pipeline's H.264 a colour chart with ramps
+// on its screen shows in its colours (95 % of the pixels within 8 levels).
 #include "AppTestEnvironment.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
@@ -532,3 +533,153 @@ INSTANTIATE_TEST_SUITE_P(Shadow, RDPShadowOnScreenTest, ::testing::Values(32),
                          [](const ::testing::TestParamInfo<int>& param) {
                              return std::to_string(param.param) + "bpp";
                          });
+
+namespace {
+
+// Whether every channel of two colours lies within `levels` of the other's.
+bool closeColour(uint32_t a, uint32_t b, int levels) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > levels)
+            return false;
+    return true;
+}
+
+// The share of the remote picture's pixels that the local screen shows within `levels`, at the
+// place where the most of a few hundred sample points lie within that (a chart of wide bars
+// also matches in part a little beside its place); -1 when no place holds half of them.
+double shareWithin(const Picture& local, const Picture& remote, int levels, int* placeX, int* placeY) {
+    std::vector<std::pair<int, int>> samples;
+    for (int i = 0; i < 256; i++)
+        samples.emplace_back((i * 97 + 13) % remote.width, (i * 61 + 7) % remote.height);
+    size_t fewest = samples.size() / 2 + 1;
+    for (int oy = 0; oy + remote.height <= local.height; oy++) {
+        for (int ox = 0; ox + remote.width <= local.width; ox++) {
+            size_t missed = 0;
+            for (size_t i = 0; i < samples.size() && missed < fewest; ++i)
+                if (!closeColour(local.at(ox + samples[i].first, oy + samples[i].second),
+                                 remote.at(samples[i].first, samples[i].second), levels))
+                    ++missed;
+            if (missed < fewest) {
+                fewest = missed;
+                *placeX = ox;
+                *placeY = oy;
+            }
+        }
+    }
+    if (fewest > samples.size() / 2)
+        return -1;
+    int64_t close = 0;
+    for (int y = 0; y < remote.height; y++)
+        for (int x = 0; x < remote.width; x++)
+            close += closeColour(local.at(*placeX + x, *placeY + y), remote.at(x, y), levels) ? 1 : 0;
+    return double(close) / (double(remote.width) * remote.height);
+}
+
+}  // namespace
+
+// The graphics pipeline with H.264: the shadow server sends its screen as AVC444v2, whose main
+// 4:2:0 picture the viewer shows through its video layer. A colour chart and gradients on the
+// server's screen must come out in their colours: at least 95 % of the pixels within 8 levels
+// (4:2:0 loses colour only along the chart's sharp colour edges), and still so after the
+// server's picture held still for a while.
+TEST_P(RDPShadowOnScreenTest, H264PicturesShowTheServersColours) {
+    SKIP_WITHOUT_SHADOW_PEER();
+    const ShadowPeer& peer = shadowPeer();
+    for (const char* tool : {"/usr/bin/xdotool", "/usr/bin/display", "/usr/bin/convert"})
+        if (access(tool, X_OK) != 0)
+            SKIP_OR_FAIL_IN_CI() << tool << " is missing";
+    std::string why;
+    ASSERT_TRUE(m_xvfb.start(&why, "1280x1024x24")) << why;
+    ASSERT_TRUE(m_manager.start(m_xvfb.display(), &why)) << why;
+    m_local = XOpenDisplay(m_xvfb.display().c_str());
+    ASSERT_NE(m_local, nullptr);
+    XWarpPointer(m_local, None, DefaultRootWindow(m_local), 0, 0, 0, 0, 1279, 1023);
+    XFlush(m_local);
+    m_remote = XOpenDisplay(peer.display().c_str());
+    ASSERT_NE(m_remote, nullptr) << "cannot open the shadow server's display " << peer.display();
+    Picture remote, local;
+    ASSERT_TRUE(grabRoot(m_remote, &remote));
+
+    // Bars of full and mixed colours above ramps across the hues and the greys, at the size of
+    // the server's screen.
+    const std::string chart = m_folder.path("chart.png");
+    const std::string w = std::to_string(remote.width), h = std::to_string(remote.height);
+    const std::string bar = std::to_string(remote.width / 8) + "x" + std::to_string(remote.height / 3);
+    const std::string mixed = std::to_string(remote.width / 8) + "x" + std::to_string(remote.height / 6);
+    const std::string ramp = std::to_string(remote.height / 6) + "x" + w;
+    std::string bars = "\\( -size " + bar, mixes = "\\( -size " + mixed;
+    for (const char* colour : {"ff0000", "00ff00", "0000ff", "00ffff", "ff00ff", "ffff00", "ffffff", "000000"})
+        bars += std::string(" xc:'#") + colour + "'";
+    for (const char* colour : {"804020", "2080c0", "40a040", "c06080", "808080", "e0c090", "303060", "a0a0ff"})
+        mixes += std::string(" xc:'#") + colour + "'";
+    std::string ramps;
+    for (const char* pair : {"ff0000-0000ff", "000000-ffffff", "00ff00-ff00ff", "ffff00-00c0ff"})
+        ramps += " \\( -size " + ramp + " gradient:'#" + std::string(pair).replace(6, 1, "-#") + "' -rotate 90 \\)";
+    ASSERT_EQ(run("convert " + bars + " +append \\) " + mixes + " +append \\)" + ramps + " -append -extent " + w + "x" +
+                  h + " +repage -depth 8 PNG24:'" + chart + "'"),
+              0);
+    run("DISPLAY=" + peer.display() + " display -window root '" + chart + "' >/dev/null 2>&1");
+    struct Restore {
+        std::string command;
+        ~Restore() { std::system(command.c_str()); }
+    } restore{"DISPLAY=" + peer.display() + " display -window root '" + peer.value("SHADOW_PATTERN") +
+              "' >/dev/null 2>&1"};
+    ASSERT_TRUE(grabRoot(m_remote, &remote));
+
+    const std::string url = "rdp://127.0.0.1:" + std::to_string(peer.port("SHADOW_TLS_PORT")) +
+                            "?rdpUsername=" + peer.value("PEER_USER") + "&rdpPassword=" + peer.value("PEER_PASSWORD") +
+                            "&egfx=1";
+    ProgramRun program(testpaths::velmoraExecutable(), {"--klog:stderr=debug", url}, environment(m_xvfb.display()),
+                       m_folder.path("velmora.log"));
+    const std::string keys = "DISPLAY=" + m_xvfb.display() + " xdotool key Return >/dev/null 2>&1";
+    double share = -1;
+    int x = 0, y = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    for (int round = 0; std::chrono::steady_clock::now() < deadline && program.running(); round++) {
+        if (round % 4 == 0 && program.output().find("video layer") == std::string::npos)
+            run(keys);
+        if (grabRoot(m_local, &local))
+            share = shareWithin(local, remote, 8, &x, &y);
+        if (share >= 0.95)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    std::printf("%.1f %% of the chart's pixels within 8 levels, viewer at %d,%d\n", share * 100, x, y);
+    if (share < 0.95) {
+        writePicture(local, failurePath("h264-viewer", 32));
+        writePicture(remote, failurePath("h264-remote", 32));
+        std::ofstream(failurePath("h264-log", 32) + ".txt") << program.output();
+    }
+    ASSERT_GE(share, 0.95) << "the viewer does not show the chart in its colours\n"
+                           << program.output().substr(0, 20000);
+
+    // A still screen: the pictures that follow the first keep its colours.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_TRUE(grabRoot(m_local, &local));
+    share = shareWithin(local, remote, 8, &x, &y);
+    std::printf("%.1f %% within 8 levels three seconds later\n", share * 100);
+    if (share < 0.95)
+        writePicture(local, failurePath("h264-later-viewer", 32));
+    EXPECT_GE(share, 0.95) << "the picture changed after it was shown";
+
+    // The server's own picture, with its two-way gradient, in place of the chart: the pictures
+    // that follow show it as well.
+    run("DISPLAY=" + peer.display() + " display -window root '" + peer.value("SHADOW_PATTERN") + "' >/dev/null 2>&1");
+    Picture pattern;
+    ASSERT_TRUE(grabRoot(m_remote, &pattern));
+    ASSERT_NE(pattern.pixels, remote.pixels);
+    const auto changed = std::chrono::steady_clock::now();
+    share = -1;
+    while (std::chrono::steady_clock::now() - changed < std::chrono::seconds(10) && share < 0.95) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (grabRoot(m_local, &local))
+            share = shareWithin(local, pattern, 8, &x, &y);
+    }
+    std::printf("%.1f %% of the server's own picture within 8 levels\n", share * 100);
+    if (share < 0.95) {
+        writePicture(local, failurePath("h264-pattern-viewer", 32));
+        writePicture(pattern, failurePath("h264-pattern-remote", 32));
+    }
+    EXPECT_GE(share, 0.95) << "the viewer does not show the server's own picture in its colours";
+    EXPECT_TRUE(program.running());
+}

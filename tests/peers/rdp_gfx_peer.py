@@ -47,7 +47,10 @@ send START_FRAME, the PDU and END_FRAME for their "frame":
                                               the picture is phase_pixel(x, y, N) of the
                                               surface's x, y instead, so that pictures of other
                                               phases or places differ where they should;
-                                              "profile": "main" codes them in the main profile
+                                              "profile": "main" codes them in the main profile;
+                                              "files": [path, ...] sends those files' access units
+                                              instead, one picture each (pictures recorded from
+                                              another server)
 
   {"step": "gfx-wire", "id": 7, "frame": 10, "surface": 1, "codec": 8, "format": 32,
    "rect": [0, 0, 16, 16], "hex": "..."}      WIRE_TO_SURFACE_1 carrying the test's own bitmap data
@@ -219,8 +222,13 @@ class GfxPeer:
             phase = int(step["phase"])
             pixel = lambda x, y: phase_pixel(left + x, top + y, phase)  # noqa: E731
         regions = step.get("regions")
-        for picture in h264_pictures(right - left, bottom - top, int(step.get("frames", 1)), True, pixel,
-                                     step.get("profile", "baseline")):
+        if "files" in step:
+            # Pictures recorded from another server, one access unit (Annex B) a file.
+            pictures = [open(path, "rb").read() for path in step["files"]]
+        else:
+            pictures = h264_pictures(right - left, bottom - top, int(step.get("frames", 1)), True, pixel,
+                                     step.get("profile", "baseline"))
+        for picture in pictures:
             data = metablock((left, top, right, bottom), regions) + picture
             body = struct.pack("<HHBHHHHI", int(step.get("surface", 1)), 11, 0x20, left, top, right, bottom,
                                len(data))

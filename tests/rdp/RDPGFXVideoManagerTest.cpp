@@ -4,6 +4,8 @@
 #include "RDPGFXVideoManager.h"
 
 #include "H264TestStreams.h"
+#include "PictureFile.h"
+#include "TestPaths.h"
 #include "TestSkips.h"
 
 #include "connection/MVLPRenderer.h"
@@ -20,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,8 +79,10 @@ public:
 };
 
 // While g_realSoftware is set, the software decoders made decode for real through openh264
-// (and still log their pushes).
+// (and still log their pushes); with g_latePictures too, each picture comes out one push late,
+// as from a decoder that works behind its input.
 bool g_realSoftware = false;
+bool g_latePictures = false;
 
 class FakeSoftwareDecoder : public KInherits<FakeDecoderBase, FakeSoftwareDecoder_statics::typeNameVal> {
 public:
@@ -94,7 +100,15 @@ public:
         FakeDecoderBase::pushSample(sample);
         return m_real ? m_real->pushSample(sample) : KResultOK;
     }
-    KSmartPtr<KMediaSample> pullSample() override { return m_real ? m_real->pullSample() : nullptr; }
+    KSmartPtr<KMediaSample> pullSample() override {
+        KSmartPtr<KMediaSample> picture = m_real ? m_real->pullSample() : nullptr;
+        if (!g_latePictures || !picture)
+            return picture;
+        // One picture behind: each new picture gives out the one before it.
+        KSmartPtr<KMediaSample> earlier = m_held;
+        m_held = picture;
+        return earlier;
+    }
     KResult setOutputType(KMediaType* type) override {
         const KResult accepted = FakeDecoderBase::setOutputType(type);
         return accepted == KResultOK && m_real ? m_real->setOutputType(type) : accepted;
@@ -102,6 +116,7 @@ public:
 
 private:
     KSmartPtr<KOpenH264Decoder> m_real;
+    KSmartPtr<KMediaSample> m_held;
 };
 
 K_CLASS_STATICS(FakeDrawingHardwareDecoder);
@@ -184,7 +199,10 @@ protected:
         g_failingWorks = false;
         g_realSoftware = false;
     }
-    void TearDown() override { g_realSoftware = false; }
+    void TearDown() override {
+        g_realSoftware = false;
+        g_latePictures = false;
+    }
 };
 
 // An IDR picture with its parameter sets, as the pipeline's bitstreams carry them.
@@ -452,4 +470,94 @@ TEST_F(RDPGFXVideoManagerTest, UntakenPicturesKeepOnlyTheNewest) {
         for (int x = 0; x < 64; ++x)
             differing += bytes[offset + y * pitch + x] != uint8_t(oracle[11 * 64 * 64 * 3 / 2 + size_t(y) * 64 + x]);
     EXPECT_EQ(differing, 0) << "the last picture waiting is not the newest";
+}
+
+// The first main picture FreeRDP's shadow server sent of its screen (a colour chart with ramps),
+// recorded with the screen it showed: its stream names no colours, so it comes out named as the
+// graphics pipeline's full-range BT.709, cut from the decoded 800 x 608 to the 800 x 600 it
+// covers, and in those colours it is the server's screen.
+TEST_F(RDPGFXVideoManagerTest, AShadowServersPictureComesOutInItsColoursAndSize) {
+    const std::string data = std::string(testpaths::dataDirectory()) + "/h264/";
+    const std::vector<uint32_t> screen = rdptest::pictureFile(data + "shadow-chart.png", 800, 600);
+    if (screen.empty())
+        SKIP_OR_FAIL_IN_CI() << "ImageMagick's convert is needed";
+    const std::string stream = h264test::readFile(data + "shadow-chart.h264");
+    ASSERT_FALSE(stream.empty());
+    g_realSoftware = true;
+    KSmartPtr<RDPGFXVideoManager> video = RDPGFXVideoManager::create();
+    ASSERT_EQ(video->selectDecoder(false), 0);
+    ASSERT_EQ(
+        video->decodeAnnexB(reinterpret_cast<const uint8_t*>(stream.data()), uint32_t(stream.size()), 800, 600, false),
+        0);
+    KSmartPtr<KMediaSample> picture = video->nextDecodedSample();
+    ASSERT_TRUE(picture && picture->type() && picture->buffer());
+    KMediaType* type = picture->type();
+    EXPECT_EQ(type->intForKey(kKMediaTypeWidth), 800);
+    EXPECT_EQ(type->intForKey(kKMediaTypeHeight), 600);
+    EXPECT_EQ(type->intForKey(kKMediaTypeYUVMatrix), 1);
+    EXPECT_EQ(type->intForKey(kKMediaTypeYUVFullRange), 1);
+    ASSERT_EQ(type->format(), kKMediaTypeNV12);
+    const auto* bytes = static_cast<const uint8_t*>(picture->buffer()->bytes());
+    const int64_t yOffset = type->intForKey(kKMediaTypeYOffset), yPitch = type->intForKey(kKMediaTypeYPitch);
+    const int64_t uvOffset = type->intForKey(kKMediaTypeUVOffset), uvPitch = type->intForKey(kKMediaTypeUVPitch);
+    ASSERT_LE(uint64_t(uvOffset + 299 * uvPitch + 800), picture->buffer()->length());
+    auto clamp = [](double v) { return int(std::clamp(std::lround(v), 0L, 255L)); };
+    int64_t close = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const double Y = bytes[yOffset + y * yPitch + x];
+            const double U = bytes[uvOffset + (y / 2) * uvPitch + (x / 2) * 2] - 128.0;
+            const double V = bytes[uvOffset + (y / 2) * uvPitch + (x / 2) * 2 + 1] - 128.0;
+            const int rgb[3] = {clamp(Y + 1.5748 * V), clamp(Y - 0.1873 * U - 0.4681 * V), clamp(Y + 1.8556 * U)};
+            const uint32_t want = screen[size_t(y) * 800 + x];
+            bool within = true;
+            for (int c = 0; c < 3; ++c)
+                within = within && std::abs(rgb[c] - int(want >> (16 - 8 * c) & 0xFF)) <= 8;
+            close += within ? 1 : 0;
+        }
+    EXPECT_GE(double(close) / (800.0 * 600.0), 0.95) << close << " pixels within 8 levels";
+}
+
+// A decoder whose pictures come out one push late hands back a main picture while the next,
+// auxiliary one is pushed, and that auxiliary picture while the next main one is: each main
+// picture still comes out (the picture of its own push, decoded exactly), and no auxiliary one,
+// which on a screen shows as a flat grey picture in the main one's place.
+TEST_F(RDPGFXVideoManagerTest, PicturesThatComeOutLateAreStillToldApart) {
+    h264test::StreamDirectory dir;
+    const std::string path = dir.file("late.h264");
+    if (!h264test::haveFFmpeg() || !h264test::makeStream(path, 64, 64, 8, "baseline"))
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is needed";
+    const std::vector<std::string> units = h264test::splitAccessUnits(h264test::readFile(path));
+    const std::string oracle = h264test::oracleDecode(path, dir.file("late.yuv"));
+    ASSERT_EQ(units.size(), 8u);
+    ASSERT_EQ(oracle.size(), size_t(8) * 64 * 64 * 3 / 2);
+    g_realSoftware = true;
+    g_latePictures = true;
+    KSmartPtr<RDPGFXVideoManager> video = RDPGFXVideoManager::create();
+    ASSERT_EQ(video->selectDecoder(false), 0);
+    for (size_t n = 0; n < units.size(); ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(video->decodeAnnexB(reinterpret_cast<const uint8_t*>(units[n].data()), uint32_t(units[n].size()), 64,
+                                      64, n % 2 == 1),
+                  0);
+        KSmartPtr<KMediaSample> picture = video->nextDecodedSample();
+        EXPECT_FALSE(video->nextDecodedSample());
+        // Out now: the picture of the push before, when that was a main one.
+        if (n == 0 || (n - 1) % 2 == 1) {
+            EXPECT_FALSE(picture) << "an auxiliary picture came out as a main one";
+            continue;
+        }
+        ASSERT_TRUE(picture && picture->type());
+        KMediaType* type = picture->type();
+        const auto* bytes = static_cast<const uint8_t*>(picture->buffer()->bytes());
+        const int64_t offset = type->intForKey(kKMediaTypeYOffset);
+        const int64_t pitch = type->intForKey(kKMediaTypeYPitch);
+        ASSERT_LE(uint64_t(offset + 63 * pitch + 64), picture->buffer()->length());
+        int64_t differing = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                differing +=
+                    bytes[offset + y * pitch + x] != uint8_t(oracle[(n - 1) * 64 * 64 * 3 / 2 + size_t(y) * 64 + x]);
+        EXPECT_EQ(differing, 0) << "luma samples differ from the main picture pushed before";
+    }
 }

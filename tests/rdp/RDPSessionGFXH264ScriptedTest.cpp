@@ -3,15 +3,20 @@
 // of it are shown. Large and small regions, pictures at the surface's corner and away from it,
 // several regions in one frame and regions that reach past the destination, in the baseline
 // and (the last two frames) the main profile: the surface ends showing each change where it was
-// made and nothing of a frame outside its regions.
+// made and nothing of a frame outside its regions. Pictures recorded from FreeRDP's shadow server
+// (the main pictures of its AVC444v2, tests/data/h264) sent as AVC420 show the server's screens.
+#include "PictureFile.h"
 #include "RDPScriptedServer.h"
 #include "RDPTestSupport.h"
+#include "TestPaths.h"
 #include "TestSkips.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -153,6 +158,85 @@ TEST(RDPSessionGFXH264Scripted, EveryRegionOfEveryAVC420FrameIsShownWhereItWasMa
     const Area aboveTheCut{0, 40, 16, 48};
     EXPECT_GE(areaPSNR(frameBuffer.get(), kX, kY, aboveTheCut, expected, nothing), 40)
         << "a region's part outside its picture";
+    rdp->cancel();
+    EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20));
+}
+
+// Two pictures FreeRDP's shadow server sent of its screen (a colour chart with ramps; its own
+// pattern with a gradient), each the first main picture of a session, recorded with the screen it
+// showed: sent as AVC420 to a surface of the screen's size, the first whole, the second only in
+// the gradient's quarter, the surface shows the chart with the pattern's quarter in it, 95 % of
+// the pixels within 8 levels of the servers' screens.
+TEST(RDPSessionGFXH264Scripted, AShadowServersPicturesSentAsAVC420ShowItsScreens) {
+    constexpr int kWidth = 800, kHeight = 600;
+    const std::string data = std::string(testpaths::dataDirectory()) + "/h264/";
+    const std::vector<uint32_t> chart = pictureFile(data + "shadow-chart.png", kWidth, kHeight);
+    const std::vector<uint32_t> pattern = pictureFile(data + "shadow-pattern.png", kWidth, kHeight);
+    if (chart.empty() || pattern.empty())
+        SKIP_OR_FAIL_IN_CI() << "ImageMagick's convert is needed";
+    const Area quarter{0, 300, 400, 600};
+    const std::string script = R"([{"step": "accept", "width": 1024, "height": 768},
+        {"step": "bitmap", "width": 16, "height": 16},
+        {"step": "dvc-caps", "version": 3},
+        {"step": "wait-for", "prefix": "dvc-caps-response", "timeout": 20},
+        {"step": "dvc-create", "id": 7, "name": "Microsoft::Windows::RDS::Graphics"},
+        {"step": "wait-for", "prefix": "gfx-caps-advertise", "timeout": 20},
+        {"step": "gfx-caps-confirm", "id": 7, "version": 656640},
+        {"step": "gfx-reset", "id": 7, "width": 1024, "height": 768},
+        {"step": "gfx-create-surface", "id": 7, "surface": 1, "width": 800, "height": 600},
+        {"step": "gfx-avc420", "id": 7, "surface": 1, "frame": 1, "rect": [0, 0, 800, 600],
+         "files": [")" + data + R"(shadow-chart.h264"]},
+        {"step": "gfx-avc420", "id": 7, "surface": 1, "frame": 2, "rect": [0, 0, 800, 600],
+         "files": [")" + data + R"(shadow-pattern.h264"], "regions": [[0, 300, 400, 600]]},
+        {"step": "wait-for", "prefix": "gfx-frame-ack", "count": 2, "timeout": 30},
+        {"step": "wait-for", "prefix": "never", "timeout": 60},
+        {"step": "close"}])";
+    RDPScriptedServer server;
+    if (!server.start(script))
+        SKIP_OR_FAIL_IN_CI() << server.failure();
+
+    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
+    setText(entry.get(), "rdp.username", "peer");
+    setText(entry.get(), "rdp.password", "secret");
+    entry->setBoolForKey(true, KSTR("rdp.enableEGFX"));
+    ObservedSession session;
+    ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+    RDPConnection* rdp = session.rdp;
+    ASSERT_TRUE(server.waitForLines("gfx-frame-ack", 2, 60)) << logOf(server);
+    EXPECT_TRUE(server.lines("gfx-error").empty()) << logOf(server);
+    KSmartPtr<RFBFramebuffer> frameBuffer = rdp->frameBuffer();
+    ASSERT_TRUE(frameBuffer);
+
+    // The share of `area`'s pixels within 8 levels of the screens'.
+    auto share = [&](const Area& area) {
+        int64_t close = 0, all = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                uint32_t shown = 0;
+                if (!frameBufferPixel(frameBuffer.get(), x, y, &shown))
+                    return -1.0;
+                const uint32_t want = (quarter.holds(x, y) ? pattern : chart)[size_t(y) * kWidth + x];
+                bool within = true;
+                for (int c = 0; c < 3; ++c)
+                    within = within && std::abs(int(shown >> (8 * c) & 0xFF) - int(want >> (8 * c) & 0xFF)) <= 8;
+                close += within ? 1 : 0;
+                ++all;
+            }
+        return double(close) / double(all);
+    };
+    double whole = -1;
+    // The frames have all been acknowledged; the drawing may lag.
+    waitUntil(
+        [&] {
+            whole = share(Area{0, 0, kWidth, kHeight});
+            return whole >= 0.95;
+        },
+        10);
+    std::printf("%.1f %% of the pixels within 8 levels, %.1f %% of the second picture's region\n", whole * 100,
+                share(quarter) * 100);
+    EXPECT_GE(whole, 0.95) << "the surface as a whole";
+    EXPECT_GE(share(quarter), 0.95) << "the second picture's region";
+    EXPECT_GE(share(Area{400, 300, 800, 600}), 0.95) << "the first picture beside the second's region";
     rdp->cancel();
     EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20));
 }

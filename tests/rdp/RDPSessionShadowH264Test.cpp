@@ -3,13 +3,15 @@
 // layer shows the server's screen, and follows it within a second when text is typed into an
 // xterm there, when that window is moved and when a video plays in a small window and stops.
 // Each picture the session hands its video layer is compared with the server's screen (grabbed
-// with xwd) within the codec's loss, as the video layer's shaders convert it (studio-range BT.601).
+// with xwd) within the codec's loss, as the video layer's shaders convert it (in the colours its
+// type names).
 #include "GFXTestLayers.h"
 #include "RDPTestSupport.h"
 #include "ShadowPeer.h"
 #include "TestSkips.h"
 
 #include "media/KMediaType.h"
+#include "video/KEGLDRMVideoSprite.h"
 
 #include <unistd.h>
 
@@ -112,14 +114,17 @@ bool pictureOf(KMediaSample* sample, Picture* picture) {
     picture->width = w;
     picture->height = h;
     picture->pixels.resize(size_t(w) * h);
-    auto clamp = [](double v) { return uint32_t(std::clamp(std::lround(v), 0L, 255L)); };
+    auto clamp = [](double v) { return uint32_t(std::clamp(std::lround(v * 255.0), 0L, 255L)); };
+    const KEGLDRMVideoSprite::YUVConversion conversion = KEGLDRMVideoSprite::conversionForType(t);
+    const float* m = conversion.matrix;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const double Y = 1.164 * (b[yOffset + y * yPitch + x] - 16);
-            const double U = b[uOffset + (y / 2) * cPitch + cStep * (x / 2)] - 128.0;
-            const double V = b[vOffset + (y / 2) * cPitch + cStep * (x / 2)] - 128.0;
-            picture->pixels[size_t(y) * w + x] =
-                clamp(Y + 1.596 * V) << 16 | clamp(Y - 0.813 * V - 0.391 * U) << 8 | clamp(Y + 2.018 * U);
+            const double Y = b[yOffset + y * yPitch + x] / 255.0 - conversion.offset[0];
+            const double U = b[uOffset + (y / 2) * cPitch + cStep * (x / 2)] / 255.0 - conversion.offset[1];
+            const double V = b[vOffset + (y / 2) * cPitch + cStep * (x / 2)] / 255.0 - conversion.offset[2];
+            picture->pixels[size_t(y) * w + x] = clamp(m[0] * Y + m[3] * U + m[6] * V) << 16 |
+                                                 clamp(m[1] * Y + m[4] * U + m[7] * V) << 8 |
+                                                 clamp(m[2] * Y + m[5] * U + m[8] * V);
         }
     return true;
 }

@@ -2,7 +2,8 @@
 // arrives on the server as typed, and no key is left held there: capitals, shifted symbols,
 // AltGr characters and repeated characters typed at full speed, control combinations whose
 // Ctrl comes up before the letter, Shift let go before its letter, and keys still down when the
-// window loses the keyboard. Against TigerVNC's Xvnc (smart and raw keyboard modes) and xrdp
+// window loses the keyboard. Against TigerVNC's Xvnc (smart and raw keyboard modes), and xrdp
+// and FreeRDP's shadow server in every keyboard mode, every printable US character among the rows
 // (each X display read back by a window of the test's own that has the display's focus, and
 // XQueryKeymap), and the tests' VUNE server (the messages it receives, wheel and pointer too).
 // Before Xlib (through the viewer test support), whose macros break these headers.
@@ -17,6 +18,7 @@
 #include "ViewerTestSupport.h"
 
 #include "../KeFoundation/PeerRun.h"
+#include "../support/ShadowPeer.h"
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
 #include "../support/XrdpPeer.h"
@@ -105,11 +107,13 @@ std::vector<TypedRow> typedRows() {
     const std::string shifted = "~!@#$%^&*()_+{}|:\"<>?ABCXYZ";
     const std::string plain = "`1234567890-=[]\\;',./abcxyz";
     const std::string repeats = "aa__((++<<>>~~||\"\"AA";
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     return {
         {"capitals, shifted symbols and repeats typed at full speed", "type --delay 0 " + quoted(shell), "", shell},
         {"every shifted symbol of the US keyboard", "type --delay 0 " + quoted(shifted), "", shifted},
         {"every plain symbol and digit", "type --delay 0 " + quoted(plain), "", plain},
         {"doubled characters", "type --delay 0 " + quoted(repeats), "", repeats},
+        {"every letter in both cases and the space", "type --delay 0 " + quoted(letters), "", letters},
         // us(altgr-intl): AltGr+e é, AltGr+5 €, AltGr+s ß, AltGr+y ü.
         {"AltGr characters", "type --delay 0 " + quoted("\xC3\xA9\xE2\x82\xAC\xC3\x9F\xC3\xBC"), "us\\(altgr-intl\\)",
          "\xC3\xA9\xE2\x82\xAC\xC3\x9F\xC3\xBC"},
@@ -293,22 +297,36 @@ TEST_P(VLQtViewerWheelOnVNC, TheSidewaysWheelSendsNothingAndTheVerticalOneStillG
 
 INSTANTIATE_TEST_SUITE_P(Smart, VLQtViewerWheelOnVNC, ::testing::Values(0), modeName);
 
-// ---- RDP: xrdp's X session, in the smart and the raw keyboard mode.
+// ---- RDP: xrdp's X session and the shadow server's shared screen, in every keyboard mode.
 
 namespace {
 
-class VLQtViewerTypingOnRDP : public ::testing::TestWithParam<int> {
+struct RDPTypingCase {
+    bool shadow;  // FreeRDP's shadow server, else xrdp
+    int mode;     // the keyboard mode: 0 smart, 1 raw, 2 raw with every shortcut
+};
+
+void PrintTo(const RDPTypingCase& c, std::ostream* out) {
+    *out << (c.shadow ? "shadow" : "xrdp") << " mode " << c.mode;
+}
+
+class VLQtViewerTypingOnRDP : public ::testing::TestWithParam<RDPTypingCase> {
 protected:
     void SetUp() override {
-        SKIP_WITHOUT_XRDP_PEER();
+        if (GetParam().shadow) {
+            SKIP_WITHOUT_SHADOW_PEER();
+        } else {
+            SKIP_WITHOUT_XRDP_PEER();
+        }
         if (std::system("command -v xdotool >/dev/null && command -v setxkbmap >/dev/null") != 0)
             SKIP_OR_FAIL_IN_CI() << "xdotool and setxkbmap are needed by the test";
         registerRDPClasses();
-        const XrdpPeer& peer = xrdpPeer();
+        const PeerVariables& peer = GetParam().shadow ? static_cast<const PeerVariables&>(shadowPeer())
+                                                      : static_cast<const PeerVariables&>(xrdpPeer());
         KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
-            KSTR("connectionTypeRDP"), KSTR("xrdp"), KSTR("127.0.0.1"), nullptr);
+            KSTR("connectionTypeRDP"), KSTR("typing"), KSTR("127.0.0.1"), nullptr);
         ASSERT_TRUE(kQueryClass<RDPSettings>(entry));
-        entry->setIntForKey(peer.port("XRDP_TLS_PORT"), KSTR("rdp.port"));
+        entry->setIntForKey(peer.port(GetParam().shadow ? "SHADOW_TLS_PORT" : "XRDP_TLS_PORT"), KSTR("rdp.port"));
         entry->setValueForKey(KString::stringWithUTF8String(peer.value("PEER_USER").c_str()), KSTR("rdp.username"));
         entry->setValueForKey(KString::stringWithUTF8String(peer.value("PEER_PASSWORD").c_str()), KSTR("rdp.password"));
         m_dispatcher = kNew<VLConnectionDispatcher>();
@@ -330,15 +348,19 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return kQueryClass<VLQtViewer>(m_record->viewer()) != nullptr; }, kSessionWait));
         m_viewer = kQueryClass<VLQtViewer>(m_record->viewer());
         ASSERT_TRUE(pumpUntil([&] { return !m_viewer->frames().empty() && frame()->isVisible(); }, kSessionWait));
-        QAction* mode = frame()->actionForKey("keyboardModeSet:" + std::to_string(GetParam()));
+        QAction* mode = frame()->actionForKey("keyboardModeSet:" + std::to_string(GetParam().mode));
         ASSERT_NE(mode, nullptr);
         mode->trigger();
-        ASSERT_TRUE(pumpUntil([&] { return server()->keyboardMode() == GetParam(); }, 5000));
+        ASSERT_TRUE(pumpUntil([&] { return server()->keyboardMode() == GetParam().mode; }, 5000));
+        if (GetParam().shadow) {
+            m_sessionDisplay = shadowPeer().display();
+            return;
+        }
         // The X session of this connection, opened as its user.
         const struct passwd* account = getpwnam(peer.value("PEER_USER").c_str());
         ASSERT_NE(account, nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return !xrdpscreen::sessionDisplay(peer).empty(); }, kSessionWait));
-        m_sessionDisplay = xrdpscreen::sessionDisplay(peer);
+        ASSERT_TRUE(pumpUntil([&] { return !xrdpscreen::sessionDisplay(xrdpPeer()).empty(); }, kSessionWait));
+        m_sessionDisplay = xrdpscreen::sessionDisplay(xrdpPeer());
         setenv("XAUTHORITY", (std::string(account->pw_dir) + "/.Xauthority").c_str(), 1);
     }
     void TearDown() override {
@@ -358,10 +380,15 @@ protected:
     KSmartPtr<VLQtViewer> m_viewer;
 };
 
+std::string rdpCaseName(const ::testing::TestParamInfo<RDPTypingCase>& info) {
+    return std::string(info.param.shadow ? "Shadow" : "Xrdp") +
+           modeName(::testing::TestParamInfo<int>(info.param.mode, info.index));
+}
+
 }  // namespace
 
-// The session's keyboard is xrdp's US one. Until xrdp has attached the connection to the X
-// session, keys go to xrdp itself: a probe key is typed until the session sees it.
+// Both servers' keyboards are US ones. Until xrdp has attached the connection to the X session,
+// keys go to xrdp itself: a probe key is typed until the session sees it.
 TEST_P(VLQtViewerTypingOnRDP, WhatIsTypedArrivesAndNoKeyStaysHeld) {
     ServerTypingWindow typed(m_sessionDisplay);
     ASSERT_NE(typed.window, 0u) << "cannot open " << m_sessionDisplay;
@@ -379,23 +406,23 @@ TEST_P(VLQtViewerTypingOnRDP, WhatIsTypedArrivesAndNoKeyStaysHeld) {
         },
         30000))
         << "the session never saw a key";
-    // xrdp's US keyboard has no key for the AltGr characters: it types nothing for them. The
-    // raw modes send the key of the scancode table, whose "~" is the key beside the left Shift
-    // (virtual key 0xE2), on a US keyboard "<" and, shifted, ">".
-    const bool raw = GetParam() != 0;
+    // A US keyboard has no key for the AltGr characters: xrdp types nothing for them, and neither
+    // does the shadow server for the raw modes' keys; the smart mode's characters it types as the
+    // letters without their accents ("eu" for "é€ßü").
+    const bool shadowSmart = GetParam().shadow && GetParam().mode == 0;
     typeRowsAndCheck(
         typed, [&] { typed.focus(); },
         [&](const TypedRow& row) {
             if (row.localLayout && *row.localLayout)
-                return std::string();
-            std::string expected = row.expected;
-            if (raw)
-                std::replace(expected.begin(), expected.end(), '~', '>');
-            return expected;
+                return std::string(shadowSmart ? "eu" : "");
+            return row.expected;
         });
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, VLQtViewerTypingOnRDP, ::testing::Values(0, 1), modeName);
+INSTANTIATE_TEST_SUITE_P(Modes, VLQtViewerTypingOnRDP,
+                         ::testing::Values(RDPTypingCase{false, 0}, RDPTypingCase{false, 1}, RDPTypingCase{false, 2},
+                                           RDPTypingCase{true, 0}, RDPTypingCase{true, 1}, RDPTypingCase{true, 2}),
+                         rdpCaseName);
 
 // ---- VUNE: what the tests' server receives.
 

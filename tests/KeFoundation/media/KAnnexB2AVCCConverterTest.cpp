@@ -287,3 +287,65 @@ TEST(KAnnexB2AVCCConverterTest, nalTypesAreFoundInAnnexBAndInLengthPrefixedUnits
         EXPECT_EQ(KAnnexB2AVCCConverter::nalTypesIn(c.bytes.data(), c.bytes.size(), c.annexB), c.types) << c.name;
     EXPECT_EQ(KAnnexB2AVCCConverter::nalTypesIn(nullptr, 8, true), 0u);
 }
+
+// The video signal type of a sequence parameter set's usability information, behind its
+// emulation prevention bytes: x264's sets with a full-range BT.709 and a studio-range BT.601
+// signal, and sets without one (x264's default, FreeRDP's shadow server's). The type made from
+// a set carries what it says.
+TEST(KAnnexB2AVCCConverterTest, theVideoSignalTypeIsReadFromTheSequenceParameters) {
+    struct Row {
+        const char* what;
+        std::vector<uint8_t> sps;
+        bool found;
+        int32_t matrix;
+        bool fullRange;
+    };
+    const Row rows[] = {
+        {"full-range BT.709",
+         {0x67, 0x64, 0x00, 0x0A, 0xAC, 0xD9, 0x44, 0x7B, 0x01, 0x6E, 0x04, 0x04, 0x02,
+          0x80, 0x00, 0x00, 0x03, 0x00, 0x80, 0x00, 0x00, 0x19, 0x07, 0x89, 0x12, 0xCB},
+         true,
+         1,
+         true},
+        {"studio-range BT.601",
+         {0x67, 0x64, 0x00, 0x0A, 0xAC, 0xD9, 0x44, 0x7B, 0x01, 0x6A, 0x04, 0x04, 0x0C,
+          0x80, 0x00, 0x00, 0x03, 0x00, 0x80, 0x00, 0x00, 0x19, 0x07, 0x89, 0x12, 0xCB},
+         true,
+         6,
+         false},
+        {"no signal type",
+         {0x67, 0x64, 0x00, 0x0A, 0xAC, 0xD9, 0x44, 0x7B, 0x01, 0x10, 0x00, 0x00,
+          0x03, 0x00, 0x10, 0x00, 0x00, 0x03, 0x03, 0x20, 0xF1, 0x22, 0x59, 0x60},
+         false,
+         0,
+         false},
+        {"the shadow server's, no signal type",
+         {0x67, 0x64, 0x00, 0x20, 0xAC, 0xB2, 0x41, 0x90, 0x26, 0xD0, 0x80, 0x00,
+          0x00, 0x03, 0x00, 0x80, 0x00, 0x00, 0x1E, 0x47, 0x8C, 0x19, 0x24},
+         false,
+         0,
+         false},
+        {"cut short", {0x67, 0x64, 0x00, 0x0A, 0xAC, 0xD9, 0x44, 0x7B, 0x01}, false, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        int32_t matrix = 0;
+        bool fullRange = false;
+        EXPECT_EQ(KAnnexB2AVCCConverter::signalTypeOf(row.sps.data(), int64_t(row.sps.size()), &matrix, &fullRange),
+                  row.found);
+        EXPECT_EQ(matrix, row.matrix);
+        EXPECT_EQ(fullRange, row.fullRange);
+
+        std::vector<uint8_t> stream = {0, 0, 0, 1};
+        stream.insert(stream.end(), row.sps.begin(), row.sps.end());
+        for (uint8_t b : {0, 0, 0, 1, 0x68, 0xEB, 0xE3, 0xCB, 0x22, 0xC0})
+            stream.push_back(b);
+        KSmartPtr<KAnnexB2AVCCConverter> converter = KAnnexB2AVCCConverter::converter();
+        bool changed = false;
+        converter->convertData(stream.data(), int64_t(stream.size()), 64, 48, false, &changed);
+        ASSERT_TRUE(changed && converter->outputType());
+        EXPECT_EQ(converter->outputType()->hasValueForKey(kKMediaTypeYUVMatrix), row.found);
+        EXPECT_EQ(converter->outputType()->intForKey(kKMediaTypeYUVMatrix), row.matrix);
+        EXPECT_EQ(converter->outputType()->intForKey(kKMediaTypeYUVFullRange), row.fullRange ? 1 : 0);
+    }
+}
