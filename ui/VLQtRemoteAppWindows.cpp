@@ -225,6 +225,9 @@ QImage VLQtRemoteAppWindows::imageOf(KMediaSample* sample) {
         vOffset + (ch - 1) * cPitch + cStep * (cw - 1) >= length)
         return QImage();
     const uint8_t* bytes = static_cast<const uint8_t*>(buffer->bytes());
+    // The colours the picture's stream names (the graphics pipeline's full-range BT.709).
+    const bool bt709 = type->intForKey(kKMediaTypeYUVMatrix) == 1;
+    const bool fullRange = type->intForKey(kKMediaTypeYUVFullRange) != 0;
     QImage image(int(w), int(h), QImage::Format_RGB32);
     if (image.isNull())
         return QImage();
@@ -234,7 +237,8 @@ QImage VLQtRemoteAppWindows::imageOf(KMediaSample* sample) {
         const uint8_t* v = bytes + vOffset + (r / 2) * cPitch;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(r)));
         for (int64_t c = 0; c < w; ++c)
-            out[c] = 0xFF000000u | KRawVideoConverter::studioRangeXRGB(y[c], u[cStep * (c / 2)], v[cStep * (c / 2)]);
+            out[c] = 0xFF000000u |
+                     KRawVideoConverter::xrgbForType(y[c], u[cStep * (c / 2)], v[cStep * (c / 2)], bt709, fullRange);
     }
     return image;
 }

@@ -3,6 +3,7 @@
 #include "core/KClassFactory.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,6 +40,25 @@ uint32_t KRawVideoConverter::studioRangeXRGB(int32_t y, int32_t u, int32_t v) {
     const int64_t cr = v - 128;
     auto channel = [](int64_t value) { return uint32_t(std::clamp<int64_t>(value >> 16, 0, 255)); };
     return channel(ys + 104582 * cr) << 16 | channel(ys - 25672 * cb - 53274 * cr) << 8 | channel(ys + 132186 * cb);
+}
+
+uint32_t KRawVideoConverter::xrgbForType(int32_t y, int32_t u, int32_t v, bool bt709, bool fullRange) {
+    if (!bt709 && !fullRange)
+        return studioRangeXRGB(y, u, v);
+    // The red and blue weights of each matrix's luma; the studio range puts luma on 16 to 235
+    // and chroma on 16 to 240.
+    const double kr = bt709 ? 0.2126 : 0.299;
+    const double kb = bt709 ? 0.0722 : 0.114;
+    const double kg = 1.0 - kr - kb;
+    const double lumaScale = fullRange ? 1.0 : 255.0 / 219.0;
+    const double chromaScale = fullRange ? 1.0 : 255.0 / 224.0;
+    const double luma = lumaScale * (y - (fullRange ? 0 : 16));
+    const double cb = (u - 128) * chromaScale;
+    const double cr = (v - 128) * chromaScale;
+    auto channel = [](double value) { return uint32_t(std::clamp<long>(std::lround(value), 0, 255)); };
+    return channel(luma + 2.0 * (1.0 - kr) * cr) << 16 |
+           channel(luma - 2.0 * kb * (1.0 - kb) / kg * cb - 2.0 * kr * (1.0 - kr) / kg * cr) << 8 |
+           channel(luma + 2.0 * (1.0 - kb) * cb);
 }
 
 KSmartPtr<KRawVideoConverter> KRawVideoConverter::converter() {

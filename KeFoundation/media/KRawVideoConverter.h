@@ -28,6 +28,9 @@ public:
     // One limited-range BT.601 pixel (luma 16 to 235, chroma 16 to 240) as 0x00RRGGBB, in 16-bit
     // fixed point: the conversion the video shaders make.
     static uint32_t studioRangeXRGB(int32_t y, int32_t u, int32_t v);
+    // The same for the matrix and range a picture's type names (kKMediaTypeYUVMatrix,
+    // kKMediaTypeYUVFullRange); a type that names neither is studio-range BT.601.
+    static uint32_t xrgbForType(int32_t y, int32_t u, int32_t v, bool bt709, bool fullRange);
     // Planar 4:2:0 in one buffer to packed RGB rows of w pixels, each pixel as studioRangeXRGB.
     virtual void planarToRGB565(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, int64_t yPitch,
                                 int64_t uOffset, int64_t vOffset, int64_t uvPitch, uint16_t* out);

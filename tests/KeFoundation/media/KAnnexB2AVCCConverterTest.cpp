@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -253,6 +255,40 @@ TEST(KRawVideoConverterTest, colourBarsGiveTheirColours) {
                 const int want = int(bars[i].rgb >> shift & 0xFF);
                 EXPECT_LE(std::abs(got - want), 1) << bars[i].name << " channel at bit " << shift;
             }
+        }
+    }
+}
+
+// Primary and secondary colours made with each matrix and range, as a stream that names them
+// encodes them, come back as those colours.
+TEST(KRawVideoConverterTest, eachMatrixAndRangeGivesBackItsColours) {
+    struct Encoding {
+        const char* name;
+        bool bt709;
+        bool fullRange;
+    };
+    const Encoding encodings[] = {
+        {"full-range BT.709", true, true},
+        {"full-range BT.601", false, true},
+        {"studio-range BT.709", true, false},
+        {"studio-range BT.601", false, false},
+    };
+    const uint32_t colours[] = {0xFFFFFF, 0xFFFF00, 0x00FFFF, 0x00FF00, 0xFF00FF,
+                                0xFF0000, 0x0000FF, 0x000000, 0x808080};
+    for (const Encoding& e : encodings) {
+        const double kr = e.bt709 ? 0.2126 : 0.299, kb = e.bt709 ? 0.0722 : 0.114, kg = 1.0 - kr - kb;
+        for (uint32_t colour : colours) {
+            const double r = colour >> 16 & 0xFF, g = colour >> 8 & 0xFF, b = colour & 0xFF;
+            const double luma = kr * r + kg * g + kb * b;
+            const double cb = (b - luma) / (2.0 * (1.0 - kb)), cr = (r - luma) / (2.0 * (1.0 - kr));
+            const auto y = int32_t(std::lround(e.fullRange ? luma : 16 + luma * 219.0 / 255.0));
+            const auto u = int32_t(std::lround(128 + cb * (e.fullRange ? 1.0 : 224.0 / 255.0)));
+            const auto v = int32_t(std::lround(128 + cr * (e.fullRange ? 1.0 : 224.0 / 255.0)));
+            const uint32_t got = KRawVideoConverter::xrgbForType(std::min(y, 255), std::min(u, 255), std::min(v, 255),
+                                                                 e.bt709, e.fullRange);
+            for (int shift : {16, 8, 0})
+                EXPECT_LE(std::abs(int(got >> shift & 0xFF) - int(colour >> shift & 0xFF)), 2)
+                    << e.name << " " << std::hex << colour << " channel at bit " << std::dec << shift;
         }
     }
 }
