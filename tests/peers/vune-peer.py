@@ -93,7 +93,9 @@ After the hello a synchronous client may ask for relays to TCP ports instead
   without a DH exchange before it), garbage-encrypted (random bytes where the encrypted stream
   begins, after the encryption reply, never deciphering into a frame a server sends first), negative-length (a transport packet of length -5 after
   the start), silent-after-hello (the hello, then nothing more while the connection is held),
-  silent-video (the video channel's opening is confirmed, then the channel never answers). With
+  silent-video (the video channel's opening is confirmed, then the channel never answers),
+  kvs-outside (the first KVS frame ends with two rectangles whose tiles lie outside the picture,
+  tests/peers/vune_video.py first_frame). With
   drop among them (commas combine faults) the running
   session's connection is closed once RUN/drop exists, and the server reports a changed remote
   session (its error -10118) once RUN/session-change exists.

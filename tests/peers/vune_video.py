@@ -281,8 +281,11 @@ def _rect_header(bits, width, height, last_position=0):
         bits.put(field, n)
 
 
-def first_frame(width, height, q=2):
-    """A KVS frame over the whole picture that uses every tile type, and the picture."""
+def first_frame(width, height, q=2, outside=False):
+    """A KVS frame over the whole picture that uses every tile type, and the picture. With
+    `outside`, two rectangles follow whose tiles lie outside the picture: one of 3 x 3 tiles from
+    the picture's last tile on, of which only that tile's part inside is drawn, and one wholly
+    right of the picture; a client draws the part inside and nothing else."""
     pic = Picture(width, height)
     bits = Bits()
     _frame_header(bits, q)
@@ -357,6 +360,21 @@ def first_frame(width, height, q=2):
                 # A cache count, then white over it.
                 bits.put(9, 4)
                 pic.fill_tile(tx, ty, lambda x, y: (0, 0, 0))
+    if outside:
+        for field, n in ((0, 2), (columns - 1, 13), (rows - 1, 13), (24, 16), (24, 16), (63, 6)):
+            bits.put(field, n)
+        for i in range(9):
+            bits.put(2, 4)
+            for c in ((10 + 20 * i) & 0xFF, (200 - 15 * i) & 0xFF, 77):
+                bits.put(c, 8)
+        pic.fill_tile(columns - 1, rows - 1, lambda x, y: (10, 200, 77))
+        if (columns - 1, rows - 1) in pic.dct_tiles:
+            pic.dct_tiles.remove((columns - 1, rows - 1))
+        for field, n in ((0, 2), (columns + 4, 13), (0, 13), (16, 16), (8, 16), (63, 6)):
+            bits.put(field, n)
+        block = forward_dct([photo(x, y) for y in range(8) for x in range(8)], q)
+        dct_tile(bits, True, False, block, 1, 64)
+        bits.put(5, 4)  # a repeat of the tile on its left, outside too
     bits.put(2, 2)
     return bits.data(), pic
 
@@ -654,7 +672,8 @@ class VideoChannel:
             # The lock state comes before the stream's first frame.
             self.send_lock_status(False, True)
             self.log(self.run, "video-events sent=lock channel=%d" % self.channel)
-        frame, pic = first_frame(self.width, self.height)
+        frame, pic = first_frame(self.width, self.height,
+                                 outside="kvs-outside" in self.session.opts.fault.split(","))
         with open(os.path.join(self.run, "video-expected.rgb.tmp"), "wb") as f:
             f.write(b"".join(bytes(p) for p in pic.pixels))
         with open(os.path.join(self.run, "video-dct.txt"), "w") as f:

@@ -565,67 +565,81 @@ std::vector<uint8_t> readBytes(const std::string& path) {
     return bytes;
 }
 
+// Also when the first frame ends with rectangles whose tiles lie outside the picture: the part
+// inside is drawn, the rest is read and left, and the session plays on without an error.
 TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
-    startPeer();
-    if (HasFatalFailure() || IsSkipped())
-        return;
-    KSmartPtr<VLPSettings> entry = passwordEntry();
-    Session session;
-    startSession(session, entry.get());
-    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText() << [&] {
-        const std::vector<uint8_t> err = readBytes(peer.runDirectory() + "/peer.err");
-        return std::string(err.begin(), err.end()) + programLog().text();
-    }();
-    EXPECT_TRUE(peer.waitForLine("video-hello version=3", 10)) << peer.logText();
-    EXPECT_TRUE(peer.waitForLine("video-client-info codecs=1", 10)) << peer.logText();
-    EXPECT_TRUE(peer.waitForLine("video-start display=1 width=68 height=44", 10)) << peer.logText();
-    EXPECT_TRUE(peer.waitForLine("video-ack timestamp=1.5", 10)) << peer.logText();
-    // The first frame waits for the viewer, which then lets the session play.
-    EXPECT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
-    session.connection->continueWithInit();
-    EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
-
-    // Every tile the peer paints without the DCT is exact; DCT tiles are close.
-    const std::vector<uint8_t> expected = readBytes(peer.runDirectory() + "/video-expected.rgb");
-    ASSERT_EQ(68u * 44u * 3u, expected.size());
-    std::vector<bool> dct(9 * 6, false);
-    {
-        const std::vector<uint8_t> list = readBytes(peer.runDirectory() + "/video-dct.txt");
-        const std::string text(list.begin(), list.end());
-        size_t at = 0;
-        int column, row, used;
-        while (std::sscanf(text.c_str() + at, "%d %d%n", &column, &row, &used) == 2) {
-            dct[size_t(row * 9 + column)] = true;
-            at += size_t(used);
+    for (const char* fault : {"", "kvs-outside"}) {
+        SCOPED_TRACE(fault);
+        VUNEPeer painter;
+        VUNEPeer::Options painterOptions = options;
+        painterOptions.fault = fault;
+        if (!painter.start(painterOptions)) {
+            SKIP_OR_FAIL_IN_CI() << painter.failure();
+            return;
         }
-    }
-    KSmartPtr<RFBFramebuffer> fb = session.connection->mainFrameBuffer();
-    std::unique_lock<KRecursiveMutex> lock(fb->mutex());
-    ASSERT_EQ(68, fb->size().width);
-    ASSERT_EQ(44, fb->size().height);
-    int exactWrong = 0, exactCount = 0, dctCount = 0;
-    double dctError = 0;
-    for (int y = 0; y < 44; ++y)
-        for (int x = 0; x < 68; ++x) {
-            const uint8_t* got = fb->bitmap()->rowPointer(y) + 4 * x;
-            const uint8_t* want = expected.data() + 3 * (y * 68 + x);
-            if (dct[size_t((y / 8) * 9 + x / 8)]) {
-                for (int c = 0; c < 3; ++c)
-                    dctError += double(got[c] - want[c]) * double(got[c] - want[c]);
-                dctCount += 3;
-            } else {
-                ++exactCount;
-                if (std::memcmp(got, want, 3) != 0)
-                    ++exactWrong;
+        KSmartPtr<VLPSettings> entry = vuneEntry(painter.port());
+        entry->setIntForKey(6, KSTR("vlp.authType"));
+        setText(entry.get(), "vlp.username", options.user.c_str());
+        setText(entry.get(), "vlp.password", options.password.c_str());
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << painter.logText() << [&] {
+            const std::vector<uint8_t> err = readBytes(painter.runDirectory() + "/painter.err");
+            return std::string(err.begin(), err.end()) + programLog().text();
+        }();
+        EXPECT_TRUE(painter.waitForLine("video-hello version=3", 10)) << painter.logText();
+        EXPECT_TRUE(painter.waitForLine("video-client-info codecs=1", 10)) << painter.logText();
+        EXPECT_TRUE(painter.waitForLine("video-start display=1 width=68 height=44", 10)) << painter.logText();
+        EXPECT_TRUE(painter.waitForLine("video-ack timestamp=1.5", 10)) << painter.logText();
+        // The first frame waits for the viewer, which then lets the session play.
+        EXPECT_TRUE(
+            waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
+        session.connection->continueWithInit();
+        EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+
+        // Every tile the peer paints without the DCT is exact; DCT tiles are close.
+        const std::vector<uint8_t> expected = readBytes(painter.runDirectory() + "/video-expected.rgb");
+        ASSERT_EQ(68u * 44u * 3u, expected.size());
+        std::vector<bool> dct(9 * 6, false);
+        {
+            const std::vector<uint8_t> list = readBytes(painter.runDirectory() + "/video-dct.txt");
+            const std::string text(list.begin(), list.end());
+            size_t at = 0;
+            int column, row, used;
+            while (std::sscanf(text.c_str() + at, "%d %d%n", &column, &row, &used) == 2) {
+                dct[size_t(row * 9 + column)] = true;
+                at += size_t(used);
             }
         }
-    EXPECT_EQ(0, exactWrong) << "of " << exactCount << " exact pixels";
-    ASSERT_GT(dctCount, 0);
-    const double psnr = 10 * std::log10(255.0 * 255.0 / std::max(dctError / dctCount, 1e-9));
-    EXPECT_GT(psnr, 30.0);
-    lock.unlock();
-    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
-    endSession(session);
+        KSmartPtr<RFBFramebuffer> fb = session.connection->mainFrameBuffer();
+        std::unique_lock<KRecursiveMutex> lock(fb->mutex());
+        ASSERT_EQ(68, fb->size().width);
+        ASSERT_EQ(44, fb->size().height);
+        int exactWrong = 0, exactCount = 0, dctCount = 0;
+        double dctError = 0;
+        for (int y = 0; y < 44; ++y)
+            for (int x = 0; x < 68; ++x) {
+                const uint8_t* got = fb->bitmap()->rowPointer(y) + 4 * x;
+                const uint8_t* want = expected.data() + 3 * (y * 68 + x);
+                if (dct[size_t((y / 8) * 9 + x / 8)]) {
+                    for (int c = 0; c < 3; ++c)
+                        dctError += double(got[c] - want[c]) * double(got[c] - want[c]);
+                    dctCount += 3;
+                } else {
+                    ++exactCount;
+                    if (std::memcmp(got, want, 3) != 0)
+                        ++exactWrong;
+                }
+            }
+        EXPECT_EQ(0, exactWrong) << "of " << exactCount << " exact pixels";
+        ASSERT_GT(dctCount, 0);
+        const double psnr = 10 * std::log10(255.0 * 255.0 / std::max(dctError / dctCount, 1e-9));
+        EXPECT_GT(psnr, 30.0);
+        lock.unlock();
+        EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+        EXPECT_EQ(0, session.recorder->reconnectStarts.load());
+        endSession(session);
+    }
 }
 
 // The main display's video figures in the connection information follow the last frame: the
