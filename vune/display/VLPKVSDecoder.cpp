@@ -143,13 +143,12 @@ struct VLPKVSDecoder::Huffman : kdct::HuffmanCodes {
     }
 };
 
-VLPKVSDecoder::VLPKVSDecoder() : m_tables(4), m_cache(cacheEntries) {
+VLPKVSDecoder::VLPKVSDecoder() : m_tables(4) {
     logMessage(kModule, this, kLogDebug, "constructor.");
     std::memset(m_lumaQuant, 0, sizeof(m_lumaQuant));
     std::memset(m_chromaQuant, 0, sizeof(m_chromaQuant));
     std::memset(m_block, 0, sizeof(m_block));
     std::memset(m_pixels, 0, sizeof(m_pixels));
-    std::memset(static_cast<void*>(m_cache.data()), 0, m_cache.size() * sizeof(CacheEntry));
     m_tables[kLumaDC].setDefault(kLumaDCCounts, kDCSymbols, 12, true);
     m_tables[kLumaAC].setDefault(kdct::kLumaACCounts, kdct::kLumaACSymbols, 162, false);
     m_tables[kChromaDC].setDefault(kChromaDCCounts, kDCSymbols, 12, true);
@@ -400,7 +399,7 @@ KResult VLPKVSDecoder::decodeRect(Bits& bits, int32_t x, int32_t y, int32_t widt
         case 9:
             if (state.cacheIndex >= cacheEntries)
                 return KResultFail;
-            state.coefficientCount = m_cache[state.cacheIndex].coefficientCount;
+            state.coefficientCount = state.cacheIndex < m_cache.size() ? m_cache[state.cacheIndex].coefficientCount : 0;
             break;
         case 10: {
             uint32_t n;
@@ -451,7 +450,7 @@ KResult VLPKVSDecoder::dctTile(Bits& bits, TileState& state, int32_t increment) 
     }
     std::memcpy(state.coefficients, m_block, sizeof(m_block));
     if (fresh) {
-        CacheEntry& entry = m_cache[m_nextIndex];
+        CacheEntry& entry = cacheEntry(m_nextIndex);
         std::memcpy(entry.coefficients, m_block, sizeof(m_block));
         entry.coefficientCount = state.coefficientCount;
         m_nextIndex = m_nextIndex + 1 >= cacheEntries ? 0 : m_nextIndex + 1;
@@ -462,11 +461,21 @@ KResult VLPKVSDecoder::dctTile(Bits& bits, TileState& state, int32_t increment) 
     if (storeBack && &state != &m_outsideTile) {
         if (state.cacheIndex >= cacheEntries)
             return KResultFail;
-        CacheEntry& entry = m_cache[state.cacheIndex];
+        CacheEntry& entry = cacheEntry(state.cacheIndex);
         std::memcpy(entry.coefficients, m_block, sizeof(m_block));
         entry.coefficientCount = state.coefficientCount;
     }
     return KResultOK;
+}
+
+// The cache grows as its entries are written, to at most `cacheEntries`: a stream that never
+// fills it costs no more than it uses, and a decoder made for one frame (a new stream's first)
+// does not clear 19 MB first. Entries start zeroed.
+VLPKVSDecoder::CacheEntry& VLPKVSDecoder::cacheEntry(uint32_t index) {
+    if (index >= m_cache.size())
+        m_cache.resize(std::min<size_t>(cacheEntries, std::max<size_t>({size_t(index) + 1, 2 * m_cache.size(), 1024})),
+                       CacheEntry{});
+    return m_cache[index];
 }
 
 namespace {

@@ -87,6 +87,7 @@ private:
     void renderBlock(int64_t px, int64_t py, int64_t columns, int64_t rows);
     void copyNeighbour(int64_t sx, int64_t sy, int64_t px, int64_t py, int64_t columns, int64_t rows);
     TileState* tileAt(int32_t column, int32_t row) const;
+    CacheEntry& cacheEntry(uint32_t index);
 
     KSmartPtr<KObject> m_layer;
     KSmartPtr<RFBFramebuffer> m_frameBuffer;
