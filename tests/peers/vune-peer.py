@@ -95,7 +95,8 @@ After the hello a synchronous client may ask for relays to TCP ports instead
   the start), silent-after-hello (the hello, then nothing more while the connection is held),
   silent-video (the video channel's opening is confirmed, then the channel never answers),
   kvs-outside (the first KVS frame ends with two rectangles whose tiles lie outside the picture,
-  tests/peers/vune_video.py first_frame). With
+  tests/peers/vune_video.py first_frame), unknown-format-later (once RUN/video-next exists, a new
+  stream of media format 999 in place of the second KVS frame). With
   drop among them (commas combine faults) the running
   session's connection is closed once RUN/drop exists, and the server reports a changed remote
   session (its error -10118) once RUN/session-change exists.

@@ -720,7 +720,8 @@ class VideoChannel:
 
     def second_kvs_frame(self):
         """On the trigger file "video-next", a second KVS frame that paints every tile in a colour
-        of its own, taken by the channel that started video last and is still open."""
+        of its own, taken by the channel that started video last and is still open; with the fault
+        unknown-format-later, a new media type of format 999 instead."""
         trigger = os.path.join(self.run, "video-next")
         deadline = time.time() + 120
         while time.time() < deadline:
@@ -732,7 +733,14 @@ class VideoChannel:
                 except OSError:
                     return
                 try:
-                    self.send_frame(colour_frame(self.width, self.height), 2.5, VideoChannel.STATISTICS)
+                    if "unknown-format-later" in self.session.opts.fault.split(","):
+                        # A new stream in a format no client decodes.
+                        attributes = rec_int(1, self.width) + rec_int(2, self.height)
+                        media = rec_int(0, 2) + rec_int(1, 999) + rec_nested(2, attributes)
+                        self.send(rec_int(0, 6) + rec_int(1, 0) + rec_nested(2, media))
+                        self.log(self.run, "video-media format=999")
+                    else:
+                        self.send_frame(colour_frame(self.width, self.height), 2.5, VideoChannel.STATISTICS)
                 except OSError:
                     pass
                 return

@@ -318,7 +318,7 @@ TEST(VLPVideoClient, RawYUVAndUnknownFormatsAreRefusedWithAnError) {
         deliver(module.get(), mediaType(format, 32, 16).get());
         const std::string expected =
             format == 300 ? "-7 The remote computer sent uncompressed video, which this viewer cannot show."
-                          : "-7 The remote computer sent video in a format this viewer cannot show (999).";
+                          : "-10120 The remote computer sent video in a format this viewer cannot show (999).";
         EXPECT_TRUE(events.waitFor(expected)) << (events.seen.empty() ? "" : events.seen[0]);
         module->stop();
     }
@@ -547,7 +547,7 @@ TEST(VLPVideoClient, ARefusedStreamIsRetriedWithTheStartVideoTheServerCanServe) 
         // A size no decoder takes (wider than any), or a format none knows.
         deliver(module.get(), mediaType(c.format, c.width, c.format == 419 ? 1080 : 16384).get());
         if (!c.retried) {
-            EXPECT_TRUE(events.waitFor("error -7"));
+            EXPECT_TRUE(events.waitFor("error -10120"));
             EXPECT_EQ((std::vector<uint8_t>{4}), module->sentTypes());
             module->stop();
             continue;

@@ -1787,23 +1787,61 @@ TEST_F(VUNEPeerTest, TextTypedAsKeysToAMacDropsShiftWhileAModifierIsHeld) {
 
 // A server that streams raw YUV is refused: the session ends with an error whose text the viewer
 // shows, instead of a blank screen.
+// A stream that no decoder takes ends the session with a text to show: uncompressed video with
+// -7, a format no decoder knows with -10120. The latter is final: a session that has shown a
+// picture when the server switches to such a stream ends with it instead of reconnecting.
 TEST_F(VUNEPeerTest, ARawYUVStreamEndsTheSessionWithAnErrorToShow) {
-    options.videoFormat = "300";
-    startPeer();
-    if (HasFatalFailure() || IsSkipped())
-        return;
-    KSmartPtr<VLPSettings> entry = passwordEntry();
-    Session session;
-    startSession(session, entry.get());
-    ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 30))
-        << peer.logText();
-    EXPECT_TRUE(peer.waitForLine("video-media format=300", 10)) << peer.logText();
-    EXPECT_EQ(session.recorder->get(session.recorder->errors), (std::vector<int32_t>{KResultNotImplemented}));
-    KSmartPtr<KObject> error = session.connection->lastError();
-    KString* text = error ? kQueryClass<KString>(static_cast<MObject*>(error.get())) : nullptr;
-    EXPECT_EQ("The remote computer sent uncompressed video, which this viewer cannot show.", textOf(text));
-    EXPECT_EQ(0u, session.connection->framesShown());
-    endSession(session);
+    struct Case {
+        const char* format;
+        const char* fault;
+        KResult code;
+        const char* text;
+    } cases[] = {
+        {"300", "", KResultNotImplemented,
+         "The remote computer sent uncompressed video, which this viewer cannot show."},
+        {"999", "", KResultVLPNoVideoDecoder,
+         "The remote computer sent video in a format this viewer cannot show (999)."},
+        {"", "unknown-format-later", KResultVLPNoVideoDecoder,
+         "The remote computer sent video in a format this viewer cannot show (999)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + c.fault);
+        VUNEPeer server;
+        VUNEPeer::Options serverOptions = options;
+        serverOptions.videoFormat = c.format;
+        serverOptions.fault = c.fault;
+        if (!server.start(serverOptions)) {
+            SKIP_OR_FAIL_IN_CI() << server.failure();
+            return;
+        }
+        KSmartPtr<VLPSettings> entry = vuneEntry(server.port());
+        entry->setIntForKey(6, KSTR("vlp.authType"));
+        setText(entry.get(), "vlp.username", options.user.c_str());
+        setText(entry.get(), "vlp.password", options.password.c_str());
+        Session session;
+        startSession(session, entry.get(), nullptr, VLRemoteConnectionOptionAutoReconnect);
+        const bool later = *c.fault != 0;
+        if (later) {
+            ASSERT_TRUE(
+                waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 30))
+                << server.logText();
+            session.connection->continueWithInit();
+            ASSERT_GE(session.connection->framesShown(), 1u);
+            std::ofstream(server.runDirectory() + "/video-next").flush();
+        }
+        ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 30))
+            << server.logText();
+        EXPECT_TRUE(server.waitForLine(std::string("video-media format=") + (later ? "999" : c.format), 10))
+            << server.logText();
+        EXPECT_EQ(session.recorder->get(session.recorder->errors), (std::vector<int32_t>{c.code}));
+        KSmartPtr<KObject> error = session.connection->lastError();
+        KString* text = error ? kQueryClass<KString>(static_cast<MObject*>(error.get())) : nullptr;
+        EXPECT_EQ(c.text, textOf(text));
+        EXPECT_EQ(later ? 1u : 0u, session.connection->framesShown());
+        EXPECT_EQ(0, session.recorder->reconnectStarts.load());
+        EXPECT_EQ(1u, server.lines("connect").size());
+        endSession(session);
+    }
 }
 
 }  // namespace
