@@ -612,6 +612,42 @@ class VideoChannel:
         if sent:
             self.log(self.run, "video-events sent=%s channel=%d" % (",".join(sent), self.channel))
 
+    def send_faults(self):
+        """The video faults of --fault after a stream's first KVS frame: cursor-too-large (a pointer
+        shape of 1025 x 1025, past the client's 1024), cursor-short (a 64 x 64 shape with ten bytes
+        of pixels), each followed by a frame of timestamp 6.5, kvs-huge-rect (a frame of one rectangle of 65,535 x 65,535 pixels from the
+        largest corner, 67 million tiles passed by 1,024 skip runs, timestamp 4.5), repeat-bad-frame
+        (a frame whose one tile has the unknown type 11, after every first frame)."""
+        faults = self.session.opts.fault.split(",")
+        if "cursor-too-large" in faults or "cursor-short" in faults:
+            n = 1025 if "cursor-too-large" in faults else 64
+            pixels = b"\xff" * (4 * n * n) if n == 1025 else b"\xff" * 10
+            bitmap = rec_int(0, n) + rec_int(1, n) + rec_int(2, 0) + rec_bytes(3, pixels)
+            self.send(rec_int(0, 16) + rec_nested(1, bitmap) + rec_int(2, 2) + rec_int(3, 3) + rec_int(4, 0) +
+                      rec_double(5, 1.0))
+            self.log(self.run, "video-fault cursor=%d" % n)
+            self.send_frame(fill_frame(self.width, self.height, 0x102030), 6.5)
+        if "kvs-huge-rect" in faults:
+            bits = Bits()
+            _frame_header(bits, 2)
+            for field, width in ((0, 2), (8191, 13), (8191, 13), (65535, 16), (65535, 16), (63, 6)):
+                bits.put(field, width)
+            for _ in range(1024):
+                bits.put(10, 4)
+                bits.put(0, 16)
+            bits.put(2, 2)
+            self.send_frame(bits.data(), 4.5)
+            self.log(self.run, "video-fault huge-rect")
+        if "repeat-bad-frame" in faults:
+            bits = Bits()
+            _frame_header(bits, 2)
+            for field, width in ((0, 2), (0, 13), (0, 13), (8, 16), (8, 16), (63, 6)):
+                bits.put(field, width)
+            bits.put(11, 4)
+            bits.put(2, 2)
+            self.send_frame(bits.data(), 5.5)
+            self.log(self.run, "video-fault bad-frame")
+
     def send_display_info(self):
         w, h = self.screen
         displays = b""
@@ -687,6 +723,7 @@ class VideoChannel:
         self.log(self.run, "video-frame n=%d" % self.frames)
         VideoChannel.latest = self
         self.send_events()
+        self.send_faults()
         threading.Thread(target=self.second_kvs_frame, daemon=True).start()
         if self.fills:
             threading.Thread(target=self.fill_on_request, daemon=True).start()

@@ -4,7 +4,9 @@
 // the session token of an earlier session, a server that misbehaves or sends hostile bytes, and
 // one that falls silent until the session is cancelled. The states reach the
 // base's observers, and no secret is in the program's log.
+#include "../vnc/PeakMemory.h"
 #include "LogRecorder.h"
+#include "Sanitizers.h"
 #include "TestSkips.h"
 #include "VUNEPeer.h"
 #include "VUNETestEntry.h"
@@ -851,6 +853,153 @@ TEST_F(VUNEPeerTest, AHostileServersBytesEndTheSessionWithACodeOfTheirOwn) {
 // current mode; an active display the desktop lacks becomes "all displays", which shows the main
 // display; choosing the other display while the session plays starts its video and tells the
 // input channel.
+// Every hostile case of a VUNE server in one table, each with three bounds besides what the
+// session does: the client's peak memory stays below the case's figure (none of them may
+// legitimately allocate more than the 68 x 44 picture's frame buffer and the session's buffers:
+// a stated 64 MiB, four times that under a sanitizer, whose allocator keeps freed memory), the
+// session ends after the bad bytes, or Cancel ends a silent one, within a bound only a hang
+// exceeds, and no thread of the session is left behind. The cases cover the handshake's bytes
+// and sizes, a server falling silent at each step of the handshake, display sizes at and past
+// the limits, pointer shapes past theirs, KVS rectangles whose tiles lie outside the picture or
+// that declare the largest size, and a server that repeats one fault after every first picture
+// (the session reconnects each time; Cancel ends it).
+TEST_F(VUNEPeerTest, EveryHostileCaseStaysWithinItsMemoryTimeAndThreads) {
+    enum Ends {
+        kError,    // the session ends with `expected` (0: any error), without a picture
+        kBroken,   // a message that does not decode ends the session with `expected`, after its
+                   // first picture or before it
+        kSilent,   // the server falls silent ("silent"); the session waits without an error
+        kPlays,    // the session shows its picture, reads past the fault (`line`) and plays on
+        kRepeats,  // the fault follows every first picture: the session reconnects again and again
+    };
+    struct Case {
+        const char* name;
+        const char* fault;
+        const char* videoSize;
+        int displays;
+        const char* picture;
+        Ends ends;
+        KResult expected;
+        const char* line;
+    } cases[] = {
+        {"random bytes for the hello", "garbage", "", 1, "", kError, KResultVLPNotVUNEServer, ""},
+        {"half a hello", "truncated", "", 1, "", kError, 0, ""},
+        {"a frame of 1 GiB", "huge-frame", "", 1, "", kError, KResultVLPFrameTooLarge, ""},
+        {"a 512-bit group", "bad-group", "", 1, "", kError, KResultVLPBadDHParameters, ""},
+        {"a result without a key", "no-key", "", 1, "", kError, KResultVLPNoSessionKey, ""},
+        {"random bytes for the cipher", "garbage-encrypted", "", 1, "", kError, KResultVLPUndecipherable, ""},
+        {"a packet of negative length", "negative-length", "", 1, "", kError, KResultVLPNegativeLength, ""},
+        {"a picture of 100000x100000", "", "", 1, "100000x100000", kError, KResultVLPPictureTooLarge, ""},
+        {"a display without a width", "", "0x44", 1, "", kError, KResultVLPBadDisplayInfo, ""},
+        {"a display without a height", "", "68x0", 1, "", kError, KResultVLPBadDisplayInfo, ""},
+        {"a display of 2^30 x 2^30", "", "1073741824x1073741824", 1, "", kError, KResultVLPDisplayTooLarge, ""},
+        {"a display past the widest", "", "20000x100", 1, "", kError, KResultVLPDisplayTooLarge, ""},
+        {"two displays past the tallest", "", "16384x16385", 2, "", kError, KResultVLPDisplayTooLarge, ""},
+        {"no hello at all", "stall", "", 1, "", kSilent, 0, ""},
+        {"silent after the hello", "silent-after-hello", "", 1, "", kSilent, 0, ""},
+        {"silent after the authentication types", "silent-after-auth-types", "", 1, "", kSilent, 0, ""},
+        {"silent after the authentication", "silent-after-auth", "", 1, "", kSilent, 0, ""},
+        {"silent after the encryption", "silent-after-encryption", "", 1, "", kSilent, 0, ""},
+        {"silent after the server information", "silent-after-server-info", "", 1, "", kSilent, 0, ""},
+        {"silent after the start", "silent-after-start", "", 1, "", kSilent, 0, ""},
+        {"a video channel that never answers", "silent-video", "", 1, "", kSilent, 0, ""},
+        {"rectangles outside the picture", "kvs-outside", "", 1, "", kPlays, 0, "video-ack timestamp=1.5"},
+        {"a rectangle of the largest size", "kvs-huge-rect", "", 1, "", kPlays, 0, "video-ack timestamp=4.5"},
+        {"a pointer shape past 1024", "cursor-too-large", "", 1, "", kBroken, KResultInvalidArguments, ""},
+        {"a pointer shape short of its pixels", "cursor-short", "", 1, "", kBroken, KResultInvalidArguments, ""},
+        {"a bad frame after every first picture", "repeat-bad-frame", "", 1, "", kRepeats, 0, ""},
+    };
+    const double memoryBound = 64.0 * (VELMORA_ASAN || VELMORA_TSAN ? 4 : 1);
+    const double hangSeconds = 20;
+    // A first session starts the services every session shares, so that they do not count as
+    // left behind by the first case.
+    {
+        startPeer();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        KSmartPtr<VLPSettings> entry = passwordEntry();
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+        endSession(session);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VUNEPeer hostile;
+        VUNEPeer::Options hostileOptions = options;
+        hostileOptions.fault = c.fault;
+        hostileOptions.videoSize = c.videoSize;
+        hostileOptions.videoDisplays = c.displays;
+        hostileOptions.videoPicture = c.picture;
+        if (!hostile.start(hostileOptions)) {
+            SKIP_OR_FAIL_IN_CI() << hostile.failure();
+            return;
+        }
+        const int threadsBefore = processThreadCount();
+        resetPeakMemory();
+        const double memoryBefore = peakMemoryMiB();
+        {
+            KSmartPtr<VLPSettings> entry = vuneEntry(hostile.port());
+            entry->setIntForKey(6, KSTR("vlp.authType"));
+            setText(entry.get(), "vlp.username", options.user.c_str());
+            setText(entry.get(), "vlp.password", options.password.c_str());
+            Session session;
+            startSession(session, entry.get(), nullptr, c.ends == kRepeats ? VLRemoteConnectionOptionAutoReconnect : 0);
+            if (c.ends == kRepeats)
+                session.connection->setReconnectPause(0.2);
+            const auto errors = [&] { return session.recorder->get(session.recorder->errors); };
+            switch (c.ends) {
+            case kError:
+                ASSERT_TRUE(waitUntil([&] { return !errors().empty(); }, hangSeconds)) << hostile.logText();
+                if (c.expected != 0)
+                    EXPECT_EQ(errors(), std::vector<int32_t>{c.expected});
+                else
+                    EXPECT_LT(errors().at(0), 0);
+                EXPECT_EQ(0u, session.connection->framesShown());
+                break;
+            case kBroken:
+                ASSERT_TRUE(waitUntil([&] { return !errors().empty(); }, hangSeconds)) << hostile.logText();
+                EXPECT_EQ(errors(), std::vector<int32_t>{c.expected});
+                EXPECT_TRUE(hostile.waitForLine("video-fault", hangSeconds)) << hostile.logText();
+                break;
+            case kSilent:
+                ASSERT_TRUE(
+                    hostile.waitForLine(std::string(c.fault) == "stall" ? "hello version" : "silent", hangSeconds))
+                    << hostile.logText();
+                EXPECT_TRUE(errors().empty());
+                EXPECT_EQ(0u, session.connection->framesShown());
+                break;
+            case kPlays:
+                ASSERT_TRUE(waitUntil(
+                    [&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, hangSeconds))
+                    << hostile.logText();
+                session.connection->continueWithInit();
+                EXPECT_TRUE(hostile.waitForLine(c.line, hangSeconds)) << hostile.logText();
+                EXPECT_TRUE(errors().empty()) << errors().at(0);
+                EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+                break;
+            case kRepeats:
+                ASSERT_TRUE(waitUntil(
+                    [&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, hangSeconds))
+                    << hostile.logText();
+                session.connection->continueWithInit();
+                // Each first picture is shown again, and each is followed by the fault once more.
+                EXPECT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() >= 3; }, 3 * hangSeconds))
+                    << hostile.logText();
+                EXPECT_GE(hostile.lines("video-fault bad-frame").size(), 3u);
+                EXPECT_GE(session.connection->framesShown(), 1u);
+                break;
+            }
+            const auto cancelled = std::chrono::steady_clock::now();
+            endSession(session);
+            EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(5)) << "Cancel hung";
+        }
+        EXPECT_LT(peakMemoryMiB() - memoryBefore, memoryBound) << "MiB at the peak";
+        EXPECT_TRUE(waitUntil([&] { return processThreadCount() <= threadsBefore; }, hangSeconds))
+            << processThreadCount() - threadsBefore << " threads left behind";
+    }
+}
+
 TEST_F(VUNEPeerTest, TwoRemoteDisplaysGiveTheirDisplayModesAndEitherCanBeShown) {
     options.videoSize = "64x40";
     options.videoDisplays = 2;
