@@ -99,7 +99,7 @@ After the hello a synchronous client may ask for relays to TCP ports instead
   tests/peers/vune_video.py first_frame), unknown-format-later (once RUN/video-next exists, a new
   stream of media format 999 in place of the second KVS frame), and the video faults after the
   first KVS frame (tests/peers/vune_video.py send_faults: cursor-too-large, cursor-short,
-  kvs-huge-rect, repeat-bad-frame). With
+  kvs-huge-rect, repeat-bad-frame), clipboard-huge-field (tests/peers/vune_clipboard.py). With
   drop among them (commas combine faults) the running
   session's connection is closed once RUN/drop exists, and the server reports a changed remote
   session (its error -10118) once RUN/session-change exists.

@@ -865,12 +865,14 @@ TEST_F(VUNEPeerTest, AHostileServersBytesEndTheSessionWithACodeOfTheirOwn) {
 // (the session reconnects each time; Cancel ends it).
 TEST_F(VUNEPeerTest, EveryHostileCaseStaysWithinItsMemoryTimeAndThreads) {
     enum Ends {
-        kError,    // the session ends with `expected` (0: any error), without a picture
-        kBroken,   // a message that does not decode ends the session with `expected`, after its
-                   // first picture or before it
-        kSilent,   // the server falls silent ("silent"); the session waits without an error
-        kPlays,    // the session shows its picture, reads past the fault (`line`) and plays on
-        kRepeats,  // the fault follows every first picture: the session reconnects again and again
+        kError,         // the session ends with `expected` (0: any error), without a picture
+        kBroken,        // a message that does not decode ends the session with `expected`, after its
+                        // first picture or before it
+        kClipboardOff,  // a clipboard message that does not decode turns the clipboard off; the
+                        // session plays on
+        kSilent,        // the server falls silent ("silent"); the session waits without an error
+        kPlays,         // the session shows its picture, reads past the fault (`line`) and plays on
+        kRepeats,       // the fault follows every first picture: the session reconnects again and again
     };
     struct Case {
         const char* name;
@@ -905,8 +907,10 @@ TEST_F(VUNEPeerTest, EveryHostileCaseStaysWithinItsMemoryTimeAndThreads) {
         {"a video channel that never answers", "silent-video", "", 1, "", kSilent, 0, ""},
         {"rectangles outside the picture", "kvs-outside", "", 1, "", kPlays, 0, "video-ack timestamp=1.5"},
         {"a rectangle of the largest size", "kvs-huge-rect", "", 1, "", kPlays, 0, "video-ack timestamp=4.5"},
-        {"a pointer shape past 1024", "cursor-too-large", "", 1, "", kBroken, KResultInvalidArguments, ""},
-        {"a pointer shape short of its pixels", "cursor-short", "", 1, "", kBroken, KResultInvalidArguments, ""},
+        {"a pointer shape past 1024", "cursor-too-large", "", 1, "", kBroken, KResultInvalidArguments, "video-fault"},
+        {"a pointer shape short of its pixels", "cursor-short", "", 1, "", kBroken, KResultInvalidArguments,
+         "video-fault"},
+        {"a clipboard offer of 2^40 bytes", "clipboard-huge-field", "", 1, "", kClipboardOff, 0, "clipboard-fault"},
         {"a bad frame after every first picture", "repeat-bad-frame", "", 1, "", kRepeats, 0, ""},
     };
     const double memoryBound = 64.0 * (VELMORA_ASAN || VELMORA_TSAN ? 4 : 1);
@@ -944,7 +948,11 @@ TEST_F(VUNEPeerTest, EveryHostileCaseStaysWithinItsMemoryTimeAndThreads) {
             setText(entry.get(), "vlp.username", options.user.c_str());
             setText(entry.get(), "vlp.password", options.password.c_str());
             Session session;
-            startSession(session, entry.get(), nullptr, c.ends == kRepeats ? VLRemoteConnectionOptionAutoReconnect : 0);
+            // The clipboard's channel is opened only where the session allows it.
+            entry->setClipboardAutoSyncEnabled(true);
+            startSession(session, entry.get(), nullptr,
+                         VLRemoteConnectionOptionClipboardAllowed |
+                             (c.ends == kRepeats ? VLRemoteConnectionOptionAutoReconnect : 0));
             if (c.ends == kRepeats)
                 session.connection->setReconnectPause(0.2);
             const auto errors = [&] { return session.recorder->get(session.recorder->errors); };
@@ -960,7 +968,19 @@ TEST_F(VUNEPeerTest, EveryHostileCaseStaysWithinItsMemoryTimeAndThreads) {
             case kBroken:
                 ASSERT_TRUE(waitUntil([&] { return !errors().empty(); }, hangSeconds)) << hostile.logText();
                 EXPECT_EQ(errors(), std::vector<int32_t>{c.expected});
-                EXPECT_TRUE(hostile.waitForLine("video-fault", hangSeconds)) << hostile.logText();
+                EXPECT_TRUE(hostile.waitForLine(c.line, hangSeconds)) << hostile.logText();
+                break;
+            case kClipboardOff:
+                ASSERT_TRUE(waitUntil(
+                    [&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, hangSeconds))
+                    << hostile.logText();
+                session.connection->continueWithInit();
+                EXPECT_TRUE(hostile.waitForLine(c.line, hangSeconds)) << hostile.logText();
+                EXPECT_TRUE(waitUntil(
+                    [&] { return programLog().text().find("clipboard failed, disabling it") != std::string::npos; },
+                    hangSeconds));
+                EXPECT_TRUE(errors().empty());
+                EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
                 break;
             case kSilent:
                 ASSERT_TRUE(
