@@ -257,9 +257,11 @@ struct VUNEPeerTest : ::testing::Test {
         if (!peer.start(options))
             SKIP_OR_FAIL_IN_CI() << peer.failure();
     }
-    // An entry for the peer that logs on with the peer's user and password (authentication 6).
-    KSmartPtr<VLPSettings> passwordEntry() {
-        KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    // An entry for the peer (or another one started with these options) that logs on with the
+    // peer's user and password (authentication 6).
+    KSmartPtr<VLPSettings> passwordEntry() { return passwordEntry(peer); }
+    KSmartPtr<VLPSettings> passwordEntry(const VUNEPeer& server) {
+        KSmartPtr<VLPSettings> entry = vuneEntry(server.port());
         entry->setIntForKey(6, KSTR("vlp.authType"));
         setText(entry.get(), "vlp.username", options.user.c_str());
         setText(entry.get(), "vlp.password", options.password.c_str());
@@ -579,10 +581,7 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
             SKIP_OR_FAIL_IN_CI() << painter.failure();
             return;
         }
-        KSmartPtr<VLPSettings> entry = vuneEntry(painter.port());
-        entry->setIntForKey(6, KSTR("vlp.authType"));
-        setText(entry.get(), "vlp.username", options.user.c_str());
-        setText(entry.get(), "vlp.password", options.password.c_str());
+        KSmartPtr<VLPSettings> entry = passwordEntry(painter);
         Session session;
         startSession(session, entry.get());
         ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << painter.logText() << [&] {
@@ -793,10 +792,7 @@ TEST_F(VUNEPeerTest, DisplayInformationWithoutASizeOrTooLargeEndsTheSessionWithI
             SKIP_OR_FAIL_IN_CI() << hostile.failure();
             return;
         }
-        KSmartPtr<VLPSettings> entry = vuneEntry(hostile.port());
-        entry->setIntForKey(6, KSTR("vlp.authType"));
-        setText(entry.get(), "vlp.username", options.user.c_str());
-        setText(entry.get(), "vlp.password", options.password.c_str());
+        KSmartPtr<VLPSettings> entry = passwordEntry(hostile);
         Session session;
         startSession(session, entry.get());
         ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20))
@@ -834,10 +830,7 @@ TEST_F(VUNEPeerTest, AHostileServersBytesEndTheSessionWithACodeOfTheirOwn) {
             SKIP_OR_FAIL_IN_CI() << hostile.failure();
             return;
         }
-        KSmartPtr<VLPSettings> entry = vuneEntry(hostile.port());
-        entry->setIntForKey(6, KSTR("vlp.authType"));
-        setText(entry.get(), "vlp.username", options.user.c_str());
-        setText(entry.get(), "vlp.password", options.password.c_str());
+        KSmartPtr<VLPSettings> entry = passwordEntry(hostile);
         Session session;
         startSession(session, entry.get());
         ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20))
@@ -943,10 +936,7 @@ TEST_F(VUNEPeerTest, EveryHostileCaseStaysWithinItsMemoryTimeAndThreads) {
         resetPeakMemory();
         const double memoryBefore = peakMemoryMiB();
         {
-            KSmartPtr<VLPSettings> entry = vuneEntry(hostile.port());
-            entry->setIntForKey(6, KSTR("vlp.authType"));
-            setText(entry.get(), "vlp.username", options.user.c_str());
-            setText(entry.get(), "vlp.password", options.password.c_str());
+            KSmartPtr<VLPSettings> entry = passwordEntry(hostile);
             Session session;
             // The clipboard's channel is opened only where the session allows it.
             entry->setClipboardAutoSyncEnabled(true);
@@ -1983,10 +1973,7 @@ TEST_F(VUNEPeerTest, ARawYUVStreamEndsTheSessionWithAnErrorToShow) {
             SKIP_OR_FAIL_IN_CI() << server.failure();
             return;
         }
-        KSmartPtr<VLPSettings> entry = vuneEntry(server.port());
-        entry->setIntForKey(6, KSTR("vlp.authType"));
-        setText(entry.get(), "vlp.username", options.user.c_str());
-        setText(entry.get(), "vlp.password", options.password.c_str());
+        KSmartPtr<VLPSettings> entry = passwordEntry(server);
         Session session;
         startSession(session, entry.get(), nullptr, VLRemoteConnectionOptionAutoReconnect);
         const bool later = *c.fault != 0;
