@@ -6193,6 +6193,12 @@ otepad.exe</translation>
         <translation>Anmelden</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>Sign in to your Torvane Cloud account first.</source>
+        <extracomment>Cloud not logged in</extracomment>
+        <translation>Melden Sie sich zuerst bei Ihrem Torvane Cloud-Konto an.</translation>
+    </message>
+    <message>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
         <source>Single scan</source>
         <extracomment>linea barcode single scan</extracomment>
@@ -6647,6 +6653,42 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server did not accept the connection&apos;s settings.</source>
+        <extracomment>RDP MCS connect failed</extracomment>
+        <translation>Der RDP-Server hat die Einstellungen der Verbindung nicht angenommen.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server refused a channel of the connection.</source>
+        <extracomment>RDP channel join failed</extracomment>
+        <translation>Der RDP-Server hat einen Kanal der Verbindung abgelehnt.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server refused a request of the connection.</source>
+        <extracomment>RDP unsupported request</extracomment>
+        <translation>Der RDP-Server hat eine Anfrage der Verbindung abgelehnt.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server requires a security type the viewer does not support.</source>
+        <extracomment>RDP unsupported security</extracomment>
+        <translation>Der RDP-Server verlangt einen Sicherheitstyp, den der Viewer nicht unterstützt.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server sent data that could not be read.</source>
+        <extracomment>RDP protocol error</extracomment>
+        <translation>Der RDP-Server hat Daten gesendet, die nicht gelesen werden konnten.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server&apos;s certificate was rejected.</source>
+        <extracomment>RDP certificate rejected</extracomment>
+        <translation>Das Zertifikat des RDP-Servers wurde abgelehnt.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The SSH password of the selected user has expired.</source>
         <extracomment>Dispatcher error code</extracomment>
         <translation>Das SSH-Passwort des ausgewählten Benutzers ist abgelaufen.</translation>
@@ -6677,6 +6719,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The TLS connection to the RDP server failed.</source>
+        <extracomment>RDP TLS failed</extracomment>
+        <translation>Die TLS-Verbindung zum RDP-Server ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The Torvane Cloud computer ID is incorrect.</source>
         <extracomment>[GS] wrong computer id</extracomment>
         <translation>Die Torvane-Cloud-Computer-ID ist falsch.</translation>
@@ -6695,9 +6743,39 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server announced a screen too large to show.</source>
+        <extracomment>RFB framebuffer too large</extracomment>
+        <translation>Der VNC-Server hat einen Bildschirm gemeldet, der zu groß zum Anzeigen ist.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server refused the security type the viewer chose.</source>
+        <extracomment>RFB VeNCrypt subtype refused</extracomment>
+        <translation>Der VNC-Server hat den vom Viewer gewählten Sicherheitstyp abgelehnt.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The VNC server returned invalid data. If the problem persists, disable server scaling.</source>
         <extracomment>[Common] Error description - Apple sent us wrong FB size</extracomment>
         <translation>Der VNC-Server hat ungültige Daten geliefert. Wenn das Problem bleibt, deaktivieren Sie die Serverskalierung.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server sends the password only unencrypted, which the connection&apos;s settings do not allow.</source>
+        <extracomment>RFB unencrypted password refused</extracomment>
+        <translation>Der VNC-Server überträgt das Kennwort nur unverschlüsselt, was die Einstellungen der Verbindung nicht erlauben.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server sent a color map, which the viewer does not support.</source>
+        <extracomment>RFB color map</extracomment>
+        <translation>Der VNC-Server hat eine Farbtabelle gesendet, die der Viewer nicht unterstützt.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server sent a message the viewer does not know.</source>
+        <extracomment>RFB unknown message</extracomment>
+        <translation>Der VNC-Server hat eine Nachricht gesendet, die der Viewer nicht kennt.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -6723,6 +6801,12 @@ otepad.exe</translation>
         <source>The audit log is full or locked.</source>
         <extracomment>[Common] Error description - auth fail (AMT audit log failure)</extracomment>
         <translation>Das Überwachungsprotokoll ist voll oder gesperrt.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The authentication was cancelled.</source>
+        <extracomment>RDP authentication cancelled</extracomment>
+        <translation>Die Authentifizierung wurde abgebrochen.</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
@@ -6765,6 +6849,18 @@ otepad.exe</translation>
         <source>The computer is turned off or is not connected to the Internet.</source>
         <extracomment>[GS] target machine offline</extracomment>
         <translation>Der Computer ist ausgeschaltet oder nicht mit dem Internet verbunden.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The connection to the RDP server failed.</source>
+        <extracomment>RDP transport failed</extracomment>
+        <translation>Die Verbindung zum RDP-Server ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The connection to the RDP server is not established.</source>
+        <extracomment>RDP not connected</extracomment>
+        <translation>Die Verbindung zum RDP-Server ist nicht hergestellt.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -6840,6 +6936,12 @@ otepad.exe</translation>
         <source>The file or directory already exists.</source>
         <extracomment>File exists nresult</extracomment>
         <translation>Die Datei oder der Ordner existiert bereits.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The file or folder cannot be used: its permissions do not allow it.</source>
+        <extracomment>File insufficient permissions nresult</extracomment>
+        <translation>Die Datei oder der Ordner kann nicht verwendet werden: Die Berechtigungen erlauben es nicht.</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLGSEditor.cpp"/>
@@ -6969,6 +7071,12 @@ otepad.exe</translation>
         <translation>Die Datei der aufgezeichneten Sitzung ist beschädigt.</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The recorded session was reconnected here.</source>
+        <extracomment>VLP reconnect marker</extracomment>
+        <translation>Die aufgezeichnete Sitzung wurde hier neu verbunden.</translation>
+    </message>
+    <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>The recording is empty</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
@@ -7000,6 +7108,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer authenticated without a key for the encryption.</source>
+        <extracomment>VLP no session key</extracomment>
+        <translation>Der Remotecomputer hat sich ohne einen Schlüssel für die Verschlüsselung authentifiziert.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The remote computer created a graphics surface too large to show.</source>
         <extracomment>RDP surface too large</extracomment>
         <translation>Der Remotecomputer hat eine Grafikfläche erstellt, die zu groß zum Anzeigen ist.</translation>
@@ -7009,6 +7123,18 @@ otepad.exe</translation>
         <source>The remote computer did not answer as a VUNE server.</source>
         <extracomment>VLP not a VUNE server</extracomment>
         <translation>Der Remotecomputer hat nicht wie ein VUNE-Server geantwortet.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer offered unsafe encryption parameters.</source>
+        <extracomment>VLP bad DH parameters</extracomment>
+        <translation>Der Remotecomputer hat unsichere Verschlüsselungsparameter angeboten.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent a message larger than the session allows.</source>
+        <extracomment>VLP frame too large</extracomment>
+        <translation>Der Remotecomputer hat eine Nachricht gesendet, die größer ist, als die Sitzung erlaubt.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -7027,6 +7153,30 @@ otepad.exe</translation>
         <source>The remote computer sent display information without a size.</source>
         <extracomment>VLP display info without size</extracomment>
         <translation>Der entfernte Computer hat Bildschirminformationen ohne Größe gesendet.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer&apos;s video session was lost.</source>
+        <extracomment>VLP video session invalid</extracomment>
+        <translation>Die Videositzung des Remotecomputers wurde unterbrochen.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote session changed.</source>
+        <extracomment>VLP session changed</extracomment>
+        <translation>Die Remotesitzung hat sich geändert.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The security exchange with the RDP server failed.</source>
+        <extracomment>RDP security failed</extracomment>
+        <translation>Der Sicherheitsaustausch mit dem RDP-Server ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The security negotiation with the RDP server failed.</source>
+        <extracomment>RDP negotiation failed</extracomment>
+        <translation>Die Sicherheitsaushandlung mit dem RDP-Server ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
@@ -7071,6 +7221,42 @@ otepad.exe</translation>
         <source>The server to which you are trying to connect requires NLA authentication. If your operating system is Windows XP, you might need to explicitly enable it.</source>
         <extracomment>[VL] msrdp nla req</extracomment>
         <translation>Der Server, mit dem Sie sich verbinden möchten, verlangt NLA-Authentifizierung. Unter Windows XP müssen Sie sie eventuell ausdrücklich aktivieren.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The server&apos;s certificate was not accepted.</source>
+        <extracomment>RFB certificate refused</extracomment>
+        <translation>Das Zertifikat des Servers wurde nicht akzeptiert.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service already exists.</source>
+        <extracomment>Service exists nresult</extracomment>
+        <translation>Der Dienst ist bereits vorhanden.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service does not exist.</source>
+        <extracomment>Service does not exist nresult</extracomment>
+        <translation>Der Dienst ist nicht vorhanden.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service is already running.</source>
+        <extracomment>Service already running nresult</extracomment>
+        <translation>Der Dienst wird bereits ausgeführt.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service is marked for deletion.</source>
+        <extracomment>Service marked for delete nresult</extracomment>
+        <translation>Der Dienst ist zum Löschen markiert.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The session was closed.</source>
+        <extracomment>VLP graceful close</extracomment>
+        <translation>Die Sitzung wurde geschlossen.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -7582,6 +7768,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: no video decoder takes the stream&apos;s format</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: Kein Videodecoder unterstützt das Format des Datenstroms</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the account&apos;s restrictions do not allow this logon</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: die Einschränkungen des Kontos erlauben diese Anmeldung nicht</translation>
@@ -7615,6 +7807,12 @@ otepad.exe</translation>
         <source>VLPClient: the remote computer could not create a new session</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: der entfernte Computer konnte keine neue Sitzung erstellen</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the remote computer could not start capturing its display</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: Der Remotecomputer konnte die Aufnahme seines Bildschirms nicht starten</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

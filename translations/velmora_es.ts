@@ -6193,6 +6193,12 @@ otepad.exe</translation>
         <translation>Iniciar sesión</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>Sign in to your Torvane Cloud account first.</source>
+        <extracomment>Cloud not logged in</extracomment>
+        <translation>Inicie sesión primero en su cuenta de Torvane Cloud.</translation>
+    </message>
+    <message>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
         <source>Single scan</source>
         <extracomment>linea barcode single scan</extracomment>
@@ -6647,6 +6653,42 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server did not accept the connection&apos;s settings.</source>
+        <extracomment>RDP MCS connect failed</extracomment>
+        <translation>El servidor RDP no aceptó la configuración de la conexión.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server refused a channel of the connection.</source>
+        <extracomment>RDP channel join failed</extracomment>
+        <translation>El servidor RDP rechazó un canal de la conexión.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server refused a request of the connection.</source>
+        <extracomment>RDP unsupported request</extracomment>
+        <translation>El servidor RDP rechazó una solicitud de la conexión.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server requires a security type the viewer does not support.</source>
+        <extracomment>RDP unsupported security</extracomment>
+        <translation>El servidor RDP requiere un tipo de seguridad que el visor no admite.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server sent data that could not be read.</source>
+        <extracomment>RDP protocol error</extracomment>
+        <translation>El servidor RDP envió datos que no se pudieron leer.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server&apos;s certificate was rejected.</source>
+        <extracomment>RDP certificate rejected</extracomment>
+        <translation>Se rechazó el certificado del servidor RDP.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The SSH password of the selected user has expired.</source>
         <extracomment>Dispatcher error code</extracomment>
         <translation>La contraseña SSH del usuario seleccionado ha caducado.</translation>
@@ -6677,6 +6719,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The TLS connection to the RDP server failed.</source>
+        <extracomment>RDP TLS failed</extracomment>
+        <translation>Error en la conexión TLS con el servidor RDP.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The Torvane Cloud computer ID is incorrect.</source>
         <extracomment>[GS] wrong computer id</extracomment>
         <translation>El ID de equipo de Torvane Cloud no es correcto.</translation>
@@ -6695,9 +6743,39 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server announced a screen too large to show.</source>
+        <extracomment>RFB framebuffer too large</extracomment>
+        <translation>El servidor VNC anunció una pantalla demasiado grande para mostrarla.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server refused the security type the viewer chose.</source>
+        <extracomment>RFB VeNCrypt subtype refused</extracomment>
+        <translation>El servidor VNC rechazó el tipo de seguridad elegido por el visor.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The VNC server returned invalid data. If the problem persists, disable server scaling.</source>
         <extracomment>[Common] Error description - Apple sent us wrong FB size</extracomment>
         <translation>El servidor VNC devolvió datos no válidos. Si el problema persiste, desactive el escalado en el servidor.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server sends the password only unencrypted, which the connection&apos;s settings do not allow.</source>
+        <extracomment>RFB unencrypted password refused</extracomment>
+        <translation>El servidor VNC solo envía la contraseña sin cifrar, lo que la configuración de la conexión no permite.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server sent a color map, which the viewer does not support.</source>
+        <extracomment>RFB color map</extracomment>
+        <translation>El servidor VNC envió un mapa de colores, que el visor no admite.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server sent a message the viewer does not know.</source>
+        <extracomment>RFB unknown message</extracomment>
+        <translation>El servidor VNC envió un mensaje que el visor no conoce.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -6723,6 +6801,12 @@ otepad.exe</translation>
         <source>The audit log is full or locked.</source>
         <extracomment>[Common] Error description - auth fail (AMT audit log failure)</extracomment>
         <translation>El registro de auditoría está lleno o bloqueado.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The authentication was cancelled.</source>
+        <extracomment>RDP authentication cancelled</extracomment>
+        <translation>Se canceló la autenticación.</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
@@ -6765,6 +6849,18 @@ otepad.exe</translation>
         <source>The computer is turned off or is not connected to the Internet.</source>
         <extracomment>[GS] target machine offline</extracomment>
         <translation>El equipo está apagado o no está conectado a Internet.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The connection to the RDP server failed.</source>
+        <extracomment>RDP transport failed</extracomment>
+        <translation>Error en la conexión con el servidor RDP.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The connection to the RDP server is not established.</source>
+        <extracomment>RDP not connected</extracomment>
+        <translation>La conexión con el servidor RDP no está establecida.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -6840,6 +6936,12 @@ otepad.exe</translation>
         <source>The file or directory already exists.</source>
         <extracomment>File exists nresult</extracomment>
         <translation>El archivo o la carpeta ya existe.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The file or folder cannot be used: its permissions do not allow it.</source>
+        <extracomment>File insufficient permissions nresult</extracomment>
+        <translation>No se puede usar el archivo o la carpeta: sus permisos no lo permiten.</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLGSEditor.cpp"/>
@@ -6969,6 +7071,12 @@ otepad.exe</translation>
         <translation>El archivo de la sesión grabada está dañado.</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The recorded session was reconnected here.</source>
+        <extracomment>VLP reconnect marker</extracomment>
+        <translation>La sesión grabada se volvió a conectar aquí.</translation>
+    </message>
+    <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>The recording is empty</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
@@ -7000,6 +7108,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer authenticated without a key for the encryption.</source>
+        <extracomment>VLP no session key</extracomment>
+        <translation>El equipo remoto se autenticó sin una clave para el cifrado.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The remote computer created a graphics surface too large to show.</source>
         <extracomment>RDP surface too large</extracomment>
         <translation>El equipo remoto creó una superficie gráfica demasiado grande para mostrarla.</translation>
@@ -7009,6 +7123,18 @@ otepad.exe</translation>
         <source>The remote computer did not answer as a VUNE server.</source>
         <extracomment>VLP not a VUNE server</extracomment>
         <translation>El equipo remoto no respondió como un servidor VUNE.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer offered unsafe encryption parameters.</source>
+        <extracomment>VLP bad DH parameters</extracomment>
+        <translation>El equipo remoto ofreció parámetros de cifrado no seguros.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent a message larger than the session allows.</source>
+        <extracomment>VLP frame too large</extracomment>
+        <translation>El equipo remoto envió un mensaje mayor de lo que permite la sesión.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -7027,6 +7153,30 @@ otepad.exe</translation>
         <source>The remote computer sent display information without a size.</source>
         <extracomment>VLP display info without size</extracomment>
         <translation>El equipo remoto ha enviado información de pantalla sin tamaño.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer&apos;s video session was lost.</source>
+        <extracomment>VLP video session invalid</extracomment>
+        <translation>Se perdió la sesión de vídeo del equipo remoto.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote session changed.</source>
+        <extracomment>VLP session changed</extracomment>
+        <translation>La sesión remota cambió.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The security exchange with the RDP server failed.</source>
+        <extracomment>RDP security failed</extracomment>
+        <translation>Error en el intercambio de seguridad con el servidor RDP.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The security negotiation with the RDP server failed.</source>
+        <extracomment>RDP negotiation failed</extracomment>
+        <translation>Error en la negociación de seguridad con el servidor RDP.</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
@@ -7071,6 +7221,42 @@ otepad.exe</translation>
         <source>The server to which you are trying to connect requires NLA authentication. If your operating system is Windows XP, you might need to explicitly enable it.</source>
         <extracomment>[VL] msrdp nla req</extracomment>
         <translation>El servidor al que intenta conectarse requiere autenticación NLA. Si su sistema operativo es Windows XP, puede que tenga que activarla explícitamente.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The server&apos;s certificate was not accepted.</source>
+        <extracomment>RFB certificate refused</extracomment>
+        <translation>No se aceptó el certificado del servidor.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service already exists.</source>
+        <extracomment>Service exists nresult</extracomment>
+        <translation>El servicio ya existe.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service does not exist.</source>
+        <extracomment>Service does not exist nresult</extracomment>
+        <translation>El servicio no existe.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service is already running.</source>
+        <extracomment>Service already running nresult</extracomment>
+        <translation>El servicio ya se está ejecutando.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service is marked for deletion.</source>
+        <extracomment>Service marked for delete nresult</extracomment>
+        <translation>El servicio está marcado para su eliminación.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The session was closed.</source>
+        <extracomment>VLP graceful close</extracomment>
+        <translation>Se cerró la sesión.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -7582,6 +7768,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: no video decoder takes the stream&apos;s format</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: ningún descodificador de vídeo admite el formato de la secuencia</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the account&apos;s restrictions do not allow this logon</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: las restricciones de la cuenta no permiten este inicio de sesión</translation>
@@ -7615,6 +7807,12 @@ otepad.exe</translation>
         <source>VLPClient: the remote computer could not create a new session</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: el equipo remoto no pudo crear una sesión nueva</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the remote computer could not start capturing its display</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: el equipo remoto no pudo iniciar la captura de su pantalla</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

@@ -6193,6 +6193,12 @@ otepad.exe</translation>
         <translation>Se connecter</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>Sign in to your Torvane Cloud account first.</source>
+        <extracomment>Cloud not logged in</extracomment>
+        <translation>Connectez-vous d&apos;abord à votre compte Torvane Cloud.</translation>
+    </message>
+    <message>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
         <source>Single scan</source>
         <extracomment>linea barcode single scan</extracomment>
@@ -6647,6 +6653,42 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server did not accept the connection&apos;s settings.</source>
+        <extracomment>RDP MCS connect failed</extracomment>
+        <translation>Le serveur RDP n&apos;a pas accepté les paramètres de la connexion.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server refused a channel of the connection.</source>
+        <extracomment>RDP channel join failed</extracomment>
+        <translation>Le serveur RDP a refusé un canal de la connexion.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server refused a request of the connection.</source>
+        <extracomment>RDP unsupported request</extracomment>
+        <translation>Le serveur RDP a refusé une requête de la connexion.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server requires a security type the viewer does not support.</source>
+        <extracomment>RDP unsupported security</extracomment>
+        <translation>Le serveur RDP exige un type de sécurité que la visionneuse ne prend pas en charge.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server sent data that could not be read.</source>
+        <extracomment>RDP protocol error</extracomment>
+        <translation>Le serveur RDP a envoyé des données illisibles.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server&apos;s certificate was rejected.</source>
+        <extracomment>RDP certificate rejected</extracomment>
+        <translation>Le certificat du serveur RDP a été refusé.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The SSH password of the selected user has expired.</source>
         <extracomment>Dispatcher error code</extracomment>
         <translation>Le mot de passe SSH de l’utilisateur sélectionné a expiré.</translation>
@@ -6677,6 +6719,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The TLS connection to the RDP server failed.</source>
+        <extracomment>RDP TLS failed</extracomment>
+        <translation>La connexion TLS au serveur RDP a échoué.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The Torvane Cloud computer ID is incorrect.</source>
         <extracomment>[GS] wrong computer id</extracomment>
         <translation>L’ID d’ordinateur Torvane Cloud est incorrect.</translation>
@@ -6695,9 +6743,39 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server announced a screen too large to show.</source>
+        <extracomment>RFB framebuffer too large</extracomment>
+        <translation>Le serveur VNC a annoncé un écran trop grand pour être affiché.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server refused the security type the viewer chose.</source>
+        <extracomment>RFB VeNCrypt subtype refused</extracomment>
+        <translation>Le serveur VNC a refusé le type de sécurité choisi par la visionneuse.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The VNC server returned invalid data. If the problem persists, disable server scaling.</source>
         <extracomment>[Common] Error description - Apple sent us wrong FB size</extracomment>
         <translation>Le serveur VNC a renvoyé des données invalides. Si le problème persiste, désactivez la mise à l’échelle par le serveur.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server sends the password only unencrypted, which the connection&apos;s settings do not allow.</source>
+        <extracomment>RFB unencrypted password refused</extracomment>
+        <translation>Le serveur VNC n&apos;envoie le mot de passe que non chiffré, ce que les paramètres de la connexion n&apos;autorisent pas.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server sent a color map, which the viewer does not support.</source>
+        <extracomment>RFB color map</extracomment>
+        <translation>Le serveur VNC a envoyé une table de couleurs, que la visionneuse ne prend pas en charge.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server sent a message the viewer does not know.</source>
+        <extracomment>RFB unknown message</extracomment>
+        <translation>Le serveur VNC a envoyé un message que la visionneuse ne connaît pas.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -6723,6 +6801,12 @@ otepad.exe</translation>
         <source>The audit log is full or locked.</source>
         <extracomment>[Common] Error description - auth fail (AMT audit log failure)</extracomment>
         <translation>Le journal d’audit est plein ou verrouillé.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The authentication was cancelled.</source>
+        <extracomment>RDP authentication cancelled</extracomment>
+        <translation>L&apos;authentification a été annulée.</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
@@ -6765,6 +6849,18 @@ otepad.exe</translation>
         <source>The computer is turned off or is not connected to the Internet.</source>
         <extracomment>[GS] target machine offline</extracomment>
         <translation>L’ordinateur est éteint ou n’est pas connecté à Internet.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The connection to the RDP server failed.</source>
+        <extracomment>RDP transport failed</extracomment>
+        <translation>La connexion au serveur RDP a échoué.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The connection to the RDP server is not established.</source>
+        <extracomment>RDP not connected</extracomment>
+        <translation>La connexion au serveur RDP n&apos;est pas établie.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -6840,6 +6936,12 @@ otepad.exe</translation>
         <source>The file or directory already exists.</source>
         <extracomment>File exists nresult</extracomment>
         <translation>Le fichier ou le dossier existe déjà.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The file or folder cannot be used: its permissions do not allow it.</source>
+        <extracomment>File insufficient permissions nresult</extracomment>
+        <translation>Le fichier ou le dossier ne peut pas être utilisé : ses autorisations ne le permettent pas.</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLGSEditor.cpp"/>
@@ -6969,6 +7071,12 @@ otepad.exe</translation>
         <translation>Le fichier de la session enregistrée est corrompu.</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The recorded session was reconnected here.</source>
+        <extracomment>VLP reconnect marker</extracomment>
+        <translation>La session enregistrée a été reconnectée ici.</translation>
+    </message>
+    <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>The recording is empty</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
@@ -7000,6 +7108,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer authenticated without a key for the encryption.</source>
+        <extracomment>VLP no session key</extracomment>
+        <translation>L&apos;ordinateur distant s&apos;est authentifié sans clé de chiffrement.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The remote computer created a graphics surface too large to show.</source>
         <extracomment>RDP surface too large</extracomment>
         <translation>L’ordinateur distant a créé une surface graphique trop grande pour être affichée.</translation>
@@ -7009,6 +7123,18 @@ otepad.exe</translation>
         <source>The remote computer did not answer as a VUNE server.</source>
         <extracomment>VLP not a VUNE server</extracomment>
         <translation>L’ordinateur distant n’a pas répondu comme un serveur VUNE.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer offered unsafe encryption parameters.</source>
+        <extracomment>VLP bad DH parameters</extracomment>
+        <translation>L&apos;ordinateur distant a proposé des paramètres de chiffrement non sûrs.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent a message larger than the session allows.</source>
+        <extracomment>VLP frame too large</extracomment>
+        <translation>L&apos;ordinateur distant a envoyé un message plus grand que ce que la session autorise.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -7027,6 +7153,30 @@ otepad.exe</translation>
         <source>The remote computer sent display information without a size.</source>
         <extracomment>VLP display info without size</extracomment>
         <translation>L’ordinateur distant a envoyé des informations d’écran sans taille.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer&apos;s video session was lost.</source>
+        <extracomment>VLP video session invalid</extracomment>
+        <translation>La session vidéo de l&apos;ordinateur distant a été perdue.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote session changed.</source>
+        <extracomment>VLP session changed</extracomment>
+        <translation>La session distante a changé.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The security exchange with the RDP server failed.</source>
+        <extracomment>RDP security failed</extracomment>
+        <translation>L&apos;échange de sécurité avec le serveur RDP a échoué.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The security negotiation with the RDP server failed.</source>
+        <extracomment>RDP negotiation failed</extracomment>
+        <translation>La négociation de sécurité avec le serveur RDP a échoué.</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
@@ -7071,6 +7221,42 @@ otepad.exe</translation>
         <source>The server to which you are trying to connect requires NLA authentication. If your operating system is Windows XP, you might need to explicitly enable it.</source>
         <extracomment>[VL] msrdp nla req</extracomment>
         <translation>Le serveur auquel vous essayez de vous connecter exige l’authentification NLA. Sous Windows XP, vous devrez peut-être l’activer explicitement.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The server&apos;s certificate was not accepted.</source>
+        <extracomment>RFB certificate refused</extracomment>
+        <translation>Le certificat du serveur n&apos;a pas été accepté.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service already exists.</source>
+        <extracomment>Service exists nresult</extracomment>
+        <translation>Le service existe déjà.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service does not exist.</source>
+        <extracomment>Service does not exist nresult</extracomment>
+        <translation>Le service n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service is already running.</source>
+        <extracomment>Service already running nresult</extracomment>
+        <translation>Le service est déjà en cours d&apos;exécution.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service is marked for deletion.</source>
+        <extracomment>Service marked for delete nresult</extracomment>
+        <translation>Le service est marqué pour suppression.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The session was closed.</source>
+        <extracomment>VLP graceful close</extracomment>
+        <translation>La session a été fermée.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -7582,6 +7768,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: no video decoder takes the stream&apos;s format</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient : aucun décodeur vidéo ne prend en charge le format du flux</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the account&apos;s restrictions do not allow this logon</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient : les restrictions du compte n’autorisent pas cette ouverture de session</translation>
@@ -7615,6 +7807,12 @@ otepad.exe</translation>
         <source>VLPClient: the remote computer could not create a new session</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient : l’ordinateur distant n’a pas pu créer de session</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the remote computer could not start capturing its display</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient : l&apos;ordinateur distant n&apos;a pas pu démarrer la capture de son écran</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

@@ -6193,6 +6193,12 @@ otepad.exe</translation>
         <translation>Accedi</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>Sign in to your Torvane Cloud account first.</source>
+        <extracomment>Cloud not logged in</extracomment>
+        <translation>Accedi prima al tuo account Torvane Cloud.</translation>
+    </message>
+    <message>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
         <source>Single scan</source>
         <extracomment>linea barcode single scan</extracomment>
@@ -6647,6 +6653,42 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server did not accept the connection&apos;s settings.</source>
+        <extracomment>RDP MCS connect failed</extracomment>
+        <translation>Il server RDP non ha accettato le impostazioni della connessione.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server refused a channel of the connection.</source>
+        <extracomment>RDP channel join failed</extracomment>
+        <translation>Il server RDP ha rifiutato un canale della connessione.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server refused a request of the connection.</source>
+        <extracomment>RDP unsupported request</extracomment>
+        <translation>Il server RDP ha rifiutato una richiesta della connessione.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server requires a security type the viewer does not support.</source>
+        <extracomment>RDP unsupported security</extracomment>
+        <translation>Il server RDP richiede un tipo di sicurezza che il visualizzatore non supporta.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server sent data that could not be read.</source>
+        <extracomment>RDP protocol error</extracomment>
+        <translation>Il server RDP ha inviato dati che non è stato possibile leggere.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server&apos;s certificate was rejected.</source>
+        <extracomment>RDP certificate rejected</extracomment>
+        <translation>Il certificato del server RDP è stato rifiutato.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The SSH password of the selected user has expired.</source>
         <extracomment>Dispatcher error code</extracomment>
         <translation>La password SSH dell&apos;utente selezionato è scaduta.</translation>
@@ -6677,6 +6719,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The TLS connection to the RDP server failed.</source>
+        <extracomment>RDP TLS failed</extracomment>
+        <translation>La connessione TLS al server RDP non è riuscita.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The Torvane Cloud computer ID is incorrect.</source>
         <extracomment>[GS] wrong computer id</extracomment>
         <translation>L&apos;ID computer Torvane Cloud non è corretto.</translation>
@@ -6695,9 +6743,39 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server announced a screen too large to show.</source>
+        <extracomment>RFB framebuffer too large</extracomment>
+        <translation>Il server VNC ha annunciato uno schermo troppo grande per essere visualizzato.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server refused the security type the viewer chose.</source>
+        <extracomment>RFB VeNCrypt subtype refused</extracomment>
+        <translation>Il server VNC ha rifiutato il tipo di sicurezza scelto dal visualizzatore.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The VNC server returned invalid data. If the problem persists, disable server scaling.</source>
         <extracomment>[Common] Error description - Apple sent us wrong FB size</extracomment>
         <translation>Il server VNC ha restituito dati non validi. Se il problema persiste, disattivare il ridimensionamento sul server.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server sends the password only unencrypted, which the connection&apos;s settings do not allow.</source>
+        <extracomment>RFB unencrypted password refused</extracomment>
+        <translation>Il server VNC invia la password solo non crittografata, cosa che le impostazioni della connessione non consentono.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server sent a color map, which the viewer does not support.</source>
+        <extracomment>RFB color map</extracomment>
+        <translation>Il server VNC ha inviato una mappa dei colori, che il visualizzatore non supporta.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server sent a message the viewer does not know.</source>
+        <extracomment>RFB unknown message</extracomment>
+        <translation>Il server VNC ha inviato un messaggio che il visualizzatore non conosce.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -6723,6 +6801,12 @@ otepad.exe</translation>
         <source>The audit log is full or locked.</source>
         <extracomment>[Common] Error description - auth fail (AMT audit log failure)</extracomment>
         <translation>Il registro di controllo è pieno o bloccato.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The authentication was cancelled.</source>
+        <extracomment>RDP authentication cancelled</extracomment>
+        <translation>L&apos;autenticazione è stata annullata.</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
@@ -6765,6 +6849,18 @@ otepad.exe</translation>
         <source>The computer is turned off or is not connected to the Internet.</source>
         <extracomment>[GS] target machine offline</extracomment>
         <translation>Il computer è spento o non è connesso a Internet.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The connection to the RDP server failed.</source>
+        <extracomment>RDP transport failed</extracomment>
+        <translation>La connessione al server RDP non è riuscita.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The connection to the RDP server is not established.</source>
+        <extracomment>RDP not connected</extracomment>
+        <translation>La connessione al server RDP non è stabilita.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -6840,6 +6936,12 @@ otepad.exe</translation>
         <source>The file or directory already exists.</source>
         <extracomment>File exists nresult</extracomment>
         <translation>Il file o la cartella esiste già.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The file or folder cannot be used: its permissions do not allow it.</source>
+        <extracomment>File insufficient permissions nresult</extracomment>
+        <translation>Impossibile usare il file o la cartella: le autorizzazioni non lo consentono.</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLGSEditor.cpp"/>
@@ -6969,6 +7071,12 @@ otepad.exe</translation>
         <translation>Il file della sessione registrata è danneggiato.</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The recorded session was reconnected here.</source>
+        <extracomment>VLP reconnect marker</extracomment>
+        <translation>La sessione registrata è stata riconnessa qui.</translation>
+    </message>
+    <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>The recording is empty</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
@@ -7000,6 +7108,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer authenticated without a key for the encryption.</source>
+        <extracomment>VLP no session key</extracomment>
+        <translation>Il computer remoto si è autenticato senza una chiave per la crittografia.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The remote computer created a graphics surface too large to show.</source>
         <extracomment>RDP surface too large</extracomment>
         <translation>Il computer remoto ha creato una superficie grafica troppo grande per essere mostrata.</translation>
@@ -7009,6 +7123,18 @@ otepad.exe</translation>
         <source>The remote computer did not answer as a VUNE server.</source>
         <extracomment>VLP not a VUNE server</extracomment>
         <translation>Il computer remoto non ha risposto come un server VUNE.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer offered unsafe encryption parameters.</source>
+        <extracomment>VLP bad DH parameters</extracomment>
+        <translation>Il computer remoto ha offerto parametri di crittografia non sicuri.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent a message larger than the session allows.</source>
+        <extracomment>VLP frame too large</extracomment>
+        <translation>Il computer remoto ha inviato un messaggio più grande di quanto consentito dalla sessione.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -7027,6 +7153,30 @@ otepad.exe</translation>
         <source>The remote computer sent display information without a size.</source>
         <extracomment>VLP display info without size</extracomment>
         <translation>Il computer remoto ha inviato informazioni sullo schermo senza dimensioni.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer&apos;s video session was lost.</source>
+        <extracomment>VLP video session invalid</extracomment>
+        <translation>La sessione video del computer remoto è andata persa.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote session changed.</source>
+        <extracomment>VLP session changed</extracomment>
+        <translation>La sessione remota è cambiata.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The security exchange with the RDP server failed.</source>
+        <extracomment>RDP security failed</extracomment>
+        <translation>Lo scambio di sicurezza con il server RDP non è riuscito.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The security negotiation with the RDP server failed.</source>
+        <extracomment>RDP negotiation failed</extracomment>
+        <translation>La negoziazione di sicurezza con il server RDP non è riuscita.</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
@@ -7071,6 +7221,42 @@ otepad.exe</translation>
         <source>The server to which you are trying to connect requires NLA authentication. If your operating system is Windows XP, you might need to explicitly enable it.</source>
         <extracomment>[VL] msrdp nla req</extracomment>
         <translation>Il server a cui si sta tentando di connettersi richiede l&apos;autenticazione NLA. Con Windows XP potrebbe essere necessario attivarla esplicitamente.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The server&apos;s certificate was not accepted.</source>
+        <extracomment>RFB certificate refused</extracomment>
+        <translation>Il certificato del server non è stato accettato.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service already exists.</source>
+        <extracomment>Service exists nresult</extracomment>
+        <translation>Il servizio esiste già.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service does not exist.</source>
+        <extracomment>Service does not exist nresult</extracomment>
+        <translation>Il servizio non esiste.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service is already running.</source>
+        <extracomment>Service already running nresult</extracomment>
+        <translation>Il servizio è già in esecuzione.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service is marked for deletion.</source>
+        <extracomment>Service marked for delete nresult</extracomment>
+        <translation>Il servizio è contrassegnato per l&apos;eliminazione.</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The session was closed.</source>
+        <extracomment>VLP graceful close</extracomment>
+        <translation>La sessione è stata chiusa.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -7582,6 +7768,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: no video decoder takes the stream&apos;s format</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: nessun decodificatore video supporta il formato del flusso</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the account&apos;s restrictions do not allow this logon</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: le restrizioni dell&apos;account non consentono questo accesso</translation>
@@ -7615,6 +7807,12 @@ otepad.exe</translation>
         <source>VLPClient: the remote computer could not create a new session</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: il computer remoto non è riuscito a creare una nuova sessione</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the remote computer could not start capturing its display</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: il computer remoto non è riuscito ad avviare l&apos;acquisizione del suo schermo</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

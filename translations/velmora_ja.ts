@@ -6193,6 +6193,12 @@ otepad.exe</translation>
         <translation>サインイン</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>Sign in to your Torvane Cloud account first.</source>
+        <extracomment>Cloud not logged in</extracomment>
+        <translation>先に Torvane Cloud アカウントにサインインしてください。</translation>
+    </message>
+    <message>
         <location filename="../model/entries/RFBServerSettingsForm.cpp"/>
         <source>Single scan</source>
         <extracomment>linea barcode single scan</extracomment>
@@ -6647,6 +6653,42 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server did not accept the connection&apos;s settings.</source>
+        <extracomment>RDP MCS connect failed</extracomment>
+        <translation>RDP サーバーが接続の設定を受け入れませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server refused a channel of the connection.</source>
+        <extracomment>RDP channel join failed</extracomment>
+        <translation>RDP サーバーが接続のチャネルを拒否しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server refused a request of the connection.</source>
+        <extracomment>RDP unsupported request</extracomment>
+        <translation>RDP サーバーが接続の要求を拒否しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server requires a security type the viewer does not support.</source>
+        <extracomment>RDP unsupported security</extracomment>
+        <translation>RDP サーバーがビューアーでサポートされていないセキュリティの種類を要求しています。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server sent data that could not be read.</source>
+        <extracomment>RDP protocol error</extracomment>
+        <translation>RDP サーバーから読み取れないデータが送信されました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The RDP server&apos;s certificate was rejected.</source>
+        <extracomment>RDP certificate rejected</extracomment>
+        <translation>RDP サーバーの証明書が拒否されました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The SSH password of the selected user has expired.</source>
         <extracomment>Dispatcher error code</extracomment>
         <translation>選択したユーザーの SSH パスワードは有効期限が切れています。</translation>
@@ -6677,6 +6719,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The TLS connection to the RDP server failed.</source>
+        <extracomment>RDP TLS failed</extracomment>
+        <translation>RDP サーバーへの TLS 接続に失敗しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The Torvane Cloud computer ID is incorrect.</source>
         <extracomment>[GS] wrong computer id</extracomment>
         <translation>Torvane Cloud のコンピューター ID が正しくありません。</translation>
@@ -6695,9 +6743,39 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server announced a screen too large to show.</source>
+        <extracomment>RFB framebuffer too large</extracomment>
+        <translation>VNC サーバーが表示できないほど大きい画面を通知しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server refused the security type the viewer chose.</source>
+        <extracomment>RFB VeNCrypt subtype refused</extracomment>
+        <translation>VNC サーバーがビューアーの選択したセキュリティの種類を拒否しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The VNC server returned invalid data. If the problem persists, disable server scaling.</source>
         <extracomment>[Common] Error description - Apple sent us wrong FB size</extracomment>
         <translation>VNC サーバーが無効なデータを返しました。問題が続く場合は、サーバー側の拡大縮小を無効にしてください。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server sends the password only unencrypted, which the connection&apos;s settings do not allow.</source>
+        <extracomment>RFB unencrypted password refused</extracomment>
+        <translation>VNC サーバーはパスワードを暗号化せずにしか送信しませんが、接続の設定ではそれが許可されていません。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server sent a color map, which the viewer does not support.</source>
+        <extracomment>RFB color map</extracomment>
+        <translation>VNC サーバーがビューアーでサポートされていないカラーマップを送信しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The VNC server sent a message the viewer does not know.</source>
+        <extracomment>RFB unknown message</extracomment>
+        <translation>VNC サーバーがビューアーの知らないメッセージを送信しました。</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -6723,6 +6801,12 @@ otepad.exe</translation>
         <source>The audit log is full or locked.</source>
         <extracomment>[Common] Error description - auth fail (AMT audit log failure)</extracomment>
         <translation>監査ログが一杯か、ロックされています。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The authentication was cancelled.</source>
+        <extracomment>RDP authentication cancelled</extracomment>
+        <translation>認証がキャンセルされました。</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLRDPRequestAdapter.cpp"/>
@@ -6765,6 +6849,18 @@ otepad.exe</translation>
         <source>The computer is turned off or is not connected to the Internet.</source>
         <extracomment>[GS] target machine offline</extracomment>
         <translation>コンピューターの電源が切れているか、インターネットに接続されていません。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The connection to the RDP server failed.</source>
+        <extracomment>RDP transport failed</extracomment>
+        <translation>RDP サーバーへの接続に失敗しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The connection to the RDP server is not established.</source>
+        <extracomment>RDP not connected</extracomment>
+        <translation>RDP サーバーへの接続が確立されていません。</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -6840,6 +6936,12 @@ otepad.exe</translation>
         <source>The file or directory already exists.</source>
         <extracomment>File exists nresult</extracomment>
         <translation>ファイルまたはフォルダーは既に存在します。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The file or folder cannot be used: its permissions do not allow it.</source>
+        <extracomment>File insufficient permissions nresult</extracomment>
+        <translation>ファイルまたはフォルダーを使用できません: アクセス許可で許可されていません。</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLGSEditor.cpp"/>
@@ -6969,6 +7071,12 @@ otepad.exe</translation>
         <translation>録画されたセッションのファイルが壊れています。</translation>
     </message>
     <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The recorded session was reconnected here.</source>
+        <extracomment>VLP reconnect marker</extracomment>
+        <translation>記録されたセッションはここで再接続されました。</translation>
+    </message>
+    <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>The recording is empty</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
@@ -7000,6 +7108,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer authenticated without a key for the encryption.</source>
+        <extracomment>VLP no session key</extracomment>
+        <translation>リモートコンピューターが暗号化のキーなしで認証しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
         <source>The remote computer created a graphics surface too large to show.</source>
         <extracomment>RDP surface too large</extracomment>
         <translation>リモートコンピューターが表示できないほど大きなグラフィックサーフェスを作成しました。</translation>
@@ -7009,6 +7123,18 @@ otepad.exe</translation>
         <source>The remote computer did not answer as a VUNE server.</source>
         <extracomment>VLP not a VUNE server</extracomment>
         <translation>リモートコンピューターは VUNE サーバーとして応答しませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer offered unsafe encryption parameters.</source>
+        <extracomment>VLP bad DH parameters</extracomment>
+        <translation>リモートコンピューターが安全でない暗号化パラメーターを提示しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer sent a message larger than the session allows.</source>
+        <extracomment>VLP frame too large</extracomment>
+        <translation>リモートコンピューターがセッションで許可されているより大きいメッセージを送信しました。</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -7027,6 +7153,30 @@ otepad.exe</translation>
         <source>The remote computer sent display information without a size.</source>
         <extracomment>VLP display info without size</extracomment>
         <translation>リモートコンピューターがサイズのない画面情報を送信しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote computer&apos;s video session was lost.</source>
+        <extracomment>VLP video session invalid</extracomment>
+        <translation>リモートコンピューターのビデオセッションが失われました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The remote session changed.</source>
+        <extracomment>VLP session changed</extracomment>
+        <translation>リモートセッションが変更されました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The security exchange with the RDP server failed.</source>
+        <extracomment>RDP security failed</extracomment>
+        <translation>RDP サーバーとのセキュリティ交換に失敗しました。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The security negotiation with the RDP server failed.</source>
+        <extracomment>RDP negotiation failed</extracomment>
+        <translation>RDP サーバーとのセキュリティネゴシエーションに失敗しました。</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
@@ -7071,6 +7221,42 @@ otepad.exe</translation>
         <source>The server to which you are trying to connect requires NLA authentication. If your operating system is Windows XP, you might need to explicitly enable it.</source>
         <extracomment>[VL] msrdp nla req</extracomment>
         <translation>接続先のサーバーには NLA 認証が必要です。オペレーティングシステムが Windows XP の場合は、明示的に有効にする必要があるかもしれません。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The server&apos;s certificate was not accepted.</source>
+        <extracomment>RFB certificate refused</extracomment>
+        <translation>サーバーの証明書が受け入れられませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service already exists.</source>
+        <extracomment>Service exists nresult</extracomment>
+        <translation>サービスは既に存在します。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service does not exist.</source>
+        <extracomment>Service does not exist nresult</extracomment>
+        <translation>サービスが存在しません。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service is already running.</source>
+        <extracomment>Service already running nresult</extracomment>
+        <translation>サービスは既に実行されています。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The service is marked for deletion.</source>
+        <extracomment>Service marked for delete nresult</extracomment>
+        <translation>サービスは削除対象としてマークされています。</translation>
+    </message>
+    <message>
+        <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
+        <source>The session was closed.</source>
+        <extracomment>VLP graceful close</extracomment>
+        <translation>セッションが閉じられました。</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>
@@ -7582,6 +7768,12 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: no video decoder takes the stream&apos;s format</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: ストリームの形式に対応するビデオデコーダーがありません</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>VLPClient: the account&apos;s restrictions do not allow this logon</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: アカウントの制限によりこのログオンは許可されていません</translation>
@@ -7615,6 +7807,12 @@ otepad.exe</translation>
         <source>VLPClient: the remote computer could not create a new session</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>VLPClient: リモートコンピューターで新しいセッションを作成できませんでした</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>VLPClient: the remote computer could not start capturing its display</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>VLPClient: リモートコンピューターが画面のキャプチャを開始できませんでした</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>

@@ -34,10 +34,12 @@ constexpr KResult kSessionChanged = KResultVLPSessionChanged;
 constexpr KResult kReconnectMarker = KResultVLPReconnectMarker;
 // Failures after which a new connection cannot help: the agent failed to start, the remote user
 // ended the session, capturing the remote display failed, no (new) user session could be had,
-// nobody is logged on, and the remote user did not answer.
-constexpr KResult kFinalFailures[] = {KResultVLPAgentStartFailed, KResultRemoteUserEnded,        -10133,
-                                      KResultVLPNewSessionFailed, KResultVLPNoUserSession,       -10120,
-                                      KResultVLPNoUserLoggedOn,   KResultVLPRemoteUserNoResponse};
+// no video decoder takes the server's stream, nobody is logged on, and the remote user did not
+// answer.
+constexpr KResult kFinalFailures[] = {KResultVLPAgentStartFailed,    KResultRemoteUserEnded,
+                                      KResultVLPDisplayStreamFailed, KResultVLPNewSessionFailed,
+                                      KResultVLPNoUserSession,       KResultVLPNoVideoDecoder,
+                                      KResultVLPNoUserLoggedOn,      KResultVLPRemoteUserNoResponse};
 // The server's capability: it closes single channels, so the same handshake can carry them again.
 constexpr int64_t kCapabilityChannelClosing = 52;
 

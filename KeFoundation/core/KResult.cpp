@@ -361,6 +361,8 @@ const char* resultDescription(KResult code) {
         return "VLPClient: the server's display information has no size";
     case KResultVLPNoUserLoggedOn:
         return "VLPClient: no user is logged on at the remote computer";
+    case KResultVLPNoVideoDecoder:
+        return "VLPClient: no video decoder takes the stream's format";
     case KResultVLPConsoleLocked:
         return "VLPClient: the remote computer's console session is locked";
     case KResultVLPNoAuthType:
@@ -375,6 +377,8 @@ const char* resultDescription(KResult code) {
         return "VLPClient: no suitable user session on the remote computer";
     case KResultVLPNewSessionFailed:
         return "VLPClient: the remote computer could not create a new session";
+    case KResultVLPDisplayStreamFailed:
+        return "VLPClient: the remote computer could not start capturing its display";
     case KResultVLPSessionExpired:
         return "VLPClient: the session expired";
     case KResultVLPSessionLimit:

@@ -205,6 +205,7 @@ typedef int32_t KResult;
     X(KResultVLPBrokenMessage, -10104)                                                                                 \
     X(KResultVLPRemoteUserNoResponse, -10109)                                                                          \
     X(KResultVLPNoUserLoggedOn, -10119)                                                                                \
+    X(KResultVLPNoVideoDecoder, -10120) /* no video decoder takes the stream's format */                               \
     X(KResultVLPConsoleLocked, -10121)                                                                                 \
     X(KResultVLPNoAuthType, -10122)                                                                                    \
     X(KResultVLPFileTransferDeclined, -10124)                                                                          \
@@ -212,6 +213,7 @@ typedef int32_t KResult;
     X(KResultVLPTemporaryBan, -10129)                                                                                  \
     X(KResultVLPNoUserSession, -10131)                                                                                 \
     X(KResultVLPNewSessionFailed, -10132)                                                                              \
+    X(KResultVLPDisplayStreamFailed, -10133) /* the remote computer could not start capturing its display */           \
     X(KResultVLPSessionExpired, -10134)                                                                                \
     X(KResultVLPSessionLimit, -10138)                                                                                  \
     X(KResultVLPBadDisplayInfo, -10139)                                                                                \

@@ -25,8 +25,9 @@ public:
     void fillTitles();
 
     // The sentence the user reads for a result code, never null. The detail text, where the
-    // code's sentence takes one, goes in as it stands; codes without a sentence of their own read
-    // "Unknown error" followed by the code, so the user can always quote the number.
+    // code's sentence takes one, goes in as it stands; a code without a sentence of its own reads
+    // as the detail text followed by the code in brackets, or without one as "Unknown error"
+    // followed by the code, so the user can always quote the number.
     static KSmartPtr<KString> localizedErrorMessage(KResult code, KString* detail);
 
     // Every code that has a sentence of its own, in table order (for the tests' coverage check).

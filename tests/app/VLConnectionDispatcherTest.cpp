@@ -428,7 +428,11 @@ TEST_F(DispatcherStateTest, TheUserReadsTheCodesSentenceAndTheReasonCutAndEscape
          "one\\nTWO\\r\\e[2J\\e]0;title\\x07 \\\"q\\\" \\\\ \\xC2\\x9B31m\\x7F"},
         {"far past 200 bytes", -2050, std::string(5000, 'A') + "\nhidden", std::string(200, 'A') + "...[5007 bytes]"},
         {"cut between characters, not inside one", -2050, accents, accents.substr(0, 199) + "...[301 bytes]"},
-        {"a code without a sentence names its number", -2008, "too large", "Unknown error -2008"},
+        {"a code without a sentence names its number after the session's words", -2059, "too large",
+         "too large (-2059)"},
+        {"a code without a sentence or words names its number", -2059, "", "Unknown error -2059"},
+        {"a code of the program's own reads as its sentence", -4001, "frame of 1 GiB",
+         "The remote computer sent a message larger than the session allows."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

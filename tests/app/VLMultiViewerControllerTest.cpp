@@ -140,6 +140,12 @@ TEST_F(MultiViewerTest, ASizeChangeWaitsForANewPictureAndAnUnknownErrorStillSays
     EXPECT_EQ(std::string(VLMultiViewerController::errorText(-10, nullptr)->UTF8String()), "Unknown error -10");
     EXPECT_EQ(std::string(VLMultiViewerController::errorText(-987654, KSTR(""))->UTF8String()),
               "Unknown error -987654");
+    // With the session's own sentence, that sentence with the code; a code of the program's own
+    // reads as its sentence.
+    EXPECT_EQ(std::string(VLMultiViewerController::errorText(-10, KSTR("data ended\r\n early"))->UTF8String()),
+              "data ended  early (-10)");
+    EXPECT_EQ(std::string(VLMultiViewerController::errorText(-4003, KSTR("weak group"))->UTF8String()),
+              "The remote computer offered unsafe encryption parameters.");
 }
 
 TEST_F(MultiViewerTest, TheToolbarOffersWhatTheSelectedTileCanDo) {

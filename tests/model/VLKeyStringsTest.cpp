@@ -126,10 +126,22 @@ TEST(VLKeyStringsTest, MessagesOfCodes) {
         {KResultFail, nullptr, "Unknown error"},
         {KResultFail, "what failed", "what failed"},
         {KResultTimeout, "ignored", "Network timeout"},
-        // Codes without a sentence: the number, so that the user can quote it.
+        // Codes without a sentence: the number, so that the user can quote it, after the failing
+        // component's own sentence where it gave one.
         {KResultNotFound, nullptr, "Unknown error -9"},
+        {KResultNotFound, "", "Unknown error -9"},
         {KResultOK, nullptr, "Unknown error 0"},
-        {7, "ignored", "Unknown error 7"},
+        {7, "what the component said", "what the component said (7)"},
+        {KResultVLPNoVideoDecoder, "The remote computer sent video in a format this viewer cannot show (999).",
+         "The remote computer sent video in a format this viewer cannot show (999). (-10120)"},
+        {KResultVLPNoVideoDecoder, nullptr, "Unknown error -10120"},
+        {KResultNotImplemented, "%s%n", "%s%n (-7)"},
+        // The program's own codes read as their sentences, whatever the component said.
+        {KResultVLPFrameTooLarge, "frame of 1073741824 bytes",
+         "The remote computer sent a message larger than the session allows."},
+        {KResultVLPBadDHParameters, nullptr, "The remote computer offered unsafe encryption parameters."},
+        {KResultRDPTransportFailed, "the TLS layer's peer closed the connection",
+         "The connection to the RDP server failed."},
         {-10052, nullptr,
          "The version of Torvane Vantor Quellink Agent on the remote computer is outdated. Update "
          "Vantor Quellink Agent to the latest version."},
@@ -155,27 +167,55 @@ TEST(VLKeyStringsTest, MessagesWithAddresses) {
     EXPECT_EQ('.', update.back());
 }
 
-// Every code of the registry reads as a sentence: its own where the table has one, else the
-// number the user can quote. Codes with a sentence of their own never fall back.
+// The codes of the specification's registry that have no sentence of their own: they read as
+// the failing component's sentence with the code, or as "Unknown error" and the code. Every
+// other code of the registry, and every code the program added, has a sentence.
+const std::set<KResult> kCodesWithoutSentence = {
+    KResultOK, -3,    -4,    -5,    -6,    -7,     -9,     -10,    -14,    -100,   -101,   -102,   -110,   -113,
+    -114,      -120,  -131,  -500,  -501,  -502,   -504,   -506,   -507,   -508,   -509,   -600,   -603,   -604,
+    -1504,     -2003, -2058, -2059, -2060, -2070,  -3015,  -3016,  -3017,  -3018,  -3019,  -3020,  -3021,  -3022,
+    -3023,     -3024, -3025, -3103, -3104, -10007, -10009, -10051, -10103, -10104, -10120, -10134, -10141,
+};
+
+// What the error dialog, the init dialog's failure and the multi-viewer's tile show for every
+// code of the registry, with and without the failing component's text (all three take their
+// text from localizedErrorMessage): a sentence of the code's own, the component's sentence with
+// the code, or exactly "Unknown error" and the code.
 TEST(VLKeyStringsTest, EveryRegistryCodeHasAMessage) {
     const std::set<KResult> sentences = codesWithSentences();
     size_t own = 0;
     for (const RegistryCode& entry : kRegistry) {
-        std::string text = message(entry.code);
-        ASSERT_FALSE(text.empty()) << entry.name;
-        std::string fallback = "Unknown error " + std::to_string(entry.code);
+        SCOPED_TRACE(entry.name);
+        const std::string text = message(entry.code);
+        const std::string detailed = message(entry.code, "the log's sentence");
+        const std::string fallback = "Unknown error " + std::to_string(entry.code);
         if (sentences.count(entry.code)) {
             ++own;
-            EXPECT_NE(fallback, text) << entry.name;
-            EXPECT_EQ(std::string::npos, text.find("Unknown error -")) << entry.name;
+            EXPECT_NE(fallback, text);
+            EXPECT_EQ(std::string::npos, text.find("Unknown error -"));
+            EXPECT_EQ(std::string::npos, detailed.find("Unknown error -"));
+            EXPECT_FALSE(kCodesWithoutSentence.count(entry.code)) << "listed as without a sentence";
         } else {
-            EXPECT_EQ(fallback, text) << entry.name << " has no sentence and must show its number";
+            EXPECT_TRUE(kCodesWithoutSentence.count(entry.code)) << "a code of the program's own needs a sentence";
+            EXPECT_EQ(fallback, text) << "has no sentence and must show its number";
+            if (entry.code == -2003)
+                EXPECT_EQ("the log's sentence", detailed);
+            else
+                EXPECT_EQ("the log's sentence (" + std::to_string(entry.code) + ")", detailed);
         }
     }
     // The network, VNC and SSH codes the users meet most have their sentences.
     EXPECT_GE(own, 20u);
     for (KResult code : {KResultTimeout, KResultConnectionRefused, KResultHostUnreachable, KResultNetworkDown})
         EXPECT_TRUE(sentences.count(code)) << code;
+    // The codes a connection returns that the registry does not name (errno's, a server's own)
+    // read the same way.
+    for (KResult code : {-111, -112, -113, -10199, -20000, 12}) {
+        if (sentences.count(code))
+            continue;
+        EXPECT_EQ("Unknown error " + std::to_string(code), message(code));
+        EXPECT_EQ("why (" + std::to_string(code) + ")", message(code, "why"));
+    }
 }
 
 TEST(VLKeyStringsTest, SentencesAreUniquePerCode) {
@@ -186,10 +226,6 @@ TEST(VLKeyStringsTest, SentencesAreUniquePerCode) {
         EXPECT_LT(code, 0);
         EXPECT_FALSE(message(code).empty()) << code;
     }
-    // The table's rows, the VUNE client's own (display information without a size, a display or a
-    // picture too large to show, a negative length, a server that is not a VUNE server, a stream
-    // that does not decipher, a cloud relay's message that cannot be read), the RDP client's
-    // surface and remote application window too large to show, and an RDP server's ending of the
-    // session, with an error and without a reason.
-    EXPECT_EQ(155u, seen.size());
+    // The table's rows and one for each code the program added.
+    EXPECT_EQ(189u, seen.size());
 }

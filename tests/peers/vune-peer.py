@@ -92,8 +92,14 @@ After the hello a synchronous client may ask for relays to TCP ports instead
   1 GiB after the hello), bad-group (a DH prime of 512 bits), no-key (an authentication result
   without a DH exchange before it), garbage-encrypted (random bytes where the encrypted stream
   begins, after the encryption reply, never deciphering into a frame a server sends first), negative-length (a transport packet of length -5 after
-  the start), silent-after-hello (the hello, then nothing more while the connection is held),
-  silent-video (the video channel's opening is confirmed, then the channel never answers). With
+  the start), silent-after-hello (the hello, then nothing more while the connection is held;
+  likewise silent-after-auth-types, -auth, -encryption, -server-info and -start after those steps),
+  silent-video (the video channel's opening is confirmed, then the channel never answers),
+  kvs-outside (the first KVS frame ends with two rectangles whose tiles lie outside the picture,
+  tests/peers/vune_video.py first_frame), unknown-format-later (once RUN/video-next exists, a new
+  stream of media format 999 in place of the second KVS frame), and the video faults after the
+  first KVS frame (tests/peers/vune_video.py send_faults: cursor-too-large, cursor-short,
+  kvs-huge-rect, repeat-bad-frame), clipboard-huge-field (tests/peers/vune_clipboard.py). With
   drop among them (commas combine faults) the running
   session's connection is closed once RUN/drop exists, and the server reports a changed remote
   session (its error -10118) once RUN/session-change exists.
@@ -444,6 +450,15 @@ class Session:
             raise ValueError("expected message %d, got %d" % (wanted, t))
         return body
 
+    def falls_silent(self, step):
+        """With the fault silent-after-STEP: "silent" in the log, then nothing more while the
+        connection is held."""
+        if self.opts.fault != "silent-after-" + step:
+            return False
+        log(self.run, "silent")
+        time.sleep(60)
+        return True
+
     # The steps.
     def serve(self):
         log(self.run, "connect")
@@ -464,9 +479,7 @@ class Session:
             return
         self.send(1, hello)
         self.varint = major > 1 or (major == 1 and minor > 2)
-        if fault == "silent-after-hello":
-            log(self.run, "silent")
-            time.sleep(60)
+        if self.falls_silent("hello"):
             return
         if fault == "huge-frame":
             self.send_bytes(zv(1 << 30) + b"\x02")
@@ -481,8 +494,12 @@ class Session:
         kind, _ = read_counted(body, 0)
         log(self.run, "auth-types-request kind=%d" % (kind[0] if kind else -1))
         self.send(12, counted(bytes(self.offered)))
+        if self.falls_silent("auth-types"):
+            return
         while not self.authenticate():
             pass
+        if self.falls_silent("auth"):
+            return
         if self.opts.stream_key:
             # The path's own key (a cloud path gives both ends one) serves the stream cipher.
             self.key = self.opts.stream_key
@@ -492,6 +509,8 @@ class Session:
             # Before the reply: the client's next bytes are already encrypted.
             self.to_bridge(1, 0, self.key)
         self.send(19, struct.pack("<iB", 0, 0))
+        if self.falls_silent("encryption"):
+            return
         if fault == "garbage-encrypted":
             self.send_bytes(garbage_ciphertext(self.key, self.varint))
             time.sleep(2)
@@ -506,6 +525,8 @@ class Session:
         caps = [52, 64] + ([42, 44] if self.sessions else [])
         info += zv(len(caps)) + b"".join(zv(c) for c in caps)
         self.send(41, info)
+        if self.falls_silent("server-info"):
+            return
         if self.sessions:
             self.expect(42)
             plist = plistlib.dumps({"sessions": [{"sessionID": s, "name": "Session " + s, "username": "user-" + s,
@@ -520,6 +541,8 @@ class Session:
                 self.send(45, zv(0))
         self.expect(10)
         log(self.run, "start")
+        if self.falls_silent("start"):
+            return
         self.packets = True
         self.started = True
         if "drop" in self.opts.fault.split(","):

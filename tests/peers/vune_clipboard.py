@@ -24,6 +24,9 @@ RUN/clipboard-files-offer.json appears (it is removed as it is read: {"root": fo
 the peer proposes its files (type 9); when the client accepts, it indexes them and promises
 contract 5, then serves the client's block requests: clipboard-proposal, clipboard-accept,
 clipboard-block file=.. offset=.. length=.., clipboard-contract-close id=...
+
+With the fault clipboard-huge-field (--fault), the capabilities are followed by an offer whose
+clipboard record declares 2^40 bytes and carries three: clipboard-fault huge-field.
 """
 
 import datetime
@@ -115,6 +118,11 @@ class ClipboardChannel:
                                 ("fileContract", 1)) + ((("maxSize", self.max_size),) if self.max_size else ()):
                 body += rec_string(1, name) + rec_int(2, value)
             self.send(body)
+            if "clipboard-huge-field" in self.session.opts.fault.split(","):
+                # An offer whose clipboard record declares 2^40 bytes and carries three.
+                key = rec_nested(2, b"")[:-1]
+                self.send(rec_int(0, 2) + rec_int(1, 99) + key + _varint((1 << 40) << 1) + b"abc")
+                self.log(self.run, "clipboard-fault huge-field")
             if not self.offer_thread:
                 self.offer_thread = threading.Thread(target=self.wait_for_offer, daemon=True)
                 self.offer_thread.start()

@@ -14,6 +14,8 @@ beneath FOLDER ("/" and "\\" both separate). Faults of a hostile service:
   evil-link        a receive session offers a link to / named "hop" and then a file "hop"
   short-file       a receive session announces more bytes for a file than it sends, then finishes
   no-shares        the shares request fails
+  huge-read-length every read reply declares 2^40 bytes and carries four
+  huge-file-size   a receive session announces 2^62 bytes for a file, sends its bytes, then finishes
 The one share offered is the whole folder, "Test folder" at "/".
 """
 import argparse
@@ -132,6 +134,9 @@ class FileService:
             chunk = f.read(length)
             if self.fault == "oversized-read":
                 chunk += b"X" * (length + 16)
+            if self.fault == "huge-read-length":
+                # A reply that declares a terabyte and carries a few bytes.
+                return [message(13, job, i32(0) + zv(1 << 40) + chunk[:4])]
             return [message(13, job, i32(0 if chunk else -2) + zv(len(chunk)) + chunk)]
         if mtype == 14:
             h = struct.unpack_from("<i", data, pos)[0]
@@ -268,6 +273,8 @@ class FileService:
             else:
                 size = st.st_size
                 announced = size + 10 if self.fault == "short-file" else size
+                if self.fault == "huge-file-size":
+                    announced = 1 << 62
                 out.append(message(66, job, bytes([0]) + string(name) + zv(announced) + block))
                 with open(full, "rb") as f:
                     while True:

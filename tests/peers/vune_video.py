@@ -281,8 +281,11 @@ def _rect_header(bits, width, height, last_position=0):
         bits.put(field, n)
 
 
-def first_frame(width, height, q=2):
-    """A KVS frame over the whole picture that uses every tile type, and the picture."""
+def first_frame(width, height, q=2, outside=False):
+    """A KVS frame over the whole picture that uses every tile type, and the picture. With
+    `outside`, two rectangles follow whose tiles lie outside the picture: one of 3 x 3 tiles from
+    the picture's last tile on, of which only that tile's part inside is drawn, and one wholly
+    right of the picture; a client draws the part inside and nothing else."""
     pic = Picture(width, height)
     bits = Bits()
     _frame_header(bits, q)
@@ -357,6 +360,21 @@ def first_frame(width, height, q=2):
                 # A cache count, then white over it.
                 bits.put(9, 4)
                 pic.fill_tile(tx, ty, lambda x, y: (0, 0, 0))
+    if outside:
+        for field, n in ((0, 2), (columns - 1, 13), (rows - 1, 13), (24, 16), (24, 16), (63, 6)):
+            bits.put(field, n)
+        for i in range(9):
+            bits.put(2, 4)
+            for c in ((10 + 20 * i) & 0xFF, (200 - 15 * i) & 0xFF, 77):
+                bits.put(c, 8)
+        pic.fill_tile(columns - 1, rows - 1, lambda x, y: (10, 200, 77))
+        if (columns - 1, rows - 1) in pic.dct_tiles:
+            pic.dct_tiles.remove((columns - 1, rows - 1))
+        for field, n in ((0, 2), (columns + 4, 13), (0, 13), (16, 16), (8, 16), (63, 6)):
+            bits.put(field, n)
+        block = forward_dct([photo(x, y) for y in range(8) for x in range(8)], q)
+        dct_tile(bits, True, False, block, 1, 64)
+        bits.put(5, 4)  # a repeat of the tile on its left, outside too
     bits.put(2, 2)
     return bits.data(), pic
 
@@ -594,6 +612,42 @@ class VideoChannel:
         if sent:
             self.log(self.run, "video-events sent=%s channel=%d" % (",".join(sent), self.channel))
 
+    def send_faults(self):
+        """The video faults of --fault after a stream's first KVS frame: cursor-too-large (a pointer
+        shape of 1025 x 1025, past the client's 1024), cursor-short (a 64 x 64 shape with ten bytes
+        of pixels), each followed by a frame of timestamp 6.5, kvs-huge-rect (a frame of one rectangle of 65,535 x 65,535 pixels from the
+        largest corner, 67 million tiles passed by 1,024 skip runs, timestamp 4.5), repeat-bad-frame
+        (a frame whose one tile has the unknown type 11, after every first frame)."""
+        faults = self.session.opts.fault.split(",")
+        if "cursor-too-large" in faults or "cursor-short" in faults:
+            n = 1025 if "cursor-too-large" in faults else 64
+            pixels = b"\xff" * (4 * n * n) if n == 1025 else b"\xff" * 10
+            bitmap = rec_int(0, n) + rec_int(1, n) + rec_int(2, 0) + rec_bytes(3, pixels)
+            self.send(rec_int(0, 16) + rec_nested(1, bitmap) + rec_int(2, 2) + rec_int(3, 3) + rec_int(4, 0) +
+                      rec_double(5, 1.0))
+            self.log(self.run, "video-fault cursor=%d" % n)
+            self.send_frame(fill_frame(self.width, self.height, 0x102030), 6.5)
+        if "kvs-huge-rect" in faults:
+            bits = Bits()
+            _frame_header(bits, 2)
+            for field, width in ((0, 2), (8191, 13), (8191, 13), (65535, 16), (65535, 16), (63, 6)):
+                bits.put(field, width)
+            for _ in range(1024):
+                bits.put(10, 4)
+                bits.put(0, 16)
+            bits.put(2, 2)
+            self.send_frame(bits.data(), 4.5)
+            self.log(self.run, "video-fault huge-rect")
+        if "repeat-bad-frame" in faults:
+            bits = Bits()
+            _frame_header(bits, 2)
+            for field, width in ((0, 2), (0, 13), (0, 13), (8, 16), (8, 16), (63, 6)):
+                bits.put(field, width)
+            bits.put(11, 4)
+            bits.put(2, 2)
+            self.send_frame(bits.data(), 5.5)
+            self.log(self.run, "video-fault bad-frame")
+
     def send_display_info(self):
         w, h = self.screen
         displays = b""
@@ -654,7 +708,8 @@ class VideoChannel:
             # The lock state comes before the stream's first frame.
             self.send_lock_status(False, True)
             self.log(self.run, "video-events sent=lock channel=%d" % self.channel)
-        frame, pic = first_frame(self.width, self.height)
+        frame, pic = first_frame(self.width, self.height,
+                                 outside="kvs-outside" in self.session.opts.fault.split(","))
         with open(os.path.join(self.run, "video-expected.rgb.tmp"), "wb") as f:
             f.write(b"".join(bytes(p) for p in pic.pixels))
         with open(os.path.join(self.run, "video-dct.txt"), "w") as f:
@@ -668,6 +723,7 @@ class VideoChannel:
         self.log(self.run, "video-frame n=%d" % self.frames)
         VideoChannel.latest = self
         self.send_events()
+        self.send_faults()
         threading.Thread(target=self.second_kvs_frame, daemon=True).start()
         if self.fills:
             threading.Thread(target=self.fill_on_request, daemon=True).start()
@@ -701,7 +757,8 @@ class VideoChannel:
 
     def second_kvs_frame(self):
         """On the trigger file "video-next", a second KVS frame that paints every tile in a colour
-        of its own, taken by the channel that started video last and is still open."""
+        of its own, taken by the channel that started video last and is still open; with the fault
+        unknown-format-later, a new media type of format 999 instead."""
         trigger = os.path.join(self.run, "video-next")
         deadline = time.time() + 120
         while time.time() < deadline:
@@ -713,7 +770,14 @@ class VideoChannel:
                 except OSError:
                     return
                 try:
-                    self.send_frame(colour_frame(self.width, self.height), 2.5, VideoChannel.STATISTICS)
+                    if "unknown-format-later" in self.session.opts.fault.split(","):
+                        # A new stream in a format no client decodes.
+                        attributes = rec_int(1, self.width) + rec_int(2, self.height)
+                        media = rec_int(0, 2) + rec_int(1, 999) + rec_nested(2, attributes)
+                        self.send(rec_int(0, 6) + rec_int(1, 0) + rec_nested(2, media))
+                        self.log(self.run, "video-media format=999")
+                    else:
+                        self.send_frame(colour_frame(self.width, self.height), 2.5, VideoChannel.STATISTICS)
                 except OSError:
                     pass
                 return

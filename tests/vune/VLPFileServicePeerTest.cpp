@@ -1,7 +1,9 @@
 // The remote file client against the file service of the VUNE test peer (tests/peers/vune_files.py,
 // started on 127.0.0.1, its channel messages carried over a socket of their own): single
 // operations, trees both ways compared byte for byte, and the hostile variants of the service.
+#include "../vnc/PeakMemory.h"
 #include "FileServiceTestSupport.h"
+#include "Sanitizers.h"
 #include "ScriptPeer.h"
 #include "files/VLPFileClient.h"
 
@@ -261,6 +263,54 @@ TEST_F(VLPFileServicePeerTest, HostileSessionsStayInsideTheDestination) {
             << item.first;
     EXPECT_EQ(::access((m_root + "/abs").c_str(), F_OK), -1);
     EXPECT_EQ(::access("/abs", F_OK), -1);
+}
+
+// Sizes a hostile service declares past every bound: a read reply of a terabyte that carries four
+// bytes, and a file of 2^62 bytes in a receive session. Each fails its job with a code of its
+// own, within a bound only a hang exceeds, without taking memory for the declared size (a stated
+// 64 MiB, four times that under a sanitizer) and without leaving a thread behind.
+TEST_F(VLPFileServicePeerTest, SizesPastEveryBoundCostNoMemoryOrTime) {
+    writeLocal(m_remote + "/file", "payload");
+    const double memoryBound = 64.0 * (VELMORA_ASAN || VELMORA_TSAN ? 4 : 1);
+    for (const char* fault : {"huge-read-length", "huge-file-size"}) {
+        SCOPED_TRACE(fault);
+        disconnect();
+        m_peer.stop();
+        const int threadsBefore = processThreadCount();
+        resetPeakMemory();
+        const double memoryBefore = peakMemoryMiB();
+        connectTo(fault);
+        const auto started = std::chrono::steady_clock::now();
+        if (std::string(fault) == "huge-read-length") {
+            // The reply cannot be read: the channel reports it (the session ends on it) and the
+            // caller's buffer is left alone.
+            std::atomic<int> failure{0};
+            m_client->addErrorSubscriber([&](VLPClientModule*, KResult code, const char*) { failure = code; });
+            auto opened = run(m_client->open(KSTR("/file"), MVLPFileAsync::AccessRead, 0), &PeerReceiver::onOpen);
+            ASSERT_EQ(opened.first, 0);
+            char buffer[8];
+            std::memset(buffer, '.', sizeof(buffer));
+            KSmartPtr<MVLPFileJobRead> read = m_client->read(static_cast<int32_t>(opened.second), 0, buffer, 4);
+            read->start();
+            EXPECT_TRUE(runUntil([&] { return failure.load() != 0; }, 20));
+            EXPECT_EQ(KResultInsufficientData, failure.load());
+            EXPECT_EQ(std::string(buffer, 8), "........");
+        } else {
+            const std::string destination = m_local + "/huge";
+            ASSERT_EQ(::mkdir(destination.c_str(), 0700), 0);
+            auto paths = kNew<KMutableArray>();
+            paths->addObject(KSTR("/file"));
+            EXPECT_EQ(runSession(m_client->receiveSession(paths, KString::stringWithUTF8String(destination.c_str()))),
+                      KResultIncomplete);
+            for (const auto& item : treeContents(destination))
+                EXPECT_EQ(item.first.find("file"), std::string::npos) << item.first;
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        disconnect();
+        m_peer.stop();
+        EXPECT_LT(peakMemoryMiB() - memoryBefore, memoryBound) << "MiB at the peak";
+        EXPECT_TRUE(runUntil([&] { return processThreadCount() <= threadsBefore; })) << "threads left behind";
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // KVS frames from the test encoder into a frame buffer: every tile type pixel for pixel, tiles
 // cut by the rectangle and by the picture, skip runs, DCT tiles and their refinement, the block
-// cache, the quant factor's rescaling, both 32-bit layouts, and the frames that must fail
-// (rectangles outside the tile grid, bad cache indexes, repeats off the edge, unknown types,
-// zero runs past the coefficient order, truncated data) without touching memory outside.
+// cache, the quant factor's rescaling, both 32-bit layouts, rectangles whose tiles lie outside
+// the picture (read, not drawn), and the frames that must fail (bad cache indexes, repeats off
+// the edge, unknown types, zero runs past the coefficient order, truncated data) without
+// touching memory outside.
 #include "display/VLPKVSDecoder.h"
 #include "VLPKVSTestEncoder.h"
 #include "VUNERegistry.h"
@@ -471,10 +472,6 @@ TEST(VLPKVSDecoder, MalformedFramesFailAndKeepWhatWasDrawn) {
         {"unknown type 15", [](VLPKVSTestEncoder& e) { tile(e).tileType(15); }, -1},
         {"cache index on an empty cache", [](VLPKVSTestEncoder& e) { tile(e).cached(0); }, -1},
         {"cache index far out", [](VLPKVSTestEncoder& e) { tile(e).cached(65535); }, -1},
-        {"rectangle right of the grid", [](VLPKVSTestEncoder& e) { e.rect(4, 0, 8, 8); }, -1},
-        {"rectangle below the grid", [](VLPKVSTestEncoder& e) { e.rect(0, 2, 8, 8); }, -1},
-        {"rectangle too wide", [](VLPKVSTestEncoder& e) { e.rect(1, 0, 32, 8); }, -1},
-        {"rectangle at the largest x", [](VLPKVSTestEncoder& e) { e.rect(8191, 8191, 65535, 65535); }, -1},
         {"zero runs past the order",
          [](VLPKVSTestEncoder& e) {
              // A fresh DCT tile: Y DC of 0, then six runs of sixteen zeros and a value.
@@ -519,6 +516,120 @@ TEST(VLPKVSDecoder, MalformedFramesFailAndKeepWhatWasDrawn) {
         EXPECT_EQ(-10, f.decoder->decodeFrame(prefix.data(), prefix.size(), 16, 8)) << n;
     }
     EXPECT_EQ(0, f.decode(e));
+}
+
+// A rectangle reaching past the picture, or lying wholly outside it, is read tile by tile so
+// that the tiles after it land where they belong; only its pixels inside the picture are drawn,
+// and its tiles outside store nothing into the block cache or the picture's tile states.
+TEST(VLPKVSDecoder, TilesOutsideThePictureAreReadAndNotDrawn) {
+    const uint8_t rows[8] = {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0};
+    int16_t block[192] = {40, 3, -2};
+    block[64] = -20;
+    block[128] = 30;
+    struct Case {
+        const char* name;
+        uint32_t x8, y8, width, height;
+        void (*tiles)(VLPKVSTestEncoder&, const uint8_t*, const int16_t*);
+    } cases[] = {
+        {"right of the picture", 4, 0, 16, 16,
+         [](VLPKVSTestEncoder& e, const uint8_t* m, const int16_t* b) {
+             e.colour(kBlue);
+             e.twoColours(kRed, kBlue, m);
+             e.dct(true, true, b, 1, 64);
+             e.repeatLeft();
+         }},
+        {"below the picture", 0, 2, 16, 8,
+         [](VLPKVSTestEncoder& e, const uint8_t*, const int16_t* b) {
+             e.dct(true, false, b, 1, 64);
+             e.repeatLeft();
+         }},
+        {"at the largest corner", 8191, 8191, 65535, 65535,
+         [](VLPKVSTestEncoder& e, const uint8_t*, const int16_t*) {
+             // 8,192 x 8,192 tiles, passed by 1,024 runs of 65,536.
+             for (int i = 0; i < 1024; ++i)
+                 e.skip(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(32, 16);
+        f.fill(kGreen);
+        VLPKVSTestEncoder e;
+        e.header(8, false);
+        e.rect(c.x8, c.y8, c.width, c.height);
+        c.tiles(e, rows, block);
+        // A tile after the rectangle lands where it belongs.
+        e.rect(0, 0, 8, 8);
+        e.colour(kRed);
+        e.end();
+        ASSERT_EQ(0, f.decode(e));
+        EXPECT_TRUE(f.rectIs(0, 0, 8, 8, kRed));
+        EXPECT_TRUE(f.rectIs(8, 0, 24, 16, kGreen));
+        EXPECT_TRUE(f.rectIs(0, 8, 8, 8, kGreen));
+    }
+    // Of a rectangle reaching right and down, or as wide as a rectangle can be, the tiles inside
+    // draw and those outside leave the picture alone.
+    {
+        Fixture f(32, 16);
+        f.fill(kGreen);
+        VLPKVSTestEncoder e;
+        e.header(8, false);
+        e.rect(3, 1, 24, 16);
+        e.colour(kWhite);  // (24, 8), the one tile inside
+        e.mask(rows);
+        e.repeatAbove();
+        e.black();
+        e.cacheCount();
+        e.skip(2);
+        e.end();
+        ASSERT_EQ(0, f.decode(e));
+        EXPECT_TRUE(f.rectIs(24, 8, 8, 8, kWhite));
+        EXPECT_TRUE(f.rectIs(0, 0, 32, 8, kGreen));
+        EXPECT_TRUE(f.rectIs(0, 8, 24, 8, kGreen));
+        EXPECT_EQ((KIntRect{24, 8, 8, 8}), f.layer->frameBuffer()->dirtyRect());
+    }
+    {
+        Fixture f(32, 16);
+        f.fill(kGreen);
+        VLPKVSTestEncoder e;
+        e.header(8, false);
+        e.rect(0, 1, 65535, 8);
+        e.colour(kWhite);
+        e.repeatLeft();
+        e.repeatLeft();
+        e.repeatLeft();
+        e.colour(kBlue);  // the first tile outside, then a run over the other 8,187
+        e.skip(8187);
+        e.end();
+        ASSERT_EQ(0, f.decode(e));
+        EXPECT_TRUE(f.rectIs(0, 8, 32, 8, kWhite));
+        EXPECT_TRUE(f.rectIs(0, 0, 32, 8, kGreen));
+    }
+    // A fresh DCT tile outside the picture takes its place in the block cache as the server
+    // counts it, but its store-back writes no entry.
+    {
+        Fixture f(32, 16);
+        VLPKVSTestEncoder e;
+        e.header(8, true);
+        e.rect(0, 0, 8, 8);
+        e.dct(true, false, block, 1, 64);
+        e.rect(4, 0, 8, 8);
+        const int16_t other[192] = {-50};
+        e.dct(true, true, other, 1, 64);
+        e.end();
+        ASSERT_EQ(0, f.decode(e));
+        EXPECT_EQ(2u, f.decoder->cacheValidCount());
+        const int16_t* kept = f.decoder->tileCoefficients(0, 0);
+        const std::vector<int16_t> first(kept, kept + 192);
+        VLPKVSTestEncoder again;
+        again.header(8, false);
+        again.rect(1, 0, 8, 8);
+        again.cached(0);
+        again.end();
+        ASSERT_EQ(0, f.decode(again));
+        const int16_t* loaded = f.decoder->tileCoefficients(1, 0);
+        EXPECT_EQ(first, std::vector<int16_t>(loaded, loaded + 192));
+    }
 }
 
 TEST(VLPKVSDecoder, NeverWrittenTilesStartZeroed) {

@@ -318,10 +318,88 @@ TEST(VLPVideoClient, RawYUVAndUnknownFormatsAreRefusedWithAnError) {
         deliver(module.get(), mediaType(format, 32, 16).get());
         const std::string expected =
             format == 300 ? "-7 The remote computer sent uncompressed video, which this viewer cannot show."
-                          : "-7 The remote computer sent video in a format this viewer cannot show (999).";
+                          : "-10120 The remote computer sent video in a format this viewer cannot show (999).";
         EXPECT_TRUE(events.waitFor(expected)) << (events.seen.empty() ? "" : events.seen[0]);
         module->stop();
     }
+}
+
+// Decoders of the tests' own formats: two that take 777, and one that takes 778 and 779 and can
+// take a new stream of its kind.
+K_CLASS_STATICS(FirstDecoderOf777);
+K_CLASS_STATICS(SecondDecoderOf777);
+K_CLASS_STATICS(ReconfigurableDecoder);
+// What the three share: they draw nothing and are named by their class.
+#define VL_TEST_DECODER(Name)                                                                                          \
+    class Name : public KInherits<VLPDecoder, Name##_statics::typeNameVal> {                                           \
+    public:                                                                                                            \
+        Name();                                                                                                        \
+        void setFrameBufferLayer(KObject*) override {}                                                                 \
+        KResult pushSample(KMediaSample*) override { return KResultOK; }                                               \
+        KSmartPtr<KString> codecName() override { return KSTR(" " #Name); }                                            \
+        KResult setInputType(KMediaType* type) override;                                                               \
+        bool isReconfigurable() override;                                                                              \
+    }
+VL_TEST_DECODER(FirstDecoderOf777);
+VL_TEST_DECODER(SecondDecoderOf777);
+VL_TEST_DECODER(ReconfigurableDecoder);
+#undef VL_TEST_DECODER
+std::atomic<int> reconfigurableMade{0};
+std::atomic<int> reconfigurableTaken{0};
+FirstDecoderOf777::FirstDecoderOf777() = default;
+KResult FirstDecoderOf777::setInputType(KMediaType* type) { return type && type->format() == 777 ? 0 : -1; }
+bool FirstDecoderOf777::isReconfigurable() { return false; }
+SecondDecoderOf777::SecondDecoderOf777() = default;
+KResult SecondDecoderOf777::setInputType(KMediaType* type) { return type && type->format() == 777 ? 0 : -1; }
+bool SecondDecoderOf777::isReconfigurable() { return false; }
+ReconfigurableDecoder::ReconfigurableDecoder() { ++reconfigurableMade; }
+bool ReconfigurableDecoder::isReconfigurable() { return true; }
+KResult ReconfigurableDecoder::setInputType(KMediaType* type) {
+    if (!type || (type->format() != 778 && type->format() != 779))
+        return -1;
+    ++reconfigurableTaken;
+    return 0;
+}
+
+// Every registered decoder is asked for a new stream and the last that takes it decodes it; a
+// decoder that can take a new stream of its kind is kept for it instead of a new one.
+TEST(VLPVideoClient, TheLastDecoderThatTakesAStreamDecodesItAndAReconfigurableOneIsKept) {
+    registerVUNEClasses();
+    KClassFactory* factory = KClassFactory::shared();
+    factory->registerCreatorForInterface(FirstDecoderOf777_statics::typeNameVal, VLPDecoder_statics::typeNameVal,
+                                         kCreateObject<FirstDecoderOf777>, 5);
+    factory->registerCreatorForInterface(SecondDecoderOf777_statics::typeNameVal, VLPDecoder_statics::typeNameVal,
+                                         kCreateObject<SecondDecoderOf777>, 6);
+    factory->registerCreatorForInterface(ReconfigurableDecoder_statics::typeNameVal, VLPDecoder_statics::typeNameVal,
+                                         kCreateObject<ReconfigurableDecoder>, 7);
+    KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
+        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+    });
+    module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
+    const auto decoderIs = [&](const char* name) {
+        for (int i = 0; i < 3000; ++i) {
+            KSmartPtr<KString> current = module->decoderName();
+            if (current && std::string(current->UTF8String()) == name)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    deliver(module.get(), displayInfo().get());
+    deliver(module.get(), mediaType(777, 32, 16).get());
+    EXPECT_TRUE(decoderIs(" SecondDecoderOf777"));
+    deliver(module.get(), mediaType(778, 32, 16).get());
+    EXPECT_TRUE(decoderIs(" ReconfigurableDecoder"));
+    const int made = reconfigurableMade.load();
+    deliver(module.get(), mediaType(779, 32, 16).get());
+    for (int i = 0; i < 3000 && reconfigurableTaken.load() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(2, reconfigurableTaken.load());
+    EXPECT_EQ(made, reconfigurableMade.load()) << "a new decoder was made in place of the kept one";
+    EXPECT_TRUE(decoderIs(" ReconfigurableDecoder"));
+    module->stop();
 }
 
 TEST(VLPVideoClient, StopBeforeAnyDisplayInformationHasNoWorkerToJoin) {
@@ -547,7 +625,7 @@ TEST(VLPVideoClient, ARefusedStreamIsRetriedWithTheStartVideoTheServerCanServe) 
         // A size no decoder takes (wider than any), or a format none knows.
         deliver(module.get(), mediaType(c.format, c.width, c.format == 419 ? 1080 : 16384).get());
         if (!c.retried) {
-            EXPECT_TRUE(events.waitFor("error -7"));
+            EXPECT_TRUE(events.waitFor("error -10120"));
             EXPECT_EQ((std::vector<uint8_t>{4}), module->sentTypes());
             module->stop();
             continue;

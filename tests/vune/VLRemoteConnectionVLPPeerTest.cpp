@@ -4,7 +4,9 @@
 // the session token of an earlier session, a server that misbehaves or sends hostile bytes, and
 // one that falls silent until the session is cancelled. The states reach the
 // base's observers, and no secret is in the program's log.
+#include "../vnc/PeakMemory.h"
 #include "LogRecorder.h"
+#include "Sanitizers.h"
 #include "TestSkips.h"
 #include "VUNEPeer.h"
 #include "VUNETestEntry.h"
@@ -255,9 +257,11 @@ struct VUNEPeerTest : ::testing::Test {
         if (!peer.start(options))
             SKIP_OR_FAIL_IN_CI() << peer.failure();
     }
-    // An entry for the peer that logs on with the peer's user and password (authentication 6).
-    KSmartPtr<VLPSettings> passwordEntry() {
-        KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    // An entry for the peer (or another one started with these options) that logs on with the
+    // peer's user and password (authentication 6).
+    KSmartPtr<VLPSettings> passwordEntry() { return passwordEntry(peer); }
+    KSmartPtr<VLPSettings> passwordEntry(const VUNEPeer& server) {
+        KSmartPtr<VLPSettings> entry = vuneEntry(server.port());
         entry->setIntForKey(6, KSTR("vlp.authType"));
         setText(entry.get(), "vlp.username", options.user.c_str());
         setText(entry.get(), "vlp.password", options.password.c_str());
@@ -565,67 +569,78 @@ std::vector<uint8_t> readBytes(const std::string& path) {
     return bytes;
 }
 
+// Also when the first frame ends with rectangles whose tiles lie outside the picture: the part
+// inside is drawn, the rest is read and left, and the session plays on without an error.
 TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
-    startPeer();
-    if (HasFatalFailure() || IsSkipped())
-        return;
-    KSmartPtr<VLPSettings> entry = passwordEntry();
-    Session session;
-    startSession(session, entry.get());
-    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText() << [&] {
-        const std::vector<uint8_t> err = readBytes(peer.runDirectory() + "/peer.err");
-        return std::string(err.begin(), err.end()) + programLog().text();
-    }();
-    EXPECT_TRUE(peer.waitForLine("video-hello version=3", 10)) << peer.logText();
-    EXPECT_TRUE(peer.waitForLine("video-client-info codecs=1", 10)) << peer.logText();
-    EXPECT_TRUE(peer.waitForLine("video-start display=1 width=68 height=44", 10)) << peer.logText();
-    EXPECT_TRUE(peer.waitForLine("video-ack timestamp=1.5", 10)) << peer.logText();
-    // The first frame waits for the viewer, which then lets the session play.
-    EXPECT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
-    session.connection->continueWithInit();
-    EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
-
-    // Every tile the peer paints without the DCT is exact; DCT tiles are close.
-    const std::vector<uint8_t> expected = readBytes(peer.runDirectory() + "/video-expected.rgb");
-    ASSERT_EQ(68u * 44u * 3u, expected.size());
-    std::vector<bool> dct(9 * 6, false);
-    {
-        const std::vector<uint8_t> list = readBytes(peer.runDirectory() + "/video-dct.txt");
-        const std::string text(list.begin(), list.end());
-        size_t at = 0;
-        int column, row, used;
-        while (std::sscanf(text.c_str() + at, "%d %d%n", &column, &row, &used) == 2) {
-            dct[size_t(row * 9 + column)] = true;
-            at += size_t(used);
+    for (const char* fault : {"", "kvs-outside"}) {
+        SCOPED_TRACE(fault);
+        VUNEPeer painter;
+        VUNEPeer::Options painterOptions = options;
+        painterOptions.fault = fault;
+        if (!painter.start(painterOptions)) {
+            SKIP_OR_FAIL_IN_CI() << painter.failure();
+            return;
         }
-    }
-    KSmartPtr<RFBFramebuffer> fb = session.connection->mainFrameBuffer();
-    std::unique_lock<KRecursiveMutex> lock(fb->mutex());
-    ASSERT_EQ(68, fb->size().width);
-    ASSERT_EQ(44, fb->size().height);
-    int exactWrong = 0, exactCount = 0, dctCount = 0;
-    double dctError = 0;
-    for (int y = 0; y < 44; ++y)
-        for (int x = 0; x < 68; ++x) {
-            const uint8_t* got = fb->bitmap()->rowPointer(y) + 4 * x;
-            const uint8_t* want = expected.data() + 3 * (y * 68 + x);
-            if (dct[size_t((y / 8) * 9 + x / 8)]) {
-                for (int c = 0; c < 3; ++c)
-                    dctError += double(got[c] - want[c]) * double(got[c] - want[c]);
-                dctCount += 3;
-            } else {
-                ++exactCount;
-                if (std::memcmp(got, want, 3) != 0)
-                    ++exactWrong;
+        KSmartPtr<VLPSettings> entry = passwordEntry(painter);
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << painter.logText() << [&] {
+            const std::vector<uint8_t> err = readBytes(painter.runDirectory() + "/painter.err");
+            return std::string(err.begin(), err.end()) + programLog().text();
+        }();
+        EXPECT_TRUE(painter.waitForLine("video-hello version=3", 10)) << painter.logText();
+        EXPECT_TRUE(painter.waitForLine("video-client-info codecs=1", 10)) << painter.logText();
+        EXPECT_TRUE(painter.waitForLine("video-start display=1 width=68 height=44", 10)) << painter.logText();
+        EXPECT_TRUE(painter.waitForLine("video-ack timestamp=1.5", 10)) << painter.logText();
+        // The first frame waits for the viewer, which then lets the session play.
+        EXPECT_TRUE(
+            waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
+        session.connection->continueWithInit();
+        EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+
+        // Every tile the peer paints without the DCT is exact; DCT tiles are close.
+        const std::vector<uint8_t> expected = readBytes(painter.runDirectory() + "/video-expected.rgb");
+        ASSERT_EQ(68u * 44u * 3u, expected.size());
+        std::vector<bool> dct(9 * 6, false);
+        {
+            const std::vector<uint8_t> list = readBytes(painter.runDirectory() + "/video-dct.txt");
+            const std::string text(list.begin(), list.end());
+            size_t at = 0;
+            int column, row, used;
+            while (std::sscanf(text.c_str() + at, "%d %d%n", &column, &row, &used) == 2) {
+                dct[size_t(row * 9 + column)] = true;
+                at += size_t(used);
             }
         }
-    EXPECT_EQ(0, exactWrong) << "of " << exactCount << " exact pixels";
-    ASSERT_GT(dctCount, 0);
-    const double psnr = 10 * std::log10(255.0 * 255.0 / std::max(dctError / dctCount, 1e-9));
-    EXPECT_GT(psnr, 30.0);
-    lock.unlock();
-    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
-    endSession(session);
+        KSmartPtr<RFBFramebuffer> fb = session.connection->mainFrameBuffer();
+        std::unique_lock<KRecursiveMutex> lock(fb->mutex());
+        ASSERT_EQ(68, fb->size().width);
+        ASSERT_EQ(44, fb->size().height);
+        int exactWrong = 0, exactCount = 0, dctCount = 0;
+        double dctError = 0;
+        for (int y = 0; y < 44; ++y)
+            for (int x = 0; x < 68; ++x) {
+                const uint8_t* got = fb->bitmap()->rowPointer(y) + 4 * x;
+                const uint8_t* want = expected.data() + 3 * (y * 68 + x);
+                if (dct[size_t((y / 8) * 9 + x / 8)]) {
+                    for (int c = 0; c < 3; ++c)
+                        dctError += double(got[c] - want[c]) * double(got[c] - want[c]);
+                    dctCount += 3;
+                } else {
+                    ++exactCount;
+                    if (std::memcmp(got, want, 3) != 0)
+                        ++exactWrong;
+                }
+            }
+        EXPECT_EQ(0, exactWrong) << "of " << exactCount << " exact pixels";
+        ASSERT_GT(dctCount, 0);
+        const double psnr = 10 * std::log10(255.0 * 255.0 / std::max(dctError / dctCount, 1e-9));
+        EXPECT_GT(psnr, 30.0);
+        lock.unlock();
+        EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+        EXPECT_EQ(0, session.recorder->reconnectStarts.load());
+        endSession(session);
+    }
 }
 
 // The main display's video figures in the connection information follow the last frame: the
@@ -777,10 +792,7 @@ TEST_F(VUNEPeerTest, DisplayInformationWithoutASizeOrTooLargeEndsTheSessionWithI
             SKIP_OR_FAIL_IN_CI() << hostile.failure();
             return;
         }
-        KSmartPtr<VLPSettings> entry = vuneEntry(hostile.port());
-        entry->setIntForKey(6, KSTR("vlp.authType"));
-        setText(entry.get(), "vlp.username", options.user.c_str());
-        setText(entry.get(), "vlp.password", options.password.c_str());
+        KSmartPtr<VLPSettings> entry = passwordEntry(hostile);
         Session session;
         startSession(session, entry.get());
         ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20))
@@ -818,10 +830,7 @@ TEST_F(VUNEPeerTest, AHostileServersBytesEndTheSessionWithACodeOfTheirOwn) {
             SKIP_OR_FAIL_IN_CI() << hostile.failure();
             return;
         }
-        KSmartPtr<VLPSettings> entry = vuneEntry(hostile.port());
-        entry->setIntForKey(6, KSTR("vlp.authType"));
-        setText(entry.get(), "vlp.username", options.user.c_str());
-        setText(entry.get(), "vlp.password", options.password.c_str());
+        KSmartPtr<VLPSettings> entry = passwordEntry(hostile);
         Session session;
         startSession(session, entry.get());
         ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20))
@@ -837,6 +846,170 @@ TEST_F(VUNEPeerTest, AHostileServersBytesEndTheSessionWithACodeOfTheirOwn) {
 // current mode; an active display the desktop lacks becomes "all displays", which shows the main
 // display; choosing the other display while the session plays starts its video and tells the
 // input channel.
+// Every hostile case of a VUNE server in one table, each with three bounds besides what the
+// session does: the client's peak memory stays below the case's figure (none of them may
+// legitimately allocate more than the 68 x 44 picture's frame buffer and the session's buffers:
+// a stated 64 MiB, four times that under a sanitizer, whose allocator keeps freed memory), the
+// session ends after the bad bytes, or Cancel ends a silent one, within a bound only a hang
+// exceeds, and no thread of the session is left behind. The cases cover the handshake's bytes
+// and sizes, a server falling silent at each step of the handshake, display sizes at and past
+// the limits, pointer shapes past theirs, KVS rectangles whose tiles lie outside the picture or
+// that declare the largest size, and a server that repeats one fault after every first picture
+// (the session reconnects each time; Cancel ends it).
+TEST_F(VUNEPeerTest, EveryHostileCaseStaysWithinItsMemoryTimeAndThreads) {
+    enum Ends {
+        kError,         // the session ends with `expected` (0: any error), without a picture
+        kBroken,        // a message that does not decode ends the session with `expected`, after its
+                        // first picture or before it
+        kClipboardOff,  // a clipboard message that does not decode turns the clipboard off; the
+                        // session plays on
+        kSilent,        // the server falls silent ("silent"); the session waits without an error
+        kPlays,         // the session shows its picture, reads past the fault (`line`) and plays on
+        kRepeats,       // the fault follows every first picture: the session reconnects again and again
+    };
+    struct Case {
+        const char* name;
+        const char* fault;
+        const char* videoSize;
+        int displays;
+        const char* picture;
+        Ends ends;
+        KResult expected;
+        const char* line;
+    } cases[] = {
+        {"random bytes for the hello", "garbage", "", 1, "", kError, KResultVLPNotVUNEServer, ""},
+        {"half a hello", "truncated", "", 1, "", kError, 0, ""},
+        {"a frame of 1 GiB", "huge-frame", "", 1, "", kError, KResultVLPFrameTooLarge, ""},
+        {"a 512-bit group", "bad-group", "", 1, "", kError, KResultVLPBadDHParameters, ""},
+        {"a result without a key", "no-key", "", 1, "", kError, KResultVLPNoSessionKey, ""},
+        {"random bytes for the cipher", "garbage-encrypted", "", 1, "", kError, KResultVLPUndecipherable, ""},
+        {"a packet of negative length", "negative-length", "", 1, "", kError, KResultVLPNegativeLength, ""},
+        {"a picture of 100000x100000", "", "", 1, "100000x100000", kError, KResultVLPPictureTooLarge, ""},
+        {"a display without a width", "", "0x44", 1, "", kError, KResultVLPBadDisplayInfo, ""},
+        {"a display without a height", "", "68x0", 1, "", kError, KResultVLPBadDisplayInfo, ""},
+        {"a display of 2^30 x 2^30", "", "1073741824x1073741824", 1, "", kError, KResultVLPDisplayTooLarge, ""},
+        {"a display past the widest", "", "20000x100", 1, "", kError, KResultVLPDisplayTooLarge, ""},
+        {"two displays past the tallest", "", "16384x16385", 2, "", kError, KResultVLPDisplayTooLarge, ""},
+        {"no hello at all", "stall", "", 1, "", kSilent, 0, ""},
+        {"silent after the hello", "silent-after-hello", "", 1, "", kSilent, 0, ""},
+        {"silent after the authentication types", "silent-after-auth-types", "", 1, "", kSilent, 0, ""},
+        {"silent after the authentication", "silent-after-auth", "", 1, "", kSilent, 0, ""},
+        {"silent after the encryption", "silent-after-encryption", "", 1, "", kSilent, 0, ""},
+        {"silent after the server information", "silent-after-server-info", "", 1, "", kSilent, 0, ""},
+        {"silent after the start", "silent-after-start", "", 1, "", kSilent, 0, ""},
+        {"a video channel that never answers", "silent-video", "", 1, "", kSilent, 0, ""},
+        {"rectangles outside the picture", "kvs-outside", "", 1, "", kPlays, 0, "video-ack timestamp=1.5"},
+        {"a rectangle of the largest size", "kvs-huge-rect", "", 1, "", kPlays, 0, "video-ack timestamp=4.5"},
+        {"a pointer shape past 1024", "cursor-too-large", "", 1, "", kBroken, KResultInvalidArguments, "video-fault"},
+        {"a pointer shape short of its pixels", "cursor-short", "", 1, "", kBroken, KResultInvalidArguments,
+         "video-fault"},
+        {"a clipboard offer of 2^40 bytes", "clipboard-huge-field", "", 1, "", kClipboardOff, 0, "clipboard-fault"},
+        {"a bad frame after every first picture", "repeat-bad-frame", "", 1, "", kRepeats, 0, ""},
+    };
+    const double memoryBound = 64.0 * (VELMORA_ASAN || VELMORA_TSAN ? 4 : 1);
+    const double hangSeconds = 20;
+    // A first session starts the services every session shares, so that they do not count as
+    // left behind by the first case.
+    {
+        startPeer();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        KSmartPtr<VLPSettings> entry = passwordEntry();
+        Session session;
+        startSession(session, entry.get());
+        ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+        endSession(session);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VUNEPeer hostile;
+        VUNEPeer::Options hostileOptions = options;
+        hostileOptions.fault = c.fault;
+        hostileOptions.videoSize = c.videoSize;
+        hostileOptions.videoDisplays = c.displays;
+        hostileOptions.videoPicture = c.picture;
+        if (!hostile.start(hostileOptions)) {
+            SKIP_OR_FAIL_IN_CI() << hostile.failure();
+            return;
+        }
+        const int threadsBefore = processThreadCount();
+        resetPeakMemory();
+        const double memoryBefore = peakMemoryMiB();
+        {
+            KSmartPtr<VLPSettings> entry = passwordEntry(hostile);
+            Session session;
+            // The clipboard's channel is opened only where the session allows it.
+            entry->setClipboardAutoSyncEnabled(true);
+            startSession(session, entry.get(), nullptr,
+                         VLRemoteConnectionOptionClipboardAllowed |
+                             (c.ends == kRepeats ? VLRemoteConnectionOptionAutoReconnect : 0));
+            if (c.ends == kRepeats)
+                session.connection->setReconnectPause(0.2);
+            const auto errors = [&] { return session.recorder->get(session.recorder->errors); };
+            switch (c.ends) {
+            case kError:
+                ASSERT_TRUE(waitUntil([&] { return !errors().empty(); }, hangSeconds)) << hostile.logText();
+                if (c.expected != 0)
+                    EXPECT_EQ(errors(), std::vector<int32_t>{c.expected});
+                else
+                    EXPECT_LT(errors().at(0), 0);
+                EXPECT_EQ(0u, session.connection->framesShown());
+                break;
+            case kBroken:
+                ASSERT_TRUE(waitUntil([&] { return !errors().empty(); }, hangSeconds)) << hostile.logText();
+                EXPECT_EQ(errors(), std::vector<int32_t>{c.expected});
+                EXPECT_TRUE(hostile.waitForLine(c.line, hangSeconds)) << hostile.logText();
+                break;
+            case kClipboardOff:
+                ASSERT_TRUE(waitUntil(
+                    [&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, hangSeconds))
+                    << hostile.logText();
+                session.connection->continueWithInit();
+                EXPECT_TRUE(hostile.waitForLine(c.line, hangSeconds)) << hostile.logText();
+                EXPECT_TRUE(waitUntil(
+                    [&] { return programLog().text().find("clipboard failed, disabling it") != std::string::npos; },
+                    hangSeconds));
+                EXPECT_TRUE(errors().empty());
+                EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+                break;
+            case kSilent:
+                ASSERT_TRUE(
+                    hostile.waitForLine(std::string(c.fault) == "stall" ? "hello version" : "silent", hangSeconds))
+                    << hostile.logText();
+                EXPECT_TRUE(errors().empty());
+                EXPECT_EQ(0u, session.connection->framesShown());
+                break;
+            case kPlays:
+                ASSERT_TRUE(waitUntil(
+                    [&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, hangSeconds))
+                    << hostile.logText();
+                session.connection->continueWithInit();
+                EXPECT_TRUE(hostile.waitForLine(c.line, hangSeconds)) << hostile.logText();
+                EXPECT_TRUE(errors().empty()) << errors().at(0);
+                EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+                break;
+            case kRepeats:
+                ASSERT_TRUE(waitUntil(
+                    [&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, hangSeconds))
+                    << hostile.logText();
+                session.connection->continueWithInit();
+                // Each first picture is shown again, and each is followed by the fault once more.
+                EXPECT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() >= 3; }, 3 * hangSeconds))
+                    << hostile.logText();
+                EXPECT_GE(hostile.lines("video-fault bad-frame").size(), 3u);
+                EXPECT_GE(session.connection->framesShown(), 1u);
+                break;
+            }
+            const auto cancelled = std::chrono::steady_clock::now();
+            endSession(session);
+            EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(5)) << "Cancel hung";
+        }
+        EXPECT_LT(peakMemoryMiB() - memoryBefore, memoryBound) << "MiB at the peak";
+        EXPECT_TRUE(waitUntil([&] { return processThreadCount() <= threadsBefore; }, hangSeconds))
+            << processThreadCount() - threadsBefore << " threads left behind";
+    }
+}
+
 TEST_F(VUNEPeerTest, TwoRemoteDisplaysGiveTheirDisplayModesAndEitherCanBeShown) {
     options.videoSize = "64x40";
     options.videoDisplays = 2;
@@ -1773,23 +1946,58 @@ TEST_F(VUNEPeerTest, TextTypedAsKeysToAMacDropsShiftWhileAModifierIsHeld) {
 
 // A server that streams raw YUV is refused: the session ends with an error whose text the viewer
 // shows, instead of a blank screen.
+// A stream that no decoder takes ends the session with a text to show: uncompressed video with
+// -7, a format no decoder knows with -10120. The latter is final: a session that has shown a
+// picture when the server switches to such a stream ends with it instead of reconnecting.
 TEST_F(VUNEPeerTest, ARawYUVStreamEndsTheSessionWithAnErrorToShow) {
-    options.videoFormat = "300";
-    startPeer();
-    if (HasFatalFailure() || IsSkipped())
-        return;
-    KSmartPtr<VLPSettings> entry = passwordEntry();
-    Session session;
-    startSession(session, entry.get());
-    ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 30))
-        << peer.logText();
-    EXPECT_TRUE(peer.waitForLine("video-media format=300", 10)) << peer.logText();
-    EXPECT_EQ(session.recorder->get(session.recorder->errors), (std::vector<int32_t>{KResultNotImplemented}));
-    KSmartPtr<KObject> error = session.connection->lastError();
-    KString* text = error ? kQueryClass<KString>(static_cast<MObject*>(error.get())) : nullptr;
-    EXPECT_EQ("The remote computer sent uncompressed video, which this viewer cannot show.", textOf(text));
-    EXPECT_EQ(0u, session.connection->framesShown());
-    endSession(session);
+    struct Case {
+        const char* format;
+        const char* fault;
+        KResult code;
+        const char* text;
+    } cases[] = {
+        {"300", "", KResultNotImplemented,
+         "The remote computer sent uncompressed video, which this viewer cannot show."},
+        {"999", "", KResultVLPNoVideoDecoder,
+         "The remote computer sent video in a format this viewer cannot show (999)."},
+        {"", "unknown-format-later", KResultVLPNoVideoDecoder,
+         "The remote computer sent video in a format this viewer cannot show (999)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + c.fault);
+        VUNEPeer server;
+        VUNEPeer::Options serverOptions = options;
+        serverOptions.videoFormat = c.format;
+        serverOptions.fault = c.fault;
+        if (!server.start(serverOptions)) {
+            SKIP_OR_FAIL_IN_CI() << server.failure();
+            return;
+        }
+        KSmartPtr<VLPSettings> entry = passwordEntry(server);
+        Session session;
+        startSession(session, entry.get(), nullptr, VLRemoteConnectionOptionAutoReconnect);
+        const bool later = *c.fault != 0;
+        if (later) {
+            ASSERT_TRUE(
+                waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 30))
+                << server.logText();
+            session.connection->continueWithInit();
+            ASSERT_GE(session.connection->framesShown(), 1u);
+            std::ofstream(server.runDirectory() + "/video-next").flush();
+        }
+        ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 30))
+            << server.logText();
+        EXPECT_TRUE(server.waitForLine(std::string("video-media format=") + (later ? "999" : c.format), 10))
+            << server.logText();
+        EXPECT_EQ(session.recorder->get(session.recorder->errors), (std::vector<int32_t>{c.code}));
+        KSmartPtr<KObject> error = session.connection->lastError();
+        KString* text = error ? kQueryClass<KString>(static_cast<MObject*>(error.get())) : nullptr;
+        EXPECT_EQ(c.text, textOf(text));
+        EXPECT_EQ(later ? 1u : 0u, session.connection->framesShown());
+        EXPECT_EQ(0, session.recorder->reconnectStarts.load());
+        EXPECT_EQ(1u, server.lines("connect").size());
+        endSession(session);
+    }
 }
 
 }  // namespace

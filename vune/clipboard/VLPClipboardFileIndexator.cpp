@@ -17,7 +17,6 @@
 namespace {
 
 const char kModule[] = "VLPFCIndex";
-constexpr int32_t kDebug = 3;
 
 KSmartPtr<KString> pathOf(KObject* element) {
     if (KString* path = kQueryClass<KString>(element))
@@ -180,7 +179,7 @@ KSmartPtr<KData> VLPClipboardFileIndexator::indexProposal(KArray* proposal, cons
         KSmartPtr<KString> path = pathOf(element);
         if (!path)
             continue;
-        logMessage(kModule, nullptr, kDebug, "processing path [%s].", KString::UTF8String(path));
+        logMessage(kModule, nullptr, kLogDebug, "processing path [%s].", KString::UTF8String(path));
         bool isFolder = false;
         if (!manager->fileExistsAtPath(path, &isFolder))
             continue;
@@ -200,7 +199,7 @@ KSmartPtr<KData> VLPClipboardFileIndexator::indexProposal(KArray* proposal, cons
         } else {
             KSmartPtr<KFileHandle> file;
             if (manager->openForReadingAtPath(path, file) < 0 || !file) {
-                logMessage(kModule, nullptr, kDebug, "Failed to open file path: %s", text.c_str());
+                logMessage(kModule, nullptr, kLogDebug, "Failed to open file path: %s", text.c_str());
                 continue;
             }
             int64_t size = file->seekToEndOfFile();
@@ -267,7 +266,7 @@ void VLPClipboardFileIndexator::run() {
         target = m_target;
     }
     KSmartPtr<KObject> targetHold(target ? target->object() : nullptr);
-    logMessage(kModule, this, kDebug, "Clipboard indexing start: %p", static_cast<void*>(clipboard.get()));
+    logMessage(kModule, this, kLogDebug, "Clipboard indexing start: %p", static_cast<void*>(clipboard.get()));
     KResult result = KResultFail;
     KSmartPtr<KData> data;
     KSmartPtr<KArray> proposal = clipboard ? clipboard->fileContractProposal() : nullptr;
@@ -283,9 +282,9 @@ void VLPClipboardFileIndexator::run() {
     else
         data = indexProposal(proposal, &m_stopRequested, &result);
     if (result == KResultCancelled)
-        logMessage(kModule, this, kDebug, "Clipboard indexing cancelled: %p", static_cast<void*>(clipboard.get()));
+        logMessage(kModule, this, kLogDebug, "Clipboard indexing cancelled: %p", static_cast<void*>(clipboard.get()));
     else
-        logMessage(kModule, this, kDebug, "Clipboard indexing result: %d", result);
+        logMessage(kModule, this, kLogDebug, "Clipboard indexing result: %d", result);
     if (target)
         target->indexingFinished(result == KResultOK ? data.get() : nullptr, result);
 }

@@ -143,13 +143,12 @@ struct VLPKVSDecoder::Huffman : kdct::HuffmanCodes {
     }
 };
 
-VLPKVSDecoder::VLPKVSDecoder() : m_tables(4), m_cache(cacheEntries) {
+VLPKVSDecoder::VLPKVSDecoder() : m_tables(4) {
     logMessage(kModule, this, kLogDebug, "constructor.");
     std::memset(m_lumaQuant, 0, sizeof(m_lumaQuant));
     std::memset(m_chromaQuant, 0, sizeof(m_chromaQuant));
     std::memset(m_block, 0, sizeof(m_block));
     std::memset(m_pixels, 0, sizeof(m_pixels));
-    std::memset(static_cast<void*>(m_cache.data()), 0, m_cache.size() * sizeof(CacheEntry));
     m_tables[kLumaDC].setDefault(kLumaDCCounts, kDCSymbols, 12, true);
     m_tables[kLumaAC].setDefault(kdct::kLumaACCounts, kdct::kLumaACSymbols, 162, false);
     m_tables[kChromaDC].setDefault(kChromaDCCounts, kDCSymbols, 12, true);
@@ -289,125 +288,136 @@ KResult VLPKVSDecoder::decodeFrame(const uint8_t* bytes, uint64_t length, int32_
 }
 
 KResult VLPKVSDecoder::decodeRect(Bits& bits, int32_t x, int32_t y, int32_t width, int32_t height, int32_t increment) {
-    const int32_t columns = (width + 7) / 8;
-    const int32_t rows = (height + 7) / 8;
-    if ((columns > 0 && rows > 0) && (x / 8 + columns > m_tilesAcross || y / 8 + rows > m_tilesDown)) {
-        logMessage(kModule, this, kLogDebug, "assert: rect %d:%d %dx%d outside the picture %dx%d.", int(x), int(y),
-                   int(width), int(height), int(m_width), int(m_height));
-        return KResultFail;
-    }
+    const int64_t columns = (int64_t(width) + 7) / 8;
+    const int64_t rows = (int64_t(height) + 7) / 8;
+    const int64_t tiles = columns * rows;
     RFBFramebuffer* fb = m_frameBuffer;
-    uint16_t skip = 0;
-    for (int32_t r = 0; r < rows; ++r)
-        for (int32_t c = 0; c < columns; ++c) {
-            if (skip > 0) {
-                --skip;
-                continue;
-            }
-            const int64_t px = x + 8 * c;
-            const int64_t py = y + 8 * r;
-            const int64_t visibleColumns = std::min<int64_t>({8, width - 8 * c, m_width - px});
-            const int64_t visibleRows = std::min<int64_t>({8, height - 8 * r, m_height - py});
-            TileState& state = *tileAt(int32_t(px / 8), int32_t(py / 8));
-            uint32_t type;
-            KResult result = bits.read(4, &type);
-            if (result < 0)
-                return result;
-            switch (type) {
-            case 0:
-            case 1:
+    // A tile outside the picture is read like any other, so that the tiles after it are read
+    // where they lie, but draws nothing; its state is the scratch one, which starts every
+    // rectangle zeroed. The rectangle's declared size costs nothing by itself: every tile that
+    // is read takes at least four bits of the frame, and a skip run passes its tiles at once.
+    m_outsideTile = TileState{};
+    for (int64_t t = 0; t < tiles; ++t) {
+        const int64_t c = t % columns;
+        const int64_t r = t / columns;
+        const int64_t px = x + 8 * c;
+        const int64_t py = y + 8 * r;
+        const int64_t visibleColumns = std::max<int64_t>(0, std::min<int64_t>({8, width - 8 * c, m_width - px}));
+        const int64_t visibleRows = std::max<int64_t>(0, std::min<int64_t>({8, height - 8 * r, m_height - py}));
+        TileState* inside =
+            tileAt(int32_t(std::min<int64_t>(px / 8, INT32_MAX)), int32_t(std::min<int64_t>(py / 8, INT32_MAX)));
+        TileState& state = inside ? *inside : m_outsideTile;
+        const bool drawn = visibleColumns > 0 && visibleRows > 0;
+        uint32_t type;
+        KResult result = bits.read(4, &type);
+        if (result < 0)
+            return result;
+        switch (type) {
+        case 0:
+        case 1:
+            if (drawn)
                 fb->fillRectWithColor(type ? 0xFFFFFFFFu : 0xFF000000u, px, py, visibleColumns, visibleRows);
-                state.tileType = type;
-                break;
-            case 2: {
-                uint8_t rgb[3];
-                for (uint8_t& byte : rgb) {
-                    uint32_t v;
-                    if ((result = bits.read(8, &v)) < 0)
-                        return result;
-                    byte = uint8_t(v);
-                }
+            state.tileType = type;
+            break;
+        case 2: {
+            uint8_t rgb[3];
+            for (uint8_t& byte : rgb) {
+                uint32_t v;
+                if ((result = bits.read(8, &v)) < 0)
+                    return result;
+                byte = uint8_t(v);
+            }
+            if (drawn)
                 fb->fillRectWithColor(rgbaFromBytes(rgb), px, py, visibleColumns, visibleRows);
-                state.tileType = type;
-                break;
+            state.tileType = type;
+            break;
+        }
+        case 3:
+        case 4: {
+            uint8_t payload[14] = {0, 0, 0, 0xFF, 0xFF, 0xFF};
+            const int first = type == 3 ? 6 : 0;
+            for (int i = first; i < 14; ++i) {
+                uint32_t v;
+                if ((result = bits.read(8, &v)) < 0)
+                    return result;
+                payload[i] = uint8_t(v);
             }
-            case 3:
-            case 4: {
-                uint8_t payload[14] = {0, 0, 0, 0xFF, 0xFF, 0xFF};
-                const int first = type == 3 ? 6 : 0;
-                for (int i = first; i < 14; ++i) {
-                    uint32_t v;
-                    if ((result = bits.read(8, &v)) < 0)
-                        return result;
-                    payload[i] = uint8_t(v);
-                }
-                const uint32_t clear = rgbaFromBytes(payload), set = rgbaFromBytes(payload + 3);
-                for (int row = 0; row < 8; ++row)
-                    for (int column = 0; column < 8; ++column)
-                        m_pixels[8 * row + column] = (payload[6 + row] >> column) & 1 ? set : clear;
+            const uint32_t clear = rgbaFromBytes(payload), set = rgbaFromBytes(payload + 3);
+            for (int row = 0; row < 8; ++row)
+                for (int column = 0; column < 8; ++column)
+                    m_pixels[8 * row + column] = (payload[6 + row] >> column) & 1 ? set : clear;
+            if (drawn)
                 fb->putPixelsRGBAWithStride(m_pixels, 8, px, py, visibleColumns, visibleRows);
-                state.tileType = type;
-                break;
-            }
-            case 5:
-            case 6: {
-                const bool left = type == 5;
-                if ((left && px < 8) || (!left && py < 8)) {
-                    logMessage(kModule, this, kLogDebug,
-                               left ? "assert: @ ST %d:%d, repeat left: x < 8"
-                                    : "assert: @ ST %d:%d, repeat above: y < 8",
-                               int(c), int(r));
-                    return KResultFail;
-                }
-                const TileState* neighbour = tileAt(int32_t(px / 8) - (left ? 1 : 0), int32_t(py / 8) - (left ? 0 : 1));
-                state = *neighbour;
-                copyNeighbour(left ? px - 8 : px, left ? py : py - 8, px, py, visibleColumns, visibleRows);
-                break;
-            }
-            case 7:
-                if ((result = dctTile(bits, state, increment)) < 0)
-                    return result;
-                renderBlock(px, py, visibleColumns, visibleRows);
-                state.tileType = 7;
-                break;
-            case 8: {
-                uint32_t index;
-                if ((result = bits.read(16, &index)) < 0)
-                    return result;
-                if (index >= std::min<uint32_t>(m_validCount, cacheEntries)) {
-                    logMessage(kModule, this, kLogDebug, "assert: bad index: %d, have %d.", int(index),
-                               int(m_validCount));
-                    return KResultFail;
-                }
-                const CacheEntry& entry = m_cache[index];
-                std::memcpy(m_block, entry.coefficients, sizeof(m_block));
-                std::memcpy(state.coefficients, entry.coefficients, sizeof(state.coefficients));
-                state.coefficientCount = entry.coefficientCount;
-                state.cacheIndex = uint16_t(index);
-                state.tileType = 8;
-                renderBlock(px, py, visibleColumns, visibleRows);
-                break;
-            }
-            case 9:
-                if (state.cacheIndex >= cacheEntries)
-                    return KResultFail;
-                state.coefficientCount = m_cache[state.cacheIndex].coefficientCount;
-                break;
-            case 10: {
-                uint32_t n;
-                if ((result = bits.read(16, &n)) < 0)
-                    return result;
-                skip = uint16_t(n - 1);
-                break;
-            }
-            default:
-                logMessage(kModule, this, kLogDebug, "assert: unknown tile type: %d:", int(type));
-                logMessage(kModule, this, kLogDebug, "rect %d:%d %dx%d @ ST %d:%d.", int(x), int(y), int(width),
-                           int(height), int(c), int(r));
+            state.tileType = type;
+            break;
+        }
+        case 5:
+        case 6: {
+            const bool left = type == 5;
+            if ((left && px < 8) || (!left && py < 8)) {
+                logMessage(kModule, this, kLogDebug,
+                           left ? "assert: @ ST %d:%d, repeat left: x < 8" : "assert: @ ST %d:%d, repeat above: y < 8",
+                           int(c), int(r));
                 return KResultFail;
             }
+            // The neighbour of a tile inside the picture is inside it too.
+            if (inside) {
+                *inside = *tileAt(int32_t(px / 8) - (left ? 1 : 0), int32_t(py / 8) - (left ? 0 : 1));
+                copyNeighbour(left ? px - 8 : px, left ? py : py - 8, px, py, visibleColumns, visibleRows);
+            } else if (const TileState* neighbour =
+                           tileAt(int32_t(std::min<int64_t>(px / 8 - (left ? 1 : 0), INT32_MAX)),
+                                  int32_t(std::min<int64_t>(py / 8 - (left ? 0 : 1), INT32_MAX)))) {
+                m_outsideTile = *neighbour;
+            }
+            break;
         }
-    fb->addDirtyRect(KIntRect{x, y, width, height});
+        case 7:
+            if ((result = dctTile(bits, state, increment)) < 0)
+                return result;
+            if (drawn)
+                renderBlock(px, py, visibleColumns, visibleRows);
+            state.tileType = 7;
+            break;
+        case 8: {
+            uint32_t index;
+            if ((result = bits.read(16, &index)) < 0)
+                return result;
+            if (index >= std::min<uint32_t>(m_validCount, cacheEntries)) {
+                logMessage(kModule, this, kLogDebug, "assert: bad index: %d, have %d.", int(index), int(m_validCount));
+                return KResultFail;
+            }
+            const CacheEntry& entry = m_cache[index];
+            std::memcpy(m_block, entry.coefficients, sizeof(m_block));
+            std::memcpy(state.coefficients, entry.coefficients, sizeof(state.coefficients));
+            state.coefficientCount = entry.coefficientCount;
+            state.cacheIndex = uint16_t(index);
+            state.tileType = 8;
+            if (drawn)
+                renderBlock(px, py, visibleColumns, visibleRows);
+            break;
+        }
+        case 9:
+            if (state.cacheIndex >= cacheEntries)
+                return KResultFail;
+            state.coefficientCount = state.cacheIndex < m_cache.size() ? m_cache[state.cacheIndex].coefficientCount : 0;
+            break;
+        case 10: {
+            uint32_t n;
+            if ((result = bits.read(16, &n)) < 0)
+                return result;
+            // n = 0 passes this tile and the next 65,535.
+            t += n == 0 ? 65535 : int64_t(n) - 1;
+            break;
+        }
+        default:
+            logMessage(kModule, this, kLogDebug, "assert: unknown tile type: %d:", int(type));
+            logMessage(kModule, this, kLogDebug, "rect %d:%d %dx%d @ ST %d:%d.", int(x), int(y), int(width),
+                       int(height), int(c), int(r));
+            return KResultFail;
+        }
+    }
+    if (tiles > 0)
+        fb->addDirtyRect(KIntRect::intersection(KIntRect{x, y, width, height}, KIntRect{0, 0, m_width, m_height}));
     return KResultOK;
 }
 
@@ -440,21 +450,32 @@ KResult VLPKVSDecoder::dctTile(Bits& bits, TileState& state, int32_t increment) 
     }
     std::memcpy(state.coefficients, m_block, sizeof(m_block));
     if (fresh) {
-        CacheEntry& entry = m_cache[m_nextIndex];
+        CacheEntry& entry = cacheEntry(m_nextIndex);
         std::memcpy(entry.coefficients, m_block, sizeof(m_block));
         entry.coefficientCount = state.coefficientCount;
         m_nextIndex = m_nextIndex + 1 >= cacheEntries ? 0 : m_nextIndex + 1;
         if (m_validCount < cacheEntries)
             ++m_validCount;
     }
-    if (storeBack) {
+    // A tile outside the picture names no cache entry of its own.
+    if (storeBack && &state != &m_outsideTile) {
         if (state.cacheIndex >= cacheEntries)
             return KResultFail;
-        CacheEntry& entry = m_cache[state.cacheIndex];
+        CacheEntry& entry = cacheEntry(state.cacheIndex);
         std::memcpy(entry.coefficients, m_block, sizeof(m_block));
         entry.coefficientCount = state.coefficientCount;
     }
     return KResultOK;
+}
+
+// The cache grows as its entries are written, to at most `cacheEntries`: a stream that never
+// fills it costs no more than it uses, and a decoder made for one frame (a new stream's first)
+// does not clear 19 MB first. Entries start zeroed.
+VLPKVSDecoder::CacheEntry& VLPKVSDecoder::cacheEntry(uint32_t index) {
+    if (index >= m_cache.size())
+        m_cache.resize(std::min<size_t>(cacheEntries, std::max<size_t>({size_t(index) + 1, 2 * m_cache.size(), 1024})),
+                       CacheEntry{});
+    return m_cache[index];
 }
 
 namespace {

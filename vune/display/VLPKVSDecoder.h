@@ -4,10 +4,11 @@
 // later frames refine. Coefficients are Huffman coded with JPEG's tools in a bit stream of the
 // codec's own; every tile keeps its coefficients between frames.
 //
-// Everything the server names is checked before it is used: a rectangle outside the tile grid,
-// a cache index outside the cache, a zero run past the coefficient order, a DC size above 15 and
-// unknown tile types fail the frame with -1 (tiles already drawn stay); data that ends before
-// the end command fails it with -10. Tile states start zeroed.
+// Everything the server names is checked before it is used: a cache index outside the cache, a
+// zero run past the coefficient order, a DC size above 15 and unknown tile types fail the frame
+// with -1 (tiles already drawn stay); data that ends before the end command fails it with -10.
+// Tiles of a rectangle that lie outside the picture are read and draw nothing; they share one
+// scratch state and never store back into the cache. Tile states start zeroed.
 #pragma once
 
 #include "connection/RFBFramebuffer.h"
@@ -86,6 +87,7 @@ private:
     void renderBlock(int64_t px, int64_t py, int64_t columns, int64_t rows);
     void copyNeighbour(int64_t sx, int64_t sy, int64_t px, int64_t py, int64_t columns, int64_t rows);
     TileState* tileAt(int32_t column, int32_t row) const;
+    CacheEntry& cacheEntry(uint32_t index);
 
     KSmartPtr<KObject> m_layer;
     KSmartPtr<RFBFramebuffer> m_frameBuffer;
@@ -104,6 +106,7 @@ private:
     int16_t m_block[192];
     uint32_t m_pixels[64];
     std::vector<TileState> m_tiles;
+    TileState m_outsideTile{};
     std::vector<CacheEntry> m_cache;
     uint32_t m_nextIndex = 0;
     uint32_t m_validCount = 0;

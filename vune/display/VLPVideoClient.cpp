@@ -306,6 +306,8 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
         return KResultNotImplemented;
     }
     logMessage(kModule, this, kLogDebug, "new stream");
+    // A decoder that can take a new stream of its own kind is kept for it.
+    const KSmartPtr<VLPDecoder> reusable = m_decoder && m_decoder->isReconfigurable() ? m_decoder : nullptr;
     m_mediaType = nullptr;
     m_decoder = nullptr;
     m_videoDecoder = nullptr;
@@ -326,14 +328,17 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
         }
         logMessage(kModule, this, kLogDebug, "but renderer does not support %d", output ? int(output->format()) : -1);
     }
-    KSmartPtr<VLPDecoder> chosen;
-    KClassFactory* factory = KClassFactory::shared();
-    const int32_t count = factory->implementationCount(false, VLPDecoder_statics::typeNameVal);
-    for (int32_t i = 0; i < count && !chosen; ++i) {
-        KSmartPtr<KObject> object = factory->createInstance(false, VLPDecoder_statics::typeNameVal, i);
-        VLPDecoder* decoder = object ? kQueryClass<VLPDecoder>(static_cast<MObject*>(object.get())) : nullptr;
-        if (decoder && decoder->setInputType(type.get()) >= 0)
-            chosen = decoder;
+    KSmartPtr<VLPDecoder> chosen = reusable && reusable->setInputType(type.get()) >= 0 ? reusable : nullptr;
+    if (!chosen) {
+        // Every registered decoder is asked; the last one that takes the type decodes it.
+        KClassFactory* factory = KClassFactory::shared();
+        const int32_t count = factory->implementationCount(false, VLPDecoder_statics::typeNameVal);
+        for (int32_t i = 0; i < count; ++i) {
+            KSmartPtr<KObject> object = factory->createInstance(false, VLPDecoder_statics::typeNameVal, i);
+            VLPDecoder* decoder = object ? kQueryClass<VLPDecoder>(static_cast<MObject*>(object.get())) : nullptr;
+            if (decoder && decoder->setInputType(type.get()) >= 0)
+                chosen = decoder;
+        }
     }
     if (!chosen) {
         logMessage(kModule, this, kLogDebug, "cannot find video decoder for format %d", int(type->format()));
@@ -341,8 +346,8 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
             return KResultOK;
         const KSmartPtr<KString> text = KString::stringWithUTF8Format(
             "The remote computer sent video in a format this viewer cannot show (%d).", int(type->format()));
-        reportError(KResultNotImplemented, text->UTF8String());
-        return KResultNotImplemented;
+        reportError(KResultVLPNoVideoDecoder, text->UTF8String());
+        return KResultVLPNoVideoDecoder;
     }
     m_mediaType = type;
     m_decoder = chosen;

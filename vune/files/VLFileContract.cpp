@@ -12,7 +12,6 @@
 
 namespace {
 const char kModule[] = "VLFileSendContract";
-constexpr int32_t kDebug = 3;
 
 // True when a relative entry path names something beneath its root: no ".." component.
 bool staysBeneathRoot(const std::string& path) {
@@ -67,7 +66,7 @@ KSmartPtr<KFileHandle> VLFileSendContract::openEntry(int32_t fileIndex) {
         descriptor = -1;
     }
     if (descriptor < 0) {
-        logMessage(kModule, this, kDebug, "Filed to open file for id: %d", fileIndex);
+        logMessage(kModule, this, kLogDebug, "Filed to open file for id: %d", fileIndex);
         return nullptr;
     }
     int flags = ::fcntl(descriptor, F_GETFL);
@@ -92,7 +91,7 @@ KSmartPtr<KData> VLFileSendContract::readBlock(int32_t fileIndex, int64_t offset
         m_openFiles[fileIndex] = file;
     }
     if (file->seekToFileOffset(static_cast<uint64_t>(offset)) < 0) {
-        logMessage(kModule, this, kDebug, "Filed to seek file for id: %d", fileIndex);
+        logMessage(kModule, this, kLogDebug, "Filed to seek file for id: %d", fileIndex);
         return nullptr;
     }
     KSmartPtr<KMutableData> block = KMutableData::dataWithLength(static_cast<uint64_t>(length));

@@ -26,7 +26,6 @@
 
 namespace {
 const char kModule[] = "VLPFileClient";
-constexpr int32_t kDebug = 3;
 // Bytes read and sent per data message of a send session.
 constexpr uint64_t kTransferChunkSize = 262144;
 // A send session pauses while this much waits in the channel's buffer.
@@ -201,9 +200,9 @@ public:
 
 // ---------------------------------------------------------------------------------------------
 
-VLPFileClient::VLPFileClient() : m_transferBuffer(kTransferChunkSize) { logMessage(kModule, this, kDebug, "ctor."); }
+VLPFileClient::VLPFileClient() : m_transferBuffer(kTransferChunkSize) { logMessage(kModule, this, kLogDebug, "ctor."); }
 
-VLPFileClient::~VLPFileClient() { logMessage(kModule, this, kDebug, "dtor."); }
+VLPFileClient::~VLPFileClient() { logMessage(kModule, this, kLogDebug, "dtor."); }
 
 int64_t VLPFileClient::takeJobId() {
     std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
@@ -341,9 +340,9 @@ void VLPFileClient::cancel(MVLPFileJob* job) {
         return;
     if (auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(ours))) {
         if (!session->finalPath.empty())
-            logMessage(kModule, this, kDebug, "removing last job incomplete file");
+            logMessage(kModule, this, kLogDebug, "removing last job incomplete file");
         session->discardFile();
-        logMessage(kModule, this, kDebug, "notifying server we want to cancel job %lld",
+        logMessage(kModule, this, kLogDebug, "notifying server we want to cancel job %lld",
                    static_cast<long long>(session->jobId()));
         VLPFileMessageSessionCancel message(session->jobId());
         std::vector<uint8_t> frame = message.frame();
@@ -393,7 +392,7 @@ void VLPFileClient::endJob(VLPFileClientJob* job) {
 }
 
 KResult VLPFileClient::start(VLPTransportSrc* source, VLPTransportDest* destination) {
-    logMessage(kModule, this, kDebug, "starting file");
+    logMessage(kModule, this, kLogDebug, "starting file");
     KSmartPtr<KData> name = KData::dataWithBytes("FILE", 4);
     int64_t channel = -1;
     return startWithTransport(source, destination, name, &channel);
@@ -406,7 +405,7 @@ void VLPFileClient::stop() {
         std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
         for (const auto& job : m_jobs) {
             if (job->markCancelled())
-                logMessage(kModule, this, kDebug, "NON CANCELLED JOB %p", static_cast<void*>(job.get()));
+                logMessage(kModule, this, kLogDebug, "NON CANCELLED JOB %p", static_cast<void*>(job.get()));
             if (auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(job.get())))
                 session->discardFile();
         }
@@ -448,10 +447,10 @@ int64_t VLPFileClient::bytesReceived() {
 void VLPFileClient::channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) {
     VLPClientModule::channelOpened(destination, channel, result);
     if (result < 0) {
-        logMessage(kModule, this, kDebug, "file open failed");
+        logMessage(kModule, this, kLogDebug, "file open failed");
         return;
     }
-    logMessage(kModule, this, kDebug, "file opened");
+    logMessage(kModule, this, kLogDebug, "file opened");
     {
         std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
         m_awaitingServerCaps = true;
@@ -464,7 +463,7 @@ void VLPFileClient::channelOpened(VLPTransportDest* destination, uint64_t channe
 KResult VLPFileClient::handleStatus(const VLPFileMessageStatus& status) {
     KSmartPtr<VLPFileClientJob> job = findJob(status.jobId);
     if (!job) {
-        logMessage(kModule, this, kDebug, "Got status %d for job %lld, job not found", status.status,
+        logMessage(kModule, this, kLogDebug, "Got status %d for job %lld, job not found", status.status,
                    static_cast<long long>(status.jobId));
         return KResultOK;
     }
@@ -509,12 +508,12 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
     std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
     if (m_awaitingServerCaps) {
         if (message->type() != VLPFileMessageTypeServerCaps) {
-            logMessage(kModule, this, kDebug, "Unexpected message %d, failing", message->type());
+            logMessage(kModule, this, kLogDebug, "Unexpected message %d, failing", message->type());
             reportError(KResultFail, "Unexpected message");
             return KResultOK;
         }
         m_serverCaps = *static_cast<VLPFileMessageServerCaps*>(message.get());
-        logMessage(kModule, this, kDebug, "got server caps");
+        logMessage(kModule, this, kLogDebug, "got server caps");
         m_awaitingServerCaps = false;
         std::vector<KSmartPtr<StartSelector>> selectors = startSelectors;
         for (const auto& selector : selectors) {
@@ -554,7 +553,7 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
             uint64_t count = reply->dataLength;
             if (count > read->size) {
                 // The caller's buffer holds only what it asked for: a longer reply fails the read.
-                logMessage(kModule, this, kDebug, "read reply of %llu bytes for %u requested, refused",
+                logMessage(kModule, this, kLogDebug, "read reply of %llu bytes for %u requested, refused",
                            static_cast<unsigned long long>(count), read->size);
                 result = KResultOverflow;
                 count = 0;
@@ -753,7 +752,7 @@ KSmartPtr<MVLPFileJobSession> VLPFileClient::receiveSession(KArray* remotePaths,
     job->remotePaths = paths;
     KSmartPtr<KString> folder = standardized(localFolder);
     job->localFolder = folder && KString::UTF8String(folder) ? KString::UTF8String(folder) : "";
-    logMessage(kModule, this, kDebug, "Start receive session -> %s", job->localFolder.c_str());
+    logMessage(kModule, this, kLogDebug, "Start receive session -> %s", job->localFolder.c_str());
     return job;
 }
 
@@ -798,7 +797,7 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
     case VLPFileMessageTypeSessionStatistics: {
         auto* stats = static_cast<VLPFileMessageSessionStatistics*>(message);
         if (!session) {
-            logMessage(kModule, this, kDebug, "bad session from server");
+            logMessage(kModule, this, kLogDebug, "bad session from server");
             failSession(id, KResultBadDescriptor, nullptr);
         } else if (!session->isCancelled()) {
             KLocker<KRecursiveMutex> lock(session->progressLock);
@@ -813,14 +812,14 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
     case VLPFileMessageTypeSessionCreateItem: {
         auto* item = static_cast<VLPFileMessageSessionCreateItem*>(message);
         if (!session) {
-            logMessage(kModule, this, kDebug, "bad session from server");
+            logMessage(kModule, this, kLogDebug, "bad session from server");
             failSession(id, KResultNotFound, nullptr);
             return KResultOK;
         }
         if (session->isCancelled())
             return KResultOK;
         if (!VLPFTUtils::isValidFileName(item->name) || !KString::UTF8String(item->name)) {
-            logMessage(kModule, this, kDebug, "bad file name, refused");
+            logMessage(kModule, this, kLogDebug, "bad file name, refused");
             failSession(id, KResultInvalidArguments, session);
             return KResultOK;
         }
@@ -908,7 +907,7 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
             return KResultOK;
         }
         if (data->dataLength > static_cast<uint64_t>(session->size - session->written)) {
-            logMessage(kModule, this, kDebug, "Mismated written file size, fail");
+            logMessage(kModule, this, kLogDebug, "Mismated written file size, fail");
             failSession(id, KResultIncomplete, session);
             return KResultOK;
         }
@@ -948,12 +947,12 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
     }
     case VLPFileMessageTypeSessionFinish: {
         if (!session) {
-            logMessage(kModule, this, kDebug, "Bad session for finish %lld", static_cast<long long>(id));
+            logMessage(kModule, this, kLogDebug, "Bad session for finish %lld", static_cast<long long>(id));
             failSession(id, KResultNotFound, nullptr);
             endJob(job);
             return KResultOK;
         }
-        logMessage(kModule, this, kDebug, "Session finish %lld", static_cast<long long>(id));
+        logMessage(kModule, this, kLogDebug, "Session finish %lld", static_cast<long long>(id));
         if (session->fileDescriptor >= 0) {
             // The last file never got all its bytes: it is not left looking complete.
             failSession(id, KResultIncomplete, session);
@@ -969,7 +968,7 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
     }
     case VLPFileMessageTypeSessionCancel: {
         if (!session) {
-            logMessage(kModule, this, kDebug, "Bad session for cancel %lld", static_cast<long long>(id));
+            logMessage(kModule, this, kLogDebug, "Bad session for cancel %lld", static_cast<long long>(id));
             failSession(id, KResultNotFound, nullptr);
             return KResultOK;
         }
@@ -1025,7 +1024,7 @@ void VLPFileClient::runSendSession(VLPFileClientSessionJob* session) {
         return;
     auto* kind = static_cast<MVLPFileJobWithResult*>(static_cast<MVLPFileJobSession*>(session));
     if (result < 0) {
-        logMessage(kModule, this, kDebug, "stats accumulation failed");
+        logMessage(kModule, this, kLogDebug, "stats accumulation failed");
         if (session->markCancelled())
             VLPFileJobPostCompletion(kind->completionSelectors, kind, result, lastPath.get());
         return;
@@ -1051,11 +1050,12 @@ void VLPFileClient::runSendSession(VLPFileClientSessionJob* session) {
     if (session->isCancelled())
         result = KResultCancelled;
     if (result < 0) {
-        logMessage(kModule, this, kDebug, "notifying server that send session %lld has error or cancelled by user %d",
+        logMessage(kModule, this, kLogDebug,
+                   "notifying server that send session %lld has error or cancelled by user %d",
                    static_cast<long long>(session->jobId()), result);
         sendStatus(session->jobId(), result);
         if (session->markCancelled()) {
-            logMessage(kModule, this, kDebug, "error during send items %d", result);
+            logMessage(kModule, this, kLogDebug, "error during send items %d", result);
             KSmartPtr<KString> item;
             {
                 KLocker<KRecursiveMutex> progressLock(session->progressLock);
@@ -1065,7 +1065,7 @@ void VLPFileClient::runSendSession(VLPFileClientSessionJob* session) {
         }
         return;
     }
-    logMessage(kModule, this, kDebug, "sending session finish %d", 0);
+    logMessage(kModule, this, kLogDebug, "sending session finish %d", 0);
     VLPFileMessageSessionFinish finishMessage(session->jobId());
     frame = finishMessage.frame();
     sendMessageData(frame.data(), frame.size());
@@ -1114,7 +1114,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
         KSmartPtr<KString> target;
         KResult read = manager->destinationOfSymbolicLinkAtPath(full, target);
         if (read < 0) {
-            logMessage(kModule, this, kDebug, "failed to obtain symlink dest");
+            logMessage(kModule, this, kLogDebug, "failed to obtain symlink dest");
             return read;
         }
         item.kind = VLPFileMessageSessionCreateItem::KindSymbolicLink;
@@ -1161,7 +1161,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
     KSmartPtr<KFileHandle> file;
     KResult opened = manager->openForReadingAtPath(full, file);
     if (opened < 0 || !file) {
-        logMessage(kModule, this, kDebug, "Fail on create read handle, stopping");
+        logMessage(kModule, this, kLogDebug, "Fail on create read handle, stopping");
         return opened < 0 ? opened : KResultFail;
     }
     int64_t size = file->seekToEndOfFile();
@@ -1185,7 +1185,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
         if (session->isCancelled())
             return KResultCancelled;
         if (read < 0 || count <= 0) {
-            logMessage(kModule, this, kDebug, "Fail on read, stopping");
+            logMessage(kModule, this, kLogDebug, "Fail on read, stopping");
             return read < 0 ? read : KResultEndOfStream;
         }
         VLPFileMessageSessionFileData data(session->jobId());
