@@ -30,7 +30,8 @@ send START_FRAME, the PDU and END_FRAME for their "frame":
    "v2": false, "frames": 1}
                                               one frame (START_FRAME, WIRE_TO_SURFACE_1, END_FRAME)
                                               for each of "frames" H.264 pictures of avc_pixel over
-                                              the rectangle, encoded by ffmpeg's libx264 (every
+                                              the rectangle, encoded by ffmpeg's libx264 in
+                                              full-range BT.709 as the pipeline's pictures are (every
                                               picture an IDR with its parameter sets), as AVC444
                                               (codec 14) or AVC444v2 (15) with layout code "lc": 0
                                               both pictures (the auxiliary one is the same stream),
@@ -203,7 +204,7 @@ class GfxPeer:
         lc = int(step.get("lc", 0))
         codec = 15 if step.get("v2", False) else 14
         frame = int(step.get("frame", 1))
-        for picture in h264_pictures(right - left, bottom - top, int(step.get("frames", 1))):
+        for picture in h264_pictures(right - left, bottom - top, int(step.get("frames", 1)), True):
             block = metablock((left, top, right, bottom))
             first = block + picture
             data = struct.pack("<I", len(first) | lc << 30) + first

@@ -226,7 +226,8 @@ void avcPixel(int x, int y, int rgb[3]) {
 }
 
 // The PSNR in dB of a decoded 4:2:0 picture (NV12 or YV12, read through its layout attributes)
-// against the peer's picture, converted with the BT.601 studio-range matrix the encoder used;
+// against the peer's picture, converted with the full-range BT.709 matrix the encoder used (the
+// pipeline's colours);
 // -1 when the picture is not w x h or its planes run past the buffer.
 double psnrAgainstPeer(KMediaSample* sample, int w, int h) {
     KMediaType* t = sample->type();
@@ -247,10 +248,10 @@ double psnrAgainstPeer(KMediaSample* sample, int w, int h) {
     double squared = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const double Y = 1.164 * (b[yOffset + y * yPitch + x] - 16);
+            const double Y = b[yOffset + y * yPitch + x];
             const double U = b[uOffset + (y / 2) * cPitch + cStep * (x / 2)] - 128.0;
             const double V = b[vOffset + (y / 2) * cPitch + cStep * (x / 2)] - 128.0;
-            const double shown[3] = {Y + 1.596 * V, Y - 0.813 * V - 0.391 * U, Y + 2.018 * U};
+            const double shown[3] = {Y + 1.5748 * V, Y - 0.4681 * V - 0.1873 * U, Y + 1.8556 * U};
             int expected[3];
             avcPixel(x, y, expected);
             for (int c = 0; c < 3; ++c) {
