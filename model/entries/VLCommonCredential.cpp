@@ -87,12 +87,13 @@ KSmartPtr<KMutableDictionary> VLCommonCredential::exportDictionary() {
 KResult VLCommonCredential::updateFromDictionary(KDictionary* dictionary) {
     if (!dictionary)
         return 0;
-    // The uid names the keychain item and the file, and entries refer to the credential by it.
+    // Every text is taken, the uid too: a new uid names the keychain item and the file that
+    // the next save writes.
     KDictionaryIterator iterator(dictionary, true);
     KSmartPtr<KObject> value;
     while (KSmartPtr<KObject> key = iterator.nextKeyWithValue(value)) {
         KString* name = kQueryClass<KString>(key);
-        if (name && kQueryClass<KString>(value) && !KString::stringsEqual(name, KSTR(kUidKey)))
+        if (name && kQueryClass<KString>(value))
             setValueForKey(value, name);
     }
     return 0;

@@ -186,13 +186,19 @@ TEST(VLCommonCredentialTest, ExchangeDictionaries) {
         const char* title;
         const char* user;
         const char* password;
+        const char* uid;  // null: the credential keeps its own
     };
     const Row rows[] = {
-        {"empty", {}, "Office", "CORP\\alice", "pw"},
-        {"nameOnly", {{"name", str("Home")}}, "Home", "CORP\\alice", "pw"},
-        {"password", {{"password", str("new")}}, "Office", "CORP\\alice", "new"},
-        {"uidIgnored", {{"uid", str("OTHER")}, {"username", str("bob")}}, "Office", "bob", "pw"},
-        {"onlyStrings", {{"name", KNumber::numberWithInt(1)}}, "Office", "CORP\\alice", "pw"},
+        {"empty", {}, "Office", "CORP\\alice", "pw", nullptr},
+        {"nameOnly", {{"name", str("Home")}}, "Home", "CORP\\alice", "pw", nullptr},
+        {"password", {{"password", str("new")}}, "Office", "CORP\\alice", "new", nullptr},
+        {"uidTaken", {{"uid", str("OTHER")}, {"username", str("bob")}}, "Office", "bob", "pw", "OTHER"},
+        {"onlyStrings",
+         {{"name", KNumber::numberWithInt(1)}, {"uid", KNumber::numberWithInt(2)}},
+         "Office",
+         "CORP\\alice",
+         "pw",
+         nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -203,8 +209,9 @@ TEST(VLCommonCredentialTest, ExchangeDictionaries) {
         for (const auto& pair : row.input)
             input->setObjectForKey(pair.second, KString::stringWithUTF8String(pair.first));
         EXPECT_EQ(0, changed->updateFromDictionary(input));
-        EXPECT_EQ(before, text(changed->uid()));
-        EXPECT_EQ(label, text(changed->keychainLabel()));
+        // A new uid renames the keychain item that the next save writes.
+        EXPECT_EQ(row.uid ? row.uid : before, text(changed->uid()));
+        EXPECT_EQ(row.uid ? "Velmora Credentials: " + std::string(row.uid) : label, text(changed->keychainLabel()));
         EXPECT_EQ(row.title, text(changed->name()));
         EXPECT_EQ(row.user, text(changed->username()));
         EXPECT_EQ(row.password, text(changed->password()));
