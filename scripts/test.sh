@@ -23,6 +23,9 @@ done
 source "$top/tests/support/run-processes.sh"
 run_processes_begin
 trap 'run_processes_end || true' EXIT
+# A run that is interrupted or stopped ends what it started too.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 "$top/scripts/install-deps.sh"
 
