@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # run-processes.sh - sourced by scripts/test.sh (bash): the processes one run of the tests
 # started, whatever became of their parents, sessions or environments.
 #
