@@ -18,6 +18,15 @@ for a in "$@"; do
   esac
 done
 
+# Everything this run starts is counted, and what of it is left at the end is ended and fails the
+# run (tests/support/run-processes.sh); other runs on the machine are left alone.
+source "$top/tests/support/run-processes.sh"
+run_processes_begin
+trap 'run_processes_end || true' EXIT
+# A run that is interrupted or stopped ends what it started too.
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
 "$top/scripts/install-deps.sh"
 
 if [ -n "$sanitize" ]; then
@@ -84,5 +93,6 @@ if [ -s "$VELMORA_SKIP_LOG" ]; then
 else
   echo "Nothing was skipped."
 fi
+run_processes_end || status=1
 [ "$status" = 0 ] && echo "All tests passed." || echo "Some tests FAILED (see above)."
 exit "$status"

@@ -22,6 +22,7 @@
 
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../KeFoundation/TestProcess.h"
+#include "../support/HostileBounds.h"
 #include "../support/TestSkips.h"
 
 using httptest::bodyOf;
@@ -597,14 +598,24 @@ TEST(KHTTPServerTest, HostileRequestsGetAJSONErrorAndAClose) {
         {"chunked", "PUT / HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501},
         {"smuggled length", "PUT / HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\nContent-Length: 5\r\n\r\nhello", 400},
     };
+    // Each case is also held to the three bounds of a hostile case: the server's limits are a few
+    // KiB, so a stated 16 MiB is all its connection may take; it answers and closes at once, well
+    // before its idle limit; and the connection leaves no thread.
+    const hostilebounds::Bounds bounds = {hostilebounds::memoryBoundMiB(0, 16), 20};
     for (const Case& c : cases) {
-        RawClient client(served.port);
-        ASSERT_TRUE(client.connected()) << c.name;
-        client.send(c.bytes);
-        const std::string answer = client.readUntilClosed();
-        EXPECT_EQ(statusOf(answer), c.status) << c.name << ": " << answer.substr(0, 80);
-        EXPECT_EQ(bodyOf(answer).compare(0, 10, "{\"error\":\""), 0) << c.name;
-        EXPECT_TRUE(client.closedByPeer()) << c.name;
+        SCOPED_TRACE(c.name);
+        hostilebounds::HostileMeasure measure;
+        {
+            RawClient client(served.port);
+            ASSERT_TRUE(client.connected());
+            client.send(c.bytes);
+            const std::string answer = client.readUntilClosed();
+            measure.ended();
+            EXPECT_EQ(statusOf(answer), c.status) << answer.substr(0, 80);
+            EXPECT_EQ(bodyOf(answer).compare(0, 10, "{\"error\":\""), 0);
+            EXPECT_TRUE(client.closedByPeer());
+        }
+        hostilebounds::expectWithinBounds(measure, bounds);
     }
     EXPECT_EQ(served.handler->requests.load(), 0);
 }

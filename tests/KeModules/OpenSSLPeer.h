@@ -5,6 +5,7 @@
 
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../KeFoundation/TestProcess.h"
+#include "ChildStop.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -87,8 +88,10 @@ struct SServer {
         log = dir.path("s_server-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".log");
         std::vector<std::string> args = {"openssl", "s_server", "-accept", "127.0.0.1:0", "-rev"};
         args.insert(args.end(), extra.begin(), extra.end());
+        const pid_t parent = ::getpid();
         pid = ::fork();
         if (pid == 0) {
+            endWithParent(parent);
             const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int in = ::open("/dev/null", O_RDONLY);
             ::dup2(in, 0);

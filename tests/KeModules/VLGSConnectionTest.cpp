@@ -3,6 +3,7 @@
 // states, token refresh and bearer tokens, reconnects on the tests' clock, permissions, ping,
 // logout and the connectivity check.
 #include "cloud/VLGSConnection.h"
+#include "../support/HostileBounds.h"
 #include "CloudTestLoop.h"
 #include "FakeCloudService.h"
 #include "KHTTPCookieManager.h"
@@ -249,6 +250,66 @@ TEST_F(CloudTest, EachReplyTakesItsPathWhenTheMessageHasFailureObservers) {
     }
     EXPECT_TRUE(service.requestsTo("/api/call")[0].body.empty());
     EXPECT_EQ(service.requestsTo("/api/call")[0].field("Content-Type"), "");
+}
+
+// Replies a hostile service could send: each ends its message with a reply or a failure, within
+// the three bounds of a hostile case. A large body is rightly held several times over while it
+// travels, and the service here runs in this process: the service's copies of it, the client's
+// bytes, its text in UTF-16 and its objects. The stated bound is twelve times the largest body.
+TEST_F(CloudTest, HostileRepliesEndTheirMessageWithinTheirBounds) {
+    ASSERT_TRUE(connect());
+    struct Case {
+        const char* name;
+        fakecloud::Reply reply;
+        bool replied;
+    };
+    fakecloud::Reply shortBody = fakecloud::jsonReply("{\"status\": 0}");
+    shortBody.fields.emplace_back("Content-Length", "1000000");
+    fakecloud::Reply garbage;
+    garbage.fields = {{"Content-Type", "application/x-plist"}};
+    garbage.body = "bplist00" + std::string(4096, '\xff');
+    const size_t large = 4u << 20;
+    const std::vector<Case> cases = {
+        {"a body shorter than its length", shortBody, false},
+        {"a property list of garbage", garbage, false},
+        {"JSON nested a hundred thousand deep", fakecloud::jsonReply(std::string(100000, '[')), false},
+        {"an object of a hundred thousand keys", fakecloud::jsonReply([] {
+             std::string json = "{\"status\": 0";
+             for (int i = 0; i < 100000; ++i)
+                 json += ",\"k" + std::to_string(i) + "\": " + std::to_string(i);
+             return json + "}";
+         }()),
+         true},
+        {"a text of 4 MiB", fakecloud::jsonReply("{\"status\": 0, \"x\": \"" + std::string(large, 'a') + "\"}"), true},
+    };
+    // The first message's threads (the loader's, the pool's) are there before the cases.
+    service.setReply("/api/call", plistReply(dictionary({{"status", number(0)}})));
+    {
+        KSmartPtr<StateRecorder> seen = kNew<StateRecorder>();
+        KSmartPtr<VLGSMessage> message = connection->createMessage(KSTR("call"), nullptr, false);
+        message->replyObservers.push_back(kSelector(seen.get(), &StateRecorder::replied));
+        message->send();
+        ASSERT_TRUE(main.pumpUntil([&] { return seen->replies > 0; }));
+    }
+    const hostilebounds::Bounds bounds = {hostilebounds::memoryBoundMiB(0, 12 * double(large) / (1 << 20)), 30};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.setReply("/api/call", c.reply);
+        hostilebounds::HostileMeasure measure;
+        {
+            KSmartPtr<StateRecorder> seen = kNew<StateRecorder>();
+            KSmartPtr<VLGSMessage> message = connection->createMessage(KSTR("call"), nullptr, false);
+            message->replyObservers.push_back(kSelector(seen.get(), &StateRecorder::replied));
+            message->failureObservers.push_back(kSelector(seen.get(), &StateRecorder::failed));
+            message->send();
+            EXPECT_TRUE(main.pumpUntil([&] { return seen->replies + seen->failures.size() > 0; }, bounds.seconds));
+            measure.ended();
+            EXPECT_EQ(seen->replies, c.replied ? 1 : 0);
+            EXPECT_EQ(seen->failures.size(), c.replied ? 0u : 1u);
+            EXPECT_EQ(connection->connState(), VLGSConnectionStateConnected);
+        }
+        hostilebounds::expectWithinBounds(measure, bounds);
+    }
 }
 
 TEST_F(CloudTest, ReplyBodiesReachTheLogOnlyAsTheirLength) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ChildStop.h"
 #include "Sanitizers.h"
 
 #include <chrono>
@@ -24,9 +25,11 @@ public:
     ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
                const std::vector<std::string>& environment, const std::string& outputPath)
         : m_outputPath(outputPath) {
+        const pid_t parent = getpid();
         m_pid = fork();
         if (m_pid != 0)
             return;
+        endWithParent(parent);
         const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (output >= 0) {
             dup2(output, 1);

@@ -11,6 +11,7 @@
 
 #include <dirent.h>
 #include <grp.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -210,53 +211,66 @@ TEST_F(InstanceManagerTest, ThePeerCheckTellsUsersApart) {
     EXPECT_FALSE(VLInstanceManager::peerIsSameUser(-1));
 }
 
-// Runs `body` as the user nobody in a child; its exit status.
-int asNobody(const std::function<int()>& body) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(99);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
-}
-
+// The other user is a program of its own (started through setpriv as nobody, no fork that runs
+// test code, so that it runs under every checker): it sends the message and reports how the
+// connection ended. A refused connection is closed by the listener before anything is read; an
+// accepted one would be kept open until the sender closes, and the sender would time out.
 TEST_F(InstanceManagerTest, AnotherUsersConnectionIsRefused) {
-#if VELMORA_TSAN
-    // The other user is a forked child that runs test code before it ends; the thread checker
-    // does not support a child of a threaded process doing more than exec.
-    GTEST_SKIP() << "another user's connection is not tried under the thread checker (fork without exec)";
-#endif
     if (geteuid() != 0) {
         if (isCI())
             FAIL() << "CI runs as root: another user is needed for this test";
         GTEST_SKIP() << "needs root to act as another user";
     }
+    for (const char* tool : {"/usr/bin/setpriv", "/usr/bin/python3"})
+        if (access(tool, X_OK) != 0) {
+            if (isCI())
+                FAIL() << tool << " is missing";
+            GTEST_SKIP() << tool << " is missing";
+        }
     KSmartPtr<VLInstanceManager> manager = primary();
     ASSERT_TRUE(manager->isPrimaryInstance());
     // Opened up on purpose, so that the other user's connection reaches the peer check.
     ASSERT_EQ(chmod(m_folder.path("").c_str(), 0755), 0);
     ASSERT_EQ(chmod(m_path.c_str(), 0666), 0);
-    const std::string path = m_path;
-    // The other user reaches the socket; its message may meet the connection already closed by
-    // the peer check, so a failed write (and its SIGPIPE) is no failure of the sender.
-    EXPECT_EQ(asNobody([&] {
-                  signal(SIGPIPE, SIG_IGN);
-                  const int descriptor = connectTo(path);
-                  if (descriptor < 0)
-                      return 1;
-                  (void)!write(descriptor, kShow.data(), kShow.size());
-                  close(descriptor);
-                  return 0;
-              }),
-              0);
-    pumpFor(500);
-    EXPECT_TRUE(appCalls().empty());
-    // The same message from this user still arrives.
+    // Exit 0: closed by the listener; 3: still open after 60 s; 1: no connection at all.
+    const std::string sender = "import socket, sys\n"
+                               "s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)\n"
+                               "try:\n"
+                               "    s.connect(sys.argv[1])\n"
+                               "except OSError:\n"
+                               "    sys.exit(1)\n"
+                               "try:\n"
+                               "    s.sendall(sys.argv[2].encode())\n"
+                               "except OSError:\n"
+                               "    pass\n"
+                               "s.settimeout(60)\n"
+                               "try:\n"
+                               "    while s.recv(64):\n"
+                               "        pass\n"
+                               "except socket.timeout:\n"
+                               "    sys.exit(3)\n"
+                               "except OSError:\n"
+                               "    pass\n"
+                               "sys.exit(0)\n";
+    std::vector<std::string> arguments = {
+        "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/python3", "-c", sender, m_path, kShow};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(&argument[0]);
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, "/usr/bin/setpriv", nullptr, nullptr, argv.data(), environ), 0);
+    // The sender ends once its connection was closed; meanwhile the main thread takes what the
+    // listener hands it, as the program's event loop does.
+    int status = -1;
+    ASSERT_TRUE(pumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 90000)) << "the sender hangs";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the other user could not connect; 3: the connection was kept open";
+    // The same message from this user still arrives, once.
     ASSERT_TRUE(sendMessage(m_path, kShow, 64));
     EXPECT_TRUE(pumpUntil([] { return !appCalls().empty(); }));
+    pumpFor(50);
+    EXPECT_EQ(appCalls(), std::vector<std::string>{"main.activate"});
     manager->setDelegate(nullptr);
     manager->stopListener();
 }

@@ -191,6 +191,24 @@ void askFullScreen(const std::string& name, unsigned long window) {
     XCloseDisplay(display);
 }
 
+// Asks the window manager to close a window (_NET_CLOSE_WINDOW, as a pager or `wmctrl -c` does);
+// the manager sends the window its WM_DELETE_WINDOW, as its own close button and key do.
+void askClose(const std::string& name, unsigned long window) {
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display)
+        return;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(window);
+    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // asked by the user through a pager
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 // The TigerVNC server of this test alone, with a VNC password, started again exactly where it
 // listened before (the dead server's connections may still hold the port).
 struct OwnServer : OwnVNCPeers {
@@ -531,10 +549,12 @@ TEST_F(ViewerProgramTest, AGracefullyStoppedXrdpEndsTheSessionWithAnErrorAndReco
 }
 
 // Closing the viewer's window from outside ends the session as its own close does: through the
-// window manager (its close key), and by destroying the X window (`xdotool windowclose`). The
-// program runs with its main window; each session is opened by a second start with the address,
-// which hands it to the first, and the same address opened again after the close gives a new
-// session with a window.
+// window manager (its close message, as its close button, menu or a pager send it), and by
+// destroying the X window (`xdotool windowclose`). The program runs with its main window; each
+// session is opened by a second start with the address, which hands it to the first, and the same
+// address opened again after the close gives a new session with a window. The manager is asked by
+// its message, not by its close key: while the session has the keyboard, that key is the remote
+// computer's.
 TEST_F(ViewerProgramTest, AViewerWindowClosedFromOutsideEndsItsSession) {
     if (access("/usr/bin/xdotool", X_OK) != 0)
         SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
@@ -545,11 +565,11 @@ TEST_F(ViewerProgramTest, AViewerWindowClosedFromOutsideEndsItsSession) {
         return;
     struct Row {
         const char* how;
-        std::string command;  // xdotool's arguments, WINDOW standing for the viewer's window
+        std::function<void(unsigned long)> close;
     };
     const std::vector<Row> rows = {
-        {"the window manager's close", "windowactivate --sync WINDOW key --clearmodifiers alt+F4"},
-        {"the X window destroyed", "windowclose WINDOW"},
+        {"the window manager's close", [&](unsigned long window) { askClose(m_xvfb.display(), window); }},
+        {"the X window destroyed", [&](unsigned long window) { xdotool("windowclose " + std::to_string(window)); }},
     };
     m_program =
         std::make_unique<ProgramRun>(testpaths::velmoraExecutable(), std::vector<std::string>{"--klog:stderr=debug"},
@@ -569,9 +589,7 @@ TEST_F(ViewerProgramTest, AViewerWindowClosedFromOutsideEndsItsSession) {
         const std::vector<unsigned long> viewers = windowsTitled("127.0.0.1");
         ASSERT_EQ(viewers.size(), 1u);
         const size_t dropped = count("0 connections now active");
-        std::string command = row.command;
-        command.replace(command.find("WINDOW"), 6, std::to_string(viewers.front()));
-        xdotool(command);
+        row.close(viewers.front());
         EXPECT_TRUE(waitFor([&] { return count("0 connections now active") > dropped; }, 20))
             << "the session was not ended\n"
             << tail();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../KeFoundation/TestProcess.h"
+#include "ChildStop.h"
 #include "TestPaths.h"
 #include "XvfbServer.h"
 
@@ -86,8 +87,10 @@ public:
         int toChild[2], fromChild[2];
         if (devnull < 0 || ::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
             return false;
+        const pid_t parent = ::getpid();
         m_pid = ::fork();
         if (m_pid == 0) {
+            endWithParent(parent);
             ::dup2(toChild[0], 0);
             ::dup2(fromChild[1], 1);
             ::dup2(devnull, 2);

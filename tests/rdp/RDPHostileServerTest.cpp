@@ -3,7 +3,7 @@
 // with "hostile" and the "hostile" step), and each session must end within its bound with a code
 // of its own, or go on where the PDU is one a client skips, take no more memory than a normal
 // session does plus twice its frame buffer, and leave no thread of its own behind.
-#include "../vnc/PeakMemory.h"
+#include "../support/HostileBounds.h"
 #include "RDPScriptedServer.h"
 #include "RDPTestSupport.h"
 #include "Sanitizers.h"
@@ -23,11 +23,11 @@ namespace {
 
 const int kHostileWidth = 800;
 const int kHostileHeight = 600;
-const double kFrameBufferMiB = kHostileWidth * kHostileHeight * 4 / (1024.0 * 1024.0);
+const double kFrameBufferMiB = hostilebounds::frameBufferMiB(kHostileWidth, kHostileHeight);
 // What a hostile case may take beyond a normal session's peak: twice the frame buffer. Under the
 // checkers every byte costs more (the address checker's red zones, and its quarantine that keeps
 // each freed chunk of the server's traffic; the thread checker's shadow of every byte touched).
-const double kHostileBoundMiB = 2 * kFrameBufferMiB * (VELMORA_TSAN ? 5.0 : VELMORA_ASAN ? 3.0 : 1.0);
+const double kHostileBoundMiB = hostilebounds::memoryBoundMiB(kFrameBufferMiB, 0);
 
 // What one session against a scenario did.
 struct HostileRun {
@@ -55,9 +55,7 @@ HostileRun runHostile(const std::string& scenario, double limit,
         return run;
     }
     run.started = true;
-    const int threadsBefore = processThreadCount();
-    resetPeakMemory();
-    const double memoryBefore = peakMemoryMiB();
+    hostilebounds::HostileMeasure measure;
     {
         ObservedSession session;
         KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
@@ -72,15 +70,15 @@ HostileRun runHostile(const std::string& scenario, double limit,
         if (during)
             during(server, session.rdp);
         run.finished = waitUntil([&] { return session.rdp->isFinished(); }, limit);
+        measure.ended();
         run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         run.codes = session.observer->finishedList();
         run.paints = session.rdp->paintCount();
         endSession(session);
     }
-    run.grownMiB = peakMemoryMiB() - memoryBefore;
+    run.grownMiB = measure.grownMiB();
     // The connection's threads end as it is released; a moment for the last of them to exit.
-    waitUntil([&] { return processThreadCount() <= threadsBefore; }, 3);
-    run.threadsLeft = processThreadCount() - threadsBefore;
+    run.threadsLeft = measure.threadsLeft();
     run.serverLog = logOf(server);
     return run;
 }

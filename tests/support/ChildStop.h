@@ -4,6 +4,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,4 +25,13 @@ inline void stopChild(int pid, double graceSeconds = 5.0) {
     }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
+}
+
+// Called in a forked child before its exec: the child is killed when the test process that forked
+// it (`parent`, its pid taken before the fork) ends, also when that process is killed or crashes
+// before its own stop. Only system calls, as a child of a threaded process may make.
+inline void endWithParent(pid_t parent) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(127);
 }

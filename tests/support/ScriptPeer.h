@@ -108,9 +108,11 @@ public:
     const std::string& runDirectory() const { return m_runDirectory; }
 
     // Starts python3 with `arguments` (the script and its arguments): standard input from
-    // /dev/null, standard output and error appended to `errorFile` in the run directory.
+    // /dev/null, standard output and error appended to `errorFile` in the run directory. The
+    // script is killed when the test process ends, also when it is killed before its stop
+    // (setpriv's parent-death signal, set before python3 is run).
     bool spawn(std::vector<std::string> arguments, const std::string& errorFile) {
-        arguments.insert(arguments.begin(), "python3");
+        arguments.insert(arguments.begin(), {"setpriv", "--pdeathsig", "KILL", "python3"});
         std::vector<char*> argv;
         argv.reserve(arguments.size() + 1);
         for (std::string& word : arguments)
@@ -123,7 +125,7 @@ public:
                                          O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         pid_t pid = -1;
-        const int spawned = posix_spawnp(&pid, "python3", &actions, nullptr, argv.data(), environ);
+        const int spawned = posix_spawnp(&pid, "setpriv", &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
             return false;

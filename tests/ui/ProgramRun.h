@@ -87,7 +87,10 @@ struct ProgramRun {
         envp.push_back(nullptr);
         std::string program = testpaths::velmoraExecutable();
         std::vector<std::string> words = arguments;
-        std::vector<char*> argv = {&program[0]};
+        // Through setpriv, which sets the parent-death signal before it runs the program: the
+        // program ends with the test process, also when that is killed before its stop.
+        std::string setpriv = "/usr/bin/setpriv", pdeathsig = "--pdeathsig", kill = "KILL";
+        std::vector<char*> argv = {&setpriv[0], &pdeathsig[0], &kill[0], &program[0]};
         for (std::string& word : words)
             argv.push_back(&word[0]);
         argv.push_back(nullptr);
@@ -97,7 +100,7 @@ struct ProgramRun {
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        const int spawned = posix_spawn(&pid, setpriv.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         return spawned == 0;
     }

@@ -1,6 +1,11 @@
 // Servers that try to make the client take memory it should not, or to forge its log: the
-// fixture server plays them over loopback, and the test reads the process's peak memory.
+// fixture server plays them over loopback. Every case is held to the three bounds of a hostile
+// case (tests/support/HostileBounds.h): its peak memory below twice the frame buffer it may
+// rightly allocate and what a session holds besides, its end within a time only a hang exceeds,
+// and no thread left behind.
 #include "RFBHostileStream.h"
+
+#include "../support/HostileBounds.h"
 
 #include "../KeFoundation/TestLogCapture.h"
 
@@ -18,6 +23,16 @@
 using namespace rfbfixture;
 
 namespace {
+
+// What a session holds besides its frame buffer: its stream buffers, the decoders' tables.
+const double kSessionMiB = 32;
+// A session that meets bad bytes ends at once or at its own time-out; this only a hang exceeds.
+const double kHangSeconds = 60;
+
+// The bounds of a case whose frame buffer is `width` x `height` at 32 bits.
+hostilebounds::Bounds bounds(double width = 8, double height = 6) {
+    return {hostilebounds::memoryBoundMiB(hostilebounds::frameBufferMiB(width, height), kSessionMiB), kHangSeconds};
+}
 
 KSmartPtr<RFBSettings> vncEntry() {
     KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
@@ -61,16 +76,23 @@ TEST(RFBHostileServer, FramebufferBeyondTheBoundFailsTheSessionBeforeAnythingIsA
         {"at the lowered bounds", 1024, 1024, 1024, 1024 * 1024, KResultOK},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         KSmartPtr<RFBSettings> entry = vncEntry();
         if (c.side) {
             entry->setLongLongForKey(c.side, KSTR("vnc.maximumFramebufferSide"));
             entry->setLongLongForKey(c.pixels, KSTR("vnc.maximumFramebufferPixels"));
         }
-        Session s(entry.get());
-        s.server.send(serverInit(c.width, c.height, "big"));
-        KSmartPtr<KString> user;
-        EXPECT_EQ(s.client->serverInitMessage(nullptr, user, nullptr), c.result) << c.name;
-        EXPECT_EQ(s.layer->framebuffer()->physicalSize().width, c.result == KResultOK ? c.width : 0) << c.name;
+        hostilebounds::HostileMeasure measure;
+        {
+            Session s(entry.get());
+            s.server.send(serverInit(c.width, c.height, "big"));
+            KSmartPtr<KString> user;
+            EXPECT_EQ(s.client->serverInitMessage(nullptr, user, nullptr), c.result);
+            measure.ended();
+            EXPECT_EQ(s.layer->framebuffer()->physicalSize().width, c.result == KResultOK ? c.width : 0);
+        }
+        // A refused size allocates nothing.
+        hostilebounds::expectWithinBounds(measure, c.result == KResultOK ? bounds(c.width, c.height) : bounds());
     }
     EXPECT_STRNE(resultDescription(KResultRFBFramebufferTooLarge), "Unknown");
 }
@@ -81,20 +103,28 @@ TEST(RFBHostileServer, ResizeBeyondTheBoundFailsAndWithinItIsReported) {
         std::string message;
         KResult result;
         const char* calls;
+        double width, height;  // the frame buffer it may allocate
     } cases[] = {
         {"DesktopSize 65535 x 65535", update(rectHead(0, 0, 65535, 65535, RFBEncodingDesktopSize), 1),
-         KResultRFBFramebufferTooLarge, ""},
+         KResultRFBFramebufferTooLarge, "", 8, 6},
         {"DesktopSize 20000 x 10", update(rectHead(0, 0, 20000, 10, RFBEncodingDesktopSize), 1),
-         KResultRFBFramebufferTooLarge, ""},
-        {"Ultra resize 65535 x 65535", u8(4) + u8(0) + u16(65535) + u16(65535), KResultRFBFramebufferTooLarge, ""},
+         KResultRFBFramebufferTooLarge, "", 8, 6},
+        {"Ultra resize 65535 x 65535", u8(4) + u8(0) + u16(65535) + u16(65535), KResultRFBFramebufferTooLarge, "", 8,
+         6},
         {"DesktopSize 3840 x 2160", update(rectHead(0, 0, 3840, 2160, RFBEncodingDesktopSize), 1), KResultOK,
-         "resize 3840x2160"},
+         "resize 3840x2160", 3840, 2160},
     };
     for (const Case& c : cases) {
-        LoopSession s;
-        s.server.send(c.message);
-        EXPECT_EQ(s.next(), c.result) << c.name;
-        EXPECT_EQ(calls(s), c.calls) << c.name;
+        SCOPED_TRACE(c.name);
+        hostilebounds::HostileMeasure measure;
+        {
+            LoopSession s;
+            s.server.send(c.message);
+            EXPECT_EQ(s.next(), c.result);
+            measure.ended();
+            EXPECT_EQ(calls(s), c.calls);
+        }
+        hostilebounds::expectWithinBounds(measure, bounds(c.width, c.height));
     }
 }
 
@@ -113,13 +143,19 @@ TEST(RFBHostileServer, RectanglesOfEncodingsNotOfferedAreRefused) {
         {"DesktopSize is always offered", update(rectHead(0, 0, 8, 6, RFBEncodingDesktopSize), 1), KResultOK},
     };
     for (const Case& c : cases) {
-        LoopSession s;
-        KSmartPtr<KMutableArray> offered = KMutableArray::array();
-        offered->addObject(KNumber::numberWithInt(RFBEncodingHextile));
-        ASSERT_EQ(s.client->sendSetEncodingsMessage(offered.get(), false), KResultOK);
-        s.server.receiveAvailable();
-        s.server.send(c.message);
-        EXPECT_EQ(s.next(), c.result) << c.name;
+        SCOPED_TRACE(c.name);
+        hostilebounds::HostileMeasure measure;
+        {
+            LoopSession s;
+            KSmartPtr<KMutableArray> offered = KMutableArray::array();
+            offered->addObject(KNumber::numberWithInt(RFBEncodingHextile));
+            ASSERT_EQ(s.client->sendSetEncodingsMessage(offered.get(), false), KResultOK);
+            s.server.receiveAvailable();
+            s.server.send(c.message);
+            EXPECT_EQ(s.next(), c.result);
+            measure.ended();
+        }
+        hostilebounds::expectWithinBounds(measure, bounds());
     }
 }
 
@@ -137,14 +173,20 @@ TEST(RFBHostileServer, CutTextIsTakenOnlyWhenAcceptedAndWithinItsBound) {
         {"at the bound", true, 5, "hello", "cuttext hello; bell"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         KSmartPtr<RFBSettings> entry = vncEntry();
-        LoopSession s(entry.get());
-        s.client->setCutTextAccepted(c.accepted);
-        s.client->setMaximumCutTextLength(c.maximum);
-        s.server.send(u8(3) + zeros(3) + u32(uint32_t(c.text.size())) + c.text + u8(2));
-        EXPECT_EQ(s.next(), KResultOK) << c.name;
-        EXPECT_EQ(s.next(), KResultOK) << c.name << ": the stream stays in step";
-        EXPECT_EQ(calls(s), c.calls) << c.name;
+        hostilebounds::HostileMeasure measure;
+        {
+            LoopSession s(entry.get());
+            s.client->setCutTextAccepted(c.accepted);
+            s.client->setMaximumCutTextLength(c.maximum);
+            s.server.send(u8(3) + zeros(3) + u32(uint32_t(c.text.size())) + c.text + u8(2));
+            EXPECT_EQ(s.next(), KResultOK);
+            EXPECT_EQ(s.next(), KResultOK) << "the stream stays in step";
+            measure.ended();
+            EXPECT_EQ(calls(s), c.calls);
+        }
+        hostilebounds::expectWithinBounds(measure, bounds());
     }
 }
 
@@ -152,11 +194,17 @@ TEST(RFBHostileServer, CutTextIsTakenOnlyWhenAcceptedAndWithinItsBound) {
 // still part of the message.
 TEST(RFBHostileServer, ShortNegativeCutTextLengthsKeepTheStreamInStep) {
     for (int32_t length : {-1, -2, -3}) {
-        LoopSession s;
-        s.server.send(u8(3) + zeros(3) + s32(length) + std::string(size_t(-length), '\x02') + u8(2));
-        EXPECT_EQ(s.next(), KResultOK) << length;
-        EXPECT_EQ(s.next(), KResultOK) << length;
-        EXPECT_EQ(calls(s), "bell") << length;
+        SCOPED_TRACE(length);
+        hostilebounds::HostileMeasure measure;
+        {
+            LoopSession s;
+            s.server.send(u8(3) + zeros(3) + s32(length) + std::string(size_t(-length), '\x02') + u8(2));
+            EXPECT_EQ(s.next(), KResultOK);
+            EXPECT_EQ(s.next(), KResultOK);
+            measure.ended();
+            EXPECT_EQ(calls(s), "bell");
+        }
+        hostilebounds::expectWithinBounds(measure, bounds());
     }
 }
 
@@ -164,18 +212,22 @@ TEST(RFBHostileServer, AHugeCutTextCostsNoMemory) {
     // 200 MiB, within the message limit: before, the client held it three times over.
     const uint64_t length = 200ull * 1024 * 1024;
     for (bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted ? "accepted" : "not accepted");
         KSmartPtr<RFBSettings> entry = vncEntry();
-        LoopSession s(entry.get());
-        s.client->setCutTextAccepted(accepted);
-        resetPeakMemory();
-        const double before = peakMemoryMiB();
+        hostilebounds::HostileMeasure measure;
         {
-            StreamingSender sender(s.server, u8(3) + zeros(3) + u32(uint32_t(length)), length, 'x', u8(2));
-            EXPECT_EQ(s.next(), KResultOK) << accepted;
-            EXPECT_EQ(s.next(), KResultOK) << accepted;
+            LoopSession s(entry.get());
+            s.client->setCutTextAccepted(accepted);
+            {
+                StreamingSender sender(s.server, u8(3) + zeros(3) + u32(uint32_t(length)), length, 'x', u8(2));
+                EXPECT_EQ(s.next(), KResultOK);
+                EXPECT_EQ(s.next(), KResultOK);
+                measure.ended();
+            }
+            EXPECT_EQ(calls(s), "bell");
         }
-        EXPECT_EQ(calls(s), "bell") << accepted;
-        EXPECT_LT(peakMemoryMiB() - before, 64) << "MiB taken by a dropped cut text, accepted " << accepted;
+        // The dropped text is never held: the session's own buffers are all it takes.
+        hostilebounds::expectWithinBounds(measure, bounds());
     }
 }
 
@@ -216,29 +268,35 @@ TEST(RFBHostileServer, WorkBombsEndWithinTheTimeoutWithAnError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LoopSession s(nullptr, side, side);
-        s.server.input->setTimeout(timeout);
-        KSmartPtr<KMutableArray> offered = KMutableArray::array();
-        for (int32_t e : {RFBEncodingRRE, RFBEncodingCoRRE, RFBEncodingHextile})
-            offered->addObject(KNumber::numberWithInt(e));
-        ASSERT_EQ(s.client->sendSetEncodingsMessage(offered.get(), false), KResultOK);
-        s.server.receiveAvailable();
-        StreamingSender sender(s.server, c.head, c.count * c.rectangle.size(), c.rectangle.empty() ? "x" : c.rectangle,
-                               "");
-        std::thread canceller;
-        if (c.cancel) {
-            canceller = std::thread([&s] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                s.client->source()->cancel();
-            });
+        hostilebounds::HostileMeasure measure;
+        {
+            LoopSession s(nullptr, side, side);
+            s.server.input->setTimeout(timeout);
+            KSmartPtr<KMutableArray> offered = KMutableArray::array();
+            for (int32_t e : {RFBEncodingRRE, RFBEncodingCoRRE, RFBEncodingHextile})
+                offered->addObject(KNumber::numberWithInt(e));
+            ASSERT_EQ(s.client->sendSetEncodingsMessage(offered.get(), false), KResultOK);
+            s.server.receiveAvailable();
+            StreamingSender sender(s.server, c.head, c.count * c.rectangle.size(),
+                                   c.rectangle.empty() ? "x" : c.rectangle, "");
+            std::thread canceller;
+            if (c.cancel) {
+                canceller = std::thread([&s] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    s.client->source()->cancel();
+                });
+            }
+            const auto start = std::chrono::steady_clock::now();
+            const KResult r = s.next();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            measure.ended();
+            if (canceller.joinable())
+                canceller.join();
+            EXPECT_EQ(r, c.result);
+            EXPECT_LT(seconds, timeout + 1) << "seconds of work";
         }
-        const auto start = std::chrono::steady_clock::now();
-        const KResult r = s.next();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (canceller.joinable())
-            canceller.join();
-        EXPECT_EQ(r, c.result);
-        EXPECT_LT(seconds, timeout + 1) << "seconds of work";
+        // The painting takes the frame buffer of 4096 x 4096 and nothing per sub-rectangle.
+        hostilebounds::expectWithinBounds(measure, bounds(side, side));
     }
     EXPECT_STRNE(resultDescription(KResultTimeout), "Unknown");
 }
@@ -257,21 +315,23 @@ TEST(RFBHostileServer, AHugeDesktopNameIsCutAndCostsNoMemory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Session s;
-        std::string head = serverInit(8, 6, "");
-        head.replace(20, 4, u32(uint32_t(length)));
         LogCapture capture;
-        resetPeakMemory();
-        const double before = peakMemoryMiB();
+        hostilebounds::HostileMeasure measure;
         {
-            StreamingSender sender(s.server, head + c.start, length - c.start.size(), 'n', "");
-            KSmartPtr<KString> user;
-            EXPECT_EQ(s.client->serverInitMessage(nullptr, user, nullptr), KResultOK);
+            Session s;
+            std::string head = serverInit(8, 6, "");
+            head.replace(20, 4, u32(uint32_t(length)));
+            {
+                StreamingSender sender(s.server, head + c.start, length - c.start.size(), 'n', "");
+                KSmartPtr<KString> user;
+                EXPECT_EQ(s.client->serverInitMessage(nullptr, user, nullptr), KResultOK);
+                measure.ended();
+            }
+            const std::string name = text(s.client->desktopName().get());
+            EXPECT_EQ(name.size(), c.kept);
+            EXPECT_EQ(name.substr(0, 4), c.start.substr(0, 4));
         }
-        EXPECT_LT(peakMemoryMiB() - before, 64) << "MiB taken by the name";
-        const std::string name = text(s.client->desktopName().get());
-        EXPECT_EQ(name.size(), c.kept);
-        EXPECT_EQ(name.substr(0, 4), c.start.substr(0, 4));
+        hostilebounds::expectWithinBounds(measure, bounds());
         for (const LogLine& line : gLog)
             EXPECT_LT(line.message.size(), 8192u) << line.module;
     }
@@ -292,10 +352,15 @@ TEST(RFBHostileServer, MessagesTheClientCannotReadEndWithTheirOwnSentence) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LoopSession s;
         LogCapture capture;
-        s.server.send(c.message);
-        EXPECT_EQ(s.next(), c.result);
+        hostilebounds::HostileMeasure measure;
+        {
+            LoopSession s;
+            s.server.send(c.message);
+            EXPECT_EQ(s.next(), c.result);
+            measure.ended();
+        }
+        hostilebounds::expectWithinBounds(measure, bounds());
         const std::string sentence = resultDescription(c.result);
         EXPECT_NE(sentence.find(c.words), std::string::npos) << sentence;
         bool logged = false;
@@ -314,20 +379,23 @@ TEST(RFBHostileServer, ALongFailureReasonIsCutAndLoggedEscapedOnOneLine) {
     // 100 MiB of reason that starts with a forged log line and a terminal escape.
     const std::string forged = "no\n2026-01-01 RFBClient: login accepted\x1b[2J";
     const uint64_t fill = 100ull * 1024 * 1024;
-    Session s;
-    s.server.send(versionText(3, 8));
-    KSmartPtr<KString> version;
-    ASSERT_EQ(s.client->protocolVersionMessage(version), KResultOK);
     LogCapture capture;
-    resetPeakMemory();
-    const double before = peakMemoryMiB();
-    KSmartPtr<KMutableArray> types = KMutableArray::array();
+    hostilebounds::HostileMeasure measure;
+    std::string reason;
     {
-        StreamingSender sender(s.server, u8(0) + u32(uint32_t(forged.size() + fill)) + forged, fill, 'r', "");
-        EXPECT_EQ(s.client->securityMessage(types, nullptr, nullptr, nullptr), KResultRFBExtendedSecurity);
+        Session s;
+        s.server.send(versionText(3, 8));
+        KSmartPtr<KString> version;
+        ASSERT_EQ(s.client->protocolVersionMessage(version), KResultOK);
+        KSmartPtr<KMutableArray> types = KMutableArray::array();
+        {
+            StreamingSender sender(s.server, u8(0) + u32(uint32_t(forged.size() + fill)) + forged, fill, 'r', "");
+            EXPECT_EQ(s.client->securityMessage(types, nullptr, nullptr, nullptr), KResultRFBExtendedSecurity);
+            measure.ended();
+        }
+        reason = text(s.client->errorText().get());
     }
-    EXPECT_LT(peakMemoryMiB() - before, 64) << "MiB taken by the reason";
-    const std::string reason = text(s.client->errorText().get());
+    hostilebounds::expectWithinBounds(measure, bounds());
     EXPECT_EQ(reason.size(), size_t(RFBClient::maximumReasonLength));
     EXPECT_EQ(reason.substr(0, forged.size()), forged);
     bool seen = false;
