@@ -84,6 +84,11 @@ VLChatDialog::~VLChatDialog() {
         m_typingTimer->invalidate();
 }
 
+KSmartPtr<KString> VLChatDialog::description() {
+    return KString::stringWithFormat(KSTR("<VLChatDialog: %K, unread %llu\nparticipants %K>"), m_chatUID.get(),
+                                     static_cast<unsigned long long>(m_unreadCount), m_participants.get());
+}
+
 std::vector<std::pair<uint64_t, uint64_t>> VLChatDialog::textPieces(KString* text) {
     std::vector<std::pair<uint64_t, uint64_t>> pieces;
     if (!text)

@@ -51,6 +51,8 @@ public:
     VLChatDialog(const VLChatDialog&) = delete;
     VLChatDialog& operator=(const VLChatDialog&) = delete;
 
+    KSmartPtr<KString> description() override;
+
     KSmartPtr<KString> chatUID() { return m_chatUID; }
     MVLChat* chat() { return m_chat; }
     KSmartPtr<KString> title() { return m_title; }

@@ -409,6 +409,11 @@ TEST_F(ChatModelTest, TitlesUnreadCountsAndUnknownChats) {
     EXPECT_EQ(std::string(dialog->title()->UTF8String()), "Pat");
     EXPECT_EQ(std::string(dialog->subtitle()->UTF8String()), "peer");
     EXPECT_EQ(dialog->unreadCount(), 2u);
+    // The logs name a dialog by its chat, unread count and participants.
+    const std::string described = dialog->description()->UTF8String();
+    EXPECT_EQ(described.rfind("<VLChatDialog: c1, unread 2\nparticipants ", 0), 0u) << described;
+    EXPECT_NE(described.find("peer"), std::string::npos) << described;
+    EXPECT_EQ(described.back(), '>') << described;
     delegate->deliver(dictionary({{"tag", KSTR("iq")},
                                   {"content", array({dictionary({{"query", KSTR("set-unread-counts")},
                                                                  {"counts", dictionary({{"c1", number(3)}})}})})}}));
