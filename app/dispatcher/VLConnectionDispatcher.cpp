@@ -33,6 +33,7 @@
 #include "forms/VLKeyStrings.h"
 #include "net/KProxyInfo.h"
 #include "requesters/VLSessionRequest.h"
+#include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
 #include "serverlist/VLServerStorageNames.h"
@@ -412,7 +413,7 @@ void VLConnectionDispatcher::establishConnection(VLConnection* record, uint32_t 
     }
     serverConnection->establish(flags & kVLConnectionFlagObserve, flags & kVLConnectionFlagCurtain,
                                 flags & kVLConnectionFlagFileTransferOnly);
-    logMessage(kModule, this, kLogDebug, "informing about connection state change (%d).", serverConnection->state());
+    stateChanged(serverConnection);
 }
 
 void VLConnectionDispatcher::establishConnectionWithArguments(RFBServerSettings* settings, bool shouldObserve,
@@ -476,7 +477,26 @@ void VLConnectionDispatcher::dropConnection(VLConnection* record, KObject* windo
     if (!record)
         return;
     KSmartPtr<VLConnection> held(record);
-    VLServerConnection* serverConnection = record->serverConnection();
+    KSmartPtr<VLServerConnection> serverConnection(record->serverConnection());
+    KSmartPtr<RFBServerSettings> current = serverConnection->settingsToSave();
+    if (current && !current->boolForKey(KSTR("settings.doNotSaveSettings")) && serverConnection->wasEstablished()) {
+        if (shouldStoreThumbnail(current) && record->viewer())
+            if (KSmartPtr<KData> thumbnail = record->viewer()->screenshotData(290, 290)) {
+                logMessage(kModule, this, kLogDebug, "saving thumbnail.");
+                if (KSmartPtr<VLServerList> list = VLServerList::sharedServerList())
+                    list->saveThumbnail(thumbnail, current);
+            }
+        if (windowState) {
+            logMessage(kModule, this, kLogDebug, "adding window state.");
+            KSmartPtr<KDictionary> known = current->dictionaryForKey(KSTR("generic.appSpecificSettings"));
+            KSmartPtr<KMutableDictionary> appSpecific = KMutableDictionary::dictionary();
+            if (known)
+                appSpecific->addEntriesFromDictionary(known);
+            appSpecific->setObjectForKey(windowState, KSTR("windowState"));
+            current->setValueForKey(appSpecific, KSTR("generic.appSpecificSettings"));
+        }
+        saveServerSettings(current);
+    }
     serverConnection->deactivate();
     // The protocol connection ends here even while someone else still holds the record.
     serverConnection->drop();
@@ -484,6 +504,10 @@ void VLConnectionDispatcher::dropConnection(VLConnection* record, KObject* windo
         m_focusedConnection = nullptr;
     m_connections->removeObject(record);
     held = nullptr;
+    stateChanged(serverConnection.get());
+    if (current)
+        if (KSmartPtr<VLServerList> list = VLServerList::sharedServerList())
+            list->addToHistory(current->serverUid());
     logMessage(kModule, this, kLogDebug, "dropped {%p}, %d connections now active.", static_cast<void*>(record),
                int(m_connections->count()));
 }
@@ -671,6 +695,28 @@ void VLConnectionDispatcher::showAlert(KString* title, KString* text) {
 
 void VLConnectionDispatcher::stateChanged(VLServerConnection* connection) {
     logMessage(kModule, this, kLogDebug, "informing about connection state change (%d).", connection->state());
+    RFBServerSettings* entry = connection->settings();
+    if (KSmartPtr<VLMainWindowController> window = entry ? VLMainWindowController::sharedController() : nullptr)
+        window->connectionStateChanged(entry->serverUid());
+}
+
+void VLConnectionDispatcher::saveServerSettings(RFBServerSettings* settings) {
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    if (!list || !settings)
+        return;
+    KSmartPtr<KMutableSet> changed = list->saveServerSettings(settings);
+    list->notifyScannersChanged(changed, true);
+}
+
+bool VLConnectionDispatcher::shouldStoreThumbnail(RFBServerSettings* settings) {
+    if (!settings)
+        return false;
+    if (!settings->boolForKey(KSTR("settings.isSubsetting")))
+        return settings->storeThumbnail();
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    KSmartPtr<KString> machineUID = settings->stringForKey(KSTR("agent.machineUID"));
+    KSmartPtr<VLCloudSettings> owner = list && machineUID ? list->storedServerWithMachineUID(machineUID) : nullptr;
+    return owner && owner->storeThumbnail();
 }
 
 // ---- MVLServerConnectionDelegate.
@@ -742,11 +788,20 @@ void VLConnectionDispatcher::connectionFramebufferProgress(VLServerConnection* c
 void VLConnectionDispatcher::connectionEstablished(VLServerConnection* connection) {
     logMessage(kModule, this, kLogDebug, "connection {%p} fetched framebuffer.", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
-    if (!record)
+    KSmartPtr<RFBServerSettings> current = record ? connection->settingsToSave() : nullptr;
+    if (!current)
         return;
     if (record->flags() & kVLConnectionFlagSaveGatewayCredentials)
         saveGatewayCredentials(connection);
     keepAcceptedCertificates(connection);
+    // What the session learned (the credentials the user chose to keep, the user name it logged
+    // in with, the settings changed on the way) is kept with the entry, and a Reconnect of this
+    // record starts from it.
+    if (!current->boolForKey(KSTR("settings.doNotSaveSettings")) && connection->wasEstablished()) {
+        logMessage(kModule, this, kLogDebug, "saving server settings.");
+        saveServerSettings(current);
+    }
+    connection->adoptSettings(current);
     logMessage(kModule, this, kLogDebug, "closing initDialog.");
     if (VLInitDialogController* controller = record->initDialogController())
         controller->closeDialog();
@@ -817,8 +872,12 @@ void VLConnectionDispatcher::keepAcceptedCertificates(VLServerConnection* connec
 void VLConnectionDispatcher::connectionFileManagerReady(VLServerConnection* connection) {
     logMessage(kModule, this, kLogDebug, "connection {%p} file manager ready.", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
-    if (record && record->initDialogController())
+    if (!record || !connection->currentSettings())
+        return;
+    logMessage(kModule, this, kLogDebug, "closing initDialog.");
+    if (record->initDialogController())
         record->initDialogController()->closeDialog();
+    stateChanged(connection);
 }
 
 void VLConnectionDispatcher::connectionFocused(VLServerConnection* connection) {

@@ -229,6 +229,11 @@ private:
     void setUpServerList();
     void showAlert(KString* title, KString* text);
     void stateChanged(VLServerConnection* connection);
+    // Saves the settings through the shared server list and tells its scanners what changed.
+    void saveServerSettings(RFBServerSettings* settings);
+    // Whether a session of these settings leaves a thumbnail: the entry's own choice, or for the
+    // settings of one connection of a cloud computer, the stored computer's.
+    static bool shouldStoreThumbnail(RFBServerSettings* settings);
     void offerStorageImportIfReady();
     // The dialog went away (closed or cancelled): its record lets go of it and ends.
     void dropConnectionOfInitDialog(VLInitDialogController* controller);

@@ -1,5 +1,8 @@
 #include "dispatcher/VLQtInitDialog.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
@@ -130,11 +133,28 @@ void VLQtInitDialog::installContent(QWidget* widget) {
         // A widget put into a shown dialog would only be shown from the event loop, after the
         // dialog took its size without it: it is shown here unless it was hidden on purpose.
         const bool shown = !(widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide));
+        // The content's fields and switches in the order it chained them, starting with the one it
+        // gives the focus to: a form that builds its rows after its switches chains them in a ring.
+        std::vector<QWidget*> chain;
+        for (QWidget* next = widget->nextInFocusChain(); next && next != widget; next = next->nextInFocusChain())
+            if (widget->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
+                chain.push_back(next);
+        const auto first = std::find(chain.begin(), chain.end(), focus);
+        if (first != chain.end())
+            std::rotate(chain.begin(), first, chain.end());
         widget->setParent(m_dialog);
         m_mainLayout->insertWidget(1, widget);
         if (shown)
             widget->show();
-        QWidget::setTabOrder(widget, m_actionButton);
+        // The buttons follow the content's own last field or switch, so that Tab goes through
+        // the whole form before it reaches them.
+        QWidget* last = widget;
+        for (QWidget* field : chain) {
+            if (last != widget)
+                QWidget::setTabOrder(last, field);
+            last = field;
+        }
+        QWidget::setTabOrder(last, m_actionButton);
         QWidget::setTabOrder(m_actionButton, m_dismissButton);
         m_content = widget;
     }

@@ -189,6 +189,7 @@ int32_t VLServerConnection::optionsFor(bool observe, bool fileTransferOnly) {
 KSmartPtr<VLRemoteConnectionInitArgs> VLServerConnection::makeInitArgs() {
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = m_settings;
+    m_clipboardSyncForcedOff = false;
     // "Automatically synchronize clipboard" off: the session starts without automatic sync,
     // whatever the entry says; the viewer's toolbar can still turn it on for the session. The
     // connection works on a copy, so the stored entry keeps its own choice.
@@ -196,6 +197,7 @@ KSmartPtr<VLRemoteConnectionInitArgs> VLServerConnection::makeInitArgs() {
         if (KSmartPtr<RFBServerSettings> copy = kQueryClass<RFBServerSettings>(m_settings->copy())) {
             copy->setClipboardAutoSyncEnabled(false);
             args->settings = copy;
+            m_clipboardSyncForcedOff = true;
         }
     args->sshTunnelServer = m_sshServer;
     args->gatewaySettings = m_rdGateway;
@@ -432,6 +434,21 @@ void VLServerConnection::deactivate() {
 
 KSmartPtr<RFBServerSettings> VLServerConnection::currentSettings() {
     return m_connection ? m_connection->settings() : nullptr;
+}
+
+KSmartPtr<RFBServerSettings> VLServerConnection::settingsToSave() {
+    KSmartPtr<RFBServerSettings> current = currentSettings();
+    if (!current || !m_clipboardSyncForcedOff || current->isClipboardAutoSyncEnabled())
+        return current;
+    KSmartPtr<RFBServerSettings> kept = kQueryClass<RFBServerSettings>(current->copy());
+    if (kept)
+        kept->setClipboardAutoSyncEnabled(true);
+    return kept;
+}
+
+void VLServerConnection::adoptSettings(RFBServerSettings* settings) {
+    if (settings)
+        m_settings = settings;
 }
 
 KSmartPtr<KString> VLServerConnection::playbackSpeedName() {
