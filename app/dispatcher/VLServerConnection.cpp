@@ -227,7 +227,7 @@ void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTr
     m_observeMode = observe;
     // The SSH tunnel: the stored tunnel server the entry names, else the one the entry carries
     // itself. A named server that is not stored ends the connection here: going to the target
-    // directly would bypass the tunnel the user set up.
+    // directly would bypass the tunnel the user set up. The same holds for a named RD Gateway.
     KSmartPtr<KString> tunnelUID = m_settings ? m_settings->sshTunnelUID() : nullptr;
     if (tunnelUID) {
         m_sshServer = storedTunnelServer(tunnelUID);
@@ -252,6 +252,16 @@ void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTr
         KSmartPtr<VLServerStorage> storage = list ? list->storage() : nullptr;
         m_rdGateway = storage ? storage->rdGatewayWithUID(gatewayUID, true) : nullptr;
         m_rdGatewayIsStored = m_rdGateway != nullptr;
+        // As with the tunnel: a gateway the user chose is never gone around.
+        if (!m_rdGateway) {
+            logMessage(kModule, this, kLogWarn, "the RD gateway %K is not stored.", gatewayUID.get());
+            if (m_connection)
+                drop();
+            m_state = kVLServerConnectionFailed;
+            if (m_delegate)
+                m_delegate->connectionError(this, KResultRDPGatewayConnectFailed);
+            return;
+        }
     } else if (RDPSettings* rdp = kQueryClass<RDPSettings>(m_settings)) {
         m_rdGateway = rdp->embeddedGatewaySettings();
         m_rdGatewayIsStored = false;
