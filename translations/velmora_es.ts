@@ -5722,6 +5722,12 @@ otepad.exe</translation>
         <translation>Archivos de Compartir pantalla (*.vncloc)</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLServerConnection.cpp"/>
+        <source>Screen locked by %K</source>
+        <extracomment>Curtain message</extracomment>
+        <translation>Pantalla bloqueada por %K</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLServerConnectionRecording.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
         <source>Screenshot</source>

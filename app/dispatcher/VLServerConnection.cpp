@@ -11,6 +11,7 @@
 #include "connection/MVLRemoteConnectionRDP.h"
 #include "connection/MVLRemoteConnectionRFB.h"
 #include "connection/MVLRemoteConnectionVLP.h"
+#include "connection/MVLScreenLocking.h"
 #include "connection/VLClipboard.h"
 #include "connection/VLConnectorSSH.h"
 #include "connection/VLDisplayInfo.h"
@@ -41,6 +42,7 @@
 #include "shell/VLClipboardItems.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLViewerWithActions.h"
+#include "system/KLocalize.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 
@@ -280,6 +282,18 @@ void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTr
         return;
     }
     m_connectionInfo = kNew<VLRemoteConnectionInfo>(m_connection.get());
+    // The curtain: the remote console is locked with our message before the session starts; the
+    // connection sends it once its server can take it. A refusal only costs the curtain.
+    if (shouldCurtain)
+        if (MVLScreenLocking* locking = kQueryClass<MVLScreenLocking>(m_connection)) {
+            KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+            KSmartPtr<KString> product = helper ? helper->productName() : nullptr;
+            KSmartPtr<KString> message =
+                KString::stringWithFormat(klocalize("Screen locked by %K", "Curtain message"), product.get());
+            const KResult locked = locking->setScreenLocked(true, message);
+            if (locked != 0)
+                logMessage(kModule, this, kLogDebug, "lockScreen error %d.", int(locked));
+        }
     bindConnectionCallbacks();
     KSmartPtr<KObject> renderer = KClassFactory::shared()->createInstance(true, MVLPRenderer_statics::typeNameVal, 0);
     m_connection->setRenderer(kQueryClass<MVLPRenderer>(renderer));
