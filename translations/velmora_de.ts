@@ -162,6 +162,12 @@
         <translation>%K-HTTP-API</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>%K Keychain</source>
+        <extracomment>Alert - title</extracomment>
+        <translation>%K-Schlüsselbund</translation>
+    </message>
+    <message>
         <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
         <source>%K Recording (*.vrec)</source>
         <translation>%K-Aufzeichnung (*.vrec)</translation>
@@ -6872,6 +6878,12 @@ otepad.exe</translation>
         <translation>Die eingegebenen neuen Passwörter stimmen nicht überein.</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>The password was changed externally. Please go to the %K settings and enable cloud keychain synchronization again.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>Das Passwort wurde an anderer Stelle geändert. Bitte öffnen Sie die Einstellungen von %K und aktivieren Sie die Synchronisierung des Cloud-Schlüsselbunds erneut.</translation>
+    </message>
+    <message>
         <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>The password you entered is not valid.</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
@@ -8048,6 +8060,12 @@ otepad.exe</translation>
         <source>You already have %1 cloud keychain activated on other devices. Enter the current password.</source>
         <extracomment>[qt] Keychain Password Dialog - label; Velmora cloud keychain</extracomment>
         <translation>Sie haben den %1-Cloud-Schlüsselbund bereits auf anderen Geräten aktiviert. Geben Sie das aktuelle Passwort ein.</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>You are using a newer version of the %K keychain on your other device(s). Please upgrade %K.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>Auf Ihren anderen Geräten wird eine neuere Version des %K-Schlüsselbunds verwendet. Bitte aktualisieren Sie %K.</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>

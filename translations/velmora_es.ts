@@ -162,6 +162,12 @@
         <translation>API HTTP de %K</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>%K Keychain</source>
+        <extracomment>Alert - title</extracomment>
+        <translation>Llavero de %K</translation>
+    </message>
+    <message>
         <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
         <source>%K Recording (*.vrec)</source>
         <translation>Grabación de %K (*.vrec)</translation>
@@ -6872,6 +6878,12 @@ otepad.exe</translation>
         <translation>Las contraseñas nuevas introducidas no coinciden.</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>The password was changed externally. Please go to the %K settings and enable cloud keychain synchronization again.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>La contraseña se cambió en otro lugar. Vaya a la configuración de %K y vuelva a activar la sincronización del llavero en la nube.</translation>
+    </message>
+    <message>
         <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>The password you entered is not valid.</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
@@ -8048,6 +8060,12 @@ otepad.exe</translation>
         <source>You already have %1 cloud keychain activated on other devices. Enter the current password.</source>
         <extracomment>[qt] Keychain Password Dialog - label; Velmora cloud keychain</extracomment>
         <translation>Ya tiene activado el llavero en la nube de %1 en otros dispositivos. Introduzca la contraseña actual.</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>You are using a newer version of the %K keychain on your other device(s). Please upgrade %K.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>Está usando una versión más reciente del llavero de %K en sus otros dispositivos. Actualice %K.</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>

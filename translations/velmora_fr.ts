@@ -162,6 +162,12 @@
         <translation>API HTTP de %K</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>%K Keychain</source>
+        <extracomment>Alert - title</extracomment>
+        <translation>Trousseau %K</translation>
+    </message>
+    <message>
         <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
         <source>%K Recording (*.vrec)</source>
         <translation>Enregistrement %K (*.vrec)</translation>
@@ -6872,6 +6878,12 @@ otepad.exe</translation>
         <translation>Les nouveaux mots de passe saisis ne correspondent pas.</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>The password was changed externally. Please go to the %K settings and enable cloud keychain synchronization again.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>Le mot de passe a été modifié ailleurs. Ouvrez les réglages de %K et réactivez la synchronisation du trousseau dans le cloud.</translation>
+    </message>
+    <message>
         <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>The password you entered is not valid.</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
@@ -8048,6 +8060,12 @@ otepad.exe</translation>
         <source>You already have %1 cloud keychain activated on other devices. Enter the current password.</source>
         <extracomment>[qt] Keychain Password Dialog - label; Velmora cloud keychain</extracomment>
         <translation>Le trousseau cloud %1 est déjà activé sur d’autres appareils. Saisissez le mot de passe actuel.</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>You are using a newer version of the %K keychain on your other device(s). Please upgrade %K.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>Vous utilisez une version plus récente du trousseau %K sur vos autres appareils. Veuillez mettre à jour %K.</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>

@@ -162,6 +162,12 @@
         <translation>API HTTP di %K</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>%K Keychain</source>
+        <extracomment>Alert - title</extracomment>
+        <translation>Portachiavi %K</translation>
+    </message>
+    <message>
         <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
         <source>%K Recording (*.vrec)</source>
         <translation>Registrazione di %K (*.vrec)</translation>
@@ -6872,6 +6878,12 @@ otepad.exe</translation>
         <translation>Le nuove password inserite non corrispondono.</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>The password was changed externally. Please go to the %K settings and enable cloud keychain synchronization again.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>La password è stata modificata altrove. Apri le impostazioni di %K e riattiva la sincronizzazione del portachiavi nel cloud.</translation>
+    </message>
+    <message>
         <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>The password you entered is not valid.</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
@@ -8048,6 +8060,12 @@ otepad.exe</translation>
         <source>You already have %1 cloud keychain activated on other devices. Enter the current password.</source>
         <extracomment>[qt] Keychain Password Dialog - label; Velmora cloud keychain</extracomment>
         <translation>Hai già attivato il portachiavi cloud di %1 su altri dispositivi. Inserisci la password attuale.</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>You are using a newer version of the %K keychain on your other device(s). Please upgrade %K.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>Sugli altri dispositivi stai usando una versione più recente del portachiavi %K. Aggiorna %K.</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>

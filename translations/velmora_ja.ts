@@ -162,6 +162,12 @@
         <translation>%K HTTP API</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>%K Keychain</source>
+        <extracomment>Alert - title</extracomment>
+        <translation>%K キーチェーン</translation>
+    </message>
+    <message>
         <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
         <source>%K Recording (*.vrec)</source>
         <translation>%K 録画 (*.vrec)</translation>
@@ -6872,6 +6878,12 @@ otepad.exe</translation>
         <translation>入力した新しいパスワードが一致しません。</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>The password was changed externally. Please go to the %K settings and enable cloud keychain synchronization again.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>パスワードが別の場所で変更されました。%K の設定を開き、クラウドキーチェーンの同期をもう一度有効にしてください。</translation>
+    </message>
+    <message>
         <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
         <source>The password you entered is not valid.</source>
         <extracomment>[qt] Keychain Password Dialog - label</extracomment>
@@ -8048,6 +8060,12 @@ otepad.exe</translation>
         <source>You already have %1 cloud keychain activated on other devices. Enter the current password.</source>
         <extracomment>[qt] Keychain Password Dialog - label; Velmora cloud keychain</extracomment>
         <translation>%1 クラウドキーチェーンは他のデバイスで既に有効になっています。現在のパスワードを入力してください。</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>You are using a newer version of the %K keychain on your other device(s). Please upgrade %K.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>ほかのデバイスで新しいバージョンの %K キーチェーンを使用しています。%K をアップグレードしてください。</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>

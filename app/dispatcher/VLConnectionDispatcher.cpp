@@ -1,5 +1,6 @@
 #include "dispatcher/VLConnectionDispatcher.h"
 
+#include "KKeychainCloud.h"
 #include "KProxySettings.h"
 #include "KSSLCertificate.h"
 #include "application/KAppSettings.h"
@@ -10,6 +11,7 @@
 #include "core/KError.h"
 #include "core/KLog.h"
 #include "core/KLogText.h"
+#include "core/KNull.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "core/KURL.h"
@@ -46,6 +48,7 @@
 #include "system/KCommandLine.h"
 #include "system/KFileManager.h"
 #include "system/KLocalize.h"
+#include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 #include "updater/KUpdater.h"
 #include "webapi/VLWebAPISwitch.h"
@@ -238,7 +241,12 @@ void VLConnectionDispatcher::start() {
     if (KSmartPtr<KCommandLine> line = KCommandLine::sharedCommandLine())
         if (KSmartPtr<KMutableArray> given = line->arguments())
             arguments->addObjectsFromArray(given);
-    handleArgumentList(arguments);
+    KNotificationCenter::defaultCenter()->addObserver(
+        kSelector(this, &VLConnectionDispatcher::cloudKeychainStateChanged),
+        KSTR("KCloudKeychainStateChangedNotification"), nullptr);
+    // A start without arguments leaves the main window to "isShowingServerListAtStart".
+    if (arguments->count() > 0)
+        handleArgumentList(arguments);
     // The offer to import the local storage, unless the user switched it off.
     KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
     m_isObservingStorageLoad = false;
@@ -685,12 +693,46 @@ bool VLConnectionDispatcher::processURL(KString* text) {
     return false;
 }
 
-void VLConnectionDispatcher::showAlert(KString* title, KString* text) {
+void VLConnectionDispatcher::cloudKeychainStateChanged(KNotification* notification) {
+    KKeychainCloud* keychain = notification ? kQueryClass<KKeychainCloud>(notification->object()) : nullptr;
+    const int32_t state = keychain ? keychain->state() : KCloudKeychainStateOff;
+    // The keychain may tell the same state more than once: the user hears of it once.
+    if (keychain == m_reportedKeychain && state == m_reportedKeychainState)
+        return;
+    m_reportedKeychain = keychain;
+    m_reportedKeychainState = state;
+    if (state != KCloudKeychainStateWrongPassword && state != KCloudKeychainStateNewerVersion)
+        return;
+    logMessage(kModule, this, kLogDebug, "cloud keychain: bad state (%d), disabling.", state);
+    if (KSmartPtr<VLServerList> list = VLServerList::sharedServerList())
+        list->setCloudKeychainPassword(nullptr, false);
+    if (KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance()) {
+        app->setBoolForKey(false, KSTR("isCloudKeychainEnabled"));
+        app->synchronize();
+    }
+    KNotificationCenter::defaultCenter()->postNotificationName(KSTR("VLAppSettingsChanged"), KNull::null(), nullptr);
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    KSmartPtr<KString> product = helper ? helper->productName() : nullptr;
+    KSmartPtr<KString> cloud = helper ? helper->cloudServiceName() : nullptr;
+    KSmartPtr<KString> message =
+        state == KCloudKeychainStateWrongPassword
+            ? KString::stringWithFormat(klocalize("The password was changed externally. Please go to the %K settings "
+                                                  "and enable cloud keychain synchronization again.",
+                                                  "[Desktop] Alert - message"),
+                                        product.get())
+            : KString::stringWithFormat(klocalize("You are using a newer version of the %K keychain on your other "
+                                                  "device(s). Please upgrade %K.",
+                                                  "[Desktop] Alert - message"),
+                                        cloud.get(), product.get());
+    showAlert(KString::stringWithFormat(klocalize("%K Keychain", "Alert - title"), cloud.get()), message, 2);
+}
+
+void VLConnectionDispatcher::showAlert(KString* title, KString* text, int32_t style) {
     m_lastAlert = std::string(title ? KString::UTF8String(title) : "") + ": " + (text ? KString::UTF8String(text) : "");
     logMessage(kModule, this, kLogInfo, "alert: %s", m_lastAlert.c_str());
     if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
         helper->showMessageBoxWithCompletion(nullptr, title, text, klocalize("OK", "[Common] Alert - button"), nullptr,
-                                             nullptr, nullptr, 4);
+                                             nullptr, nullptr, style);
 }
 
 void VLConnectionDispatcher::stateChanged(VLServerConnection* connection) {
