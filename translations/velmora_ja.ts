@@ -6438,9 +6438,10 @@ otepad.exe</translation>
         <translation>状態</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
         <source>Stop</source>
-        <extracomment>[qt] Refresh - scanner context menu</extracomment>
+        <extracomment>[qt] Init Dialog - button | [qt] Refresh - scanner context menu</extracomment>
         <translation>停止</translation>
     </message>
     <message>

@@ -12,6 +12,7 @@
 #include "entries/RFBServerSettings.h"
 #include "requesters/VLRequestForm.h"
 #include "requesters/VLSessionRequest.h"
+#include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
 
 #include <QCoreApplication>
@@ -89,6 +90,8 @@ VLQtInitDialog::~VLQtInitDialog() {
 void VLQtInitDialog::closeDialog() {
     // A closed dialog answers nothing: its request (and the session its reply holds) goes.
     m_request = nullptr;
+    if (!m_dialog)
+        return;
     m_dialog->disconnect(this);
     m_dialog->close();
     m_form = "closed";
@@ -102,7 +105,10 @@ void VLQtInitDialog::showDialog() {
     m_dialog->activateWindow();
 }
 
-void VLQtInitDialog::hideDialog() { m_dialog->hide(); }
+void VLQtInitDialog::hideDialog() {
+    if (m_dialog)
+        m_dialog->hide();
+}
 
 void VLQtInitDialog::prepareButtons() {
     m_actionButton->disconnect();
@@ -184,6 +190,59 @@ void VLQtInitDialog::showProgressLabel(const QString& label) {
     m_statusArea->show();
     setTitle(nullptr, nullptr);
     installContent(nullptr);
+}
+
+void VLQtInitDialog::releaseDialog() {
+    closeDialog();
+    delete m_dialog;
+    m_dialog = nullptr;
+    m_content = nullptr;
+    m_progressBar = nullptr;
+    m_form = "released";
+}
+
+void VLQtInitDialog::setSettings(RFBServerSettings* settings) {
+    m_settings = settings;
+    m_name = settings ? qText(settings->name()) : QString();
+}
+
+void VLQtInitDialog::showNotice(const QString& text) {
+    prepareButtons();
+    m_form = "notice";
+    m_actionButton->hide();
+    m_dismissButton->setText(klocalizeQString("Stop", "[qt] Init Dialog - button"));
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::closeAction);
+    m_closeMode = 1;
+    m_statusLabel->setText(text);
+    m_statusArea->show();
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    KSmartPtr<KString> product = helper ? helper->productName() : nullptr;
+    m_dialog->setWindowTitle(qText(product.get()));
+    m_progressBar = new QProgressBar();
+    m_progressBar->setObjectName(QStringLiteral("initDialogProgress"));
+    m_progressBar->setValue(0);
+    installContent(m_progressBar);
+}
+
+void VLQtInitDialog::showNoticeError(const QString& text) {
+    prepareButtons();
+    m_form = "noticeError";
+    m_actionButton->hide();
+    m_dismissButton->setText(klocalizeQString("Close", "[qt] Init Dialog - button"));
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::closeAction);
+    m_closeMode = 1;
+    m_statusLabel->setText(klocalizeQString("Error", "[qt] Init Dialog - label"));
+    m_statusArea->show();
+    if (!m_name.isEmpty())
+        m_dialog->setWindowTitle(m_name);
+    QLabel* block = new QLabel();
+    block->setObjectName(QStringLiteral("initDialogErrorText"));
+    block->setTextFormat(Qt::PlainText);
+    block->setWordWrap(true);
+    block->setText(text);
+    installContent(block);
+    m_actionButton->setDefault(false);
+    m_dismissButton->setDefault(true);
 }
 
 void VLQtInitDialog::showProgress(const QString& text) {
