@@ -26,6 +26,7 @@
 #include "dispatcher/VLVLPRequestAdapter.h"
 #include "entries/RDGServerSettings.h"
 #include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
 #include "entries/SSHServerSettings.h"
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
@@ -1003,6 +1004,18 @@ void VLConnectionDispatcher::requestSecurityType(VLServerConnection* connection,
             true);
         return;
     }
+    // Apple authentication (30): a VNC password the system keeps for the computer's Bonjour
+    // service becomes the entry's Apple login.
+    bool offersApple = false;
+    for (uint64_t i = 0; i < types->count(); ++i)
+        if (KNumber* type = kQueryClass<KNumber>(types->objectPointerAtIndex(i)))
+            offersApple = offersApple || type->intValue() == 30;
+    RFBSettings* vnc = kQueryClass<RFBSettings>(connection->settings());
+    KSmartPtr<VLServerList> list = offersApple && vnc ? VLServerList::sharedServerList() : nullptr;
+    KSmartPtr<KString> account;
+    KSmartPtr<KString> password;
+    if (list && list->lookupBonjourVNCPassword(vnc, &account, &password) >= 0)
+        vnc->setAppleUsername(account, password);
     record->initDialogController()->ask(VLRFBRequestAdapter::securityTypeRequest(connection, types));
 }
 
@@ -1030,9 +1043,14 @@ void VLConnectionDispatcher::requestSessionSelect(VLServerConnection* connection
     logMessage(kModule, this, kLogDebug, "connection {%p} requests Session Select phase.",
                static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
-    if (record && record->initDialogController())
-        record->initDialogController()->ask(
-            VLRFBRequestAdapter::sessionChoiceRequest(connection, consoleUser, nullptr, wouldAsk, wouldLogin));
+    if (!record || !record->initDialogController())
+        return;
+    // The user logging in is the entry's Apple login, as the session knows it now.
+    KSmartPtr<RFBServerSettings> current = connection->currentSettings();
+    RFBSettings* vnc = kQueryClass<RFBSettings>(current.get());
+    KSmartPtr<KString> loginUser = vnc ? vnc->appleUsername() : nullptr;
+    record->initDialogController()->ask(
+        VLRFBRequestAdapter::sessionChoiceRequest(connection, consoleUser, loginUser, wouldAsk, wouldLogin));
 }
 
 void VLConnectionDispatcher::requestRDPAuth(VLServerConnection* connection, KString* user, KString* password,
