@@ -1,7 +1,7 @@
 // A VUNE server that breaks every session again just after its first picture, against the
 // automatic reconnection: the tests' VUNE server drops each session as soon as it shows, and the
 // reconnections must end at their limit with the fault's sentence in the init dialog instead of
-// going on for ever without a word.
+// going on for ever without a word. Credentials kept in the init dialog serve its Reconnect.
 #include "DispatcherTestSupport.h"
 #include "TestSkips.h"
 #include "VLRemoteConnectionVLP.h"
@@ -10,8 +10,12 @@
 #include "dispatcher/VLQtInitDialog.h"
 #include "entries/VLPSettings.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <fstream>
 #include <sstream>
@@ -114,4 +118,65 @@ TEST_F(DispatcherReconnectLoopTest, AVUNEFaultRepeatedAfterEveryFirstPictureEnds
     record = nullptr;
     m_dispatcher->terminate();
     settle();
+}
+
+// Credentials typed into the init dialog of a VUNE session with "Remember credentials" on serve
+// the dialog's Reconnect after the session broke: nothing is asked again.
+TEST_F(DispatcherReconnectLoopTest, ReconnectAfterABrokenVUNESessionUsesTheCredentialsTheUserKept) {
+    m_settings->setBoolForKey(false, KSTR("enableAutoreconnect"));
+    VUNEPeer peer;
+    VUNEPeer::Options options;
+    options.fault = "drop";
+    if (!peer.start(options))
+        SKIP_OR_FAIL_IN_CI() << peer.failure();
+    KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
+    KLogger::sharedLogger()->addOutput(log);
+    KSmartPtr<RFBServerSettings> made = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVLP"), KSTR("Asks once"), KSTR("127.0.0.1"), nullptr);
+    KSmartPtr<VLPSettings> entry(kQueryClass<VLPSettings>(made));
+    ASSERT_TRUE(entry);
+    entry->setPort(peer.port());
+    entry->setValueForKey(KSTR("vlp.protocol.tcp"), KSTR("vlp.protocol"));
+    entry->setBoolForKey(false, KSTR("vlp.enableSound"));
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
+    ASSERT_TRUE(record);
+    auto formIs = [&](const char* form) {
+        return record->initDialogController() && record->initDialogController()->formName() == form &&
+               record->initDialogController()->qtDialog()->dialog()->isVisible();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return formIs("vunePassword"); }, 60000)) << peer.logText();
+    QDialog* dialog = record->initDialogController()->qtDialog()->dialog();
+    QRadioButton* logon = dialog->findChild<QRadioButton*>(QStringLiteral("authType6"));
+    ASSERT_NE(logon, nullptr);
+    logon->setChecked(true);
+    dialog->findChild<QLineEdit*>(QStringLiteral("requesterUsername"))->setText(QString::fromStdString(options.user));
+    dialog->findChild<QLineEdit*>(QStringLiteral("requesterPassword"))
+        ->setText(QString::fromStdString(options.password));
+    QCheckBox* save = dialog->findChild<QCheckBox*>(QStringLiteral("requesterSave"));
+    ASSERT_NE(save, nullptr);
+    save->setChecked(true);
+    dialog->findChild<QPushButton*>(QStringLiteral("initDialogAction"))->click();
+    KSmartPtr<VLServerConnection> server = record->serverConnection();
+    ASSERT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionFramebufferFetched; }, 60000))
+        << server->state() << peer.logText();
+
+    // The server drops the session; the dialog offers Reconnect, which the user presses.
+    std::ofstream(peer.runDirectory() + "/drop") << "\n";
+    ASSERT_TRUE(pumpUntil([&] { return formIs("error"); }, 30000)) << peer.logText();
+    dialog->findChild<QPushButton*>(QStringLiteral("initDialogAction"))->click();
+    ASSERT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionFramebufferFetched; }, 60000))
+        << server->state() << record->initDialogController()->formName() << peer.logText();
+    EXPECT_EQ(linesEqualTo(peer.logText(), "credentials type=6 user=vunetester result=ok"), 2u) << peer.logText();
+    size_t asked = 0;
+    const std::string text = log->text();
+    for (size_t at = text.find("requests VLP Auth."); at != std::string::npos;
+         at = text.find("requests VLP Auth.", at + 1))
+        ++asked;
+    EXPECT_EQ(asked, 1u) << "the credentials were asked for again";
+    EXPECT_EQ(text.find(options.password), std::string::npos) << "the password is in the program's log";
+    server = nullptr;
+    record = nullptr;
+    m_dispatcher->terminate();
+    settle();
+    KLogger::release();
 }
