@@ -5222,12 +5222,6 @@ otepad.exe</translation>
         <translation>ページを再読み込み</translation>
     </message>
     <message>
-        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
-        <source>Remember credentials</source>
-        <extracomment>[qt] Password requester - checkbox</extracomment>
-        <translation>認証情報を記憶する</translation>
-    </message>
-    <message>
         <location filename="../app/shell/VLQtUpdaterDialogController.cpp"/>
         <source>Remind me later</source>
         <extracomment>[qt] Updater - button</extracomment>
@@ -5650,15 +5644,17 @@ otepad.exe</translation>
         <translation>保存して続行</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLRDPPasswordRequester.cpp"/>
         <source>Save credentials</source>
-        <extracomment>[qt] RDP Password Requester - switch</extracomment>
+        <extracomment>[qt] Password Requester - switch | [qt] RDP Password Requester - switch</extracomment>
         <translation>認証情報を保存</translation>
     </message>
     <message>
+        <location filename="../app/requesters/VLPasswordRequesterForm.cpp"/>
         <location filename="../app/requesters/VLSSHPasswordRequester.cpp"/>
         <source>Save password</source>
-        <extracomment>[Qt] Password Requester - switch</extracomment>
+        <extracomment>[qt] Password Requester - switch | [Qt] Password Requester - switch</extracomment>
         <translation>パスワードを保存</translation>
     </message>
     <message>

@@ -11,7 +11,7 @@
 
 namespace {
 
-const VLPasswordRequesterForm::Traits kTraits = {"passwordRequester", "securityType", true, false};
+const VLPasswordRequesterForm::Traits kTraits = {"passwordRequester", "securityType", true, false, true};
 
 }  // namespace
 

@@ -125,8 +125,11 @@ void VLPasswordRequesterForm::buildForm(KDictionary* input) {
     m_layout->addRow(QString(), m_showPassword);
     const bool saveAsked = !m_traits.saveSwitchOnRequest || flag(input, "kRequesterShowSaveCredentialsSwitch");
     if (saveAsked && policyAllowsSaving()) {
-        m_save = newSwitch(this, klocalizeQString("Remember credentials", "[qt] Password requester - checkbox"),
-                           "requesterSave", flag(input, "kRequesterSaveCredentialsSwitchState"));
+        m_save =
+            newSwitch(this,
+                      m_traits.savesPassword ? klocalizeQString("Save password", "[qt] Password Requester - switch")
+                                             : klocalizeQString("Save credentials", "[qt] Password Requester - switch"),
+                      "requesterSave", flag(input, "kRequesterSaveCredentialsSwitchState"));
         m_layout->addRow(QString(), m_save);
     }
     if (flag(input, "kRequesterShowUseThisCredentialsSwitch")) {

@@ -62,6 +62,8 @@ public:
         bool saveSwitchOnRequest;
         // An empty password keeps the form invalid where the method has a password row.
         bool passwordRequired;
+        // The save switch keeps the password ("Save password"), not a whole login ("Save credentials").
+        bool savesPassword;
     };
 
     ~VLPasswordRequesterForm() override;

@@ -7,7 +7,7 @@
 namespace {
 
 // The save switch is there whenever the policy allows saving; both rows must be filled in.
-const VLPasswordRequesterForm::Traits kTraits = {"vlpPasswordRequester", "authType", false, true};
+const VLPasswordRequesterForm::Traits kTraits = {"vlpPasswordRequester", "authType", false, true, false};
 
 }  // namespace
 

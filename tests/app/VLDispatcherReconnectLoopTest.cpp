@@ -120,7 +120,7 @@ TEST_F(DispatcherReconnectLoopTest, AVUNEFaultRepeatedAfterEveryFirstPictureEnds
     settle();
 }
 
-// Credentials typed into the init dialog of a VUNE session with "Remember credentials" on serve
+// Credentials typed into the init dialog of a VUNE session with "Save credentials" on serve
 // the dialog's Reconnect after the session broke: nothing is asked again.
 TEST_F(DispatcherReconnectLoopTest, ReconnectAfterABrokenVUNESessionUsesTheCredentialsTheUserKept) {
     m_settings->setBoolForKey(false, KSTR("enableAutoreconnect"));

@@ -102,7 +102,7 @@ TEST_F(DispatcherSessionSaveTest, CredentialsTheUserKeptReachTheKeychainAndTheNe
     ASSERT_TRUE(record);
     FakeConnection* fake = fakeOf(record->serverConnection());
     ASSERT_TRUE(fake);
-    // The answer to the password question with "Remember credentials" on, as the VNC session
+    // The answer to the password question with "Save password" on, as the VNC session
     // writes it into its own settings.
     KSmartPtr<RFBSettings> live = kQueryClass<RFBSettings>(fake->settings());
     live->setSecurityType(2);

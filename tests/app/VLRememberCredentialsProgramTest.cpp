@@ -1,4 +1,4 @@
-// "Remember credentials" as a user meets it: `velmora` opened on a stored entry of a TigerVNC
+// "Save password" as a user meets it: `velmora` opened on a stored entry of a TigerVNC
 // server with a VNC password, under an X server of the test's own with openbox. The init dialog
 // asks for the password; it is typed, the save switch is ticked from the keyboard and the dialog
 // answered, as a user would. The program is then ended and started again with the same home: the
@@ -192,7 +192,7 @@ TEST_F(RememberCredentialsProgramTest, APasswordKeptInTheDialogOpensTheNextStart
     EXPECT_EQ(count("storeAuth 0."), 1u) << tail();
     m_program.reset();
 
-    // Second run: asked again; this time "Remember credentials" is ticked.
+    // Second run: asked again; this time "Save password" is ticked.
     startProgram(2);
     answerPassword(password, true);
     ASSERT_TRUE(waitUntil([&] { return count("fetched framebuffer.") > 0; }, 60)) << tail();
