@@ -844,7 +844,8 @@ void VLConnectionDispatcher::connectionEstablished(VLServerConnection* connectio
         logMessage(kModule, this, kLogDebug, "saving server settings.");
         saveServerSettings(current);
     }
-    connection->adoptSettings(current);
+    // A copy: the list keeps the saved object as its entry.
+    connection->adoptSettings(kQueryClass<RFBServerSettings>(current->copy()));
     logMessage(kModule, this, kLogDebug, "closing initDialog.");
     if (VLInitDialogController* controller = record->initDialogController())
         controller->closeDialog();
