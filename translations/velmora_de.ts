@@ -162,6 +162,12 @@
         <translation>%K-HTTP-API</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>%K Keychain</source>
+        <extracomment>Alert - title</extracomment>
+        <translation>%K-Schlüsselbund</translation>
+    </message>
+    <message>
         <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
         <source>%K Recording (*.vrec)</source>
         <translation>%K-Aufzeichnung (*.vrec)</translation>
@@ -5773,6 +5779,12 @@ otepad.exe</translation>
         <translation>Bildschirmfreigabe-Dateien (*.vncloc)</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLServerConnection.cpp"/>
+        <source>Screen locked by %K</source>
+        <extracomment>Curtain message</extracomment>
+        <translation>Bildschirm gesperrt von %K</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLServerConnectionRecording.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
         <source>Screenshot</source>
@@ -6483,9 +6495,10 @@ otepad.exe</translation>
         <translation>Status</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
         <source>Stop</source>
-        <extracomment>[qt] Refresh - scanner context menu</extracomment>
+        <extracomment>[qt] Init Dialog - button | [qt] Refresh - scanner context menu</extracomment>
         <translation>Anhalten</translation>
     </message>
     <message>
@@ -7027,6 +7040,12 @@ otepad.exe</translation>
         <source>The new passwords that you entered do not match.</source>
         <extracomment>[Qt] Master Password Editor - validator label</extracomment>
         <translation>Die eingegebenen neuen Passwörter stimmen nicht überein.</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>The password was changed externally. Please go to the %K settings and enable cloud keychain synchronization again.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>Das Passwort wurde an anderer Stelle geändert. Bitte öffnen Sie die Einstellungen von %K und aktivieren Sie die Synchronisierung des Cloud-Schlüsselbunds erneut.</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
@@ -8317,6 +8336,12 @@ otepad.exe</translation>
         <source>You already have %1 cloud keychain activated on other devices. Enter the current password.</source>
         <extracomment>[qt] Keychain Password Dialog - label; Velmora cloud keychain</extracomment>
         <translation>Sie haben den %1-Cloud-Schlüsselbund bereits auf anderen Geräten aktiviert. Geben Sie das aktuelle Passwort ein.</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>You are using a newer version of the %K keychain on your other device(s). Please upgrade %K.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>Auf Ihren anderen Geräten wird eine neuere Version des %K-Schlüsselbunds verwendet. Bitte aktualisieren Sie %K.</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>

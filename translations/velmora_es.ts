@@ -162,6 +162,12 @@
         <translation>API HTTP de %K</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>%K Keychain</source>
+        <extracomment>Alert - title</extracomment>
+        <translation>Llavero de %K</translation>
+    </message>
+    <message>
         <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
         <source>%K Recording (*.vrec)</source>
         <translation>Grabación de %K (*.vrec)</translation>
@@ -5773,6 +5779,12 @@ otepad.exe</translation>
         <translation>Archivos de Compartir pantalla (*.vncloc)</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLServerConnection.cpp"/>
+        <source>Screen locked by %K</source>
+        <extracomment>Curtain message</extracomment>
+        <translation>Pantalla bloqueada por %K</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLServerConnectionRecording.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
         <source>Screenshot</source>
@@ -6483,9 +6495,10 @@ otepad.exe</translation>
         <translation>Estado</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
         <source>Stop</source>
-        <extracomment>[qt] Refresh - scanner context menu</extracomment>
+        <extracomment>[qt] Init Dialog - button | [qt] Refresh - scanner context menu</extracomment>
         <translation>Detener</translation>
     </message>
     <message>
@@ -7027,6 +7040,12 @@ otepad.exe</translation>
         <source>The new passwords that you entered do not match.</source>
         <extracomment>[Qt] Master Password Editor - validator label</extracomment>
         <translation>Las contraseñas nuevas introducidas no coinciden.</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>The password was changed externally. Please go to the %K settings and enable cloud keychain synchronization again.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>La contraseña se cambió en otro lugar. Vaya a la configuración de %K y vuelva a activar la sincronización del llavero en la nube.</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
@@ -8317,6 +8336,12 @@ otepad.exe</translation>
         <source>You already have %1 cloud keychain activated on other devices. Enter the current password.</source>
         <extracomment>[qt] Keychain Password Dialog - label; Velmora cloud keychain</extracomment>
         <translation>Ya tiene activado el llavero en la nube de %1 en otros dispositivos. Introduzca la contraseña actual.</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>You are using a newer version of the %K keychain on your other device(s). Please upgrade %K.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>Está usando una versión más reciente del llavero de %K en sus otros dispositivos. Actualice %K.</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>

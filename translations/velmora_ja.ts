@@ -162,6 +162,12 @@
         <translation>%K HTTP API</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>%K Keychain</source>
+        <extracomment>Alert - title</extracomment>
+        <translation>%K キーチェーン</translation>
+    </message>
+    <message>
         <location filename="../ui/mainwindow/VLMainWindowControllerQt.cpp"/>
         <source>%K Recording (*.vrec)</source>
         <translation>%K 録画 (*.vrec)</translation>
@@ -5773,6 +5779,12 @@ otepad.exe</translation>
         <translation>画面共有ファイル (*.vncloc)</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLServerConnection.cpp"/>
+        <source>Screen locked by %K</source>
+        <extracomment>Curtain message</extracomment>
+        <translation>%K により画面がロックされています</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLServerConnectionRecording.cpp"/>
         <location filename="../ui/VLQtViewerFrame.cpp"/>
         <source>Screenshot</source>
@@ -6483,9 +6495,10 @@ otepad.exe</translation>
         <translation>状態</translation>
     </message>
     <message>
+        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
         <source>Stop</source>
-        <extracomment>[qt] Refresh - scanner context menu</extracomment>
+        <extracomment>[qt] Init Dialog - button | [qt] Refresh - scanner context menu</extracomment>
         <translation>停止</translation>
     </message>
     <message>
@@ -7027,6 +7040,12 @@ otepad.exe</translation>
         <source>The new passwords that you entered do not match.</source>
         <extracomment>[Qt] Master Password Editor - validator label</extracomment>
         <translation>入力した新しいパスワードが一致しません。</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>The password was changed externally. Please go to the %K settings and enable cloud keychain synchronization again.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>パスワードが別の場所で変更されました。%K の設定を開き、クラウドキーチェーンの同期をもう一度有効にしてください。</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLCloudKeychainPasswordDialogs.cpp"/>
@@ -8317,6 +8336,12 @@ otepad.exe</translation>
         <source>You already have %1 cloud keychain activated on other devices. Enter the current password.</source>
         <extracomment>[qt] Keychain Password Dialog - label; Velmora cloud keychain</extracomment>
         <translation>%1 クラウドキーチェーンは他のデバイスで既に有効になっています。現在のパスワードを入力してください。</translation>
+    </message>
+    <message>
+        <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>
+        <source>You are using a newer version of the %K keychain on your other device(s). Please upgrade %K.</source>
+        <extracomment>[Desktop] Alert - message</extracomment>
+        <translation>ほかのデバイスで新しいバージョンの %K キーチェーンを使用しています。%K をアップグレードしてください。</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAppSettingsDialogSync.cpp"/>

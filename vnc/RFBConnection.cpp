@@ -527,6 +527,7 @@ void RFBConnection::reconnectAfterWait() {
         if (result >= 0 || result == KResultCancelled || isCancelled())
             break;
         const bool allowed = (m_options & VLRemoteConnectionOptionAutoReconnect) != 0;
+        m_reconnect.sessionFailed(result);
         if (!m_reconnect.mayReconnect(result, allowed, m_sessionEstablished)) {
             // A stopped connection's lists stay silent, so the error goes out just before.
             performSelectorsWithObjectAndCode(errorObservers, this, RFBReconnectPolicy::reportedResult(result));

@@ -9,7 +9,10 @@ RFBReconnectPolicy::RFBReconnectPolicy(Clock clock)
       m_reconnecting(false),
       m_attempts(0),
       m_wait(kFirstWait),
-      m_deadline(0) {}
+      m_deadline(0),
+      m_seriesResult(0),
+      m_recoveredAt(0),
+      m_recoveredAttempts(0) {}
 
 bool RFBReconnectPolicy::mayReconnect(KResult result, bool allowedByEntry, bool sessionEstablished) const {
     switch (result) {
@@ -25,6 +28,17 @@ bool RFBReconnectPolicy::mayReconnect(KResult result, bool allowedByEntry, bool 
 
 KResult RFBReconnectPolicy::reportedResult(KResult result) {
     return result == KResultRFBAskDuringReconnect ? KResultRFBConnectError : result;
+}
+
+void RFBReconnectPolicy::sessionFailed(KResult result) {
+    if (m_reconnecting)
+        return;
+    if (m_recoveredAt > 0 && result == m_seriesResult &&
+        m_clock() - m_recoveredAt <= int64_t(kRepeatedFaultWindow * 1e6))
+        m_attempts = m_recoveredAttempts + 1;
+    m_recoveredAt = 0;
+    if (m_attempts == 0)
+        m_seriesResult = result;
 }
 
 bool RFBReconnectPolicy::attemptFailed() {
@@ -49,6 +63,8 @@ double RFBReconnectPolicy::remainingWait() const {
 void RFBReconnectPolicy::endWait() { m_wait = std::min(m_wait * 2, kLongestWait); }
 
 void RFBReconnectPolicy::recovered() {
+    m_recoveredAttempts = m_attempts;
+    m_recoveredAt = m_clock();
     m_attempts = 0;
     m_reconnecting = false;
     m_wait = kWaitAfterRecovery;

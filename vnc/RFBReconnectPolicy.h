@@ -1,6 +1,8 @@
 // When a VNC session that broke is tried again, and how long it waits before each attempt: the
 // first wait is two seconds, each further one twice the last up to sixteen, at most twenty
-// attempts in one series; a session that comes back starts the next series at one second. The
+// attempts in one series; a session that comes back starts the next series at one second. A
+// session that comes back and fails again with the same result within ten seconds of its first
+// picture did not recover: its failure counts on in the series it ended. The
 // clock is the monotonic one unless a test hands in its own. Not thread-safe: the connection
 // keeps it under its mutex.
 #pragma once
@@ -19,6 +21,7 @@ public:
     static constexpr double kFirstWait = 2.0;
     static constexpr double kLongestWait = 16.0;
     static constexpr double kWaitAfterRecovery = 1.0;
+    static constexpr double kRepeatedFaultWindow = 10.0;
 
     explicit RFBReconnectPolicy(Clock clock = Clock());
 
@@ -31,6 +34,10 @@ public:
     // asked during a reconnect is a failed connection to the user.
     static KResult reportedResult(KResult result);
 
+    // An attempt or a running session ended with `result`; asked before mayReconnect. The first
+    // failure after a recovery starts counting again, unless it repeats the fault of the series
+    // that recovered within kRepeatedFaultWindow of the recovery.
+    void sessionFailed(KResult result);
     // A failed attempt is followed by another. True when this starts a series (the owner tells
     // its observers); otherwise the attempt counts.
     bool attemptFailed();
@@ -53,4 +60,8 @@ private:
     int64_t m_attempts;
     double m_wait;
     int64_t m_deadline;
+    // The result the series began with; when the last series recovered (0: none did) and its count.
+    KResult m_seriesResult;
+    int64_t m_recoveredAt;
+    int64_t m_recoveredAttempts;
 };

@@ -438,6 +438,19 @@ bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
         failWith(code, nullptr);
         return false;
     }
+    if (checked && m_reconnectRecovered > 0) {
+        // The last reconnection showed a picture: it recovered unless the same fault came back
+        // within moments of it.
+        const bool repeated = code == m_reconnectCode &&
+                              monotonicTimeMicroseconds() - m_reconnectRecovered <= int64_t(kRepeatedFaultWindow * 1e6);
+        m_reconnectRecovered = 0;
+        if (repeated) {
+            m_reconnectCount = m_recoveredReconnects;
+            logMessage(kModule, this, kLogDebug, "the same fault again after %d reconnects", int(m_reconnectCount));
+        }
+    }
+    if (checked && m_reconnectCount == 0)
+        m_reconnectCode = code;
     if (checked && !mayReconnect(code)) {
         logMessage(kModule, this, kLogDebug, "completely failing with error %d", int(code));
         failWith(code, nullptr);
@@ -543,7 +556,10 @@ void VLRemoteConnectionVLP::finishReconnect() {
     if (m_recording)
         m_recording->resumeClock();
     m_reconnecting = false;
+    // A new series begins, unless the next failure repeats this one's fault (handleFailure).
+    m_recoveredReconnects = m_reconnectCount;
     m_reconnectCount = 0;
+    m_reconnectRecovered = monotonicTimeMicroseconds();
     m_reconnectStart = 0;
     m_reconnectMessage = nullptr;
     setState(statePlaying);

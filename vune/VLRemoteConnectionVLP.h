@@ -78,6 +78,9 @@ public:
     // A broken session is reconnected at most this many times in a row; the failure after the
     // last one ends it.
     static constexpr int32_t kMaximumReconnects = 20;
+    // A reconnected session that fails again with the same code this soon after its first
+    // picture did not recover: the count goes on instead of starting again.
+    static constexpr double kRepeatedFaultWindow = 10.0;
     // The pause before a new connection, and how long a reconnection may take before a new one
     // replaces it.
     static constexpr double kReconnectPause = 2.0;
@@ -436,6 +439,12 @@ private:
     bool m_finished;
     bool m_reconnecting;
     int32_t m_reconnectCount = 0;
+    // The code the current series of reconnections began with, and when (monotonic microseconds)
+    // the last reconnection showed its first picture; 0 while none did.
+    KResult m_reconnectCode = 0;
+    int64_t m_reconnectRecovered = 0;
+    // The count of that series, taken up again when its fault repeats.
+    int32_t m_recoveredReconnects = 0;
     // Monotonic microseconds when the current reconnection began.
     int64_t m_reconnectStart = 0;
     double m_reconnectPause = kReconnectPause;

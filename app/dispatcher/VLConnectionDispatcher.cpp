@@ -1,5 +1,6 @@
 #include "dispatcher/VLConnectionDispatcher.h"
 
+#include "KKeychainCloud.h"
 #include "KProxySettings.h"
 #include "KSSLCertificate.h"
 #include "application/KAppSettings.h"
@@ -10,6 +11,7 @@
 #include "core/KError.h"
 #include "core/KLog.h"
 #include "core/KLogText.h"
+#include "core/KNull.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "core/KURL.h"
@@ -24,6 +26,7 @@
 #include "dispatcher/VLVLPRequestAdapter.h"
 #include "entries/RDGServerSettings.h"
 #include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
 #include "entries/SSHServerSettings.h"
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
@@ -33,6 +36,7 @@
 #include "forms/VLKeyStrings.h"
 #include "net/KProxyInfo.h"
 #include "requesters/VLSessionRequest.h"
+#include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
 #include "serverlist/VLServerStorageNames.h"
@@ -45,6 +49,7 @@
 #include "system/KCommandLine.h"
 #include "system/KFileManager.h"
 #include "system/KLocalize.h"
+#include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 #include "updater/KUpdater.h"
 #include "webapi/VLWebAPISwitch.h"
@@ -237,7 +242,12 @@ void VLConnectionDispatcher::start() {
     if (KSmartPtr<KCommandLine> line = KCommandLine::sharedCommandLine())
         if (KSmartPtr<KMutableArray> given = line->arguments())
             arguments->addObjectsFromArray(given);
-    handleArgumentList(arguments);
+    KNotificationCenter::defaultCenter()->addObserver(
+        kSelector(this, &VLConnectionDispatcher::cloudKeychainStateChanged),
+        KSTR("KCloudKeychainStateChangedNotification"), nullptr);
+    // A start without arguments leaves the main window to "isShowingServerListAtStart".
+    if (arguments->count() > 0)
+        handleArgumentList(arguments);
     // The offer to import the local storage, unless the user switched it off.
     KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
     m_isObservingStorageLoad = false;
@@ -412,7 +422,7 @@ void VLConnectionDispatcher::establishConnection(VLConnection* record, uint32_t 
     }
     serverConnection->establish(flags & kVLConnectionFlagObserve, flags & kVLConnectionFlagCurtain,
                                 flags & kVLConnectionFlagFileTransferOnly);
-    logMessage(kModule, this, kLogDebug, "informing about connection state change (%d).", serverConnection->state());
+    stateChanged(serverConnection);
 }
 
 void VLConnectionDispatcher::establishConnectionWithArguments(RFBServerSettings* settings, bool shouldObserve,
@@ -476,7 +486,26 @@ void VLConnectionDispatcher::dropConnection(VLConnection* record, KObject* windo
     if (!record)
         return;
     KSmartPtr<VLConnection> held(record);
-    VLServerConnection* serverConnection = record->serverConnection();
+    KSmartPtr<VLServerConnection> serverConnection(record->serverConnection());
+    KSmartPtr<RFBServerSettings> current = serverConnection->settingsToSave();
+    if (current && !current->boolForKey(KSTR("settings.doNotSaveSettings")) && serverConnection->wasEstablished()) {
+        if (shouldStoreThumbnail(current) && record->viewer())
+            if (KSmartPtr<KData> thumbnail = record->viewer()->screenshotData(290, 290)) {
+                logMessage(kModule, this, kLogDebug, "saving thumbnail.");
+                if (KSmartPtr<VLServerList> list = VLServerList::sharedServerList())
+                    list->saveThumbnail(thumbnail, current);
+            }
+        if (windowState) {
+            logMessage(kModule, this, kLogDebug, "adding window state.");
+            KSmartPtr<KDictionary> known = current->dictionaryForKey(KSTR("generic.appSpecificSettings"));
+            KSmartPtr<KMutableDictionary> appSpecific = KMutableDictionary::dictionary();
+            if (known)
+                appSpecific->addEntriesFromDictionary(known);
+            appSpecific->setObjectForKey(windowState, KSTR("windowState"));
+            current->setValueForKey(appSpecific, KSTR("generic.appSpecificSettings"));
+        }
+        saveServerSettings(current);
+    }
     serverConnection->deactivate();
     // The protocol connection ends here even while someone else still holds the record.
     serverConnection->drop();
@@ -484,6 +513,10 @@ void VLConnectionDispatcher::dropConnection(VLConnection* record, KObject* windo
         m_focusedConnection = nullptr;
     m_connections->removeObject(record);
     held = nullptr;
+    stateChanged(serverConnection.get());
+    if (current)
+        if (KSmartPtr<VLServerList> list = VLServerList::sharedServerList())
+            list->addToHistory(current->serverUid());
     logMessage(kModule, this, kLogDebug, "dropped {%p}, %d connections now active.", static_cast<void*>(record),
                int(m_connections->count()));
 }
@@ -661,16 +694,72 @@ bool VLConnectionDispatcher::processURL(KString* text) {
     return false;
 }
 
-void VLConnectionDispatcher::showAlert(KString* title, KString* text) {
+void VLConnectionDispatcher::cloudKeychainStateChanged(KNotification* notification) {
+    KKeychainCloud* keychain = notification ? kQueryClass<KKeychainCloud>(notification->object()) : nullptr;
+    const int32_t state = keychain ? keychain->state() : KCloudKeychainStateOff;
+    // The keychain may tell the same state more than once: the user hears of it once.
+    if (keychain == m_reportedKeychain && state == m_reportedKeychainState)
+        return;
+    m_reportedKeychain = keychain;
+    m_reportedKeychainState = state;
+    if (state != KCloudKeychainStateWrongPassword && state != KCloudKeychainStateNewerVersion)
+        return;
+    logMessage(kModule, this, kLogDebug, "cloud keychain: bad state (%d), disabling.", state);
+    if (KSmartPtr<VLServerList> list = VLServerList::sharedServerList())
+        list->setCloudKeychainPassword(nullptr, false);
+    if (KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance()) {
+        app->setBoolForKey(false, KSTR("isCloudKeychainEnabled"));
+        app->synchronize();
+    }
+    KNotificationCenter::defaultCenter()->postNotificationName(KSTR("VLAppSettingsChanged"), KNull::null(), nullptr);
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    KSmartPtr<KString> product = helper ? helper->productName() : nullptr;
+    KSmartPtr<KString> cloud = helper ? helper->cloudServiceName() : nullptr;
+    KSmartPtr<KString> message =
+        state == KCloudKeychainStateWrongPassword
+            ? KString::stringWithFormat(klocalize("The password was changed externally. Please go to the %K settings "
+                                                  "and enable cloud keychain synchronization again.",
+                                                  "[Desktop] Alert - message"),
+                                        product.get())
+            : KString::stringWithFormat(klocalize("You are using a newer version of the %K keychain on your other "
+                                                  "device(s). Please upgrade %K.",
+                                                  "[Desktop] Alert - message"),
+                                        cloud.get(), product.get());
+    showAlert(KString::stringWithFormat(klocalize("%K Keychain", "Alert - title"), cloud.get()), message, 2);
+}
+
+void VLConnectionDispatcher::showAlert(KString* title, KString* text, int32_t style) {
     m_lastAlert = std::string(title ? KString::UTF8String(title) : "") + ": " + (text ? KString::UTF8String(text) : "");
     logMessage(kModule, this, kLogInfo, "alert: %s", m_lastAlert.c_str());
     if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
         helper->showMessageBoxWithCompletion(nullptr, title, text, klocalize("OK", "[Common] Alert - button"), nullptr,
-                                             nullptr, nullptr, 4);
+                                             nullptr, nullptr, style);
 }
 
 void VLConnectionDispatcher::stateChanged(VLServerConnection* connection) {
     logMessage(kModule, this, kLogDebug, "informing about connection state change (%d).", connection->state());
+    RFBServerSettings* entry = connection->settings();
+    if (KSmartPtr<VLMainWindowController> window = entry ? VLMainWindowController::sharedController() : nullptr)
+        window->connectionStateChanged(entry->serverUid());
+}
+
+void VLConnectionDispatcher::saveServerSettings(RFBServerSettings* settings) {
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    if (!list || !settings)
+        return;
+    KSmartPtr<KMutableSet> changed = list->saveServerSettings(settings);
+    list->notifyScannersChanged(changed, true);
+}
+
+bool VLConnectionDispatcher::shouldStoreThumbnail(RFBServerSettings* settings) {
+    if (!settings)
+        return false;
+    if (!settings->boolForKey(KSTR("settings.isSubsetting")))
+        return settings->storeThumbnail();
+    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+    KSmartPtr<KString> machineUID = settings->stringForKey(KSTR("agent.machineUID"));
+    KSmartPtr<VLCloudSettings> owner = list && machineUID ? list->storedServerWithMachineUID(machineUID) : nullptr;
+    return owner && owner->storeThumbnail();
 }
 
 // ---- MVLServerConnectionDelegate.
@@ -742,11 +831,21 @@ void VLConnectionDispatcher::connectionFramebufferProgress(VLServerConnection* c
 void VLConnectionDispatcher::connectionEstablished(VLServerConnection* connection) {
     logMessage(kModule, this, kLogDebug, "connection {%p} fetched framebuffer.", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
-    if (!record)
+    KSmartPtr<RFBServerSettings> current = record ? connection->settingsToSave() : nullptr;
+    if (!current)
         return;
     if (record->flags() & kVLConnectionFlagSaveGatewayCredentials)
         saveGatewayCredentials(connection);
     keepAcceptedCertificates(connection);
+    // What the session learned (the credentials the user chose to keep, the user name it logged
+    // in with, the settings changed on the way) is kept with the entry, and a Reconnect of this
+    // record starts from it.
+    if (!current->boolForKey(KSTR("settings.doNotSaveSettings")) && connection->wasEstablished()) {
+        logMessage(kModule, this, kLogDebug, "saving server settings.");
+        saveServerSettings(current);
+    }
+    // A copy: the list keeps the saved object as its entry.
+    connection->adoptSettings(kQueryClass<RFBServerSettings>(current->copy()));
     logMessage(kModule, this, kLogDebug, "closing initDialog.");
     if (VLInitDialogController* controller = record->initDialogController())
         controller->closeDialog();
@@ -824,8 +923,12 @@ void VLConnectionDispatcher::keepAcceptedCertificates(VLServerConnection* connec
 void VLConnectionDispatcher::connectionFileManagerReady(VLServerConnection* connection) {
     logMessage(kModule, this, kLogDebug, "connection {%p} file manager ready.", static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
-    if (record && record->initDialogController())
+    if (!record || !connection->currentSettings())
+        return;
+    logMessage(kModule, this, kLogDebug, "closing initDialog.");
+    if (record->initDialogController())
         record->initDialogController()->closeDialog();
+    stateChanged(connection);
 }
 
 void VLConnectionDispatcher::connectionFocused(VLServerConnection* connection) {
@@ -909,6 +1012,18 @@ void VLConnectionDispatcher::requestSecurityType(VLServerConnection* connection,
             true);
         return;
     }
+    // Apple authentication (30): a VNC password the system keeps for the computer's Bonjour
+    // service becomes the entry's Apple login.
+    bool offersApple = false;
+    for (uint64_t i = 0; i < types->count(); ++i)
+        if (KNumber* type = kQueryClass<KNumber>(types->objectPointerAtIndex(i)))
+            offersApple = offersApple || type->intValue() == 30;
+    RFBSettings* vnc = kQueryClass<RFBSettings>(connection->settings());
+    KSmartPtr<VLServerList> list = offersApple && vnc ? VLServerList::sharedServerList() : nullptr;
+    KSmartPtr<KString> account;
+    KSmartPtr<KString> password;
+    if (list && list->lookupBonjourVNCPassword(vnc, &account, &password) >= 0)
+        vnc->setAppleUsername(account, password);
     record->initDialogController()->ask(VLRFBRequestAdapter::securityTypeRequest(connection, types));
 }
 
@@ -936,9 +1051,14 @@ void VLConnectionDispatcher::requestSessionSelect(VLServerConnection* connection
     logMessage(kModule, this, kLogDebug, "connection {%p} requests Session Select phase.",
                static_cast<void*>(connection));
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
-    if (record && record->initDialogController())
-        record->initDialogController()->ask(
-            VLRFBRequestAdapter::sessionChoiceRequest(connection, consoleUser, nullptr, wouldAsk, wouldLogin));
+    if (!record || !record->initDialogController())
+        return;
+    // The user logging in is the entry's Apple login, as the session knows it now.
+    KSmartPtr<RFBServerSettings> current = connection->currentSettings();
+    RFBSettings* vnc = kQueryClass<RFBSettings>(current.get());
+    KSmartPtr<KString> loginUser = vnc ? vnc->appleUsername() : nullptr;
+    record->initDialogController()->ask(
+        VLRFBRequestAdapter::sessionChoiceRequest(connection, consoleUser, loginUser, wouldAsk, wouldLogin));
 }
 
 void VLConnectionDispatcher::requestRDPAuth(VLServerConnection* connection, KString* user, KString* password,

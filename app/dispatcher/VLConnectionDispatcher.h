@@ -13,6 +13,7 @@
 #include <string>
 
 class KArray;
+class KNotification;
 class KDictionary;
 class KKeychain;
 class KMutableArray;
@@ -99,6 +100,10 @@ public:
     void tunnelListChanged(VLServerList* list);
     // The storage failed: the cloud storage is given up for the local folder, with an alert.
     void storageFailed(VLServerList* list, int32_t code, KString* text);
+    // "KCloudKeychainStateChangedNotification": a cloud keychain whose pass phrase was changed
+    // elsewhere (state 5) or that a newer version wrote (state 7) is no longer synchronised, and
+    // the user is told why.
+    void cloudKeychainStateChanged(KNotification* notification);
     // The list loaded a storage (an account's after a sign-in): the offer to import the local
     // storage is made once per run, when there is something to import.
     void storageLoaded(VLServerList* list, bool isAccountStorage);
@@ -227,8 +232,13 @@ public:
 private:
     void setUpProxy();
     void setUpServerList();
-    void showAlert(KString* title, KString* text);
+    void showAlert(KString* title, KString* text, int32_t style = 4);
     void stateChanged(VLServerConnection* connection);
+    // Saves the settings through the shared server list and tells its scanners what changed.
+    void saveServerSettings(RFBServerSettings* settings);
+    // Whether a session of these settings leaves a thumbnail: the entry's own choice, or for the
+    // settings of one connection of a cloud computer, the stored computer's.
+    static bool shouldStoreThumbnail(RFBServerSettings* settings);
     void offerStorageImportIfReady();
     // The dialog went away (closed or cancelled): its record lets go of it and ends.
     void dropConnectionOfInitDialog(VLInitDialogController* controller);
@@ -248,6 +258,9 @@ private:
     KSmartPtr<KMutableArray> m_multiViewerControllers;
     KSmartPtr<VLServerList> m_serverList;
     bool m_arePendingCommandLinesProcessed = false;
+    // The cloud keychain state the user was last told of (compared, never used).
+    const void* m_reportedKeychain = nullptr;
+    int32_t m_reportedKeychainState = -1;
     bool m_started = false;
     std::string m_lastAlert;
     // The local HTTP control interface's switch, made when the start continues.

@@ -3,8 +3,10 @@
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
+#include "core/KMainThread.h"
 #include "core/KNumber.h"
 #include "core/KResult.h"
+#include "core/KSelector.h"
 #include "core/KString.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLQtInitDialog.h"
@@ -66,6 +68,45 @@ VLInitDialogController::~VLInitDialogController() {
     // The Qt half may be the caller of this destruction (a button's slot): it goes once its
     // slot returned.
     m_dialog.release()->deleteLater();
+}
+
+void VLInitDialogController::showNotice(KString* text, bool delayed) {
+    if (!delayed) {
+        m_pendingNotice = nullptr;
+        m_dialog->showNotice(qText(text));
+        return;
+    }
+    // One selector per call; only the text pending when one fires is shown, once.
+    m_pendingNotice = text;
+    performSelectorOnMainThreadAfterDelay(kBind(this, &VLInitDialogController::showPendingNotice).get(), 0.5);
+}
+
+void VLInitDialogController::showPendingNotice() {
+    if (!m_pendingNotice)
+        return;
+    KSmartPtr<KString> text = m_pendingNotice;
+    m_pendingNotice = nullptr;
+    m_dialog->showNotice(qText(text));
+}
+
+void VLInitDialogController::showNoticeError(KString* text) {
+    m_pendingNotice = nullptr;
+    m_dialog->showNoticeError(qText(text));
+}
+
+void VLInitDialogController::hideNotice() {
+    m_pendingNotice = nullptr;
+    m_dialog->hideDialog();
+}
+
+void VLInitDialogController::setSettings(RFBServerSettings* settings) {
+    m_settings = settings;
+    m_dialog->setSettings(settings);
+}
+
+void VLInitDialogController::releaseDialog() {
+    m_pendingNotice = nullptr;
+    m_dialog->releaseDialog();
 }
 
 void VLInitDialogController::showDialog() { m_dialog->showDialog(); }

@@ -61,6 +61,16 @@ public:
     void sessionSelectFailed();
     // A server's logon notice (a result code), shown while the dialog shows progress.
     void showLogonNotice(int32_t code);
+    // A notice of the product (a progress bar under the text, "Stop" closes): at once, or after
+    // half a second unless another notice, an error or hideNotice came first.
+    void showNotice(KString* text, bool delayed);
+    void showNoticeError(KString* text);
+    // Hides the dialog; a delayed notice still waiting is not shown.
+    void hideNotice();
+    // The settings the dialog takes its titles from.
+    void setSettings(RFBServerSettings* settings);
+    // Closes the dialog and deletes its window now; no other dialog operation may follow.
+    void releaseDialog();
 
     // The Qt half's answers.
     void dialogAction(KDictionary* answer);
@@ -79,6 +89,10 @@ public:
 
 private:
     VLConnectionDispatcher* const m_dispatcher;
+    void showPendingNotice();
+
     KSmartPtr<RFBServerSettings> m_settings;
     std::unique_ptr<VLQtInitDialog> m_dialog;
+    // The text of a delayed notice while it waits.
+    KSmartPtr<KString> m_pendingNotice;
 };

@@ -1,5 +1,8 @@
 #include "dispatcher/VLQtInitDialog.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
@@ -9,6 +12,7 @@
 #include "entries/RFBServerSettings.h"
 #include "requesters/VLRequestForm.h"
 #include "requesters/VLSessionRequest.h"
+#include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
 
 #include <QCoreApplication>
@@ -92,6 +96,8 @@ VLQtInitDialog::~VLQtInitDialog() {
 void VLQtInitDialog::closeDialog() {
     // A closed dialog answers nothing: its request (and the session its reply holds) goes.
     m_request = nullptr;
+    if (!m_dialog)
+        return;
     m_dialog->disconnect(this);
     m_dialog->close();
     m_form = "closed";
@@ -105,7 +111,10 @@ void VLQtInitDialog::showDialog() {
     m_dialog->activateWindow();
 }
 
-void VLQtInitDialog::hideDialog() { m_dialog->hide(); }
+void VLQtInitDialog::hideDialog() {
+    if (m_dialog)
+        m_dialog->hide();
+}
 
 void VLQtInitDialog::fitIntoScreen() {
     QScreen* screen = QGuiApplication::screenAt(m_dialog->isVisible() ? m_dialog->geometry().center() : QCursor::pos());
@@ -175,11 +184,28 @@ void VLQtInitDialog::installContent(QWidget* widget) {
         // A widget put into a shown dialog would only be shown from the event loop, after the
         // dialog took its size without it: it is shown here unless it was hidden on purpose.
         const bool shown = !(widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide));
+        // The content's fields and switches in the order it chained them, starting with the one it
+        // gives the focus to: a form that builds its rows after its switches chains them in a ring.
+        std::vector<QWidget*> chain;
+        for (QWidget* next = widget->nextInFocusChain(); next && next != widget; next = next->nextInFocusChain())
+            if (widget->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
+                chain.push_back(next);
+        const auto first = std::find(chain.begin(), chain.end(), focus);
+        if (first != chain.end())
+            std::rotate(chain.begin(), first, chain.end());
         widget->setParent(m_dialog);
         m_mainLayout->insertWidget(1, widget);
         if (shown)
             widget->show();
-        QWidget::setTabOrder(widget, m_actionButton);
+        // The buttons follow the content's own last field or switch, so that Tab goes through
+        // the whole form before it reaches them.
+        QWidget* last = widget;
+        for (QWidget* field : chain) {
+            if (last != widget)
+                QWidget::setTabOrder(last, field);
+            last = field;
+        }
+        QWidget::setTabOrder(last, m_actionButton);
         QWidget::setTabOrder(m_actionButton, m_dismissButton);
         m_content = widget;
     }
@@ -210,6 +236,59 @@ void VLQtInitDialog::showProgressLabel(const QString& label) {
     m_statusArea->show();
     setTitle(nullptr, nullptr);
     installContent(nullptr);
+}
+
+void VLQtInitDialog::releaseDialog() {
+    closeDialog();
+    delete m_dialog;
+    m_dialog = nullptr;
+    m_content = nullptr;
+    m_progressBar = nullptr;
+    m_form = "released";
+}
+
+void VLQtInitDialog::setSettings(RFBServerSettings* settings) {
+    m_settings = settings;
+    m_name = settings ? qText(settings->name()) : QString();
+}
+
+void VLQtInitDialog::showNotice(const QString& text) {
+    prepareButtons();
+    m_form = "notice";
+    m_actionButton->hide();
+    m_dismissButton->setText(klocalizeQString("Stop", "[qt] Init Dialog - button"));
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::closeAction);
+    m_closeMode = 1;
+    m_statusLabel->setText(text);
+    m_statusArea->show();
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    KSmartPtr<KString> product = helper ? helper->productName() : nullptr;
+    m_dialog->setWindowTitle(qText(product.get()));
+    m_progressBar = new QProgressBar();
+    m_progressBar->setObjectName(QStringLiteral("initDialogProgress"));
+    m_progressBar->setValue(0);
+    installContent(m_progressBar);
+}
+
+void VLQtInitDialog::showNoticeError(const QString& text) {
+    prepareButtons();
+    m_form = "noticeError";
+    m_actionButton->hide();
+    m_dismissButton->setText(klocalizeQString("Close", "[qt] Init Dialog - button"));
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::closeAction);
+    m_closeMode = 1;
+    m_statusLabel->setText(klocalizeQString("Error", "[qt] Init Dialog - label"));
+    m_statusArea->show();
+    if (!m_name.isEmpty())
+        m_dialog->setWindowTitle(m_name);
+    QLabel* block = new QLabel();
+    block->setObjectName(QStringLiteral("initDialogErrorText"));
+    block->setTextFormat(Qt::PlainText);
+    block->setWordWrap(true);
+    block->setText(text);
+    installContent(block);
+    m_actionButton->setDefault(false);
+    m_dismissButton->setDefault(true);
 }
 
 void VLQtInitDialog::showProgress(const QString& text) {

@@ -43,6 +43,12 @@ public:
     void showError(const QString& text, bool allowReconnect);
     void showAuthError(const QString& text);
     void showDeclined();
+    // A notice of the product with a progress bar and "Stop"; an error of one, with "Close".
+    void showNotice(const QString& text);
+    void showNoticeError(const QString& text);
+    void setSettings(RFBServerSettings* settings);
+    // Closes the dialog and deletes its window now; only destruction may follow.
+    void releaseDialog();
     // The form for what the session asks; its answer goes to the controller with the request.
     void ask(VLSessionRequest* request);
 

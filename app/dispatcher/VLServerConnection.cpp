@@ -11,6 +11,7 @@
 #include "connection/MVLRemoteConnectionRDP.h"
 #include "connection/MVLRemoteConnectionRFB.h"
 #include "connection/MVLRemoteConnectionVLP.h"
+#include "connection/MVLScreenLocking.h"
 #include "connection/VLClipboard.h"
 #include "connection/VLConnectorSSH.h"
 #include "connection/VLDisplayInfo.h"
@@ -41,6 +42,7 @@
 #include "shell/VLClipboardItems.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLViewerWithActions.h"
+#include "system/KLocalize.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 
@@ -189,6 +191,7 @@ int32_t VLServerConnection::optionsFor(bool observe, bool fileTransferOnly) {
 KSmartPtr<VLRemoteConnectionInitArgs> VLServerConnection::makeInitArgs() {
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = m_settings;
+    m_clipboardSyncForcedOff = false;
     // "Automatically synchronize clipboard" off: the session starts without automatic sync,
     // whatever the entry says; the viewer's toolbar can still turn it on for the session. The
     // connection works on a copy, so the stored entry keeps its own choice.
@@ -196,6 +199,7 @@ KSmartPtr<VLRemoteConnectionInitArgs> VLServerConnection::makeInitArgs() {
         if (KSmartPtr<RFBServerSettings> copy = kQueryClass<RFBServerSettings>(m_settings->copy())) {
             copy->setClipboardAutoSyncEnabled(false);
             args->settings = copy;
+            m_clipboardSyncForcedOff = true;
         }
     args->sshTunnelServer = m_sshServer;
     args->gatewaySettings = m_rdGateway;
@@ -225,7 +229,7 @@ void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTr
     m_observeMode = observe;
     // The SSH tunnel: the stored tunnel server the entry names, else the one the entry carries
     // itself. A named server that is not stored ends the connection here: going to the target
-    // directly would bypass the tunnel the user set up.
+    // directly would bypass the tunnel the user set up. The same holds for a named RD Gateway.
     KSmartPtr<KString> tunnelUID = m_settings ? m_settings->sshTunnelUID() : nullptr;
     if (tunnelUID) {
         m_sshServer = storedTunnelServer(tunnelUID);
@@ -250,6 +254,16 @@ void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTr
         KSmartPtr<VLServerStorage> storage = list ? list->storage() : nullptr;
         m_rdGateway = storage ? storage->rdGatewayWithUID(gatewayUID, true) : nullptr;
         m_rdGatewayIsStored = m_rdGateway != nullptr;
+        // As with the tunnel: a gateway the user chose is never gone around.
+        if (!m_rdGateway) {
+            logMessage(kModule, this, kLogWarn, "the RD gateway %K is not stored.", gatewayUID.get());
+            if (m_connection)
+                drop();
+            m_state = kVLServerConnectionFailed;
+            if (m_delegate)
+                m_delegate->connectionError(this, KResultRDPGatewayConnectFailed);
+            return;
+        }
     } else if (RDPSettings* rdp = kQueryClass<RDPSettings>(m_settings)) {
         m_rdGateway = rdp->embeddedGatewaySettings();
         m_rdGatewayIsStored = false;
@@ -268,6 +282,18 @@ void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTr
         return;
     }
     m_connectionInfo = kNew<VLRemoteConnectionInfo>(m_connection.get());
+    // The curtain: the remote console is locked with our message before the session starts; the
+    // connection sends it once its server can take it. A refusal only costs the curtain.
+    if (shouldCurtain)
+        if (MVLScreenLocking* locking = kQueryClass<MVLScreenLocking>(m_connection)) {
+            KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+            KSmartPtr<KString> product = helper ? helper->productName() : nullptr;
+            KSmartPtr<KString> message =
+                KString::stringWithFormat(klocalize("Screen locked by %K", "Curtain message"), product.get());
+            const KResult locked = locking->setScreenLocked(true, message);
+            if (locked != 0)
+                logMessage(kModule, this, kLogDebug, "lockScreen error %d.", int(locked));
+        }
     bindConnectionCallbacks();
     KSmartPtr<KObject> renderer = KClassFactory::shared()->createInstance(true, MVLPRenderer_statics::typeNameVal, 0);
     m_connection->setRenderer(kQueryClass<MVLPRenderer>(renderer));
@@ -432,6 +458,21 @@ void VLServerConnection::deactivate() {
 
 KSmartPtr<RFBServerSettings> VLServerConnection::currentSettings() {
     return m_connection ? m_connection->settings() : nullptr;
+}
+
+KSmartPtr<RFBServerSettings> VLServerConnection::settingsToSave() {
+    KSmartPtr<RFBServerSettings> current = currentSettings();
+    if (!current || !m_clipboardSyncForcedOff || current->isClipboardAutoSyncEnabled())
+        return current;
+    KSmartPtr<RFBServerSettings> kept = kQueryClass<RFBServerSettings>(current->copy());
+    if (kept)
+        kept->setClipboardAutoSyncEnabled(true);
+    return kept;
+}
+
+void VLServerConnection::adoptSettings(RFBServerSettings* settings) {
+    if (settings)
+        m_settings = settings;
 }
 
 KSmartPtr<KString> VLServerConnection::playbackSpeedName() {

@@ -212,6 +212,11 @@ public:
     MVLServerConnectionDelegate* delegate() const { return m_delegate; }
     // The settings the protocol connection reports (a live copy), or null without one.
     KSmartPtr<RFBServerSettings> currentSettings();
+    // The current settings as the entry keeps them: a clipboard sync that only the preference
+    // turned off for this session keeps the entry's own choice. Null without a protocol connection.
+    KSmartPtr<RFBServerSettings> settingsToSave();
+    // The settings the next establish starts from (a Reconnect of the record).
+    void adoptSettings(RFBServerSettings* settings);
     KSmartPtr<KString> playbackSpeedName();
 
     // ---- Protocol events, on the main thread; the source is the firing connection.
@@ -319,6 +324,8 @@ private:
     bool m_observeMode = false;
     bool m_sessionActive = false;
     bool m_wasEstablished = false;
+    // The preference turned the entry's clipboard sync off for the current protocol connection.
+    bool m_clipboardSyncForcedOff = false;
     bool m_isPlayback = false;
     bool m_playbackEnded = false;
     int32_t m_keyboardMode = 0;

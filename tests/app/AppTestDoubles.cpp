@@ -74,6 +74,7 @@ public:
         record("main.startHubAction " + text(machineUID) + " " + text(action));
     }
     void startChatWithServer(KString* machineUID) override { record("main.startChatWithServer " + text(machineUID)); }
+    void connectionStateChanged(KString* serverUID) override { connectionStateChanges().push_back(text(serverUID)); }
     void viewerWindowOpened(KObject* window) override { windowMenuCalls().push_back({true, window}); }
     void viewerWindowClosed(KObject* window) override { windowMenuCalls().push_back({false, window}); }
 
@@ -292,6 +293,11 @@ public:
 std::vector<std::string>& appCalls() {
     static std::vector<std::string> calls;
     return calls;
+}
+
+std::vector<std::string>& connectionStateChanges() {
+    static std::vector<std::string> changes;
+    return changes;
 }
 
 std::vector<WindowMenuCall>& windowMenuCalls() {

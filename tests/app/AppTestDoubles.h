@@ -21,6 +21,8 @@ struct WindowMenuCall {
     const KObject* window;
 };
 std::vector<WindowMenuCall>& windowMenuCalls();
+// The server UIDs whose live connection changed its state, as the main window heard them.
+std::vector<std::string>& connectionStateChanges();
 
 // Whether the dispatcher has a focused viewer that takes actions.
 void setFocusedViewerPresent(bool present);

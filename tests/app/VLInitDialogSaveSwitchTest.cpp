@@ -13,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <string>
 
@@ -81,6 +83,36 @@ TEST_F(InitDialogSaveSwitchTest, OnlyAStoredEntryOffersToSaveThePassword) {
         settle();
         ASSERT_TRUE(pumpUntil([] { return FakeConnection::liveCount() == 0; }));
     }
+}
+
+// The widgets the Tab key visits from `start`, in order, up to `steps` of them.
+std::vector<QWidget*> tabChain(QWidget* start, int steps) {
+    std::vector<QWidget*> visited;
+    QWidget* widget = start;
+    while (widget && int(visited.size()) < steps) {
+        widget = widget->nextInFocusChain();
+        if (!widget || widget == start)
+            break;
+        if (widget->isVisibleTo(start->window()) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
+            visited.push_back(widget);
+    }
+    return visited;
+}
+
+TEST_F(InitDialogSaveSwitchTest, TheKeyboardReachesTheSwitchesBeforeTheButtons) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry("Entry"), 0);
+    ASSERT_TRUE(record);
+    m_dispatcher->requestSecurityType(record->serverConnection(), vncPasswordOnly());
+    QWidget* content = record->initDialogController()->qtDialog()->content();
+    ASSERT_NE(content, nullptr);
+    QLineEdit* password = content->findChild<QLineEdit*>(QStringLiteral("requesterPassword"));
+    ASSERT_NE(password, nullptr);
+    const std::vector<QWidget*> chain = tabChain(password, 3);
+    ASSERT_EQ(chain.size(), 3u);
+    EXPECT_EQ(chain[0]->objectName().toStdString(), "requesterShowPassword");
+    EXPECT_EQ(chain[1]->objectName().toStdString(), "requesterSave");
+    EXPECT_NE(qobject_cast<QPushButton*>(chain[2]), nullptr) << chain[2]->objectName().toStdString();
+    record = nullptr;
 }
 
 }  // namespace

@@ -54,4 +54,23 @@ TEST_F(InitDialogSessionTest, TheSessionChoiceEmbedsTheRequesterAndItsButtonsAns
     }
 }
 
+// The separate session's hint names the user who logs in: the Apple login the session knows.
+TEST_F(InitDialogSessionTest, TheLoginHintNamesTheEntrysAppleUser) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry("Mac"), 0);
+    ASSERT_TRUE(record);
+    KSmartPtr<VLServerConnection> server = record->serverConnection();
+    RFBSettings* live = kQueryClass<RFBSettings>(fakeOf(server)->settings().get());
+    ASSERT_NE(live, nullptr);
+    live->setAppleUsername(KSTR("ann"), KSTR("not shown"));
+    m_dispatcher->requestSessionSelect(server, KSTR("Bob"), true, false);
+    auto* requester = qobject_cast<VLSessionSelectRequester*>(record->initDialogController()->qtDialog()->content());
+    ASSERT_NE(requester, nullptr);
+    bool named = false;
+    for (QLabel* label : requester->findChildren<QLabel*>())
+        named = named || label->text().contains(QStringLiteral("Log in as \"ann\" without interrupting \"Bob\""));
+    EXPECT_TRUE(named);
+    server = nullptr;
+    record = nullptr;
+}
+
 }  // namespace

@@ -27,6 +27,10 @@
 #include "serverlist/VLServerStorage.h"
 #include "shell/VLPlatformHelper.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
@@ -612,6 +616,57 @@ TEST_F(RDPSessionTest, AStoredGatewayTheUserAskedToRememberIsStoredOnceTheSessio
         list->removeRDGateway(gateway->uid(), false);
     }
     EXPECT_EQ(m_log->text().find("gw-typed-3"), std::string::npos);
+}
+
+// An entry that names an RD Gateway that is not stored (removed, or an entry from another
+// computer) fails with the gateway's error: the target is never reached around the gateway the
+// user chose. Shown for the test's scripted session and for the real RDP stack with a listening
+// target on loopback that must see no connection.
+TEST_F(RDPSessionTest, AGatewayThatIsNotStoredFailsTheConnectionInsteadOfGoingDirect) {
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    ASSERT_TRUE(helper);
+    if (!helper->dataFolderPath())
+        helper->setFolders(KSTR("velmora"),
+                           KString::stringWithUTF8String((std::string(getenv("HOME")) + "/.config/velmora").c_str()),
+                           nullptr);
+    m_dispatcher->start();
+    const int target = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(target, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(target, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(target, 4), 0);
+    ASSERT_EQ(::getsockname(target, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    for (bool realStack : {false, true}) {
+        SCOPED_TRACE(realStack ? "the RDP stack" : "the scripted session");
+        KSmartPtr<RFBServerSettings> entry = rdpEntry("Behind a removed gateway");
+        if (realStack) {
+            entry->setValueForKey(KSTR("127.0.0.1"), KSTR("address"));
+            entry->setIntForKey(ntohs(address.sin_port), KSTR("rdp.port"));
+        }
+        entry->setValueForKey(KSTR("7C0FFEE0-0000-4000-8000-00000000DEAD"), KSTR("rdpTsg.UID"));
+        KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->serverConnection()->state(), kVLServerConnectionFailed);
+        EXPECT_FALSE(record->serverConnection()->connection()) << "a protocol connection was made";
+        ASSERT_TRUE(waitForForm(record, "error"));
+        QLabel* error = dialogOf(record)->findChild<QLabel*>(QStringLiteral("initDialogErrorText"));
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->text().toStdString(), "Failed to connect to the RD gateway server.");
+        EXPECT_TRUE(m_log->text().find("error RDP gateway") != std::string::npos ||
+                    m_log->text().find("(-3030)") != std::string::npos);
+        // Nothing knocked at the target's door.
+        settle();
+        EXPECT_LT(::accept(target, nullptr, nullptr), 0);
+        button(record, "initDialogDismiss")->click();
+        EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+        record = nullptr;
+        settle();
+    }
+    ::close(target);
+    endAll();
 }
 
 TEST(RDPRegistrationTest, EntryClassesAreOfferedVNCThenVUNEThenRDP) {

@@ -81,3 +81,44 @@ TEST(RFBReconnectPolicy, TheDefaultClockIsTheMonotonicOne) {
 }
 
 }  // namespace
+
+// A server that breaks every session again just after its first picture: the count goes on
+// through the recoveries and the twentieth attempt is the last. Another fault, or the same one
+// after the session held for longer, starts a new series.
+TEST(RFBReconnectPolicy, AFaultRepeatedJustAfterTheFirstPictureCountsOn) {
+    FakeClock clock;
+    RFBReconnectPolicy policy(clock.clock());
+    int reconnections = 0;
+    for (;;) {
+        policy.sessionFailed(KResultConnectionReset);
+        if (!policy.mayReconnect(KResultConnectionReset, true, true))
+            break;
+        ASSERT_LT(++reconnections, 100) << "the loop never ends";
+        policy.attemptFailed();
+        clock.advance(policy.startWait());
+        policy.endWait();
+        policy.recovered();
+        clock.advance(3);
+    }
+    EXPECT_EQ(reconnections, RFBReconnectPolicy::kMaximumReconnects);
+
+    struct Case {
+        const char* name;
+        KResult again;
+        double heldSeconds;
+    } cases[] = {{"another fault", KResultConnectionRefused, 3}, {"held for longer", KResultConnectionReset, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RFBReconnectPolicy fresh(clock.clock());
+        for (int i = 0; i < 5; ++i) {
+            fresh.sessionFailed(KResultConnectionReset);
+            fresh.attemptFailed();
+            fresh.recovered();
+            clock.advance(3);
+        }
+        clock.advance(c.heldSeconds - 3);
+        fresh.sessionFailed(c.again);
+        EXPECT_EQ(fresh.attempts(), 0);
+        EXPECT_TRUE(fresh.mayReconnect(c.again, true, true));
+    }
+}

@@ -1,0 +1,211 @@
+// "Save password" as a user meets it: `velmora` opened on a stored entry of a TigerVNC
+// server with a VNC password, under an X server of the test's own with openbox. The init dialog
+// asks for the password; it is typed, the save switch is ticked from the keyboard and the dialog
+// answered, as a user would. The program is then ended and started again with the same home: the
+// session must open without asking, from the keychain item the first run wrote. Without the tick
+// the second run asks again.
+#include "AppTestEnvironment.h"
+#include "ProgramRun.h"
+#include "TestPaths.h"
+
+#include "../KeFoundation/TemporaryDirectory.h"
+#include "../support/TestSkips.h"
+#include "../support/VNCSessionPeers.h"
+#include "../support/WindowManager.h"
+#include "../support/XvfbServer.h"
+#include "../vnc/VNCPeers.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+#include "entries/RFBServerSettings.h"
+#include "serialization/KPropertyListWriter.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char kDataFolder[] = "/.config/Torvane Vantor Quellink";
+const char kEntryName[] = "Kept";
+
+std::string shellOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+bool waitUntil(const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return done();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+size_t countOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+struct OwnServer : OwnVNCPeers {
+    OwnServer() : OwnVNCPeers("remembercredentials") {}
+    bool start() {
+        return startTigerVNC(*this, "vncauth", std::to_string(peerPortBase() + 9)) && port("TIGERVNC_VNCAUTH_PORT") > 0;
+    }
+};
+
+class RememberCredentialsProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.valid());
+        ASSERT_EQ(mkdir(m_folder.path("home").c_str(), 0700), 0);
+        ASSERT_EQ(mkdir(m_folder.path("run").c_str(), 0700), 0);
+    }
+
+    bool startScreen() {
+        std::string why;
+        if (!m_xvfb.start(&why, "1280x1024x24") || !m_manager.start(m_xvfb.display(), &why)) {
+            ADD_FAILURE() << why;
+            return false;
+        }
+        return true;
+    }
+
+    // The stored entry without any credential, and the settings that turn the automatic
+    // reconnection and the save switch's default off, as files of the data folder.
+    void writeEntry(int port) {
+        const std::string data = m_folder.path("home") + kDataFolder;
+        ASSERT_EQ(0, std::system(("mkdir -p '" + data + "/servers'").c_str()));
+        KSmartPtr<KMutableDictionary> settings = KMutableDictionary::dictionary();
+        settings->setObjectForKey(KNumber::numberWithBool(false), KSTR("enableAutoreconnect"));
+        // The save switch starts off, so that keeping the password is the user's tick.
+        settings->setObjectForKey(KNumber::numberWithBool(false), KSTR("kVLSettingsKeySaveCredentialsByDefault"));
+        ASSERT_EQ(KResultOK, KPropertyListWriter::writeToFile(
+                                 settings.get(), KString::stringWithUTF8String((data + "/appsettings.plist").c_str())));
+        KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+            KSTR("connectionTypeVNC"), KString::stringWithUTF8String(kEntryName), KSTR("127.0.0.1"), nullptr);
+        ASSERT_TRUE(entry);
+        if (!entry->serverUid())
+            entry->setServerUid(KSTR("5D2B7C1E-8F3A-4B6D-9E0C-1A2B3C4D5E6F"));
+        entry->setIntForKey(port, KSTR("port"));
+        KSmartPtr<KData> file = KPropertyListWriter::dataWithPropertyList(entry->allProperties());
+        ASSERT_TRUE(file);
+        std::ofstream out(data + "/servers/" + KString::UTF8String(entry->serverUid()) + ".vlserver", std::ios::binary);
+        out.write(static_cast<const char*>(file->bytes()), std::streamsize(file->length()));
+        ASSERT_TRUE(out.good());
+    }
+
+    std::vector<std::string> environment() const {
+        std::vector<std::string> entries = {"PATH=/usr/bin:/bin", "HOME=" + m_folder.path("home"),
+                                            "XDG_RUNTIME_DIR=" + m_folder.path("run"), "LANG=C",
+                                            "DISPLAY=" + m_xvfb.display()};
+        for (const std::string& entry : childSanitizerEnvironment())
+            entries.push_back(entry);
+        if (const char* value = getenv("LIBGL_ALWAYS_SOFTWARE"))
+            entries.push_back(std::string("LIBGL_ALWAYS_SOFTWARE=") + value);
+        return entries;
+    }
+
+    void startProgram(int run) {
+        m_program = std::make_unique<ProgramRun>(
+            testpaths::velmoraExecutable(),
+            std::vector<std::string>{"--klog:stderr=debug", std::string("vnc://stored?byName=") + kEntryName},
+            environment(), m_folder.path("velmora-" + std::to_string(run) + ".log"));
+    }
+
+    std::string xdotool(const std::string& arguments) const {
+        return shellOutput("DISPLAY='" + m_xvfb.display() + "' xdotool " + arguments + " 2>/dev/null");
+    }
+    size_t count(const std::string& text) const { return m_program ? countOf(m_program->output(), text) : 0; }
+    std::string tail() const {
+        const std::string text = m_program ? m_program->output() : std::string();
+        return text.size() > 6000 ? text.substr(text.size() - 6000) : text;
+    }
+
+    // Answers the password question in the init dialog: the password typed into its field, the
+    // save switch (two tabs on, after the show-password switch) ticked when asked, Return.
+    void answerPassword(const std::string& password, bool remember) {
+        ASSERT_TRUE(waitUntil([&] { return count("requests security type.") > 0; }, 60)) << tail();
+        std::string window;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                std::istringstream found(xdotool(std::string("search --onlyvisible --name '") + kEntryName + "'"));
+                return bool(found >> window);
+            },
+            20))
+            << tail();
+        xdotool("windowactivate --sync " + window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        xdotool("type --delay 20 '" + password + "'");
+        if (remember)
+            xdotool("key --clearmodifiers Tab Tab space");
+        xdotool("key --clearmodifiers Return");
+    }
+
+    TemporaryDirectory m_folder;
+    XvfbServer m_xvfb;
+    WindowManager m_manager;
+    std::unique_ptr<ProgramRun> m_program;
+};
+
+}  // namespace
+
+TEST_F(RememberCredentialsProgramTest, APasswordKeptInTheDialogOpensTheNextStartWithoutAsking) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    OwnServer server;
+    if (!server.start())
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+    if (!startScreen())
+        return;
+    writeEntry(server.port("TIGERVNC_VNCAUTH_PORT"));
+    // The peers' test password, not a secret of anyone's.
+    const std::string password = server.value("VNC_PASSWORD");
+    ASSERT_FALSE(password.empty());
+
+    // First run, without the tick: the session opens, and nothing is kept.
+    startProgram(1);
+    answerPassword(password, false);
+    ASSERT_TRUE(waitUntil([&] { return count("fetched framebuffer.") > 0; }, 60)) << tail();
+    EXPECT_EQ(count("storeAuth 0."), 1u) << tail();
+    m_program.reset();
+
+    // Second run: asked again; this time "Save password" is ticked.
+    startProgram(2);
+    answerPassword(password, true);
+    ASSERT_TRUE(waitUntil([&] { return count("fetched framebuffer.") > 0; }, 60)) << tail();
+    EXPECT_EQ(count("storeAuth 1."), 1u) << tail();
+    EXPECT_TRUE(waitUntil([&] { return count("saving server settings.") > 0; }, 10)) << tail();
+    m_program.reset();
+
+    // Third run with the same home: no question, straight to the picture.
+    startProgram(3);
+    ASSERT_TRUE(
+        waitUntil([&] { return count("fetched framebuffer.") > 0 || count("requests security type.") > 0; }, 60))
+        << tail();
+    EXPECT_EQ(count("requests security type."), 0u) << tail();
+    EXPECT_EQ(count("fetched framebuffer."), 1u) << tail();
+    EXPECT_EQ(tail().find(password), std::string::npos) << "the password reached the log";
+}
