@@ -245,10 +245,11 @@ TEST_F(MainWindowConnectionsOnScreenTest, ANewConnectionFromTheREADMEAClosedPort
     click(mainWindow, 327, 43, 2);
     EXPECT_TRUE(waitUntil([&] { return screenShows(m_local, picture); }, 60))
         << "the server's picture is not shown, see " << keepScreen("direct");
-    std::string viewer = window("^127\\.0\\.0\\.1$", 5);
+    // The viewer's window is called after the computer, as the list calls it.
+    std::string viewer = window("^Loopback VNC$", 5);
     ASSERT_FALSE(viewer.empty());
     closeWindow(viewer);
-    ASSERT_TRUE(waitUntil([&] { return xdotool("search --onlyvisible --name '^127\\.0\\.0\\.1$'").empty(); }, 10));
+    ASSERT_TRUE(waitUntil([&] { return xdotool("search --onlyvisible --name '^Loopback VNC$'").empty(); }, 10));
 
     // A port nothing listens on: the dialog says so in words.
     const int closedPort = [] {
