@@ -321,6 +321,17 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
         KLocker<KRecursiveMutex> locker(m_lock);
         delegate = m_delegate;
     }
+    // The window shows the whole update or nothing of it: a copy's moved rows never without the
+    // new rows the same update brings.
+    struct UpdateMark {
+        KSmartPtr<RFBFramebuffer> framebuffer;
+        ~UpdateMark() {
+            if (framebuffer)
+                framebuffer->setUpdateInProgress(false);
+        }
+    } mark{m_framebuffer};
+    if (mark.framebuffer)
+        mark.framebuffer->setUpdateInProgress(true);
     bool anyPixels = false;
     bool failed = false;
     KResult last = KResultOK;

@@ -107,6 +107,16 @@ bool RFBFramebuffer::isComplete() {
     return m_complete;
 }
 
+void RFBFramebuffer::setUpdateInProgress(bool inProgress) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    m_updateInProgress = inProgress;
+}
+
+bool RFBFramebuffer::isUpdateInProgress() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return m_updateInProgress;
+}
+
 void RFBFramebuffer::addDirtyRect(KIntRect rect) {
     KLocker<KRecursiveMutex> locker(m_mutex);
     const KIntSize s = bitmap() ? bitmap()->size() : KIntSize{0, 0};

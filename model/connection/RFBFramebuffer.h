@@ -59,6 +59,11 @@ public:
     double scale();
     void setComplete(bool complete);
     bool isComplete();
+    // Set while the writer puts one update of several parts in (a copy and the pixels it
+    // uncovered, say): readers take up none of its changes before it is all in, so that no
+    // picture between its parts is shown.
+    void setUpdateInProgress(bool inProgress);
+    bool isUpdateInProgress();
     void addDirtyRect(KIntRect rect);
     KIntRect dirtyRect();
     // The same, as the few rectangles it was added as (united where they overlap or lie close),
@@ -131,6 +136,7 @@ private:
     int64_t m_height;
     double m_scale;
     bool m_complete;
+    bool m_updateInProgress = false;
     int32_t m_fixedFormat;
     KIntRect m_dirtyRect;
     std::vector<KIntRect> m_dirtyRects;
