@@ -626,9 +626,13 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
     if (!m_frameBuffer || !isEffectivelyVisibleNonatomic())
         return false;
     KLocker<KRecursiveMutex> frameBufferLock(m_frameBuffer->mutex());
-    // An update half put in waits until it is all in: the tiles show the last whole one.
-    if (!m_frameBuffer->isComplete() || m_frameBuffer->isUpdateInProgress())
+    if (!m_frameBuffer->isComplete())
         return false;
+    // An update half put in waits until it is all in: the tiles show the last whole one.
+    if (m_frameBuffer->isUpdateInProgress()) {
+        m_frameBuffer->noteReaderWaiting();
+        return false;
+    }
     KBitmap* bitmap = m_frameBuffer->bitmap();
     if (!bitmap)
         return false;

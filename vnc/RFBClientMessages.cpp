@@ -37,6 +37,9 @@ static const char* const kModule = "RFBClient";
 
 namespace {
 
+// How long an update waits at most for a window that wanted the one before it (about a frame).
+constexpr double kReaderWaitSeconds = 0.04;
+
 // The slot of each decoder; -1 for encodings without a decoder object.
 int slotOfEncoding(int32_t encoding) {
     switch (encoding) {
@@ -330,8 +333,11 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
                 framebuffer->setUpdateInProgress(false);
         }
     } mark{m_framebuffer};
-    if (mark.framebuffer)
+    if (mark.framebuffer) {
+        // A window that wanted the last update while this one was on its way takes it first.
+        mark.framebuffer->waitForWaitingReader(kReaderWaitSeconds);
         mark.framebuffer->setUpdateInProgress(true);
+    }
     bool anyPixels = false;
     bool failed = false;
     KResult last = KResultOK;
