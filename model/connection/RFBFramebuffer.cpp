@@ -128,7 +128,8 @@ void RFBFramebuffer::waitForWaitingReader(double seconds) {
     uint64_t taken = 0;
     {
         KLocker<KRecursiveMutex> locker(m_mutex);
-        const bool waiting = m_readerWaiting && m_dirtyRect.width > 0 && m_dirtyRect.height > 0;
+        // Only a complete picture can be taken: before it there is nothing to wait for.
+        const bool waiting = m_readerWaiting && m_complete && m_dirtyRect.width > 0 && m_dirtyRect.height > 0;
         m_readerWaiting = false;
         if (!waiting)
             return;

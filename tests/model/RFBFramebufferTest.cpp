@@ -108,6 +108,9 @@ TEST(RFBFramebuffer, TheNextUpdateWaitsOnlyForAReaderThatWantedTheLast) {
     };
     KSmartPtr<RFBFramebuffer> fb = framebuffer(KBitmapFormatRGBA32, 100, 50);
     fb->addDirtyRect(KIntRect{0, 0, 10, 10});
+    fb->noteReaderWaiting();
+    EXPECT_LT(waited(fb.get(), 5), 1.0);  // no complete picture yet: nothing to take
+    fb->setComplete(true);
     EXPECT_LT(waited(fb.get(), 5), 1.0);  // nobody waits
     fb->noteReaderWaiting();
     EXPECT_GE(waited(fb.get(), 0.2), 0.15);  // the reader never takes it
