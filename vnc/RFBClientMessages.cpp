@@ -396,6 +396,9 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
             delegate->rfbClientDidUpdateFramebuffer(this, false, dirty);
     }
 
+    // Every rectangle is in: the window may take the update while the rest is reported.
+    if (mark.framebuffer)
+        mark.framebuffer->setUpdateInProgress(false);
     if (failed || !anyPixels || !m_framebuffer)
         return last;
     KIntRect dirty;
