@@ -60,12 +60,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -912,6 +914,13 @@ std::vector<std::string> programEnvironment(const std::string& display, const st
         "XDG_RUNTIME_DIR=" + home + "/runtime", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"};
     if (!shaderCache)
         environment.push_back("MESA_SHADER_CACHE_DISABLE=true");
+    // A user's locale: with a UTF-8 one Xlib reads the locale's Compose table when a program opens
+    // its input method (TigerVNC's viewer maps its window about 14 ms later for it), which the C
+    // locale of an empty environment skips. The benchmark's own UTF-8 locale, else C.UTF-8.
+    const char* locale = std::getenv("LANG");
+    environment.push_back(
+        std::string("LANG=") +
+        (locale && (std::strstr(locale, "UTF-8") || std::strstr(locale, "utf8")) ? locale : "C.UTF-8"));
     if (const char* path = std::getenv("PATH"))
         environment.push_back(std::string("PATH=") + path);
     // For a breakdown of the heap: VIEWERBENCH_HEAPTRACK_DIR records every start's allocations
@@ -1166,16 +1175,28 @@ private:
     pid_t m_pid = -1;
 };
 
-// A full-screen xterm (6 x 13 pixel cells: 320 x 83 of them at 1920 x 1080) fed 300 lines a second,
-// each as wide as the screen, at a rate held against the clock.
+// A full-screen xterm (6 x 13 pixel cells: 320 x 83 of them at 1920 x 1080) fed 300 lines a second
+// at a rate held against the clock, lines as a program's output has them: words of many lengths
+// drawn from a long list (always the same sequence), lines of any length up to the screen's
+// width, some indented, some empty, so that no two screens repeat each other.
 std::unique_ptr<ServerProcess> startScrollingTerminal(const std::string& display, int width, int height) {
     const int columns = width / 6, rows = height / 13;
-    const std::string feeder = "use Time::HiRes qw(time sleep); $| = 1; my $due = time; my $n = 0;"
-                               "while (1) { $n++; print sprintf('%08d ', $n), join(' ', map { substr('lorem ipsum "
-                               "dolor sit amet consectetur', ($n * 7 + $_ * 3) % 24, 9) } 1 .. " +
-                               std::to_string((columns - 9) / 10) +
-                               "), \"\\n\";"
-                               "$due += 1 / 300; my $left = $due - time; sleep($left) if $left > 0; }";
+    const std::string feeder =
+        "use Time::HiRes qw(time sleep); $| = 1; srand(89); my $due = time; my $n = 0;"
+        "my @w = split(/ /, 'the of and to in is for on that with as it by at from this be are or an was not "
+        "buffer socket window frame pixel update request server client thread render texture decoder encoder "
+        "connection session keyboard pointer clipboard display monitor resolution 0x7f3a21c0 /usr/lib/x86_64 "
+        "ERROR WARN INFO DEBUG [OK] compiling linking main.cpp renderer.o libvelmora.so -O2 -Wall 1080p 3840 "
+        "2160 1920 ms/frame 42.7% {} () [] <> == != += -> :: && || printf(\"%d\\n\") std::vector<uint8_t> "
+        "KGLTiledSprite RFBFramebuffer timestamp=1735689600 Mon Jan 1 00:00:00 UTC kernel: usb 3-1: new');"
+        "while (1) { $n++; my $l = int(rand(" +
+        std::to_string(columns) +
+        ")); my $t = (rand() < 0.2 ? ' ' x int(rand(12)) : '') . sprintf('%6d ', $n);"
+        "if (rand() < 0.05) { $t = '' } else { while (length($t) < $l) { $t .= $w[int(rand(@w))] . ' ' } }"
+        "print substr($t, 0, " +
+        std::to_string(columns - 1) +
+        "), \"\\n\";"
+        "$due += 1 / 300; my $left = $due - time; sleep($left) if $left > 0; }";
     return std::make_unique<ServerProcess>(
         display, std::vector<std::string>{"xterm", "-fn", "fixed", "-geometry",
                                           std::to_string(columns) + "x" + std::to_string(rows) + "+0+0", "-b", "0",
@@ -1198,8 +1219,89 @@ double serverBytesSent(int port) {
     return bytes;
 }
 
+// The process of the X server that serves `displayName` (an Xvfb started with it as its first
+// argument), or -1.
+pid_t xServerPid(const std::string& displayName) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0])))
+            continue;
+        std::ifstream file(entry.path() / "cmdline");
+        std::string program, first;
+        std::getline(file, program, '\0');
+        std::getline(file, first, '\0');
+        if (first == displayName && program.size() >= 4 && program.compare(program.size() - 4, 4, "Xvfb") == 0)
+            return pid_t(std::atol(name.c_str()));
+    }
+    return -1;
+}
+
+// Counts the pictures a screen shows: a column of pixels (x, from y over height rows) read every
+// millisecond from a thread of its own; each read that differs from the one before is a new
+// picture. For the terminal, a column through its text, where every scroll changes some row.
+class ChangeCounter {
+public:
+    ChangeCounter(const std::string& displayName, int x, int y, int height) {
+        m_thread = std::thread([this, displayName, x, y, height] {
+            Display* display = XOpenDisplay(displayName.c_str());
+            if (!display)
+                return;
+            std::vector<unsigned long> last, now;
+            while (!m_stop) {
+                now.clear();
+                if (XImage* image =
+                        XGetImage(display, DefaultRootWindow(display), x, y, 1, unsigned(height), AllPlanes, ZPixmap)) {
+                    for (int row = 0; row < height; ++row)
+                        now.push_back(XGetPixel(image, 0, row) & 0xFFFFFFu);
+                    XDestroyImage(image);
+                }
+                if (!last.empty() && now != last)
+                    ++m_shown;
+                last.swap(now);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            XCloseDisplay(display);
+        });
+    }
+    ~ChangeCounter() { stop(); }
+    ChangeCounter(const ChangeCounter&) = delete;
+    ChangeCounter& operator=(const ChangeCounter&) = delete;
+    void stop() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int shown() const { return m_shown; }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_shown{0};
+};
+
+// The viewers' cores: both viewers run on the same ones (their threads inherit them), the last
+// four the benchmark may use, so that neither gets more of a loaded machine than the other.
+void pinToViewerCores(pid_t pid) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 6)
+        return;
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    int taken = 0;
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0 && taken < 4; --cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &chosen);
+            ++taken;
+        }
+    ::sched_setaffinity(pid, sizeof chosen, &chosen);
+}
+
 struct FullScreenRun {
     double cpuShare = 0, readPerSecond = 0, writtenPerSecond = 0, writtenPerFrame = 0;
+    // The viewer's X server's share of a core (in cpuShare too), the pictures its screen showed a
+    // second (every scene), and the viewer's PSS once it showed the still colour and settled.
+    double xServerShare = 0, picturesPerSecond = 0, pssMiB = 0;
     // The moving picture's frames a second the server drew and the viewer's screen showed.
     double serverFPS = 0, shownFPS = 0;
     bool ok = false;
@@ -1277,6 +1379,8 @@ FullScreenRun runFullScreen(const FullScreenPlace& place, std::vector<std::strin
     pid_t pid = -1;
     const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
+    if (spawned)
+        pinToViewerCores(pid);
     // The session is up once the middle of the viewer's screen shows the server's colour, in as
     // many colours as the viewer chose (TigerVNC's, left to choose, may start with 256).
     const auto nearEnough = [](long pixel) {
@@ -1294,6 +1398,9 @@ FullScreenRun runFullScreen(const FullScreenPlace& place, std::vector<std::strin
     }
     XCloseDisplay(display);
     if (shown) {
+        // The weight of the session showing the still picture, settled as for BM_StartUp.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        result.pssMiB = procField(pid, "smaps_rollup", "Pss:") / 1024;
         still.reset();
         std::unique_ptr<ServerProcess> terminal;
         std::unique_ptr<ServerAnimation> picture;
@@ -1311,6 +1418,8 @@ FullScreenRun runFullScreen(const FullScreenPlace& place, std::vector<std::strin
         // below its toolbar).
         int dx = 0, dy = 0;
         const bool placed = picture && picture->ready() && findDesktopOrigin(place.viewerDisplayName, dx, dy);
+        const pid_t xServer = xServerPid(place.viewerDisplayName);
+        const double xServerBefore = xServer > 0 ? viewerbench::processCPUSeconds(xServer) : 0;
         const double cpuBefore = viewerbench::processCPUSeconds(pid), started = now();
         const double readBefore = serverBytesSent(server.port()), writtenBefore = procField(pid, "io", "wchar:");
         std::unique_ptr<FrameCounter> counter;
@@ -1318,19 +1427,27 @@ FullScreenRun runFullScreen(const FullScreenPlace& place, std::vector<std::strin
             counter = std::make_unique<FrameCounter>(place.viewerDisplayName, 0, dx, dy, 48);
             picture->start();
         }
+        // Every picture the screen shows, through the terminal's text (its line numbers' column,
+        // below any toolbar) or the moving picture's middle.
+        const ChangeCounter pictures(place.viewerDisplayName, scene == 1 ? place.width * 858 / 1920 / 2 : 27,
+                                     place.height / 8, place.height * 3 / 4);
         std::this_thread::sleep_for(std::chrono::duration<double>(kFullScreenSeconds));
         if (picture)
             picture->stop();
         if (counter)
             counter->stop();
-        const double seconds = now() - started, cpu = viewerbench::processCPUSeconds(pid) - cpuBefore;
+        const double seconds = now() - started, viewerCPU = viewerbench::processCPUSeconds(pid) - cpuBefore;
+        const double xServerCPU = xServer > 0 ? viewerbench::processCPUSeconds(xServer) - xServerBefore : 0;
+        const double cpu = viewerCPU + xServerCPU;
+        result.xServerShare = xServerCPU / seconds;
+        result.picturesPerSecond = pictures.shown() / seconds;
         const double read = serverBytesSent(server.port()) - readBefore,
                      written = procField(pid, "io", "wchar:") - writtenBefore;
         if (picture && counter) {
             result.serverFPS = picture->frames() / seconds;
             result.shownFPS = counter->shown() / seconds;
         }
-        result.ok = cpuBefore >= 0 && (scene != 0 || (terminal && terminal->running())) &&
+        result.ok = cpuBefore >= 0 && xServer > 0 && (scene != 0 || (terminal && terminal->running())) &&
                     (scene != 1 || (picture && picture->ready() && counter));
         result.cpuShare = cpu / seconds;
         result.readPerSecond = read / seconds;
@@ -1350,6 +1467,55 @@ FullScreenRun runFullScreen(const FullScreenPlace& place, std::vector<std::strin
         }
     }
     return result;
+}
+
+// The PSS of the program started with no session (its main window), once its first large window
+// is mapped and 3 s have passed; 0 when none was mapped within 30 s.
+double idleMainWindowPSS(const std::string& displayName, std::string program, std::vector<std::string> environment) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return 0;
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    std::vector<char*> argv = {&program[0], nullptr}, envp;
+    for (std::string& each : environment)
+        envp.push_back(&each[0]);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    bool mapped = false;
+    for (const double until = now() + 30; spawned && !mapped && now() < until;) {
+        while (!mapped && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            XWindowAttributes attributes;
+            mapped = event.type == MapNotify && !event.xmap.override_redirect &&
+                     XGetWindowAttributes(display, event.xmap.window, &attributes) &&
+                     attributes.width >= kSessionWindowMinimum && attributes.height >= kSessionWindowMinimum;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    XCloseDisplay(display);
+    double pss = 0;
+    if (mapped) {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        pss = procField(pid, "smaps_rollup", "Pss:") / 1024;
+    }
+    if (pid > 0) {
+        ::kill(pid, SIGTERM);
+        for (int tries = 0; tries < 100 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    return pss;
 }
 
 void BM_FullScreenSession(benchmark::State& state) {
@@ -1402,7 +1568,8 @@ void BM_FullScreenSession(benchmark::State& state) {
     if (asked)
         tiger.insert(tiger.end(), {"-AutoSelect=0", "-FullColor=1", "-PreferredEncoding", "ZRLE"});
     tiger.push_back("127.0.0.1::" + place.server->values["TIGERVNC_NONE_PORT"]);
-    std::vector<double> cpu[2], read[2], written[2], perFrame[2], serverFPS[2], shownFPS[2];
+    std::vector<double> cpu[2], read[2], written[2], perFrame[2], serverFPS[2], shownFPS[2], xServer[2], pictures[2],
+        pss[2];
     for (auto _ : state) {
         // Ours first in odd rounds, TigerVNC's first in even ones.
         const int round = int(cpu[0].size());
@@ -1423,8 +1590,15 @@ void BM_FullScreenSession(benchmark::State& state) {
             perFrame[which].push_back(run.writtenPerFrame);
             serverFPS[which].push_back(run.serverFPS);
             shownFPS[which].push_back(run.shownFPS);
+            xServer[which].push_back(run.xServerShare);
+            pictures[which].push_back(run.picturesPerSecond);
+            pss[which].push_back(run.pssMiB);
         }
     }
+    // The same program's main window alone, idle, beside which the session's weight is read.
+    double mainWindowPSS = 0;
+    if (scene == 2 && !fourK)
+        mainWindowPSS = idleMainWindowPSS(place.viewerDisplayName, program, environment);
     const char* names[2] = {"velmora", "tigervnc"};
     for (int which = 0; which < 2; ++which) {
         const std::string name = names[which];
@@ -1437,6 +1611,25 @@ void BM_FullScreenSession(benchmark::State& state) {
             state.counters[name + "_server_fps"] = percentile(serverFPS[which], 0.5);
             state.counters[name + "_shown_fps"] = percentile(shownFPS[which], 0.5);
         }
+        state.counters[name + "_xserver_cpu_core"] = percentile(xServer[which], 0.5);
+        state.counters[name + "_pictures_shown_s"] = percentile(pictures[which], 0.5);
+        const double weight = percentile(pss[which], 0.5);
+        state.counters[name + "_pss_MiB"] = weight;
+        // Per remote pixel, what the 3840 x 2160 session holds beyond the 1920 x 1080 one of the
+        // same row (its row ran first).
+        const std::string row = std::to_string(scene) + "/" + std::to_string(state.range(1)) + "/" +
+                                std::to_string(state.range(2)) + "/" + name;
+        static std::map<std::string, double> fullHDWeights;
+        if (!fourK)
+            fullHDWeights[row] = weight;
+        else if (fullHDWeights.count(row))
+            state.counters[name + "_pss_B_per_remote_pixel"] =
+                (weight - fullHDWeights[row]) * 1024 * 1024 /
+                (double(kFourKWidth) * kFourKHeight - double(kWidth) * kHeight);
+    }
+    if (mainWindowPSS > 0) {
+        state.counters["velmora_main_window_pss_MiB"] = mainWindowPSS;
+        state.counters["velmora_pss_above_main_window_MiB"] = percentile(pss[0], 0.5) - mainWindowPSS;
     }
     const double baseline = percentile(cpu[1], 0.5);
     state.counters["cpu_ratio"] = baseline > 0 ? percentile(cpu[0], 0.5) / baseline : 0;

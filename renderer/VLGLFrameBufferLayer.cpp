@@ -90,9 +90,15 @@ bool VLGLFrameBufferLayer::needsUpdate() {
         return false;
     KLocker<KRecursiveMutex> frameBufferLock(shown->mutex());
     KLocker<KRecursiveMutex> locker(lockObject());
-    const bool dirty =
+    bool dirty =
         KIntRect::intersectsRect(shown->dirtyRect(), shownPart(sourceRectNonatomic(), shown.get())) ||
         (m_sprite && m_sprite->changedRectNonatomic().width > 0 && m_sprite->changedRectNonatomic().height > 0);
+    // An update half put in asks for no frame: the sprite would take none of it. The writer lets
+    // the frame take what came before it first (the frame is asked for once it is all in).
+    if (dirty && shown->isUpdateInProgress()) {
+        shown->noteReaderWaiting();
+        dirty = false;
+    }
     m_redrawNeeded = m_redrawNeeded || sourceRectChanged() || frameChanged() || dirty;
     return m_redrawNeeded;
 }
@@ -179,7 +185,8 @@ bool VLGLSharedFrameBufferLayer::needsUpdate() {
     VLGLTiledSprite* shown = tiledSprite();
     const KIntRect changed = shown ? shown->changedRectNonatomic() : KIntRect{0, 0, 0, 0};
     KSmartPtr<RFBFramebuffer> source = m_source ? m_source->frameBuffer() : nullptr;
-    const bool stale = shown && KIntRect::intersectsRect(changed, shownPart(sourceRectNonatomic(), source.get()));
+    const bool stale = shown && !(source && source->isUpdateInProgress()) &&
+                       KIntRect::intersectsRect(changed, shownPart(sourceRectNonatomic(), source.get()));
     m_redrawNeeded = m_redrawNeeded || sourceRectChanged() || frameChanged() || stale;
     return m_redrawNeeded;
 }

@@ -455,6 +455,8 @@ bool VLGLTiledSprite::predictDamage(std::vector<KIntRect>* region, std::vector<K
     const KIntRect shown = shownRect(bitmap);
     std::vector<KIntRect> parts = m_uploadedDamage;
     std::vector<KIntRect> changed;
+    // Nothing of an update half put in is drawn (updateFromFrameBuffer), so none of it is damage.
+    const bool takesFrameBuffer = m_consumesDirtyRect && !m_frameBuffer->isUpdateInProgress();
     if (m_movesInWindow && m_consumesDirtyRect) {
         // As the frame will draw it: moves the window makes are not drawn.
         const KIntRect area{0, 0, shown.width, shown.height};
@@ -474,13 +476,15 @@ bool VLGLTiledSprite::predictDamage(std::vector<KIntRect>* region, std::vector<K
         };
         for (const RFBFramebufferMove& move : m_uploadedMoves)
             step(move);
-        for (const RFBFramebufferMove& move : m_frameBuffer->moves())
-            step(RFBFramebufferMove{
-                KIntRect{move.source.x - shown.x, move.source.y - shown.y, move.source.width, move.source.height},
-                KIntRect{move.destination.x - shown.x, move.destination.y - shown.y, move.destination.width,
-                         move.destination.height}});
-        changed = paintedRegion(changedRectNonatomic(), m_frameBuffer->paintedRects(), m_frameBuffer->dirtyRect());
-    } else {
+        if (takesFrameBuffer) {
+            for (const RFBFramebufferMove& move : m_frameBuffer->moves())
+                step(RFBFramebufferMove{
+                    KIntRect{move.source.x - shown.x, move.source.y - shown.y, move.source.width, move.source.height},
+                    KIntRect{move.destination.x - shown.x, move.destination.y - shown.y, move.destination.width,
+                             move.destination.height}});
+            changed = paintedRegion(changedRectNonatomic(), m_frameBuffer->paintedRects(), m_frameBuffer->dirtyRect());
+        }
+    } else if (takesFrameBuffer || !m_consumesDirtyRect) {
         changed = m_consumesDirtyRect
                       ? changedRegion(changedRectNonatomic(), m_frameBuffer->dirtyRects(), m_frameBuffer->dirtyRect())
                       : changedRegion(changedRectNonatomic(), {}, KIntRect{0, 0, 0, 0});
@@ -624,6 +628,11 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
     KLocker<KRecursiveMutex> frameBufferLock(m_frameBuffer->mutex());
     if (!m_frameBuffer->isComplete())
         return false;
+    // An update half put in waits until it is all in: the tiles show the last whole one.
+    if (m_frameBuffer->isUpdateInProgress()) {
+        m_frameBuffer->noteReaderWaiting();
+        return false;
+    }
     KBitmap* bitmap = m_frameBuffer->bitmap();
     if (!bitmap)
         return false;

@@ -95,6 +95,9 @@ VLQtViewerFrame::VLQtViewerFrame(VLQtViewer* viewer, VLQtViewerWindow* session) 
     m_container->setObjectName(QStringLiteral("viewerSessionArea"));
     m_container->setFocusPolicy(Qt::StrongFocus);
     m_container->setMinimumSize(64, 64);
+    // The session's window covers the container: the frame paints no background under it, so
+    // the pages of the frame's backing store there are never touched and take no memory.
+    m_container->setAttribute(Qt::WA_OpaquePaintEvent);
     setCentralWidget(m_container);
 
     m_toolbar = new QToolBar(klocalizeQString("Viewer", kToolbarComment), this);

@@ -37,6 +37,9 @@ static const char* const kModule = "RFBClient";
 
 namespace {
 
+// How long an update waits at most for a window that wanted the one before it (about a frame).
+constexpr double kReaderWaitSeconds = 0.04;
+
 // The slot of each decoder; -1 for encodings without a decoder object.
 int slotOfEncoding(int32_t encoding) {
     switch (encoding) {
@@ -321,6 +324,20 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
         KLocker<KRecursiveMutex> locker(m_lock);
         delegate = m_delegate;
     }
+    // The window shows the whole update or nothing of it: a copy's moved rows never without the
+    // new rows the same update brings.
+    struct UpdateMark {
+        KSmartPtr<RFBFramebuffer> framebuffer;
+        ~UpdateMark() {
+            if (framebuffer)
+                framebuffer->setUpdateInProgress(false);
+        }
+    } mark{m_framebuffer};
+    if (mark.framebuffer) {
+        // A window that wanted the last update while this one was on its way takes it first.
+        mark.framebuffer->waitForWaitingReader(kReaderWaitSeconds);
+        mark.framebuffer->setUpdateInProgress(true);
+    }
     bool anyPixels = false;
     bool failed = false;
     KResult last = KResultOK;
@@ -379,6 +396,9 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
             delegate->rfbClientDidUpdateFramebuffer(this, false, dirty);
     }
 
+    // Every rectangle is in: the window may take the update while the rest is reported.
+    if (mark.framebuffer)
+        mark.framebuffer->setUpdateInProgress(false);
     if (failed || !anyPixels || !m_framebuffer)
         return last;
     KIntRect dirty;

@@ -179,6 +179,7 @@ void KGLX11DamagePresenter::releaseSegment() {
         m_shmAddress = nullptr;
     }
     m_shmSize = 0;
+    m_shmWritten = 0;
 }
 
 bool KGLX11DamagePresenter::ensureSegment(size_t bytes) {
@@ -353,6 +354,14 @@ bool KGLX11DamagePresenter::presentParts(const KIntRect* parts, size_t count, in
         return true;
     m_putCount += cut.size();
     m_pixelsPut += bytes / 4;
+    // A whole window's present leaves its pages in the segment and its rows read back: small
+    // presents after it make them anew at their own size rather than hold a copy of the window.
+    if (bytes <= kKeptBytes) {
+        if (m_shmWritten > kKeptBytes)
+            releaseSegment();
+        if (m_rows.capacity() > kKeptBytes)
+            std::vector<uint8_t>().swap(m_rows);
+    }
     if (ensureSegment(std::max(bytes, size_t(surfaceWidth) * size_t(surfaceHeight) * 4))) {
         // The last puts may still be read from the segment.
         waitForServer();
@@ -370,6 +379,7 @@ bool KGLX11DamagePresenter::presentParts(const KIntRect* parts, size_t count, in
             offset += size_t(partWidth) * size_t(partHeight) * 4;
             ++m_sharedPutCount;
         }
+        m_shmWritten = std::max(m_shmWritten, offset);
         m_pendingSequence = xcb_get_input_focus(m_connection).sequence;
         m_putPending = true;
         xcb_flush(m_connection);

@@ -67,6 +67,11 @@ public:
     // Pixels put so far, through shared memory or inline, and pixels moved by X copies.
     uint64_t pixelsPut() const { return m_pixelsPut; }
     uint64_t pixelsMoved() const { return m_pixelsMoved; }
+    // Bytes of the shared segment and of the read-back rows written so far, what the process
+    // holds of them: after a large present they shrink again with the next small one.
+    size_t bytesHeld() const { return m_shmWritten + m_rows.capacity(); }
+    // Above this a segment or read-back rows left by a large present are not kept for small ones.
+    static constexpr size_t kKeptBytes = 1024 * 1024;
 
 private:
     enum class ShmState { Unknown, Attached, Unavailable };
@@ -85,6 +90,8 @@ private:
     uint32_t m_segment = 0;
     uint8_t* m_shmAddress = nullptr;
     size_t m_shmSize = 0;
+    // The most bytes of the segment one present wrote since it was made (its pages in memory).
+    size_t m_shmWritten = 0;
     // A request sent after the last shared put: its reply says the server has read the segment.
     bool m_putPending = false;
     unsigned int m_pendingSequence = 0;

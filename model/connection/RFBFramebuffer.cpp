@@ -4,6 +4,8 @@
 #include "imaging/KBitmap.h"
 #include "scene/KGLDamageRegion.h"
 
+#include <chrono>
+
 namespace {
 
 const char kModule[] = "RFBFramebuffer";
@@ -107,6 +109,36 @@ bool RFBFramebuffer::isComplete() {
     return m_complete;
 }
 
+void RFBFramebuffer::setUpdateInProgress(bool inProgress) {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    m_updateInProgress = inProgress;
+}
+
+bool RFBFramebuffer::isUpdateInProgress() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    return m_updateInProgress;
+}
+
+void RFBFramebuffer::noteReaderWaiting() {
+    KLocker<KRecursiveMutex> locker(m_mutex);
+    m_readerWaiting = true;
+}
+
+void RFBFramebuffer::waitForWaitingReader(double seconds) {
+    uint64_t taken = 0;
+    {
+        KLocker<KRecursiveMutex> locker(m_mutex);
+        // Only a complete picture can be taken: before it there is nothing to wait for.
+        const bool waiting = m_readerWaiting && m_complete && m_dirtyRect.width > 0 && m_dirtyRect.height > 0;
+        m_readerWaiting = false;
+        if (!waiting)
+            return;
+        taken = m_takenCount;
+    }
+    std::unique_lock<std::mutex> lock(m_takenLock);
+    m_taken.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return m_takenCount != taken; });
+}
+
 void RFBFramebuffer::addDirtyRect(KIntRect rect) {
     KLocker<KRecursiveMutex> locker(m_mutex);
     const KIntSize s = bitmap() ? bitmap()->size() : KIntSize{0, 0};
@@ -152,11 +184,17 @@ std::vector<KIntRect> RFBFramebuffer::dirtyRects() {
 }
 
 void RFBFramebuffer::clearDirtyRect() {
-    KLocker<KRecursiveMutex> locker(m_mutex);
-    m_dirtyRect = KIntRect{0, 0, 0, 0};
-    m_dirtyRects.clear();
-    m_moves.clear();
-    m_paintedRects.clear();
+    {
+        KLocker<KRecursiveMutex> locker(m_mutex);
+        m_dirtyRect = KIntRect{0, 0, 0, 0};
+        m_dirtyRects.clear();
+        m_moves.clear();
+        m_paintedRects.clear();
+        ++m_takenCount;
+    }
+    // A writer between its look at the count and its wait holds the lock: it then sees the count.
+    { std::lock_guard<std::mutex> lock(m_takenLock); }
+    m_taken.notify_all();
 }
 
 std::vector<RFBFramebufferMove> RFBFramebuffer::moves() {

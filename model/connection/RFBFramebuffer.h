@@ -17,7 +17,10 @@
 #include "core/KResult.h"
 #include "imaging/KBitmapCanvas.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 K_CLASS_STATICS(RFBFramebuffer);
@@ -59,6 +62,17 @@ public:
     double scale();
     void setComplete(bool complete);
     bool isComplete();
+    // Set while the writer puts one update of several parts in (a copy and the pixels it
+    // uncovered, say): readers take up none of its changes before it is all in, so that no
+    // picture between its parts is shown.
+    void setUpdateInProgress(bool inProgress);
+    bool isUpdateInProgress();
+    // A reader that found an update in progress says it waits for it; the writer, before it
+    // starts the next update, then gives it up to `seconds` to take the last one (clearDirtyRect),
+    // so that a writer whose updates follow each other closely never keeps a drawing reader from
+    // every update. A reader that does not look (a hidden window) costs the writer nothing.
+    void noteReaderWaiting();
+    void waitForWaitingReader(double seconds);
     void addDirtyRect(KIntRect rect);
     KIntRect dirtyRect();
     // The same, as the few rectangles it was added as (united where they overlap or lie close),
@@ -131,6 +145,13 @@ private:
     int64_t m_height;
     double m_scale;
     bool m_complete;
+    bool m_updateInProgress = false;
+    bool m_readerWaiting = false;
+    // Counts clearDirtyRect calls, for waitForWaitingReader; the writer waits holding only
+    // m_takenLock, never the frame buffer's mutex.
+    std::mutex m_takenLock;
+    std::condition_variable m_taken;
+    std::atomic<uint64_t> m_takenCount{0};
     int32_t m_fixedFormat;
     KIntRect m_dirtyRect;
     std::vector<KIntRect> m_dirtyRects;

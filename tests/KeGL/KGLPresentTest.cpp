@@ -294,6 +294,42 @@ TEST(KGLX11DamagePresenter, PartsFarApartCostTheirOwnPixelsNotTheAreaBetween) {
     }
 }
 
+// A present of a whole large window writes its pixels into the shared segment (or the read-back
+// rows); the small presents after it do not keep that copy of the window, and still put the
+// right pixels.
+TEST(KGLX11DamagePresenter, ASmallPresentAfterAWholeWindowsHoldsNoCopyOfTheWindow) {
+    REQUIRE_DISPLAY();
+    const int width = 1024, height = 768;
+    for (const bool sharedMemory : {true, false}) {
+        SCOPED_TRACE(sharedMemory ? "shared memory" : "inside the request");
+        GLTestSurface surface(GLContextKind::EGL, width, height);
+        ASSERT_EQ(surface.failure(), "");
+        KGLX11DamagePresenter presenter(XGetXCBConnection(surface.nativeDisplay()), uint32_t(surface.nativeWindow()),
+                                        sharedMemory);
+        ASSERT_TRUE(presenter.usable());
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+        ASSERT_TRUE(presenter.present(0, 0, width, height, width, height));
+        if (sharedMemory) {
+            EXPECT_GE(presenter.bytesHeld(), size_t(width) * height * 4);
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(10, 10, 20, 20);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        glFinish();
+        ASSERT_TRUE(presenter.present(10, 10, 20, 20, width, height));
+        EXPECT_LE(presenter.bytesHeld(), KGLX11DamagePresenter::kKeptBytes);
+        std::vector<uint32_t> window;
+        ASSERT_TRUE(surface.grabWindow(&window));
+        // Rows from the top: the blue part's bottom-left pixel, and red outside it.
+        EXPECT_EQ(window[size_t((height - 11) * width + 10)] & 0xFFFFFFu, rgba(0, 0, 255) & 0xFFFFFFu);
+        EXPECT_EQ(window[size_t((height - 5) * width + 5)] & 0xFFFFFFu, rgba(255, 0, 0) & 0xFFFFFFu);
+    }
+}
+
 // A window whose pixels are not 32-bit blue, green, red (a 16-bit visual) gets no presenter: the
 // context swaps whole.
 TEST(KGLX11DamagePresenter, AWindowOfAnotherPixelLayoutIsNotUsable) {

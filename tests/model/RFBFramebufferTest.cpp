@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -92,6 +94,37 @@ TEST(RFBFramebuffer, DirtyRectanglesGrowAndAreCutAtTheEdges) {
         fb->clearDirtyRect();
         EXPECT_EQ(0, fb->dirtyRect().width);
     }
+}
+
+// The writer waits before its next update only for a reader that found the last one in progress
+// and has not taken it yet: at once without such a reader, until the reader takes it, or for the
+// bound when it never does.
+TEST(RFBFramebuffer, TheNextUpdateWaitsOnlyForAReaderThatWantedTheLast) {
+    using Clock = std::chrono::steady_clock;
+    const auto waited = [](RFBFramebuffer* fb, double bound) {
+        const Clock::time_point start = Clock::now();
+        fb->waitForWaitingReader(bound);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    KSmartPtr<RFBFramebuffer> fb = framebuffer(KBitmapFormatRGBA32, 100, 50);
+    fb->addDirtyRect(KIntRect{0, 0, 10, 10});
+    fb->noteReaderWaiting();
+    EXPECT_LT(waited(fb.get(), 5), 1.0);  // no complete picture yet: nothing to take
+    fb->setComplete(true);
+    EXPECT_LT(waited(fb.get(), 5), 1.0);  // nobody waits
+    fb->noteReaderWaiting();
+    EXPECT_GE(waited(fb.get(), 0.2), 0.15);  // the reader never takes it
+    EXPECT_LT(waited(fb.get(), 5), 1.0);     // the wish was used up
+    fb->noteReaderWaiting();
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        fb->clearDirtyRect();
+    });
+    EXPECT_LT(waited(fb.get(), 5), 2.0);
+    reader.join();
+    // Nothing left to take: no wait.
+    fb->noteReaderWaiting();
+    EXPECT_LT(waited(fb.get(), 5), 1.0);
 }
 
 TEST(RFBFramebuffer, SixteenBitPixelsAreCopiedOrWidened) {

@@ -475,6 +475,47 @@ TEST(VLGLRendererWindow, RowsTheWindowMovesAreReadIntoTheTilesOnlyWhereADrawingS
     }
 }
 
+// One update of a scroll put in in two parts, the copy first and then the new line: while the
+// writer has it half in, a frame shows the picture before it (no move, none of its pixels); once
+// it is all in, the next frame moves the rows and draws the new line together.
+TEST(VLGLRendererWindow, AnUpdateHalfPutInIsShownOnlyOnceItIsAllIn) {
+    REQUIRE_DISPLAY();
+    RendererTestWindow window(640, 240, kRendererActualSize | kRendererNotObserving);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(640, 240);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 640, 240});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 640, 240});
+    window.renderer->addLayer(layer);
+    const std::vector<uint32_t> before = frameBufferPixels(frameBuffer);
+    ASSERT_EQ(drawUntilShown(window.renderer, window.surface, before, 640, 240), "");
+    for (int i = 0; i < 50 && window.renderer->renderFrame(); ++i)
+        window.surface.context()->swapBuffers();
+    frameBuffer->setUpdateInProgress(true);
+    {
+        KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
+        ASSERT_EQ(frameBuffer->copyRect(0, 0, KIntRect{0, 16, 640, 224}), 0);
+        frameBuffer->addMovedRect(KIntRect{0, 0, 640, 224});
+    }
+    std::vector<KIntRect> damage;
+    drawKeptFrame(window, frameBuffer, &damage);
+    EXPECT_TRUE(window.renderer->frameMoves().empty());
+    // Whatever the frame drew is the picture before the update (the rest stays magenta).
+    const std::vector<uint32_t> halfway = readFrameBuffer(640, 240);
+    int changed = 0;
+    for (size_t i = 0; i < halfway.size(); ++i) {
+        const uint32_t got = halfway[i] | 0xFF000000u;
+        changed += got != 0xFFFF00FFu && got != (before[i] | 0xFF000000u);
+    }
+    EXPECT_EQ(changed, 0);
+
+    fill(frameBuffer, 0, 224, 100, 16, 7);
+    frameBuffer->setUpdateInProgress(false);
+    EXPECT_EQ(drawKeptFrame(window, frameBuffer, &damage), 0);
+    ASSERT_EQ(window.renderer->frameMoves().size(), 1u);
+    EXPECT_TRUE(kglDamageContains(kglDamageBounds(damage), KIntRect{0, 0, 100, 16}));
+}
+
 // A scroll under the pointer's picture: the rows the window moves carry the picture's pixels,
 // so the frame's clip must take in where the picture lies and where the move carried it. The
 // frame is drawn once, through clips that already hold that, not drawn again over a wider one.
