@@ -25,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -87,7 +88,6 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
             &VLServerPageController::contextMenuActionSlot);
     connect(m_model, &VLServerListModel::actionsModelUpdated, this, &VLServerPageController::actionsModelUpdated);
     connect(m_model, &VLServerListModel::serverCellStarAction, this, &VLServerPageController::showStoredAction);
-    connect(m_table, &QAbstractItemView::doubleClicked, m_model, &VLServerListModel::cellDoubleClicked);
     connect(m_model, &VLServerListModel::serverCellDoubleClickAction, this,
             &VLServerPageController::performDefaultAction);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -98,6 +98,12 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     m_connectionStateTimer->setInterval(250);
     connect(m_connectionStateTimer, &QTimer::timeout, this, &VLServerPageController::checkConnectionStates);
     m_connectionStateTimer->start();
+    // The window hands the page the keys typed while the table or the sidebar has the focus.
+    m_table->setTypeAheadForwarded(true);
+    m_typeAheadTimer = new QTimer(this);
+    m_typeAheadTimer->setInterval(1000);
+    m_typeAheadTimer->setSingleShot(true);
+    connect(m_typeAheadTimer, &QTimer::timeout, this, [this] { m_typeAheadText.clear(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &VLServerPageController::tableSelectionChanged, Qt::UniqueConnection);
@@ -279,18 +285,9 @@ KSmartPtr<KMutableArray> VLServerPageController::selectedServerUIDs() const {
 }
 
 void VLServerPageController::selectServers(KArray* serverUIDs) {
-    if (!serverUIDs)
-        return;
-    QItemSelection selection;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QModelIndex index = m_model->index(row, 0);
-        KSmartPtr<VLCommonSettings> server = m_model->serverAtIndex(
-            m_model->currentScannerView() ? m_model->currentScannerView()->servers().get() : nullptr,
-            static_cast<uint64_t>(row));
-        if (server && server->serverUid() && serverUIDs->containsObject(server->serverUid().get()))
-            selection.select(index, m_model->index(row, m_model->columnCount() - 1));
-    }
-    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // The table finds the rows by the UIDs of their cells; its selection change saves it.
+    if (serverUIDs)
+        m_table->selectServers(serverUIDs);
 }
 
 void VLServerPageController::selectAll() { m_table->selectAll(); }
@@ -314,6 +311,31 @@ void VLServerPageController::focusSearchField() {
 }
 
 void VLServerPageController::focusTable() { m_table->setFocus(Qt::OtherFocusReason); }
+
+bool VLServerPageController::tableHasFocus() const { return m_table->hasFocus(); }
+
+void VLServerPageController::handleTypedText(const QString& text) {
+    if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() > 127)
+        return;
+    m_typeAheadText += text;
+    m_typeAheadTimer->start();
+    if (KSmartPtr<KString> uid = m_model->serverUIDForTypedText(m_typeAheadText)) {
+        const bool scrolls = m_table->scrollsToSelection();
+        m_table->setScrollToSelection(true);
+        m_table->selectServer(uid.get());
+        m_table->setScrollToSelection(scrolls);
+    } else {
+        m_table->reapplySelection();
+    }
+}
+
+void VLServerPageController::setScrollToSelectionOnRestore(bool scroll) { m_table->setScrollToSelection(scroll); }
+
+int VLServerPageController::tableScrollOffset() const { return m_table->verticalScrollBar()->value(); }
+
+void VLServerPageController::setTableScrollOffset(int offset) { m_table->verticalScrollBar()->setValue(offset); }
+
+void VLServerPageController::saveTableColumnsState() { m_table->saveColumnWidths(); }
 
 void VLServerPageController::setViewMode(int mode) {
     m_table->setRestoreSelectionOnResize(false);
