@@ -1,0 +1,278 @@
+// The main window's own behaviour around the list: keys typed while the table or the sidebar has
+// the focus select by type-ahead, "Rename group..." follows the sidebar's selection, the table's
+// scroll position comes back at the next start, a window larger than the screen is fitted into its
+// work area, and connection files dropped on the window become selected entries.
+#include "MainWindowTestSupport.h"
+
+#include "../TestServerList.h"
+
+#include "core/KNumber.h"
+#include "mainwindow/VLGroupListModel.h"
+#include "mainwindow/VLGroupListTableView.h"
+#include "mainwindow/VLGroupListViewController.h"
+#include "mainwindow/VLServerListModel.h"
+#include "mainwindow/VLServerListTableView.h"
+#include "mainwindow/VLSidebarViewController.h"
+
+#include <QAction>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QUrl>
+
+#include <fstream>
+
+namespace {
+
+class VLMainWindowBehaviour : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        office = addGroup("Office");
+        for (int i = 0; i < 40; i++) {
+            const std::string name = "Desk " + std::to_string(100 + i);
+            uids.push_back(stdText(save(name.c_str(), ("10.3.0." + std::to_string(i + 1)).c_str(),
+                                        i < 5 ? std::vector<std::string>{office} : std::vector<std::string>{})
+                                       ->serverUid()
+                                       .get()));
+        }
+        uids.push_back(stdText(save("Kiosk", "10.3.1.1")->serverUid().get()));
+        settings->setIntForKey(0, kstr("mac.serverListMode").get());
+        settings->setIntForKey(0, kstr("mac.serversSortType").get());
+        settings->removeObjectForKey(kstr("lastServerUids").get());
+        settings->removeObjectForKey(kstr("lastServerTableOffset").get());
+        start();
+    }
+    void TearDown() override {
+        settings->removeObjectForKey(kstr("lastServerUids").get());
+        settings->removeObjectForKey(kstr("lastServerTableOffset").get());
+        MainWindowFixture::TearDown();
+    }
+    void start() {
+        c = makeController();
+        c->activate();
+        window = c->mainWindow();
+        ASSERT_NE(nullptr, window);
+        page = window->serverPage();
+        ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    }
+    void restart() {
+        c->destroy();
+        controller = nullptr;
+        start();
+    }
+    std::vector<std::string> selected() {
+        std::vector<std::string> result;
+        for (const QString& uid : page->model()->selectedServerUIDs())
+            result.push_back(uid.toStdString());
+        return result;
+    }
+    QWidget* sidebarList() { return window->sidebar()->groupListPage()->tableView(); }
+
+    std::string office;
+    std::vector<std::string> uids;
+    TestMainWindowController* c = nullptr;
+    VLMainWindow* window = nullptr;
+    VLServerPageController* page = nullptr;
+};
+
+TEST_F(VLMainWindowBehaviour, TypedKeysSelectFromTheTableAndFromTheSidebar) {
+    struct Row {
+        const char* where;
+        Qt::KeyboardModifiers modifiers;
+        bool selects;
+    };
+    const Row rows[] = {
+        {"table", Qt::NoModifier, true},
+        {"sidebar", Qt::NoModifier, true},
+        {"table", Qt::ControlModifier, false},
+        {"sidebar", Qt::AltModifier, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.where) + (row.modifiers ? " with a modifier" : ""));
+        page->tableView()->clearSelection();
+        ASSERT_TRUE(selected().empty());
+        QWidget* target = std::string(row.where) == "table" ? static_cast<QWidget*>(page->tableView()) : sidebarList();
+        window->activateWindow();
+        target->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(pumpUntil([&] { return target->hasFocus(); })) << "no focus";
+        QTest::keyClicks(target, QStringLiteral("kio"), row.modifiers);
+        if (row.selects)
+            EXPECT_EQ(std::vector<std::string>{uids.back()}, selected());
+        else
+            EXPECT_TRUE(selected().empty());
+        // A second later the next letters start a search of their own.
+        QTest::qWait(1100);
+    }
+    // Delete is never taken for a letter; the table's own Delete asks to remove instead.
+    page->tableView()->clearSelection();
+    sidebarList()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(sidebarList(), Qt::Key_Delete);
+    EXPECT_TRUE(selected().empty());
+}
+
+TEST_F(VLMainWindowBehaviour, RenameGroupIsEnabledOnlyForAStoredGroup) {
+    QAction* rename = window->actionNamed(QStringLiteral("renameGroup"));
+    ASSERT_NE(nullptr, rename);
+    window->selectScannerWithUID(kstr(office.c_str()).get());
+    EXPECT_TRUE(rename->isEnabled());
+    window->selectScannerWithUID(list->allServersScanner()->uid().get());
+    EXPECT_FALSE(rename->isEnabled());
+    window->selectScannerWithUID(kstr("__sidebar_item_uid_qc__").get());
+    EXPECT_FALSE(rename->isEnabled());
+    window->selectScannerWithUID(kstr(office.c_str()).get());
+    EXPECT_TRUE(rename->isEnabled());
+    // A focus change re-evaluates it too: the search field taking the focus keeps the group's state.
+    page->searchField()->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(pumpUntil([&] { return page->searchField()->hasFocus(); }));
+    EXPECT_TRUE(rename->isEnabled());
+}
+
+TEST_F(VLMainWindowBehaviour, TheTableComesBackAtItsScrollPositionWithTheFocus) {
+    window->resize(1000, 400);
+    QScrollBar* bar = page->tableView()->verticalScrollBar();
+    ASSERT_TRUE(pumpUntil([&] { return bar->maximum() > 10; })) << bar->maximum();
+    bar->setValue(10);
+    restart();
+    KSmartPtr<KObject> stored = settings->objectForKey(kstr("lastServerTableOffset").get());
+    ASSERT_NE(nullptr, kQueryClass<KNumber>(stored.get()));
+    EXPECT_EQ(10, kQueryClass<KNumber>(stored.get())->intValue());
+    bar = page->tableView()->verticalScrollBar();
+    EXPECT_TRUE(pumpUntil([&] { return bar->value() == 10; })) << bar->value();
+    EXPECT_TRUE(pumpUntil([&] { return page->tableHasFocus(); })) << "the table has the focus";
+}
+
+TEST_F(VLMainWindowBehaviour, AWindowLargerThanTheScreenIsFittedIntoItsWorkArea) {
+    c->destroy();
+    controller = nullptr;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(nullptr, screen);
+    const QRect area = screen->availableGeometry();
+    settings->setIntForKey(area.width() + 800, kstr("mac.mainWindowWidth").get());
+    settings->setIntForKey(area.height() + 600, kstr("mac.mainWindowHeight").get());
+    start();
+    EXPECT_TRUE(pumpUntil([&] { return area.contains(window->frameGeometry()); }))
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " in " << area.width() << "x"
+        << area.height();
+    EXPECT_GE(window->width(), window->minimumWidth());
+    EXPECT_GE(window->height(), 300);
+    // A window that fits keeps its size.
+    c->destroy();
+    controller = nullptr;
+    settings->setIntForKey(800, kstr("mac.mainWindowWidth").get());
+    settings->setIntForKey(500, kstr("mac.mainWindowHeight").get());
+    start();
+    EXPECT_EQ(QSize(800, 500), window->size());
+}
+
+// Over the shared server list, where the dispatcher saves what the files describe.
+class VLMainWindowDrops : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerMainWindowClasses();
+#if VELMORA_TSAN
+        VLServerPageController::setCloudPageAllowed(false);
+#endif
+        list = uitest::startedSharedServerList(folder.kpath("data"));
+        ASSERT_NE(nullptr, list);
+        KAppSettings::defaultSettings()->removeObjectForKey(kstr("lastServerUids").get());
+        controller = kNew<TestMainWindowController>(list.get());
+        controller->activate();
+        window = controller->mainWindow();
+        ASSERT_NE(nullptr, window);
+    }
+    void TearDown() override {
+        if (controller)
+            controller->destroy();
+        controller = nullptr;
+        KSmartPtr<KMutableArray> made = KMutableArray::array();
+        KSmartPtr<KArray> stored = list ? list->storedServers() : nullptr;
+        for (uint64_t i = 0; stored && i < stored->count(); ++i)
+            if (auto* entry = kQueryClass<VLCommonSettings>(stored->objectPointerAtIndex(i)))
+                if (stdText(entry->name().get()).rfind("Dropped", 0) == 0)
+                    made->addObject(entry->serverUid().get());
+        if (list)
+            list->removeServersWithUIDs(made.get());
+    }
+    std::string write(const char* name, const std::string& text) {
+        const std::string path = folder.path(name);
+        std::ofstream(path) << text;
+        return path;
+    }
+    int named(const char* name) {
+        int count = 0;
+        KSmartPtr<KArray> stored = list->storedServers();
+        for (uint64_t i = 0; stored && i < stored->count(); ++i)
+            if (auto* entry = kQueryClass<VLCommonSettings>(stored->objectPointerAtIndex(i)))
+                count += stdText(entry->name().get()) == name;
+        return count;
+    }
+    void drop(const std::vector<std::string>& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
+        data.setUrls(urls);
+        accepted = deliver(&data);
+    }
+    // A drag that enters the window and is dropped there, as Qt delivers one; whether the window
+    // took the drop.
+    bool deliver(QMimeData* data) {
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent event(QPointF(20, 20), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+        return event.isAccepted();
+    }
+
+    TemporaryDirectory folder;
+    KSmartPtr<VLServerList> list;
+    KSmartPtr<TestMainWindowController> controller;
+    VLMainWindow* window = nullptr;
+    bool accepted = false;
+};
+
+TEST_F(VLMainWindowDrops, DroppedConnectionFilesBecomeSelectedEntries) {
+    const std::string location =
+        write("Dropped Lab.vncloc", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                                    "\t<key>URL</key>\n\t<string>vnc://10.9.0.7:5901</string>\n</dict>\n</plist>\n");
+    const std::string rdp = write("Dropped Desk.rdp", "full address:s:10.9.0.8\r\nusername:s:ann\r\n");
+    const std::string text = write("notes.txt", "nothing to connect to\n");
+    window->selectScannerWithUID(kstr("__sidebar_item_uid_qc__").get());
+
+    // The same file twice gives one entry, selected once; the text file is passed over.
+    drop({location, location, text, rdp});
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(1, named("Dropped Lab"));
+    EXPECT_EQ(1, named("Dropped Desk"));
+    EXPECT_EQ(stdText(list->allServersScanner()->uid().get()), stdText(window->currentScannerUID()));
+    KSmartPtr<KMutableArray> chosen = window->serverPage()->selectedServerUIDs();
+    ASSERT_EQ(2u, chosen->count());
+    std::set<std::string> names;
+    for (uint64_t i = 0; i < chosen->count(); ++i)
+        names.insert(
+            stdText(list->storedServerWithUID(kQueryClass<KString>(chosen->objectPointerAtIndex(i)))->name().get()));
+    EXPECT_EQ((std::set<std::string>{"Dropped Lab", "Dropped Desk"}), names);
+
+    // Dropped again, the stored entry is taken, no copy made.
+    drop({location});
+    EXPECT_EQ(1, named("Dropped Lab"));
+    EXPECT_EQ(1u, window->serverPage()->selectedServerUIDs()->count());
+
+    // Files that are no connection files change nothing, and neither does a drop without files.
+    window->selectScannerWithUID(kstr("__sidebar_item_uid_qc__").get());
+    drop({text});
+    EXPECT_EQ("__sidebar_item_uid_qc__", stdText(window->currentScannerUID()));
+    QMimeData plain;
+    plain.setText(QStringLiteral("Dropped text"));
+    deliver(&plain);
+    EXPECT_EQ("__sidebar_item_uid_qc__", stdText(window->currentScannerUID()));
+}
+
+}  // namespace
