@@ -296,6 +296,9 @@ void VLMainWindow::createMenus() {
     edit->addAction(item("selectAll"));
     edit->addSeparator();
     edit->addAction(item("preferences"));
+    // Alt held while the menu is open is the modifier of the item chosen with Return (Alt with
+    // "Preferences..." opens the advanced settings): it leaves the menu open.
+    edit->installEventFilter(this);
 
     QMenu* view = menuBar()->addMenu(klocalizeQString("View", kComment));
     view->setObjectName(QStringLiteral("viewMenu"));
@@ -843,6 +846,9 @@ void VLMainWindow::qapplicationFocusChangedSlot(QWidget* old, QWidget* now) {
 void VLMainWindow::lineEditSelectionChangedSlot() { updateRenameGroupAction(); }
 
 bool VLMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (qobject_cast<QMenu*>(watched) && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt)
+        return true;
     if (watched != this)
         return QMainWindow::eventFilter(watched, event);
     const auto listHasFocus = [this] { return m_serverPage->tableHasFocus() || m_sidebar->hasFocus(); };
@@ -967,6 +973,16 @@ void VLMainWindow::splitterMoveStoppedSlot() {
 }
 
 void VLMainWindow::serverListUpdatedStoredScannerList() {
+    // Selecting again in the sidebar focuses it; a change of the groups that the user did not make
+    // here (a storage loaded, an entry added from elsewhere) leaves the keyboard in the table.
+    struct KeepTableFocus {
+        VLServerPageController* page;
+        bool focused;
+        ~KeepTableFocus() {
+            if (focused && !page->tableHasFocus())
+                page->focusTable();
+        }
+    } keep{m_serverPage, m_serverPage->tableHasFocus()};
     m_sidebar->reloadGroups();
     KSmartPtr<VLNetScanner> scanner =
         m_serverList && m_currentScannerUID ? m_serverList->scannerWithUID(m_currentScannerUID.get()) : nullptr;

@@ -1,7 +1,8 @@
-// The program itself, started twice in one home: computers added through the HTTP interface are
-// listed in a table sorted by name descending; the row chosen with the keyboard is the one the
-// next start shows selected, and Enter there opens that computer, not the one that stood at its
-// place before the sort.
+// The program itself, driven by the keyboard: started twice in one home, computers added through
+// the HTTP interface are listed in a table sorted by name descending, the row chosen by typing is
+// the one the next start shows selected, and Enter there opens that computer, not the one that
+// stood at its place before the sort; Edit > Preferences... chosen with Return while Alt is held
+// opens the advanced settings.
 #include "MainWindowTestSupport.h"
 
 #include "../../support/TestSkips.h"
@@ -10,6 +11,7 @@
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -73,7 +75,7 @@ std::string firstActionOn(const ProgramRun& program, const std::vector<std::stri
     return "";
 }
 
-TEST(VLMainWindowRestartProgram, TheSelectionAndEnterFollowTheSortedRowsAfterARestart) {
+TEST(VLMainWindowProgram, TheSelectionAndEnterFollowTheSortedRowsAfterARestart) {
     if (std::string(testpaths::velmoraExecutable()).empty())
         SKIP_OR_FAIL_IN_CI() << "the program is not built";
     if (!hasWindowManager())
@@ -127,6 +129,45 @@ TEST(VLMainWindowRestartProgram, TheSelectionAndEnterFollowTheSortedRowsAfterARe
         30000))
         << logTail(program);
     EXPECT_EQ(office, firstActionOn(program, uids)) << "Lab Xvnc " << uids[1] << ", Imported-xrdp " << uids[0];
+}
+
+// The height of the visible window whose title ends in " preferences", 0 while there is none.
+int preferencesHeight() {
+    const std::string geometry = shellOutput("DISPLAY='" + testDisplay() +
+                                             "' xdotool search --onlyvisible --name ' preferences$' getwindowgeometry "
+                                             "2>/dev/null");
+    const size_t at = geometry.find("Geometry: ");
+    const size_t by = at == std::string::npos ? at : geometry.find('x', at);
+    return by == std::string::npos ? 0 : std::atoi(geometry.c_str() + by + 1);
+}
+
+TEST(VLMainWindowProgram, AltHeldWhileReturnChoosesPreferencesOpensTheAdvancedSettings) {
+    if (std::string(testpaths::velmoraExecutable()).empty())
+        SKIP_OR_FAIL_IN_CI() << "the program is not built";
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "activating the window needs the window manager";
+    ProgramRun program;
+    ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, nullptr));
+    ASSERT_TRUE(pumpUntil([] { return !listWindow().empty(); }, 60000)) << logTail(program);
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "activating main window."); }, 30000));
+    // Alt alone puts the menu bar under the keyboard; Right is Edit, Down opens it on "Select all"
+    // ("Rename group..." is off for all computers), Down again is "Preferences...".
+    for (const bool alt : {false, true}) {
+        SCOPED_TRACE(alt ? "with Alt" : "without Alt");
+        pressKeys("alt Right Down Down");
+        if (alt)
+            std::system(xdotool("keydown alt").c_str());
+        std::system(xdotool("key Return").c_str());
+        if (alt)
+            std::system(xdotool("keyup alt").c_str());
+        ASSERT_TRUE(pumpUntil([] { return preferencesHeight() > 0; }, 15000)) << logTail(program);
+        if (alt)
+            EXPECT_LT(preferencesHeight(), 300) << "the advanced settings, a low window";
+        else
+            EXPECT_GT(preferencesHeight(), 350) << "the preferences with their tabs";
+        std::system(xdotool("key Escape").c_str());
+        EXPECT_TRUE(pumpUntil([] { return preferencesHeight() == 0; }, 15000)) << "Escape closes it";
+    }
 }
 
 }  // namespace
