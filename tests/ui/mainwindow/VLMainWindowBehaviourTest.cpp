@@ -169,6 +169,33 @@ TEST_F(VLMainWindowBehaviour, AWindowLargerThanTheScreenIsFittedIntoItsWorkArea)
     EXPECT_EQ(QSize(800, 500), window->size());
 }
 
+// A group renamed elsewhere (the HTTP interface replaces it under its UID) shows its new name in
+// the sidebar at once, selected or not, and keeps its computers.
+TEST_F(VLMainWindowBehaviour, AGroupRenamedElsewhereShowsItsNewNameInTheSidebar) {
+    VLGroupListModel* groups = window->sidebar()->groupListPage()->model();
+    auto shownName = [&] {
+        const QModelIndex index = groups->indexForUID(kstr(office.c_str()).get());
+        return index.data(kVLGroupListRowRole).toMap().value(kVLGroupListKeyName).toString().toStdString();
+    };
+    auto shownCount = [&] {
+        const QModelIndex index = groups->indexForUID(kstr(office.c_str()).get());
+        return index.data(kVLGroupListRowRole).toMap().value(kVLGroupListKeyServerCount).toInt();
+    };
+    ASSERT_EQ("Office", shownName());
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "selected" : "not selected");
+        if (selected)
+            window->selectScannerWithUID(kstr(office.c_str()).get());
+        const std::string name = selected ? "Front office" : "Back office";
+        list->updateScanner(
+            VLNetScannerStored::create(kstr(office.c_str()).get(), kstr(name.c_str()).get(), list.get()).get());
+        EXPECT_TRUE(pumpUntil([&] { return shownName() == name; })) << shownName();
+        EXPECT_EQ(5, shownCount());
+    }
+    EXPECT_EQ(office, stdText(window->currentScannerUID()));
+    EXPECT_EQ(5, page->model()->rowCount());
+}
+
 // Over the shared server list, where the dispatcher saves what the files describe.
 class VLMainWindowDrops : public ::testing::Test {
 protected:
