@@ -237,6 +237,16 @@ VLQtViewerWindow::~VLQtViewerWindow() {
     m_context = nullptr;
 }
 
+void VLQtViewerWindow::applyBackgroundColor() {
+    if (!m_renderer || !m_context || m_rendererReleased)
+        return;
+    const float shade = KAppSettings::boolForKey(KAppSettings::defaultSettings().get(), KSTR("viewer.blackBackground"))
+                            ? 0.0f
+                            : 128.0f / 255.0f;
+    const float background[4] = {shade, shade, shade, 1.0f};
+    m_renderer->setBackgroundColor(background);
+}
+
 void VLQtViewerWindow::setUpContext() {
     if (m_context || !isExposed() || m_rendererReleased)
         return;
@@ -253,12 +263,7 @@ void VLQtViewerWindow::setUpContext() {
     // fixed zoom below the fit: the least zoom is one remote pixel per view pixel, not the fit.
     if (VLGLScrollRenderer* tree = m_renderer->scrollRenderer())
         tree->setMinZoomCappedAtOne(true);
-    // Around the desktop the preferences' background: gray, or black when chosen.
-    const float shade = KAppSettings::boolForKey(KAppSettings::defaultSettings().get(), KSTR("viewer.blackBackground"))
-                            ? 0.0f
-                            : 128.0f / 255.0f;
-    const float background[4] = {shade, shade, shade, 1.0f};
-    m_renderer->setBackgroundColor(background);
+    applyBackgroundColor();
     setFixedZoom(m_fixedZoom);
     applyGeometry();
     m_wake = std::make_shared<VLQtViewerFrameWake>(this);
@@ -1470,4 +1475,10 @@ void VLQtViewer::refreshConnectionActions() {
         frame->refreshActions();
 }
 
-void VLQtViewer::appSettingsChanged() { refreshConnectionActions(); }
+void VLQtViewer::appSettingsChanged() {
+    refreshConnectionActions();
+    // The open windows take the background chosen in the preferences at once.
+    for (VLQtViewerFrame* frame : m_frames)
+        if (VLQtViewerWindow* session = frame->session())
+            session->applyBackgroundColor();
+}

@@ -76,6 +76,8 @@ public:
     // refits its zoom when its mode or the view changes, and the window puts the zoom back. While
     // it is set, the pointer resting at an edge scrolls the desktop when it is larger than the view.
     void setFixedZoom(double scale);
+    // The preferences' background around the desktop: gray, or black when chosen.
+    void applyBackgroundColor();
     // Something may have changed in the renderer's scene (an overlay): the next tick comes at the
     // frame rate, not at the idle rate, and looks.
     void frameWanted();
