@@ -23,17 +23,18 @@ std::string xdotool(const std::string& command) {
     return "DISPLAY='" + testDisplay() + "' xdotool " + command + " >/dev/null 2>&1";
 }
 
-// The id of the visible computer list, "" while there is none.
-std::string listWindow() {
-    const std::string found = shellOutput("DISPLAY='" + testDisplay() +
-                                          "' xdotool search --onlyvisible --name ' - Computer list$' 2>/dev/null");
+// The id of the program's visible computer list, "" while there is none (the test binary may
+// show windows of that title of its own).
+std::string listWindow(const ProgramRun& program) {
+    const std::string found = shellOutput("DISPLAY='" + testDisplay() + "' xdotool search --all --onlyvisible --pid " +
+                                          std::to_string(program.pid) + " --name ' - Computer list$' 2>/dev/null");
     return found.substr(0, found.find('\n'));
 }
 
 // Keys typed into the computer list as the keyboard types them (a chained xdotool command would
 // send them to the window as synthetic events instead).
-void pressKeys(const std::string& keys) {
-    if (std::system(xdotool("windowactivate --sync " + listWindow()).c_str()) == 0)
+void pressKeys(const ProgramRun& program, const std::string& keys) {
+    if (std::system(xdotool("windowactivate --sync " + listWindow(program)).c_str()) == 0)
         std::system(xdotool("key " + keys).c_str());
 }
 
@@ -93,7 +94,7 @@ TEST(VLMainWindowProgram, TheSelectionAndEnterFollowTheSortedRowsAfterARestart) 
     ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, values.get()));
     ASSERT_TRUE(pumpUntil([&] { return logHas(program, "starting WebAPI."); }, 60000))
         << readWhole(program.log()).substr(0, 3000);
-    ASSERT_TRUE(pumpUntil([] { return !listWindow().empty(); }, 30000)) << "no computer list";
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 30000)) << "no computer list";
 
     // Named so that the descending order is the reverse of the order of adding.
     std::vector<std::string> uids;
@@ -105,25 +106,31 @@ TEST(VLMainWindowProgram, TheSelectionAndEnterFollowTheSortedRowsAfterARestart) 
     // Typed letters select "Office VUNE", first in descending order, wherever the focus is in the
     // list (the sidebar takes it when the interface adds a computer); the choice is stored.
     const std::string stored = "storing servers";
+    const auto officeStored = [&] {
+        const std::string text = readWhole(program.log());
+        const size_t at = text.rfind(stored);
+        return at != std::string::npos && text.find(office, at) != std::string::npos &&
+               text.find(office, at) < text.find('\n', at);
+    };
+    // Until the list shows the new rows the letters find nothing; each try waits out the second
+    // after which typed letters start a new search.
     ASSERT_TRUE(pumpUntil(
         [&] {
-            pressKeys("o f f");
-            const std::string text = readWhole(program.log());
-            const size_t at = text.rfind(stored);
-            return at != std::string::npos && text.find(office, at) != std::string::npos &&
-                   text.find(office, at) < text.find('\n', at);
+            pressKeys(program, "o f f");
+            return pumpUntil(officeStored, 1500);
         },
         30000))
         << logTail(program);
 
     ASSERT_TRUE(program.restartWith({"--klog:stderr=debug"}));
-    ASSERT_TRUE(pumpUntil([] { return !listWindow().empty(); }, 60000)) << readWhole(program.log()).substr(0, 3000);
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 60000))
+        << readWhole(program.log()).substr(0, 3000);
     ASSERT_TRUE(pumpUntil([&] { return logHas(program, "activating main window."); }, 30000));
     // Enter on the restored selection opens the stored computer.
     EXPECT_TRUE(pumpUntil(
         [&] {
             if (firstActionOn(program, uids).empty())
-                pressKeys("Return");
+                pressKeys(program, "Return");
             return !firstActionOn(program, uids).empty();
         },
         30000))
@@ -132,10 +139,10 @@ TEST(VLMainWindowProgram, TheSelectionAndEnterFollowTheSortedRowsAfterARestart) 
 }
 
 // The height of the visible window whose title ends in " preferences", 0 while there is none.
-int preferencesHeight() {
-    const std::string geometry = shellOutput("DISPLAY='" + testDisplay() +
-                                             "' xdotool search --onlyvisible --name ' preferences$' getwindowgeometry "
-                                             "2>/dev/null");
+int preferencesHeight(const ProgramRun& program) {
+    const std::string geometry =
+        shellOutput("DISPLAY='" + testDisplay() + "' xdotool search --all --onlyvisible --pid " +
+                    std::to_string(program.pid) + " --name ' preferences$' getwindowgeometry 2>/dev/null");
     const size_t at = geometry.find("Geometry: ");
     const size_t by = at == std::string::npos ? at : geometry.find('x', at);
     return by == std::string::npos ? 0 : std::atoi(geometry.c_str() + by + 1);
@@ -148,25 +155,31 @@ TEST(VLMainWindowProgram, AltHeldWhileReturnChoosesPreferencesOpensTheAdvancedSe
         SKIP_OR_FAIL_IN_CI() << "activating the window needs the window manager";
     ProgramRun program;
     ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, nullptr));
-    ASSERT_TRUE(pumpUntil([] { return !listWindow().empty(); }, 60000)) << logTail(program);
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 60000)) << logTail(program);
     ASSERT_TRUE(pumpUntil([&] { return logHas(program, "activating main window."); }, 30000));
     // Alt alone puts the menu bar under the keyboard; Right is Edit, Down opens it on "Select all"
     // ("Rename group..." is off for all computers), Down again is "Preferences...".
     for (const bool alt : {false, true}) {
         SCOPED_TRACE(alt ? "with Alt" : "without Alt");
-        pressKeys("alt Right Down Down");
+        pressKeys(program, "alt Right Down Down");
         if (alt)
             std::system(xdotool("keydown alt").c_str());
         std::system(xdotool("key Return").c_str());
         if (alt)
             std::system(xdotool("keyup alt").c_str());
-        ASSERT_TRUE(pumpUntil([] { return preferencesHeight() > 0; }, 15000)) << logTail(program);
+        ASSERT_TRUE(pumpUntil([&] { return preferencesHeight(program) > 0; }, 15000)) << logTail(program);
         if (alt)
-            EXPECT_LT(preferencesHeight(), 300) << "the advanced settings, a low window";
+            EXPECT_LT(preferencesHeight(program), 300) << "the advanced settings, a low window";
         else
-            EXPECT_GT(preferencesHeight(), 350) << "the preferences with their tabs";
-        std::system(xdotool("key Escape").c_str());
-        EXPECT_TRUE(pumpUntil([] { return preferencesHeight() == 0; }, 15000)) << "Escape closes it";
+            EXPECT_GT(preferencesHeight(program), 350) << "the preferences with their tabs";
+        // Escape in the dialog, which has the focus, closes it.
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                std::system(xdotool("key Escape").c_str());
+                return pumpUntil([&] { return preferencesHeight(program) == 0; }, 1000);
+            },
+            15000))
+            << "Escape closes it";
     }
 }
 
