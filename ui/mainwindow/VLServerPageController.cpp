@@ -285,9 +285,12 @@ KSmartPtr<KMutableArray> VLServerPageController::selectedServerUIDs() const {
 }
 
 void VLServerPageController::selectServers(KArray* serverUIDs) {
-    // The table finds the rows by the UIDs of their cells; its selection change saves it.
-    if (serverUIDs)
-        m_table->selectServers(serverUIDs);
+    // The table finds the rows by the UIDs of their cells. The model keeps the whole array, so that
+    // computers whose rows come later (the list still loading) are selected when they come.
+    if (!serverUIDs)
+        return;
+    m_table->selectServers(serverUIDs);
+    m_model->saveSelection(serverUIDs);
 }
 
 void VLServerPageController::selectAll() { m_table->selectAll(); }

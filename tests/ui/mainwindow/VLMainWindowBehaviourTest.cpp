@@ -169,6 +169,26 @@ TEST_F(VLMainWindowBehaviour, AWindowLargerThanTheScreenIsFittedIntoItsWorkArea)
     EXPECT_EQ(QSize(800, 500), window->size());
 }
 
+// The selection of the last run names a computer whose entry the list has not loaded yet: its
+// row is selected when it comes, and nothing is stored meanwhile.
+TEST_F(VLMainWindowBehaviour, AStoredSelectionWhoseComputerComesLaterIsSelectedWhenItComes) {
+    c->destroy();
+    controller = nullptr;
+    const char* late = "0F0F0F0F-1111-2222-3333-444455556666";
+    settings->setObjectForKey(KArray::arrayWithObject(kstr(late).get()).get(), kstr("lastServerUids").get());
+    start();
+    EXPECT_TRUE(selected().empty());
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        kstr("connectionTypeVNC").get(), kstr("Late desk").get(), kstr("10.3.2.1").get(), keychain.get());
+    entry->setServerUid(kstr(late).get());
+    KSmartPtr<KMutableSet> changed = list->saveServerSettings(entry.get());
+    list->notifyScannersChanged(changed.get(), true);
+    EXPECT_TRUE(pumpUntil([&] { return selected() == std::vector<std::string>{late}; })) << selected().size();
+    KSmartPtr<KObject> stored = settings->objectForKey(kstr("lastServerUids").get());
+    ASSERT_NE(nullptr, kQueryClass<KArray>(stored.get()));
+    EXPECT_EQ(1u, kQueryClass<KArray>(stored.get())->count());
+}
+
 // A group renamed elsewhere (the HTTP interface replaces it under its UID) shows its new name in
 // the sidebar at once, selected or not, and keeps its computers.
 TEST_F(VLMainWindowBehaviour, AGroupRenamedElsewhereShowsItsNewNameInTheSidebar) {

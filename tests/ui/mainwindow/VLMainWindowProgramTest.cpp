@@ -122,6 +122,10 @@ TEST(VLMainWindowProgram, TheSelectionAndEnterFollowTheSortedRowsAfterARestart) 
         30000))
         << logTail(program);
 
+    // The choice is in the settings file before the program ends.
+    const std::string settingsFile = program.folder + "/home/.config/Torvane Vantor Quellink/appsettings.plist";
+    ASSERT_TRUE(pumpUntil([&] { return readWhole(settingsFile).find(office) != std::string::npos; }, 10000))
+        << logTail(program);
     ASSERT_TRUE(program.restartWith({"--klog:stderr=debug"}));
     ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 60000))
         << readWhole(program.log()).substr(0, 3000);
