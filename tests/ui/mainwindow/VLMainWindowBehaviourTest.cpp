@@ -108,6 +108,14 @@ TEST_F(VLMainWindowBehaviour, TypedKeysSelectFromTheTableAndFromTheSidebar) {
         // A second later the next letters start a search of their own.
         QTest::qWait(1100);
     }
+    // Letters typed in the sidebar select computers, not the group whose name begins with them.
+    const std::string all = stdText(window->currentScannerUID());
+    window->activateWindow();
+    sidebarList()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(pumpUntil([&] { return sidebarList()->hasFocus(); }));
+    QTest::keyClicks(sidebarList(), QStringLiteral("of"));
+    EXPECT_EQ(all, stdText(window->currentScannerUID())) << "the sidebar stays on all computers";
+    QTest::qWait(1100);
     // Delete is never taken for a letter; the table's own Delete asks to remove instead.
     page->tableView()->clearSelection();
     sidebarList()->setFocus(Qt::OtherFocusReason);
