@@ -25,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -350,6 +351,15 @@ void VLServerPageController::setViewMode(int mode) {
     m_model->setSorting(true);
     m_table->setSortingEnabled(table);
     m_model->setSorting(false);
+    if (table) {
+        // The table's selected rows in the list's own light shades, dark text on them.
+        QPalette palette = m_table->palette();
+        palette.setColor(QPalette::Active, QPalette::Highlight, QColor(QStringLiteral("#c3d3e0")));
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(QStringLiteral("#d3d7d9")));
+        palette.setColor(QPalette::Active, QPalette::HighlightedText, QColor(QStringLiteral("#343434")));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(QStringLiteral("#343434")));
+        m_table->setPalette(palette);
+    }
     m_table->setRestoreSelectionOnResize(true);
     m_model->setViewMode(mode);
     m_table->setViewMode(mode, true);

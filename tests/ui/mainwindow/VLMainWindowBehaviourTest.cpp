@@ -17,8 +17,10 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QPalette>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -195,6 +197,23 @@ TEST_F(VLMainWindowBehaviour, AStoredSelectionWhoseComputerComesLaterIsSelectedW
     KSmartPtr<KObject> stored = settings->objectForKey(kstr("lastServerUids").get());
     ASSERT_NE(nullptr, kQueryClass<KArray>(stored.get()));
     EXPECT_EQ(1u, kQueryClass<KArray>(stored.get())->count());
+}
+
+// In table mode a selected row is painted in the list's light shade with dark text.
+TEST_F(VLMainWindowBehaviour, TableRowsAreSelectedInTheListsOwnShade) {
+    window->resize(1000, 500);
+    VLServerListTableView* table = page->tableView();
+    table->selectionModel()->select(page->model()->index(0, 1),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QPalette palette = table->palette();
+    EXPECT_EQ(QColor("#c3d3e0"), palette.color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(QColor("#d3d7d9"), palette.color(QPalette::Inactive, QPalette::Highlight));
+    EXPECT_EQ(QColor("#343434"), palette.color(QPalette::Active, QPalette::HighlightedText));
+    const QRect row = table->visualRect(page->model()->index(0, 3));
+    const QImage shown = table->viewport()->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    const QColor corner = shown.pixelColor(row.right() - 2, row.top() + 2);
+    EXPECT_TRUE(corner == QColor("#c3d3e0") || corner == QColor("#d3d7d9")) << corner.name().toStdString();
 }
 
 // A group renamed elsewhere (the HTTP interface replaces it under its UID) shows its new name in
