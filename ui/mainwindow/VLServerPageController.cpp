@@ -13,6 +13,7 @@
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerListView.h"
+#include "mainwindow/VLThemeValues.h"
 #include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLServerList.h"
@@ -66,6 +67,13 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
+    {
+        // White rows, every other one in the theme's faint gray.
+        QPalette palette = m_table->palette();
+        palette.setColor(QPalette::All, QPalette::Base, sharedThemeColor(18));
+        palette.setColor(QPalette::All, QPalette::AlternateBase, sharedThemeColor(19));
+        m_table->setPalette(palette);
+    }
     m_stack->addWidget(m_table);
     if (m_cloudPolicy) {
         m_qcPage = new VLInfoPageQC(m_stack, serverListView ? serverListView->serverList() : nullptr);
@@ -146,6 +154,8 @@ void VLServerPageController::setScannerUID(KString* scannerUID) {
     m_currentScannerUID = scannerUID;
     m_model->selectScanner(scanner.get());
     m_model->updateModel();
+    // Computers are dragged onto groups from the stored groups only.
+    m_table->setDragEnabled(m_model->isStoredGroup());
     // Another scanner starts without a selection, in the table as in the model.
     if (m_table->selectionModel() && m_model->rowCount() > 0)
         m_table->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);

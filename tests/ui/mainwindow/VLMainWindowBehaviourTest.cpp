@@ -209,11 +209,25 @@ TEST_F(VLMainWindowBehaviour, TableRowsAreSelectedInTheListsOwnShade) {
     EXPECT_EQ(QColor("#c3d3e0"), palette.color(QPalette::Active, QPalette::Highlight));
     EXPECT_EQ(QColor("#d3d7d9"), palette.color(QPalette::Inactive, QPalette::Highlight));
     EXPECT_EQ(QColor("#343434"), palette.color(QPalette::Active, QPalette::HighlightedText));
+    EXPECT_EQ(QColor("#ffffff"), palette.color(QPalette::Active, QPalette::Base));
+    EXPECT_EQ(QColor("#f9f9f9"), palette.color(QPalette::Active, QPalette::AlternateBase));
     const QRect row = table->visualRect(page->model()->index(0, 3));
     const QImage shown = table->viewport()->grab().toImage();
     ASSERT_FALSE(shown.isNull());
     const QColor corner = shown.pixelColor(row.right() - 2, row.top() + 2);
     EXPECT_TRUE(corner == QColor("#c3d3e0") || corner == QColor("#d3d7d9")) << corner.name().toStdString();
+}
+
+// Computers are dragged onto groups from the stored groups, not from the nearby scanner.
+TEST_F(VLMainWindowBehaviour, OnlyStoredGroupsLetComputersBeDragged) {
+    EXPECT_TRUE(page->tableView()->dragEnabled()) << "all computers";
+    KSmartPtr<VLNetScanner> nearby = list->nearbyScanner();
+    if (nearby && nearby->uid()) {
+        window->selectScannerWithUID(nearby->uid().get());
+        EXPECT_FALSE(page->tableView()->dragEnabled()) << "nearby";
+    }
+    window->selectScannerWithUID(kstr(office.c_str()).get());
+    EXPECT_TRUE(page->tableView()->dragEnabled()) << "a stored group";
 }
 
 // A group renamed elsewhere (the HTTP interface replaces it under its UID) shows its new name in
