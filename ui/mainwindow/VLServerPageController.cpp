@@ -22,6 +22,7 @@
 #include "widgets/VLLineEditWithClearButton.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -67,6 +68,9 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setFrameShape(QFrame::NoFrame);
     {
         // White rows, every other one in the theme's faint gray.
         QPalette palette = m_table->palette();

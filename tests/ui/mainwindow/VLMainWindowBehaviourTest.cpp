@@ -199,8 +199,9 @@ TEST_F(VLMainWindowBehaviour, AStoredSelectionWhoseComputerComesLaterIsSelectedW
     EXPECT_EQ(1u, kQueryClass<KArray>(stored.get())->count());
 }
 
-// In table mode a selected row is painted in the list's light shade with dark text.
-TEST_F(VLMainWindowBehaviour, TableRowsAreSelectedInTheListsOwnShade) {
+// In table mode a selected row is painted in the list's light shade with dark text, the rows in
+// white and faint gray, and the table scrolls by pixel.
+TEST_F(VLMainWindowBehaviour, TheTableIsPaintedInTheListsShadesAndScrollsByPixel) {
     window->resize(1000, 500);
     VLServerListTableView* table = page->tableView();
     table->selectionModel()->select(page->model()->index(0, 1),
@@ -211,6 +212,7 @@ TEST_F(VLMainWindowBehaviour, TableRowsAreSelectedInTheListsOwnShade) {
     EXPECT_EQ(QColor("#343434"), palette.color(QPalette::Active, QPalette::HighlightedText));
     EXPECT_EQ(QColor("#ffffff"), palette.color(QPalette::Active, QPalette::Base));
     EXPECT_EQ(QColor("#f9f9f9"), palette.color(QPalette::Active, QPalette::AlternateBase));
+    EXPECT_EQ(QAbstractItemView::ScrollPerPixel, table->verticalScrollMode()) << "the offset kept is in pixels";
     const QRect row = table->visualRect(page->model()->index(0, 3));
     const QImage shown = table->viewport()->grab().toImage();
     ASSERT_FALSE(shown.isNull());
