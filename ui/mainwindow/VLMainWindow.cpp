@@ -597,6 +597,11 @@ void VLMainWindow::applyAppSettings(bool force) {
         actionNamed(QStringLiteral("usernameColumn"))->setChecked(username);
         actionNamed(QStringLiteral("osColumn"))->setChecked(os);
         actionNamed(QStringLiteral("protocolsColumn"))->setChecked(protocols);
+        if (m_serverPage) {
+            m_serverPage->setUsernameColumnVisible(username);
+            m_serverPage->setOSColumnVisible(os);
+            m_serverPage->setProtocolsColumnVisible(protocols);
+        }
         QAction* byOS = actionNamed(QStringLiteral("sortByOS"));
         QAction* byProtocols = actionNamed(QStringLiteral("sortByProtocols"));
         byOS->setEnabled(os);

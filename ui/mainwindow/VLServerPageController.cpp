@@ -158,6 +158,7 @@ void VLServerPageController::setScannerUID(KString* scannerUID) {
     m_currentScannerUID = scannerUID;
     m_model->selectScanner(scanner.get());
     m_model->updateModel();
+    applyColumnVisibility();
     // Computers are dragged onto groups from the stored groups only.
     m_table->setDragEnabled(m_model->isStoredGroup());
     // Another scanner starts without a selection, in the table as in the model.
@@ -274,6 +275,7 @@ void VLServerPageController::scannerViewUpdated(KString* scannerUID) {
     KSmartPtr<KString> current = m_model->currentScannerUID();
     if (current && scannerUID && current->isEqual(scannerUID)) {
         m_model->updateModel();
+        applyColumnVisibility();
         // The reset emptied the table's selection: it comes back from the model's saved one, so
         // that the row still shown selected is the one the actions and the keys work on.
         m_table->restoreSelection();
@@ -332,6 +334,26 @@ void VLServerPageController::focusTable() { m_table->setFocus(Qt::OtherFocusReas
 
 bool VLServerPageController::tableHasFocus() const { return m_table->hasFocus(); }
 
+void VLServerPageController::setUsernameColumnVisible(bool visible) {
+    m_model->setShowsUsernameColumn(visible);
+    applyColumnVisibility();
+}
+
+void VLServerPageController::setOSColumnVisible(bool visible) {
+    m_model->setShowsOSColumn(visible);
+    applyColumnVisibility();
+}
+
+void VLServerPageController::setProtocolsColumnVisible(bool visible) {
+    m_model->setShowsProtocolsColumn(visible);
+    applyColumnVisibility();
+}
+
+void VLServerPageController::applyColumnVisibility() {
+    if (m_currentScannerUID)
+        m_table->applyColumnVisibility();
+}
+
 void VLServerPageController::handleTypedText(const QString& text) {
     if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() > 127)
         return;
@@ -377,6 +399,7 @@ void VLServerPageController::setViewMode(int mode) {
     m_table->setRestoreSelectionOnResize(true);
     m_model->setViewMode(mode);
     m_table->setViewMode(mode, true);
+    applyColumnVisibility();
     m_table->restoreSelection();
 }
 

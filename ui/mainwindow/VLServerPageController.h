@@ -65,6 +65,10 @@ public:
     void focusSearchField();
     void focusTable();
     bool tableHasFocus() const;
+    // The optional columns of the table (Username, OS, Protocols), as the View menu sets them.
+    void setUsernameColumnVisible(bool visible);
+    void setOSColumnVisible(bool visible);
+    void setProtocolsColumnVisible(bool visible);
     // Type-ahead: the text of released keys, collected for a second, selects the first computer
     // whose name begins with it (else contains it, else whose address contains it).
     void handleTypedText(const QString& text);
@@ -108,6 +112,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The table shows the columns the model's mask names, once a scanner is shown.
+    void applyColumnVisibility();
     void webViewRequestedUrlReload();
     void webViewClosed();
     KSmartPtr<KString> hubPageURL(KString* machineUID, KString* action);

@@ -220,6 +220,36 @@ TEST_F(VLMainWindowBehaviour, TheTableIsPaintedInTheListsShadesAndScrollsByPixel
     EXPECT_TRUE(corner == QColor("#c3d3e0") || corner == QColor("#d3d7d9")) << corner.name().toStdString();
 }
 
+// The View menu's column choices show and hide the table's columns; the star column stands only
+// before the computers of a network scanner.
+TEST_F(VLMainWindowBehaviour, TheColumnChoicesShowAndHideTheTablesColumns) {
+    VLServerListTableView* table = page->tableView();
+    const struct {
+        const char* setting;
+        int column;
+    } rows[] = {{"isShowingUsernameColumn", 4}, {"isShowingOSColumn", 2}, {"isShowingProtocolsColumn", 6}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.setting);
+        EXPECT_FALSE(table->isColumnHidden(row.column)) << "shown by default";
+        settings->setBoolForKey(false, kstr(row.setting).get());
+        window->applyAppSettings(false);
+        EXPECT_TRUE(table->isColumnHidden(row.column));
+        settings->setBoolForKey(true, kstr(row.setting).get());
+        window->applyAppSettings(false);
+        EXPECT_FALSE(table->isColumnHidden(row.column));
+    }
+    EXPECT_TRUE(table->isColumnHidden(0)) << "no star column for stored computers";
+    for (int column : {1, 3, 5})
+        EXPECT_FALSE(table->isColumnHidden(column)) << column;
+    KSmartPtr<VLNetScanner> nearby = list->nearbyScanner();
+    if (nearby && nearby->uid()) {
+        window->selectScannerWithUID(nearby->uid().get());
+        EXPECT_FALSE(table->isColumnHidden(0)) << "the nearby computers' star column";
+    }
+    for (const auto& row : rows)
+        settings->removeObjectForKey(kstr(row.setting).get());
+}
+
 // Computers are dragged onto groups from the stored groups, not from the nearby scanner.
 TEST_F(VLMainWindowBehaviour, OnlyStoredGroupsLetComputersBeDragged) {
     EXPECT_TRUE(page->tableView()->dragEnabled()) << "all computers";
