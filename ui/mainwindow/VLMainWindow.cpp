@@ -512,14 +512,19 @@ void VLMainWindow::fitIntoWorkArea() {
     if (width == this->width() && height == this->height())
         return;
     logMessage(kModule, this, kLogDebug, "fitting window into work area: [%d] x [%d].", width, height);
+    m_sizeBeforeFit = size();
     resize(width, height);
+    m_fittedSize = QSize(width, height);
     move(std::max(area.left(), std::min(x(), area.right() + 1 - width - frame.width())),
          std::max(area.top(), std::min(y(), area.bottom() + 1 - height - frame.height())));
 }
 
 void VLMainWindow::destroy() {
     logMessage(kModule, this, kLogDebug, "destroying.");
-    const QSize current = geometry().size();
+    QSize current = geometry().size();
+    // A window fitted into a smaller screen and left so keeps the size the user gave it.
+    if (m_fittedSize.isValid() && current == m_fittedSize && !isMaximized())
+        current = m_sizeBeforeFit;
     logMessage(kModule, this, kLogDebug, "saving window state: size [%d] x [%d], scanner panel [%d].", current.width(),
                current.height(), m_scannerPanelWidth);
     if (KSmartPtr<KAppSettings> store = settings()) {

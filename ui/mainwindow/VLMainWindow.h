@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 
 class QAction;
 class QDragEnterEvent;
@@ -165,6 +166,10 @@ private:
     bool m_applyingSettings = false;
     bool m_restoringSelection = true;
     bool m_typeAheadAllowed = false;
+    // The stored size a window too large for its screen was fitted from, and the size it got:
+    // while the window keeps the fitted size, the stored one is what is written back.
+    QSize m_sizeBeforeFit;
+    QSize m_fittedSize;
     bool m_cloud;
     KSmartPtr<KString> m_currentScannerUID;
     bool m_settingsApplied = false;

@@ -170,9 +170,12 @@ TEST_F(VLMainWindowBehaviour, AWindowLargerThanTheScreenIsFittedIntoItsWorkArea)
         << area.height();
     EXPECT_GE(window->width(), window->minimumWidth());
     EXPECT_GE(window->height(), 300);
-    // A window that fits keeps its size.
+    // Left at the fitted size, the window keeps the size the user gave it for a larger screen.
     c->destroy();
     controller = nullptr;
+    EXPECT_EQ(area.width() + 800, settings->intForKey(kstr("mac.mainWindowWidth").get()));
+    EXPECT_EQ(area.height() + 600, settings->intForKey(kstr("mac.mainWindowHeight").get()));
+    // A window that fits keeps its size.
     settings->setIntForKey(800, kstr("mac.mainWindowWidth").get());
     settings->setIntForKey(500, kstr("mac.mainWindowHeight").get());
     start();
