@@ -35,6 +35,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kModule = "ServerViewCtrl";
@@ -350,7 +352,8 @@ void VLServerPageController::setProtocolsColumnVisible(bool visible) {
 }
 
 void VLServerPageController::applyColumnVisibility() {
-    if (m_currentScannerUID)
+    // Only the table mode hides columns; the list and the grid show every column they have.
+    if (m_currentScannerUID && m_table->viewMode() == VLServerListModel::TableMode)
         m_table->applyColumnVisibility();
 }
 
@@ -398,6 +401,11 @@ void VLServerPageController::setViewMode(int mode) {
     }
     m_table->setRestoreSelectionOnResize(true);
     m_model->setViewMode(mode);
+    // Columns the table hid (the star column, the optional ones) would hide cells of the list
+    // and the grid: they are shown before the table lays the mode out.
+    if (!table)
+        for (int column = 0; column < std::max(VLServerListModel::tableColumnCount(), m_model->columnCount()); ++column)
+            m_table->setColumnHidden(column, false);
     m_table->setViewMode(mode, true);
     applyColumnVisibility();
     m_table->restoreSelection();

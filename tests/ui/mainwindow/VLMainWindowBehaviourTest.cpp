@@ -251,6 +251,25 @@ TEST_F(VLMainWindowBehaviour, TheColumnChoicesShowAndHideTheTablesColumns) {
     }
     for (const auto& row : rows)
         settings->removeObjectForKey(kstr(row.setting).get());
+
+    // The list and the grid show all their cells again, the columns the table hid included.
+    window->selectScannerWithUID(list->allServersScanner()->uid().get());
+    window->resize(1000, 500);
+    window->show();
+    ASSERT_TRUE(table->isColumnHidden(0));
+    for (const int mode : {1, 2, 0, 1}) {
+        SCOPED_TRACE(mode);
+        settings->setIntForKey(mode, kstr("mac.serverListMode").get());
+        window->applyAppSettings(false);
+        if (mode == 0) {
+            EXPECT_TRUE(table->isColumnHidden(0));
+            continue;
+        }
+        for (int column = 0; column < page->model()->columnCount(); ++column)
+            EXPECT_FALSE(table->isColumnHidden(column)) << column;
+        if (mode == 1)
+            EXPECT_EQ(table->viewport()->width(), table->columnWidth(0));
+    }
 }
 
 // Computers are dragged onto groups from the stored groups, not from the nearby scanner.
