@@ -1508,7 +1508,8 @@ void VLQtViewer::refreshConnectionActions() {
 
 void VLQtViewer::appSettingsChanged() {
     refreshConnectionActions();
-    // The open windows follow the preferences at once, not only the next session's.
+    // The open windows take the background chosen in the preferences at once.
     for (VLQtViewerFrame* frame : m_frames)
-        frame->session()->applyBackgroundColor();
+        if (VLQtViewerWindow* session = frame->session())
+            session->applyBackgroundColor();
 }

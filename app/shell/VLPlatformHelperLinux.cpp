@@ -413,9 +413,6 @@ void VLPlatformHelperLinux::applyAppcastChannel() {
         return;
     KSmartPtr<KString> channel = KAppSettings::stringForKey(KAppSettings::defaultSettings().get(),
                                                             KString::constantString("appcastChannel").get());
-    // The advanced settings' "Check for updates" box: unchecked, no automatic check runs.
-    updater->setAutoCheck(!KAppSettings::boolForKey(KAppSettings::defaultSettings().get(),
-                                                    KString::constantString("adv.disableCheckForUpdates").get()));
     if (KString::stringsEqual(channel.get(), KString::constantString("testing").get())) {
         updater->setCheckInterval(1800);
         updater->setAppcastURL(appcast(kVLTestingAppcastPath).get());

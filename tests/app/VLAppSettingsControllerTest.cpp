@@ -291,7 +291,7 @@ TEST_F(SettingsControllerTest, OKStoresTheSwitchAndAppliesTheChannelCancelDoesNe
     EXPECT_EQ(counter->count, 0);
 
     // OK with it unchecked: stored inverted and written, the testing channel's interval applied,
-    // the automatic checks off; no change is told.
+    // the automatic checks still on; no change is told.
     updater->setAutoCheck(true);
     dialog = openAdvanced(controller.get());
     ASSERT_TRUE(dialog);
@@ -301,7 +301,7 @@ TEST_F(SettingsControllerTest, OKStoresTheSwitchAndAppliesTheChannelCancelDoesNe
     EXPECT_EQ(appcastChannelApplications(), applied + 1);
     EXPECT_TRUE(KAppSettings::boolForKey(settings.get(), key("adv.disableCheckForUpdates").get()));
     EXPECT_TRUE(KAppSettings::boolForKey(onDisk().get(), key("adv.disableCheckForUpdates").get()));
-    EXPECT_FALSE(updater->isAutoCheck());
+    EXPECT_TRUE(updater->isAutoCheck());
     EXPECT_EQ(counter->count, 0);
 
     // The next opening shows both.

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -287,7 +289,11 @@ TEST_F(VLFirstStart, AnOlderFileKeepsTheUsersValuesAndIsRepaired) {
         if (start == 0) {
             const std::string width = firstLineOf("DISPLAY='" + testDisplay() + "' xdotool getwindowgeometry --shell " +
                                                   window + " | grep '^WIDTH='");
-            EXPECT_EQ("WIDTH=1100", width) << "the user's width is kept";
+            // Kept on a screen wide enough for it, else fitted into the screen (the file keeps it).
+            const std::string screen = firstLineOf("DISPLAY='" + testDisplay() + "' xdotool getdisplaygeometry");
+            const int screenWidth = std::atoi(screen.c_str());
+            EXPECT_EQ("WIDTH=" + std::to_string(screenWidth > 0 ? std::min(1100, screenWidth) : 1100), width)
+                << "the user's width is kept as far as the screen allows";
         }
         ASSERT_EQ(0, closeAndWait(run, window)) << run.output();
     }

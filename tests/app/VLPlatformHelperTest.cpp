@@ -278,13 +278,12 @@ TEST(PlatformHelperUpdater, ChannelsAndTheOverrideChooseTheAppcast) {
     EXPECT_EQ(updater->checkInterval(), 86400);
     settings->removeObjectForKey(ks("appcastChannel").get());
 
-    // The advanced settings' "Check for updates" box turns the automatic checks off and on.
-    KAppSettings::setBoolForKey(settings.get(), true, ks("adv.disableCheckForUpdates").get());
-    helper->applyAppcastChannel();
-    EXPECT_FALSE(updater->isAutoCheck());
-    KAppSettings::setBoolForKey(settings.get(), false, ks("adv.disableCheckForUpdates").get());
-    helper->applyAppcastChannel();
-    EXPECT_TRUE(updater->isAutoCheck());
+    // The advanced settings' "Check for updates" box leaves the automatic checks on.
+    for (const bool disabled : {true, false}) {
+        KAppSettings::setBoolForKey(settings.get(), disabled, ks("adv.disableCheckForUpdates").get());
+        helper->applyAppcastChannel();
+        EXPECT_TRUE(updater->isAutoCheck()) << disabled;
+    }
     settings->removeObjectForKey(ks("adv.disableCheckForUpdates").get());
     // The first check must not reach the maker's server from a test.
     updater->setAutoCheck(false);

@@ -72,6 +72,32 @@ struct ProgramRun {
                     KResultOK)
                 return false;
         }
+        return spawn(arguments);
+    }
+
+    // The program ended as the desktop ends it at logout and started again in the same home, its
+    // output in a log of its own (`log`).
+    bool restartWith(const std::vector<std::string>& arguments) {
+        stop();
+        ++runs;
+        return spawn(arguments);
+    }
+
+    std::string log() const {
+        return folder + (runs == 0 ? "/program.log" : "/program-" + std::to_string(runs) + ".log");
+    }
+
+    ~ProgramRun() {
+        stop();
+        if (!folder.empty())
+            shellOutput("rm -rf '" + folder + "'");
+    }
+
+private:
+    int runs = 0;
+
+    bool spawn(const std::vector<std::string>& arguments) {
+        const std::string home = folder + "/home", runtime = folder + "/runtime";
         std::vector<std::string> variables = {"DISPLAY=" + testDisplay(), "HOME=" + home, "XDG_RUNTIME_DIR=" + runtime,
                                               "XDG_CONFIG_HOME=" + home + "/.config",
                                               "XDG_DATA_HOME=" + home + "/.local/share"};
@@ -94,10 +120,10 @@ struct ProgramRun {
         for (std::string& word : words)
             argv.push_back(&word[0]);
         argv.push_back(nullptr);
-        const std::string log = folder + "/program.log";
+        const std::string output = log();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         const int spawned = posix_spawn(&pid, setpriv.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -105,23 +131,22 @@ struct ProgramRun {
         return spawned == 0;
     }
 
-    ~ProgramRun() {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            const bool ended = pumpUntil(
-                [&] {
-                    int status = 0;
-                    return ::waitpid(pid, &status, WNOHANG) == pid;
-                },
-                15000);
-            if (!ended) {
-                ::kill(pid, SIGKILL);
+    void stop() {
+        if (pid <= 0)
+            return;
+        ::kill(pid, SIGTERM);
+        const bool ended = pumpUntil(
+            [&] {
                 int status = 0;
-                ::waitpid(pid, &status, 0);
-            }
+                return ::waitpid(pid, &status, WNOHANG) == pid;
+            },
+            15000);
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
         }
-        if (!folder.empty())
-            shellOutput("rm -rf '" + folder + "'");
+        pid = -1;
     }
 };
 

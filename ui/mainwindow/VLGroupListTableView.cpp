@@ -163,6 +163,8 @@ void VLGroupListTableView::verticalScrollBarValueChanged(int) {
 
 // ---- Selection.
 
+void VLGroupListTableView::keyboardSearch(const QString& search) { (void)search; }
+
 void VLGroupListTableView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         if (vlCanEditGroupsCheck()()) {

@@ -67,6 +67,9 @@ public Q_SLOTS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Letters typed here select computers (the main window hands them to the server page's
+    // type-ahead), not groups.
+    void keyboardSearch(const QString& search) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -39,11 +39,19 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -112,10 +120,14 @@ void VLMainWindow::setUp() {
     createChatWindow();
     createMenus();
     buildLayout();
+    connect(qApp, &QApplication::focusChanged, this, &VLMainWindow::qapplicationFocusChangedSlot);
     applyAppSettings(true);
+    installEventFilter(this);
     actionNamed(QStringLiteral("playRecording"))->setText(klocalizeQString("Play recording...", kComment));
     if (QAction* chat = actionNamed(QStringLiteral("chat")))
         chat->setText(klocalizeQString("Chat", kComment));
+    m_sidebar->updateQuickAssistItem();
+    updateRenameGroupAction();
     cloudConnectionStateChanged();
     cloudStatusChanged();
     updateActionMenu();
@@ -284,6 +296,9 @@ void VLMainWindow::createMenus() {
     edit->addAction(item("selectAll"));
     edit->addSeparator();
     edit->addAction(item("preferences"));
+    // Alt held while the menu is open is the modifier of the item chosen with Return (Alt with
+    // "Preferences..." opens the advanced settings): it leaves the menu open.
+    edit->installEventFilter(this);
 
     QMenu* view = menuBar()->addMenu(klocalizeQString("View", kComment));
     view->setObjectName(QStringLiteral("viewMenu"));
@@ -461,6 +476,8 @@ void VLMainWindow::updateAccountMenu() {
 
 void VLMainWindow::activateMainWindow() {
     logMessage(kModule, this, kLogDebug, "activating main window.");
+    if (m_firstActivation)
+        fitIntoWorkArea();
     if (m_firstActivation && m_wasMaximized)
         showMaximized();
     else
@@ -469,12 +486,45 @@ void VLMainWindow::activateMainWindow() {
     if (isMinimized())
         showNormal();
     activateWindow();
+    if (m_firstActivation) {
+        m_serverPage->setScrollToSelectionOnRestore(false);
+        KSmartPtr<KObject> offset = settings() ? settings()->objectForKey(key("lastServerTableOffset").get()) : nullptr;
+        if (KNumber* number = kQueryClass<KNumber>(offset.get())) {
+            logMessage(kModule, this, kLogDebug, "restoring table offset to [%d].", number->intValue());
+            m_serverPage->setTableScrollOffset(number->intValue());
+        }
+        m_serverPage->focusTable();
+    }
     m_firstActivation = false;
+}
+
+void VLMainWindow::fitIntoWorkArea() {
+    QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame the window manager adds around the client area.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const int width = std::max(minimumWidth(), std::min(this->width(), area.width() - frame.width()));
+    const int height = std::max(minimumHeight(), std::min(this->height(), area.height() - frame.height()));
+    if (width == this->width() && height == this->height())
+        return;
+    logMessage(kModule, this, kLogDebug, "fitting window into work area: [%d] x [%d].", width, height);
+    m_sizeBeforeFit = size();
+    resize(width, height);
+    m_fittedSize = QSize(width, height);
+    move(std::max(area.left(), std::min(x(), area.right() + 1 - width - frame.width())),
+         std::max(area.top(), std::min(y(), area.bottom() + 1 - height - frame.height())));
 }
 
 void VLMainWindow::destroy() {
     logMessage(kModule, this, kLogDebug, "destroying.");
-    const QSize current = geometry().size();
+    QSize current = geometry().size();
+    // A window fitted into a smaller screen and left so keeps the size the user gave it.
+    if (m_fittedSize.isValid() && current == m_fittedSize && !isMaximized())
+        current = m_sizeBeforeFit;
     logMessage(kModule, this, kLogDebug, "saving window state: size [%d] x [%d], scanner panel [%d].", current.width(),
                current.height(), m_scannerPanelWidth);
     if (KSmartPtr<KAppSettings> store = settings()) {
@@ -482,6 +532,13 @@ void VLMainWindow::destroy() {
         store->setIntForKey(current.height(), key("mac.mainWindowHeight").get());
         store->setIntForKey(m_scannerPanelWidth, key("mac.scannerPanelWidth").get());
         store->setBoolForKey(isMaximized(), key("mac.mainWindowWasMaximized").get());
+        store->synchronize();
+    }
+    m_serverPage->saveTableColumnsState();
+    const int offset = m_serverPage->tableScrollOffset();
+    logMessage(kModule, this, kLogDebug, "saving last server table offset: %d.", offset);
+    if (KSmartPtr<KAppSettings> store = settings()) {
+        store->setObjectForKey(KNumber::numberWithInt(offset).get(), key("lastServerTableOffset").get());
         store->synchronize();
     }
     m_windowActions.clear();
@@ -545,6 +602,11 @@ void VLMainWindow::applyAppSettings(bool force) {
         actionNamed(QStringLiteral("usernameColumn"))->setChecked(username);
         actionNamed(QStringLiteral("osColumn"))->setChecked(os);
         actionNamed(QStringLiteral("protocolsColumn"))->setChecked(protocols);
+        if (m_serverPage) {
+            m_serverPage->setUsernameColumnVisible(username);
+            m_serverPage->setOSColumnVisible(os);
+            m_serverPage->setProtocolsColumnVisible(protocols);
+        }
         QAction* byOS = actionNamed(QStringLiteral("sortByOS"));
         QAction* byProtocols = actionNamed(QStringLiteral("sortByProtocols"));
         byOS->setEnabled(os);
@@ -555,6 +617,10 @@ void VLMainWindow::applyAppSettings(bool force) {
         const int sortKey = ((sortType % 5) + 5) % 5;
         if (m_serverListView)
             m_serverListView->setSortType(sortKey, sortType > 4 && mode == 0);
+        // The rows follow the new order at once, also before anyone listens to the sections (the
+        // first settings, at set-up), so that a row always shows the computer it stands for.
+        if (m_serverPage)
+            m_serverPage->scannerViewUpdated(m_serverPage->model()->currentScannerUID().get());
         actionNamed(QString::fromLatin1(sorts[sortKey]))->setChecked(true);
         // The header's arrow follows a sort chosen in the menu.
         if (m_serverPage)
@@ -572,6 +638,8 @@ void VLMainWindow::applyAppSettings(bool force) {
             const int left = panel ? std::max(m_scannerPanelWidth, kMinimumPanelWidth) : 0;
             m_splitter->setSizes({left, total - left});
         }
+        if (m_serverPage)
+            m_serverPage->focusTable();
         m_appliedScannerPanelShown = panel;
     }
     if (all || tray != m_appliedTrayIcon) {
@@ -684,11 +752,13 @@ void VLMainWindow::switchToScannerSlot(KString* scannerUID) {
     setUpdatesEnabled(false);
     m_currentScannerUID = scannerUID;
     m_serverPage->setScannerUID(scannerUID);
+    updateRenameGroupAction();
     logMessage(kModule, this, kLogDebug, "saving last scanner uid [%K].", scannerUID);
     if (KSmartPtr<KAppSettings> store = settings()) {
         store->setObjectForKey(scannerUID, key("lastScannerUID").get());
         store->synchronize();
     }
+    m_serverPage->setScrollToSelectionOnRestore(true);
     setUpdatesEnabled(true);
 }
 
@@ -736,6 +806,7 @@ void VLMainWindow::moveServers(KArray* serverUIDs, KString* toCategoryUID) {
 }
 
 void VLMainWindow::serverListSelectionChangedSlot() {
+    updateRenameGroupAction();
     updateActionMenu();
     if (m_restoringSelection)
         return;
@@ -766,6 +837,94 @@ void VLMainWindow::cloudTokensReceived() { m_serverPage->reloadCloudPage(true); 
 void VLMainWindow::newCategorySlot() {
     logAction(kModule, this, "new category.");
     m_sidebar->addCategory();
+}
+
+void VLMainWindow::updateRenameGroupAction() {
+    if (QAction* rename = actionNamed(QStringLiteral("renameGroup")))
+        rename->setEnabled(m_sidebar && m_sidebar->canEditCurrentGroup());
+}
+
+void VLMainWindow::qapplicationFocusChangedSlot(QWidget* old, QWidget* now) {
+    if (auto* field = qobject_cast<QLineEdit*>(old))
+        disconnect(field, &QLineEdit::selectionChanged, this, &VLMainWindow::lineEditSelectionChangedSlot);
+    if (auto* field = qobject_cast<QLineEdit*>(now))
+        connect(field, &QLineEdit::selectionChanged, this, &VLMainWindow::lineEditSelectionChangedSlot,
+                Qt::UniqueConnection);
+    updateRenameGroupAction();
+}
+
+void VLMainWindow::lineEditSelectionChangedSlot() { updateRenameGroupAction(); }
+
+bool VLMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (qobject_cast<QMenu*>(watched) && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt)
+        return true;
+    if (watched != this)
+        return QMainWindow::eventFilter(watched, event);
+    const auto listHasFocus = [this] { return m_serverPage->tableHasFocus() || m_sidebar->hasFocus(); };
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::WindowDeactivate:
+    case QEvent::NonClientAreaMouseButtonPress:
+        if (m_splitter)
+            m_splitter->updateGeometry();
+        break;
+    case QEvent::ShortcutOverride:
+        if (listHasFocus())
+            m_typeAheadAllowed = !(static_cast<QKeyEvent*>(event)->modifiers() &
+                                   (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        break;
+    case QEvent::KeyRelease: {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (keyEvent->key() != Qt::Key_Delete && m_typeAheadAllowed && listHasFocus())
+            m_serverPage->handleTypedText(keyEvent->text());
+        break;
+    }
+    case QEvent::WindowStateChange:
+        if (m_splitter && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+            const QList<int> sizes = m_splitter->sizes();
+            m_splitter->setSizes(sizes);
+            if (!sizes.isEmpty())
+                splitterMovedSlot(sizes.first(), 1);
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Dropped connection files
+
+void VLMainWindow::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+
+void VLMainWindow::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+
+void VLMainWindow::dragLeaveEvent(QDragLeaveEvent* event) { event->accept(); }
+
+void VLMainWindow::dropEvent(QDropEvent* event) {
+    const QMimeData* mime = event->mimeData();
+    if (!mime || !mime->hasUrls())
+        return;
+    auto* dispatcher = kQueryClass<VLConnectionDispatcher>(VLDispatcher::sharedDispatcher());
+    KSmartPtr<KMutableArray> uids = KMutableArray::array();
+    for (const QUrl& url : mime->urls()) {
+        const QString path = url.toLocalFile();
+        if (path.isEmpty() || !dispatcher)
+            continue;
+        logAction(kModule, this, "file dropped [%s].", path.toUtf8().constData());
+        KSmartPtr<RFBServerSettings> entry = dispatcher->connectionFromFile(kStringFromQString(path).get(), true);
+        KSmartPtr<KString> uid = entry ? entry->serverUid() : nullptr;
+        if (uid && !uids->containsObject(uid.get()))
+            uids->addObject(uid.get());
+    }
+    event->acceptProposedAction();
+    if (uids->count() == 0)
+        return;
+    if (KSmartPtr<VLNetScanner> all = m_serverList ? m_serverList->allServersScanner() : nullptr)
+        selectScannerWithUID(all->uid().get());
+    m_serverPage->selectServers(uids.get());
+    m_serverPage->focusTable();
 }
 
 void VLMainWindow::renameCurrentScannerSlot() {
@@ -824,6 +983,16 @@ void VLMainWindow::splitterMoveStoppedSlot() {
 }
 
 void VLMainWindow::serverListUpdatedStoredScannerList() {
+    // Selecting again in the sidebar focuses it; a change of the groups that the user did not make
+    // here (a storage loaded, an entry added from elsewhere) leaves the keyboard in the table.
+    struct KeepTableFocus {
+        VLServerPageController* page;
+        bool focused;
+        ~KeepTableFocus() {
+            if (focused && !page->tableHasFocus())
+                page->focusTable();
+        }
+    } keep{m_serverPage, m_serverPage->tableHasFocus()};
     m_sidebar->reloadGroups();
     KSmartPtr<VLNetScanner> scanner =
         m_serverList && m_currentScannerUID ? m_serverList->scannerWithUID(m_currentScannerUID.get()) : nullptr;

@@ -12,8 +12,14 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 
 class QAction;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QEvent;
 class QActionGroup;
 class QMenu;
 class QWidget;
@@ -120,9 +126,16 @@ public Q_SLOTS:
     // Rebuilds the Actions menu from the selection's actions; an item performs its action.
     void updateActionMenu();
     void actionMenuAction();
+    void qapplicationFocusChangedSlot(QWidget* old, QWidget* now);
+    void lineEditSelectionChangedSlot();
 
 protected:
     bool nativeEvent(const QByteArray& eventType, void* message, long* result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void setUp();
@@ -135,6 +148,10 @@ private:
     QAction* addSlotAction(const char* name, const QString& text, void (VLMainWindow::*slot)());
 
     void createChatWindow();
+    // "Rename group..." is enabled exactly while the sidebar's selection is an editable group.
+    void updateRenameGroupAction();
+    // A window larger than the work area of its screen is fitted into it, down to its minimum size.
+    void fitIntoWorkArea();
 
     VLMainWindowController* m_controller;
     KSmartPtr<VLChatCloudDelegate> m_chatDelegate;
@@ -148,6 +165,11 @@ private:
     bool m_firstActivation = true;
     bool m_applyingSettings = false;
     bool m_restoringSelection = true;
+    bool m_typeAheadAllowed = false;
+    // The stored size a window too large for its screen was fitted from, and the size it got:
+    // while the window keeps the fitted size, the stored one is what is written back.
+    QSize m_sizeBeforeFit;
+    QSize m_fittedSize;
     bool m_cloud;
     KSmartPtr<KString> m_currentScannerUID;
     bool m_settingsApplied = false;

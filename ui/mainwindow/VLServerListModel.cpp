@@ -755,10 +755,22 @@ KSmartPtr<VLCommonSettings> VLServerListModel::serverForUID(KString* uid) const 
     KSmartPtr<VLNetScannerView> section = currentScannerView();
     if (!section || !uid)
         return nullptr;
-    const int position = rowForServerUID(textOf(uid), nullptr);
+    QString resolved;
+    const int position = rowForServerUID(textOf(uid), &resolved);
     if (position < 0)
         return nullptr;
-    return serverAtIndex(section->servers(), static_cast<uint64_t>(position));
+    KSmartPtr<KArray> servers = section->servers();
+    KSmartPtr<VLCommonSettings> server = serverAtIndex(servers, static_cast<uint64_t>(position));
+    if (server && textOf(server->serverUid()) == resolved)
+        return server;
+    // The section was re-sorted or refreshed since the cells were built: the computer is found by
+    // its UID, never by a position that now holds another one.
+    for (uint64_t i = 0; servers && i < servers->count(); ++i) {
+        server = serverAtIndex(servers, i);
+        if (server && textOf(server->serverUid()) == resolved)
+            return server;
+    }
+    return nullptr;
 }
 
 KSmartPtr<VLCommonSettings> VLServerListModel::serverAtIndex(KArray* servers, uint64_t position) {

@@ -469,7 +469,7 @@ void VLServerListTableView::selectAllSlot() { Q_EMIT selectAllSignal(); }
 
 void VLServerListTableView::keyboardSearch(const QString& search) {
     VLServerListModel* listModel = serverListModel();
-    if (!listModel || search.isEmpty())
+    if (!listModel || search.isEmpty() || m_typeAheadForwarded)
         return;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now - m_lastTypedAt > QApplication::keyboardInputInterval())

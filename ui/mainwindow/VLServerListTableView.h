@@ -53,6 +53,9 @@ public:
     void fitColumns(int column);
     void restoreSortOrder();
     void setScrollToSelection(bool scroll) { m_scrollToSelection = scroll; }
+    bool scrollsToSelection() const { return m_scrollToSelection; }
+    // Typed keys reach the page through the main window: the table does not search by itself.
+    void setTypeAheadForwarded(bool forwarded) { m_typeAheadForwarded = forwarded; }
     void setRestoreCurrentIndex(bool restore) { m_restoreCurrentIndex = restore; }
     void setRestoreSelectionOnResize(bool restore) { m_restoreSelectionOnResize = restore; }
 
@@ -129,6 +132,7 @@ private:
     bool m_backspacePressed = false;
     bool m_returnPressed = false;
     bool m_scrollToSelection = false;
+    bool m_typeAheadForwarded = false;
     QPoint m_pressPosition{-1, -1};
     bool m_columnGuard = false;
     bool m_shown = false;

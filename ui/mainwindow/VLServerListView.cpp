@@ -263,6 +263,10 @@ void VLServerListView::refreshScanner(VLNetScanner* scanner) {
         rebuildSections();
         return;
     }
+    // A group replaced under its UID (renamed, through the HTTP interface as from the sidebar):
+    // the section shows the new one, its name included.
+    if (section->scanner().get() != scanner)
+        section->setScanner(scanner);
     section->refresh();
     sectionRefreshedObservers.notifyAll(this, section);
 }

@@ -22,6 +22,8 @@ public:
     ~VLNetScannerView() override;
 
     KSmartPtr<VLNetScanner> scanner() const { return m_scanner; }
+    // The scanner that replaced the section's own under the same UID (a renamed group).
+    void setScanner(VLNetScanner* scanner) { m_scanner = scanner; }
     // The section's computers after the filter, in the section's order; null before the first
     // refresh.
     KSmartPtr<KArray> servers() const { return m_servers; }

@@ -13,6 +13,7 @@
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerListView.h"
+#include "mainwindow/VLThemeValues.h"
 #include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLServerList.h"
@@ -21,15 +22,20 @@
 #include "widgets/VLLineEditWithClearButton.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +70,16 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setFrameShape(QFrame::NoFrame);
+    {
+        // White rows, every other one in the theme's faint gray.
+        QPalette palette = m_table->palette();
+        palette.setColor(QPalette::All, QPalette::Base, sharedThemeColor(18));
+        palette.setColor(QPalette::All, QPalette::AlternateBase, sharedThemeColor(19));
+        m_table->setPalette(palette);
+    }
     m_stack->addWidget(m_table);
     if (m_cloudPolicy) {
         m_qcPage = new VLInfoPageQC(m_stack, serverListView ? serverListView->serverList() : nullptr);
@@ -87,7 +103,6 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
             &VLServerPageController::contextMenuActionSlot);
     connect(m_model, &VLServerListModel::actionsModelUpdated, this, &VLServerPageController::actionsModelUpdated);
     connect(m_model, &VLServerListModel::serverCellStarAction, this, &VLServerPageController::showStoredAction);
-    connect(m_table, &QAbstractItemView::doubleClicked, m_model, &VLServerListModel::cellDoubleClicked);
     connect(m_model, &VLServerListModel::serverCellDoubleClickAction, this,
             &VLServerPageController::performDefaultAction);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -98,6 +113,12 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     m_connectionStateTimer->setInterval(250);
     connect(m_connectionStateTimer, &QTimer::timeout, this, &VLServerPageController::checkConnectionStates);
     m_connectionStateTimer->start();
+    // The window hands the page the keys typed while the table or the sidebar has the focus.
+    m_table->setTypeAheadForwarded(true);
+    m_typeAheadTimer = new QTimer(this);
+    m_typeAheadTimer->setInterval(1000);
+    m_typeAheadTimer->setSingleShot(true);
+    connect(m_typeAheadTimer, &QTimer::timeout, this, [this] { m_typeAheadText.clear(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &VLServerPageController::tableSelectionChanged, Qt::UniqueConnection);
@@ -139,6 +160,9 @@ void VLServerPageController::setScannerUID(KString* scannerUID) {
     m_currentScannerUID = scannerUID;
     m_model->selectScanner(scanner.get());
     m_model->updateModel();
+    applyColumnVisibility();
+    // Computers are dragged onto groups from the stored groups only.
+    m_table->setDragEnabled(m_model->isStoredGroup());
     // Another scanner starts without a selection, in the table as in the model.
     if (m_table->selectionModel() && m_model->rowCount() > 0)
         m_table->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
@@ -253,6 +277,7 @@ void VLServerPageController::scannerViewUpdated(KString* scannerUID) {
     KSmartPtr<KString> current = m_model->currentScannerUID();
     if (current && scannerUID && current->isEqual(scannerUID)) {
         m_model->updateModel();
+        applyColumnVisibility();
         // The reset emptied the table's selection: it comes back from the model's saved one, so
         // that the row still shown selected is the one the actions and the keys work on.
         m_table->restoreSelection();
@@ -279,18 +304,12 @@ KSmartPtr<KMutableArray> VLServerPageController::selectedServerUIDs() const {
 }
 
 void VLServerPageController::selectServers(KArray* serverUIDs) {
+    // The table finds the rows by the UIDs of their cells. The model keeps the whole array, so that
+    // computers whose rows come later (the list still loading) are selected when they come.
     if (!serverUIDs)
         return;
-    QItemSelection selection;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QModelIndex index = m_model->index(row, 0);
-        KSmartPtr<VLCommonSettings> server = m_model->serverAtIndex(
-            m_model->currentScannerView() ? m_model->currentScannerView()->servers().get() : nullptr,
-            static_cast<uint64_t>(row));
-        if (server && server->serverUid() && serverUIDs->containsObject(server->serverUid().get()))
-            selection.select(index, m_model->index(row, m_model->columnCount() - 1));
-    }
-    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_table->selectServers(serverUIDs);
+    m_model->saveSelection(serverUIDs);
 }
 
 void VLServerPageController::selectAll() { m_table->selectAll(); }
@@ -315,6 +334,52 @@ void VLServerPageController::focusSearchField() {
 
 void VLServerPageController::focusTable() { m_table->setFocus(Qt::OtherFocusReason); }
 
+bool VLServerPageController::tableHasFocus() const { return m_table->hasFocus(); }
+
+void VLServerPageController::setUsernameColumnVisible(bool visible) {
+    m_model->setShowsUsernameColumn(visible);
+    applyColumnVisibility();
+}
+
+void VLServerPageController::setOSColumnVisible(bool visible) {
+    m_model->setShowsOSColumn(visible);
+    applyColumnVisibility();
+}
+
+void VLServerPageController::setProtocolsColumnVisible(bool visible) {
+    m_model->setShowsProtocolsColumn(visible);
+    applyColumnVisibility();
+}
+
+void VLServerPageController::applyColumnVisibility() {
+    // Only the table mode hides columns; the list and the grid show every column they have.
+    if (m_currentScannerUID && m_table->viewMode() == VLServerListModel::TableMode)
+        m_table->applyColumnVisibility();
+}
+
+void VLServerPageController::handleTypedText(const QString& text) {
+    if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() > 127)
+        return;
+    m_typeAheadText += text;
+    m_typeAheadTimer->start();
+    if (KSmartPtr<KString> uid = m_model->serverUIDForTypedText(m_typeAheadText)) {
+        const bool scrolls = m_table->scrollsToSelection();
+        m_table->setScrollToSelection(true);
+        m_table->selectServer(uid.get());
+        m_table->setScrollToSelection(scrolls);
+    } else {
+        m_table->reapplySelection();
+    }
+}
+
+void VLServerPageController::setScrollToSelectionOnRestore(bool scroll) { m_table->setScrollToSelection(scroll); }
+
+int VLServerPageController::tableScrollOffset() const { return m_table->verticalScrollBar()->value(); }
+
+void VLServerPageController::setTableScrollOffset(int offset) { m_table->verticalScrollBar()->setValue(offset); }
+
+void VLServerPageController::saveTableColumnsState() { m_table->saveColumnWidths(); }
+
 void VLServerPageController::setViewMode(int mode) {
     m_table->setRestoreSelectionOnResize(false);
     const bool table = mode == VLServerListModel::TableMode;
@@ -325,9 +390,24 @@ void VLServerPageController::setViewMode(int mode) {
     m_model->setSorting(true);
     m_table->setSortingEnabled(table);
     m_model->setSorting(false);
+    if (table) {
+        // The table's selected rows in the list's own light shades, dark text on them.
+        QPalette palette = m_table->palette();
+        palette.setColor(QPalette::Active, QPalette::Highlight, QColor(QStringLiteral("#c3d3e0")));
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(QStringLiteral("#d3d7d9")));
+        palette.setColor(QPalette::Active, QPalette::HighlightedText, QColor(QStringLiteral("#343434")));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(QStringLiteral("#343434")));
+        m_table->setPalette(palette);
+    }
     m_table->setRestoreSelectionOnResize(true);
     m_model->setViewMode(mode);
+    // Columns the table hid (the star column, the optional ones) would hide cells of the list
+    // and the grid: they are shown before the table lays the mode out.
+    if (!table)
+        for (int column = 0; column < std::max(VLServerListModel::tableColumnCount(), m_model->columnCount()); ++column)
+            m_table->setColumnHidden(column, false);
     m_table->setViewMode(mode, true);
+    applyColumnVisibility();
     m_table->restoreSelection();
 }
 

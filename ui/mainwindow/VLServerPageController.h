@@ -64,6 +64,19 @@ public:
     void selectAll();
     void focusSearchField();
     void focusTable();
+    bool tableHasFocus() const;
+    // The optional columns of the table (Username, OS, Protocols), as the View menu sets them.
+    void setUsernameColumnVisible(bool visible);
+    void setOSColumnVisible(bool visible);
+    void setProtocolsColumnVisible(bool visible);
+    // Type-ahead: the text of released keys, collected for a second, selects the first computer
+    // whose name begins with it (else contains it, else whose address contains it).
+    void handleTypedText(const QString& text);
+    void setScrollToSelectionOnRestore(bool scroll);
+    // The value of the table's vertical scroll bar.
+    int tableScrollOffset() const;
+    void setTableScrollOffset(int offset);
+    void saveTableColumnsState();
     void setViewMode(int mode);
     // The table's header shows the stored sort again (table mode only).
     void restoreSortOrder();
@@ -99,6 +112,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The table shows the columns the model's mask names, once a scanner is shown.
+    void applyColumnVisibility();
     void webViewRequestedUrlReload();
     void webViewClosed();
     KSmartPtr<KString> hubPageURL(KString* machineUID, KString* action);
@@ -126,6 +141,8 @@ private:
     VLServerListTableView* m_table;
     VLServerListModel* m_model;
     QTimer* m_connectionStateTimer;
+    QTimer* m_typeAheadTimer;
+    QString m_typeAheadText;
     VLMainWindowController* m_controller = nullptr;
     // The open hub windows by "machine UID||action"; each deletes itself when closed.
     QHash<QString, QPointer<VLCloudPageWebViewWindow>> m_webViews;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/KObject.h"
+#include "preferences/MVLTrayIcon.h"
 
 #include <QMenu>
 #include <QObject>
@@ -17,7 +18,8 @@ class VLQtTrayMenuController;
 
 K_CLASS_STATICS(VLTrayMenuController);
 
-class VLTrayMenuController : public KInherits<KObject, VLTrayMenuController_statics::typeNameVal> {
+class VLTrayMenuController
+    : public KInheritsImplements1<KObject, MVLTrayIcon, VLTrayMenuController_statics::typeNameVal> {
 public:
     VLTrayMenuController();
     ~VLTrayMenuController() override;
@@ -25,7 +27,7 @@ public:
     // The class factory's shared instance, created on first request, or null.
     static KSmartPtr<VLTrayMenuController> sharedController();
 
-    void setVisible(bool visible);
+    void setVisible(bool visible) override;
     // Rebuilds the menu with the recent connections, as the tray's Connect submenu; null is left
     // alone.
     void fillConnectMenu(QMenu* menu);

@@ -1,11 +1,13 @@
 #include "preferences/VLAppSettingsDialog.h"
 
 #include "application/KAppSettings.h"
+#include "core/KClassFactory.h"
 #include "core/KLog.h"
 #include "core/KNull.h"
 #include "core/KSelector.h"
 #include "core/KString.h"
 #include "entries/VLGlobalPolicy.h"
+#include "preferences/MVLTrayIcon.h"
 #include "preferences/VLAPISettingsEditor.h"
 #include "preferences/VLAutostartEntry.h"
 #include "preferences/VLGSEditor.h"
@@ -620,6 +622,10 @@ void VLAppSettingsDialog::okAction() {
         KAppSettings::setBoolForKey(settings, value, key(name).get());
     };
 
+    // The tray icon follows the choice at once, not only at the next start.
+    KSmartPtr<KObject> tray = KClassFactory::shared()->sharedInstance(false, "VLTrayMenuController");
+    if (auto* icon = kQueryClass<MVLTrayIcon>(tray.get()))
+        icon->setVisible(checked("trayIconCheckBox"));
     setBool("isShowingIconInMenubar", checked("trayIconCheckBox"));
     setBool("isShowingServerListAtStart", checked("serverListAtStartCheckBox"));
     setBool("verboseLogs", checked("verboseLogsCheckBox"));

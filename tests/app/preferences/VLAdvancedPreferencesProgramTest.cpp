@@ -181,7 +181,7 @@ TEST_F(AdvancedPreferencesProgramTest, AltChoosesTheAdvancedSettingsWhoseSwitchI
     EXPECT_LT(shape.second, 300) << "the advanced settings, not the preferences";
     const std::vector<uint32_t> checked = pixels(advanced, 20, 10, 24, 24);
 
-    // Unchecked and OK: written at once, the automatic checks stop.
+    // Unchecked and OK: written at once; the automatic checks go on.
     const size_t stopped = countOf(program.output(), "setting autoCheck to 0.");
     click(advanced, 26, 21);
     EXPECT_TRUE(pixels(advanced, 20, 10, 24, 24) != checked) << "the click reached the switch";
@@ -194,8 +194,7 @@ TEST_F(AdvancedPreferencesProgramTest, AltChoosesTheAdvancedSettingsWhoseSwitchI
         },
         10))
         << "\"adv.disableCheckForUpdates\" is not true in the file";
-    EXPECT_TRUE(waitUntil([&] { return countOf(program.output(), "setting autoCheck to 0.") > stopped; }, 10))
-        << program.output().substr(0, 20000);
+    EXPECT_EQ(stopped, countOf(program.output(), "setting autoCheck to 0.")) << program.output().substr(0, 20000);
 
     // The next opening shows the switch unchecked; Cancel keeps what is stored.
     advanced = choosePreferences(mainWindow, true);

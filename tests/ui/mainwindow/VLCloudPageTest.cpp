@@ -441,6 +441,51 @@ TEST_F(CloudPageWebTest, FacesFollowTheCloudState) {
     EXPECT_FALSE(served(cloud.get(), "/login"));
 }
 
+// Signing in where the cloud cannot be reached (no network: nothing answers at its address): the
+// main page says "Failed to load the page." with the hint and "Reload page", which tries again; a
+// separate window says the same without both.
+TEST_F(CloudPageWebTest, ASignInPageThatCannotLoadOffersAReload) {
+    const int unreachable = other->port;
+    other.reset();  // nothing listens there any more
+    VLCloudPageServices services = VLInfoPageCloud::services();
+    services.loginURL = [unreachable] {
+        return kstr("https://127.0.0.1:" + QString::number(unreachable) + "/login?nonce=N0-NETW0RK");
+    };
+    VLInfoPageCloud::setServices(services);
+    state = 0;
+    VLInfoPageCloud page(nullptr);
+    page.resize(800, 600);
+    page.show();
+    ASSERT_TRUE(pumpUntil([&] { return page.currentFace() == VLInfoPageCloud::FaceMessage; }, 30000))
+        << page.currentFace();
+    EXPECT_EQ("Failed to load the page.", page.messagePage()->title().toStdString());
+    EXPECT_NE(std::string::npos, page.messagePage()->subtitle().toStdString().find("Try to reload the page"));
+    EXPECT_TRUE(page.messagePage()->buttonShown());
+    const size_t loads = log->text().rfind("loading url");
+    Q_EMIT page.messagePage()->buttonClicked();
+    EXPECT_TRUE(pumpUntil([&] { return log->text().rfind("loading url") != loads; }, 10000))
+        << "Reload page loads again";
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return page.currentFace() == VLInfoPageCloud::FaceMessage &&
+                   page.messagePage()->title() == QStringLiteral("Failed to load the page.");
+        },
+        30000));
+
+    VLInfoPageCloud window(nullptr);
+    window.setMainPage(false);
+    window.setPageURL(kstr("https://127.0.0.1:" + QString::number(unreachable) + "/hub"));
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return window.currentFace() == VLInfoPageCloud::FaceMessage &&
+                   window.messagePage()->title() == QStringLiteral("Failed to load the page.");
+        },
+        30000))
+        << window.messagePage()->title().toStdString();
+    EXPECT_TRUE(window.messagePage()->subtitle().isEmpty());
+    EXPECT_FALSE(window.messagePage()->buttonShown());
+}
+
 // The main window's own sign-in: the cloud item shows the cloud page, which loads the sign-in
 // address the controller built with its nonce, and the controller takes the tokens the page
 // hands back to the cloud connection.

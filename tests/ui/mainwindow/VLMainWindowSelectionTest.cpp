@@ -10,9 +10,12 @@
 #include "mainwindow/VLGroupListViewController.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
+#include "mainwindow/VLServerListView.h"
 #include "mainwindow/VLSidebarViewController.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -190,6 +193,63 @@ TEST_F(VLMainWindowSelection, DeletesAndImportsChangeTheSidebarCountsAtOnce) {
     EXPECT_TRUE(pumpUntil([&] { return sidebarCount(all) == allBefore && sidebarCount(office) == 4; }))
         << sidebarCount(all) << " " << sidebarCount(office);
     EXPECT_TRUE(pumpUntil([&] { return page->model()->rowCount() == 5; }));
+}
+
+// The program started again in a table sorted by name descending, with the selection of the last
+// run stored: every row shows the computer at its place in the sorted section, the row shown
+// selected is the stored one, the action pane names it, and a visit to the cloud page and back
+// keeps the order, so that a double click acts on the row clicked.
+TEST_F(VLMainWindowSelection, AfterARestartTheRowsThePaneAndTheSortAgree) {
+    controller->destroy();
+    controller = nullptr;
+    settings->setIntForKey(5, kstr("mac.serversSortType").get());
+    settings->setObjectForKey(KArray::arrayWithObject(kstr(uids[0].c_str()).get()).get(), kstr("lastServerUids").get());
+    controller = kNew<TestMainWindowController>(list.get());
+    c = controller.get();
+    c->activate();
+    window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    page = window->serverPage();
+    window->resize(1000, 500);
+    window->show();
+    VLServerListModel* model = page->model();
+    auto rowsFollowTheSection = [&] {
+        KSmartPtr<VLNetScannerView> section = model->currentScannerView();
+        KSmartPtr<KArray> servers = section ? section->servers() : nullptr;
+        if (!servers || int(servers->count()) != model->rowCount() || model->rowCount() < 5)
+            return false;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            auto* server = kQueryClass<VLCommonSettings>(servers->objectPointerAtIndex(uint64_t(row)));
+            if (!server || model->cellAt(row).value(kVLServerListCellDataUID).toString().toStdString() !=
+                               stdText(server->serverUid().get()))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(rowsFollowTheSection());
+    EXPECT_LT(rowOf(uids[4]), rowOf(uids[0])) << "descending: Sel Echo above Sel Alpha";
+    EXPECT_EQ(std::vector<std::string>{uids[0]}, tableSelection());
+    EXPECT_EQ("Sel Alpha", paneHeader());
+    EXPECT_EQ(QStringList{QString::fromStdString(uids[0])}, model->selectedServerUIDs());
+
+    const std::string all = stdText(list->allServersScanner()->uid().get());
+    window->sidebar()->selectScannerWithUID(kstr("__sidebar_item_uid_cloud__").get());
+    ASSERT_TRUE(pumpUntil([&] { return stdText(window->currentScannerUID()) == "__sidebar_item_uid_cloud__"; }));
+    window->sidebar()->selectScannerWithUID(kstr(all.c_str()).get());
+    ASSERT_TRUE(pumpUntil([&] { return stdText(window->currentScannerUID()) == all; }));
+    EXPECT_TRUE(rowsFollowTheSection());
+    EXPECT_LT(rowOf(uids[4]), rowOf(uids[0])) << "the order did not turn";
+    EXPECT_EQ(Qt::DescendingOrder, page->tableView()->horizontalHeader()->sortIndicatorOrder());
+
+    // A double click acts on the row clicked.
+    QSignalSpy opened(model, &VLServerListModel::serverCellDoubleClickAction);
+    VLServerListTableView* table = page->tableView();
+    const QPoint centre = table->visualRect(model->index(rowOf(uids[2]), 1)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(1, opened.count());
+    EXPECT_EQ(QStringList{QString::fromStdString(uids[2])}, model->selectedServerUIDs());
+    EXPECT_EQ("Sel Charlie", paneHeader());
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include "../../support/TestSkips.h"
 #include "mainwindow/VLTrayMenu.h"
+#include "preferences/VLAppSettingsDialog.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -57,6 +59,28 @@ TEST(VLTrayMenu, WithoutHistoryTheConnectMenuSaysSo) {
         EXPECT_EQ(1, items.count(QStringLiteral("-"))) << "the only separator is above Clear history";
     }
     tray.fillConnectMenu(nullptr);
+}
+
+// OK in the preferences shows or hides the program's tray icon at once, not at the next start.
+TEST(VLTrayMenu, OKInThePreferencesShowsAndHidesTheIconAtOnce) {
+    registerMainWindowClasses();
+    KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings();
+    settings->setBoolForKey(false, kstr("isShowingIconInMenubar").get());
+    KSmartPtr<VLTrayMenuController> tray = VLTrayMenuController::sharedController();
+    ASSERT_NE(nullptr, tray);
+    tray->setVisible(false);
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        auto* dialog = new VLAppSettingsDialog(nullptr, settings.get());
+        auto* box = qobject_cast<QCheckBox*>(dialog->control("trayIconCheckBox"));
+        ASSERT_NE(nullptr, box);
+        box->setChecked(shown);
+        dialog->okAction();
+        EXPECT_EQ(shown, tray->qtController()->trayIcon()->isVisible());
+        EXPECT_EQ(shown, settings->boolForKey(kstr("isShowingIconInMenubar").get()));
+        delete dialog;
+    }
+    settings->removeObjectForKey(kstr("isShowingIconInMenubar").get());
 }
 
 TEST(VLTrayMenu, AfterTheQuitBeganActivationDoesNothing) {

@@ -24,6 +24,8 @@
 #include "../ProgramRun.h"
 #include "../UITestEnvironment.h"
 #include "../ViewerTestSupport.h"
+#include "core/KNull.h"
+#include "system/KNotificationCenter.h"
 
 #include "../../KeFoundation/PeerRun.h"
 #include "../../support/TestSkips.h"
@@ -148,23 +150,35 @@ TEST_F(VLViewerPreferences, TheBackgroundAroundTheDesktopIsTheChosenColour) {
             10000))
             << row.choice << ": " << background << " pixels of the colour in the middle row, " << std::hex << edge
             << " near its right end";
-        // The other colour chosen while the window is open: the window follows at once.
-        const auto& other = rows[&row == &rows[0] ? 1 : 0];
-        m_settings->setBoolForKey(other.black, key("viewer.blackBackground").get());
-        KNotificationCenter::defaultCenter()->postNotificationName(KSTR("VLAppSettingsChanged"), nullptr, nullptr);
-        EXPECT_TRUE(pumpUntil(
-            [&] {
-                int width = 0, height = 0;
-                const std::vector<uint32_t> shown = grabSessionArea(session, &width, &height);
-                background = 0;
-                for (int x = 0; height > 0 && x < width; ++x)
-                    background += shown[size_t(height / 2) * size_t(width) + size_t(x)] == other.shown ? 1 : 0;
-                return background >= 300;
-            },
-            10000))
-            << row.choice << " then " << other.choice << ": " << background << " pixels of the new colour";
         closeShownViewer(m_dispatcher, m_record, m_viewer);
     }
+}
+
+// A colour chosen while a viewer is open reaches it at once, as the preferences' OK tells it.
+TEST_F(VLViewerPreferences, AnOpenViewerTakesTheNewBackgroundAtOnce) {
+    m_settings->setBoolForKey(false, key("viewer.blackBackground").get());
+    ASSERT_NO_FATAL_FAILURE(open());
+    VLQtViewerWindow* session = frame()->session();
+    frame()->resize(1200, 600);
+    const auto middleRowShows = [&](uint32_t colour) {
+        if (session->width() < 1100)
+            frame()->resize(1200, 600);
+        int width = 0, height = 0;
+        const std::vector<uint32_t> shown = grabSessionArea(session, &width, &height);
+        int count = 0;
+        for (int x = 0; height > 0 && x < width; ++x)
+            count += shown[size_t(height / 2) * size_t(width) + size_t(x)] == colour ? 1 : 0;
+        return width >= 1100 && count >= 300;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return middleRowShows(0x808080u); }, 10000)) << "gray first";
+    for (const bool black : {true, false}) {
+        SCOPED_TRACE(black ? "black" : "gray again");
+        m_settings->setBoolForKey(black, key("viewer.blackBackground").get());
+        KNotificationCenter::defaultCenter()->postNotificationName(
+            KString::constantString("VLAppSettingsChanged").get(), KNull::null().get(), nullptr);
+        EXPECT_TRUE(pumpUntil([&] { return middleRowShows(black ? 0x000000u : 0x808080u); }, 10000));
+    }
+    closeShownViewer(m_dispatcher, m_record, m_viewer);
 }
 
 TEST_F(VLViewerPreferences, ClosingAViewerAsksWhenThePreferenceSaysSo) {

@@ -1,0 +1,190 @@
+// The program itself, driven by the keyboard: started twice in one home, computers added through
+// the HTTP interface are listed in a table sorted by name descending, the row chosen by typing is
+// the one the next start shows selected, and Enter there opens that computer, not the one that
+// stood at its place before the sort; Edit > Preferences... chosen with Return while Alt is held
+// opens the advanced settings.
+#include "MainWindowTestSupport.h"
+
+#include "../../support/TestSkips.h"
+#include "../ProgramRun.h"
+
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const char kAuth[] = "api:restart-pw";
+const int kPort = 18391;
+
+std::string xdotool(const std::string& command) {
+    return "DISPLAY='" + testDisplay() + "' xdotool " + command + " >/dev/null 2>&1";
+}
+
+// The id of the program's visible computer list, "" while there is none (the test binary may
+// show windows of that title of its own).
+std::string listWindow(const ProgramRun& program) {
+    const std::string found = shellOutput("DISPLAY='" + testDisplay() + "' xdotool search --all --onlyvisible --pid " +
+                                          std::to_string(program.pid) + " --name ' - Computer list$' 2>/dev/null");
+    return found.substr(0, found.find('\n'));
+}
+
+// Keys typed into the computer list as the keyboard types them (a chained xdotool command would
+// send them to the window as synthetic events instead).
+void pressKeys(const ProgramRun& program, const std::string& keys) {
+    if (std::system(xdotool("windowactivate --sync " + listWindow(program)).c_str()) == 0)
+        std::system(xdotool("key " + keys).c_str());
+}
+
+// The UID the interface answers for a new VNC entry of that name, "" on failure.
+std::string addEntry(const std::string& name) {
+    const std::string answer = shellOutput(
+        "curl -s -m 5 -u '" + std::string(kAuth) +
+        "' -X PUT -H 'Content-Type: application/json' -d '{\"protocol\":\"vnc\",\"name\":\"" + name +
+        "\",\"address\":\"127.0.0.1\",\"port\":1}' http://127.0.0.1:" + std::to_string(kPort) + "/connection");
+    const std::string key = "\"uid\":\"";
+    const size_t at = answer.find(key);
+    if (at == std::string::npos)
+        return "";
+    const size_t start = at + key.size();
+    return answer.substr(start, answer.find('"', start) - start);
+}
+
+// The end of the log, where a failure shows.
+std::string logTail(const ProgramRun& program) {
+    const std::string text = readWhole(program.log());
+    return text.size() > 6000 ? text.substr(text.size() - 6000) : text;
+}
+
+bool logHas(const ProgramRun& program, const std::string& text) {
+    return readWhole(program.log()).find(text) != std::string::npos;
+}
+
+// The first "action: " line of the log that names one of the UIDs, "" without one.
+std::string firstActionOn(const ProgramRun& program, const std::vector<std::string>& uids) {
+    const std::string text = readWhole(program.log());
+    size_t at = 0;
+    while ((at = text.find("action: ", at)) != std::string::npos) {
+        const std::string line = text.substr(at, text.find('\n', at) - at);
+        for (const std::string& uid : uids)
+            if (line.find(uid) != std::string::npos && line.find("storing") == std::string::npos)
+                return uid;
+        at += 8;
+    }
+    return "";
+}
+
+TEST(VLMainWindowProgram, TheSelectionAndEnterFollowTheSortedRowsAfterARestart) {
+    if (std::string(testpaths::velmoraExecutable()).empty())
+        SKIP_OR_FAIL_IN_CI() << "the program is not built";
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "activating the window needs the window manager";
+    KSmartPtr<KMutableDictionary> values = KMutableDictionary::dictionary();
+    auto set = [&](const char* name, KObject* value) { values->setObjectForKey(value, kstr(name).get()); };
+    set("webapi.isEnabled", KNumber::numberWithBool(true));
+    set("webapi.address", kstr("127.0.0.1"));
+    set("webapi.port", KNumber::numberWithInt(kPort));
+    set("webapi.authUsername", kstr("api"));
+    set("webapi.authPassword", kstr("restart-pw"));
+    set("mac.serverListMode", KNumber::numberWithInt(0));
+    set("mac.serversSortType", KNumber::numberWithInt(5));
+    ProgramRun program;
+    ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, values.get()));
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "starting WebAPI."); }, 60000))
+        << readWhole(program.log()).substr(0, 3000);
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 30000)) << "no computer list";
+
+    // Named so that the descending order is the reverse of the order of adding.
+    std::vector<std::string> uids;
+    for (const char* name : {"Imported-xrdp", "Lab Xvnc", "Office VUNE"}) {
+        uids.push_back(addEntry(name));
+        ASSERT_FALSE(uids.back().empty()) << name << "\n" << readWhole(program.log()).substr(0, 3000);
+    }
+    const std::string office = uids[2];
+    // Typed letters select "Office VUNE", first in descending order, wherever the focus is in the
+    // list (the sidebar takes it when the interface adds a computer); the choice is stored.
+    const std::string stored = "storing servers";
+    const auto officeStored = [&] {
+        const std::string text = readWhole(program.log());
+        const size_t at = text.rfind(stored);
+        return at != std::string::npos && text.find(office, at) != std::string::npos &&
+               text.find(office, at) < text.find('\n', at);
+    };
+    // Until the list shows the new rows the letters find nothing; each try waits out the second
+    // after which typed letters start a new search.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            pressKeys(program, "o f f");
+            return pumpUntil(officeStored, 1500);
+        },
+        30000))
+        << logTail(program);
+
+    // The choice is in the settings file before the program ends.
+    const std::string settingsFile = program.folder + "/home/.config/Torvane Vantor Quellink/appsettings.plist";
+    ASSERT_TRUE(pumpUntil([&] { return readWhole(settingsFile).find(office) != std::string::npos; }, 10000))
+        << logTail(program);
+    ASSERT_TRUE(program.restartWith({"--klog:stderr=debug"}));
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 60000))
+        << readWhole(program.log()).substr(0, 3000);
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "activating main window."); }, 30000));
+    // Enter on the restored selection opens the stored computer.
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            if (firstActionOn(program, uids).empty())
+                pressKeys(program, "Return");
+            return !firstActionOn(program, uids).empty();
+        },
+        30000))
+        << logTail(program);
+    EXPECT_EQ(office, firstActionOn(program, uids)) << "Lab Xvnc " << uids[1] << ", Imported-xrdp " << uids[0];
+}
+
+// The height of the visible window whose title ends in " preferences", 0 while there is none.
+int preferencesHeight(const ProgramRun& program) {
+    const std::string geometry =
+        shellOutput("DISPLAY='" + testDisplay() + "' xdotool search --all --onlyvisible --pid " +
+                    std::to_string(program.pid) + " --name ' preferences$' getwindowgeometry 2>/dev/null");
+    const size_t at = geometry.find("Geometry: ");
+    const size_t by = at == std::string::npos ? at : geometry.find('x', at);
+    return by == std::string::npos ? 0 : std::atoi(geometry.c_str() + by + 1);
+}
+
+TEST(VLMainWindowProgram, AltHeldWhileReturnChoosesPreferencesOpensTheAdvancedSettings) {
+    if (std::string(testpaths::velmoraExecutable()).empty())
+        SKIP_OR_FAIL_IN_CI() << "the program is not built";
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "activating the window needs the window manager";
+    ProgramRun program;
+    ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, nullptr));
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 60000)) << logTail(program);
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "activating main window."); }, 30000));
+    // Alt alone puts the menu bar under the keyboard; Right is Edit, Down opens it on "Select all"
+    // ("Rename group..." is off for all computers), Down again is "Preferences...".
+    for (const bool alt : {false, true}) {
+        SCOPED_TRACE(alt ? "with Alt" : "without Alt");
+        pressKeys(program, "alt Right Down Down");
+        if (alt)
+            std::system(xdotool("keydown alt").c_str());
+        std::system(xdotool("key Return").c_str());
+        if (alt)
+            std::system(xdotool("keyup alt").c_str());
+        ASSERT_TRUE(pumpUntil([&] { return preferencesHeight(program) > 0; }, 15000)) << logTail(program);
+        if (alt)
+            EXPECT_LT(preferencesHeight(program), 300) << "the advanced settings, a low window";
+        else
+            EXPECT_GT(preferencesHeight(program), 350) << "the preferences with their tabs";
+        // Escape in the dialog, which has the focus, closes it.
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                std::system(xdotool("key Escape").c_str());
+                return pumpUntil([&] { return preferencesHeight(program) == 0; }, 1000);
+            },
+            15000))
+            << "Escape closes it";
+    }
+}
+
+}  // namespace
