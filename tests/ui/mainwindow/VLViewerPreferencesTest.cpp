@@ -24,8 +24,6 @@
 #include "../ProgramRun.h"
 #include "../UITestEnvironment.h"
 #include "../ViewerTestSupport.h"
-#include "core/KNull.h"
-#include "system/KNotificationCenter.h"
 
 #include "../../KeFoundation/PeerRun.h"
 #include "../../support/TestSkips.h"
@@ -39,6 +37,7 @@
 #include "connection/RFBFramebuffer.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
+#include "core/KNull.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "dispatcher/VLInitDialogController.h"
