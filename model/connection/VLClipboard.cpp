@@ -113,6 +113,16 @@ KString* VLClipboard::typeUTF8Text() {
     return type.get();
 }
 
+KString* VLClipboard::typeUTF16Text() {
+    static KSmartPtr<KString> type = KSTR("public.utf16-plain-text");
+    return type.get();
+}
+
+KString* VLClipboard::typeUTF16ExternalText() {
+    static KSmartPtr<KString> type = KSTR("public.utf16-external-plain-text");
+    return type.get();
+}
+
 KString* VLClipboard::typeRTF() {
     static KSmartPtr<KString> type = KSTR("public.rtf");
     return type.get();
@@ -154,8 +164,8 @@ KString* VLClipboard::typeDIBV5() {
 }
 
 bool VLClipboard::isStringType(KString* type) {
-    return type && (type->isEqual(typeUTF8Text()) || type->isEqual(KSTR("public.utf16-plain-text").get()) ||
-                    type->isEqual(KSTR("public.utf16-external-plain-text").get()));
+    return type &&
+           (type->isEqual(typeUTF8Text()) || type->isEqual(typeUTF16Text()) || type->isEqual(typeUTF16ExternalText()));
 }
 
 bool VLClipboard::isHTMLType(KString* type) { return type && type->isEqual(typeHTML()); }
@@ -172,6 +182,8 @@ void VLClipboard::clear() {
     m_types->removeAllObjects();
     m_data->removeAllObjects();
     m_tags->removeAllObjects();
+    m_fileURLs->removeAllObjects();
+    m_dragImageData = nullptr;
 }
 
 void VLClipboard::setDataForType(KString* type, KData* data) {
@@ -179,6 +191,8 @@ void VLClipboard::setDataForType(KString* type, KData* data) {
         return;
     if (!m_types->containsObject(type))
         m_types->addObject(type);
+    else
+        m_tags->removeObjectForKey(type);  // a new representation, not the old one's tags
     if (data)
         m_data->setObjectForKey(data, type);
     else
@@ -192,6 +206,9 @@ void VLClipboard::setString(KString* text) {
 
 void VLClipboard::setRTFString(KString* text) {
     KSmartPtr<KData> data = text ? text->dataUsingEncoding(KStringEncodingUTF8) : nullptr;
+    // A text that is not UTF-8 is not stored, not even as a promise.
+    if (text && !data)
+        return;
     setDataForType(typeRTF(), data.get());
 }
 
@@ -288,8 +305,18 @@ KResult VLClipboard::setWindowsHTMLFormatData(KData* data) {
 }
 
 KSmartPtr<KString> VLClipboard::string() {
-    KSmartPtr<KData> data = dataForType(typeUTF8Text());
-    return data ? KString::stringWithData(data.get(), KStringEncodingUTF8) : nullptr;
+    if (KSmartPtr<KData> data = dataForType(typeUTF8Text()))
+        return KString::stringWithData(data.get(), KStringEncodingUTF8);
+    // Without UTF-8 text, the UTF-16 forms: the external one is big-endian unless it begins
+    // with a little-endian byte-order mark, which stays in the text.
+    if (KSmartPtr<KData> data = dataForType(typeUTF16ExternalText())) {
+        const auto* bytes = static_cast<const uint8_t*>(data->bytes());
+        const bool little = data->length() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+        return KString::stringWithData(data.get(), little ? KStringEncodingUTF16LE : KStringEncodingUTF16BE);
+    }
+    if (KSmartPtr<KData> data = dataForType(typeUTF16Text()))
+        return KString::stringWithData(data.get(), KStringEncodingUTF16LE);
+    return nullptr;
 }
 
 KSmartPtr<KString> VLClipboard::rtfString() {
@@ -321,7 +348,9 @@ bool VLClipboard::isEmpty() { return m_types->count() == 0; }
 
 bool VLClipboard::hasType(KString* type) { return m_types->containsObject(type); }
 
-bool VLClipboard::hasString() { return hasType(typeUTF8Text()); }
+bool VLClipboard::hasString() {
+    return hasType(typeUTF8Text()) || hasType(typeUTF16Text()) || hasType(typeUTF16ExternalText());
+}
 
 bool VLClipboard::hasRTF() { return hasType(typeRTF()); }
 
@@ -537,8 +566,9 @@ KSmartPtr<KString> VLClipboard::largestDataType() {
 }
 
 void VLClipboard::clearDataForType(KString* type) {
-    if (type)
-        m_data->removeObjectForKey(type);
+    // The type stays listed with no bytes; it is not turned into a promise.
+    if (type && hasType(type))
+        m_data->setObjectForKey(KData::dataWithBytes(nullptr, 0).get(), type);
 }
 
 void VLClipboard::removeType(KString* type) {

@@ -20,6 +20,8 @@ public:
     ~VLClipboard() override;
 
     static KString* typeUTF8Text();
+    static KString* typeUTF16Text();
+    static KString* typeUTF16ExternalText();
     static KString* typeRTF();
     static KString* typeHTML();
     static KString* typeDIB();
@@ -55,7 +57,8 @@ public:
     // data or a text is not UTF-8.
     KResult setWindowsHTMLFormatData(KData* data);
 
-    // Null when the type is missing, only promised, or its bytes are not UTF-8.
+    // Null when the type is missing, only promised, or its bytes are not UTF-8. The text is the
+    // UTF-8 form, else the external UTF-16 form, else the little-endian UTF-16 form.
     KSmartPtr<KString> string();
     KSmartPtr<KString> rtfString();
     KSmartPtr<KData> htmlData();
@@ -105,7 +108,8 @@ public:
     KSmartPtr<KArray> fileContractProposal() { return m_fileContractProposal; }
 
     // The sum of the data lengths of all types; the type with the longest data (null without
-    // data); a type's data emptied, the type kept; a type and its data removed.
+    // data); a type's data emptied (empty data, not a promise), the type kept; a type and its
+    // data removed.
     uint64_t totalDataLength();
     KSmartPtr<KString> largestDataType();
     void clearDataForType(KString* type);

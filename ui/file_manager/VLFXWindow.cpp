@@ -403,8 +403,10 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_clearFinishedButton->setObjectName("clearFinishedButton");
     m_clearFinishedButton->setFocusPolicy(Qt::NoFocus);
     connect(m_clearFinishedButton, &QPushButton::clicked, this, [this] {
-        if (m_controller)
-            m_controller->clearFinishedTasks();
+        if (!m_controller)
+            return;
+        logAction(kModule, this, "clear finished ops.");
+        m_controller->clearFinishedTasks();
     });
     taskButtons->addWidget(m_clearFinishedButton);
     taskButtons->addStretch();
@@ -434,8 +436,10 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     auto* copy = new QPushButton(klocalizeQString("Copy to clipboard", buttonComment), eventTab);
     copy->setFocusPolicy(Qt::NoFocus);
     connect(copy, &QPushButton::clicked, this, [this] {
-        if (m_controller)
-            QApplication::clipboard()->setText(qtText(m_controller->eventLogText()));
+        if (!m_controller)
+            return;
+        logAction(kModule, this, "copy events log.");
+        QApplication::clipboard()->setText(qtText(m_controller->eventLogText()));
     });
     eventButtons->addWidget(copy);
     eventButtons->addStretch();
@@ -458,10 +462,8 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     auto forPane = [this](void (VLFXWindow::*handler)(bool)) {
         return [this, handler] { forFocusedPane([this, handler](bool isLocal) { (this->*handler)(isLocal); }); };
     };
-    auto forController = [this](void (MVLFXController::*local)(), void (MVLFXController::*remote)()) {
-        return [this, local, remote] {
-            forFocusedPane([this, local, remote](bool isLocal) { (m_controller->*(isLocal ? local : remote))(); });
-        };
+    auto forStep = [this](Step step) {
+        return [this, step] { forFocusedPane([this, step](bool isLocal) { navigate(isLocal, step); }); };
     };
     m_newFolderItem = add(file, "newFolderItem", "New folder", QKeySequence("Ctrl+Shift+N"),
                           [this] { forFocusedPane([this](bool isLocal) { askForFolder(isLocal); }); });
@@ -486,14 +488,10 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_quickLookItem = add(actions, "quickLookItem", "Quick Look", QKeySequence(Qt::Key_Space),
                           forPane(&VLFXWindow::quickLookSelection));
     actions->addSeparator();
-    m_backItem = add(actions, "backItem", "Back", QKeySequence("Alt+Left"),
-                     forController(&MVLFXController::localBack, &MVLFXController::remoteBack));
-    m_upItem = add(actions, "enclosingFolderItem", "Enclosing folder", QKeySequence("Alt+Up"),
-                   forController(&MVLFXController::localUp, &MVLFXController::remoteUp));
-    m_homeItem = add(actions, "homeItem", "Home", QKeySequence("Ctrl+Shift+H"),
-                     forController(&MVLFXController::localHome, &MVLFXController::remoteHome));
-    m_reloadItem = add(actions, "reloadItem", "Reload", QKeySequence("Ctrl+R"),
-                       forController(&MVLFXController::localReload, &MVLFXController::remoteReload));
+    m_backItem = add(actions, "backItem", "Back", QKeySequence("Alt+Left"), forStep(Step::Back));
+    m_upItem = add(actions, "enclosingFolderItem", "Enclosing folder", QKeySequence("Alt+Up"), forStep(Step::Up));
+    m_homeItem = add(actions, "homeItem", "Home", QKeySequence("Ctrl+Shift+H"), forStep(Step::Home));
+    m_reloadItem = add(actions, "reloadItem", "Reload", QKeySequence("Ctrl+R"), forStep(Step::Reload));
     actions->addSeparator();
     m_sendItem = add(actions, "sendSelectedItem", "Send selected", QKeySequence(), forPane(&VLFXWindow::sendSelection));
     vertical->setMenuBar(bar);
@@ -611,18 +609,16 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         grid->addWidget(b, row, column);
         return b;
     };
-    MVLFXController* c = m_controller;
-    button("home", "Home", 0, 0, [c, isLocal] { isLocal ? c->localHome() : c->remoteHome(); });
-    button("back", "Back", 0, 1, [c, isLocal] { isLocal ? c->localBack() : c->remoteBack(); });
-    button("up", "Directory up", 0, 2, [c, isLocal] { isLocal ? c->localUp() : c->remoteUp(); });
+    button("home", "Home", 0, 0, [this, isLocal] { navigate(isLocal, Step::Home); });
+    button("back", "Back", 0, 1, [this, isLocal] { navigate(isLocal, Step::Back); });
+    button("up", "Directory up", 0, 2, [this, isLocal] { navigate(isLocal, Step::Up); });
     auto* selector = new QComboBox(pane);
     selector->setFocusPolicy(Qt::NoFocus);
     selector->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     connect(selector, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this, isLocal](int index) { pathSelectorIndexChanged(isLocal, index); });
     grid->addWidget(selector, 0, 3);
-    button("refresh", isLocal ? "Reload" : "Update", 0, 4,
-           [c, isLocal] { isLocal ? c->localReload() : c->remoteReload(); });
+    button("refresh", isLocal ? "Reload" : "Update", 0, 4, [this, isLocal] { navigate(isLocal, Step::Reload); });
     button("trash", "Delete", 1, isLocal ? 0 : 3, [this, isLocal] { deleteSelection(isLocal); });
     button("folder", isLocal ? "Create Folder" : "Create folder", 1, isLocal ? 1 : 4,
            [this, isLocal] { askForFolder(isLocal); });
@@ -705,6 +701,11 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         isLocal ? m_controller->setLocalSelection(rows) : m_controller->setRemoteSelection(rows);
     });
     connect(table, &QAbstractItemView::doubleClicked, this, [this, isLocal](const QModelIndex& index) {
+        if (index.row() < 0)
+            return;
+        logAction(kModule, this,
+                  isLocal ? "local tableView doubleClick at row [%d]." : "remote tableView doubleClick at row [%d].",
+                  index.row());
         openRows(isLocal, KArray::arrayWithObject(KNumber::numberWithLongLong(index.row())));
     });
     connect(table, &VLFXTableView::dataDropped, this, [this, isLocal](int row, const QSet<int>& rows) {
@@ -944,8 +945,14 @@ bool VLFXWindow::confirmLargeTransfer(const QString& title) {
 }
 
 void VLFXWindow::openRows(bool isLocal, KArray* rows) {
-    if (!m_controller || !rows || rows->count() == 0)
+    if (!m_controller)
         return;
+    if (isLocal)
+        logAction(kModule, this, "local open.");
+    if (!rows || rows->count() == 0)
+        return;
+    if (!isLocal)
+        logAction(kModule, this, "remote open.");
     if (isLocal) {
         m_controller->localOpen(rows);
         return;
@@ -980,7 +987,30 @@ void VLFXWindow::sendSelection(bool isLocal) {
     if (!m_controller || !(isLocal ? m_controller->localSendEnabled() : m_controller->remoteSendEnabled()))
         return;
     KSmartPtr<KArray> rows = selectedRows(isLocal);
+    if (rows->count() == 0)
+        return;
+    logAction(kModule, this, isLocal ? "local send." : "remote send.");
     isLocal ? m_controller->localSend(rows, -1) : m_controller->remoteSend(rows, -1);
+}
+
+void VLFXWindow::navigate(bool isLocal, Step step) {
+    struct Navigation {
+        const char* localLog;
+        const char* remoteLog;
+        void (MVLFXController::*local)();
+        void (MVLFXController::*remote)();
+    };
+    static const Navigation steps[] = {
+        {"local home.", "remote home.", &MVLFXController::localHome, &MVLFXController::remoteHome},
+        {"local back.", "remote back.", &MVLFXController::localBack, &MVLFXController::remoteBack},
+        {"local dir up.", "remote dir up.", &MVLFXController::localUp, &MVLFXController::remoteUp},
+        {"local reload.", "remote reload.", &MVLFXController::localReload, &MVLFXController::remoteReload},
+    };
+    if (m_inHandler || !m_controller)
+        return;
+    const Navigation& chosen = steps[static_cast<int>(step)];
+    logAction(kModule, this, isLocal ? chosen.localLog : chosen.remoteLog);
+    (m_controller->*(isLocal ? chosen.local : chosen.remote))();
 }
 
 bool VLFXWindow::eventFilter(QObject* watched, QEvent* event) {

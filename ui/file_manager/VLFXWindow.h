@@ -143,6 +143,9 @@ public:
     // "Open in Explorer": the desktop's file manager shows the one selected local row.
     void revealLocalSelection();
     void sendSelection(bool isLocal);
+    // Home, back, up a folder or reload, in one pane, with the user's action logged.
+    enum class Step { Home, Back, Up, Reload };
+    void navigate(bool isLocal, Step step);
     // Opens the rows, or shows them without leaving the window (quick look); a remote open or
     // quick look of more than 1 MiB of files asks first.
     void openRows(bool isLocal, KArray* rows);

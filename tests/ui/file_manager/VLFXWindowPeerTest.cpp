@@ -14,6 +14,7 @@
 #include "filemanager/VLFXController.h"
 
 #include "application/KAppSettings.h"
+#include "core/KLog.h"
 #include "core/KNumber.h"
 #include "requesters/VLStringRequester.h"
 #include "shell/VLPlatformHelperLinux.h"
@@ -55,9 +56,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -1687,4 +1690,87 @@ TEST_F(VLFXWindowPeerTest, AClosedWindowIgnoresTheProgressOfATransferThatGoesOn)
     EXPECT_EQ(m_window->eventsModel()->rowCount(), eventsAtClose);
     m_windows->closeWindow();
     EXPECT_EQ(watch->closed, 1);
+}
+
+namespace {
+
+std::mutex gActionLogMutex;
+std::vector<std::string> gActionLog;
+
+void collectActions(int32_t, const char* module, const void*, const char* message) {
+    if (!module || std::string(module) != "FXWindow" || std::string(message).rfind("action: ", 0) != 0)
+        return;
+    std::lock_guard<std::mutex> lock(gActionLogMutex);
+    gActionLog.push_back(message + std::strlen("action: "));
+}
+
+// The actions logged since the last call, in order.
+std::vector<std::string> takeActions() {
+    std::lock_guard<std::mutex> lock(gActionLogMutex);
+    std::vector<std::string> taken;
+    taken.swap(gActionLog);
+    return taken;
+}
+
+}  // namespace
+
+TEST_F(VLFXWindowPeerTest, EveryNavigationOpenSendAndListButtonIsLoggedAsTheUsersAction) {
+    std::ofstream(m_root + "/local/up.txt") << "logged";
+    open();
+    KLogSink previous = setLogSink(collectActions);
+    struct Restore {
+        KLogSink sink;
+        ~Restore() { setLogSink(sink); }
+    } restore{previous};
+    takeActions();
+
+    auto idle = [&] { return m_controller->isLocalIdle() && m_controller->isRemoteIdle(); };
+    auto enabled = [&](bool isLocal, const char* name) {
+        return pumpUntil([&] { return idle() && m_window->button(isLocal, name)->isEnabled(); }, 10000);
+    };
+    // Into the remote share by double click; there reloaded, up to the shares and back in with
+    // the buttons; the local pane from the test's folder home.
+    select(false, 0);
+    doubleClick(false, 0);
+    ASSERT_TRUE(enabled(false, "up"));
+    m_window->button(false, "refresh")->click();
+    ASSERT_TRUE(enabled(false, "up"));
+    m_window->button(false, "up")->click();
+    ASSERT_TRUE(pumpUntil([&] { return idle() && !m_window->button(false, "up")->isEnabled(); }, 10000));
+    ASSERT_TRUE(enabled(false, "back"));
+    m_window->button(false, "back")->click();
+    ASSERT_TRUE(enabled(false, "up"));
+    KSmartPtr<KString> local = KString::stringWithUTF8String((m_root + "/local").c_str());
+    m_controller->navigateLocal(local.get(), true);
+    ASSERT_TRUE(waitForRow(true, "up.txt"));
+    ASSERT_TRUE(enabled(true, "home"));
+    m_window->button(true, "home")->click();
+    ASSERT_TRUE(waitForRow(true, "up.txt", false));
+    m_controller->navigateLocal(local.get(), true);
+    ASSERT_TRUE(waitForRow(true, "up.txt"));
+    EXPECT_EQ(takeActions(),
+              (std::vector<std::string>{"remote tableView doubleClick at row [0].", "remote open.", "remote reload.",
+                                        "remote dir up.", "remote back.", "local home."}));
+
+    // The menu's steps act on the focused table and are logged for it.
+    select(true, rowNamed(true, "up.txt"));
+    ASSERT_TRUE(pumpUntil([&] { return m_window->findChild<QAction*>("reloadItem")->isEnabled(); }));
+    m_window->findChild<QAction*>("reloadItem")->trigger();
+    ASSERT_TRUE(pumpUntil(idle, 10000));
+    EXPECT_EQ(takeActions(), std::vector<std::string>{"local reload."});
+
+    // Sending a selected row into the remote share.
+    select(true, rowNamed(true, "up.txt"));
+    ASSERT_TRUE(pumpUntil([&] { return m_window->button(true, "send")->isEnabled(); }));
+    m_window->button(true, "send")->click();
+    ASSERT_TRUE(waitForRow(false, "up.txt"));
+    EXPECT_EQ(takeActions(), std::vector<std::string>{"local send."});
+
+    auto* clearFinished = m_window->findChild<QPushButton*>("clearFinishedButton");
+    ASSERT_TRUE(pumpUntil([&] { return clearFinished->isEnabled(); }));
+    clearFinished->click();
+    for (QPushButton* button : m_window->findChildren<QPushButton*>())
+        if (button->text() == "Copy to clipboard")
+            button->click();
+    EXPECT_EQ(takeActions(), (std::vector<std::string>{"clear finished ops.", "copy events log."}));
 }
