@@ -77,8 +77,7 @@ RDPGFXSurface::~RDPGFXSurface() {
     h264_context_free(h264);
 }
 
-RDPGFXClientContext::RDPGFXClientContext(RDPGFXPlugin* plugin, rdpGdi* gdi)
-    : m_plugin(plugin), m_gdi(gdi), m_clear(clear_context_new(0)) {}
+RDPGFXClientContext::RDPGFXClientContext(RDPGFXPlugin* plugin, rdpGdi* gdi) : m_plugin(plugin), m_gdi(gdi) {}
 
 RDPGFXClientContext::~RDPGFXClientContext() {
     setWindowList(nullptr);
@@ -303,7 +302,8 @@ uint32_t RDPGFXClientContext::ResetGraphics(const RDPGFXResetGraphicsPDU* pdu) {
             return kDynVCInternalError;
         region16_clear(&s->invalid);
     }
-    clear_context_reset(m_clear);
+    if (m_clear)
+        clear_context_reset(m_clear);
     m_gdi->graphicsReset = 1;
     return kDynVCOk;
 }
@@ -405,6 +405,12 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
                        int(cmd->height), cmd->data, FORMAT_XRGB32, int(cmd->width * 4), 0, 0, nullptr);
         break;
     case RDPGFX_CODECID_CLEARCODEC: {
+        // Its context (nearly 2 MB of glyph and bar storage) is made for the first ClearCodec
+        // command: many sessions never send one.
+        if (!m_clear)
+            m_clear = clear_context_new(0);
+        if (!m_clear)
+            return kDynVCInternalError;
         const int rc = clear_decompress(m_clear, cmd->data, cmd->length, &dst, s->format, s->scanline, cmd->left,
                                         cmd->top, cmd->width, cmd->height);
         if (rc < 0) {

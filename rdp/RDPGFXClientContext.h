@@ -132,8 +132,8 @@ private:
     bool outputToWindow(RDPGFXSurface* s);
 
     RDPGFXPlugin* m_plugin;
-    KSmartPtr<rdpGdi> m_gdi;  // until detach
-    CLEAR_CONTEXT* m_clear;
+    KSmartPtr<rdpGdi> m_gdi;           // until detach
+    CLEAR_CONTEXT* m_clear = nullptr;  // from the first ClearCodec command on
     RDPWindowList* m_windows = nullptr;
     // What the window list's observer reaches; cleared when this context lets go of the list.
     std::shared_ptr<RDPGFXClientContext*> m_self;
