@@ -22,8 +22,12 @@
 #include "entries/RFBSettings.h"
 #include "media/KMediaSample.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -35,13 +39,64 @@ bool fits(const RDPGFXPixels& p, uint64_t left, uint64_t top, uint64_t right, ui
     return left <= right && top <= bottom && right <= p.width && bottom <= p.height;
 }
 
+// Below this the allocator's own zeroed block is as good.
+constexpr size_t kMappedBytes = 64 * 1024;
+
+}  // namespace
+
+RDPGFXZeroedBytes& RDPGFXZeroedBytes::operator=(RDPGFXZeroedBytes&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_bytes = other.m_bytes;
+        m_size = other.m_size;
+        m_mapped = other.m_mapped;
+        other.m_bytes = nullptr;
+        other.m_size = 0;
+    }
+    return *this;
+}
+
+void RDPGFXZeroedBytes::assignZeroes(size_t size) {
+    release();
+    if (size == 0)
+        return;
+    void* bytes = nullptr;
+    const bool mapped = size >= kMappedBytes;
+    if (mapped) {
+        bytes = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (bytes == MAP_FAILED)
+            bytes = nullptr;
+    } else {
+        bytes = std::calloc(size, 1);
+    }
+    if (!bytes)
+        throw std::bad_alloc();
+    m_bytes = static_cast<uint8_t*>(bytes);
+    m_size = size;
+    m_mapped = mapped;
+}
+
+void RDPGFXZeroedBytes::release() {
+    if (m_bytes) {
+        if (m_mapped)
+            ::munmap(m_bytes, m_size);
+        else
+            std::free(m_bytes);
+    }
+    m_bytes = nullptr;
+    m_size = 0;
+    m_mapped = false;
+}
+
+namespace {
+
 bool allocate(RDPGFXPixels* p, uint32_t width, uint32_t height, uint32_t format, bool alpha) {
     p->width = width;
     p->height = height;
     p->scanline = RDPGFXClientContext::scanlineOf(width);
     p->format = format;
     try {
-        p->data.assign(size_t(p->scanline) * height, 0);
+        p->data.assignZeroes(size_t(p->scanline) * height);
         if (alpha)
             p->alpha.assign(size_t(p->scanline / 4) * height, 0xFF);
     } catch (const std::bad_alloc&) {
