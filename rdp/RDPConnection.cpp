@@ -1094,14 +1094,8 @@ KResult RDPConnection::runLoop() {
             if (instance->readHandle() >= 0)
                 handles[count++] = instance->readHandle();
             KSmartPtr<KMultipleHandleWait> wait = m_handleWait;
-            // Without a descriptor to watch the loop polls. A change the viewer has not heard of
-            // waits for the rest of its picture only as long as it may.
-            int64_t timeout = count == 2 ? 10000000 : 10000;
-            const int64_t wakeDelay = viewerWakeDelay();
-            if (wakeDelay == 0)
-                wakeViewer();
-            else if (wakeDelay > 0)
-                timeout = std::min(timeout, wakeDelay);
+            // Without a descriptor to watch the loop polls.
+            const int64_t timeout = count == 2 ? 10000000 : 10000;
             m_mutex.unlock();
             if (wait)
                 wait->wait(handles, count, nullptr, 0, timeout);
@@ -1119,8 +1113,6 @@ KResult RDPConnection::runLoop() {
         int32_t checkResult = 0;
         m_mutex.unlock();
         const int32_t checked = rdp_check_fds(instance.get(), &worked, &checkResult);
-        if (viewerWakeDelay() == 0)
-            wakeViewer();
         m_mutex.lock();
         didWork = worked;
         if (checked < 0) {

@@ -267,16 +267,6 @@ protected:
     void onBeginPaint();
     void onEndPaint();
     void endPaintLock();
-    // Hands the layers what the paints since the last call changed (connection thread, without
-    // the frame buffer's mutex). The session loop calls it once no input has come for
-    // kViewerQuietMicroseconds after the latest paint (a server sends the parts of one picture
-    // fractions of a millisecond apart), or when the first of those paints is
-    // kViewerWakeMicroseconds old while input keeps coming.
-    void wakeViewer();
-    // Microseconds until wakeViewer is due: 0 when it is, -1 without a change to tell.
-    int64_t viewerWakeDelay() const;
-    static constexpr int64_t kViewerQuietMicroseconds = 1000;
-    static constexpr int64_t kViewerWakeMicroseconds = 16000;
     void onDesktopResize(int64_t width, int64_t height);
     void onFrameMarker(uint32_t action);
     // The pointer updates of the server (connection thread).
@@ -444,11 +434,6 @@ private:
     KSmartPtr<KBitmapRDPGDI> m_frameBitmap;
     // The frame buffer whose mutex the paint in progress holds (see onBeginPaint).
     KSmartPtr<RFBFramebuffer> m_paintLock;
-    // What the paints changed that the layers have not heard of yet, and when the first of them
-    // ended (connection thread).
-    KIntRect m_unshownDirty{0, 0, 0, 0};
-    int64_t m_unshownSince = 0;
-    int64_t m_lastPaintEnd = 0;
     rdp_color_conv* m_colorConversion;
     // The caches of the attempt (made in pre-connect, the context's cache set).
     rdpCache* m_cache;

@@ -9,7 +9,6 @@
 #include "connection/MVLPRenderer.h"
 #include "core/KLog.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -247,17 +246,19 @@ void RDPConnection::onEndPaint() {
         }
     }
     endPaintLock();
-    // The layers hear of the change once the session loop has handled the input read with this
-    // paint (wakeViewer): a server sends one picture in many updates, each a paint of its own,
-    // and the viewer draws the picture once rather than once for every part of it.
+    // The layer learns at once that a picture is there to be drawn, so that the viewer draws it
+    // now rather than at its next tick; outside both mutexes, since the layer queues the change
+    // to the render manager, whose lock the render thread takes before the frame buffer's.
     if (!proxyMode && !unchanged && dirty.width > 0 && dirty.height > 0) {
-        if (m_unshownDirty.width <= 0 || m_unshownDirty.height <= 0) {
-            m_unshownDirty = dirty;
-            m_unshownSince = monotonicTimeMicroseconds();
-        } else {
-            m_unshownDirty = KIntRect::unionRect(m_unshownDirty, dirty);
+        if (m_multimon) {
+            KSmartPtr<MVLPRenderer> shown = renderer();
+            KSmartPtr<KArray> layers = shown ? shown->layers() : nullptr;
+            for (uint64_t i = 0; layers && i < layers->count(); ++i)
+                if (VLPLayer* layer = kQueryClass<VLPLayer>(layers->objectPointerAtIndex(i)))
+                    layer->invalidateRect(dirty);
+        } else if (KSmartPtr<VLPLayer> layer = m_frameBufferLayer) {
+            layer->invalidateRect(dirty);
         }
-        m_lastPaintEnd = monotonicTimeMicroseconds();
     }
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_paintCount++;
@@ -285,34 +286,6 @@ void RDPConnection::onEndPaint() {
             m_connector->setReconnecting(false);
         performSelectorsWithObject(reconnectEndObservers, this);
     }
-}
-
-// The layer learns that a picture is there to be drawn, so that the viewer draws it now rather
-// than at its next tick; outside the frame buffer's and the layer's mutexes, since the layer
-// queues the change to the render manager, whose lock the render thread takes before the frame
-// buffer's.
-void RDPConnection::wakeViewer() {
-    const KIntRect dirty = m_unshownDirty;
-    m_unshownDirty = KIntRect{0, 0, 0, 0};
-    if (dirty.width <= 0 || dirty.height <= 0)
-        return;
-    if (m_multimon) {
-        KSmartPtr<MVLPRenderer> shown = renderer();
-        KSmartPtr<KArray> layers = shown ? shown->layers() : nullptr;
-        for (uint64_t i = 0; layers && i < layers->count(); ++i)
-            if (VLPLayer* layer = kQueryClass<VLPLayer>(layers->objectPointerAtIndex(i)))
-                layer->invalidateRect(dirty);
-    } else if (KSmartPtr<VLPLayer> layer = m_frameBufferLayer) {
-        layer->invalidateRect(dirty);
-    }
-}
-
-int64_t RDPConnection::viewerWakeDelay() const {
-    if (m_unshownDirty.width <= 0 || m_unshownDirty.height <= 0)
-        return -1;
-    const int64_t now = monotonicTimeMicroseconds();
-    return std::max<int64_t>(
-        0, std::min(m_lastPaintEnd + kViewerQuietMicroseconds, m_unshownSince + kViewerWakeMicroseconds) - now);
 }
 
 void RDPConnection::onFrameMarker(uint32_t) {

@@ -59,7 +59,6 @@ public:
     using RDPConnection::onDesktopResize;
     using RDPConnection::onEndPaint;
     using RDPConnection::onFrameMarker;
-    using RDPConnection::wakeViewer;
 
     KSmartPtr<FakeFrameSource> source;
     int32_t width = 1000;
@@ -121,12 +120,7 @@ struct Fixture {
         observer->observe(connection.get());
         return connection->connectDisplay(entry.get());
     }
-    // One paint, then the session loop's step once the input read with it is handled.
     void paint(const std::vector<KIntRect>& rects) {
-        paintOnly(rects);
-        connection->wakeViewer();
-    }
-    void paintOnly(const std::vector<KIntRect>& rects) {
         connection->onBeginPaint();
         connection->source->invalid = rects;
         connection->onEndPaint();
@@ -214,9 +208,8 @@ TEST(RDPDisplay, EndPaintHandsTheChangedRectanglesAndReportsTheFirstFrameOnce) {
     EXPECT_EQ(f.connection->source->markers, 1);
 }
 
-// The layer hears of every paint that changed something once the session loop has handled the
-// input read with it, so that the viewer draws it at once, and hears it with the frame buffer
-// free for the render thread.
+// The layer hears of every paint that changed something as the paint ends, so that the viewer
+// draws it at once, and hears it with the frame buffer free for the render thread.
 TEST(RDPDisplay, EndPaintTellsTheLayerWhatChanged) {
     gfxtest::registerTestLayers();
     Fixture f;
@@ -251,39 +244,6 @@ TEST(RDPDisplay, EndPaintTellsTheLayerWhatChanged) {
     }
 }
 
-// The many updates of one picture (one paint each) reach the layer as one change covering all of
-// them when the loop has handled what it read, and the next picture as another.
-TEST(RDPDisplay, ThePaintsOfOneReadReachTheLayerOnce) {
-    gfxtest::registerTestLayers();
-    Fixture f;
-    ASSERT_TRUE(f.connect());
-    auto* layer = kQueryClass<gfxtest::GFXTestFrameBufferLayer>(f.connection->frameBufferLayer().get());
-    ASSERT_NE(layer, nullptr);
-    const auto invalidations = [&] {
-        std::lock_guard<std::mutex> lock(layer->mutex);
-        return layer->invalidated;
-    };
-    f.paintOnly({KIntRect{0, 0, 100, 18}});
-    f.paintOnly({KIntRect{0, 18, 100, 18}});
-    f.paintOnly({});
-    f.paintOnly({KIntRect{200, 300, 16, 16}});
-    EXPECT_TRUE(invalidations().empty()) << "the layer heard of a picture still arriving";
-    f.connection->wakeViewer();
-    std::vector<KIntRect> heard = invalidations();
-    ASSERT_EQ(heard.size(), 1u);
-    EXPECT_LE(heard[0].x, 0);
-    EXPECT_LE(heard[0].y, 0);
-    EXPECT_GE(heard[0].x + heard[0].width, 216);
-    EXPECT_GE(heard[0].y + heard[0].height, 316);
-    // Nothing new: nothing heard.
-    f.connection->wakeViewer();
-    EXPECT_EQ(invalidations().size(), 1u);
-    f.paint({KIntRect{500, 500, 10, 10}});
-    heard = invalidations();
-    ASSERT_EQ(heard.size(), 2u);
-    EXPECT_TRUE(heard[1].x <= 500 && heard[1].y <= 500 && heard[1].x + heard[1].width >= 510 &&
-                heard[1].y + heard[1].height >= 510);
-}
 TEST(RDPDisplay, AWholeFirstPaintReportsAHundredPercent) {
     Fixture f;
     f.connection->width = 320;
