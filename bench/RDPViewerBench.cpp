@@ -22,6 +22,7 @@
 //
 // As root (xrdp-sesman), in a network namespace of its own with only loopback (the program scans
 // for nearby computers once its window is up): the servers, the X servers and both clients.
+#include "BenchAnimation.h"
 #include "BenchPixels.h"
 #include "BenchXrdp.h"
 #include "PeersEnv.h"
@@ -69,8 +70,42 @@ const int kRemoteWidth = 1024, kRemoteHeight = 768;
 // The key client's window on the server's screen; its middle is where both screens are read.
 const int kProbeLeft = 64, kProbeTop = 64, kProbeWidth = 320, kProbeHeight = 240;
 const int kKeysPerRound = 30;
+// The live part: scrolling text on 800 x 560 of the server's screen at 25 frames a second, for
+// 10 s. A lossy codec (H.264) shows the markers' and the key client's colours within this much
+// in each channel.
+const int kLiveWidth = 800, kLiveHeight = 560, kLiveRate = 25, kLiveSeconds = 10;
+const int kTolerance = 40;
 
-double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+bool near(long pixel, long colour) {
+    if (pixel < 0)
+        return false;
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((pixel >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) > kTolerance)
+            return false;
+    return true;
+}
+
+// The process of the X server of display `name` (":N"), found by its command line; 0 when none.
+pid_t xServerPid(const std::string& name) {
+    for (pid_t pid = 2; pid < 4194304; ++pid) {
+        std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+        if (!cmdline)
+            continue;
+        std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        std::vector<std::string> words;
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = text.find('\0', at);
+            words.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+            at = end == std::string::npos ? text.size() : end + 1;
+        }
+        if (words.size() > 1 && words[0].find("Xvfb") != std::string::npos && words[1] == name)
+            return pid;
+    }
+    return 0;
+}
+
+using viewerbench::now;
+using viewerbench::processCPUSeconds;
 
 void sleepMs(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
@@ -243,8 +278,11 @@ std::string xrdpSessionDisplay(const Stage& stage, std::string* authority) {
 
 // Where the key client's window lies on the local screen: the top left of the first block of
 // its colour as large as the window (its left and upper neighbours of another colour); false
-// when the screen does not show it.
+// when the screen does not show it. A lossy codec blurs the block's edges: each point is looked
+// at kEdge pixels inside the block, its neighbours kEdge pixels outside, so the place found may
+// lie that far out.
 bool findProbe(Display* display, long colour, int* x, int* y) {
+    const int kEdge = 2;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, DefaultRootWindow(display), &attributes))
         return false;
@@ -252,13 +290,14 @@ bool findProbe(Display* display, long colour, int* x, int* y) {
                               unsigned(attributes.height), AllPlanes, ZPixmap);
     if (!image)
         return false;
-    const auto at = [&](int px, int py) { return long(XGetPixel(image, px, py) & 0xFFFFFFu); };
+    const auto is = [&](int px, int py) { return near(long(XGetPixel(image, px, py) & 0xFFFFFFu), colour); };
+    const int left = kEdge, top = kEdge, right = kProbeWidth - 1 - kEdge, bottom = kProbeHeight - 1 - kEdge;
     bool found = false;
     for (int py = 0; !found && py + kProbeHeight <= attributes.height; ++py)
         for (int px = 0; !found && px + kProbeWidth <= attributes.width; ++px)
-            if (at(px, py) == colour && (px == 0 || at(px - 1, py) != colour) &&
-                (py == 0 || at(px, py - 1) != colour) && at(px + kProbeWidth - 1, py + kProbeHeight - 1) == colour &&
-                at(px + kProbeWidth - 1, py) == colour && at(px, py + kProbeHeight - 1) == colour) {
+            if (is(px + left, py + top) && (px < kEdge + 1 || !is(px - kEdge - 1, py + top)) &&
+                (py < kEdge + 1 || !is(px + left, py - kEdge - 1)) && is(px + right, py + bottom) &&
+                is(px + right, py + top) && is(px + left, py + bottom)) {
                 *x = px;
                 *y = py;
                 found = true;
@@ -270,6 +309,10 @@ bool findProbe(Display* display, long colour, int* x, int* y) {
 struct ClientRun {
     std::vector<double> clientTimes, serverTimes;
     double pssMiB = 0, anonymousMiB = 0, anonymousAfterKeysMiB = 0;
+    // The live part: the client's and its X server's CPU seconds, the frames its screen showed and
+    // those the server drew.
+    double clientCPU = 0, xCPU = 0;
+    int shown = 0, drawn = 0;
     int lost = 0;
     std::string failure;
 };
@@ -295,7 +338,7 @@ std::vector<std::string> clientEnvironment(const std::string& display, const std
 // keyboard as a user does), settled and weighed, then kKeysPerRound keys typed into it.
 // `server` opens the server's display (null until there is one: xrdp's session exists once the
 // first client logged on).
-ClientRun runClient(Stage& stage, bool ours, int port, const std::string& user, const std::string& password,
+ClientRun runClient(Stage& stage, bool ours, bool gfx, int port, const std::string& user, const std::string& password,
                     const std::function<Display*()>& server, std::unique_ptr<KeyClient>& keys,
                     std::string* serverDisplayName, std::string* serverAuthority) {
     ClientRun result;
@@ -307,6 +350,8 @@ ClientRun runClient(Stage& stage, bool ours, int port, const std::string& user, 
         std::string url = "rdp://127.0.0.1:" + std::to_string(port) +
                           "?rdpDesktopWidth=" + std::to_string(kRemoteWidth) +
                           "&rdpDesktopHeight=" + std::to_string(kRemoteHeight) + "&bpp=32";
+        if (gfx)
+            url += "&egfx=1";
         if (!user.empty())
             url += "&rdpUsername=" + user + "&rdpPassword=" + password;
         // RDPVIEWERBENCH_PROGRAM: another build of the program (an earlier one, say) in place
@@ -319,6 +364,8 @@ ClientRun runClient(Stage& stage, bool ours, int port, const std::string& user, 
                    "/cert:ignore",  "/log-level:ERROR"};
         if (!user.empty())
             command.insert(command.end(), {"/u:" + user, "/p:" + password});
+        if (gfx)
+            command.push_back("/gfx:AVC444");
     }
     Display* local = XOpenDisplay(stage.local.c_str());
     if (!local) {
@@ -355,8 +402,17 @@ ClientRun runClient(Stage& stage, bool ours, int port, const std::string& user, 
         sleepMs(250);
     }
     if (!shown) {
-        if (result.failure.empty())
-            result.failure = name + " showed no session, see " + stage.folder + "/" + name + ".log";
+        if (result.failure.empty()) {
+            char colours[96] = "";
+            if (keys && remote)
+                std::snprintf(colours, sizeof colours, " (the server's screen shows %06lx, %06lx wanted)",
+                              pixelAt(remote, 0, kProbeLeft + kProbeWidth / 2, kProbeTop + kProbeHeight / 2),
+                              KeyClient::colour(keys->presses()));
+            result.failure = name + " showed no session" + colours + ", see " + stage.folder + "/" + name +
+                             ".log and " + name + "-screen.png";
+            run("xwd -root -silent -display " + stage.local + " | convert xwd:- '" + stage.folder + "/" + name +
+                "-screen.png' 2>/dev/null");
+        }
         if (remote)
             XCloseDisplay(remote);
         XCloseDisplay(local);
@@ -383,7 +439,7 @@ ClientRun runClient(Stage& stage, bool ours, int port, const std::string& user, 
         // Both screens show the key client's present colour first.
         const long present = KeyClient::colour(keys->presses());
         for (const double until = now() + 5; now() < until;) {
-            if (pixelAt(local, 0, probeX, probeY) == present && pixelAt(remote, 0, remoteX, remoteY) == present)
+            if (near(pixelAt(local, 0, probeX, probeY), present) && pixelAt(remote, 0, remoteX, remoteY) == present)
                 break;
             sleepMs(5);
         }
@@ -399,7 +455,7 @@ ClientRun runClient(Stage& stage, bool ours, int port, const std::string& user, 
         while ((serverSeen == 0 || clientSeen == 0) && now() < sent + 5) {
             if (serverSeen == 0 && pixelAt(remote, 0, remoteX, remoteY) == wanted)
                 serverSeen = now();
-            if (clientSeen == 0 && pixelAt(local, 0, probeX, probeY) == wanted)
+            if (clientSeen == 0 && near(pixelAt(local, 0, probeX, probeY), wanted))
                 clientSeen = now();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
@@ -416,15 +472,48 @@ ClientRun runClient(Stage& stage, bool ours, int port, const std::string& user, 
     // What the keys' pictures left behind.
     sleepMs(1000);
     result.anonymousAfterKeysMiB = procField(client.pid(), "smaps_rollup", "Anonymous:") / 1024;
+    // The live part, once the client's screen shows its first frame: the desktop's top left lies
+    // where the key client's window lies less its place on the server's screen.
+    if (!serverAuthority->empty())
+        setenv("XAUTHORITY", serverAuthority->c_str(), 1);
+    auto animation =
+        std::make_unique<viewerbench::ServerAnimation>(*serverDisplayName, 1, kLiveWidth, kLiveHeight, kLiveRate);
+    unsetenv("XAUTHORITY");
+    if (!animation->ready()) {
+        result.failure = "the animation does not open the server's display";
+    } else {
+        animation->drawFirst();
+        const int dx = x - kProbeLeft, dy = y - kProbeTop;
+        const int markerX = viewerbench::ServerAnimation::markerX() + dx,
+                  markerY = viewerbench::ServerAnimation::markerY() + dy;
+        const long first = viewerbench::ServerAnimation::markerColour(0);
+        for (const double until = now() + 10; now() < until && !near(pixelAt(local, 0, markerX, markerY), first);)
+            sleepMs(20);
+        const pid_t xServer = xServerPid(stage.local);
+        viewerbench::FrameCounter counter(stage.local, 0, dx, dy, kTolerance);
+        const double clientBefore = processCPUSeconds(client.pid()), xBefore = processCPUSeconds(xServer);
+        animation->start();
+        sleepMs(kLiveSeconds * 1000);
+        animation->stop();
+        result.clientCPU = processCPUSeconds(client.pid()) - clientBefore;
+        result.xCPU = processCPUSeconds(xServer) - xBefore;
+        counter.stop();
+        result.shown = counter.shown();
+        result.drawn = animation->frames();
+    }
+    // The key client's window shows again, filled anew for the next round.
+    animation.reset();
+    keys->refresh();
     XCloseDisplay(remote);
     XCloseDisplay(local);
     return result;
 }
 
-// Interleaved rounds of both clients against one server (0 xrdp, 1 the shadow server).
+// Interleaved rounds of both clients against one server (0 xrdp, 1 the shadow server), with the
+// graphics pipeline and H.264 (`gfx` 1) or without.
 void BM_RDPBesideXfreerdp(benchmark::State& state) {
     Stage& stage = *gStage;
-    const bool shadow = state.range(0) != 0;
+    const bool shadow = state.range(0) != 0, gfx = state.range(1) != 0;
     const std::string& failure = shadow ? stage.shadowFailure : stage.xrdpFailure;
     if (!failure.empty()) {
         state.SkipWithError(failure.c_str());
@@ -450,12 +539,14 @@ void BM_RDPBesideXfreerdp(benchmark::State& state) {
     };
     std::unique_ptr<KeyClient> keys;
     std::vector<double> times[2], serverTimes[2], pss[2], anonymous[2], anonymousAfterKeys[2];
+    std::vector<double> cpuCore[2], clientCore[2], xCore[2], shownFps[2], serverFps[2], cpuPerFrame[2];
     int lost[2] = {0, 0};
     for (auto _ : state) {
         const int round = int(pss[0].size());
         for (int turn = 0; turn < 2; ++turn) {
             const int which = (turn + round) % 2;
-            ClientRun each = runClient(stage, which == 0, port, user, password, server, keys, &serverName, &authority);
+            ClientRun each =
+                runClient(stage, which == 0, gfx, port, user, password, server, keys, &serverName, &authority);
             if (!each.failure.empty()) {
                 state.SkipWithError(each.failure.c_str());
                 return;
@@ -466,6 +557,12 @@ void BM_RDPBesideXfreerdp(benchmark::State& state) {
             anonymous[which].push_back(each.anonymousMiB);
             anonymousAfterKeys[which].push_back(each.anonymousAfterKeysMiB);
             lost[which] += each.lost;
+            cpuCore[which].push_back((each.clientCPU + each.xCPU) / kLiveSeconds);
+            clientCore[which].push_back(each.clientCPU / kLiveSeconds);
+            xCore[which].push_back(each.xCPU / kLiveSeconds);
+            shownFps[which].push_back(double(each.shown) / kLiveSeconds);
+            serverFps[which].push_back(double(each.drawn) / kLiveSeconds);
+            cpuPerFrame[which].push_back(each.shown > 0 ? (each.clientCPU + each.xCPU) * 1000 / each.shown : 0);
             // xrdp keeps the session for the next client.
             sleepMs(1000);
         }
@@ -480,15 +577,23 @@ void BM_RDPBesideXfreerdp(benchmark::State& state) {
         state.counters[name + "_anonymous_MiB"] = percentile(anonymous[which], 0.5);
         state.counters[name + "_anonymous_after_keys_MiB"] = percentile(anonymousAfterKeys[which], 0.5);
         state.counters[name + "_lost"] = lost[which];
+        state.counters[name + "_cpu_core"] = percentile(cpuCore[which], 0.5);
+        state.counters[name + "_client_cpu_core"] = percentile(clientCore[which], 0.5);
+        state.counters[name + "_x_cpu_core"] = percentile(xCore[which], 0.5);
+        state.counters[name + "_shown_fps"] = percentile(shownFps[which], 0.5);
+        state.counters[name + "_server_fps"] = percentile(serverFps[which], 0.5);
+        state.counters[name + "_cpu_ms_per_frame"] = percentile(cpuPerFrame[which], 0.5);
     }
     state.counters["key_p50_difference_ms"] = percentile(times[0], 0.5) - percentile(times[1], 0.5);
     const double baseline = percentile(pss[1], 0.5);
     state.counters["pss_ratio"] = baseline > 0 ? percentile(pss[0], 0.5) / baseline : 0;
+    const double cpuBaseline = percentile(cpuCore[1], 0.5);
+    state.counters["cpu_ratio"] = cpuBaseline > 0 ? percentile(cpuCore[0], 0.5) / cpuBaseline : 0;
 }
 BENCHMARK(BM_RDPBesideXfreerdp)
-    ->ArgNames({"shadow"})
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"shadow", "gfx"})
+    ->Args({0, 0})
+    ->Args({1, 1})
     ->Iterations(3)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

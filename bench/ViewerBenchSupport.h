@@ -5,6 +5,7 @@
 // shown. Only for benchmarks that run an application and a private Xvfb.
 #pragma once
 
+#include "BenchAnimation.h"
 #include "BenchPixels.h"
 #include "PeersEnv.h"
 #include "VLQtViewer.h"
@@ -86,18 +87,6 @@ inline KSmartPtr<VLQApplication> makeViewerApplication(const char* program) {
     return application;
 }
 
-// This thread's CPU time in seconds.
-inline double threadCPUSeconds() {
-    struct timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// Seconds of the monotonic clock (CLOCK_MONOTONIC, as the peers' time.monotonic()).
-inline double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 // Runs the event loop for that long, sleeping while there is nothing to do: the CPU time of a
 // session is the viewer's, not that of a loop polling for events.
 inline void pump(int milliseconds) {
@@ -115,22 +104,6 @@ inline bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     return true;
-}
-
-// User and system time of a process so far, in seconds; negative when it cannot be read.
-inline double processCPUSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    double ticks = 0;
-    for (int index = 3; fields >> field && index <= 15; ++index)
-        if (index == 14 || index == 15)
-            ticks += std::atof(field.c_str());
-    return ticks / double(::sysconf(_SC_CLK_TCK));
 }
 
 // The TigerVNC server of the peer scripts, in a run folder of its own, of that geometry

@@ -22,8 +22,12 @@
 #include "entries/RFBSettings.h"
 #include "media/KMediaSample.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -35,13 +39,64 @@ bool fits(const RDPGFXPixels& p, uint64_t left, uint64_t top, uint64_t right, ui
     return left <= right && top <= bottom && right <= p.width && bottom <= p.height;
 }
 
+// Below this the allocator's own zeroed block is as good.
+constexpr size_t kMappedBytes = 64 * 1024;
+
+}  // namespace
+
+RDPGFXZeroedBytes& RDPGFXZeroedBytes::operator=(RDPGFXZeroedBytes&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_bytes = other.m_bytes;
+        m_size = other.m_size;
+        m_mapped = other.m_mapped;
+        other.m_bytes = nullptr;
+        other.m_size = 0;
+    }
+    return *this;
+}
+
+void RDPGFXZeroedBytes::assignZeroes(size_t size) {
+    release();
+    if (size == 0)
+        return;
+    void* bytes = nullptr;
+    const bool mapped = size >= kMappedBytes;
+    if (mapped) {
+        bytes = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (bytes == MAP_FAILED)
+            bytes = nullptr;
+    } else {
+        bytes = std::calloc(size, 1);
+    }
+    if (!bytes)
+        throw std::bad_alloc();
+    m_bytes = static_cast<uint8_t*>(bytes);
+    m_size = size;
+    m_mapped = mapped;
+}
+
+void RDPGFXZeroedBytes::release() {
+    if (m_bytes) {
+        if (m_mapped)
+            ::munmap(m_bytes, m_size);
+        else
+            std::free(m_bytes);
+    }
+    m_bytes = nullptr;
+    m_size = 0;
+    m_mapped = false;
+}
+
+namespace {
+
 bool allocate(RDPGFXPixels* p, uint32_t width, uint32_t height, uint32_t format, bool alpha) {
     p->width = width;
     p->height = height;
     p->scanline = RDPGFXClientContext::scanlineOf(width);
     p->format = format;
     try {
-        p->data.assign(size_t(p->scanline) * height, 0);
+        p->data.assignZeroes(size_t(p->scanline) * height);
         if (alpha)
             p->alpha.assign(size_t(p->scanline / 4) * height, 0xFF);
     } catch (const std::bad_alloc&) {
@@ -77,8 +132,7 @@ RDPGFXSurface::~RDPGFXSurface() {
     h264_context_free(h264);
 }
 
-RDPGFXClientContext::RDPGFXClientContext(RDPGFXPlugin* plugin, rdpGdi* gdi)
-    : m_plugin(plugin), m_gdi(gdi), m_clear(clear_context_new(0)) {}
+RDPGFXClientContext::RDPGFXClientContext(RDPGFXPlugin* plugin, rdpGdi* gdi) : m_plugin(plugin), m_gdi(gdi) {}
 
 RDPGFXClientContext::~RDPGFXClientContext() {
     setWindowList(nullptr);
@@ -303,7 +357,8 @@ uint32_t RDPGFXClientContext::ResetGraphics(const RDPGFXResetGraphicsPDU* pdu) {
             return kDynVCInternalError;
         region16_clear(&s->invalid);
     }
-    clear_context_reset(m_clear);
+    if (m_clear)
+        clear_context_reset(m_clear);
     m_gdi->graphicsReset = 1;
     return kDynVCOk;
 }
@@ -405,6 +460,12 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
                        int(cmd->height), cmd->data, FORMAT_XRGB32, int(cmd->width * 4), 0, 0, nullptr);
         break;
     case RDPGFX_CODECID_CLEARCODEC: {
+        // Its context (nearly 2 MB of glyph and bar storage) is made for the first ClearCodec
+        // command: many sessions never send one.
+        if (!m_clear)
+            m_clear = clear_context_new(0);
+        if (!m_clear)
+            return kDynVCInternalError;
         const int rc = clear_decompress(m_clear, cmd->data, cmd->length, &dst, s->format, s->scanline, cmd->left,
                                         cmd->top, cmd->width, cmd->height);
         if (rc < 0) {

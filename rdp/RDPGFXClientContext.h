@@ -38,12 +38,45 @@ struct H264_CONTEXT;
 class RDPGFXVideoManager;
 
 // A 32-bit pixel buffer with its optional alpha plane (one byte a pixel, scanline / 4 bytes a row).
+// A surface's pixel bytes, which start zero. A large block comes straight from the system, which
+// hands its pages out as they are first written: a surface never drawn into (one whose pictures
+// go to a video layer) holds no memory.
+class RDPGFXZeroedBytes {
+public:
+    RDPGFXZeroedBytes() = default;
+    ~RDPGFXZeroedBytes() { release(); }
+    RDPGFXZeroedBytes(const RDPGFXZeroedBytes&) = delete;
+    RDPGFXZeroedBytes& operator=(const RDPGFXZeroedBytes&) = delete;
+    RDPGFXZeroedBytes(RDPGFXZeroedBytes&& other) noexcept
+        : m_bytes(other.m_bytes), m_size(other.m_size), m_mapped(other.m_mapped) {
+        other.m_bytes = nullptr;
+        other.m_size = 0;
+    }
+    RDPGFXZeroedBytes& operator=(RDPGFXZeroedBytes&& other) noexcept;
+
+    // `size` zero bytes in place of the present ones; throws std::bad_alloc when there is no room.
+    void assignZeroes(size_t size);
+    uint8_t* data() { return m_bytes; }
+    const uint8_t* data() const { return m_bytes; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    uint8_t& operator[](size_t at) { return m_bytes[at]; }
+    const uint8_t& operator[](size_t at) const { return m_bytes[at]; }
+
+private:
+    void release();
+
+    uint8_t* m_bytes = nullptr;
+    size_t m_size = 0;
+    bool m_mapped = false;
+};
+
 struct RDPGFXPixels {
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t scanline = 0;  // 4 x (width + width mod 4)
     uint32_t format = 0;
-    std::vector<uint8_t> data;
+    RDPGFXZeroedBytes data;
     std::vector<uint8_t> alpha;  // empty without an alpha plane
     bool hasAlpha() const { return !alpha.empty(); }
 };
@@ -132,8 +165,8 @@ private:
     bool outputToWindow(RDPGFXSurface* s);
 
     RDPGFXPlugin* m_plugin;
-    KSmartPtr<rdpGdi> m_gdi;  // until detach
-    CLEAR_CONTEXT* m_clear;
+    KSmartPtr<rdpGdi> m_gdi;           // until detach
+    CLEAR_CONTEXT* m_clear = nullptr;  // from the first ClearCodec command on
     RDPWindowList* m_windows = nullptr;
     // What the window list's observer reaches; cleared when this context lets go of the list.
     std::shared_ptr<RDPGFXClientContext*> m_self;
