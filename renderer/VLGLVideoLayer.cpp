@@ -1,5 +1,6 @@
 #include "VLGLVideoLayer.h"
 
+#include "VLGLLayerHolder.h"
 #include "connection/RFBFramebuffer.h"
 #include "core/KNumber.h"
 #include "imaging/KBitmap.h"
@@ -33,12 +34,19 @@ int32_t VLGLVideoLayer::pushSample(KMediaSample* sample, KIntRect rect) {
     if (KGLRenderManager* manager = renderManager()) {
         // Attached: the manager's lock comes first, so the layer's is given up and taken again.
         lock.unlock();
-        KLocker<KGLRenderManager> managerLock(*manager);
+        {
+            KLocker<KGLRenderManager> managerLock(*manager);
+            KLocker<KRecursiveMutex> locker(lock);
+            setSourceRect(rect);
+            if (m_sprite)
+                KGLVideoSprite::setSample(m_sprite, sample);
+            m_sampleReceived = true;
+        }
+        // Whoever draws is woken now, as for a paint, rather than at its next tick. Under the
+        // layer's lock, which the holder takes to let go of its layers when it goes.
         KLocker<KRecursiveMutex> locker(lock);
-        setSourceRect(rect);
-        if (m_sprite)
-            KGLVideoSprite::setSample(m_sprite, sample);
-        m_sampleReceived = true;
+        if (VLGLLayerHolder* shown = holder())
+            shown->contentArrived();
         return 0;
     }
     if (!m_queue)

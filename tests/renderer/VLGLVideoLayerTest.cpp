@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -110,8 +111,13 @@ TEST(VLGLVideoLayer, SamplesAreDrawnNewestLastAlsoWhenQueuedBeforeAttachment) {
     ASSERT_NE(layer->videoSprite(), nullptr);
     EXPECT_EQ(layer->queuedSampleCount(), 0u);
 
-    // Attached: the next picture replaces it.
-    layer->pushSample(picture(16, 235, 235), whole);
+    // Attached: the next picture replaces it, and wakes whoever draws at once, as a paint does.
+    std::atomic<int> woken{0};
+    window.renderer->setContentArrivedHandler([&woken] { ++woken; });
+    std::thread decoder([&] { layer->pushSample(picture(16, 235, 235), whole); });
+    decoder.join();
+    EXPECT_EQ(woken.load(), 1);
+    window.renderer->setContentArrivedHandler(nullptr);
     EXPECT_EQ(drawUntilGrey(window, {{5, 5, 0}, {58, 5, 255}, {40, 40, 255}}), "");
     // Filtering is the sprite's own business: nothing changes.
     layer->setFilteringMode(0);
