@@ -406,3 +406,41 @@ TEST_F(CloudSync, OneItemChangedOnBothComputersApartKeepsBothVersions) {
         EXPECT_TRUE(local == "from first" || local == "from second") << local;
     }
 }
+
+TEST_F(CloudSync, APassPhraseGivenBeforeTheKeyRecordArrivesOpensItOrReadsAsWrong) {
+    Home first(connection);
+    first.enable();
+    ASSERT_TRUE(synced(first));
+    first.keychain->setCloudStorage(first.storage, KSTR("/"));
+    ASSERT_EQ(first.keychain->setPassword(KSTR("correct horse"), true), 0);
+    KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::dictionary();
+    attributes->setObjectForKey(KSTR("Velmora Computer: office"), KSTR("label"));
+    ASSERT_EQ(first.keychain->setGenericPasswordForService(KSTR("uid-1"), attributes, bytes("s3cret")), 0);
+    ASSERT_TRUE(main.pumpUntil([&] { return remoteFiles() && remoteFiles()->count() == 2; }));
+
+    // A computer that starts with an empty mirror is given its stored pass phrase before the
+    // storage has brought the key record down.
+    Home right(connection);
+    Home wrong(connection);
+    for (Home* home : {&right, &wrong}) {
+        home->keychain->setCloudStorage(home->storage, KSTR("/"));
+        home->keychain->setPassword(home == &right ? KSTR("correct horse") : KSTR("wrong"), false);
+        EXPECT_TRUE(home->keychain->hasPassword());
+        home->enable();
+    }
+    ASSERT_TRUE(synced(right));
+    ASSERT_TRUE(synced(wrong));
+    ASSERT_TRUE(main.pumpUntil([&] { return right.keychain->state() == KCloudKeychainStateUnlocked; }))
+        << right.keychain->state();
+    EXPECT_TRUE(main.pumpUntil(
+        [&] { return textOf(right.local->genericPasswordForService(KSTR("uid-1")).get()) == "s3cret"; }));
+    ASSERT_TRUE(main.pumpUntil([&] { return wrong.keychain->state() == KCloudKeychainStateWrongPassword; }))
+        << wrong.keychain->state();
+    EXPECT_FALSE(wrong.local->genericPasswordForService(KSTR("uid-1")));
+
+    // A pass phrase changed on another computer reads as wrong here, so that the user is told.
+    ASSERT_EQ(first.keychain->changePassword(KSTR("battery staple")), 0);
+    EXPECT_TRUE(main.pumpUntil([&] { return right.keychain->state() == KCloudKeychainStateWrongPassword; }))
+        << right.keychain->state();
+    EXPECT_EQ(right.keychain->cloudItemCount(), -1);
+}
