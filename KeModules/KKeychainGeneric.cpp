@@ -307,8 +307,10 @@ KResult KKeychainGeneric::readInfo(KString* path) {
     if (!info)
         return KResultFail;
     KSmartPtr<KNumber> version = info->numberForKey(key("version").get());
-    if (version && version->longLongValue() > 2)
-        return KResultFail;
+    if (version && version->longLongValue() > 2) {
+        logMessage(kModule, nullptr, kLogInfo, "keychain info of a newer version at %K, not used", path);
+        return KResultNotSupported;
+    }
     KSmartPtr<KString> type = info->stringForKey(key("keytype").get());
     if (!type || utf8(type.get()) != "aes256") {
         logMessage(kModule, nullptr, kLogInfo, "Unknown key type %K", type.get());
@@ -392,15 +394,16 @@ KResult KKeychainGeneric::setKeychainFilePath(KString* path, KData* fileKey, KSt
         return KResultOK;
     if (files->fileExistsAtPath(infoPath, &isFolder)) {
         // The data key is in no other place: a damaged info file gives way to its newest backup.
+        // One of a newer version is not damaged: an older generation may hold a key it replaced.
         KResult result = readInfo(infoPath);
-        for (int i = 1; result != KResultOK && i < kGenerations; i++) {
+        for (int i = 1; result != KResultOK && result != KResultNotSupported && i < kGenerations; i++) {
             KSmartPtr<KString> backup =
                 infoPath->stringByAppendingString(KString::stringWithUTF8Format(".%d", i).get());
             if (files->fileExistsAtPath(backup.get(), &isFolder) && (result = readInfo(backup.get())) == KResultOK)
                 logMessage(kModule, nullptr, kLogInfo, "Using backup keychain info at %K", backup.get());
         }
         if (result != KResultOK)
-            return result;
+            return KResultFail;
         m_infoPath = infoPath;
         if (KKeychainKeyWrap::unwrap(m_wrapped.get(), m_fileKek, m_dataKey) == KResultOK) {
             m_kek = m_fileKek;

@@ -112,6 +112,29 @@ TEST(KKeychainGeneric, SavesRotateFiveGenerationsAndABackupStandsInForACorruptFi
     EXPECT_EQ(textOf(again->genericPasswordForAccount(KSTR("n")).get()), "v3");
 }
 
+TEST(KKeychainGeneric, AnInfoFileOfANewerVersionIsNotReadNorReplacedByAnOlderGeneration) {
+    Files files;
+    KSmartPtr<KKeychainGeneric> keychain = files.open();
+    ASSERT_EQ(keychain->setGenericPassword(bytes("kept"), KSTR("n")), 0);
+    // A second generation of the info file, then a newer program's info file on top.
+    ASSERT_EQ(keychain->changePassword(nullptr), 0);
+    ASSERT_TRUE(exists(files.path("keychaininfo.plist.1")));
+    KSmartPtr<KMutableDictionary> newer = KMutableDictionary::dictionary();
+    newer->setObjectForKey(KNumber::numberWithInt(3), KSTR("version"));
+    newer->setObjectForKey(KSTR("aes256"), KSTR("keytype"));
+    newer->setObjectForKey(bytes(std::string(48, 'x')), KSTR("secret"));
+    ASSERT_EQ(KPropertyListWriter::writeToFile(newer, files.dir.kpath("keychaininfo.plist")), 0);
+    const std::string written = fileText(files.path("keychaininfo.plist"));
+
+    KResult result = 0;
+    KSmartPtr<KKeychainGeneric> older = files.open(&result);
+    EXPECT_EQ(result, KResultFail);
+    EXPECT_FALSE(older->hasDataKey());
+    EXPECT_FALSE(older->genericPasswordForAccount(KSTR("n")));
+    EXPECT_EQ(older->setGenericPassword(bytes("x"), KSTR("y")), KResultNoPermission);
+    EXPECT_EQ(fileText(files.path("keychaininfo.plist")), written);
+}
+
 TEST(KKeychainGeneric, AKeychainThatDidNotOpenRefusesEveryWrite) {
     Files files;
     std::ofstream(files.path("keychain.plist")) << "not a property list";
