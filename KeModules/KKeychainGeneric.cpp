@@ -71,6 +71,20 @@ std::vector<uint8_t> fileKeyEncryptionKey(const std::vector<uint8_t>& fileKey) {
                                 static_cast<const uint8_t*>(digest->bytes()) + digest->length());
 }
 
+// True when the file or one of its numbered generations exists: a save cut short between its
+// renames leaves the file itself missing for a moment, and its previous contents under ".1".
+bool existsInSomeGeneration(KFileManager* files, KString* path, int generations) {
+    bool isFolder = false;
+    if (files->fileExistsAtPath(path, &isFolder))
+        return true;
+    for (int i = 1; i < generations; i++) {
+        if (files->fileExistsAtPath(path->stringByAppendingString(KString::stringWithUTF8Format(".%d", i).get()).get(),
+                                    &isFolder))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 KKeychainGeneric::KKeychainGeneric() = default;
@@ -352,7 +366,7 @@ KResult KKeychainGeneric::setKeychainFilePath(KString* path, KData* fileKey, KSt
     KSmartPtr<KFileManager> files = KFileManager::defaultManager();
     KSmartPtr<KMutableArray> items;
     bool isFolder = false;
-    if (files->fileExistsAtPath(path, &isFolder)) {
+    if (existsInSomeGeneration(files, path, kGenerations)) {
         KSmartPtr<KObject> root;
         KResult loaded = loadWithBackups(root);
         logMessage(kModule, nullptr, kLogDebug, "existing %K", path);
@@ -392,7 +406,7 @@ KResult KKeychainGeneric::setKeychainFilePath(KString* path, KData* fileKey, KSt
     m_items = items;
     if (!infoPath)
         return KResultOK;
-    if (files->fileExistsAtPath(infoPath, &isFolder)) {
+    if (existsInSomeGeneration(files, infoPath, kGenerations)) {
         // The data key is in no other place: a damaged info file gives way to its newest backup.
         // One of a newer version is not damaged: an older generation may hold a key it replaced.
         KResult result = readInfo(infoPath);

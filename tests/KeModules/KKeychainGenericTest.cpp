@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -110,6 +111,25 @@ TEST(KKeychainGeneric, SavesRotateFiveGenerationsAndABackupStandsInForACorruptFi
     std::ofstream(files.path("keychaininfo.plist"), std::ios::trunc) << "garbage";
     KSmartPtr<KKeychainGeneric> again = files.open();
     EXPECT_EQ(textOf(again->genericPasswordForAccount(KSTR("n")).get()), "v3");
+}
+
+TEST(KKeychainGeneric, ASaveCutShortBetweenItsRenamesLosesNeitherTheItemsNorTheDataKey) {
+    Files files;
+    KSmartPtr<KKeychainGeneric> keychain = files.open();
+    ASSERT_EQ(keychain->setGenericPassword(bytes("v0"), KSTR("n")), 0);
+    ASSERT_EQ(keychain->setGenericPassword(bytes("v1"), KSTR("n")), 0);
+    ASSERT_EQ(keychain->changePassword(nullptr), 0);
+    // What such a save leaves: the previous contents under ".1", nothing under the name itself.
+    ASSERT_EQ(unlink(files.path("keychain.plist").c_str()), 0);
+    ASSERT_EQ(unlink(files.path("keychaininfo.plist").c_str()), 0);
+
+    KResult result = 1;
+    KSmartPtr<KKeychainGeneric> again = files.open(&result);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(again->hasDataKey());
+    EXPECT_EQ(textOf(again->genericPasswordForAccount(KSTR("n")).get()), "v0");
+    ASSERT_EQ(again->setGenericPassword(bytes("v2"), KSTR("n")), 0);
+    EXPECT_EQ(textOf(files.open()->genericPasswordForAccount(KSTR("n")).get()), "v2");
 }
 
 TEST(KKeychainGeneric, AnInfoFileOfANewerVersionIsNotReadNorReplacedByAnOlderGeneration) {
