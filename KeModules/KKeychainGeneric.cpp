@@ -277,6 +277,39 @@ KResult KKeychainGeneric::updateItem(KDictionary* query, KDictionary* attributes
     return save();
 }
 
+KResult KKeychainGeneric::transformPayloads(const std::function<KSmartPtr<KData>(KData*)>& transform) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!isWritable())
+        return KResultNoPermission;
+    KSmartPtr<KMutableArray> rebuilt = KMutableArray::array();
+    for (uint64_t i = 0; i < m_items->count(); i++) {
+        KDictionary* item = kQueryClass<KDictionary>(m_items->objectPointerAtIndex(i));
+        if (!item || !item->objectForKey(key(kFileData).get())) {
+            rebuilt->addObject(m_items->objectPointerAtIndex(i));
+            continue;
+        }
+        KSmartPtr<KData> payload;
+        KResult result = decrypt(item, payload);
+        if (result != KResultOK)
+            return result;
+        KSmartPtr<KData> turned = payload ? transform(payload.get()) : nullptr;
+        KSmartPtr<KData> sealed = turned ? KKeychainKeyWrap::encryptPayload(turned.get(), m_dataKey) : nullptr;
+        if (!sealed)
+            return KResultFail;
+        KSmartPtr<KMutableDictionary> copy = kQueryClass<KMutableDictionary>(item->mutableCopy().get());
+        copy->removeObjectForKey(key(kFileEncrypted).get());
+        copy->setObjectForKey(sealed.get(), key(kFileData).get());
+        copy->setObjectForKey(KNumber::trueNumber().get(), key(kFileEncrypted2).get());
+        rebuilt->addObject(copy.get());
+    }
+    KSmartPtr<KMutableArray> previous = m_items;
+    m_items = rebuilt;
+    KResult result = save();
+    if (result != KResultOK)
+        m_items = previous;
+    return result;
+}
+
 KResult KKeychainGeneric::loadWithBackups(KSmartPtr<KObject>& root) {
     KSmartPtr<KFileManager> files = KFileManager::defaultManager();
     for (int i = 0; i < kGenerations; i++) {
