@@ -646,13 +646,15 @@ void KCloudFileStorageDropbox::processEntries(KArray* entries, bool last) {
         KSmartPtr<KMutableDictionary> attributes = files->attributesOfItemAtPath(full.get());
         // Only top-level items are in localOnly; a deeper path takes its top folder out.
         KSmartPtr<KString> top = text(relativeText.substr(0, relativeText.find('/')));
-        const bool ownDeletion = m_ownDeletions->containsObject(relative) ||
-                                 (m_localState->pendingDelete && m_localState->pendingDelete->isEqual(relative));
-        removeAll(m_ownDeletions, relative);
-        if (entry->isDeleted() && ownDeletion && attributes &&
-            (m_localState->modified->containsObject(relative) ||
-             (m_localState->pendingUpload && m_localState->pendingUpload->isEqual(relative)))) {
-            logMessage(kModule, this, kLogDebug, "deleted in cloud from here, written again since, keeping %K",
+        // The cloud deletion of a path this storage deleted itself: what is there now was made
+        // here after it, and stays (it waits for its upload or is up already).
+        const bool ownDeletion =
+            entry->isDeleted() && (m_ownDeletions->containsObject(relative) ||
+                                   (m_localState->pendingDelete && m_localState->pendingDelete->isEqual(relative)));
+        if (entry->isDeleted())
+            removeAll(m_ownDeletions, relative);
+        if (ownDeletion && attributes) {
+            logMessage(kModule, this, kLogDebug, "deleted in cloud from here, made again since, keeping %K",
                        relative.get());
             m_localOnly->removeObjectForKey(relative.get());
         } else if (entry->isDeleted()) {

@@ -237,6 +237,23 @@ TEST_F(CloudSync, TheMirrorAndTheCloudMeetAndFollowEachOtherBothWays) {
     ASSERT_TRUE(synced(home));
 }
 
+TEST_F(CloudSync, AFileWrittenAgainBeforeTheListingReportsItsRemovalStaysAndGoesUp) {
+    Home home(connection);
+    home.enable();
+    ASSERT_TRUE(synced(home));
+    ASSERT_EQ(home.storage->writeData(bytes("first"), KSTR("note.txt")), 0);
+    ASSERT_TRUE(main.pumpUntil([&] { return remoteHash("/note.txt") == hashOf("first"); }));
+    ASSERT_TRUE(synced(home));
+    ASSERT_EQ(home.storage->removeItemAtPath(KSTR("note.txt")), 0);
+    ASSERT_TRUE(main.pumpUntil([&] { return remoteHash("/note.txt") == "<null>"; }));
+    // Written again before the long poll's listing reports the removal made from here.
+    ASSERT_EQ(home.storage->writeData(bytes("second"), KSTR("note.txt")), 0);
+    ASSERT_TRUE(main.pumpUntil([&] { return remoteHash("/note.txt") == hashOf("second"); }));
+    ASSERT_TRUE(synced(home));
+    EXPECT_EQ(readFile(home.mirror("note.txt")), "second");
+    EXPECT_FALSE(home.events->saw("removed note.txt"));
+}
+
 TEST_F(CloudSyncPaged, AListingOfManyPagesIsReadWholeBeforeLocalItemsGoUp) {
     for (int i = 0; i < 7; i++)
         put("/f" + std::to_string(i), "content " + std::to_string(i));
