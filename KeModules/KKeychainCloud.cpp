@@ -39,6 +39,7 @@ KKeychainCloud::KKeychainCloud(KKeychain* local) : m_local(local), m_cloudItems(
 KKeychainCloud::~KKeychainCloud() {
     if (m_storage)
         m_storage->removeListenersWithTarget(this);
+    KKeychainKeyWrap::wipe(m_passphrase);
     KKeychainKeyWrap::wipe(m_passwordKey);
     KKeychainKeyWrap::wipe(m_dataKey);
 }
@@ -69,6 +70,7 @@ bool KKeychainCloud::isRecordName(KString* name) {
 void KKeychainCloud::reset() {
     m_syncActive = false;
     m_state = KCloudKeychainStateOff;
+    KKeychainKeyWrap::wipe(m_passphrase);
     KKeychainKeyWrap::wipe(m_passwordKey);
     KKeychainKeyWrap::wipe(m_dataKey);
     m_recordVersion = 0;
@@ -103,6 +105,26 @@ KResult KKeychainCloud::readKeyRecord(KString* name) {
     if (m_salt && m_iterations < 1)
         m_salt = nullptr;
     return KResultOK;
+}
+
+void KKeychainCloud::derivePasswordKey() {
+    KKeychainKeyWrap::wipe(m_passwordKey);
+    if (m_passphrase.empty())
+        return;
+    KSmartPtr<KString> passphrase =
+        KString::stringWithBytes(m_passphrase.data(), m_passphrase.size(), KStringEncodingUTF8);
+    m_passwordKey = m_salt ? KKeychainKeyWrap::derive(passphrase, m_salt.get(), m_iterations)
+                           : KKeychainKeyWrap::deriveLegacy(passphrase);
+}
+
+void KKeychainCloud::readKeyRecordAndKey(KString* name) {
+    KSmartPtr<KData> oldSalt = m_salt;
+    const int32_t oldIterations = m_iterations;
+    readKeyRecord(name);
+    const bool sameDerivation = (oldSalt == nullptr && m_salt == nullptr) ||
+                                (oldSalt && m_salt && oldSalt->isEqual(m_salt.get()) && oldIterations == m_iterations);
+    if (!sameDerivation)
+        derivePasswordKey();
 }
 
 KResult KKeychainCloud::writeKeyRecord() {
@@ -178,6 +200,8 @@ KResult KKeychainCloud::setPassword(KString* passphrase, bool create) {
         updateState();
         return KResultOK;
     }
+    const std::string text = utf8(passphrase);
+    m_passphrase.assign(text.begin(), text.end());
     readKeyRecord(key(kRecordName));
     if (m_state == KCloudKeychainStateNewerVersion) {
         updateState();
@@ -214,9 +238,9 @@ KResult KKeychainCloud::setPassword(KString* passphrase, bool create) {
             return written;
         }
     } else {
+        // Without a record yet the key is made again from the pass phrase once one arrives.
         legacy = !m_salt;
-        m_passwordKey = legacy ? KKeychainKeyWrap::deriveLegacy(passphrase)
-                               : KKeychainKeyWrap::derive(passphrase, m_salt.get(), m_iterations);
+        derivePasswordKey();
     }
     if (m_passwordKey.empty()) {
         logMessage(kModule, this, kLogDebug, "failed to encode password");
@@ -239,8 +263,10 @@ KResult KKeychainCloud::setPassword(KString* passphrase, bool create) {
         }
         KKeychainKeyWrap::wipe(oldKey);
     }
-    if (result != KResultOK && create)
+    if (result != KResultOK && create) {
+        KKeychainKeyWrap::wipe(m_passphrase);
         KKeychainKeyWrap::wipe(m_passwordKey);
+    }
     updateState();
     return result;
 }
@@ -280,6 +306,9 @@ KResult KKeychainCloud::changePassword(KString* passphrase) {
         m_iterations = oldIterations;
     } else {
         logMessage(kModule, this, kLogDebug, "password changed successfully");
+        const std::string text = utf8(passphrase);
+        KKeychainKeyWrap::wipe(m_passphrase);
+        m_passphrase.assign(text.begin(), text.end());
     }
     KKeychainKeyWrap::wipe(oldKey);
     KKeychainKeyWrap::wipe(newKey);
@@ -352,7 +381,7 @@ void KKeychainCloud::storageStateChanged(KCloudFileStorage* storage) {
         logMessage(kModule, this, kLogDebug, "Cloud storage is now %d, checking if we can start sync", storageState);
         // The record may have arrived with the listing.
         if (!m_wrapped)
-            readKeyRecord(key(kRecordName));
+            readKeyRecordAndKey(key(kRecordName));
         startSync();
     } else if (storageState == KCloudFileStorageStateDisabled && m_syncActive) {
         logMessage(kModule, this, kLogDebug, "Cloud storage was turned off, turning off cloud keychain");
@@ -669,15 +698,8 @@ void KKeychainCloud::itemChanged(KCloudFileStorage*, KString* path) {
         logMessage(kModule, this, kLogDebug, "Got new keychain info");
         m_syncActive = false;
         KKeychainKeyWrap::wipe(m_dataKey);
-        // The pass phrase key belongs to the old record's salt; a new salt needs the pass phrase.
-        KSmartPtr<KData> oldSalt = m_salt;
-        const int32_t oldIterations = m_iterations;
-        readKeyRecord(name);
-        const bool sameDerivation =
-            (oldSalt == nullptr && m_salt == nullptr) ||
-            (oldSalt && m_salt && oldSalt->isEqual(m_salt.get()) && oldIterations == m_iterations);
-        if (!sameDerivation)
-            KKeychainKeyWrap::wipe(m_passwordKey);
+        // The pass phrase key belongs to the old record's salt: a new salt needs a new key.
+        readKeyRecordAndKey(name);
         startSync();
         updateState();
     }

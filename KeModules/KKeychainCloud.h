@@ -86,6 +86,11 @@ public:
 private:
     void reset();
     KResult readKeyRecord(KString* name);
+    // Reads the record and, when its salt or count differ from the ones the pass phrase key was
+    // made with, makes the key again from the pass phrase.
+    void readKeyRecordAndKey(KString* name);
+    // The pass phrase key for the record's salt and count (the older derivation without them).
+    void derivePasswordKey();
     KResult writeKeyRecord();
     KResult unwrapDataKey();
     KResult startSync();
@@ -118,6 +123,9 @@ private:
     int32_t m_state = KCloudKeychainStateOff;
     bool m_syncActive = false;
     KSmartPtr<KMutableArray> m_cloudItems;
+    // The pass phrase as given (UTF-8), kept while it is set: its key depends on the salt of a
+    // record that may arrive or change after it was given.
+    std::vector<uint8_t> m_passphrase;
     std::vector<uint8_t> m_passwordKey;
     int64_t m_recordVersion = 0;
     KSmartPtr<KData> m_wrapped;

@@ -71,6 +71,20 @@ std::vector<uint8_t> fileKeyEncryptionKey(const std::vector<uint8_t>& fileKey) {
                                 static_cast<const uint8_t*>(digest->bytes()) + digest->length());
 }
 
+// True when the file or one of its numbered generations exists: a save cut short between its
+// renames leaves the file itself missing for a moment, and its previous contents under ".1".
+bool existsInSomeGeneration(KFileManager* files, KString* path, int generations) {
+    bool isFolder = false;
+    if (files->fileExistsAtPath(path, &isFolder))
+        return true;
+    for (int i = 1; i < generations; i++) {
+        if (files->fileExistsAtPath(path->stringByAppendingString(KString::stringWithUTF8Format(".%d", i).get()).get(),
+                                    &isFolder))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 KKeychainGeneric::KKeychainGeneric() = default;
@@ -263,6 +277,39 @@ KResult KKeychainGeneric::updateItem(KDictionary* query, KDictionary* attributes
     return save();
 }
 
+KResult KKeychainGeneric::transformPayloads(const std::function<KSmartPtr<KData>(KData*)>& transform) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!isWritable())
+        return KResultNoPermission;
+    KSmartPtr<KMutableArray> rebuilt = KMutableArray::array();
+    for (uint64_t i = 0; i < m_items->count(); i++) {
+        KDictionary* item = kQueryClass<KDictionary>(m_items->objectPointerAtIndex(i));
+        if (!item || !item->objectForKey(key(kFileData).get())) {
+            rebuilt->addObject(m_items->objectPointerAtIndex(i));
+            continue;
+        }
+        KSmartPtr<KData> payload;
+        KResult result = decrypt(item, payload);
+        if (result != KResultOK)
+            return result;
+        KSmartPtr<KData> turned = payload ? transform(payload.get()) : nullptr;
+        KSmartPtr<KData> sealed = turned ? KKeychainKeyWrap::encryptPayload(turned.get(), m_dataKey) : nullptr;
+        if (!sealed)
+            return KResultFail;
+        KSmartPtr<KMutableDictionary> copy = kQueryClass<KMutableDictionary>(item->mutableCopy().get());
+        copy->removeObjectForKey(key(kFileEncrypted).get());
+        copy->setObjectForKey(sealed.get(), key(kFileData).get());
+        copy->setObjectForKey(KNumber::trueNumber().get(), key(kFileEncrypted2).get());
+        rebuilt->addObject(copy.get());
+    }
+    KSmartPtr<KMutableArray> previous = m_items;
+    m_items = rebuilt;
+    KResult result = save();
+    if (result != KResultOK)
+        m_items = previous;
+    return result;
+}
+
 KResult KKeychainGeneric::loadWithBackups(KSmartPtr<KObject>& root) {
     KSmartPtr<KFileManager> files = KFileManager::defaultManager();
     for (int i = 0; i < kGenerations; i++) {
@@ -307,8 +354,10 @@ KResult KKeychainGeneric::readInfo(KString* path) {
     if (!info)
         return KResultFail;
     KSmartPtr<KNumber> version = info->numberForKey(key("version").get());
-    if (version && version->longLongValue() > 2)
-        return KResultFail;
+    if (version && version->longLongValue() > 2) {
+        logMessage(kModule, nullptr, kLogInfo, "keychain info of a newer version at %K, not used", path);
+        return KResultNotSupported;
+    }
     KSmartPtr<KString> type = info->stringForKey(key("keytype").get());
     if (!type || utf8(type.get()) != "aes256") {
         logMessage(kModule, nullptr, kLogInfo, "Unknown key type %K", type.get());
@@ -350,7 +399,7 @@ KResult KKeychainGeneric::setKeychainFilePath(KString* path, KData* fileKey, KSt
     KSmartPtr<KFileManager> files = KFileManager::defaultManager();
     KSmartPtr<KMutableArray> items;
     bool isFolder = false;
-    if (files->fileExistsAtPath(path, &isFolder)) {
+    if (existsInSomeGeneration(files, path, kGenerations)) {
         KSmartPtr<KObject> root;
         KResult loaded = loadWithBackups(root);
         logMessage(kModule, nullptr, kLogDebug, "existing %K", path);
@@ -390,17 +439,18 @@ KResult KKeychainGeneric::setKeychainFilePath(KString* path, KData* fileKey, KSt
     m_items = items;
     if (!infoPath)
         return KResultOK;
-    if (files->fileExistsAtPath(infoPath, &isFolder)) {
+    if (existsInSomeGeneration(files, infoPath, kGenerations)) {
         // The data key is in no other place: a damaged info file gives way to its newest backup.
+        // One of a newer version is not damaged: an older generation may hold a key it replaced.
         KResult result = readInfo(infoPath);
-        for (int i = 1; result != KResultOK && i < kGenerations; i++) {
+        for (int i = 1; result != KResultOK && result != KResultNotSupported && i < kGenerations; i++) {
             KSmartPtr<KString> backup =
                 infoPath->stringByAppendingString(KString::stringWithUTF8Format(".%d", i).get());
             if (files->fileExistsAtPath(backup.get(), &isFolder) && (result = readInfo(backup.get())) == KResultOK)
                 logMessage(kModule, nullptr, kLogInfo, "Using backup keychain info at %K", backup.get());
         }
         if (result != KResultOK)
-            return result;
+            return KResultFail;
         m_infoPath = infoPath;
         if (KKeychainKeyWrap::unwrap(m_wrapped.get(), m_fileKek, m_dataKey) == KResultOK) {
             m_kek = m_fileKek;

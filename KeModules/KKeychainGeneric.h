@@ -19,6 +19,7 @@
 #include "MKeychainGeneric.h"
 #include "core/KRecursiveMutex.h"
 
+#include <functional>
 #include <vector>
 
 class KMutableArray;
@@ -43,6 +44,11 @@ public:
     bool isPasswordProtected() override;
     bool hasDataKey() override;
     bool isWritable() override;
+
+    // Every item's payload replaced by `transform` of it (items without payload stay as they
+    // are), written with one save: all or nothing, so that no save in between leaves part of the
+    // items behind. Null from `transform` fails the whole and changes nothing.
+    KResult transformPayloads(const std::function<KSmartPtr<KData>(KData*)>& transform);
 
     // The item count only: the items hold secrets.
     KSmartPtr<KString> description() override;

@@ -85,6 +85,9 @@ KSmartPtr<KData> VLSealedKeychain::openData(KData* sealed, const std::vector<uin
 }
 
 KResult VLSealedKeychain::transformAll(const std::function<KSmartPtr<KData>(KData*)>& transform) {
+    // The file turns every payload in one save.
+    if (m_file && m_inner.get() == static_cast<KKeychain*>(m_file.get()))
+        return m_file->transformPayloads(transform);
     KSmartPtr<KArray> items;
     KSmartPtr<KMutableDictionary> everything = KMutableDictionary::dictionary();
     KResult result = m_inner->copyAllItemAttributes(everything.get(), items);

@@ -157,7 +157,8 @@ KCloudFileStorageDropbox::KCloudFileStorageDropbox()
       m_localState(kNew<KDropboxLocalState>()),
       m_localOnly(KMutableDictionary::dictionary()),
       m_cloudConnection(VLGSConnection::sharedConnection()),
-      m_expectedHashes(KMutableDictionary::dictionary()) {}
+      m_expectedHashes(KMutableDictionary::dictionary()),
+      m_ownDeletions(KMutableArray::array()) {}
 
 KCloudFileStorageDropbox::~KCloudFileStorageDropbox() {
     stop();
@@ -645,7 +646,18 @@ void KCloudFileStorageDropbox::processEntries(KArray* entries, bool last) {
         KSmartPtr<KMutableDictionary> attributes = files->attributesOfItemAtPath(full.get());
         // Only top-level items are in localOnly; a deeper path takes its top folder out.
         KSmartPtr<KString> top = text(relativeText.substr(0, relativeText.find('/')));
-        if (entry->isDeleted()) {
+        // The cloud deletion of a path this storage deleted itself: what is there now was made
+        // here after it, and stays (it waits for its upload or is up already).
+        const bool ownDeletion =
+            entry->isDeleted() && (m_ownDeletions->containsObject(relative) ||
+                                   (m_localState->pendingDelete && m_localState->pendingDelete->isEqual(relative)));
+        if (entry->isDeleted())
+            removeAll(m_ownDeletions, relative);
+        if (ownDeletion && attributes) {
+            logMessage(kModule, this, kLogDebug, "deleted in cloud from here, made again since, keeping %K",
+                       relative.get());
+            m_localOnly->removeObjectForKey(relative.get());
+        } else if (entry->isDeleted()) {
             if (attributes) {
                 logMessage(kModule, this, kLogDebug, "file or dir exists %K, but deleted in cloud, removing",
                            relative.get());
@@ -846,6 +858,8 @@ void KCloudFileStorageDropbox::deleteReply(KHTTPJSONMessage* message, KObject* r
         return;
     }
     if (message->isLocalChange()) {
+        if (m_localState->pendingDelete && !m_ownDeletions->containsObject(m_localState->pendingDelete))
+            m_ownDeletions->addObject(m_localState->pendingDelete);
         m_localState->pendingDelete = nullptr;
         saveState();
     }

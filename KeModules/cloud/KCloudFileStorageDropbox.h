@@ -179,4 +179,8 @@ private:
     bool m_observingConnection = false;
     // Path -> expected content hash of the downloads asked for.
     KSmartPtr<KMutableDictionary> m_expectedHashes;
+    // Paths this storage deleted in the cloud whose deletion no listing has reported yet: a
+    // listing that reports one after the path was written again locally reports the older
+    // change, and the newer local file stays.
+    KSmartPtr<KMutableArray> m_ownDeletions;
 };

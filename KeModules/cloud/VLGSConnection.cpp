@@ -471,9 +471,22 @@ void VLGSConnection::scheduleReconnect(int32_t reason) {
         m_reconnectDelay = std::min(m_reconnectDelay * 2.0, 120.0);
 }
 
-void VLGSConnection::connectIfNeededLater() { connectIfNeeded(); }
+// A reconnect planned before a disconnect is dropped: the owner stopped the connection.
+void VLGSConnection::connectIfNeededLater() {
+    if (!m_started) {
+        logMessage(kModule, this, kLogDebug, "disconnected meanwhile, not reconnecting");
+        return;
+    }
+    connectIfNeeded();
+}
 
-void VLGSConnection::startLater() { start(); }
+void VLGSConnection::startLater() {
+    if (!m_started) {
+        logMessage(kModule, this, kLogDebug, "disconnected meanwhile, not reconnecting");
+        return;
+    }
+    start();
+}
 
 void VLGSConnection::notifyUnauthorized() {
     logMessage(kModule, this, kLogInfo, "notify unauthorized");

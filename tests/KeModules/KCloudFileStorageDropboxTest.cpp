@@ -14,10 +14,12 @@
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
+#include "core/KNumber.h"
 #include "core/KString.h"
 #include "core/KURL.h"
 #include "crypto/KBase64.h"
 #include "serialization/KJSON.h"
+#include "serialization/KPropertyListWriter.h"
 #include "system/KFileManager.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +237,23 @@ TEST_F(CloudSync, TheMirrorAndTheCloudMeetAndFollowEachOtherBothWays) {
     ASSERT_TRUE(synced(home));
 }
 
+TEST_F(CloudSync, AFileWrittenAgainBeforeTheListingReportsItsRemovalStaysAndGoesUp) {
+    Home home(connection);
+    home.enable();
+    ASSERT_TRUE(synced(home));
+    ASSERT_EQ(home.storage->writeData(bytes("first"), KSTR("note.txt")), 0);
+    ASSERT_TRUE(main.pumpUntil([&] { return remoteHash("/note.txt") == hashOf("first"); }));
+    ASSERT_TRUE(synced(home));
+    ASSERT_EQ(home.storage->removeItemAtPath(KSTR("note.txt")), 0);
+    ASSERT_TRUE(main.pumpUntil([&] { return remoteHash("/note.txt") == "<null>"; }));
+    // Written again before the long poll's listing reports the removal made from here.
+    ASSERT_EQ(home.storage->writeData(bytes("second"), KSTR("note.txt")), 0);
+    ASSERT_TRUE(main.pumpUntil([&] { return remoteHash("/note.txt") == hashOf("second"); }));
+    ASSERT_TRUE(synced(home));
+    EXPECT_EQ(readFile(home.mirror("note.txt")), "second");
+    EXPECT_FALSE(home.events->saw("removed note.txt"));
+}
+
 TEST_F(CloudSyncPaged, AListingOfManyPagesIsReadWholeBeforeLocalItemsGoUp) {
     for (int i = 0; i < 7; i++)
         put("/f" + std::to_string(i), "content " + std::to_string(i));
@@ -405,4 +424,95 @@ TEST_F(CloudSync, OneItemChangedOnBothComputersApartKeepsBothVersions) {
         const std::string local = textOf(home->local->genericPasswordForService(KSTR("cred")).get());
         EXPECT_TRUE(local == "from first" || local == "from second") << local;
     }
+}
+
+TEST_F(CloudSync, APassPhraseGivenBeforeTheKeyRecordArrivesOpensItOrReadsAsWrong) {
+    Home first(connection);
+    first.enable();
+    ASSERT_TRUE(synced(first));
+    first.keychain->setCloudStorage(first.storage, KSTR("/"));
+    ASSERT_EQ(first.keychain->setPassword(KSTR("correct horse"), true), 0);
+    KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::dictionary();
+    attributes->setObjectForKey(KSTR("Velmora Computer: office"), KSTR("label"));
+    ASSERT_EQ(first.keychain->setGenericPasswordForService(KSTR("uid-1"), attributes, bytes("s3cret")), 0);
+    ASSERT_TRUE(main.pumpUntil([&] { return remoteFiles() && remoteFiles()->count() == 2; }));
+
+    // A computer that starts with an empty mirror is given its stored pass phrase before the
+    // storage has brought the key record down.
+    Home right(connection);
+    Home wrong(connection);
+    for (Home* home : {&right, &wrong}) {
+        home->keychain->setCloudStorage(home->storage, KSTR("/"));
+        home->keychain->setPassword(home == &right ? KSTR("correct horse") : KSTR("wrong"), false);
+        EXPECT_TRUE(home->keychain->hasPassword());
+        home->enable();
+    }
+    ASSERT_TRUE(synced(right));
+    ASSERT_TRUE(synced(wrong));
+    ASSERT_TRUE(main.pumpUntil([&] { return right.keychain->state() == KCloudKeychainStateUnlocked; }))
+        << right.keychain->state();
+    EXPECT_TRUE(main.pumpUntil(
+        [&] { return textOf(right.local->genericPasswordForService(KSTR("uid-1")).get()) == "s3cret"; }));
+    ASSERT_TRUE(main.pumpUntil([&] { return wrong.keychain->state() == KCloudKeychainStateWrongPassword; }))
+        << wrong.keychain->state();
+    EXPECT_FALSE(wrong.local->genericPasswordForService(KSTR("uid-1")));
+
+    // A pass phrase changed on another computer reads as wrong here, so that the user is told.
+    ASSERT_EQ(first.keychain->changePassword(KSTR("battery staple")), 0);
+    EXPECT_TRUE(main.pumpUntil([&] { return right.keychain->state() == KCloudKeychainStateWrongPassword; }))
+        << right.keychain->state();
+    EXPECT_EQ(right.keychain->cloudItemCount(), -1);
+}
+
+TEST_F(CloudSync, TheKeychainUploadsItsOwnItemsOnceFollowsItsRecordAndDeletesOnlyItsFiles) {
+    Home home(connection);
+    // Before the cloud keychain: an entry's credential and the cloud login record.
+    KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::dictionary();
+    attributes->setObjectForKey(KSTR("Velmora Computer: office"), KSTR("label"));
+    ASSERT_EQ(home.local->setGenericPasswordForService(KSTR("uid-9"), attributes, bytes("entry secret")), 0);
+    ASSERT_EQ(home.local->setGenericPassword(bytes("tokens"), KSTR("gsauth")), 0);
+    home.enable();
+    ASSERT_TRUE(synced(home));
+    auto credentialFiles = [&] {
+        KSmartPtr<KDictionary> files = remoteFiles();
+        KSmartPtr<KArray> names = files ? files->allKeys() : nullptr;
+        int count = 0;
+        for (uint64_t i = 0; names && i < names->count(); i++)
+            count += utf8(names->stringAtIndex(i)->pathExtension().get()) == KKeychainCloud::kItemExtension;
+        return count;
+    };
+
+    home.keychain->setCloudStorage(home.storage, KSTR("/"));
+    ASSERT_EQ(home.keychain->setPassword(nullptr, false), 0);
+    EXPECT_EQ(home.keychain->state(), KCloudKeychainStateNoRecord);
+    ASSERT_EQ(home.keychain->setPassword(KSTR("pass phrase"), true), 0);
+    EXPECT_EQ(home.keychain->state(), KCloudKeychainStateUnlocked);
+    ASSERT_TRUE(main.pumpUntil([&] { return remoteHash("/info.keychain") != "<null>" && credentialFiles() == 1; }));
+    EXPECT_EQ(home.keychain->cloudItemCount(), 1);
+    ASSERT_EQ(home.storage->writeData(bytes("not the keychain's"), KSTR("entries.plist")), 0);
+    ASSERT_TRUE(synced(home));
+    // A second start finds the item in the cloud and uploads nothing.
+    ASSERT_EQ(home.keychain->setPassword(KSTR("pass phrase"), false), 0);
+    ASSERT_TRUE(synced(home));
+    EXPECT_EQ(credentialFiles(), 1);
+    EXPECT_EQ(home.keychain->setPassword(nullptr, false), 0);
+    EXPECT_EQ(home.keychain->state(), KCloudKeychainStateNeedsPassword);
+
+    // Deleting the cloud keychain removes its record and items, and nothing else.
+    ASSERT_EQ(home.keychain->deleteAllItems(), 0);
+    EXPECT_EQ(home.keychain->state(), KCloudKeychainStateNoRecord);
+    ASSERT_TRUE(main.pumpUntil([&] { return remoteHash("/info.keychain") == "<null>" && credentialFiles() == 0; }));
+    EXPECT_EQ(remoteHash("/entries.plist"), hashOf("not the keychain's"));
+    EXPECT_TRUE(home.local->genericPasswordForService(KSTR("uid-9")));
+
+    // A record of a newer program is not used, with or without a pass phrase.
+    KSmartPtr<KMutableDictionary> newer = KMutableDictionary::dictionary();
+    newer->setObjectForKey(KNumber::numberWithInt(KKeychainCloud::kRecordVersion + 1), KSTR("version"));
+    newer->setObjectForKey(KSTR("aes256"), KSTR("keytype"));
+    ASSERT_EQ(home.storage->writeData(KPropertyListWriter::dataWithPropertyList(newer), KSTR("info.keychain")), 0);
+    ASSERT_TRUE(synced(home));
+    home.keychain->setCloudStorage(home.storage, KSTR("/"));
+    EXPECT_EQ(home.keychain->state(), KCloudKeychainStateNewerVersion);
+    EXPECT_LT(home.keychain->setPassword(KSTR("pass phrase"), true), 0);
+    EXPECT_EQ(home.keychain->state(), KCloudKeychainStateNewerVersion);
 }

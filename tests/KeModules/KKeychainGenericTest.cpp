@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -110,6 +111,48 @@ TEST(KKeychainGeneric, SavesRotateFiveGenerationsAndABackupStandsInForACorruptFi
     std::ofstream(files.path("keychaininfo.plist"), std::ios::trunc) << "garbage";
     KSmartPtr<KKeychainGeneric> again = files.open();
     EXPECT_EQ(textOf(again->genericPasswordForAccount(KSTR("n")).get()), "v3");
+}
+
+TEST(KKeychainGeneric, ASaveCutShortBetweenItsRenamesLosesNeitherTheItemsNorTheDataKey) {
+    Files files;
+    KSmartPtr<KKeychainGeneric> keychain = files.open();
+    ASSERT_EQ(keychain->setGenericPassword(bytes("v0"), KSTR("n")), 0);
+    ASSERT_EQ(keychain->setGenericPassword(bytes("v1"), KSTR("n")), 0);
+    ASSERT_EQ(keychain->changePassword(nullptr), 0);
+    // What such a save leaves: the previous contents under ".1", nothing under the name itself.
+    ASSERT_EQ(unlink(files.path("keychain.plist").c_str()), 0);
+    ASSERT_EQ(unlink(files.path("keychaininfo.plist").c_str()), 0);
+
+    KResult result = 1;
+    KSmartPtr<KKeychainGeneric> again = files.open(&result);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(again->hasDataKey());
+    EXPECT_EQ(textOf(again->genericPasswordForAccount(KSTR("n")).get()), "v0");
+    ASSERT_EQ(again->setGenericPassword(bytes("v2"), KSTR("n")), 0);
+    EXPECT_EQ(textOf(files.open()->genericPasswordForAccount(KSTR("n")).get()), "v2");
+}
+
+TEST(KKeychainGeneric, AnInfoFileOfANewerVersionIsNotReadNorReplacedByAnOlderGeneration) {
+    Files files;
+    KSmartPtr<KKeychainGeneric> keychain = files.open();
+    ASSERT_EQ(keychain->setGenericPassword(bytes("kept"), KSTR("n")), 0);
+    // A second generation of the info file, then a newer program's info file on top.
+    ASSERT_EQ(keychain->changePassword(nullptr), 0);
+    ASSERT_TRUE(exists(files.path("keychaininfo.plist.1")));
+    KSmartPtr<KMutableDictionary> newer = KMutableDictionary::dictionary();
+    newer->setObjectForKey(KNumber::numberWithInt(3), KSTR("version"));
+    newer->setObjectForKey(KSTR("aes256"), KSTR("keytype"));
+    newer->setObjectForKey(bytes(std::string(48, 'x')), KSTR("secret"));
+    ASSERT_EQ(KPropertyListWriter::writeToFile(newer, files.dir.kpath("keychaininfo.plist")), 0);
+    const std::string written = fileText(files.path("keychaininfo.plist"));
+
+    KResult result = 0;
+    KSmartPtr<KKeychainGeneric> older = files.open(&result);
+    EXPECT_EQ(result, KResultFail);
+    EXPECT_FALSE(older->hasDataKey());
+    EXPECT_FALSE(older->genericPasswordForAccount(KSTR("n")));
+    EXPECT_EQ(older->setGenericPassword(bytes("x"), KSTR("y")), KResultNoPermission);
+    EXPECT_EQ(fileText(files.path("keychaininfo.plist")), written);
 }
 
 TEST(KKeychainGeneric, AKeychainThatDidNotOpenRefusesEveryWrite) {

@@ -356,6 +356,26 @@ TEST_F(CloudTest, AnUnusableReplyWithoutFailureObserversMakesAServerErrorReconne
     EXPECT_DOUBLE_EQ(connection->reconnectDelay(), 5.0);
 }
 
+TEST_F(CloudTest, AReconnectPlannedBeforeADisconnectDoesNotStartTheConnectionAgain) {
+    ASSERT_TRUE(connect());
+    connection->setRandomNumberSource([] { return 0L; });
+    service.setReply("/api/call", plistReply(dictionary({{"x", number(1)}})));
+    KSmartPtr<VLGSMessage> message = connection->createMessage(KSTR("call"), nullptr, false);
+    message->send();
+    ASSERT_TRUE(waitForState(VLGSConnectionStateServerError));
+    ASSERT_FALSE(main.delays().empty());
+    connection->disconnect();
+    const size_t registers = service.requestsTo("/api/register").size();
+    // The planned call runs here, at once: a start would leave the state Connecting.
+    main.advance(main.delays().back());
+    EXPECT_EQ(main.pendingCount(), 0u);
+    EXPECT_EQ(connection->connState(), VLGSConnectionStateNoConnection);
+    EXPECT_EQ(service.requestsTo("/api/register").size(), registers);
+    // A start of the owner's connects as before.
+    connection->connectIfNeeded();
+    EXPECT_TRUE(waitForState(VLGSConnectionStateConnected));
+}
+
 TEST_F(CloudTest, AnUnauthorizedMessageWaitsAndIsSentAgainOnceConnected) {
     ASSERT_TRUE(connect());
     fakecloud::Reply unauthorized;

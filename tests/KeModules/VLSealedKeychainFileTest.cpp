@@ -2,7 +2,9 @@
 // process (sealed payloads too), and a file that cannot be opened makes the keychain refuse
 // writes instead of keeping secrets it would lose.
 #include "KKeychain.h"
+#include "KKeychainGeneric.h"
 #include "VLSealedKeychain.h"
+#include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "core/KString.h"
@@ -45,6 +47,44 @@ TEST(VLSealedKeychainFile, ItemsAndSealedItemsOutliveTheProcessOnceTheFileIsOpen
     EXPECT_FALSE(second->genericPasswordForAccount(KSTR("a")));
     ASSERT_EQ(second->unlockWithKey(KData::dataWithBytes(key.data(), key.size())), 0);
     EXPECT_EQ(textOf(second->genericPasswordForAccount(KSTR("a")).get()), "open item");
+}
+
+TEST(VLSealedKeychainFile, SealingTurnsEveryItemInOneSaveAndKeepsEachItemsOwnPayload) {
+    TemporaryDirectory dir;
+    KSmartPtr<VLSealedKeychain> keychain = kNew<VLSealedKeychain>();
+    ASSERT_EQ(openAt(keychain, dir), 0);
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        ASSERT_EQ(keychain->setGenericPassword(KData::dataWithBytes(name, 1), KSTR(name)), 0);
+    // Two items of one service, the second's attributes a part of the first's.
+    KSmartPtr<KMutableDictionary> none = KMutableDictionary::dictionary();
+    none->setObjectForKey(KSTR("nobody"), KSTR("account"));
+    KSmartPtr<KMutableDictionary> wide = KMutableDictionary::dictionary();
+    wide->setObjectForKey(KSTR("genericPassword"), KSTR("class"));
+    wide->setObjectForKey(KSTR("shared"), KSTR("service"));
+    KSmartPtr<KObject> copy = wide->mutableCopy();
+    KSmartPtr<KMutableDictionary> narrow = kQueryClass<KMutableDictionary>(copy.get());
+    wide->setObjectForKey(KSTR("ann"), KSTR("account"));
+    wide->setObjectForKey(KData::dataWithBytes("wide", 4), KSTR("data"));
+    narrow->setObjectForKey(KData::dataWithBytes("narrow", 6), KSTR("data"));
+    ASSERT_EQ(keychain->updateItem(none, wide), 0);
+    ASSERT_EQ(keychain->updateItem(none, narrow), 0);
+
+    const std::vector<uint8_t> key(VLSealedKeychain::kKeyLength, 0x3a);
+    ASSERT_EQ(keychain->sealWithKey(KData::dataWithBytes(key.data(), key.size())), 0);
+    // The generation before the seal holds every item as it was.
+    KSmartPtr<KKeychainGeneric> before = kNew<KKeychainGeneric>();
+    ASSERT_EQ(before->setKeychainFilePath(dir.kpath("keychain.plist.1"), KData::dataWithBytes(kFileKey, 16),
+                                          dir.kpath("keychaininfo.plist")),
+              0);
+    KSmartPtr<KArray> items;
+    ASSERT_EQ(before->copyAllItemAttributes(KMutableDictionary::dictionary(), items), 0);
+    EXPECT_EQ(items->count(), 7u);
+    EXPECT_EQ(textOf(before->genericPasswordForAccount(KSTR("e")).get()), "e");
+
+    ASSERT_EQ(keychain->unseal(), 0);
+    EXPECT_EQ(textOf(keychain->genericPasswordForAccount(KSTR("c")).get()), "c");
+    ASSERT_EQ(keychain->deleteGenericPasswordForAccount(KSTR("ann")), 0);
+    EXPECT_EQ(textOf(keychain->genericPasswordForService(KSTR("shared")).get()), "narrow");
 }
 
 TEST(VLSealedKeychainFile, AFileThatDoesNotOpenMakesTheKeychainRefuseWrites) {
