@@ -61,7 +61,7 @@ public:
     void sessionSelectFailed();
     // A server's logon notice (a result code), shown while the dialog shows progress.
     void showLogonNotice(int32_t code);
-    // A notice of the product (a progress bar under the text, "Stop" closes): at once, or after
+    // A notice of the program's own (a progress bar under the text, "Stop" closes): at once, or after
     // half a second unless another notice, an error or hideNotice came first.
     void showNotice(KString* text, bool delayed);
     void showNoticeError(KString* text);

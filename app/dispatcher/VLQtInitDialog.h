@@ -43,7 +43,7 @@ public:
     void showError(const QString& text, bool allowReconnect);
     void showAuthError(const QString& text);
     void showDeclined();
-    // A notice of the product with a progress bar and "Stop"; an error of one, with "Close".
+    // A notice of the program's own with a progress bar and "Stop"; an error of one, with "Close".
     void showNotice(const QString& text);
     void showNoticeError(const QString& text);
     void setSettings(RFBServerSettings* settings);
