@@ -238,8 +238,9 @@ KSmartPtr<KMediaSample> KYamiH264Dec::pullSample() {
     type->setLongForKey(kKMediaTypeHeight, m_height);
     // The picture keeps the time of the sample it was decoded from, which may be pushed well
     // before it comes out.
-    return KMediaSample::sampleWithBuffer(type, picture, frame->timeStamp >= 0 ? kKMediaSampleTimestampValid : 0,
-                                          nullptr, double(frame->timeStamp) * 0.000001);
+    return KMediaSample::sampleWithBuffer(type, picture,
+                                          frame->timeStamp >= 0 ? uint32_t(kKMediaSampleTimestampValid) : 0u, nullptr,
+                                          double(frame->timeStamp) * 0.000001);
 }
 
 KSmartPtr<KArray> KYamiH264Dec::supportedOutputTypes() {
