@@ -267,8 +267,9 @@ TEST_F(VLMainWindowBehaviour, TheColumnChoicesShowAndHideTheTablesColumns) {
         }
         for (int column = 0; column < page->model()->columnCount(); ++column)
             EXPECT_FALSE(table->isColumnHidden(column)) << column;
-        if (mode == 1)
+        if (mode == 1) {
             EXPECT_EQ(table->viewport()->width(), table->columnWidth(0));
+        }
     }
 }
 
