@@ -1,6 +1,7 @@
 // Runs the program's executable as a child with an environment of the test's choosing, its
 // standard output and error going to one file, and waits for it with a bound; and reads the first
-// line a shell command prints.
+// line a shell command prints; and the small steps the program tests share: a shell command's
+// whole output, a bounded wait for a state, and a count of a text's occurrences in a log.
 #pragma once
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -126,3 +128,38 @@ inline std::vector<std::string> childSanitizerEnvironment() {
     }
     return entries;
 }
+
+namespace programrun {
+
+// Everything a shell command prints on its standard output.
+inline std::string shellOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+// Whether `done` holds within `seconds`, asked every 50 ms.
+inline bool waitUntil(const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return done();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// How often `part` stands in `text`, the occurrences not overlapping.
+inline size_t countOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+}  // namespace programrun

@@ -38,36 +38,12 @@
 
 namespace {
 
+using programrun::countOf;
+using programrun::shellOutput;
+using programrun::waitUntil;
+
 const char kDataFolder[] = "/.config/Torvane Vantor Quellink";
 const char kEntryName[] = "Kept";
-
-std::string shellOutput(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
-
-bool waitUntil(const std::function<bool()>& done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return done();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-size_t countOf(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
 
 struct OwnServer : OwnVNCPeers {
     OwnServer() : OwnVNCPeers("remembercredentials") {}

@@ -32,28 +32,10 @@
 
 namespace {
 
+using programrun::shellOutput;
+using programrun::waitUntil;
+
 const char kDataFolder[] = "/.config/Torvane Vantor Quellink";
-
-std::string commandOutput(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
-
-bool waitUntil(const std::function<bool()>& done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return done();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
 
 // Every log file of the program's logs folder, one after the other.
 std::string programLogs(const std::string& folder) {
@@ -113,8 +95,8 @@ TEST(StartWithoutArgumentsProgram, TheComputerListFollowsThePreferenceWhenStarte
         EXPECT_NE(logs.find(decided), std::string::npos);
         EXPECT_EQ(logs.find("force activating main window."), std::string::npos);
         const auto listShown = [&] {
-            return !commandOutput("DISPLAY='" + xvfb.display() +
-                                  "' xdotool search --onlyvisible --name ' - Computer list$' 2>/dev/null")
+            return !shellOutput("DISPLAY='" + xvfb.display() +
+                                "' xdotool search --onlyvisible --name ' - Computer list$' 2>/dev/null")
                         .empty();
         };
         if (shown)
