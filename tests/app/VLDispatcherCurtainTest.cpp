@@ -1,4 +1,4 @@
-// "Curtain": a connection opened with the curtain locks the remote screen with the product's
+// "Curtain": a connection opened with the curtain locks the remote screen with the program's
 // message before its session starts, on every connection that can lock its screen; without the
 // curtain nothing is locked. Against the tests' VUNE server, which reports the lock request its
 // video channel receives, and a scripted connection that stands for an Apple VNC server (the
