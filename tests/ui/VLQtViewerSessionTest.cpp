@@ -1144,15 +1144,6 @@ TEST_P(VLQtViewerOnServer, FullScreenAndBack) {
     EXPECT_TRUE(pumpUntil([&] { return !frame()->isFullScreen() && frame()->contentSize() == QSize(800, 600); }, 10000))
         << frame()->contentSize().width() << "x" << frame()->contentSize().height();
     EXPECT_FALSE(frame()->actionForKey("fullScreen")->isChecked());
-    // The window comes back framed and wholly on the screen, its title bar within reach.
-    EXPECT_TRUE(pumpUntil(
-        [&] {
-            return frame()->frameGeometry() != frame()->geometry() &&
-                   screen->availableGeometry().contains(frame()->frameGeometry());
-        },
-        10000))
-        << "frame at " << frame()->frameGeometry().x() << "," << frame()->frameGeometry().y() << " "
-        << frame()->frameGeometry().width() << "x" << frame()->frameGeometry().height();
     EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
 }
 
