@@ -98,6 +98,8 @@ VLMainWindow::VLMainWindow(VLMainWindowController* controller, VLServerListView*
 
 VLMainWindow::~VLMainWindow() {
     logMessage(kModule, this, kLogDebug, "dtor.");
+    // The widget's own teardown moves the focus: no slot of this window may hear of it then.
+    disconnect(qApp, &QApplication::focusChanged, this, &VLMainWindow::qapplicationFocusChangedSlot);
     // The chat lets go of its delegate before the delegate goes.
     delete m_chatWindow;
     m_chatWindow = nullptr;
