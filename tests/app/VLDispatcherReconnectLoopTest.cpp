@@ -6,6 +6,7 @@
 #include "TestSkips.h"
 #include "VLRemoteConnectionVLP.h"
 #include "VUNEPeer.h"
+#include "VUNETestEntry.h"
 #include "application/KAppSettings.h"
 #include "dispatcher/VLQtInitDialog.h"
 #include "entries/VLPSettings.h"
@@ -62,17 +63,8 @@ TEST_F(DispatcherReconnectLoopTest, AVUNEFaultRepeatedAfterEveryFirstPictureEnds
     options.fault = "drop";
     if (!peer.start(options))
         SKIP_OR_FAIL_IN_CI() << peer.failure();
-    KSmartPtr<RFBServerSettings> made = RFBServerSettings::settingsWithConnectionType(
-        KSTR("connectionTypeVLP"), KSTR("Breaks again"), KSTR("127.0.0.1"), nullptr);
-    KSmartPtr<VLPSettings> entry(kQueryClass<VLPSettings>(made));
+    KSmartPtr<VLPSettings> entry = vunePasswordEntry("Breaks again", peer, options);
     ASSERT_TRUE(entry);
-    entry->setPort(peer.port());
-    entry->setValueForKey(KSTR("vlp.protocol.tcp"), KSTR("vlp.protocol"));
-    entry->setBoolForKey(false, KSTR("vlp.enableSound"));
-    // The peer's test login, not a secret of anyone's.
-    entry->setIntForKey(6, KSTR("vlp.authType"));
-    entry->setValueForKey(KString::stringWithUTF8String(options.user.c_str()), KSTR("vlp.username"));
-    entry->setValueForKey(KString::stringWithUTF8String(options.password.c_str()), KSTR("vlp.password"));
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
     ASSERT_TRUE(record);
     KSmartPtr<VLServerConnection> server = record->serverConnection();
