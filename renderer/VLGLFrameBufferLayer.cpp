@@ -181,12 +181,15 @@ void VLGLSharedFrameBufferLayer::unlockSource() {
 bool VLGLSharedFrameBufferLayer::isReady() { return m_source && m_source->isReady(); }
 
 bool VLGLSharedFrameBufferLayer::needsUpdate() {
+    // The frame buffer's state is read before the layer's lock is taken: update() takes the frame
+    // buffer's mutex first and the layer's under it, and the other order here could deadlock.
+    KSmartPtr<RFBFramebuffer> source = m_source ? m_source->frameBuffer() : nullptr;
+    const bool inProgress = source && source->isUpdateInProgress();
     KLocker<KRecursiveMutex> locker(lockObject());
     VLGLTiledSprite* shown = tiledSprite();
     const KIntRect changed = shown ? shown->changedRectNonatomic() : KIntRect{0, 0, 0, 0};
-    KSmartPtr<RFBFramebuffer> source = m_source ? m_source->frameBuffer() : nullptr;
-    const bool stale = shown && !(source && source->isUpdateInProgress()) &&
-                       KIntRect::intersectsRect(changed, shownPart(sourceRectNonatomic(), source.get()));
+    const bool stale =
+        shown && !inProgress && KIntRect::intersectsRect(changed, shownPart(sourceRectNonatomic(), source.get()));
     m_redrawNeeded = m_redrawNeeded || sourceRectChanged() || frameChanged() || stale;
     return m_redrawNeeded;
 }
