@@ -29,9 +29,11 @@
 namespace hostilebounds {
 
 // Under the checkers every byte costs more: the address checker's red zones and its quarantine,
-// which keeps freed chunks, the thread checker's shadow of every byte touched. A memory bound is
-// multiplied by this.
-inline double checkerCost() { return VELMORA_TSAN ? 5.0 : VELMORA_ASAN ? 3.0 : 1.0; }
+// which keeps freed chunks, the thread checker's shadow of every byte touched and its record of
+// every block. A case of many small blocks pays the most for that record: a reply of a hundred
+// thousand keys, 32 MiB at its peak alone, takes 260 MiB under the thread checker. A memory bound
+// is multiplied by this.
+inline double checkerCost() { return VELMORA_TSAN ? 10.0 : VELMORA_ASAN ? 3.0 : 1.0; }
 
 // A frame buffer of `width` x `height` pixels of `bytesPerPixel`, in MiB.
 inline double frameBufferMiB(double width, double height, double bytesPerPixel = 4) {
