@@ -173,7 +173,10 @@ TEST_F(RememberCredentialsProgramTest, APasswordKeptInTheDialogOpensTheNextStart
     answerPassword(password, true);
     ASSERT_TRUE(waitUntil([&] { return count("fetched framebuffer.") > 0; }, 60)) << tail();
     EXPECT_EQ(count("storeAuth 1."), 1u) << tail();
-    EXPECT_TRUE(waitUntil([&] { return count("saving server settings.") > 0; }, 10)) << tail();
+    // The program is ended without warning, as a crash or a power cut would end it: what it kept
+    // is on disk once the save has returned, which the dialog's closing follows.
+    EXPECT_TRUE(waitUntil([&] { return count("closing initDialog.") > 0; }, 10)) << tail();
+    EXPECT_EQ(count("saving server settings."), 1u) << tail();
     m_program.reset();
 
     // Third run with the same home: no question, straight to the picture.
