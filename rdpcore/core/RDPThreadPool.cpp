@@ -22,6 +22,7 @@ struct TP_POOL {
     std::deque<TP_WORK*> queue;
     std::vector<std::thread> threads;  // every worker ever started, joined when the pool closes
     uint32_t live = 0;                 // workers running
+    uint32_t initial = 0;              // workers started when the first work comes, one a processor
     uint32_t minimum = 0;
     uint32_t maximum = 500;
     bool stopping = false;
@@ -88,6 +89,8 @@ TP_POOL* defaultPool() {
 
 }  // namespace
 
+// The workers start with the first work: a session whose server never sends what the pool
+// decodes starts none, and a decoder made and dropped costs no threads.
 PTP_POOL CreateThreadpool() {
     auto* pool = new (std::nothrow) TP_POOL();
     if (pool == nullptr) {
@@ -95,13 +98,7 @@ PTP_POOL CreateThreadpool() {
     }
     SYSTEM_INFO info{};
     GetNativeSystemInfo(&info);
-    std::unique_lock<std::mutex> guard(pool->lock);
-    startWorkers(pool, std::min<uint32_t>(info.dwNumberOfProcessors, pool->maximum));
-    if (pool->live == 0) {
-        guard.unlock();
-        delete pool;
-        return nullptr;
-    }
+    pool->initial = std::max<uint32_t>(info.dwNumberOfProcessors, 1);
     return pool;
 }
 
@@ -136,7 +133,9 @@ bool SetThreadpoolThreadMinimum(PTP_POOL pool, uint32_t count) {
     std::lock_guard<std::mutex> guard(pool->lock);
     pool->minimum = count;
     pool->maximum = std::max(pool->maximum, count);
-    return startWorkers(pool, count);
+    pool->initial = std::max(pool->initial, count);
+    // Before the first work the minimum waits for it with the other workers.
+    return pool->live == 0 || startWorkers(pool, count);
 }
 
 void SetThreadpoolThreadMaximum(PTP_POOL pool, uint32_t count) {
@@ -189,7 +188,19 @@ void SubmitThreadpoolWork(PTP_WORK work) {
     }
     TP_POOL* pool = work->pool;
     {
-        std::lock_guard<std::mutex> guard(pool->lock);
+        std::unique_lock<std::mutex> guard(pool->lock);
+        const uint32_t wanted = std::min(pool->initial, pool->maximum);
+        if (!startWorkers(pool, wanted) && pool->live == 0) {
+            // No worker can be started: the run is done here, so that its waiter is not left
+            // waiting for a worker that never comes.
+            work->outstanding++;
+            guard.unlock();
+            TP_CALLBACK_INSTANCE instance{0};
+            work->callback(&instance, work->context, work);
+            guard.lock();
+            finishRun(work);
+            return;
+        }
         try {
             pool->queue.push_back(work);
         } catch (const std::bad_alloc&) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -25,7 +27,40 @@ void countRun(PTP_CALLBACK_INSTANCE instance, void* context, PTP_WORK work) {
     c->runs++;
 }
 
+int processThreads() {
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(dir))
+            count += entry->d_name[0] != '.';
+        closedir(dir);
+    }
+    return count;
+}
+
 }  // namespace
+
+// A decoder's pool is made with every session's graphics context; most sessions never use it.
+TEST(RDPThreadPool, APoolStartsItsWorkersOnlyWithItsFirstWork) {
+    const int before = processThreads();
+    PTP_POOL pool = CreateThreadpool();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(processThreads(), before);
+    TP_CALLBACK_ENVIRON environment;
+    InitializeThreadpoolEnvironment(&environment);
+    SetThreadpoolCallbackPool(&environment, pool);
+    Counter counter;
+    PTP_WORK work = CreateThreadpoolWork(countRun, &counter, &environment);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(processThreads(), before);
+    SubmitThreadpoolWork(work);
+    WaitForThreadpoolWorkCallbacks(work, false);
+    EXPECT_EQ(counter.runs.load(), 1);
+    EXPECT_GT(processThreads(), before);
+    CloseThreadpoolWork(work);
+    CloseThreadpool(pool);
+    EXPECT_EQ(processThreads(), before);
+    DestroyThreadpoolEnvironment(&environment);
+}
 
 TEST(RDPThreadPool, RunsEverySubmissionAndTheWaitCoversThemAll) {
     PTP_POOL pool = CreateThreadpool();
