@@ -113,8 +113,8 @@ KSmartPtr<KString> selectedStoredGroupUID(VLServerList* list) {
     return scanner->uid();
 }
 
-// Sandbox bookmarks of a folder (data that reopens it with the rights it was chosen with) are
-// another platform's; here the file manager answers both requests with -1 and no result.
+// Sandbox bookmarks of a folder (data that reopens it with the rights it was chosen with) belong to
+// another platform: here none can be read or made, and both requests answer -1 without a result.
 KResult pathForBookmarkData(KData*, KSmartPtr<KString>& path) {
     path = nullptr;
     return -1;
