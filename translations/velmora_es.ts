@@ -2489,6 +2489,12 @@ Consulte</translation>
         <translation>No se pudo cargar la página.</translation>
     </message>
     <message>
+        <location filename="../ui/settings_editor/VLSettingsEditorView.cpp"/>
+        <source>Failed to obtain the sandbox bookmark.</source>
+        <extracomment>[Qt] Server Settings - alert message</extracomment>
+        <translation>No se pudo obtener el marcador de la zona protegida.</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLServerConnectionRecording.cpp"/>
         <source>Failed to open the output file</source>
         <extracomment>[Desktop] Recording error -  message</extracomment>
@@ -2666,6 +2672,12 @@ Consulte</translation>
         <source>Folder is not selected.</source>
         <extracomment>[Qt] Server Settings - file path selector</extracomment>
         <translation>No se ha seleccionado ninguna carpeta.</translation>
+    </message>
+    <message>
+        <location filename="../ui/settings_editor/VLSettingsEditorView.cpp"/>
+        <source>Folder redirection</source>
+        <extracomment>[Qt] Server Settings - alert title</extracomment>
+        <translation>Redirección de carpetas</translation>
     </message>
     <message>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
@@ -7184,6 +7196,12 @@ otepad.exe</translation>
         <source>The remote session changed.</source>
         <extracomment>VLP session changed</extracomment>
         <translation>La sesión remota cambió.</translation>
+    </message>
+    <message>
+        <location filename="../ui/settings_editor/VLSettingsEditorView.cpp"/>
+        <source>The sandbox bookmark became invalid.</source>
+        <extracomment>[Qt] Server Settings - file path selector</extracomment>
+        <translation>El marcador de la zona protegida ya no es válido.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>

@@ -2489,6 +2489,12 @@ Voir</translation>
         <translation>Impossible de charger la page.</translation>
     </message>
     <message>
+        <location filename="../ui/settings_editor/VLSettingsEditorView.cpp"/>
+        <source>Failed to obtain the sandbox bookmark.</source>
+        <extracomment>[Qt] Server Settings - alert message</extracomment>
+        <translation>Impossible d&apos;obtenir le signet du bac à sable.</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLServerConnectionRecording.cpp"/>
         <source>Failed to open the output file</source>
         <extracomment>[Desktop] Recording error -  message</extracomment>
@@ -2666,6 +2672,12 @@ Voir</translation>
         <source>Folder is not selected.</source>
         <extracomment>[Qt] Server Settings - file path selector</extracomment>
         <translation>Aucun dossier sélectionné.</translation>
+    </message>
+    <message>
+        <location filename="../ui/settings_editor/VLSettingsEditorView.cpp"/>
+        <source>Folder redirection</source>
+        <extracomment>[Qt] Server Settings - alert title</extracomment>
+        <translation>Redirection de dossier</translation>
     </message>
     <message>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
@@ -7184,6 +7196,12 @@ otepad.exe</translation>
         <source>The remote session changed.</source>
         <extracomment>VLP session changed</extracomment>
         <translation>La session distante a changé.</translation>
+    </message>
+    <message>
+        <location filename="../ui/settings_editor/VLSettingsEditorView.cpp"/>
+        <source>The sandbox bookmark became invalid.</source>
+        <extracomment>[Qt] Server Settings - file path selector</extracomment>
+        <translation>Le signet du bac à sable n&apos;est plus valide.</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>

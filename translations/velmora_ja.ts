@@ -2489,6 +2489,12 @@ See</source>
         <translation>ページを読み込めませんでした。</translation>
     </message>
     <message>
+        <location filename="../ui/settings_editor/VLSettingsEditorView.cpp"/>
+        <source>Failed to obtain the sandbox bookmark.</source>
+        <extracomment>[Qt] Server Settings - alert message</extracomment>
+        <translation>サンドボックスのブックマークを取得できませんでした。</translation>
+    </message>
+    <message>
         <location filename="../app/dispatcher/VLServerConnectionRecording.cpp"/>
         <source>Failed to open the output file</source>
         <extracomment>[Desktop] Recording error -  message</extracomment>
@@ -2666,6 +2672,12 @@ See</source>
         <source>Folder is not selected.</source>
         <extracomment>[Qt] Server Settings - file path selector</extracomment>
         <translation>フォルダーが選択されていません。</translation>
+    </message>
+    <message>
+        <location filename="../ui/settings_editor/VLSettingsEditorView.cpp"/>
+        <source>Folder redirection</source>
+        <extracomment>[Qt] Server Settings - alert title</extracomment>
+        <translation>フォルダーのリダイレクト</translation>
     </message>
     <message>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
@@ -7184,6 +7196,12 @@ otepad.exe</translation>
         <source>The remote session changed.</source>
         <extracomment>VLP session changed</extracomment>
         <translation>リモートセッションが変更されました。</translation>
+    </message>
+    <message>
+        <location filename="../ui/settings_editor/VLSettingsEditorView.cpp"/>
+        <source>The sandbox bookmark became invalid.</source>
+        <extracomment>[Qt] Server Settings - file path selector</extracomment>
+        <translation>サンドボックスのブックマークが無効になりました。</translation>
     </message>
     <message>
         <location filename="../model/forms/VLKeyStringsErrors.cpp"/>

@@ -1,5 +1,6 @@
 #include "settings_editor/VLSettingsEditorView.h"
 
+#include "core/KData.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
 #include "entries/VLCommonCredential.h"
@@ -37,6 +38,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
@@ -109,6 +111,18 @@ KSmartPtr<KString> selectedStoredGroupUID(VLServerList* list) {
     if (!scanner || scanner->group() != 0 || !kQueryClass<VLNetScannerStored>(scanner.get()))
         return nullptr;
     return scanner->uid();
+}
+
+// Sandbox bookmarks of a folder (data that reopens it with the rights it was chosen with) belong to
+// another platform: here none can be read or made, and both requests answer -1 without a result.
+KResult pathForBookmarkData(KData*, KSmartPtr<KString>& path) {
+    path = nullptr;
+    return -1;
+}
+
+KResult bookmarkDataForPath(KString*, KSmartPtr<KData>& data) {
+    data = nullptr;
+    return -1;
 }
 
 QString trimmedValue(const QString& text) {
@@ -406,25 +420,38 @@ void VLSettingsEditorView::buildWidgets(KDictionary* item, VLSettingsModel* mode
         connect(selector, &VLSettingsMultiSelectorModel::rowsSwapped, this,
                 &VLSettingsEditorView::multiSelectorRowsSwappedSlot);
         addRow(table);
-    } else if (type == QLatin1String("privatekey") || type == QLatin1String("folderpath")) {
-        const bool folder = type == QLatin1String("folderpath");
-        const char* note = folder ? "[Qt] Server Settings - redirection" : "[Qt] Server Settings - file path selector";
+    } else if (type == QLatin1String("privatekey") || type == QLatin1String("folderpath") ||
+               type == QLatin1String("sandboxFolderBookmark")) {
+        const bool keyFile = type == QLatin1String("privatekey");
+        const bool bookmark = type == QLatin1String("sandboxFolderBookmark");
+        const char* note = keyFile ? "[Qt] Server Settings - file path selector" : "[Qt] Server Settings - redirection";
         auto* button = new QPushButton(klocalizeQString("Select", note), form);
         button->setProperty("VLModelKey", key);
         connect(button, &QPushButton::clicked, this,
-                folder ? &VLSettingsEditorView::folderSelectorActionSlot
-                       : &VLSettingsEditorView::fileSelectorActionSlot);
+                keyFile    ? &VLSettingsEditorView::fileSelectorActionSlot
+                : bookmark ? &VLSettingsEditorView::sandboxFolderSelectorActionSlot
+                           : &VLSettingsEditorView::folderSelectorActionSlot);
         addRow(button);
         auto* status = new QWidget(form);
         auto* statusLayout = new QHBoxLayout(status);
         statusLayout->setSpacing(5);
         statusLayout->setContentsMargins(0, 0, 0, 0);
         statusLayout->addStretch();
-        KString* path = kQueryClass<KString>(value);
-        statusLayout->addWidget(
-            new QLabel(path ? qText(path)
-                            : klocalizeQString(folder ? "Folder is not selected." : "Keyfile is not selected.", note),
-                       status));
+        QString statusText = klocalizeQString(keyFile ? "Keyfile is not selected." : "Folder is not selected.", note);
+        if (bookmark) {
+            if (KData* bookmarkData = kQueryClass<KData>(value)) {
+                KSmartPtr<KString> path;
+                if (pathForBookmarkData(bookmarkData, path) >= 0 && path) {
+                    statusText = qText(path);
+                } else {
+                    logMessage(kModule, this, kLogDebug, "sandbox bookmark url request failed.");
+                    statusText = klocalizeQString("The sandbox bookmark became invalid.", note);
+                }
+            }
+        } else if (KString* path = kQueryClass<KString>(value)) {
+            statusText = qText(path);
+        }
+        statusLayout->addWidget(new QLabel(statusText, status));
         auto* sign = new QLabel(status);
         sign->setProperty("VLModelKey", key);
         sign->setProperty("VLType", QStringLiteral("VLLabel"));
@@ -728,7 +755,8 @@ void VLSettingsEditorView::applySelection(QComboBox* combo, int index, bool rebu
         if (group)
             value = group->uid();
     }
-    logMessage(kModule, this, kLogDebug, "setting %s (selectedIndex %d).", key.toUtf8().constData(), index);
+    logMessage(kModule, this, kLogDebug, "setting %s to %K (selectedIndex %d).", key.toUtf8().constData(), value.get(),
+               index);
     storeValue(value, key);
     if (rebuildPage) {
         rebuild();
@@ -752,6 +780,44 @@ void VLSettingsEditorView::folderSelectorActionSlot() {
     selectPath(sender(), true);
 }
 
+void VLSettingsEditorView::sandboxFolderSelectorActionSlot() {
+    logAction(kModule, this, "sandboxed folder selector.");
+    const QString key = modelKeyOf(sender());
+    KSmartPtr<VLSettingsModel> model = m_treeModel->selectedSettingsModel();
+    KSmartPtr<KObject> value = model ? model->valueForKey(kText(key)) : nullptr;
+    QString start = QDir::homePath();
+    if (KData* bookmarkData = kQueryClass<KData>(value)) {
+        KSmartPtr<KString> path;
+        if (pathForBookmarkData(bookmarkData, path) >= 0 && path)
+            start = qText(path);
+        else
+            logMessage(kModule, this, kLogDebug, "sandbox bookmark url request failed.");
+    }
+    const QString path = QFileDialog::getExistingDirectory(
+        nullptr, klocalizeQString("Select redirected folder", "[Qt] Server Settings - file path selector"), start);
+    if (path.isEmpty())
+        return;
+    importSelectedBookmarkFolder(key, path);
+}
+
+void VLSettingsEditorView::importSelectedBookmarkFolder(const QString& key, const QString& path) {
+    logMessage(kModule, this, kLogDebug, "selected path: %s, importing.", path.toUtf8().constData());
+    logMessage(kModule, this, kLogDebug, "requesting sandbox bookmark for path [%s].", path.toUtf8().constData());
+    KSmartPtr<KData> bookmark;
+    if (bookmarkDataForPath(kText(path), bookmark) < 0 || !bookmark) {
+        bookmark = nullptr;
+        QMessageBox box(
+            QMessageBox::NoIcon, klocalizeQString("Folder redirection", "[Qt] Server Settings - alert title"),
+            klocalizeQString("Failed to obtain the sandbox bookmark.", "[Qt] Server Settings - alert message"),
+            QMessageBox::Ok);
+        box.exec();
+    }
+    // A failed request removes the key: no folder is redirected rather than a stale one.
+    storeValue(bookmark, key);
+    rebuild();
+    focusWidgetForKey(key);
+}
+
 void VLSettingsEditorView::selectPath(QObject* source, bool directory) {
     const QString key = modelKeyOf(source);
     KSmartPtr<VLSettingsModel> model = m_treeModel->selectedSettingsModel();
@@ -767,6 +833,9 @@ void VLSettingsEditorView::selectPath(QObject* source, bool directory) {
         }
     }
     logMessage(kModule, this, kLogDebug, "default path %s.", start.toUtf8().constData());
+    // The key panel offers the usual key file's name in the folder it opens.
+    if (!directory && QFileInfo(start).isDir())
+        start += QStringLiteral("/id_rsa");
     const char* note = "[Qt] Server Settings - file path selector";
     const QString path =
         directory

@@ -70,6 +70,7 @@ public Q_SLOTS:
     void textEditedMultilineSlot();
     void fileSelectorActionSlot();
     void folderSelectorActionSlot();
+    void sandboxFolderSelectorActionSlot();
     void categoriesEditActionSlot();
     void multiSelectorRowsSwappedSlot(int srcRow, int dstRow, const QModelIndex& parent);
     void selectorActionSlot(int selectedIndex);
@@ -90,6 +91,7 @@ private:
     void rebuild();
     void storeValue(KObject* value, const QString& key);
     void selectPath(QObject* sender, bool directory);
+    void importSelectedBookmarkFolder(const QString& key, const QString& path);
     int fillStoredListCombo(QComboBox* combo, const char* type, KString* current);
     QStringList categoryNames(KString* key, VLSettingsModel* model);
 

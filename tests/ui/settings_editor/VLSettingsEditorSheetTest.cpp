@@ -8,7 +8,9 @@
 #include "../../KeFoundation/TemporaryDirectory.h"
 #include "../UITestEnvironment.h"
 #include "SettingsEditorDriver.h"
+#include "core/KData.h"
 #include "entries/RDGServerSettings.h"
+#include "entries/RDPSettings.h"
 #include "entries/RFBSettings.h"
 #include "entries/SSHServerSettings.h"
 #include "entries/VLPSettings.h"
@@ -27,7 +29,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -38,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using settingseditor::control;
 using settingseditor::type;
@@ -47,6 +53,62 @@ namespace {
 std::string text(KString* string) { return string ? string->UTF8String() : "(null)"; }
 
 KSmartPtr<KString> kstr(const char* text) { return KString::stringWithUTF8String(text); }
+
+K_CLASS_STATICS(BookmarkFolderRDPSettings);
+
+// An RDP entry whose form also offers the folder kept as a sandbox bookmark, on a page of its own:
+// no form of the program holds that row, other producers of forms may.
+class BookmarkFolderRDPSettings : public KInherits<RDPSettings, BookmarkFolderRDPSettings_statics::typeNameVal> {
+public:
+    KSmartPtr<KArray> formModel(KString* kind, KObject* options) override {
+        KSmartPtr<KMutableArray> form = KMutableArray::arrayWithArray(RDPSettings::formModel(kind, options));
+        addSectionHeader(form, KSTR("Bookmarked folder"), 0, nullptr, nullptr);
+        form->addObject(KSTR("rdp.redirectDisksCustomFolderBookmark"));
+        return form;
+    }
+};
+
+// Answers the modal windows that a click opens, one after the other: a file dialog goes to the
+// folder given, a message box is read and closed with OK.
+class ModalAnswerer {
+public:
+    explicit ModalAnswerer(const QString& folder) : m_folder(folder) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start(20);
+    }
+
+    std::vector<std::string> messages;
+    int dialogs = 0;
+
+private:
+    void answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            ++dialogs;
+            dialog->setDirectory(m_folder);
+            QMetaObject::invokeMethod(dialog, "accept");
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages.push_back((box->windowTitle() + QStringLiteral(": ") + box->text()).toStdString());
+            box->button(QMessageBox::Ok)->click();
+        }
+    }
+
+    QString m_folder;
+    QTimer m_timer;
+};
+
+// The status text beside a file or folder row's error sign, on the page shown.
+QString statusTextOf(VLSettingsEditorSheet* sheet, const char* key) {
+    for (QLabel* sign : sheet->editorView()->findChildren<QLabel*>()) {
+        if (!sign->isVisible() || sign->property("VLType").toString() != QLatin1String("VLLabel") ||
+            sign->property("VLModelKey").toString() != QLatin1String(key))
+            continue;
+        for (QLabel* label : sign->parentWidget()->findChildren<QLabel*>())
+            if (label != sign)
+                return label->text();
+    }
+    return QStringLiteral("(no status)");
+}
 
 // The shared server list over a folder of the test's own.
 class VLSettingsEditorSheetTest : public ::testing::Test {
@@ -525,4 +587,51 @@ TEST_F(VLSettingsEditorSheetTest, TheSectionListIsDrawnInItsColours) {
         QTest::keyClick(tree, Qt::Key_Down);
         EXPECT_TRUE(tree->selectionModel()->isSelected(section));
     }
+}
+
+TEST_F(VLSettingsEditorSheetTest, RedirectedFoldersAreChosenInAFolderDialog) {
+    const std::string chosen = folder.path("shared");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(chosen)));
+    KSmartPtr<BookmarkFolderRDPSettings> entry = kNew<BookmarkFolderRDPSettings>();
+    entry->setValueForKey(KSTR("connectionTypeRDP"), KSTR("connectionType"));
+    entry->setValueForKey(kstr("Office"), KSTR("name"));
+    entry->setValueForKey(kstr("pc.example"), KSTR("address"));
+    entry->setValueForKey(KSTR("rdp.redirectDisksMode.customFolder"), KSTR("rdp.redirectFilesMode"));
+    // A bookmark made on another platform: this one cannot open it.
+    const uint8_t bytes[] = {'b', 'o', 'o', 'k'};
+    entry->setValueForKey(KData::dataWithBytes(bytes, sizeof(bytes)), KSTR("rdp.redirectDisksCustomFolderBookmark"));
+    auto sheet = open(entry, false);
+
+    // The plain folder row stores the chosen folder's path and shows it.
+    selectSection(sheet.get(), QStringLiteral("Settings"));
+    EXPECT_EQ(QStringLiteral("Folder is not selected."), statusTextOf(sheet.get(), "rdp.redirectDisksCustomFolder"));
+    {
+        ModalAnswerer answerer(QString::fromStdString(chosen));
+        QTest::mouseClick(control<QPushButton>(sheet.get(), "rdp.redirectDisksCustomFolder"), Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return entry->stringForKey(KSTR("rdp.redirectDisksCustomFolder")) != nullptr; }));
+        EXPECT_EQ(1, answerer.dialogs);
+        EXPECT_TRUE(answerer.messages.empty());
+    }
+    EXPECT_EQ(chosen, text(entry->stringForKey(KSTR("rdp.redirectDisksCustomFolder"))));
+    EXPECT_EQ(QString::fromStdString(chosen), statusTextOf(sheet.get(), "rdp.redirectDisksCustomFolder"));
+
+    // The bookmark row says that its bookmark no longer opens; choosing a folder asks for a new
+    // bookmark, which this platform cannot make: the user is told and no stale bookmark stays.
+    selectSection(sheet.get(), QStringLiteral("Bookmarked folder"));
+    EXPECT_EQ(QStringLiteral("The sandbox bookmark became invalid."),
+              statusTextOf(sheet.get(), "rdp.redirectDisksCustomFolderBookmark"));
+    {
+        ModalAnswerer answerer(QString::fromStdString(chosen));
+        QTest::mouseClick(control<QPushButton>(sheet.get(), "rdp.redirectDisksCustomFolderBookmark"), Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return !answerer.messages.empty(); }));
+        EXPECT_EQ(1, answerer.dialogs);
+        EXPECT_EQ(std::vector<std::string>{"Folder redirection: Failed to obtain the sandbox bookmark."},
+                  answerer.messages);
+        ASSERT_TRUE(pumpUntil([&] {
+            return statusTextOf(sheet.get(), "rdp.redirectDisksCustomFolderBookmark") ==
+                   QStringLiteral("Folder is not selected.");
+        }));
+    }
+    EXPECT_EQ(nullptr, entry->valueForKey(KSTR("rdp.redirectDisksCustomFolderBookmark")).get());
+    EXPECT_TRUE(sheet->saveButton()->isEnabled());
 }
