@@ -1426,7 +1426,9 @@ KSmartPtr<KDictionary> VLRemoteConnectionVLP::connectionInfo() {
     // The modules' and the client's locks come before this connection's.
     m_mutex.unlock();
     if (client) {
-        info->setObjectForKey(KNumber::numberWithLongLong(client->roundTripTime()), KSTR("kRemoteConnectionVLPRTT"));
+        // The server reports microseconds; the viewer shows milliseconds.
+        info->setObjectForKey(KNumber::numberWithLongLong(client->roundTripTime() / 1000),
+                              KSTR("kRemoteConnectionVLPRTT"));
         if (KSmartPtr<KString> cipher = vuneCipherText(client->cipher()))
             info->setObjectForKey(cipher, KSTR("kRemoteConnectionEncryption"));
     }

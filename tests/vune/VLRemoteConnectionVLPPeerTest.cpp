@@ -2313,7 +2313,7 @@ TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictur
     EXPECT_TRUE(info->numberForKey(KSTR("kRemoteConnectionTotalBytesOut")));
     KSmartPtr<KNumber> rtt = info->numberForKey(KSTR("kRemoteConnectionVLPRTT"));
     ASSERT_TRUE(rtt);
-    EXPECT_EQ(12345, rtt->longLongValue());
+    EXPECT_EQ(12, rtt->longLongValue()) << "the peer reports 12345 microseconds";
     KDictionary* display =
         kQueryClass<KDictionary>(info->objectForKey(KSTR("kRemoteConnectionVLPVideoDisplay0")).get());
     ASSERT_TRUE(display);
