@@ -4,6 +4,8 @@
 #include "KUDPSocketFactory.h"
 #include "VLHyperConnection.h"
 
+#include "display/VLPVideoMessages.h"
+
 #include "connection/MVLPLayerFactory.h"
 #include "connection/MVLPRenderer.h"
 #include "connection/VLPLayer.h"
@@ -1238,14 +1240,30 @@ KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t buttons, int64_t x, int6
         m_lastPointerX = x;
         m_lastPointerY = y;
     }
+    notePointerPosition(x, y);
     return input->sendMouseEvent(buttons, move, VLPInputMessages::timestampNow(), double(x), double(y), double(dx),
                                  double(dy));
+}
+
+void VLRemoteConnectionVLP::notePointerPosition(int64_t x, int64_t y) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_pointerPosition = KIntPoint{x, y};
+    KSmartPtr<VLPVideoClient> video = m_mainVideo;
+    if (!m_recording || !video || video->channel() < 0)
+        return;
+    KSmartPtr<VLPVideoMessageCursorLocation> location = kNew<VLPVideoMessageCursorLocation>();
+    location->x = double(x);
+    location->y = double(y);
+    std::vector<uint8_t> bytes;
+    if (VLPVideoMessages::encode(location.get(), &bytes) >= 0)
+        m_recording->writeChannelData(uint64_t(video->channel()), bytes.data(), bytes.size());
 }
 
 KResult VLRemoteConnectionVLP::sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy) {
     KSmartPtr<VLPInputClient> input = inputForSending();
     if (!input)
         return KResultOK;
+    notePointerPosition(x, y);
     // The viewer's deltas are the window system's divided by 12 (10 a notch of 120 eighths of a
     // degree); a server that takes fine deltas gets the window system's own.
     const double scale = input->supportsMessage14() ? 12.0 : 1.0;

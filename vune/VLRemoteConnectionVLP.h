@@ -422,6 +422,9 @@ private:
     // The input module when the session is past waiting for its first frame, else null; takes
     // the input as activity.
     KSmartPtr<VLPInputClient> inputForSending();
+    // Keeps the pointer where the user put it and, while recording, writes it into the file on
+    // the main display's channel, so that playback moves the pointer as the user did.
+    void notePointerPosition(int64_t x, int64_t y);
 
     VLVLPArrayObserverList m_authTypeRequestObservers;
     VLVLPArrayObserverList m_sessionSelectRequestObservers;

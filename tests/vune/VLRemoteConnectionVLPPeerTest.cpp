@@ -2616,6 +2616,8 @@ TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
                   live.recorder->get(live.recorder->reconnectMessages));
         EXPECT_FALSE(live.connection->reconnectMessage()) << "the message outlived its reconnection";
         EXPECT_TRUE(live.connection->isRecording());
+        // Where the user moves the pointer goes into the file as well.
+        EXPECT_EQ(KResultOK, live.connection->sendPointerEvent(0, 30, 20, false));
         first = pictureOf(live.connection.get());
         const uint64_t shown = live.connection->framesShown();
         // The picture changes a while later.
@@ -2646,6 +2648,9 @@ TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
     EXPECT_EQ(second, pictureOf(played.connection.get())) << "the second played frame differs from the recorded one";
     ASSERT_TRUE(waitUntil([&] { return played.recorder->playbackEnds >= 1; }, 30)) << programLog().text();
     EXPECT_FALSE(played.connection->isPlaying()) << "the end of the recording pauses playback";
+    const KIntPoint pointer = played.connection->cursorPosition();
+    EXPECT_EQ(30, pointer.x) << "the recorded pointer did not move in playback";
+    EXPECT_EQ(20, pointer.y);
     EXPECT_EQ(KResultOK, played.connection->setPlaybackSpeed(2, 1));
     EXPECT_EQ(0, played.recorder->reconnectStarts.load()) << "the recording began after its reconnection";
 
