@@ -1221,16 +1221,20 @@ KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t buttons, int64_t x, int6
         return KResultOK;
     // Clamped into the remote desktop (the frame buffer's lock is not taken under ours): the
     // display's area when a scaled stream is stretched over it.
-    KIntSize size = m_mainFrameBuffer->size();
+    // With all displays shown, the whole desktop as the renderer has it, wherever its origin lies.
+    const KIntSize size = m_mainFrameBuffer->size();
+    KIntRect desktop{0, 0, size.width, size.height};
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        if (m_mainShownSize.width > 0 && !m_allDisplays)
-            size = m_mainShownSize;
+        if (m_allDisplays && m_displayInfo.logicalRect.width > 0 && m_displayInfo.logicalRect.height > 0)
+            desktop = m_displayInfo.logicalRect;
+        else if (m_mainShownSize.width > 0)
+            desktop = KIntRect{0, 0, m_mainShownSize.width, m_mainShownSize.height};
     }
-    if (size.width > 0)
-        x = std::max<int64_t>(0, std::min<int64_t>(x, size.width - 1));
-    if (size.height > 0)
-        y = std::max<int64_t>(0, std::min<int64_t>(y, size.height - 1));
+    if (desktop.width > 0)
+        x = std::max<int64_t>(desktop.x, std::min<int64_t>(x, desktop.x + desktop.width - 1));
+    if (desktop.height > 0)
+        y = std::max<int64_t>(desktop.y, std::min<int64_t>(y, desktop.y + desktop.height - 1));
     int64_t dx = 0;
     int64_t dy = 0;
     {

@@ -1202,6 +1202,15 @@ TEST_F(VUNEPeerTest, AllDisplaysShownOpenAVideoChannelForEachFurtherDisplay) {
             EXPECT_TRUE(display->numberForKey(KSTR("kRemoteConnectionVLPVideoFPS"))) << key;
         }
         EXPECT_FALSE(statistics->objectForKey(KSTR("kRemoteConnectionVLPVideoDisplay2")));
+        // The pointer reaches the further display to the right of the main one, and stops at
+        // the whole desktop's edge.
+        ASSERT_TRUE(waitUntil([&] { return session.connection->isInputReady(); }, 20)) << peer.logText();
+        EXPECT_EQ(KResultOK, session.connection->sendPointerEvent(0, 100, 10, false));
+        EXPECT_TRUE(waitUntil([&] { return !linesAfter(peer, skip, "input-mouse x=100 y=10 ").empty(); }, 10))
+            << peer.logText();
+        EXPECT_EQ(KResultOK, session.connection->sendPointerEvent(0, 400, 90, false));
+        EXPECT_TRUE(waitUntil([&] { return !linesAfter(peer, skip, "input-mouse x=127 y=39 ").empty(); }, 10))
+            << peer.logText();
         EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
         endSession(session);
         EXPECT_TRUE(session.connection->furtherDisplayIDs().empty());
