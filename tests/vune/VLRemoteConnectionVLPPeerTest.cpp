@@ -2032,6 +2032,9 @@ TEST_F(VUNEPeerTest, AFileTransferSessionOpensTheFileChannelAndMakesAFileManager
     ASSERT_EQ(session.connection->start(), KResultOK);
     ASSERT_TRUE(waitUntil([&] { return session.recorder->filesReady > 0; }, 20)) << peer.logText();
     EXPECT_TRUE(session.connection->fileClient());
+    // Ready for files, the session plays and reports on its connection.
+    EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+    EXPECT_TRUE(session.connection->connectionInfo());
     EXPECT_NE(peer.logText().find("name=FILE"), std::string::npos) << peer.logText();
     EXPECT_EQ(peer.logText().find("name=VIDEO"), std::string::npos);
     auto* files = kQueryClass<MVLFileManagerConnection>(static_cast<KObject*>(session.connection.get()));
@@ -2043,6 +2046,34 @@ TEST_F(VUNEPeerTest, AFileTransferSessionOpensTheFileChannelAndMakesAFileManager
     EXPECT_EQ(session.connection->fileClient(), nullptr) << "the file client goes with the session";
     EXPECT_EQ(files->makeFileManager(nullptr), nullptr);
     ::rmdir(root.c_str());
+}
+
+// A file-transfer session whose file channel the server refuses ends with the channel's code and
+// text, instead of waiting for a file manager that never comes.
+TEST_F(VUNEPeerTest, AFileTransferSessionWhoseFileChannelIsRefusedEndsWithItsError) {
+    options.fault = "refuse-file";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
+    args->settings = entry.get();
+    args->options = VLRemoteConnectionOptionFileTransferOnly;
+    Session session;
+    KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(args.get());
+    session.connection = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection.get()));
+    ASSERT_TRUE(session.connection);
+    session.recorder->observe(session.connection.get());
+    session.connection->fileClientObservers.addObserver(kSelector(session.recorder.get(), &ConnectionRecorder::files));
+    ASSERT_EQ(session.connection->start(), KResultOK);
+    ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20))
+        << peer.logText();
+    EXPECT_EQ(session.recorder->get(session.recorder->errors), (std::vector<int32_t>{-5}));
+    KSmartPtr<KObject> error = session.connection->lastError();
+    EXPECT_EQ("open channel fail", textOf(error ? kQueryClass<KString>(static_cast<MObject*>(error.get())) : nullptr));
+    EXPECT_EQ(0, session.recorder->filesReady.load());
+    EXPECT_FALSE(session.connection->fileClient());
+    endSession(session);
 }
 
 namespace {
