@@ -378,6 +378,16 @@ void VLRemoteConnectionVLP::threadMain() {
             m_reconnectStart = -1;
             result = KResultVLPForcedReconnect;
         }
+        // Files still travelling count as activity: a long transfer is no idle session. The
+        // module's lock comes before this connection's.
+        if (result >= 0 && m_idleTimeout > 0 && m_files) {
+            KSmartPtr<VLPFileClient> files = m_files;
+            m_mutex.unlock();
+            const bool busy = files->hasActiveJobs();
+            m_mutex.lock();
+            if (busy)
+                m_lastActivity = monotonicTimeMicroseconds();
+        }
         // The idle limit counts from the last input the user gave (or the session's start).
         if (result >= 0 && m_idleTimeout > 0 && !m_paused && m_lastActivity > 0 &&
             monotonicTimeMicroseconds() - m_lastActivity > m_idleTimeout) {

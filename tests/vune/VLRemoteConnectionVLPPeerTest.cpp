@@ -52,10 +52,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include <sys/stat.h>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -2303,6 +2302,44 @@ TEST_F(VUNEPeerTest, TheIdleLimitEndsASessionWithoutInput) {
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
     EXPECT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 20));
     endSession(session);
+}
+
+// Files that are still travelling keep a file-transfer session from its idle limit; once they are
+// done, the limit ends it. The peer's file service reads a pipe that nobody writes to, so the
+// job stays open until the test writes.
+TEST_F(VUNEPeerTest, AFileTransferStillRunningIsNoIdleSession) {
+    char pattern[] = "/tmp/vlpidle-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    const std::string pipe = root + "/pipe";
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    options.fileRoot = root;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    Session session;
+    startSession(session, entry.get(), nullptr, VLRemoteConnectionOptionFileTransferOnly, 2);
+    session.connection->fileClientObservers.addObserver(kSelector(session.recorder.get(), &ConnectionRecorder::files));
+    ASSERT_TRUE(waitUntil([&] { return session.connection->fileClient(); }, 20)) << peer.logText();
+    KSmartPtr<VLPFileClient> files = session.connection->fileClient();
+    KSmartPtr<MVLPFileJobOpen> open = files->open(KSTR("/pipe"), MVLPFileAsync::AccessRead, 1);
+    ASSERT_TRUE(open);
+    open->start();
+    ASSERT_TRUE(waitUntil([&] { return files->hasActiveJobs(); }, 10));
+    // Three times the limit with the job open, and the session is still there.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty()) << "a running transfer hit the idle limit";
+    // The pipe gets a writer and ends; the job ends with it, and then the limit applies.
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    EXPECT_GE(writer, 0);
+    if (writer >= 0)
+        ::close(writer);
+    EXPECT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 30));
+    EXPECT_EQ((std::vector<int32_t>{KResultRFBIdleLimit}), session.recorder->get(session.recorder->errors));
+    endSession(session);
+    ::unlink(pipe.c_str());
+    ::rmdir(root.c_str());
 }
 
 // ---- Failures and reconnection: the peer drops the connection of a shown session on request.
