@@ -1364,6 +1364,11 @@ KResult VLRemoteConnectionVLP::sendXKeysym(uint16_t keysym, KObject* object, boo
     return input->sendKeyEvent(keysym, down, VLPInputMessages::timestampNow());
 }
 
+bool VLRemoteConnectionVLP::usesWindowsKeymap() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return !m_settings || !KString::stringsEqual(m_settings->storedHostOS(), KSTR("macosx"));
+}
+
 KResult VLRemoteConnectionVLP::sendShortcut(KString* name, KString* layout) {
     KSmartPtr<VLPInputClient> input = inputForSending();
     if (input && name && name->UTF8String()) {

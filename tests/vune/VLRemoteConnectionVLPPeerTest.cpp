@@ -1948,6 +1948,14 @@ TEST_F(VUNEPeerTest, TextTypedAsKeysToAMacDropsShiftWhileAModifierIsHeld) {
             got.push_back(line);
         EXPECT_EQ(got, expected);
     }
+    // A shortcut the server's input channel does not know goes out as a Mac's keys: Cmd+C.
+    EXPECT_FALSE(c->usesWindowsKeymap());
+    const size_t skip = peer.lines().size();
+    EXPECT_EQ(c->sendShortcut(KSTR("copy"), nullptr), KResultOK);
+    const std::vector<std::string> copy = {"input-key keysym=0xffe9 down=1", "input-key keysym=0x63 down=1",
+                                           "input-key keysym=0x63 down=0", "input-key keysym=0xffe9 down=0"};
+    EXPECT_TRUE(waitUntil([&] { return !linesAfter(peer, skip, copy.back()).empty(); }, 10)) << peer.logText();
+    EXPECT_EQ(linesAfter(peer, skip, "input-key "), copy);
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
     endSession(session);
 }
