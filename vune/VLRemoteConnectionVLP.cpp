@@ -4,6 +4,8 @@
 #include "KUDPSocketFactory.h"
 #include "VLHyperConnection.h"
 
+#include "display/VLPVideoMessages.h"
+
 #include "connection/MVLPLayerFactory.h"
 #include "connection/MVLPRenderer.h"
 #include "connection/VLPLayer.h"
@@ -375,6 +377,16 @@ void VLRemoteConnectionVLP::threadMain() {
             logMessage(kModule, this, kLogDebug, "reconnect takes too long, forcing a new one");
             m_reconnectStart = -1;
             result = KResultVLPForcedReconnect;
+        }
+        // Files still travelling count as activity: a long transfer is no idle session. The
+        // module's lock comes before this connection's.
+        if (result >= 0 && m_idleTimeout > 0 && m_files) {
+            KSmartPtr<VLPFileClient> files = m_files;
+            m_mutex.unlock();
+            const bool busy = files->hasActiveJobs();
+            m_mutex.lock();
+            if (busy)
+                m_lastActivity = monotonicTimeMicroseconds();
         }
         // The idle limit counts from the last input the user gave (or the session's start).
         if (result >= 0 && m_idleTimeout > 0 && !m_paused && m_lastActivity > 0 &&
@@ -1219,16 +1231,20 @@ KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t buttons, int64_t x, int6
         return KResultOK;
     // Clamped into the remote desktop (the frame buffer's lock is not taken under ours): the
     // display's area when a scaled stream is stretched over it.
-    KIntSize size = m_mainFrameBuffer->size();
+    // With all displays shown, the whole desktop as the renderer has it, wherever its origin lies.
+    const KIntSize size = m_mainFrameBuffer->size();
+    KIntRect desktop{0, 0, size.width, size.height};
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        if (m_mainShownSize.width > 0 && !m_allDisplays)
-            size = m_mainShownSize;
+        if (m_allDisplays && m_displayInfo.logicalRect.width > 0 && m_displayInfo.logicalRect.height > 0)
+            desktop = m_displayInfo.logicalRect;
+        else if (m_mainShownSize.width > 0)
+            desktop = KIntRect{0, 0, m_mainShownSize.width, m_mainShownSize.height};
     }
-    if (size.width > 0)
-        x = std::max<int64_t>(0, std::min<int64_t>(x, size.width - 1));
-    if (size.height > 0)
-        y = std::max<int64_t>(0, std::min<int64_t>(y, size.height - 1));
+    if (desktop.width > 0)
+        x = std::max<int64_t>(desktop.x, std::min<int64_t>(x, desktop.x + desktop.width - 1));
+    if (desktop.height > 0)
+        y = std::max<int64_t>(desktop.y, std::min<int64_t>(y, desktop.y + desktop.height - 1));
     int64_t dx = 0;
     int64_t dy = 0;
     {
@@ -1238,14 +1254,30 @@ KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t buttons, int64_t x, int6
         m_lastPointerX = x;
         m_lastPointerY = y;
     }
+    notePointerPosition(x, y);
     return input->sendMouseEvent(buttons, move, VLPInputMessages::timestampNow(), double(x), double(y), double(dx),
                                  double(dy));
+}
+
+void VLRemoteConnectionVLP::notePointerPosition(int64_t x, int64_t y) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_pointerPosition = KIntPoint{x, y};
+    KSmartPtr<VLPVideoClient> video = m_mainVideo;
+    if (!m_recording || !video || video->channel() < 0)
+        return;
+    KSmartPtr<VLPVideoMessageCursorLocation> location = kNew<VLPVideoMessageCursorLocation>();
+    location->x = double(x);
+    location->y = double(y);
+    std::vector<uint8_t> bytes;
+    if (VLPVideoMessages::encode(location.get(), &bytes) >= 0)
+        m_recording->writeChannelData(uint64_t(video->channel()), bytes.data(), bytes.size());
 }
 
 KResult VLRemoteConnectionVLP::sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy) {
     KSmartPtr<VLPInputClient> input = inputForSending();
     if (!input)
         return KResultOK;
+    notePointerPosition(x, y);
     // The viewer's deltas are the window system's divided by 12 (10 a notch of 120 eighths of a
     // degree); a server that takes fine deltas gets the window system's own.
     const double scale = input->supportsMessage14() ? 12.0 : 1.0;
@@ -1330,6 +1362,11 @@ KResult VLRemoteConnectionVLP::sendXKeysym(uint16_t keysym, KObject* object, boo
     logMessage(kModule, this, kLogDebug,
                down ? "sendXKeysym: <REDACTED> down, as keysym." : "sendXKeysym: <REDACTED> up, as keysym.");
     return input->sendKeyEvent(keysym, down, VLPInputMessages::timestampNow());
+}
+
+bool VLRemoteConnectionVLP::usesWindowsKeymap() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return !m_settings || !KString::stringsEqual(m_settings->storedHostOS(), KSTR("macosx"));
 }
 
 KResult VLRemoteConnectionVLP::sendShortcut(KString* name, KString* layout) {
@@ -1426,7 +1463,9 @@ KSmartPtr<KDictionary> VLRemoteConnectionVLP::connectionInfo() {
     // The modules' and the client's locks come before this connection's.
     m_mutex.unlock();
     if (client) {
-        info->setObjectForKey(KNumber::numberWithLongLong(client->roundTripTime()), KSTR("kRemoteConnectionVLPRTT"));
+        // The server reports microseconds; the viewer shows milliseconds.
+        info->setObjectForKey(KNumber::numberWithLongLong(client->roundTripTime() / 1000),
+                              KSTR("kRemoteConnectionVLPRTT"));
         if (KSmartPtr<KString> cipher = vuneCipherText(client->cipher()))
             info->setObjectForKey(cipher, KSTR("kRemoteConnectionEncryption"));
     }

@@ -109,6 +109,8 @@ public:
     KResult sendString(KString* text, int32_t, int32_t) override;
     KResult sendXKeysym(uint16_t keysym, KObject* object, bool down, int32_t argument) override;
     KResult sendShortcut(KString* name, KString* layout) override;
+    // A Mac's shortcuts and modifiers for a server on macOS, a PC's for every other one.
+    bool usesWindowsKeymap() override;
     // MVLTabletEvents: pen input for the remote desktop, in its coordinates: -1 before the
     // session shows its first frame or without an input channel, else the input channel's
     // result. supportsTabletPoint: the input channel has started and the server takes pen points.
@@ -422,6 +424,9 @@ private:
     // The input module when the session is past waiting for its first frame, else null; takes
     // the input as activity.
     KSmartPtr<VLPInputClient> inputForSending();
+    // Keeps the pointer where the user put it and, while recording, writes it into the file on
+    // the main display's channel, so that playback moves the pointer as the user did.
+    void notePointerPosition(int64_t x, int64_t y);
 
     VLVLPArrayObserverList m_authTypeRequestObservers;
     VLVLPArrayObserverList m_sessionSelectRequestObservers;

@@ -23,8 +23,17 @@ void VLRemoteConnectionVLP::openFiles() {
     // lock held): it is set up and started with the mutex let go.
     m_mutex.unlock();
     files->startSelectors.push_back(kSelector(this, &VLRemoteConnectionVLP::onFilesStarted));
-    files->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
-        logMessage(kModule, nullptr, kLogDebug, "file client failed: %d, %s", int(code), text ? text : "");
+    // Without its file channel a file-transfer session has nothing left to do: it ends with the
+    // channel's error, which the viewer shows.
+    VLRemoteConnectionVLP* self = this;
+    files->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
+        logMessage(kModule, nullptr, kLogDebug, "fileDidFail %d %s", int(code), text ? text : "(null)");
+        KLocker<KRecursiveMutex> lock(self->m_mutex);
+        if (self->m_stopped)
+            return;
+        self->m_lastError = text ? KString::stringWithUTF8String(text) : nullptr;
+        self->failWith(code, nullptr);
+        self->m_condition->broadcast();
     });
     const KResult started = files->start(source.get(), destination.get());
     m_mutex.lock();
@@ -38,8 +47,9 @@ void VLRemoteConnectionVLP::onFilesStarted(MVLPFileClient* files) {
         if (m_stopped || !m_files || static_cast<MVLPFileClient*>(m_files.get()) != files || m_filesReady)
             return;
         m_filesReady = true;
+        logMessage(kModule, this, kLogDebug, "fileDidStart");
+        setState(statePlaying);
     }
-    logMessage(kModule, this, kLogDebug, "file client ready");
     performSelectorsWithObject(fileClientObservers, this);
 }
 

@@ -99,7 +99,8 @@ After the hello a synchronous client may ask for relays to TCP ports instead
   tests/peers/vune_video.py first_frame), unknown-format-later (once RUN/video-next exists, a new
   stream of media format 999 in place of the second KVS frame), and the video faults after the
   first KVS frame (tests/peers/vune_video.py send_faults: cursor-too-large, cursor-short,
-  kvs-huge-rect, repeat-bad-frame), clipboard-huge-field (tests/peers/vune_clipboard.py). With
+  kvs-huge-rect, repeat-bad-frame), clipboard-huge-field (tests/peers/vune_clipboard.py),
+  refuse-file (the file channel's opening is answered with -5). With
   drop among them (commas combine faults) the running
   session's connection is closed once RUN/drop exists, and the server reports a changed remote
   session (its error -10118) once RUN/session-change exists.
@@ -560,8 +561,9 @@ class Session:
                 channel, pos = read_zv(body, 0)
                 name, _ = read_counted(body, pos)
                 log(self.run, "channel-open channel=%d name=%s" % (channel, name.decode("utf-8", "replace")))
-                self.send(51, zv(channel) + zv(0))
-                if name == b"FILE" and self.opts.file_root:
+                refused = name == b"FILE" and "refuse-file" in self.opts.fault.split(",")
+                self.send(51, zv(channel) + zv(-5 if refused else 0))
+                if name == b"FILE" and self.opts.file_root and not refused:
                     self.files = vune_files.ChannelServer(channel, self.opts.file_root, self.opts.file_fault)
                 if name == b"CLIPBOARD":
                     self.channels[channel] = vune_clipboard.ClipboardChannel(self, channel, self.run, log,

@@ -99,6 +99,43 @@ TEST_F(SourceFixture, APeerCannotMakeTheSourceHoldMoreThanTheCap) {
     EXPECT_EQ(other->dispatchTransportPackets(packet.data(), packet.size()), KResultVLPFrameTooLarge);
 }
 
+TEST_F(SourceFixture, AWholePacketTooShortForItsTypeIsSkippedAndTheStreamGoesOn) {
+    KSmartPtr<RecordingHandler> handler = kNew<RecordingHandler>();
+    const uint64_t channel = source->takeNextChannel();
+    source->addHandler(channel, handler.get(), handler.get(), nullptr);
+    struct Case {
+        const char* name;
+        uint8_t type;
+        std::vector<uint8_t> payload;
+    };
+    const Case cases[] = {
+        {"an empty flag and text", VLPC_FlagAndText, {}},
+        {"a text running past its packet", VLPC_FlagAndText, {0x01, 0x08, 'a'}},
+        {"two flags without the second", VLPC_TwoFlagsAndValue, {0x01}},
+        {"an ack request without its interval", VLPC_AckRequest, {}},
+        {"a recorded open whose name runs past it", VLPC_RecordedChannelOpen, {0x02, 0x10, 'x'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        handler->received.clear();
+        std::vector<uint8_t> wire;
+        vlpEncodePacket(c.type, 0, 0, c.payload.data(), c.payload.size(), &wire);
+        vlpEncodePacket(VLPC_ChannelData, channel, 0, reinterpret_cast<const uint8_t*>("ok"), 2, &wire);
+        EXPECT_EQ(feed(wire), KResultOK);
+        ASSERT_EQ(handler->received.size(), 1u);
+        EXPECT_EQ(handler->received[0].second, "ok");
+    }
+    // A packet still arriving is kept, as before, and delivered once it is whole.
+    handler->received.clear();
+    std::vector<uint8_t> wire;
+    vlpEncodePacket(VLPC_ChannelData, channel, 0, reinterpret_cast<const uint8_t*>("late"), 4, &wire);
+    EXPECT_EQ(feed({wire.begin(), wire.end() - 2}), KResultInsufficientData);
+    EXPECT_TRUE(handler->received.empty());
+    EXPECT_EQ(feed({wire.end() - 2, wire.end()}), KResultOK);
+    ASSERT_EQ(handler->received.size(), 1u);
+    EXPECT_EQ(handler->received[0].second, "late");
+}
+
 TEST_F(SourceFixture, PauseAndResumeFollowTheirStates) {
     source->pause();
     EXPECT_TRUE(source->isPaused());

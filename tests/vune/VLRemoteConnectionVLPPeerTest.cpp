@@ -52,10 +52,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include <sys/stat.h>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1202,6 +1201,15 @@ TEST_F(VUNEPeerTest, AllDisplaysShownOpenAVideoChannelForEachFurtherDisplay) {
             EXPECT_TRUE(display->numberForKey(KSTR("kRemoteConnectionVLPVideoFPS"))) << key;
         }
         EXPECT_FALSE(statistics->objectForKey(KSTR("kRemoteConnectionVLPVideoDisplay2")));
+        // The pointer reaches the further display to the right of the main one, and stops at
+        // the whole desktop's edge.
+        ASSERT_TRUE(waitUntil([&] { return session.connection->isInputReady(); }, 20)) << peer.logText();
+        EXPECT_EQ(KResultOK, session.connection->sendPointerEvent(0, 100, 10, false));
+        EXPECT_TRUE(waitUntil([&] { return !linesAfter(peer, skip, "input-mouse x=100 y=10 ").empty(); }, 10))
+            << peer.logText();
+        EXPECT_EQ(KResultOK, session.connection->sendPointerEvent(0, 400, 90, false));
+        EXPECT_TRUE(waitUntil([&] { return !linesAfter(peer, skip, "input-mouse x=127 y=39 ").empty(); }, 10))
+            << peer.logText();
         EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
         endSession(session);
         EXPECT_TRUE(session.connection->furtherDisplayIDs().empty());
@@ -1940,6 +1948,14 @@ TEST_F(VUNEPeerTest, TextTypedAsKeysToAMacDropsShiftWhileAModifierIsHeld) {
             got.push_back(line);
         EXPECT_EQ(got, expected);
     }
+    // A shortcut the server's input channel does not know goes out as a Mac's keys: Cmd+C.
+    EXPECT_FALSE(c->usesWindowsKeymap());
+    const size_t skip = peer.lines().size();
+    EXPECT_EQ(c->sendShortcut(KSTR("copy"), nullptr), KResultOK);
+    const std::vector<std::string> copy = {"input-key keysym=0xffe9 down=1", "input-key keysym=0x63 down=1",
+                                           "input-key keysym=0x63 down=0", "input-key keysym=0xffe9 down=0"};
+    EXPECT_TRUE(waitUntil([&] { return !linesAfter(peer, skip, copy.back()).empty(); }, 10)) << peer.logText();
+    EXPECT_EQ(linesAfter(peer, skip, "input-key "), copy);
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
     endSession(session);
 }
@@ -2023,6 +2039,9 @@ TEST_F(VUNEPeerTest, AFileTransferSessionOpensTheFileChannelAndMakesAFileManager
     ASSERT_EQ(session.connection->start(), KResultOK);
     ASSERT_TRUE(waitUntil([&] { return session.recorder->filesReady > 0; }, 20)) << peer.logText();
     EXPECT_TRUE(session.connection->fileClient());
+    // Ready for files, the session plays and reports on its connection.
+    EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+    EXPECT_TRUE(session.connection->connectionInfo());
     EXPECT_NE(peer.logText().find("name=FILE"), std::string::npos) << peer.logText();
     EXPECT_EQ(peer.logText().find("name=VIDEO"), std::string::npos);
     auto* files = kQueryClass<MVLFileManagerConnection>(static_cast<KObject*>(session.connection.get()));
@@ -2034,6 +2053,34 @@ TEST_F(VUNEPeerTest, AFileTransferSessionOpensTheFileChannelAndMakesAFileManager
     EXPECT_EQ(session.connection->fileClient(), nullptr) << "the file client goes with the session";
     EXPECT_EQ(files->makeFileManager(nullptr), nullptr);
     ::rmdir(root.c_str());
+}
+
+// A file-transfer session whose file channel the server refuses ends with the channel's code and
+// text, instead of waiting for a file manager that never comes.
+TEST_F(VUNEPeerTest, AFileTransferSessionWhoseFileChannelIsRefusedEndsWithItsError) {
+    options.fault = "refuse-file";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
+    args->settings = entry.get();
+    args->options = VLRemoteConnectionOptionFileTransferOnly;
+    Session session;
+    KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(args.get());
+    session.connection = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection.get()));
+    ASSERT_TRUE(session.connection);
+    session.recorder->observe(session.connection.get());
+    session.connection->fileClientObservers.addObserver(kSelector(session.recorder.get(), &ConnectionRecorder::files));
+    ASSERT_EQ(session.connection->start(), KResultOK);
+    ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20))
+        << peer.logText();
+    EXPECT_EQ(session.recorder->get(session.recorder->errors), (std::vector<int32_t>{-5}));
+    KSmartPtr<KObject> error = session.connection->lastError();
+    EXPECT_EQ("open channel fail", textOf(error ? kQueryClass<KString>(static_cast<MObject*>(error.get())) : nullptr));
+    EXPECT_EQ(0, session.recorder->filesReady.load());
+    EXPECT_FALSE(session.connection->fileClient());
+    endSession(session);
 }
 
 namespace {
@@ -2265,6 +2312,44 @@ TEST_F(VUNEPeerTest, TheIdleLimitEndsASessionWithoutInput) {
     endSession(session);
 }
 
+// Files that are still travelling keep a file-transfer session from its idle limit; once they are
+// done, the limit ends it. The peer's file service reads a pipe that nobody writes to, so the
+// job stays open until the test writes.
+TEST_F(VUNEPeerTest, AFileTransferStillRunningIsNoIdleSession) {
+    char pattern[] = "/tmp/vlpidle-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    const std::string pipe = root + "/pipe";
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    options.fileRoot = root;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    Session session;
+    startSession(session, entry.get(), nullptr, VLRemoteConnectionOptionFileTransferOnly, 2);
+    session.connection->fileClientObservers.addObserver(kSelector(session.recorder.get(), &ConnectionRecorder::files));
+    ASSERT_TRUE(waitUntil([&] { return session.connection->fileClient(); }, 20)) << peer.logText();
+    KSmartPtr<VLPFileClient> files = session.connection->fileClient();
+    KSmartPtr<MVLPFileJobOpen> open = files->open(KSTR("/pipe"), MVLPFileAsync::AccessRead, 1);
+    ASSERT_TRUE(open);
+    open->start();
+    ASSERT_TRUE(waitUntil([&] { return files->hasActiveJobs(); }, 10));
+    // Three times the limit with the job open, and the session is still there.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty()) << "a running transfer hit the idle limit";
+    // The pipe gets a writer and ends; the job ends with it, and then the limit applies.
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    EXPECT_GE(writer, 0);
+    if (writer >= 0)
+        ::close(writer);
+    EXPECT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 30));
+    EXPECT_EQ((std::vector<int32_t>{KResultRFBIdleLimit}), session.recorder->get(session.recorder->errors));
+    endSession(session);
+    ::unlink(pipe.c_str());
+    ::rmdir(root.c_str());
+}
+
 // ---- Failures and reconnection: the peer drops the connection of a shown session on request.
 
 struct VUNEReconnectTest : VUNEPeerTest {
@@ -2313,7 +2398,7 @@ TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictur
     EXPECT_TRUE(info->numberForKey(KSTR("kRemoteConnectionTotalBytesOut")));
     KSmartPtr<KNumber> rtt = info->numberForKey(KSTR("kRemoteConnectionVLPRTT"));
     ASSERT_TRUE(rtt);
-    EXPECT_EQ(12345, rtt->longLongValue());
+    EXPECT_EQ(12, rtt->longLongValue()) << "the peer reports 12345 microseconds";
     KDictionary* display =
         kQueryClass<KDictionary>(info->objectForKey(KSTR("kRemoteConnectionVLPVideoDisplay0")).get());
     ASSERT_TRUE(display);
@@ -2616,6 +2701,8 @@ TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
                   live.recorder->get(live.recorder->reconnectMessages));
         EXPECT_FALSE(live.connection->reconnectMessage()) << "the message outlived its reconnection";
         EXPECT_TRUE(live.connection->isRecording());
+        // Where the user moves the pointer goes into the file as well.
+        EXPECT_EQ(KResultOK, live.connection->sendPointerEvent(0, 30, 20, false));
         first = pictureOf(live.connection.get());
         const uint64_t shown = live.connection->framesShown();
         // The picture changes a while later.
@@ -2646,6 +2733,9 @@ TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
     EXPECT_EQ(second, pictureOf(played.connection.get())) << "the second played frame differs from the recorded one";
     ASSERT_TRUE(waitUntil([&] { return played.recorder->playbackEnds >= 1; }, 30)) << programLog().text();
     EXPECT_FALSE(played.connection->isPlaying()) << "the end of the recording pauses playback";
+    const KIntPoint pointer = played.connection->cursorPosition();
+    EXPECT_EQ(30, pointer.x) << "the recorded pointer did not move in playback";
+    EXPECT_EQ(20, pointer.y);
     EXPECT_EQ(KResultOK, played.connection->setPlaybackSpeed(2, 1));
     EXPECT_EQ(0, played.recorder->reconnectStarts.load()) << "the recording began after its reconnection";
 

@@ -486,7 +486,8 @@ KResult VLPTransportSrc::appendAndParse(Lock& lock, const uint8_t* bytes, uint64
 KResult VLPTransportSrc::parsePending(Lock& lock) {
     uint64_t offset = 0;
     KResult r = KResultOK;
-    while (offset < m_pending.size() && !stopped()) {
+    // What follows a recording's end record is its trailer, not packets.
+    while (offset < m_pending.size() && !stopped() && !m_recordingEnded) {
         VLPPacket packet{};
         r = vlpDecodePacket(m_pending.data() + offset, m_pending.size() - offset, &packet);
         if (r < 0) {
@@ -505,6 +506,12 @@ KResult VLPTransportSrc::parsePending(Lock& lock) {
                 break;
         }
         r = handleTransportPacket(lock, packet);
+        // A whole packet whose payload is too short for its type never completes: waiting for
+        // more bytes would stop the stream for good, so it is dropped and the next one read.
+        if (r == KResultInsufficientData || r == KResultIncomplete) {
+            logMessage(kModule, this, kLogDebug, "short payload of vlpc packet type %d, skipping", int(packet.type));
+            r = KResultOK;
+        }
         if (r < 0)
             break;
         offset += consumed;
