@@ -1,8 +1,8 @@
 // The sound channel's messages and module without a device: formats with and without their
 // fields, the error code's zig-zag form, training answered with its length, the formats chosen
-// from the server's (AAC not for a recorded session nor for a recording played back, and only with
-// a decoder that takes it), a
-// playback rate other than 1/1 muting the samples, and types the server must not send.
+// from the server's (AAC not for a recorded session nor for a recording played back, and only
+// with a decoder that takes it), a playback rate other than 1/1 muting the samples, and types the
+// server must not send.
 #include "sound/VLPSoundMessages.h"
 #include "VUNERegistry.h"
 #include "sound/VLPSoundClient.h"
