@@ -21,6 +21,7 @@
 #include "imaging/KBitmap.h"
 #include "media/KOpenH264Decoder.h"
 #include "media/MHardwareCodecParams.h"
+#include "session/VLPRecording.h"
 #include "session/VLPTransportSrc.h"
 #include "streams/KDataOutputStream.h"
 #include "video/KVideoGLExtensions.h"
@@ -462,6 +463,35 @@ TEST(VLPVideoClient, APlayedRecordingsReaderWaitsUntilTheWorkerTookItsFrames) {
         EXPECT_LT(at("frame 1"), at("delivered 2")) << "the second frame was read before the first was shown";
     }
     module->stop();
+}
+
+// While the session is recorded the local pointer's position goes into the recording as a cursor
+// location of the video channel, and nothing goes to the server; without a recording nothing is
+// written at all.
+TEST(VLPVideoClient, ThePointerPositionGoesIntoTheRecordingOnly) {
+    KSmartPtr<KMutableData> file = KMutableData::mutableData();
+    KSmartPtr<VLPRecording> recording = kNew<VLPRecording>(KDataOutputStream::initWithData(file.get()).get());
+    KSmartPtr<VLPVideoClient> module = kNew<VLPVideoClient>(false, recording.get());
+    KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
+    ASSERT_EQ(KResultOK, module->startWithTransport(source.get(), nullptr, nullptr));
+    const uint64_t opened = file->length();
+    ASSERT_GT(opened, 0u) << "the channel's opening is recorded";
+    module->recordCursorLocation(12.5, 7);
+    KSmartPtr<VLPVideoMessageCursorLocation> expected = kNew<VLPVideoMessageCursorLocation>();
+    expected->x = 12.5;
+    expected->y = 7;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(0, VLPVideoMessages::encode(expected.get(), &bytes));
+    const auto* begin = static_cast<const uint8_t*>(file->bytes());
+    const std::vector<uint8_t> written(begin + opened, begin + file->length());
+    EXPECT_NE(std::search(written.begin(), written.end(), bytes.begin(), bytes.end()), written.end())
+        << "no cursor location in the recording";
+    module->stop();
+
+    KSmartPtr<TestVideoClient> live = kNew<TestVideoClient>();
+    live->recordCursorLocation(1, 2);
+    EXPECT_TRUE(live->sentTypes().empty());
+    live->stop();
 }
 
 // H.264 is offered only with a video layer, a decoder that reports its size and the entry's

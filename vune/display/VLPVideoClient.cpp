@@ -630,6 +630,18 @@ void VLPVideoClient::stop() {
     logMessage(kModule, this, kLogDebug, "stopped");
 }
 
+void VLPVideoClient::recordCursorLocation(double x, double y) {
+    Lock lock(m_moduleMutex);
+    if (!m_recording || m_channel < 0)
+        return;
+    KSmartPtr<VLPVideoMessageCursorLocation> location = kNew<VLPVideoMessageCursorLocation>();
+    location->x = x;
+    location->y = y;
+    std::vector<uint8_t> bytes;
+    if (VLPVideoMessages::encode(location.get(), &bytes) >= 0)
+        m_recording->writeChannelData(uint64_t(m_channel), bytes.data(), bytes.size());
+}
+
 KResult VLPVideoClient::setScreenSize(int64_t width, int64_t height) {
     Lock lock(m_moduleMutex);
     KSmartPtr<VLPVideoSetScreenSize> message = kNew<VLPVideoSetScreenSize>();

@@ -110,6 +110,9 @@ public:
     void resumeWorker();
     void stop();
 
+    // While the session is recorded, the local pointer's position goes into the recording as a
+    // cursor location of this channel, which its playback shows; nothing goes to the server.
+    void recordCursorLocation(double x, double y);
     KResult setScreenSize(int64_t width, int64_t height);
     KResult setScreenLocked(bool locked, KString* message);
     KResult setDisplayMode(uint32_t displayID, uint32_t modeID);
