@@ -80,8 +80,9 @@ The sound channel ("SOUND", tests/peers/vune_sound.py) offers PCM and Opus, trai
 a 440 Hz tone of two seconds (--sound-codec pcm|opus; "sound-..." lines).
 
 The input channel ("INPUT", tests/peers/vune_input.py) answers the client's capabilities with the
-types of --input-types (12,13,14: pen point, pen proximity, fine wheel deltas) and logs every input
-message ("input-..." lines).
+types of --input-types (12,13,14: pen point, pen proximity, fine wheel deltas), and with
+--input-types-later sends a second capability message of those types without shortcut names; it
+logs every input message ("input-..." lines).
 
 After the hello a synchronous client may ask for relays to TCP ports instead
 (tests/peers/vune_relay.py: in place, separate, over virtual sockets).
@@ -572,7 +573,8 @@ class Session:
                     self.channels[channel] = vune_sound.SoundChannel(self, channel, self.run, log, self.opts.sound_codec)
                 if name == b"INPUT":
                     self.channels[channel] = vune_input.InputChannel(self, channel, self.run, log,
-                                                                     self.opts.input_types)
+                                                                     self.opts.input_types,
+                                                                     self.opts.input_types_later)
                 if name == b"VIDEO" and fault == "silent-video":
                     log(self.run, "silent")
                 elif name == b"VIDEO":
@@ -732,6 +734,9 @@ def main():
     p.add_argument("--clipboard-max", type=int, default=0)
     # the input channel's capability types: 12 pen point, 13 pen proximity, 14 fine wheel deltas
     p.add_argument("--input-types", default="12,13,14",
+                   type=lambda text: tuple(int(v) for v in text.split(",") if v))
+    # a second capability message right after the first: these types, no shortcut names
+    p.add_argument("--input-types-later", default=None,
                    type=lambda text: tuple(int(v) for v in text.split(",") if v))
     p.add_argument("--sound-codec", default="pcm")  # pcm or opus: the tone's samples  # the clipboard's "maxSize", 0 for none
     p.add_argument("--kudp-bridge", default="")  # also serve KUDP clients through this bridge

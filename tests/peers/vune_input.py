@@ -2,7 +2,8 @@
 
 The client's capabilities (type 0) are answered with the server's: the shortcuts in
 SHORTCUTS, the types given (by default pen point (12), pen proximity (13) and fine wheel deltas
-(14)), input allowed. Every input message the client sends is written to the log, one line each:
+(14)), input allowed. With `later_types`, a second capability message follows at once, with those
+types and no shortcut names (logged as input-caps-again). Every input message the client sends is written to the log, one line each:
 input-caps, input-mouse x=.. y=.. buttons=.. move=.. dx=.. dy=..,
 input-key keysym=.. down=.., input-text text=.. (the text as hexadecimal UTF-8),
 input-wheel x=.. y=.. dx=.. dy=.. flag=.., input-display id=.., input-shortcut name=..,
@@ -31,9 +32,10 @@ def _real(v):
 
 
 class InputChannel:
-    def __init__(self, session, channel, run, log, types=(12, 13, 14)):
+    def __init__(self, session, channel, run, log, types=(12, 13, 14), later_types=None):
         self.session = session
         self.types = types
+        self.later_types = later_types
         self.channel = channel
         self.run = run
         self.log = log
@@ -66,6 +68,12 @@ class InputChannel:
             for value in self.types:
                 caps += rec_int(3, value)
             self.send(caps + rec_int(4, 1))
+            if self.later_types is not None:
+                again = rec_int(0, 1) + rec_int(1, 1)
+                for value in self.later_types:
+                    again += rec_int(3, value)
+                self.send(again + rec_int(4, 1))
+                log("input-caps-again")
         elif t == 2:
             log("input-mouse x=%s y=%s buttons=%d move=%d dx=%s dy=%s" % (
                 _real(_value(f, 2)), _real(_value(f, 3)), _value(f, 4), _value(f, 5), _real(_value(f, 6)),

@@ -49,7 +49,8 @@ public:
         bool bridgeListen = false;     // take KUDP sessions that the test bridges itself (bridgePort())
         std::string streamKey;         // the stream cipher's key of a cloud path; Diffie-Hellman's when empty
         std::string inputTypes;  // the input capabilities' types ("12,13" without fine wheel deltas); all when empty
-        int portFrom = 0;        // the first port tried (a server started again where one was); any when 0
+        std::string inputTypesLater;  // a second capability message at once, these types and no shortcuts
+        int portFrom = 0;             // the first port tried (a server started again where one was); any when 0
     };
 
     // The KUDP port of a peer started with `kudp`, else 0.
@@ -119,6 +120,10 @@ public:
         if (!options.inputTypes.empty()) {
             words.push_back("--input-types");
             words.push_back(options.inputTypes);
+        }
+        if (!options.inputTypesLater.empty()) {
+            words.push_back("--input-types-later");
+            words.push_back(options.inputTypesLater);
         }
         if (!options.sessions.empty()) {
             words.push_back("--sessions");

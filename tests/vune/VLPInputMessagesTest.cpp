@@ -1,17 +1,23 @@
 // The input channel's messages on the wire: the widths and kinds of the pointer message, the
 // server's capabilities with and without their optional fields, the optional fields of the
 // keyboard, wheel and pen messages, and records that lack a required field or carry a type
-// without a message.
+// without a message. The module: what the server's capabilities let it send, and what it makes
+// of a later capability message and of one the server never sends.
 #include "input/VLPInputMessages.h"
+#include "input/VLPInputClient.h"
 
 #include "core/KMutableData.h"
 #include "serialization/KBinaryEncoder.h"
+#include "session/VLPWire.h"
+#include "streams/KDataOutputStream.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 #include <vector>
+
+K_CLASS_STATICS(TestInputClient);
 
 namespace {
 
@@ -209,4 +215,112 @@ TEST(VLPInputMessages, PenFieldsFollowTheMaskOnTheWayOutAndTheWireOnTheWayIn) {
     for (const auto& key : keysOf(encoded(proximity.get())))
         proximityFields.insert(key.first);
     EXPECT_EQ(proximityFields, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+namespace {
+
+// The module with its channel stream going into memory; what the server sends reaches it as
+// the transport hands a channel's bytes over, each message behind its length.
+class TestInputClient : public KInherits<VLPInputClient, TestInputClient_statics::typeNameVal> {
+public:
+    void open() {
+        written = KMutableData::mutableData();
+        std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+        m_channelStream = KDataOutputStream::initWithData(written.get());
+        m_channel = 1;
+    }
+    // The types of the messages sent so far.
+    std::vector<int> sentTypes() {
+        std::vector<int> types;
+        const uint8_t* p = static_cast<const uint8_t*>(written->bytes());
+        uint64_t at = 0;
+        while (at < written->length()) {
+            VLPReader reader(p + at, written->length() - at);
+            int64_t size = 0;
+            if (reader.readVarint(&size) < 0 || reader.remaining() < uint64_t(size))
+                break;
+            uint8_t type = 0;
+            KSmartPtr<KObject> message;
+            VLPInputMessages::decode(reader.current(), uint64_t(size), &type, &message);
+            types.push_back(type);
+            at += reader.position + uint64_t(size);
+        }
+        return types;
+    }
+    void receive(const std::vector<uint8_t>& body) {
+        VLPWriter frame;
+        frame.varint(int64_t(body.size()));
+        frame.bytes.insert(frame.bytes.end(), body.begin(), body.end());
+        channelDataReceived(1, frame.bytes.data(), frame.bytes.size());
+    }
+    KSmartPtr<KMutableData> written;
+};
+
+std::vector<uint8_t> serverCaps(const std::function<void(MDataEncoder*)>& fields) {
+    return record([&](MDataEncoder* e) {
+        e->encodeUInt8(kVLPInputServerCaps, 0);
+        e->encodeUInt8(1, 1);
+        fields(e);
+    });
+}
+
+}  // namespace
+
+// The module sends nothing before the server's capabilities; after them it sends what they
+// announce. A later capability message replaces the types and the input permission, and keeps
+// the shortcut names when it carries none. A server message of a type the server never sends is
+// refused without being read, and the error observers hear of it.
+TEST(VLPInputClient, TheServersCapabilitiesDecideWhatIsSentAndALaterOneKeepsItsShortcuts) {
+    KSmartPtr<TestInputClient> module = kNew<TestInputClient>();
+    std::vector<std::pair<KResult, std::string>> errors;
+    module->addErrorSubscriber(
+        [&](VLPClientModule*, KResult code, const char* text) { errors.emplace_back(code, text ? text : ""); });
+    int started = 0;
+    module->startedObservers.push_back([&](VLPInputClient*) { ++started; });
+    module->open();
+    const VLPTabletPoint point{};
+    const VLPTabletProximity proximity{};
+
+    EXPECT_EQ(module->sendMouseEvent(0, false, 1, 2, 3, 0, 0), KResultNotReady);
+    EXPECT_EQ(module->sendShortcut(KString::stringWithUTF8String("lock").get()), KResultNotReady);
+    EXPECT_TRUE(module->sentTypes().empty());
+    EXPECT_FALSE(module->serverCapsFlag());
+
+    module->receive(serverCaps([](MDataEncoder* e) {
+        e->encodeString(KString::stringWithUTF8String("lock").get(), 2);
+        e->encodeInt64(12, 3);
+    }));
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(module->serverCapsFlag()) << "input is allowed without field 4";
+    EXPECT_TRUE(module->supportsTabletPoint());
+    EXPECT_FALSE(module->supportsMessage14());
+    EXPECT_EQ(module->serverCaps(), std::vector<std::string>{"lock"});
+    EXPECT_EQ(module->sendMouseEvent(0, false, 1, 2, 3, 0, 0), KResultOK);
+    EXPECT_EQ(module->sendShortcut(KString::stringWithUTF8String("lock").get()), KResultOK);
+    EXPECT_EQ(module->sendTabletPoint(point), KResultOK);
+    EXPECT_EQ(module->sendTabletProximity(proximity), KResultNotReady) << "13 was not announced";
+    EXPECT_EQ(module->sentTypes(), (std::vector<int>{kVLPInputMouse, kVLPInputShortcut, kVLPInputTabletPoint}));
+
+    // No names, other types, input refused: the names stay, the rest is replaced.
+    module->receive(serverCaps([](MDataEncoder* e) {
+        e->encodeInt64(14, 3);
+        e->encodeUInt8(0, 4);
+    }));
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(module->serverCaps(), std::vector<std::string>{"lock"});
+    EXPECT_FALSE(module->supportsTabletPoint());
+    EXPECT_TRUE(module->supportsMessage14());
+    EXPECT_FALSE(module->serverCapsFlag());
+    EXPECT_TRUE(errors.empty());
+
+    // A wheel message from the server, even one without its fields: refused with -1.
+    const std::vector<uint8_t> wheel = record([](MDataEncoder* e) { e->encodeUInt8(kVLPInputWheel, 0); });
+    EXPECT_EQ(module->handleMessage(wheel.data(), wheel.size()), KResultFail);
+    module->receive(wheel);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].first, KResultFail);
+    EXPECT_EQ(errors[0].second, "decoding message fail");
+
+    module->stop();
+    EXPECT_EQ(module->sendKeyEvent(65, true, 1), KResultNotReady);
 }

@@ -1,14 +1,17 @@
 // The sound channel's messages and module without a device: formats with and without their
 // fields, the error code's zig-zag form, training answered with its length, the formats chosen
-// from the server's (AAC not for a recorded session, and only with a decoder that takes it), a
-// playback rate other than 1/1 muting the samples, and types the server must not send.
+// from the server's (AAC not for a recorded session nor for a recording played back, and only
+// with a decoder that takes it), a playback rate other than 1/1 muting the samples, and types the
+// server must not send.
 #include "sound/VLPSoundMessages.h"
 #include "VUNERegistry.h"
 #include "sound/VLPSoundClient.h"
 
+#include "core/KClassFactory.h"
 #include "core/KMutableData.h"
 #include "serialization/KBinaryDecoder.h"
 #include "serialization/KBinaryEncoder.h"
+#include "session/VLPTransportSrc.h"
 #include "streams/KDataOutputStream.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include <vector>
 
 K_CLASS_STATICS(TestSoundClient);
+K_CLASS_STATICS(TestAACDecoder);
 
 namespace {
 
@@ -162,6 +166,59 @@ TEST(VLPSoundClient, TrainingFormatsRateAndForbiddenTypes) {
     EXPECT_EQ(KResultFail, module->receive(kNew<VLPSoundMessageReinit>().get()));
     module->stop();
     module->stop();
+}
+
+// A decoder that takes AAC and nothing else; it never decodes.
+class TestAACDecoder : public KInherits<KAudioDecoder, TestAACDecoder_statics::typeNameVal> {
+public:
+    KResult setInputType(KMediaType* type) override {
+        return type && type->format() == kKMediaTypeMP4A ? KResultOK : KResultFail;
+    }
+    KResult pushSample(KMediaSample*) override { return KResultOK; }
+    KSmartPtr<KMediaSample> pullSample() override { return nullptr; }
+    KSmartPtr<KArray> supportedOutputTypes() override { return nullptr; }
+    KSmartPtr<KMediaType> outputType() override { return nullptr; }
+    KResult setOutputType(KMediaType*) override { return KResultFail; }
+};
+
+std::vector<int32_t> formatsChosen(VLPSoundClient* module) {
+    std::vector<int32_t> codes;
+    for (const KSmartPtr<KMediaType>& type : module->clientFormats())
+        codes.push_back(type->format());
+    return codes;
+}
+
+// With a decoder that takes AAC, a live session that is not recorded takes it; a recorded session
+// does not, and neither does the playback of a recording, whose samples index the formats chosen
+// while it was recorded.
+TEST(VLPSoundClient, AACIsChosenOnlyLiveAndUnrecorded) {
+    KClassFactory::shared()->registerCreatorForInterface(
+        TestAACDecoder_statics::typeNameVal, KAudioDecoder_statics::typeNameVal, kCreateObject<TestAACDecoder>, 100);
+    KSmartPtr<VLPSoundMessageServerFormats> formats = kNew<VLPSoundMessageServerFormats>();
+    formats->formats = {KMediaType::pcmTypeWithChannels(2, 48000, 16), KMediaType::audioTypeWithFormat(kKMediaTypeMP4A),
+                        opusType()};
+    struct Case {
+        const char* name;
+        bool recorded;
+        bool playback;
+        std::vector<int32_t> chosen;
+    };
+    const Case cases[] = {
+        {"live", false, false, {kKMediaTypePCM, kKMediaTypeMP4A, kKMediaTypeOpus}},
+        {"recorded", true, false, {kKMediaTypePCM, kKMediaTypeOpus}},
+        {"played back", false, true, {kKMediaTypePCM, kKMediaTypeOpus}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KSmartPtr<TestSoundClient> module = kNew<TestSoundClient>(c.recorded);
+        KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
+        if (c.playback) {
+            ASSERT_EQ(KResultOK, module->startWithTransport(source.get(), nullptr, nullptr, 3));
+        }
+        ASSERT_EQ(0, module->receive(formats.get()));
+        EXPECT_EQ(formatsChosen(module.get()), c.chosen);
+        module->stop();
+    }
 }
 
 }  // namespace

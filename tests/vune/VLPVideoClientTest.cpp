@@ -21,6 +21,8 @@
 #include "imaging/KBitmap.h"
 #include "media/KOpenH264Decoder.h"
 #include "media/MHardwareCodecParams.h"
+#include "session/VLPRecording.h"
+#include "session/VLPTransportSrc.h"
 #include "streams/KDataOutputStream.h"
 #include "video/KVideoGLExtensions.h"
 #include "video/KYamiH264Dec.h"
@@ -409,6 +411,87 @@ TEST(VLPVideoClient, StopBeforeAnyDisplayInformationHasNoWorkerToJoin) {
     // Messages after the stop are dropped.
     deliver(module.get(), displayInfo().get());
     EXPECT_TRUE(module->sentTypes().empty());
+}
+
+// A played recording's reader reads no further ahead than one frame waiting for the worker:
+// while the worker waits for the viewer, the second frame's delivery does not return; once the
+// viewer starts the video and the first frame is shown, it does. Live, nothing waits.
+TEST(VLPVideoClient, APlayedRecordingsReaderWaitsUntilTheWorkerTookItsFrames) {
+    registerVUNEClasses();
+    KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+    KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
+    ASSERT_EQ(KResultOK, module->startWithTransport(source.get(), nullptr, nullptr, 1));
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+    Events events;
+    module->displayInfoObservers.push_back(
+        [&](VLPVideoClient*, const VLPVideoClient::DisplayInfo&) { events.add("display"); });
+    module->mediaTypeObservers.push_back([](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
+    module->newFrameObservers.push_back([&](VLPVideoClient* m) {
+        events.add("frame " + std::to_string(m->framesDecoded()));
+        m->resumeWorker();
+    });
+    VLPKVSTestEncoder e;
+    e.header(-1, false);
+    e.rect(0, 0, 32, 16);
+    for (uint32_t rgb : {0x0000FFu, 0x00FF00u, 0xFF0000u, 0xFFFFFFu})
+        e.colour(rgb);
+    e.skip(4);
+    e.end();
+    std::thread reader([&] {
+        deliver(module.get(), displayInfo().get());
+        deliver(module.get(), mediaType(414, 32, 16).get());
+        for (int i = 1; i <= 2; ++i) {
+            KSmartPtr<VLPVideoMessageFrameData> frame = kNew<VLPVideoMessageFrameData>();
+            frame->sample =
+                KMediaSample::sampleWithBytes(mediaType(414, 32, 16)->mediaType.get(), e.bytes().data(),
+                                              e.bytes().size(), kKMediaSampleTimestampValid, nullptr, double(i));
+            deliver(module.get(), frame.get());
+            events.add("delivered " + std::to_string(i));
+        }
+    });
+    ASSERT_TRUE(events.waitFor("display"));
+    ASSERT_TRUE(events.waitFor("delivered 1"));
+    module->startVideo(frameBuffer.get(), 7, 0, 32, 16, {0, 0, 32, 16}, 1);
+    EXPECT_TRUE(events.waitFor("delivered 2"));
+    reader.join();
+    {
+        std::lock_guard<std::mutex> lock(events.mutex);
+        const auto at = [&](const std::string& what) {
+            return std::find(events.seen.begin(), events.seen.end(), what);
+        };
+        EXPECT_LT(at("frame 1"), at("delivered 2")) << "the second frame was read before the first was shown";
+    }
+    module->stop();
+}
+
+// While the session is recorded the local pointer's position goes into the recording as a cursor
+// location of the video channel, and nothing goes to the server; without a recording nothing is
+// written at all.
+TEST(VLPVideoClient, ThePointerPositionGoesIntoTheRecordingOnly) {
+    KSmartPtr<KMutableData> file = KMutableData::mutableData();
+    KSmartPtr<VLPRecording> recording = kNew<VLPRecording>(KDataOutputStream::initWithData(file.get()).get());
+    KSmartPtr<VLPVideoClient> module = kNew<VLPVideoClient>(false, recording.get());
+    KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
+    ASSERT_EQ(KResultOK, module->startWithTransport(source.get(), nullptr, nullptr));
+    const uint64_t opened = file->length();
+    ASSERT_GT(opened, 0u) << "the channel's opening is recorded";
+    module->recordCursorLocation(12.5, 7);
+    KSmartPtr<VLPVideoMessageCursorLocation> expected = kNew<VLPVideoMessageCursorLocation>();
+    expected->x = 12.5;
+    expected->y = 7;
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(0, VLPVideoMessages::encode(expected.get(), &bytes));
+    const auto* begin = static_cast<const uint8_t*>(file->bytes());
+    const std::vector<uint8_t> written(begin + opened, begin + file->length());
+    EXPECT_NE(std::search(written.begin(), written.end(), bytes.begin(), bytes.end()), written.end())
+        << "no cursor location in the recording";
+    module->stop();
+
+    KSmartPtr<TestVideoClient> live = kNew<TestVideoClient>();
+    live->recordCursorLocation(1, 2);
+    EXPECT_TRUE(live->sentTypes().empty());
+    live->stop();
 }
 
 // H.264 is offered only with a video layer, a decoder that reports its size and the entry's

@@ -1887,6 +1887,31 @@ TEST_F(VUNEPeerTest, WheelDeltasAreFineOnlyForAServerThatTakesThem) {
     }
 }
 
+// A server that sends its input capabilities again without shortcut names keeps its shortcuts:
+// the connection still has the server perform one, while the types follow the later message.
+TEST_F(VUNEPeerTest, ALaterInputCapabilityMessageKeepsTheServersShortcuts) {
+    peer.stop();
+    options.inputTypesLater = "12";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(
+        waitUntil([&] { return session.connection->framesShown() >= 1 && session.connection->isInputReady(); }, 30))
+        << peer.logText();
+    ASSERT_TRUE(peer.waitForLine("input-caps-again", 10)) << peer.logText();
+    KSmartPtr<VLPInputClient> input = session.connection->inputClient();
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(waitUntil([&] { return !input->supportsMessage14(); }, 10)) << "the later message did not arrive";
+    EXPECT_TRUE(input->supportsTabletPoint());
+    EXPECT_EQ(input->serverCaps(), (std::vector<std::string>{"lock-screen", "task-manager"}));
+    EXPECT_EQ(session.connection->sendShortcut(KSTR("lock-screen"), nullptr), KResultOK);
+    EXPECT_TRUE(peer.waitForLine("input-shortcut name=lock-screen", 10)) << peer.logText();
+    endSession(session);
+}
+
 // Text typed as keys (keysym keyboard mode) to a Mac: with a modifier held the keys are the plain
 // ones, without shift, whether or not the modifiers apply to the text (a held Ctrl and "C" is
 // Ctrl+c); without one the text keeps its capitals, typed with shift.

@@ -76,6 +76,7 @@ KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransport
     KResult r = VLPClientModule::startWithTransport(source, destination, name.get(), &channel, recordedChannel);
     if (r < 0)
         return r;
+    m_playback = recordedChannel >= 0;
     if (m_recording)
         return m_recording->openChannel(uint64_t(channel), name.get());
     return KResultOK;
@@ -94,6 +95,24 @@ void VLPVideoClient::channelOpened(VLPTransportDest* destination, uint64_t chann
     KSmartPtr<VLPVideoMessageClientHello> hello = kNew<VLPVideoMessageClientHello>();
     hello->version = 3;
     sendMessage(hello.get());
+}
+
+size_t VLPVideoClient::queuedFrames() const {
+    size_t frames = 0;
+    for (const Queued& item : m_incoming)
+        if (kQueryClass<VLPVideoMessageFrameData>(static_cast<MObject*>(item.message.get())))
+            ++frames;
+    return frames;
+}
+
+void VLPVideoClient::channelDataReceived(uint64_t channel, const uint8_t* bytes, uint64_t length) {
+    // The wait comes after the base's handling, which holds the module mutex once more.
+    VLPClientModule::channelDataReceived(channel, bytes, length);
+    Lock lock(m_moduleMutex);
+    if (!m_playback)
+        return;
+    // No worker (none yet, or it ended on an error) takes frames: the reader goes on.
+    m_consumedCondition.wait(lock, [&] { return m_stopped || !m_worker || m_workerEnded || queuedFrames() <= 1; });
 }
 
 KResult VLPVideoClient::sendMessage(KObject* message) {
@@ -276,8 +295,10 @@ void VLPVideoClient::workerMain() {
         if (failure < 0) {
             logMessage(kModule, this, kLogDebug, "worker ends on %d", int(failure));
             m_workerEnded = true;
+            m_consumedCondition.notify_all();
             break;
         }
+        m_consumedCondition.notify_all();
     }
 }
 
@@ -600,12 +621,25 @@ void VLPVideoClient::stop() {
         m_worker = nullptr;
         m_queueCondition.notify_all();
         m_resumeCondition.notify_all();
+        m_consumedCondition.notify_all();
     }
     if (worker && worker.get() != KThread::currentThreadObject()) {
         worker->cancel();
         worker->join();
     }
     logMessage(kModule, this, kLogDebug, "stopped");
+}
+
+void VLPVideoClient::recordCursorLocation(double x, double y) {
+    Lock lock(m_moduleMutex);
+    if (!m_recording || m_channel < 0)
+        return;
+    KSmartPtr<VLPVideoMessageCursorLocation> location = kNew<VLPVideoMessageCursorLocation>();
+    location->x = x;
+    location->y = y;
+    std::vector<uint8_t> bytes;
+    if (VLPVideoMessages::encode(location.get(), &bytes) >= 0)
+        m_recording->writeChannelData(uint64_t(m_channel), bytes.data(), bytes.size());
 }
 
 KResult VLPVideoClient::setScreenSize(int64_t width, int64_t height) {

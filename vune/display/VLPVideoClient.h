@@ -110,6 +110,9 @@ public:
     void resumeWorker();
     void stop();
 
+    // While the session is recorded, the local pointer's position goes into the recording as a
+    // cursor location of this channel, which its playback shows; nothing goes to the server.
+    void recordCursorLocation(double x, double y);
     KResult setScreenSize(int64_t width, int64_t height);
     KResult setScreenLocked(bool locked, KString* message);
     KResult setDisplayMode(uint32_t displayID, uint32_t modeID);
@@ -143,10 +146,16 @@ public:
     uint64_t framesDecoded();
 
     void channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) override;
+    // A played recording's reader is held here while more than one of its frames waits for the
+    // worker, so that it reads no further ahead than the pictures are shown.
+    void channelDataReceived(uint64_t channel, const uint8_t* bytes, uint64_t length) override;
     KResult handleMessage(const uint8_t* bytes, uint64_t length) override;
 
 private:
     typedef std::unique_lock<std::recursive_mutex> Lock;
+
+    // Frames received and not yet handled by the worker.
+    size_t queuedFrames() const;
 
     KResult sendMessage(KObject* message);
     void queue(KObject* message);
@@ -221,6 +230,10 @@ private:
     uint64_t m_resumeGeneration = 0;
     std::condition_variable_any m_queueCondition;
     std::condition_variable_any m_resumeCondition;
+    // The worker finished a message, or the module stopped.
+    std::condition_variable_any m_consumedCondition;
+    // Started on a recorded channel.
+    bool m_playback = false;
     KSmartPtr<KBitmap> m_cursorImages[kVLPCursorCacheSize];
     int64_t m_cursorHotSpots[kVLPCursorCacheSize][2];
     double m_cursorScales[kVLPCursorCacheSize];

@@ -3,6 +3,7 @@
 #include "MStreamPriority.h"
 
 #include "core/KLog.h"
+#include "serialization/KBinaryDecoder.h"
 
 namespace {
 const char kModule[] = "VLPInputClient";
@@ -44,11 +45,16 @@ void VLPInputClient::channelOpened(VLPTransportDest* destination, uint64_t chann
 
 KResult VLPInputClient::handleMessage(const uint8_t* bytes, uint64_t length) {
     Lock lock(m_moduleMutex);
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    KResult r = decoder->parseBuffer(bytes, length);
     uint8_t type = 0;
-    KSmartPtr<KObject> message;
-    const KResult r = VLPInputMessages::decode(bytes, length, &type, &message);
-    if (type == kVLPInputServerCaps && r >= 0) {
-        m_serverCaps = kQueryClass<VLPInputMessageServerCaps>(message.get());
+    if (r < 0 || (r = decoder->decodeUInt8ForField(&type, 0, 0)) < 0)
+        return r;
+    if (type == kVLPInputServerCaps) {
+        // Each capability message is read into the capabilities held: one without shortcut
+        // names keeps the names of the one before.
+        if ((r = m_serverCaps->decodeWithCoder(decoder.get())) < 0)
+            return r;
         logMessage(kModule, this, kLogDebug, "got server caps, inform we've started");
         m_started = true;
         KSmartPtr<VLPInputClient> self(this);
@@ -58,14 +64,14 @@ KResult VLPInputClient::handleMessage(const uint8_t* bytes, uint64_t length) {
     }
     if (type == kVLPInputError) {
         logMessage(kModule, this, kLogDebug, "error from server");
-        VLPInputMessageError* error = r >= 0 ? kQueryClass<VLPInputMessageError>(message.get()) : nullptr;
-        if (error && m_started)
+        KSmartPtr<VLPInputMessageError> error = kNew<VLPInputMessageError>();
+        if ((r = error->decodeWithCoder(decoder.get())) >= 0 && m_started)
             reportError(KResult(int32_t(error->code)),
                         error->text && error->text->UTF8String() ? error->text->UTF8String() : nullptr);
         return r;
     }
-    // Anything else from the server is not an input message it may send.
-    return r < 0 ? r : KResultFail;
+    // Anything else from the server is not an input message it may send; it is not read.
+    return KResultFail;
 }
 
 KResult VLPInputClient::sendIfStarted(KObject* message, int64_t neededType) {

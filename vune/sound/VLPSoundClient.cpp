@@ -44,6 +44,7 @@ KResult VLPSoundClient::startWithTransport(VLPTransportSrc* source, VLPTransport
     const KResult r = VLPClientModule::startWithTransport(source, destination, name.get(), &channel, recordedChannel);
     if (r < 0)
         return r;
+    m_recordedPlayback = recordedChannel >= 0;
     m_recording = recording;
     if (m_recording && channel >= 0)
         return m_recording->openChannel(uint64_t(channel), name.get());
@@ -201,7 +202,9 @@ KResult VLPSoundClient::onServerFormats(VLPSoundMessageServerFormats* message) {
     for (const KSmartPtr<KMediaType>& format : m_serverFormats) {
         const int32_t code = format->format();
         bool playable = code == kKMediaTypePCM;
-        if (code == kKMediaTypeOpus || (code == kKMediaTypeMP4A && !m_recordClientFormats))
+        // A recorded stream's samples index the formats chosen while it was recorded, which
+        // never held AAC: a played recording chooses the same way.
+        if (code == kKMediaTypeOpus || (code == kKMediaTypeMP4A && !m_recordClientFormats && !m_recordedPlayback))
             playable = createAudioDecoder(format.get()) != nullptr;
         if (playable)
             m_clientFormats.push_back(format);

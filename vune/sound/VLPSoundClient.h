@@ -87,6 +87,8 @@ private:
     const bool m_recordClientFormats;
     std::condition_variable_any m_wakeCondition;
     bool m_stopped = false;
+    // A recorded channel is played: nothing goes to a server.
+    bool m_recordedPlayback = false;
     bool m_muted = false;
     KSmartPtr<KAudioDecoder> m_audioDecoder;
     KSmartPtr<KPCMConverter> m_pcmConverter;
