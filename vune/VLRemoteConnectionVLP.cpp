@@ -4,8 +4,6 @@
 #include "KUDPSocketFactory.h"
 #include "VLHyperConnection.h"
 
-#include "display/VLPVideoMessages.h"
-
 #include "connection/MVLPLayerFactory.h"
 #include "connection/MVLPRenderer.h"
 #include "connection/VLPLayer.h"
@@ -1260,17 +1258,15 @@ KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t buttons, int64_t x, int6
 }
 
 void VLRemoteConnectionVLP::notePointerPosition(int64_t x, int64_t y) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    m_pointerPosition = KIntPoint{x, y};
-    KSmartPtr<VLPVideoClient> video = m_mainVideo;
-    if (!m_recording || !video || video->channel() < 0)
-        return;
-    KSmartPtr<VLPVideoMessageCursorLocation> location = kNew<VLPVideoMessageCursorLocation>();
-    location->x = double(x);
-    location->y = double(y);
-    std::vector<uint8_t> bytes;
-    if (VLPVideoMessages::encode(location.get(), &bytes) >= 0)
-        m_recording->writeChannelData(uint64_t(video->channel()), bytes.data(), bytes.size());
+    KSmartPtr<VLPVideoClient> video;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        m_pointerPosition = KIntPoint{x, y};
+        video = m_mainVideo;
+    }
+    // Outside the connection's lock: the module takes its own.
+    if (video)
+        video->recordCursorLocation(double(x), double(y));
 }
 
 KResult VLRemoteConnectionVLP::sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy) {
