@@ -69,24 +69,23 @@ void VLWebEngineView::keyPressEvent(QKeyEvent* event) {
     QWebEngineView::keyPressEvent(event);
 }
 
-// The keys go to the view's render widget, a child made by the engine: the view watches it.
+// The keys go to the view's render widget, a child made by the engine: the view watches the last
+// child polished, which is the one the engine renders into.
 bool VLWebEngineView::event(QEvent* event) {
     if (event->type() == QEvent::ChildPolished) {
-        if (QObject* child = static_cast<QChildEvent*>(event)->child())
-            if (child->isWidgetType())
-                child->installEventFilter(this);
+        if (QObject* child = static_cast<QChildEvent*>(event)->child()) {
+            m_renderWidget = child;
+            child->installEventFilter(this);
+        }
     }
     return QWebEngineView::event(event);
 }
 
+// Escape is reported and still goes on to the page, whose own script may want it.
 bool VLWebEngineView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != this && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-            Q_EMIT escapeRequested();
-            return true;
-        }
-    }
+    if (watched == m_renderWidget.data() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        Q_EMIT escapeRequested();
     return QWebEngineView::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 // every request of its scheme and reports it instead.
 #pragma once
 
+#include <QPointer>
 #include <QUrl>
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
@@ -40,6 +41,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QObject> m_renderWidget;  // not owned: the last child polished
 };
 
 class VLSchemeHandler : public QWebEngineUrlSchemeHandler {

@@ -32,10 +32,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QTest>
 #include <QUrlQuery>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,40 @@ struct TokenCase {
     const char* initiator;
     bool accepted;
 };
+
+namespace {
+
+// Stands in for the engine's render widget: it counts the keys that reach it.
+class KeyCountingWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { escapes += event->key() == Qt::Key_Escape; }
+};
+
+}  // namespace
+
+// Escape in the page's content is reported to the window and still reaches the page.
+TEST(CloudPageViewTest, EscapeInTheContentIsReportedAndStillReachesIt) {
+    VLWebEngineView view;
+    QSignalSpy escapes(&view, &VLWebEngineView::escapeRequested);
+    view.show();
+    QCoreApplication::processEvents();
+    // The last child polished is the one the view watches.
+    auto* content = new KeyCountingWidget(&view);
+    content->show();
+    QCoreApplication::processEvents();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(content, &escape);
+    QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(content, &shifted);
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QCoreApplication::sendEvent(content, &other);
+    EXPECT_EQ(escapes.count(), 2);
+    EXPECT_EQ(content->escapes, 2);
+}
 
 TEST(CloudPagePolicyTest, TokensPassOnlyFromTheSignInOriginWithTheNonce) {
     VLCloudPagePolicy policy;
