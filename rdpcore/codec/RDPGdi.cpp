@@ -1,6 +1,7 @@
 #include "RDPGdi.h"
 
 #include "RDPCache.h"
+#include "RDPCodecs.h"
 #include "RDPGdiGraphics.h"
 #include "RDPGdiOrders.h"
 #include "RDPGdiShape.h"
@@ -53,6 +54,10 @@ rdpGdi::~rdpGdi() {
     nsc_context_free(nsc);
     rfx_context_free(rfx);
     color_conv_free(clrconv);
+    if (codecs) {
+        codecs_free(codecs);
+        delete codecs;
+    }
     if (context && context->graphics == m_ownGraphics)
         context->graphics = nullptr;
     delete m_ownGraphics;
@@ -131,6 +136,8 @@ bool rdpGdi::init(rdpContext* ctx, uint32_t flags) {
 
     inGfxFrame = 0;
     graphicsReset = 0;
+    codecs = new rdpCodecs();
+    codecs_init(codecs, context);
     nsc = nsc_context_new();
     rfx = rfx_context_new(0);
     if (!nsc || !rfx)

@@ -109,11 +109,16 @@ gdi_brush* patternBrush(rdpGdi* gdi, gdi_drawing_context* hdc, const rdpBrush& b
     return result;
 }
 
+// The styles of the protocol's brushes that the renderer does not draw with: the null brush, and
+// a hatched one in a Mem3Blt.
+constexpr uint32_t kBrushStyleNull = 1;
+
 // The brush of a PatBlt or a Mem3Blt in its colours: solid, hatched (PatBlt only) or a pattern.
-// Null for what it cannot draw with, which drops the order: a style it does not know, a hatch
-// outside the table, a pattern the brush cache could not resolve to an image.
+// Null for what it cannot draw with: a style it does not know, a hatch outside the table, a
+// pattern the brush cache could not resolve to an image. A style of the protocol that it does not
+// draw with sets *undrawn: the order is logged and left out, not refused.
 template <class Order>
-gdi_brush* blitBrush(rdpGdi* gdi, gdi_drawing_context* hdc, const Order& order, bool takesHatch) {
+gdi_brush* blitBrush(rdpGdi* gdi, gdi_drawing_context* hdc, const Order& order, bool takesHatch, bool* undrawn) {
     const rdpBrush& brush = order.brush;
     const uint32_t fore = color_convert(order.foreColor, gdi->srcBpp, gdi->clrconv);
     const uint32_t back = color_convert(order.backColor, gdi->srcBpp, gdi->clrconv);
@@ -140,6 +145,7 @@ gdi_brush* blitBrush(rdpGdi* gdi, gdi_drawing_context* hdc, const Order& order, 
         logMessage(kTag, nullptr, kLogDebug, "unimplemented brush style:%d\n", int(brush.style));
     else
         logMessage(kTag, nullptr, kLogDebug, "Mem3Blt unimplemented brush style:%d", int(brush.style));
+    *undrawn = brush.style == kBrushStyleNull || brush.style == uint32_t(GDI_BS_HATCHED);
     return nullptr;
 }
 
@@ -194,9 +200,14 @@ bool gdi_on_pat_blt(rdpContext* context, const PATBLT_ORDER* order) {
     gdi_drawing_context* hdc = drawingContext(gdi);
     if (!hdc || !order)
         return false;
-    return drawWithBrush(hdc, blitBrush(gdi, hdc, *order, true), [&] {
-        PatBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, gdi_rop3_code(order->bRop));
-    });
+    bool undrawn = false;
+    gdi_brush* brush = blitBrush(gdi, hdc, *order, true, &undrawn);
+    return drawWithBrush(hdc, brush,
+                         [&] {
+                             PatBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight,
+                                    gdi_rop3_code(order->bRop));
+                         }) ||
+           undrawn;
 }
 
 bool gdi_on_mem3_blt(rdpContext* context, const MEM3BLT_ORDER* order) {
@@ -205,8 +216,12 @@ bool gdi_on_mem3_blt(rdpContext* context, const MEM3BLT_ORDER* order) {
     gdi_drawing_context* source = order ? sourceContext(order->bitmap) : nullptr;
     if (!hdc || !source)
         return false;
-    return drawWithBrush(hdc, blitBrush(gdi, hdc, *order, false), [&] {
-        BitBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, source, order->nXSrc,
-               order->nYSrc, gdi_rop3_code(order->bRop));
-    });
+    bool undrawn = false;
+    gdi_brush* brush = blitBrush(gdi, hdc, *order, false, &undrawn);
+    return drawWithBrush(hdc, brush,
+                         [&] {
+                             BitBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, source,
+                                    order->nXSrc, order->nYSrc, gdi_rop3_code(order->bRop));
+                         }) ||
+           undrawn;
 }

@@ -5,6 +5,7 @@
 
 #include "core/KLog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -123,10 +124,13 @@ void runRows(const Blt& b, const Pattern<T>* pat, F f) {
         }
         const uint8_t* s = nullptr;
         if (b.src) {
-            s = b.snapshot ? b.snapshot + int64_t(i) * b.w * b.srcBytes
-                           : gdi_rop_row(b.src, b.sx, b.sy + i, b.w, b.srcBytes);
+            // A row whose source lies outside the source bitmap is skipped.
+            s = gdi_rop_row(b.src, b.sx, b.sy + i, b.w, b.srcBytes);
             if (!s) {
                 continue;
+            }
+            if (b.snapshot) {
+                s = b.snapshot + int64_t(i) * b.w * b.srcBytes;
             }
         }
         const T* prow = nullptr;
@@ -321,19 +325,25 @@ int blt(gdi_drawing_context* hdcDest, int32_t x, int32_t y, int32_t w, int32_t h
                 b.srcBytes = 1;
             }
         }
-        // The whole source rectangle must lie inside the source bitmap.
+        // A source bitmap whose buffer does not hold pixels of the width read from it is refused.
         const gdi_bitmap* sb = selectedBitmap(hdcSrc);
-        if (!sb || sx < 0 || sy < 0 || int64_t(sx) + w > sb->width || int64_t(sy) + h > sb->height ||
-            !gdi_rop_row(hdcSrc, sx, sy + h - 1, w, b.srcBytes)) {
+        if (!sb || !sb->data || sb->bytesPerPixel < b.srcBytes) {
             return 1;
         }
+        // Only the destination is clipped: rows whose source starts outside the source bitmap are
+        // skipped, and the columns of a row that run past its right edge are left as they were.
+        if (sx < 0 || sx >= sb->width) {
+            return 0;
+        }
+        b.w = int32_t(std::min<int64_t>(w, int64_t(sb->width) - sx));
         // A source that overlaps the destination in the same bitmap is read before it is written.
         if (rop != GDI_SRCCOPY && sb == selectedBitmap(hdcDest) && rectsOverlap(x, y, w, h, sx, sy)) {
-            const size_t rowBytes = size_t(int64_t(w) * b.srcBytes);
+            const size_t rowBytes = size_t(int64_t(b.w) * b.srcBytes);
             snapshot.resize(rowBytes * size_t(h));
             for (int32_t i = 0; i < h; ++i) {
-                std::memcpy(snapshot.data() + rowBytes * size_t(i), gdi_rop_row(hdcSrc, sx, sy + i, w, b.srcBytes),
-                            rowBytes);
+                if (const uint8_t* row = gdi_rop_row(hdcSrc, sx, sy + i, b.w, b.srcBytes)) {
+                    std::memcpy(snapshot.data() + rowBytes * size_t(i), row, rowBytes);
+                }
             }
             b.snapshot = snapshot.data();
         }

@@ -356,6 +356,16 @@ bool combine(H264_CONTEXT* c, uint32_t set, const RECTANGLE_16* rects, uint32_t 
     // decoder's pictures carry more padding than that below their last row.
     if (!inside(c, box, dstWidth, dstHeight) || box.right > c->yuvWidths[set] || box.bottom > c->yuvHeights[set])
         return false;
+    // The views pair luma rows and columns on one chroma sample and lay the auxiliary chroma
+    // rows out in bands of 16 rows, all counted from the picture's corner: the box grows to the
+    // band above it and to whole pairs, as far as the picture goes, so that each of its pixels is
+    // combined as it would be in the whole picture.
+    const uint32_t rightLimit = std::min({c->width, dstWidth, c->yuvWidths[set]});
+    const uint32_t bottomLimit = std::min({c->height, dstHeight, c->yuvHeights[set]});
+    box.left = uint16_t(box.left & ~1u);
+    box.top = uint16_t(box.top & ~15u);
+    box.right = uint16_t(std::min<uint32_t>((box.right + 1u) & ~1u, rightLimit));
+    box.bottom = uint16_t(std::min<uint32_t>((box.bottom + 1u) & ~1u, bottomLimit));
     uint8_t* const* planes = c->yuvPlanes[set];
     const uint32_t* strides = c->yuvStrides[set];
     if (!planes[0] || !planes[1] || !planes[2])

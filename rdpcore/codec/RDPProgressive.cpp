@@ -411,11 +411,8 @@ int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteR
     if (size_t(numRects) * 8 > b.remaining())
         return kProgressiveRegionRects;
     ctx->rects.resize(numRects);
-    for (PROGRESSIVE_RECT& rect : ctx->rects) {
+    for (PROGRESSIVE_RECT& rect : ctx->rects)
         rect.x = b.u16le(), rect.y = b.u16le(), rect.width = b.u16le(), rect.height = b.u16le();
-        if (uint32_t(rect.x) + rect.width > s->width || uint32_t(rect.y) + rect.height > s->height)
-            return kProgressiveRegionRects;
-    }
     ctx->numRects = numRects;
     if (size_t(numQuant) * 5 > b.remaining())
         return kProgressiveRegionQuantsIncomplete;

@@ -304,7 +304,8 @@ int zgfx_decompress(ZGFX_CONTEXT* context, const uint8_t* src, uint32_t srcSize,
     const uint32_t uncompressedSize = in.u32le();
     // Each segment has a size field and a header byte, and gives at most a full output buffer:
     // a larger total cannot be honest, and is not allocated.
-    if (uint64_t(segmentCount) * 5 > srcSize - 7 || uint64_t(uncompressedSize) > uint64_t(segmentCount) * 65535)
+    if (uint64_t(segmentCount) * 5 > srcSize - 7 ||
+        uint64_t(uncompressedSize) > uint64_t(segmentCount) * ZGFX_SEGMENT_MAX_OUTPUT)
         return KResultFail;
     uint8_t* out = allocateResult(uncompressedSize);
     if (!out)

@@ -15,7 +15,7 @@
 constexpr uint8_t ZGFX_SEGMENTED_SINGLE = 0xE0;
 constexpr uint8_t ZGFX_SEGMENTED_MULTIPART = 0xE1;
 constexpr uint8_t ZGFX_PACKET_COMPRESSED = 0x20;
-constexpr size_t ZGFX_SEGMENT_MAX_OUTPUT = 65535;
+constexpr size_t ZGFX_SEGMENT_MAX_OUTPUT = 65536;
 constexpr uint32_t ZGFX_HISTORY_SIZE = 2500000;
 
 struct ZGFX_CONTEXT {

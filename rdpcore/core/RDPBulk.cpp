@@ -59,10 +59,21 @@ struct HistoryWriter {
         return true;
     }
     // A copy from `offset` bytes back, byte by byte forward so that a length above the offset
-    // repeats the last `offset` bytes. The source must lie inside the history.
+    // repeats the last `offset` bytes. A source before the history's start wraps round to its
+    // end, where the bytes from before the last move to the front still lie.
     bool copy(uint32_t offset, uint32_t length) {
-        if (offset > uint64_t(dst - start) || length > uint64_t(end - dst)) {
+        const uint64_t size = uint64_t(end - start);
+        if (offset > size || length > uint64_t(end - dst)) {
             return false;
+        }
+        if (offset > uint64_t(dst - start)) {
+            size_t from = size_t(uint64_t(dst - start) + size - offset);
+            for (uint32_t i = 0; i < length; i++) {
+                dst[i] = start[from];
+                from = from + 1 == size ? 0 : from + 1;
+            }
+            dst += length;
+            return true;
         }
         const uint8_t* from = dst - offset;
         if (offset >= length) {

@@ -321,8 +321,9 @@ TEST(RDPGdiOrdersTest, UnusableBrushesDropTheOrderAndKeepTheSelectedBrush) {
     const std::vector<uint32_t> before = frame(s);
     LogCapture log;
 
+    // The null brush is the protocol's: logged and left out, not refused.
     PATBLT_ORDER nullBrush = patBlt(0, 0, 4, 4, 0xF0, 1);
-    EXPECT_FALSE(gdi_on_pat_blt(&s.context, &nullBrush));
+    EXPECT_TRUE(gdi_on_pat_blt(&s.context, &nullBrush));
     EXPECT_NE(gLog.find("rdp.gdi: unimplemented brush style:1\n"), std::string::npos) << gLog;
     PATBLT_ORDER badHatch = patBlt(0, 0, 4, 4, 0xF0, 2);
     badHatch.brush.hatch = 6;
@@ -339,7 +340,7 @@ TEST(RDPGdiOrdersTest, UnusableBrushesDropTheOrderAndKeepTheSelectedBrush) {
     mem3.bitmap = source.order.bitmap;
     mem3.brush.style = 2;
     gLog.clear();
-    EXPECT_FALSE(gdi_on_mem3_blt(&s.context, &mem3));
+    EXPECT_TRUE(gdi_on_mem3_blt(&s.context, &mem3)) << "a hatched brush is left out, not refused";
     EXPECT_EQ(gLog, "rdp.gdi: Mem3Blt unimplemented brush style:2|");
     mem3.brush.style = 3;
     mem3.brush.bpp = 16;

@@ -269,23 +269,35 @@ TEST(RDPGdiRopTest, UnsupportedDepthsAndUnknownCodesDrawNothing) {
     }
 }
 
-TEST(RDPGdiRopTest, SourceRectangleOutsideItsBitmapIsRefused) {
+// Only the destination is clipped: a source row outside the source bitmap is skipped, and the
+// columns of a row that run past its right edge leave the destination as it was.
+TEST(RDPGdiRopTest, SourceRowsOutsideItsBitmapAreSkipped) {
+    auto value = [](int32_t x, int32_t y) { return uint32_t(y * 8 + x + 1); };
     for (int32_t bpp : {8, 16, 32}) {
-        Surface dst(bpp, 16, 16);
-        Surface src(bpp, 8, 8);
-        src.set(7, 7, 0x11);
+        SCOPED_TRACE(bpp);
         struct {
             int32_t sx, sy, w, h;
-        } bad[] = {{1, 0, 8, 1}, {0, 1, 1, 8}, {-1, 0, 2, 2}, {0, -1, 2, 2}, {8, 0, 1, 1}, {0x7FFFFFF0, 0, 100, 1}};
-        for (const auto& b : bad) {
-            for (uint32_t rop : {GDI_SRCCOPY, GDI_SRCINVERT, GDI_MERGEPAINT, GDI_SRCAND ^ 0x00010000u}) {
-                EXPECT_EQ(BitBlt(dst.dc, 0, 0, b.w, b.h, src.dc, b.sx, b.sy, rop), 1);
+        } cases[] = {{1, 0, 8, 1}, {0, 1, 1, 8}, {-1, 0, 2, 2}, {0, -1, 2, 2}, {8, 0, 1, 1}, {0x7FFFFFF0, 0, 100, 1},
+                     {0, 0, 8, 8}};
+        for (const auto& c : cases) {
+            // Codes whose result over a black destination is the source itself.
+            for (uint32_t rop : {GDI_SRCCOPY, GDI_SRCINVERT, GDI_SRCPAINT}) {
+                SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy << " " << c.w << "x" << c.h << " rop " << rop);
+                Surface dst(bpp, 16, 16);
+                Surface src(bpp, 8, 8);
+                for (int32_t y = 0; y < 8; ++y)
+                    for (int32_t x = 0; x < 8; ++x)
+                        src.set(x, y, value(x, y));
+                EXPECT_EQ(BitBlt(dst.dc, 0, 0, c.w, c.h, src.dc, c.sx, c.sy, rop), 0);
+                for (int32_t y = 0; y < 16; ++y)
+                    for (int32_t x = 0; x < 16; ++x) {
+                        const int64_t sx = int64_t(c.sx) + x;
+                        const int64_t sy = int64_t(c.sy) + y;
+                        const bool drawn = x < c.w && y < c.h && c.sx >= 0 && sx < 8 && sy >= 0 && sy < 8;
+                        ASSERT_EQ(dst.get(x, y), drawn ? value(int32_t(sx), int32_t(sy)) : 0u) << x << "," << y;
+                    }
             }
         }
-        EXPECT_EQ(dst.pixels(), std::vector<uint8_t>(size_t(16) * 16 * dst.bytes, 0));
-        // The largest rectangle that fits is drawn.
-        EXPECT_EQ(BitBlt(dst.dc, 0, 0, 8, 8, src.dc, 0, 0, GDI_SRCCOPY), 0);
-        EXPECT_EQ(dst.get(7, 7), 0x11u);
     }
     // A bitmap whose buffer holds narrower pixels than its context claims is not read past its end.
     Surface dst(32, 8, 8);

@@ -69,6 +69,19 @@ TEST(RDPGdiUpdateTest, ARefusedOrderEndsTheUpdateAsMalformed) {
     }
 }
 
+// A brush style of the protocol that the renderer does not draw with (the null brush) leaves its
+// order out without ending the update.
+TEST(RDPGdiUpdateTest, TheNullBrushLeavesOnlyItsOrderOut) {
+    GdiSession s(16, 16, 32, GDI_FLAG_ALPHA | GDI_FLAG_32BPP);
+    ASSERT_NE(s.gdi, nullptr);
+    s.fill(0);
+    RDPUpdateParser parser(&s.context, nullptr);
+    const Bytes update = slowOrders({patBlt(0x01, 0x00), patBlt(0x00, 0x00)});
+    EXPECT_EQ(parser.processSlowPathUpdate(update.data(), update.size()), 0);
+    EXPECT_EQ(s.context.updateError, 0);
+    EXPECT_EQ(s.pixel(1, 2) & 0xFFFFFF, 0xFFFFFFu) << "the order after the null brush is drawn";
+}
+
 // Every handler the renderer binds reports a refusal through the context, not only PatBlt.
 TEST(RDPGdiUpdateTest, BoundHandlersReportRefusedOrders) {
     GdiSession s(16, 16, 32, GDI_FLAG_ALPHA | GDI_FLAG_32BPP);

@@ -250,6 +250,18 @@ TEST(RDPH264Test, AVC444BothPicturesMatchTheOraclesCombination) {
     // Two rectangles: the combination covers their bounding box, the conversion each of them.
     const RECTANGLE_16 rects[] = {{0, 0, 64, 32}, {96, 48, kW, kH}};
     std::vector<uint8_t> surface(size_t(kW) * kH * 4, 0);
+    // A rectangle whose edges lie off the chroma pairs and off the auxiliary view's 16-row bands
+    // is combined as the whole picture would be.
+    const RECTANGLE_16 odd{5, 21, 77, 63};
+    std::vector<uint8_t> oddSurface(size_t(kW) * kH * 4, 0);
+    {
+        Context o = newContext();
+        ASSERT_NE(o, nullptr);
+        ASSERT_EQ(avc444_decompress(o.get(), 0, &odd, 1, bytes(s.units[0]), uint32_t(s.units[0].size()), &odd, 1,
+                                    bytes(s.units[1]), uint32_t(s.units[1].size()), oddSurface.data(), 0, kW * 4, kW,
+                                    kH),
+                  1);
+    }
     ASSERT_EQ(avc444_decompress(c.get(), 0, rects, 2, bytes(s.units[0]), uint32_t(s.units[0].size()), rects, 2,
                                 bytes(s.units[1]), uint32_t(s.units[1].size()), surface.data(), 0, kW * 4, kW, kH),
               1);
@@ -280,6 +292,9 @@ TEST(RDPH264Test, AVC444BothPicturesMatchTheOraclesCombination) {
             const bool drawn = (x < 64 && y < 32) || (x >= 96 && y >= 48);
             for (int ch = 0; ch < 3; ++ch)
                 ASSERT_EQ(surface[i + ch], drawn ? want[i + ch] : 0) << x << ", " << y;
+            const bool inOdd = x >= odd.left && x < odd.right && y >= odd.top && y < odd.bottom;
+            for (int ch = 0; ch < 3; ++ch)
+                ASSERT_EQ(oddSurface[i + ch], inOdd ? want[i + ch] : 0) << "odd rectangle at " << x << ", " << y;
         }
 }
 

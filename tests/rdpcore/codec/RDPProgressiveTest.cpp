@@ -147,6 +147,23 @@ TEST(RDPProgressiveTest, UpgradesAddRawBitsToKnownSignsAndSrlValuesToZeros) {
     EXPECT_EQ(decode(c.get(), regionBlock(back)), -1);
 }
 
+// The region's rectangles are kept as sent, also where they pass the surface's edge (whoever
+// copies the tiles clips them to the surface); the tiles they cover are decoded.
+TEST(RDPProgressiveTest, RectanglesPastTheSurfacesEdgeAreKept) {
+    Region r;
+    r.rects = {{100, 0, 40, 70}};
+    r.quants = {kQuant};
+    r.tiles = firstTile(1, 0, 0xFF, {Bytes{}, Bytes{}, Bytes{}});
+    Context c = newContext(0, 128, 64);
+    ASSERT_EQ(decode(c.get(), regionBlock(r)), 1);
+    ASSERT_EQ(c->numRects, 1);
+    EXPECT_EQ(c->rects[0].x, 100);
+    EXPECT_EQ(c->rects[0].width, 40);
+    EXPECT_EQ(c->rects[0].height, 70);
+    ASSERT_EQ(c->numTiles, 1);
+    EXPECT_EQ(c->tiles[0]->xIdx, 1);
+}
+
 TEST(RDPProgressiveTest, RefusesUpgradesBeforeAFirstPassAndMalformedBlocks) {
     Region up;
     up.rects = {{0, 0, 64, 64}};
@@ -161,8 +178,6 @@ TEST(RDPProgressiveTest, RefusesUpgradesBeforeAFirstPassAndMalformedBlocks) {
     quantFive.quants = {Quant{5, 6, 6, 6, 6, 6, 6, 6, 6, 6}};
     Region outsideGrid = up;
     outsideGrid.tiles = firstTile(3, 0, 0xFF, {Bytes{}, Bytes{}, Bytes{}});
-    Region rectOutside = up;
-    rectOutside.rects = {{100, 0, 40, 10}};
     Region badQuantIndex = up;
     badQuantIndex.tiles = firstTile(0, 0, 0xFF, {Bytes{}, Bytes{}, Bytes{}});
     badQuantIndex.tiles[6] = 1;  // quantIdxY 1 of one set
@@ -177,7 +192,6 @@ TEST(RDPProgressiveTest, RefusesUpgradesBeforeAFirstPassAndMalformedBlocks) {
         {"eight quantisation sets", regionBlock(eightQuants), -1014},
         {"quantisation value 5", regionBlock(quantFive), -1},
         {"tile outside the grid", regionBlock(outsideGrid), -1},
-        {"rectangle outside the surface", regionBlock(rectOutside), -1015},
         {"quantisation index past the sets", regionBlock(badQuantIndex), -1},
         {"frame begin of 13 bytes", block(PROGRESSIVE_WBT_FRAME_BEGIN, Bytes(7)), -1040},
         {"frame begin of 8 bytes", block(PROGRESSIVE_WBT_FRAME_BEGIN, Bytes(2)), -1007},

@@ -68,7 +68,7 @@ TEST(RDPZGFXTest, TokensRoundTrip) {
     Bytes tenX = text("x");
     tenX.insert(tenX.end(), 10, 'x');
     Bytes repeated;
-    for (int i = 0; i < 65535; ++i)
+    for (int i = 0; i < 65536; ++i)
         repeated.push_back(uint8_t(i % 3));
     const Case cases[] = {
         {"every byte as a literal, short codes included",
@@ -93,7 +93,7 @@ TEST(RDPZGFXTest, TokensRoundTrip) {
         {"a match filling the whole segment",
          [](SegmentWriter& w) {
              w.literals({0, 1, 2});
-             w.match(3, 65532);
+             w.match(3, 65533);
          },
          repeated},
     };
@@ -163,7 +163,7 @@ TEST(RDPZGFXTest, RefusesMessagesOutsideTheFormatsLimits) {
     {
         SegmentWriter w;
         w.literal('a');
-        w.match(1, 65535);  // one byte past a segment's output
+        w.match(1, 65536);  // one byte past a segment's output
         tooLong = zgfxtest::single(w.segment());
     }
     Bytes tooFar;
@@ -188,7 +188,7 @@ TEST(RDPZGFXTest, RefusesMessagesOutsideTheFormatsLimits) {
         w.bits(50, 15);  // fifty raw bytes announced, none there
         rawPastEnd = zgfxtest::single(w.segment());
     }
-    const Bytes bigRaw(65536, 'r');
+    const Bytes bigRaw(65537, 'r');
     struct Case {
         const char* name;
         Bytes message;
@@ -199,7 +199,7 @@ TEST(RDPZGFXTest, RefusesMessagesOutsideTheFormatsLimits) {
         {"empty segment", {0xE0}},
         {"compressed segment without its last byte", {0xE0, 0x24}},
         {"more than seven unused bits", {0xE0, 0x24, 0x20, 0x80, 0x08}},
-        {"raw segment above 65535 bytes", zgfxtest::single(zgfxtest::rawSegment(bigRaw))},
+        {"raw segment above 65536 bytes", zgfxtest::single(zgfxtest::rawSegment(bigRaw))},
         {"match past the segment's output", tooLong},
         {"match distance past the history", tooFar},
         {"token cut short", truncatedToken},
@@ -210,7 +210,7 @@ TEST(RDPZGFXTest, RefusesMessagesOutsideTheFormatsLimits) {
         {"multipart outputs above the uncompressed size",
          zgfxtest::multipart({zgfxtest::rawSegment(text("abc")), zgfxtest::rawSegment(text("d"))}, 3)},
         {"multipart outputs below the uncompressed size", zgfxtest::multipart({zgfxtest::rawSegment(text("abc"))}, 4)},
-        {"multipart size no segment count can give", zgfxtest::multipart({zgfxtest::rawSegment(text("a"))}, 65536)},
+        {"multipart size no segment count can give", zgfxtest::multipart({zgfxtest::rawSegment(text("a"))}, 65537)},
         {"more segments announced than the message holds", {0xE1, 0x10, 0x00, 0x01, 0x00, 0x00, 0x00}},
     };
     for (const Case& k : cases) {

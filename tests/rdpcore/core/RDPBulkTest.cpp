@@ -321,8 +321,6 @@ TEST_F(BulkDecoder, HostileMppcStreamsFailInsteadOfLeavingTheHistory) {
         const char* bits;
     };
     const Hostile cases[] = {
-        {"8K offset before the start", 0, 10, "1111 001100 0"},
-        {"64K offset before the start", 1, 10, "110 0000000000000000 0"},
         {"64K length past the end", 1, 65100, "11111 000001 111111110 000000000"},
         {"8K length with twelve ones", 0, 100, "1111 000001 111111111111 0 0000000000000"},
         {"64K length with fifteen ones", 1, 100, "11111 000001 111111111111111 0 0000000000000000"},
@@ -349,6 +347,48 @@ TEST_F(BulkDecoder, HostileMppcStreamsFailInsteadOfLeavingTheHistory) {
     bool ok = true;
     run(bits.bytes(), PACKET_COMPR_TYPE_64K | PACKET_COMPRESSED, &ok);
     EXPECT_FALSE(ok);
+}
+
+// After a move to the front, a copy from before the history's start takes the bytes at its end,
+// which the earlier PDUs left there; past the end it comes round to the start again.
+TEST_F(BulkDecoder, ACopyFromBeforeTheStartWrapsToTheHistorysEnd) {
+    struct Wrap {
+        const char* name;
+        int type;
+        const char* bits;  // after the literals 'a', 'b' at the front
+        uint32_t offset;
+        uint32_t length;
+    };
+    const Wrap cases[] = {
+        {"8K, 6-bit offset", PACKET_COMPR_TYPE_8K, "1111 000101 0", 5, 3},
+        {"64K, 16-bit offset", PACKET_COMPR_TYPE_64K, "110 0000000000000000 0", 2368, 3},
+        {"64K, run across the end into the new bytes", PACKET_COMPR_TYPE_64K, "11111 000100 11 0 110", 4, 14},
+    };
+    for (const Wrap& c : cases) {
+        SCOPED_TRACE(c.name);
+        mppc_dec_uninit(&ctx);
+        ASSERT_TRUE(mppc_dec_init(&ctx));
+        const Bytes old = pattern(RDP_BULK_HISTORY_SIZE, 7);
+        prime(old, c.type);
+        MsbBits bits;
+        bits.literal('a').literal('b').str(c.bits);
+        bool ok = false;
+        const Bytes out = run(bits.bytes(), c.type | PACKET_COMPRESSED | PACKET_AT_FRONT, &ok);
+        ASSERT_TRUE(ok);
+        // The reference: the history as a ring, the new bytes written over its front.
+        Bytes ring = old;
+        ring[0] = 'a';
+        ring[1] = 'b';
+        size_t from = 2 + RDP_BULK_HISTORY_SIZE - c.offset;
+        Bytes expected{'a', 'b'};
+        for (uint32_t i = 0; i < c.length; i++) {
+            const uint8_t b = ring[from % RDP_BULK_HISTORY_SIZE];
+            ring[2 + i] = b;
+            expected.push_back(b);
+            from++;
+        }
+        EXPECT_EQ(out, expected);
+    }
 }
 
 TEST_F(BulkDecoder, ALengthThatFillsTheHistoryExactlyStillFits) {
@@ -516,8 +556,11 @@ TEST_F(BulkDecoder, HostileRdp6StreamsFail) {
     }
     run(LsbBits().put(unused, 13).put(0, 8).bytes(), PACKET_COMPR_TYPE_RDP6 | PACKET_COMPRESSED, &ok);
     EXPECT_FALSE(ok) << "unused pattern";
-    run(LsbBits().copy(101, 2).end().bytes(), PACKET_COMPR_TYPE_RDP6 | PACKET_COMPRESSED, &ok);
-    EXPECT_FALSE(ok) << "offset before the start";
+    // A copy from before the start is no fault: it wraps to the history's end (zeros here) and
+    // comes round to the start.
+    EXPECT_EQ(run(LsbBits().copy(101, 2).end().bytes(), PACKET_COMPR_TYPE_RDP6 | PACKET_COMPRESSED, &ok),
+              Bytes({0, 3}));
+    EXPECT_TRUE(ok) << "offset before the start";
     prime(Bytes(65400 - 100, 3), PACKET_COMPR_TYPE_RDP6);
     run(LsbBits().copy(10, 200).end().bytes(), PACKET_COMPR_TYPE_RDP6 | PACKET_COMPRESSED, &ok);
     EXPECT_FALSE(ok) << "length past the end";
