@@ -239,6 +239,29 @@ bool RDPConnection::supportsSmoothScroll() { return true; }
 
 bool RDPConnection::canInjectInput() { return true; }
 
+const char* RDPConnection::graphicsCodecName(int32_t codecId) {
+    switch (codecId) {
+    case RDPGFX_CODECID_UNCOMPRESSED:
+        return "uncompressed";
+    case RDPGFX_CODECID_CAVIDEO:
+        return "cavideo";
+    case RDPGFX_CODECID_CLEARCODEC:
+        return "clear";
+    case RDPGFX_CODECID_PLANAR:
+        return "planar";
+    case RDPGFX_CODECID_AVC420:
+        return "avc420";
+    case RDPGFX_CODECID_ALPHA:
+        return "alpha";
+    case RDPGFX_CODECID_AVC444:
+        return "avc444";
+    case RDPGFX_CODECID_AVC444V2:
+        return "avc444v2";
+    default:
+        return nullptr;
+    }
+}
+
 KSmartPtr<KDictionary> RDPConnection::connectionInfo() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_state != stateRunning || !m_instance)
@@ -284,6 +307,9 @@ KSmartPtr<KDictionary> RDPConnection::connectionInfo() {
                                            : KSmartPtr<KString>(KSTR("TCP")),
                               KSTR("kRemoteConnectionRDPTransportLayer"));
     }
+    if (m_gfxPlugin)
+        if (const char* codec = graphicsCodecName(m_gfxPlugin->lastCodecId()))
+            info->setObjectForKey(KString::stringWithUTF8String(codec), KSTR("kRemoteConnectionRDPEGFXCodec"));
     return KSmartPtr<KDictionary>(info.get());
 }
 

@@ -121,6 +121,8 @@ public:
     bool supportsSmoothScroll() override;
     bool canInjectInput() override;
     KSmartPtr<KDictionary> connectionInfo() override;
+    // The name the connection information gives a graphics pipeline codec id; null for another id.
+    static const char* graphicsCodecName(int32_t codecId);
 
     KResult sendKeyEventWithText(uint32_t keysym, KString* text, bool down);
     // Without a layout the entry's server keyboard layout.
