@@ -1225,14 +1225,32 @@ void RDPConnection::applyPendingLiveSettings() {
     m_pendingLiveSettings = nullptr;
     if (!pending || !m_settings)
         return;
-    for (const char* key : {"clipboard.isAutoSyncEnabled", "droid.keyboardType", "rdp.keyboardMode",
-                            "serverKeyboardLayout", "generic.appSpecificSettings"}) {
+    const auto sameValue = [&](const char* key) {
         KSmartPtr<KObject> value = pending->valueForKey(KSTR(key));
         KSmartPtr<KObject> current = m_settings->valueForKey(KSTR(key));
-        const bool same = value == current || (value && current && value->isEqual(current.get()));
-        if (!same)
-            m_settings->setValueForKey(value.get(), KSTR(key));
+        return value == current || (value && current && value->isEqual(current.get()));
+    };
+    const auto copyKey = [&](const char* key) {
+        if (!sameValue(key))
+            m_settings->setValueForKey(pending->valueForKey(KSTR(key)).get(), KSTR(key));
+    };
+    for (const char* key : {"clipboard.isAutoSyncEnabled", "droid.keyboardType", "categories", "rdp.keyboardMode",
+                            "serverKeyboardLayout"})
+        copyKey(key);
+    // A new desktop size or scale goes out as a new layout; the same values again send nothing.
+    KSmartPtr<KString> sizeProfile = pending->stringForKey(KSTR("rdp.desktopSizeProfile"));
+    const bool custom =
+        textEquals(sizeProfile.get(), "rdp.desktopSizeProfileCustom") && sameValue("rdp.desktopSizeProfile");
+    if (!sameValue("rdp.desktopScaleProfile") || !sameValue("rdp.desktopSizeProfile") ||
+        (custom && (!sameValue("rdp.desktopWidth") || !sameValue("rdp.desktopHeight")))) {
+        for (const char* key :
+             {"rdp.desktopScaleProfile", "rdp.desktopSizeProfile", "rdp.desktopWidth", "rdp.desktopHeight"})
+            copyKey(key);
+        m_resizePending = true;
+        if (m_waker)
+            m_waker->signal();
     }
+    copyKey("generic.appSpecificSettings");
 }
 
 // ---- Pre- and post-connect.
