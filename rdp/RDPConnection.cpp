@@ -8,6 +8,7 @@
 #include "RDPInputTranslator.h"
 #include "RDPSoundChannel.h"
 
+#include "application/KDeviceInfo.h"
 #include "connection/MVLAgentClient.h"
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
@@ -1318,7 +1319,7 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     core->osMajorType = kOSMajorTypeUnix;
     core->osMinorType = kOSMinorTypeNativeXServer;
     applyOrderSupport(core, (uint32_t(m_options) & kOptionProxyMode) != 0);
-    loadSoundPlugin(entry, core);
+    const bool soundLoaded = loadSoundPlugin(entry, core);
     // Pointers up to 384 x 384; the largest (32 bits with its AND mask) must fit in one
     // reassembled update.
     core->largePointer = true;
@@ -1326,10 +1327,11 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     if (core->multifragMaxRequestSize < kLargePointerMultifragSize)
         core->multifragMaxRequestSize = kLargePointerMultifragSize;
     loadDynamicChannels(instance);
+    setupAudioSession(core);
     loadClipboardPlugin(core);
     if (core->remoteApplicationMode)
         m_channels->loadPlugin(kNew<railPlugin>(core).get(), core);
-    registerChannels(instance);
+    registerChannels(instance, soundLoaded);
     // The caches of the attempt; the renderer made after the connection binds their handlers.
     if (!m_cache)
         m_cache = new rdpCache();
@@ -1340,13 +1342,13 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
 }
 
 // The server's sound comes to this computer unless the entry says none or plays it there.
-void RDPConnection::loadSoundPlugin(RDPSettings* entry, rdpSettings* core) {
+bool RDPConnection::loadSoundPlugin(RDPSettings* entry, rdpSettings* core) {
     core->audioPlayback = false;
     core->remoteConsoleAudio = false;
     KSmartPtr<KString> mode = entry->stringForKey(KSTR("rdp.redirectSound"));
     const std::string value = mode && mode->UTF8String() ? mode->UTF8String() : "rdp.redirectSoundQualityDynamic";
     if (value == "rdp.redirectSoundNone" || !m_channels)
-        return;
+        return false;
     uint16_t quality = 2;
     if (value == "rdp.redirectSoundQualityMedium")
         quality = 1;
@@ -1358,6 +1360,19 @@ void RDPConnection::loadSoundPlugin(RDPSettings* entry, rdpSettings* core) {
              value == "rdp.redirectSoundQualityDynamic")
         core->audioPlayback = true;
     m_channels->loadPlugin(kNew<rdpsndPlugin>(quality).get(), core);
+    return true;
+}
+
+// The platform's audio session for what the attempt plays and records.
+void RDPConnection::setupAudioSession(const rdpSettings* core) {
+    const bool playback = core->audioPlayback;
+    const bool capture = core->audioCapture;
+    const int32_t mode = playback && capture ? 4 : playback ? 2 : capture ? 3 : 0;
+    if (mode == 0)
+        return;
+    KSmartPtr<KDeviceAudioSession> session = KDeviceAudioSession::sharedSession();
+    if (session && session->setup(mode, 0) < 0)
+        logMessage(kModule, this, kLogDebug, "cannot setup proper play/record audiosession");
 }
 
 bool RDPConnection::applyGatewaySettings(rdpSettings* core) {
@@ -1599,12 +1614,17 @@ int32_t RDPConnection::receiveChannelData(rdpInstance* instance, uint16_t channe
 // ---- Static channels. The manager is the attempt's; the plugins come with the channels that
 // use them.
 
-void RDPConnection::registerChannels(rdpInstance* instance) {
+void RDPConnection::registerChannels(rdpInstance* instance, bool soundLoaded) {
     if (!m_channels)
         return;
     logMessage(kModule, this, kLogDebug, "preconnect3");
-    if (KSmartPtr<rdpdrPlugin> devices = rdpdrPlugin::pluginForSettings(entrySettings()))
+    if (KSmartPtr<rdpdrPlugin> devices = rdpdrPlugin::pluginForSettings(entrySettings())) {
         m_channels->loadPlugin(devices.get(), instance->settings());
+        // Servers serve redirected devices only to a client that also has the sound channel:
+        // one that plays nothing here is offered all the same.
+        if (!soundLoaded)
+            m_channels->loadPlugin(kNew<rdpsndPlugin>(uint16_t(0)).get(), instance->settings());
+    }
     logMessage(kModule, this, kLogDebug, "preconnect4");
     m_channels->pre_connect(instance);
 }
