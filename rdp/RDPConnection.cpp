@@ -373,7 +373,15 @@ KResult RDPConnection::sendKeyEventWithText(uint32_t keysym, KString* text, bool
                                            modifierKeysDown(), isTextKeysymExcluded(keysym),
                                            text && text->length() > 0)) {
         RDPEventList typed;
-        typed.push_back(kNew<RDPUnicodeEvent>(text->characterAtIndex(0), down));
+        // The text's first character: a character beyond the 16-bit range goes as its surrogate pair,
+        // never as half of it.
+        const uint16_t first = text->characterAtIndex(0);
+        typed.push_back(kNew<RDPUnicodeEvent>(first, down));
+        if (first >= 0xD800 && first < 0xDC00 && text->length() > 1) {
+            const uint16_t second = text->characterAtIndex(1);
+            if (second >= 0xDC00 && second < 0xE000)
+                typed.push_back(kNew<RDPUnicodeEvent>(second, down));
+        }
         RDPEventList events;
         RDPInputTranslator::withShiftReleased(heldShiftKeysyms(), typed, &events);
         queueEvents(events);
