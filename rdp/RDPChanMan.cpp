@@ -354,17 +354,17 @@ int32_t RDPChanMan::check(rdpInstance* instance) {
     KLocker<KRecursiveMutex> locker(m_mutex);
     if (m_writes.empty() && m_events.empty())
         return 0;
-    processWrites(instance);
-    return 1;
+    const bool wrote = processWrites(instance);
+    return wrote || !m_events.empty() ? 1 : 0;
 }
 
 // Runs under the manager's mutex, so a plugin that writes meanwhile waits until the queue is
 // flushed. Dropping the item releases the stream that held its bytes.
-void RDPChanMan::processWrites(rdpInstance* instance) {
+bool RDPChanMan::processWrites(rdpInstance* instance) {
+    bool wrote = false;
     while (!m_writes.empty()) {
-        WriteItem item = std::move(m_writes.front());
-        m_writes.pop_front();
-        const ChannelRecord& record = m_records[item.recordIndex];
+        const WriteItem& next = m_writes.front();
+        const ChannelRecord& record = m_records[next.recordIndex];
         const rdpChannelDef* definition = nullptr;
         if (instance) {
             for (const rdpChannelDef& candidate : instance->settings()->channels) {
@@ -375,11 +375,23 @@ void RDPChanMan::processWrites(rdpInstance* instance) {
             }
         }
         if (definition && m_sender) {
-            int32_t result = m_sender(instance, definition->channelId, item.data, item.length);
+            const int32_t result = m_sender(instance, definition->channelId, next.data, next.length);
+            // A joined channel the core refuses while the session is connected: the server is
+            // reactivating the session (a resize), and the message goes out once it is done.
+            if (result == KResultRDPNotConnected && definition->joined && m_connected) {
+                if (!m_writesHeld)
+                    logMessage(kModule, this, kLogDebug, "channel data held while the session is reactivated");
+                m_writesHeld = true;
+                return wrote;
+            }
             if (result != 0)
                 logMessage(kModule, this, kLogWarn, "sending on channel '%s' failed %d", record.name, int(result));
         }
+        m_writesHeld = false;
+        m_writes.pop_front();
+        wrote = true;
     }
+    return wrote;
 }
 
 ChannelEvent* RDPChanMan::popEvent() {

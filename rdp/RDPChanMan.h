@@ -97,7 +97,9 @@ public:
     // Sends an event to the channel of its class; the event is the manager's from here on
     // (freed here on failure). 0, or 1 when no channel takes it.
     int32_t sendEvent(ChannelEvent* event);
-    // Sends the queued writes. 1 when writes or events were pending, else 0.
+    // Sends the queued writes. 1 when writes were sent or events are pending, else 0. While the
+    // server reactivates the session its joined channels take nothing: their writes wait, in
+    // their order, for the next check after the reactivation (the close drops them).
     int32_t check(rdpInstance* instance);
     // The oldest event the plugins pushed, or null; the caller owns it.
     ChannelEvent* popEvent();
@@ -143,7 +145,8 @@ private:
     int32_t checkSend(int32_t openHandle, const void* what, const char* whatName, bool empty, int32_t* index);
     KSmartPtr<RDPSVCPlugin> pluginWithHandle(int32_t openHandle);
     KSmartPtr<KArray> pluginsSnapshot();
-    void processWrites(rdpInstance* instance);
+    // True when a write was sent or dropped; false when none was there or they wait.
+    bool processWrites(rdpInstance* instance);
     void svc_plugin_open_event(int32_t openHandle, uint32_t event, const uint8_t* data, size_t length,
                                size_t totalLength, uint32_t flags, ChannelEvent* userEvent);
 
@@ -154,6 +157,7 @@ private:
     bool m_registering;
     rdpSettings* m_registrationSettings;
     bool m_connected;
+    bool m_writesHeld = false;  // the first queued write waits for a reactivation to end
     std::deque<WriteItem> m_writes;
     std::deque<ChannelEvent*> m_events;
     int32_t m_nextOpenHandle;

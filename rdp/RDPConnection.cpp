@@ -8,6 +8,7 @@
 #include "RDPInputTranslator.h"
 #include "RDPSoundChannel.h"
 
+#include "application/KDeviceInfo.h"
 #include "connection/MVLAgentClient.h"
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
@@ -239,6 +240,29 @@ bool RDPConnection::supportsSmoothScroll() { return true; }
 
 bool RDPConnection::canInjectInput() { return true; }
 
+const char* RDPConnection::graphicsCodecName(int32_t codecId) {
+    switch (codecId) {
+    case RDPGFX_CODECID_UNCOMPRESSED:
+        return "uncompressed";
+    case RDPGFX_CODECID_CAVIDEO:
+        return "cavideo";
+    case RDPGFX_CODECID_CLEARCODEC:
+        return "clear";
+    case RDPGFX_CODECID_PLANAR:
+        return "planar";
+    case RDPGFX_CODECID_AVC420:
+        return "avc420";
+    case RDPGFX_CODECID_ALPHA:
+        return "alpha";
+    case RDPGFX_CODECID_AVC444:
+        return "avc444";
+    case RDPGFX_CODECID_AVC444V2:
+        return "avc444v2";
+    default:
+        return nullptr;
+    }
+}
+
 KSmartPtr<KDictionary> RDPConnection::connectionInfo() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_state != stateRunning || !m_instance)
@@ -284,6 +308,9 @@ KSmartPtr<KDictionary> RDPConnection::connectionInfo() {
                                            : KSmartPtr<KString>(KSTR("TCP")),
                               KSTR("kRemoteConnectionRDPTransportLayer"));
     }
+    if (m_gfxPlugin)
+        if (const char* codec = graphicsCodecName(m_gfxPlugin->lastCodecId()))
+            info->setObjectForKey(KString::stringWithUTF8String(codec), KSTR("kRemoteConnectionRDPEGFXCodec"));
     return KSmartPtr<KDictionary>(info.get());
 }
 
@@ -346,7 +373,15 @@ KResult RDPConnection::sendKeyEventWithText(uint32_t keysym, KString* text, bool
                                            modifierKeysDown(), isTextKeysymExcluded(keysym),
                                            text && text->length() > 0)) {
         RDPEventList typed;
-        typed.push_back(kNew<RDPUnicodeEvent>(text->characterAtIndex(0), down));
+        // The text's first character: a character beyond the 16-bit range goes as its surrogate pair,
+        // never as half of it.
+        const uint16_t first = text->characterAtIndex(0);
+        typed.push_back(kNew<RDPUnicodeEvent>(first, down));
+        if (first >= 0xD800 && first < 0xDC00 && text->length() > 1) {
+            const uint16_t second = text->characterAtIndex(1);
+            if (second >= 0xDC00 && second < 0xE000)
+                typed.push_back(kNew<RDPUnicodeEvent>(second, down));
+        }
         RDPEventList events;
         RDPInputTranslator::withShiftReleased(heldShiftKeysyms(), typed, &events);
         queueEvents(events);
@@ -1199,14 +1234,32 @@ void RDPConnection::applyPendingLiveSettings() {
     m_pendingLiveSettings = nullptr;
     if (!pending || !m_settings)
         return;
-    for (const char* key : {"clipboard.isAutoSyncEnabled", "droid.keyboardType", "rdp.keyboardMode",
-                            "serverKeyboardLayout", "generic.appSpecificSettings"}) {
+    const auto sameValue = [&](const char* key) {
         KSmartPtr<KObject> value = pending->valueForKey(KSTR(key));
         KSmartPtr<KObject> current = m_settings->valueForKey(KSTR(key));
-        const bool same = value == current || (value && current && value->isEqual(current.get()));
-        if (!same)
-            m_settings->setValueForKey(value.get(), KSTR(key));
+        return value == current || (value && current && value->isEqual(current.get()));
+    };
+    const auto copyKey = [&](const char* key) {
+        if (!sameValue(key))
+            m_settings->setValueForKey(pending->valueForKey(KSTR(key)).get(), KSTR(key));
+    };
+    for (const char* key : {"clipboard.isAutoSyncEnabled", "droid.keyboardType", "categories", "rdp.keyboardMode",
+                            "serverKeyboardLayout"})
+        copyKey(key);
+    // A new desktop size or scale goes out as a new layout; the same values again send nothing.
+    KSmartPtr<KString> sizeProfile = pending->stringForKey(KSTR("rdp.desktopSizeProfile"));
+    const bool custom =
+        textEquals(sizeProfile.get(), "rdp.desktopSizeProfileCustom") && sameValue("rdp.desktopSizeProfile");
+    if (!sameValue("rdp.desktopScaleProfile") || !sameValue("rdp.desktopSizeProfile") ||
+        (custom && (!sameValue("rdp.desktopWidth") || !sameValue("rdp.desktopHeight")))) {
+        for (const char* key :
+             {"rdp.desktopScaleProfile", "rdp.desktopSizeProfile", "rdp.desktopWidth", "rdp.desktopHeight"})
+            copyKey(key);
+        m_resizePending = true;
+        if (m_waker)
+            m_waker->signal();
     }
+    copyKey("generic.appSpecificSettings");
 }
 
 // ---- Pre- and post-connect.
@@ -1274,7 +1327,7 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     core->osMajorType = kOSMajorTypeUnix;
     core->osMinorType = kOSMinorTypeNativeXServer;
     applyOrderSupport(core, (uint32_t(m_options) & kOptionProxyMode) != 0);
-    loadSoundPlugin(entry, core);
+    const bool soundLoaded = loadSoundPlugin(entry, core);
     // Pointers up to 384 x 384; the largest (32 bits with its AND mask) must fit in one
     // reassembled update.
     core->largePointer = true;
@@ -1282,10 +1335,11 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     if (core->multifragMaxRequestSize < kLargePointerMultifragSize)
         core->multifragMaxRequestSize = kLargePointerMultifragSize;
     loadDynamicChannels(instance);
+    setupAudioSession(core);
     loadClipboardPlugin(core);
     if (core->remoteApplicationMode)
         m_channels->loadPlugin(kNew<railPlugin>(core).get(), core);
-    registerChannels(instance);
+    registerChannels(instance, soundLoaded);
     // The caches of the attempt; the renderer made after the connection binds their handlers.
     if (!m_cache)
         m_cache = new rdpCache();
@@ -1296,13 +1350,13 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
 }
 
 // The server's sound comes to this computer unless the entry says none or plays it there.
-void RDPConnection::loadSoundPlugin(RDPSettings* entry, rdpSettings* core) {
+bool RDPConnection::loadSoundPlugin(RDPSettings* entry, rdpSettings* core) {
     core->audioPlayback = false;
     core->remoteConsoleAudio = false;
     KSmartPtr<KString> mode = entry->stringForKey(KSTR("rdp.redirectSound"));
     const std::string value = mode && mode->UTF8String() ? mode->UTF8String() : "rdp.redirectSoundQualityDynamic";
     if (value == "rdp.redirectSoundNone" || !m_channels)
-        return;
+        return false;
     uint16_t quality = 2;
     if (value == "rdp.redirectSoundQualityMedium")
         quality = 1;
@@ -1314,6 +1368,19 @@ void RDPConnection::loadSoundPlugin(RDPSettings* entry, rdpSettings* core) {
              value == "rdp.redirectSoundQualityDynamic")
         core->audioPlayback = true;
     m_channels->loadPlugin(kNew<rdpsndPlugin>(quality).get(), core);
+    return true;
+}
+
+// The platform's audio session for what the attempt plays and records.
+void RDPConnection::setupAudioSession(const rdpSettings* core) {
+    const bool playback = core->audioPlayback;
+    const bool capture = core->audioCapture;
+    const int32_t mode = playback && capture ? 4 : playback ? 2 : capture ? 3 : 0;
+    if (mode == 0)
+        return;
+    KSmartPtr<KDeviceAudioSession> session = KDeviceAudioSession::sharedSession();
+    if (session && session->setup(mode, 0) < 0)
+        logMessage(kModule, this, kLogDebug, "cannot setup proper play/record audiosession");
 }
 
 bool RDPConnection::applyGatewaySettings(rdpSettings* core) {
@@ -1555,12 +1622,17 @@ int32_t RDPConnection::receiveChannelData(rdpInstance* instance, uint16_t channe
 // ---- Static channels. The manager is the attempt's; the plugins come with the channels that
 // use them.
 
-void RDPConnection::registerChannels(rdpInstance* instance) {
+void RDPConnection::registerChannels(rdpInstance* instance, bool soundLoaded) {
     if (!m_channels)
         return;
     logMessage(kModule, this, kLogDebug, "preconnect3");
-    if (KSmartPtr<rdpdrPlugin> devices = rdpdrPlugin::pluginForSettings(entrySettings()))
+    if (KSmartPtr<rdpdrPlugin> devices = rdpdrPlugin::pluginForSettings(entrySettings())) {
         m_channels->loadPlugin(devices.get(), instance->settings());
+        // Servers serve redirected devices only to a client that also has the sound channel:
+        // one that plays nothing here is offered all the same.
+        if (!soundLoaded)
+            m_channels->loadPlugin(kNew<rdpsndPlugin>(uint16_t(0)).get(), instance->settings());
+    }
     logMessage(kModule, this, kLogDebug, "preconnect4");
     m_channels->pre_connect(instance);
 }

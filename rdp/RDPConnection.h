@@ -121,6 +121,8 @@ public:
     bool supportsSmoothScroll() override;
     bool canInjectInput() override;
     KSmartPtr<KDictionary> connectionInfo() override;
+    // The name the connection information gives a graphics pipeline codec id; null for another id.
+    static const char* graphicsCodecName(int32_t codecId);
 
     KResult sendKeyEventWithText(uint32_t keysym, KString* text, bool down);
     // Without a layout the entry's server keyboard layout.
@@ -319,12 +321,14 @@ private:
     // The RD gateway of the entry on the core settings, asking for its credentials when the
     // entry has none; false when cancelled meanwhile.
     bool applyGatewaySettings(rdpSettings* core);
-    void loadSoundPlugin(RDPSettings* entry, rdpSettings* core);
+    // True when a sound plugin was loaded.
+    bool loadSoundPlugin(RDPSettings* entry, rdpSettings* core);
+    void setupAudioSession(const rdpSettings* core);
     // Waits on the request condition until `answered` is true or the connection is cancelled.
     void waitForAnswer(const bool& answered);
 
     // The static channels of the attempt, through its channel manager.
-    void registerChannels(rdpInstance* instance);
+    void registerChannels(rdpInstance* instance, bool soundLoaded);
     // Pre-connect: the dynamic plugins and the "drdynvc" channel that carries them.
     void loadDynamicChannels(rdpInstance* instance);
     // Gives the graphics pipeline of this attempt a context that draws into the renderer.

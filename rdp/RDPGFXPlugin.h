@@ -5,7 +5,7 @@
 // client context, the session's surfaces and bitmap cache slots (opaque records here).
 //
 // Threads: everything runs on the session thread, except the surface table, which has its own
-// lock, and lastCodecId, a single 32-bit value read without a lock.
+// lock, and lastCodecId, an atomic value read from any thread.
 #pragma once
 
 #include "RDPGFXRecords.h"
@@ -15,6 +15,7 @@
 #include "core/KObject.h"
 #include "core/KString.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -112,7 +113,7 @@ public:
     uint32_t setCacheSlotData(uint16_t slot, void* entry);
     void* cacheSlotData(uint16_t slot) const;
     uint16_t maxCacheSlots() const { return m_maxCacheSlots; }
-    int32_t lastCodecId() const { return m_lastCodecId; }
+    int32_t lastCodecId() const { return m_lastCodecId.load(std::memory_order_relaxed); }
 
     uint32_t unacknowledgedFrames() const { return m_unacknowledgedFrames; }
     uint32_t totalFramesDecoded() const { return m_totalFramesDecoded; }
@@ -143,5 +144,5 @@ private:
     RDPHashTable* m_surfaces;  // synchronised; key = surface id + 1
     uint16_t m_maxCacheSlots;
     std::vector<void*> m_cacheSlots;  // index = slot - 1
-    int32_t m_lastCodecId;
+    std::atomic<int32_t> m_lastCodecId;
 };

@@ -398,9 +398,22 @@ void RDPRailSession::queueEvent(uint16_t type, const RailEventRecord& record) {
 
 void RDPRailSession::flushQueuedEvents(RDPChanMan* channels) {
     std::deque<ChannelEvent*> queue;
+    std::vector<MovedFrame> moved;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         queue.swap(m_queue);
+        moved.swap(m_movedFrames);
+    }
+    // The model holds where the user put a window, so that a later order that changes only part
+    // of its geometry does not take it back to where it was.
+    for (const MovedFrame& m : moved) {
+        KSmartPtr<RDPWindow> window = m_context ? m_context->list->windowWithId(m.windowId) : nullptr;
+        if (!window)
+            continue;
+        window->windowOffsetX = int32_t(m.frame.x);
+        window->windowOffsetY = int32_t(m.frame.y);
+        window->windowWidth = uint32_t(m.frame.width);
+        window->windowHeight = uint32_t(m.frame.height);
     }
     for (ChannelEvent* event : queue) {
         if (channels)
@@ -511,5 +524,9 @@ void RDPRailSession::actualizeWindowPosition(VLWindow* window) {
     RailEventRecord record;
     record.windowId = remoteId(window);
     record.rect = {int16_t(frame.x), int16_t(frame.y), int16_t(frame.x + frame.width), int16_t(frame.y + frame.height)};
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        m_movedFrames.push_back(MovedFrame{record.windowId, frame});
+    }
     queueEvent(kRailEventWindowMove, record);
 }

@@ -59,7 +59,8 @@ public:
     void detach();
     // An event the "rail" channel pushed.
     void processRailEvent(ChannelEvent* event);
-    // Sends the events the owner queued (through `channels`).
+    // Sends the events the owner queued (through `channels`); the remote windows the owner moved
+    // take their new geometry first.
     void flushQueuedEvents(RDPChanMan* channels);
     rail_context* context() { return m_context.get(); }
     // The session code of an execute result: 3 -> -3100, 5 -> -3102, 6 -> -3104, 7 -> -3103,
@@ -103,8 +104,15 @@ private:
     // The remote window of a local one (connection thread or under the lock).
     uint32_t remoteId(VLWindow* window);
 
-    KRecursiveMutex m_mutex;  // the queue, the wake and the notify icons
+    // A local window the owner moved: its frame, for the remote window's geometry.
+    struct MovedFrame {
+        uint32_t windowId;
+        KIntRect frame;
+    };
+
+    KRecursiveMutex m_mutex;  // the queue, the moved frames, the wake and the notify icons
     std::deque<ChannelEvent*> m_queue;
+    std::vector<MovedFrame> m_movedFrames;
     std::function<void()> m_wake;
     std::map<uint32_t, KSmartPtr<VLNotifyIcon>> m_notifyIcons;
     std::map<uint32_t, KSmartPtr<VLWindow>> m_localWindows;

@@ -7,6 +7,7 @@
 #include "RDPDevicePrinter.h"
 #include "RDPDispPlugin.h"
 #include "RDPEIPlugin.h"
+#include "RDPGFXPlugin.h"
 #include "RDPGatewayRegistry.h"
 #include "connection/ModelConnectionRegistry.h"
 #include "core/KClassFactory.h"
@@ -20,6 +21,7 @@ void registerRDPClasses() {
         {RDPDispPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPDispPlugin>, 1},
         {RDPEIPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPEIPlugin>, 1},
         {RDPAudinPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPAudinPlugin>, 1},
+        {RDPGFXPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPGFXPlugin>, 1},
         {RDPDeviceDisk_statics::typeNameVal, RDPDevice_statics::typeNameVal, kCreateObject<RDPDeviceDisk>, 1},
         {RDPDevicePrinter_statics::typeNameVal, RDPDevice_statics::typeNameVal, kCreateObject<RDPDevicePrinter>, 1},
     });

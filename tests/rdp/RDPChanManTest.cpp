@@ -236,6 +236,55 @@ TEST(RDPChanMan, WritesAreSentOnTheSessionThreadAndTheirStreamsReleased) {
     EXPECT_EQ(a->whats(), (std::vector<std::string>{"connect", "terminate"}));
 }
 
+TEST(RDPChanMan, WritesWaitInTheirOrderWhileTheServerReactivatesTheSession) {
+    ManagerFixture f;
+    KSmartPtr<RecordingPlugin> a = f.load("chana", false);
+    KSmartPtr<RecordingPlugin> b = f.load("chanb", false);
+    f.connect();
+    // The core refuses channel data from the server's Deactivate All until the new activation.
+    std::atomic<bool> reactivating{true};
+    std::vector<std::string> sent;
+    f.manager->setChannelSender([&](rdpInstance*, uint16_t, const uint8_t* data, size_t length) {
+        if (reactivating)
+            return int32_t(KResultRDPNotConnected);
+        sent.emplace_back(reinterpret_cast<const char*>(data), length);
+        return int32_t(0);
+    });
+    KSmartPtr<wStream> one = streamWith("one");
+    KSmartPtr<wStream> two = streamWith("two");
+    ASSERT_EQ(a->svc_plugin_send(one), CHANNEL_RC_OK);
+    ASSERT_EQ(b->svc_plugin_send(two), CHANNEL_RC_OK);
+    // Nothing went: the session loop has nothing to do until the server is done.
+    EXPECT_EQ(f.manager->check(f.instance.get()), 0);
+    EXPECT_EQ(f.manager->check(f.instance.get()), 0);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(one->retainCount(), 2);
+
+    reactivating = false;
+    EXPECT_EQ(f.manager->check(f.instance.get()), 1);
+    EXPECT_EQ(sent, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(one->retainCount(), 1);
+    EXPECT_EQ(two->retainCount(), 1);
+
+    // A channel the server did not join takes nothing, reactivation or not: the write goes.
+    for (rdpChannelDef& definition : f.instance->settings()->channels)
+        if (std::string(definition.name) == "chanb")
+            definition.joined = false;
+    reactivating = true;
+    KSmartPtr<wStream> unjoined = streamWith("unjoined");
+    ASSERT_EQ(b->svc_plugin_send(unjoined), CHANNEL_RC_OK);
+    EXPECT_EQ(f.manager->check(f.instance.get()), 1);
+    EXPECT_EQ(unjoined->retainCount(), 1);
+
+    // What still waits when the session ends is let go.
+    KSmartPtr<wStream> waiting = streamWith("waiting");
+    ASSERT_EQ(a->svc_plugin_send(waiting), CHANNEL_RC_OK);
+    EXPECT_EQ(f.manager->check(f.instance.get()), 0);
+    f.close();
+    EXPECT_EQ(waiting->retainCount(), 1);
+    EXPECT_EQ(sent.size(), 2u);
+}
+
 TEST(RDPChanMan, EventsLeftAtTheEndAreFreedWithTheManager) {
     gFreed = 0;
     {

@@ -1,12 +1,14 @@
 // The session controller as the rest of the program meets it: made by the class factory for an
 // RDP entry only, answering its interfaces, refusing input before a session and while it
-// reconnects, and cancelled once.
+// reconnects, and cancelled once; the dynamic channel plugins the class factory makes by name.
 #include "RDPTestSupport.h"
 
+#include "VLWTSInterfaces.h"
 #include "connection/MVLClipboardOperations.h"
 #include "connection/MVLDesktopSize.h"
 #include "connection/MVLRemoteConnectionRDP.h"
 #include "connection/MVLViewResize.h"
+#include "core/KClassFactory.h"
 #include "rdpGraphics.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,17 @@ TEST(RDPConnection, IsTheClassFactorysConnectionForRDPEntriesOnly) {
     }()
                                                                                          .get());
     EXPECT_FALSE(other && kQueryClass<RDPConnection>(other));
+}
+
+TEST(RDPConnection, EveryDynamicChannelPluginIsTheClassFactorysUnderItsName) {
+    for (const char* name : {"RDPGFXPlugin", "RDPDispPlugin", "RDPEIPlugin", "RDPAudinPlugin"}) {
+        SCOPED_TRACE(name);
+        KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(false, name, 0);
+        ASSERT_TRUE(made);
+        EXPECT_STREQ(made->className(), name);
+        EXPECT_TRUE(kQueryClass<VLWTSPlugin>(made));
+    }
+    EXPECT_GE(KClassFactory::shared()->implementationCount(true, VLWTSPlugin_statics::typeNameVal), 4);
 }
 
 TEST(RDPConnection, BeforeASessionInputIsRefusedAndNothingIsKnown) {

@@ -244,6 +244,25 @@ TEST_F(RailWindowsTest, OwnerRequestsReachTheChannel) {
     EXPECT_EQ(out[3], std::string("\x04\x00\x0a\x00\x03\x00\x00\x00\x20\xf1", 10));
 }
 
+TEST_F(RailWindowsTest, AWindowTheUserMovedStaysThereWhenTheServerResizesIt) {
+    orders({railorder::window(newWindow(3, "Calc", 100, 100, 200, 150))});
+    VLWindow* win = local(3);
+    ASSERT_NE(win, nullptr);
+    win->setFrame(KIntRect{300, 250, 200, 150});
+    session->actualizeWindowPosition(win);
+    ASSERT_EQ(sent().size(), 1u);
+    // The server's next order gives a new size only.
+    railorder::Window resized;
+    resized.id = 3;
+    resized.hasSize = true;
+    resized.width = 220;
+    resized.height = 160;
+    orders({railorder::window(resized)});
+    const KIntRect frame = win->frame();
+    EXPECT_EQ((std::vector<int64_t>{frame.x, frame.y, frame.width, frame.height}),
+              (std::vector<int64_t>{300, 250, 220, 160}));
+}
+
 TEST_F(RailWindowsTest, TheLanguageBarIsMovedToTheTopRightCorner) {
     orders({railorder::window(newWindow(8, "TF_FloatingLangBar_WndTitle", 100, 40, 80, 30))});
     const std::vector<std::string> out = sent();

@@ -18,6 +18,7 @@
 #include "connection/MVLPRenderer.h"
 #include "connection/MVLPVideoLayer.h"
 #include "core/KClassFactory.h"
+#include "core/KDictionary.h"
 #include "gl/KGLLinuxContext.h"
 #include "gl/KVideoAdapterContext.h"
 #include "media/KMediaSample.h"
@@ -209,6 +210,10 @@ TEST(RDPSessionGFXScripted, SurfacesAreDrawnIntoTheFrameBuffer) {
     uint32_t outside = 0;
     ASSERT_TRUE(frameBufferPixel(frameBuffer.get(), 99, 50, &outside));
     EXPECT_NE(outside, 0xFF0000u);
+    // The connection information names the codec of the last picture.
+    KSmartPtr<KDictionary> info = rdp->connectionInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(textOf(info->objectOfClassForKey<KString>(KSTR("kRemoteConnectionRDPEGFXCodec")).get()), "planar");
     EXPECT_TRUE(server.lines("gfx-error").empty()) << logOf(server);
     rdp->cancel();
     EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20));

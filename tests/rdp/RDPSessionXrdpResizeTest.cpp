@@ -1,12 +1,14 @@
 // A session against xrdp with Xorg and xorgxrdp and an autofit desktop: the server opens the
-// display control channel, and a resize of the view becomes a monitor layout after which the
-// server resizes the session's desktop.
+// display control channel, and a resize of the view, or a fixed size chosen in the entry during the
+// session, becomes a monitor layout after which the server resizes the session's desktop; the
+// layout sent while the server still reactivates the session after the first resize waits for it.
 #include "RDPTestSupport.h"
 #include "XrdpPeer.h"
 
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 using namespace rdptest;
@@ -70,6 +72,28 @@ TEST(RDPSessionXrdpResize, AViewResizeChangesTheRemoteDesktopThroughDisplayContr
     ASSERT_TRUE(frameBuffer);
     EXPECT_EQ(frameBuffer->size().width, 1280);
     EXPECT_EQ(frameBuffer->size().height, 720);
+
+    // A fixed size chosen in the entry while the session runs goes the same way.
+    KSmartPtr<RDPSettings> changed = rdpEntry("127.0.0.1", peer.port("XRDP_TLS_PORT"));
+    setText(changed.get(), "rdp.username", peer.value("PEER_USER").c_str());
+    setText(changed.get(), "rdp.password", peer.value("PEER_PASSWORD").c_str());
+    setCustomDesktopSize(changed.get(), 1024, 600);
+    changed->setBoolForKey(false, KSTR("rdp.useMultimon"));
+    rdp->applyLiveSettings(changed.get());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::vector<KIntSize> seen = sizes->sizes();
+            return !seen.empty() && seen.back().width == 1024 && seen.back().height == 600;
+        },
+        60))
+        << "the server did not resize the desktop to the entry's 1024 x 600: " << [&] {
+               std::string seen;
+               for (const KIntSize& s : sizes->sizes())
+                   seen += std::to_string(s.width) + "x" + std::to_string(s.height) + " ";
+               return seen;
+           }();
+    EXPECT_EQ(frameBuffer->size().width, 1024);
+    EXPECT_EQ(frameBuffer->size().height, 600);
 
     rdp->cancel();
     EXPECT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 20));

@@ -2,7 +2,8 @@
 // the keyboard events it reads: in the smart keyboard mode the key's text (sendString), which a
 // server that takes Unicode input gets as Unicode events (with a held Shift let go around them)
 // and any other as the scancodes of the text's keys; in the raw modes the key's keysym without
-// text (sendXKeysym), always as its scancode.
+// text (sendXKeysym), always as its scancode; a key whose text lies beyond the 16-bit range sends
+// its whole surrogate pair.
 #include "RDPScriptedServer.h"
 #include "RDPTestSupport.h"
 #include "TestSkips.h"
@@ -80,6 +81,17 @@ TEST(RDPTypingScripted, AKeysTextGoesAsUnicodeOnlyInTheUnicodeModeToAServerThatT
          },
          {scancodeLine(kScanShift, true), scancodeLine(kScanShift, false), unicodeLine('!', true),
           unicodeLine('!', false), scancodeLine(kScanShift, true), scancodeLine(kScanShift, false)}},
+        {"a key's text beyond the 16-bit range goes as its whole surrogate pair",
+         "0x3d",
+         "vnc.keyboardModeUnicode",
+         [](VLRemoteConnection* session) {
+             // U+1F600 and the text after it, which the key does not type.
+             KSmartPtr<KString> text = KString::stringWithUTF8String("\xF0\x9F\x98\x80x");
+             EXPECT_EQ(session->sendXKeysym(0xF600, text.get(), true, 0), KResultOK);
+             EXPECT_EQ(session->sendXKeysym(0xF600, text.get(), false, 0), KResultOK);
+         },
+         {unicodeLine(0xD83D, true), unicodeLine(0xDE00, true), unicodeLine(0xD83D, false),
+          unicodeLine(0xDE00, false)}},
         {"smart: a server without Unicode input gets the text's keys", "0x2d", "vnc.keyboardModeUnicode",
          [](VLRemoteConnection* session) { EXPECT_EQ(session->sendString(KSTR("a1A"), 0, 0), KResultOK); },
          joinedLines({pressOf(kScanA),
