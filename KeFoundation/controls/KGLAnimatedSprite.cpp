@@ -118,7 +118,7 @@ void KGLAnimatedSprite::setFilteringModeNonatomic(int32_t mode) {
     KGLSprite::setFilteringModeNonatomic(mode);
     for (uint64_t i = 0; m_frameTextures && i < m_frameTextures->count(); ++i)
         if (KGLTexture* texture = kQueryClass<KGLTexture>(m_frameTextures->objectAtIndex(i)))
-            texture->filteringMode = mode;
+            texture->setFilteringMode(mode);
 }
 
 KGLTexture* KGLAnimatedSprite::currentFrameTexture() const {

@@ -164,7 +164,7 @@ void KGLButton::setFilteringModeNonatomic(int32_t mode) {
     KGLControl::setFilteringModeNonatomic(mode);
     for (const KSmartPtr<KGLTexture>& texture : m_textures)
         if (texture)
-            texture->filteringMode = mode;
+            texture->setFilteringMode(mode);
 }
 
 // --- flags

@@ -64,7 +64,7 @@ void KGLNinePatchSprite::setFilteringModeNonatomic(int32_t mode) {
     KGLSprite::setFilteringModeNonatomic(mode);
     for (uint64_t i = 0; m_pieceTextures && i < m_pieceTextures->count(); ++i)
         if (KGLTexture* texture = kQueryClass<KGLTexture>(m_pieceTextures->objectPointerAtIndex(i)))
-            texture->filteringMode = mode;
+            texture->setFilteringMode(mode);
 }
 
 KGLPiecePlacement KGLNinePatchSprite::placement(int index, const KRect& frame, const KIntSize sizes[9]) {

@@ -28,6 +28,9 @@ bool KGLNotifierRenderer::setValueForKey(KObject* value, int32_t key) {
     MObject* object = value;
     KNumber* number = kQueryClass<KNumber>(object);
     switch (key) {
+    case KGLKeyHintLabel:
+        m_hintLabel = kQueryClass<KGLTextLabel>(object);
+        return true;
     case KGLKeyHintFadeInDuration:
         m_hintFadeIn = number ? number->floatValue() : 0.0f;
         return true;
@@ -55,8 +58,14 @@ bool KGLNotifierRenderer::setValueForKey(KObject* value, int32_t key) {
         return true;
     }
     case KGLKeyPixelBoundsRect:
-        if (KGLRectValue* rect = kQueryClass<KGLRectValue>(object))
+        if (KGLRectValue* rect = kQueryClass<KGLRectValue>(object)) {
             m_pixelBounds = rect->rect();
+            // The pixel bounds are the drawing surface: the viewport follows them.
+            KGLRenderManager* manager = renderManager();
+            if (KGLStateManager* state = manager ? manager->stateManager() : nullptr)
+                state->setViewport(int32_t(m_pixelBounds.x), int32_t(m_pixelBounds.y), int32_t(m_pixelBounds.width),
+                                   int32_t(m_pixelBounds.height));
+        }
         return true;
     case KGLKeyNotifierSpacing:
         m_spacing = number ? number->floatValue() : 0.0f;
@@ -82,6 +91,8 @@ bool KGLNotifierRenderer::setValueForKey(KObject* value, int32_t key) {
 
 KSmartPtr<KObject> KGLNotifierRenderer::valueForKey(int32_t key) {
     switch (key) {
+    case KGLKeyHintLabel:
+        return KSmartPtr<KObject>(m_hintLabel.get());
     case KGLKeyHintFadeInDuration:
         return KNumber::numberWithFloat(m_hintFadeIn);
     case KGLKeyHintDisplayDuration:
@@ -127,7 +138,13 @@ void queueHintValue(KGLNotifierRenderer* renderer, KObject* value, float delay) 
 }  // namespace
 
 void KGLNotifierRenderer::showHintForControl(KGLControl* control) {
-    const bool atOnce = isHintRecentlyDismissed();
+    // A hint that still shows moves to the next control at once, as one just dismissed does: the
+    // pointer going along a toolbar is not made to rest again on every button. While the alpha
+    // envelope runs the label's alpha reads as the envelope's end, 0, so a running envelope counts
+    // as showing too.
+    KSmartPtr<KGLTextLabel> label = hintLabel();
+    const bool showing = label && (label->alpha() > 0 || label->isAnimatingKey(KGLKeyAlpha));
+    const bool atOnce = showing || isHintRecentlyDismissed();
     queueHintValue(this, control, atOnce ? 0.0f : kHintDelay);
 }
 
@@ -142,6 +159,10 @@ void KGLNotifierRenderer::refreshHintForControl(KGLControl* control) {
 }
 
 void KGLNotifierRenderer::dismissHint(bool withGrace) { queueHintValue(this, KNumber::numberWithBool(withGrace), 0); }
+
+KSmartPtr<KGLTextLabel> KGLNotifierRenderer::hintLabel() {
+    return kglNewestValueOfClass<KGLTextLabel>(this, KGLKeyHintLabel);
+}
 
 KSmartPtr<KGLControl> KGLNotifierRenderer::hintControl() {
     return kglNewestValueOfClass<KGLControl>(this, KGLKeyHintControl);
@@ -232,7 +253,15 @@ void KGLNotifierRenderer::showHintLabel() {
         label->setLineBreakModeNonatomic(2);
         label->setTextAlignmentNonatomic(0);
         addSubObjectNonatomic(label);
-        m_hintLabel = label;
+        if (KGLRenderManager* manager = renderManager()) {
+            KLocker<KGLRenderManager> lock(*manager);
+            if (!manager->isShutDown())
+                setValueForKey(label, KGLKeyHintLabel);
+        } else {
+            m_hintLabel = label;
+        }
+        if (!m_hintLabel)
+            return;
     }
     layoutHintLabel();
     const float total = m_hintFadeIn + m_hintDisplay + m_hintFadeOut;

@@ -92,8 +92,10 @@ KMatrix KGLScrollBar::prepare(KGLPrepareInfo* info) {
     }
     if (KGLRenderManager* manager = renderManager()) {
         KLocker<KGLRenderManager> lock(*manager);
-        if (!manager->isShutDown())
+        if (!manager->isShutDown()) {
             setValueForKey(KGLTransformValue::valueWith(world), KGLKeyWorldTransform);
+            setValueForKey(KGLNPointValue::valueWith(m_offsets[0]), KGLKeyTreeOrigin);
+        }
     }
     return world;
 }

@@ -80,6 +80,12 @@ protected:
         manager->renderFrame();
         return readFrameBuffer(kWidth, kHeight);
     }
+    // Two texels, red then blue. Stretched over 32 points, linear filtering blends them about the
+    // middle while nearest filtering leaves columns 15 and 16 pure red and pure blue.
+    static KSmartPtr<KBitmap> redBlueTexels() {
+        const uint32_t texels[2] = {rgba(255, 0, 0), rgba(0, 0, 255)};
+        return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 2, 1, 8, false, texels, true);
+    }
     // The pixel at (x, y) from the top left.
     static uint32_t at(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[size_t(y * kWidth + x)]; }
 

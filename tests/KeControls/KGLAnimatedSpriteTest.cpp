@@ -137,3 +137,19 @@ TEST_F(KGLAnimatedSpriteDraw, NoFramesPerSecondStaysOnTheFirstFrameAndBadIndexes
     EXPECT_TRUE(sprite->setValueForKey(KNumber::numberWithBool(true), KGLKeyAnimationPlaying)) << "empty frames";
     EXPECT_EQ(sprite->currentFrameTexture(), nullptr);
 }
+
+TEST_F(KGLAnimatedSpriteDraw, FilteringReachesTheFramesAlreadyMade) {
+    ASSERT_EQ(failure(), "");
+    KSmartPtr<KGLAnimatedSprite> sprite = kNew<KGLAnimatedSprite>();
+    sprite->setDefaultsFromRenderManager(manager);
+    sprite->setFrames(KMutableArray::arrayWithObject(redBlueTexels()));
+    sprite->setFrame(KRect{0, 0, 32, 16});
+    sprite->setAnchor(KPoint{16, 16});
+    tree->addSubObject(sprite);
+    // The quad spans rows 8..23 from the bottom: row 31 from the top lies inside.
+    EXPECT_NE(at(draw(), 15, 31), rgba(255, 0, 0)) << "smooth by default: the two texels blend";
+    sprite->setFilteringModeNonatomic(0);
+    std::vector<uint32_t> pixels = draw();
+    EXPECT_EQ(at(pixels, 15, 31), rgba(255, 0, 0));
+    EXPECT_EQ(at(pixels, 16, 31), rgba(0, 0, 255));
+}

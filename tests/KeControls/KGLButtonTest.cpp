@@ -239,3 +239,23 @@ TEST_F(ControlDrawFixture, ButtonShowsTheImageOfItsState) {
     button->setNormalImage(nullptr, true);
     EXPECT_EQ(at(draw(), 15, 30), rgba(0, 0, 0)) << "a cleared image shows nothing, no fallback";
 }
+
+TEST_F(ControlDrawFixture, ButtonFilteringReachesTheImagesOfOtherStates) {
+    ASSERT_EQ(failure(), "");
+    KSmartPtr<KGLButton> button = kNew<KGLButton>();
+    button->setDefaultsFromRenderManager(manager);
+    button->setNormalImageNonatomic(solidImage(rgba(90, 90, 90), 4), false);
+    button->setPushedImageNonatomic(redBlueTexels(), false);
+    button->setFrame(KRect{0, 8, 32, 16});
+    tree->addSubObject(button);
+    button->setPushed(true);
+    EXPECT_NE(at(draw(), 15, 30), rgba(255, 0, 0)) << "smooth by default: the two texels blend";
+    button->setPushed(false);
+    draw();
+    // Sharp while the normal image shows: the pushed image, uploaded already, follows as well.
+    button->setFilteringModeNonatomic(0);
+    button->setPushed(true);
+    std::vector<uint32_t> pixels = draw();
+    EXPECT_EQ(at(pixels, 15, 30), rgba(255, 0, 0));
+    EXPECT_EQ(at(pixels, 16, 30), rgba(0, 0, 255));
+}

@@ -1,6 +1,7 @@
 // The notifier renderer's hint: brought up after the rest delay (at once while another shows or
 // just after one was dismissed), laid out by the pointer inside the renderer, faded in, shown and
 // faded out; dismissed by a new frame; the frame-rate and information labels; overlay objects.
+#include "ControlDrawSupport.h"
 #include "ControlTestSupport.h"
 #include "PrivateDisplay.h"
 
@@ -110,6 +111,36 @@ TEST_F(KGLNotifierRendererTest, HintNearTheEdgeMovesInsideAndLeavingDismissesWit
     EXPECT_FALSE(notifier->isHintRecentlyDismissed());
 }
 
+TEST_F(KGLNotifierRendererTest, HintMovesToTheNextControlAtOnceWhileOneShows) {
+    REQUIRE_DISPLAY();
+    KSmartPtr<KGLControl> next = node<KGLControl>();
+    next->setFrameNonatomic(KRect{140, 100, 40, 20});
+    next->setTitle(KString::stringWithUTF8String("Full Screen"));
+    tree->addSubObjectNonatomic(next);
+    notifier->setPointerLocation(KPoint{110, 150});
+    control->handleHiLevelEvent(KGLHoverEvent::eventWithState(0, KPoint{110, 110}));
+    run(1.3);
+    ASSERT_EQ(notifier->hintControlNonatomic(), control.get());
+    ASSERT_EQ(notifier->hintLabel().get(), notifier->hintLabelNonatomic()) << "the label is the renderer's key 29";
+
+    // Along a toolbar: leaving one button and entering the next in one pass of events.
+    control->handleHiLevelEvent(KGLHoverEvent::eventWithState(2, KPoint{139, 110}));
+    next->handleHiLevelEvent(KGLHoverEvent::eventWithState(0, KPoint{141, 110}));
+    run(0.2);
+    EXPECT_EQ(notifier->hintControlNonatomic(), next.get()) << "no rest delay while a hint shows";
+    EXPECT_EQ(utf8(notifier->hintLabelNonatomic()->textNonatomic()), "Full Screen");
+
+    // Once the hint has faded out, the next one waits for the pointer to rest again.
+    run(11.5);
+    ASSERT_FLOAT_EQ(hintAlpha(), 0.0f);
+    next->handleHiLevelEvent(KGLHoverEvent::eventWithState(2, KPoint{139, 110}));
+    control->handleHiLevelEvent(KGLHoverEvent::eventWithState(0, KPoint{110, 110}));
+    run(0.5);
+    EXPECT_FALSE(notifier->hintControlNonatomic());
+    run(0.8);
+    EXPECT_EQ(notifier->hintControlNonatomic(), control.get());
+}
+
 TEST_F(KGLNotifierRendererTest, NewFrameRemovesTheHintTheSameFrameKeepsIt) {
     REQUIRE_DISPLAY();
     notifier->showHintForControl(control);
@@ -216,4 +247,25 @@ TEST_F(KGLNotifierRendererTest, NotifierWithFadeOutAndAnIconThatGoesAgain) {
     notifier->showNotifier(nullptr, nullptr, KString::stringWithUTF8String("No icon"), 0, 0.1f);
     run(0.3);
     EXPECT_FALSE(sprite->isEffectivelyVisibleNonatomic()) << "an earlier icon is hidden";
+}
+
+TEST_F(ControlDrawFixture, NotifierPixelBoundsSetTheViewport) {
+    ASSERT_EQ(failure(), "");
+    KSmartPtr<KGLNotifierRenderer> notifier = kNew<KGLNotifierRenderer>();
+    notifier->setDefaultsFromRenderManager(manager);
+    manager->setNotifierRenderer(notifier);
+    state->setViewport(0, 0, 1, 1);
+    notifier->setPixelBoundsRect(KRect{0, 0, 40.7, 30.2});
+    manager->layoutAndCommit();
+    manager->applyTransactions();
+    int32_t viewport[4];
+    state->viewport(viewport);
+    EXPECT_EQ(std::vector<int32_t>(viewport, viewport + 4), (std::vector<int32_t>{0, 0, 40, 30}));
+    EXPECT_EQ(notifier->pixelBoundsRect().width, 40.7);
+
+    // A null value leaves the pixel bounds and the viewport alone.
+    notifier->setValueForKey(nullptr, KGLKeyPixelBoundsRect);
+    state->viewport(viewport);
+    EXPECT_EQ(viewport[2], 40);
+    EXPECT_EQ(notifier->pixelBoundsRect().height, 30.2);
 }

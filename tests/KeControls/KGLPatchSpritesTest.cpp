@@ -210,3 +210,21 @@ TEST_F(ControlDrawFixture, NinePatchDrawsCornersAtTheirSizeAndStretchesTheRest) 
     ASSERT_TRUE(patch->pieceTexturesNonatomic());
     EXPECT_EQ(patch->pieceTexturesNonatomic()->count(), 9u);
 }
+
+TEST_F(ControlDrawFixture, NinePatchFilteringReachesThePiecesAlreadyMade) {
+    ASSERT_EQ(failure(), "");
+    // Only the centre: it takes the whole frame.
+    KSmartPtr<KMutableArray> pieces = KMutableArray::array();
+    for (int i = 0; i < 9; ++i)
+        pieces->addObject(i == 4 ? static_cast<KObject*>(redBlueTexels().get()) : KNull::null());
+    KSmartPtr<KGLNinePatchSprite> patch = kNew<KGLNinePatchSprite>();
+    patch->setDefaultsFromRenderManager(manager);
+    patch->setFrame(KRect{0, 8, 32, 16});
+    patch->setPieceBitmaps(pieces);
+    tree->addSubObject(patch);
+    EXPECT_NE(at(draw(), 15, 30), rgba(255, 0, 0)) << "smooth by default: the two texels blend";
+    patch->setFilteringModeNonatomic(0);
+    std::vector<uint32_t> pixels = draw();
+    EXPECT_EQ(at(pixels, 15, 30), rgba(255, 0, 0));
+    EXPECT_EQ(at(pixels, 16, 30), rgba(0, 0, 255));
+}

@@ -2,11 +2,15 @@
 // bottom edge of the bars' frame, the vertical one on its right edge, each as long as the view's
 // share of the content (never shorter than its image), and nothing shows while a bar is faded out.
 #include "ControlDrawSupport.h"
+#include "ControlTestSupport.h"
 
+#include "controls/KGLScrollBar.h"
 #include "controls/KGLScrollRenderTree.h"
 
 #include "imaging/KBitmap.h"
 #include "imaging/KColor.h"
+#include "scene/KGLPrepareInfo.h"
+#include "scene/KGLValues.h"
 
 #include <gtest/gtest.h>
 
@@ -62,4 +66,27 @@ TEST_F(ControlDrawFixture, ScrollBarKnobsLieOnTheBottomAndRightEdgesOfTheirFrame
     EXPECT_EQ(at(pixels, 59, vy), rgba(0, 0, 0));
     EXPECT_EQ(at(pixels, 54, vy), rgba(0, 0, 0));
     EXPECT_EQ(at(pixels, 56, vy + 1), rgba(0, 0, 0));
+}
+
+namespace {
+
+class KGLScrollBarTest : public scenetest::SceneFixture {};
+
+}  // namespace
+
+TEST_F(KGLScrollBarTest, PreparePublishesTheWorldMatrixAndTheTreeOrigin) {
+    KSmartPtr<KGLScrollBar> bar = node<KGLScrollBar>();
+    KMatrix parent;
+    parent.initWithTranslation(5, 6, 0);
+    KMatrix identity;
+    KSmartPtr<KGLPrepareInfo> info = KGLPrepareInfo::prepareInfoWithMatrices(
+        parent, identity, identity, KRect{0, 0, 400, 300}, KRect{0, 0, 400, 300}, 0, 1, false, false, 30, 40);
+    bar->prepare(info);
+    KSmartPtr<KGLNPointValue> origin(kQueryClass<KGLNPointValue>(bar->valueForKey(KGLKeyTreeOrigin)));
+    ASSERT_TRUE(origin);
+    EXPECT_EQ(origin->point().x, 30);
+    EXPECT_EQ(origin->point().y, 40);
+    KSmartPtr<KGLTransformValue> world(kQueryClass<KGLTransformValue>(bar->valueForKey(KGLKeyWorldTransform)));
+    ASSERT_TRUE(world);
+    EXPECT_EQ(world->matrix().m[12], 5);
 }
