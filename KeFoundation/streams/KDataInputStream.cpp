@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-KDataInputStream::KDataInputStream() : m_bytes(nullptr), m_length(0), m_position(0), m_ended(false) {}
+KDataInputStream::KDataInputStream()
+    : m_bytes(nullptr), m_length(0), m_position(0), m_ended(false), m_hasBytes(false) {}
 
 KDataInputStream::~KDataInputStream() = default;
 
@@ -25,18 +26,20 @@ void KDataInputStream::setBytes(const void* bytes, uint64_t length) {
     m_length = length;
     m_position = 0;
     m_ended = false;
+    m_hasBytes = bytes != nullptr;
 }
 
 void KDataInputStream::setData(KData* data) {
     m_data = data;  // retains the new one before releasing the old, so the same data is safe
     setBytes(data ? data->bytes() : nullptr, data ? data->length() : 0);
+    m_hasBytes = data != nullptr;
 }
 
 KResult KDataInputStream::waitForData(double) { return KResultOK; }
 
 KResult KDataInputStream::read(void* buffer, uint64_t capacity, uint64_t* length) {
     KLocker<KRecursiveMutex> lock(m_streamMutex);
-    if (!m_bytes)
+    if (!m_hasBytes)
         return KResultFail;
     if (m_ended)
         return KResultEndOfStream;

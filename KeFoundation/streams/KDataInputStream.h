@@ -47,4 +47,7 @@ private:
     uint64_t m_length;
     uint64_t m_position;
     bool m_ended;
+    // Whether there is anything to read from: an empty data object is a stream at its end, not
+    // a stream without bytes, although its byte address may be null.
+    bool m_hasBytes;
 };

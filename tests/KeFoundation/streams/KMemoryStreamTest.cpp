@@ -109,6 +109,19 @@ TEST(KDataInputStream, ZeroCapacityAndNullBytes) {
     auto empty = KDataInputStream::inputStreamWithBytes("", 0);
     EXPECT_EQ(empty->read(buffer, sizeof buffer, &n), KResultEndOfStream);
     EXPECT_EQ(n, 0u);
+
+    // So do empty data objects, whose byte address may well be null.
+    KSmartPtr<KData> emptyData[] = {KData::dataWithBytes(nullptr, 0), KMutableData::mutableData()};
+    for (KData* data : emptyData) {
+        auto overData = KDataInputStream::inputStreamWithData(data);
+        n = 99;
+        EXPECT_EQ(overData->read(buffer, sizeof buffer, &n), KResultEndOfStream);
+        EXPECT_EQ(n, 0u);
+        overData->setData(data);
+        KSmartPtr<KMutableData> all = overData->readAllData();
+        ASSERT_TRUE(all);
+        EXPECT_EQ(all->length(), 0u);
+    }
 }
 
 TEST(KDataInputStream, SeeksWithinTheBytes) {
