@@ -546,7 +546,9 @@ KResult RFBAppleFileTransferSession::processCommand(uint16_t command, KData* pay
             std::string path;
             r = RFBAppleFileCopy::parsePathRecord(p, n, &hz0, &hz1, &path);
             if (r == KResultOK)
-                logMessage(kModule, this, kLogDebug, "received: path %s.", path.c_str());
+                logMessage(kModule, this, kLogDebug, "%s: hz0 %d, hz1 %d, path \"%s\".",
+                           command == RFBAppleFileCopyStartFileSend ? "StartFileSend" : "StartFileReceive", int(hz0),
+                           int(hz1), path.c_str());
             break;
         }
         case RFBAppleFileCopyCancel:
@@ -755,7 +757,8 @@ KResult RFBAppleFileTransferSession::handleCompressedFileData(const uint8_t* p, 
     logMessage(kModule, this, kLogDebug, "CompressedFileData: type %d, compressed size %d, uncompressed size %d.",
                int(type), int(compressed), int(uncompressed));
     if (!sizeMatches)
-        logMessage(kModule, this, kLogWarn, "CompressedFileData: length mismatch.");
+        logMessage(kModule, this, kLogWarn, "compressed data size %d do not match packet size %d.", int(compressed),
+                   int(n));
     if (m_currentFile < 0) {
         logMessage(kModule, this, kLogDebug, "cancelled.");
         return KResultOK;
