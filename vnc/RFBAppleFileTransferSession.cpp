@@ -383,6 +383,8 @@ bool RFBAppleFileTransferSession::sendItem(const std::string& path, uint32_t lev
         target.resize(size_t(n));
         logMessage(kModule, this, kLogDebug, "sending symlink: %s -> %s.", path.c_str(), target.c_str());
         RFBAppleFileItem item = itemFor(path, st, RFBAppleFileItemSymbolicLink, level);
+        // The size of the link itself, not of what it points to.
+        item.size = uint64_t(st.st_size);
         item.linkTarget = target;
         if (RFBAppleFileCopy::appendItem(record.get(), item) != KResultOK) {
             failFromTransmitter(errorFailed);

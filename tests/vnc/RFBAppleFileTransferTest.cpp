@@ -675,6 +675,10 @@ TEST(RFBAppleFileTransfer, UploadedFoldersSendLinksAsLinksWithoutCountingThem) {
             ASSERT_EQ(RFBAppleFileCopy::parseItem(p, m.payload.size(), &i), KResultOK);
             items.push_back(std::to_string(i.type) + ":" + std::to_string(i.level) + ":" + i.name +
                             (i.linkTarget.empty() ? "" : "->" + i.linkTarget));
+            // A link carries its own size: the length of its target.
+            if (i.type == RFBAppleFileItemSymbolicLink) {
+                EXPECT_EQ(i.size, i.linkTarget.size()) << i.name;
+            }
         } else if (m.command == RFBAppleFileCopyFileData) {
             data += m.payload.size() - 4;
         } else if (m.command == RFBAppleFileCopySessionEnd) {
