@@ -105,6 +105,23 @@ KResult writeAll(int fd, const uint8_t* bytes, uint64_t length) {
     return KResultOK;
 }
 
+// Gives an item the server's access and content modification dates. This platform keeps no
+// creation or backup date, and the attribute modification date is the system's own.
+void applyItemDates(int fd, const RFBAppleFileItem& item) {
+    if (fd < 0 || (!item.access.present && !item.contentModification.present))
+        return;
+    auto time = [](const RFBAppleFileDate& date) {
+        timespec t = {};
+        if (date.present)
+            t.tv_sec = time_t(int64_t(date.seconds1904) - int64_t(RFBAppleFileDate::secondsFrom1904To1970));
+        else
+            t.tv_nsec = UTIME_OMIT;
+        return t;
+    };
+    const timespec times[2] = {time(item.access), time(item.contentModification)};
+    ::futimens(fd, times);
+}
+
 // The process's file-creation mask, read without changing it (umask() would, for every thread).
 unsigned currentCreationMask() {
     FILE* status = std::fopen("/proc/self/status", "re");
@@ -366,6 +383,8 @@ bool RFBAppleFileTransferSession::sendItem(const std::string& path, uint32_t lev
         target.resize(size_t(n));
         logMessage(kModule, this, kLogDebug, "sending symlink: %s -> %s.", path.c_str(), target.c_str());
         RFBAppleFileItem item = itemFor(path, st, RFBAppleFileItemSymbolicLink, level);
+        // The size of the link itself, not of what it points to.
+        item.size = uint64_t(st.st_size);
         item.linkTarget = target;
         if (RFBAppleFileCopy::appendItem(record.get(), item) != KResultOK) {
             failFromTransmitter(errorFailed);
@@ -529,7 +548,9 @@ KResult RFBAppleFileTransferSession::processCommand(uint16_t command, KData* pay
             std::string path;
             r = RFBAppleFileCopy::parsePathRecord(p, n, &hz0, &hz1, &path);
             if (r == KResultOK)
-                logMessage(kModule, this, kLogDebug, "received: path %s.", path.c_str());
+                logMessage(kModule, this, kLogDebug, "%s: hz0 %d, hz1 %d, path \"%s\".",
+                           command == RFBAppleFileCopyStartFileSend ? "StartFileSend" : "StartFileReceive", int(hz0),
+                           int(hz1), path.c_str());
             break;
         }
         case RFBAppleFileCopyCancel:
@@ -614,6 +635,7 @@ KResult RFBAppleFileTransferSession::handleSessionInfo(const uint8_t* p, uint64_
         return resultFromErrno(error);
     }
     m_folders.push_back(fd);
+    m_folderItems.emplace_back();
     return KResultOK;
 }
 
@@ -636,18 +658,14 @@ KResult RFBAppleFileTransferSession::handleNewItem(const uint8_t* p, uint64_t n)
     // the container included.
     while (uint64_t(item.level) + 1 < m_folders.size()) {
         logMessage(kModule, this, kLogDebug, "step back in folders stack.");
-        ::close(m_folders.back());
-        m_folders.pop_back();
+        finishCurrentFolder();
     }
     const size_t depth = m_folders.size() - 1;
     if (uint64_t(item.level) > depth + 1)
         logMessage(kModule, this, kLogWarn, "%d steps forward in folder stack (< 1 is valid)!",
                    int(item.level - depth));
     const int folder = m_folders.back();
-    if (m_currentFile >= 0) {
-        ::close(m_currentFile);
-        m_currentFile = -1;
-    }
+    finishCurrentFile();
     m_currentFileLeft = 0;
     const mode_t mode = mode_t(maskedPermissions(item.permissions, currentCreationMask()));
     switch (item.type) {
@@ -662,6 +680,7 @@ KResult RFBAppleFileTransferSession::handleNewItem(const uint8_t* p, uint64_t n)
         }
         ::fchmod(fd, mode);
         m_currentFile = fd;
+        m_currentFileItem = item;
         m_currentFileLeft = item.size;
         return KResultOK;
     }
@@ -678,6 +697,7 @@ KResult RFBAppleFileTransferSession::handleNewItem(const uint8_t* p, uint64_t n)
             return resultFromErrno(errno);
         ::fchmod(fd, mode | S_IRWXU);
         m_folders.push_back(fd);
+        m_folderItems.push_back(item);
         return KResultOK;
     }
     case RFBAppleFileItemSymbolicLink:
@@ -739,7 +759,8 @@ KResult RFBAppleFileTransferSession::handleCompressedFileData(const uint8_t* p, 
     logMessage(kModule, this, kLogDebug, "CompressedFileData: type %d, compressed size %d, uncompressed size %d.",
                int(type), int(compressed), int(uncompressed));
     if (!sizeMatches)
-        logMessage(kModule, this, kLogWarn, "CompressedFileData: length mismatch.");
+        logMessage(kModule, this, kLogWarn, "compressed data size %d do not match packet size %d.", int(compressed),
+                   int(n));
     if (m_currentFile < 0) {
         logMessage(kModule, this, kLogDebug, "cancelled.");
         return KResultOK;
@@ -763,10 +784,7 @@ KResult RFBAppleFileTransferSession::handleSessionEnd() {
         logMessage(kModule, this, kLogWarn, "server sends SessionEnd before SessionInfo.");
         return KResultFail;
     }
-    if (m_currentFile >= 0) {
-        ::close(m_currentFile);
-        m_currentFile = -1;
-    }
+    finishCurrentFile();
     const std::string name = lastComponent(m_serverPath);
     std::string target;
     for (unsigned i = 0;; ++i) {
@@ -781,6 +799,9 @@ KResult RFBAppleFileTransferSession::handleSessionEnd() {
         }
     }
     logMessage(kModule, this, kLogDebug, "moving resulting item from %s to %s.", name.c_str(), target.c_str());
+    // The folders are dated once the move, which may touch them, is done.
+    while (m_folders.size() > 1)
+        finishCurrentFolder();
     removeContainer();
     m_errorCode = 0;
     m_name = target == name ? std::string() : target;
@@ -815,6 +836,26 @@ void RFBAppleFileTransferSession::closeFolders() {
     for (int fd : m_folders)
         ::close(fd);
     m_folders.clear();
+    m_folderItems.clear();
+}
+
+void RFBAppleFileTransferSession::finishCurrentFile() {
+    if (m_currentFile < 0)
+        return;
+    applyItemDates(m_currentFile, m_currentFileItem);
+    ::close(m_currentFile);
+    m_currentFile = -1;
+}
+
+void RFBAppleFileTransferSession::finishCurrentFolder() {
+    if (m_folders.empty())
+        return;
+    if (m_folderItems.size() == m_folders.size())
+        applyItemDates(m_folders.back(), m_folderItems.back());
+    ::close(m_folders.back());
+    m_folders.pop_back();
+    if (!m_folderItems.empty())
+        m_folderItems.pop_back();
 }
 
 void RFBAppleFileTransferSession::removeContainer() {

@@ -85,6 +85,10 @@ private:
     KResult handleEndStatus(const uint8_t* p, uint64_t n);
     void closeFolders();
     void removeContainer();
+    // Closes the current file (its data complete) or the current folder (its items all made),
+    // giving it the server's dates first: set any earlier, the writes would replace them.
+    void finishCurrentFile();
+    void finishCurrentFolder();
 
     KResult send(uint16_t command, KData* payload);
     void reportProgress();
@@ -109,8 +113,10 @@ private:
     // Receiver: the local folder, the container and the folders below it, as descriptors.
     int m_localFolderFd = -1;
     std::string m_containerName;
-    std::vector<int> m_folders;  // [0] the container, back() the current folder
+    std::vector<int> m_folders;                   // [0] the container, back() the current folder
+    std::vector<RFBAppleFileItem> m_folderItems;  // the record of each folder of m_folders
     int m_currentFile = -1;
+    RFBAppleFileItem m_currentFileItem;
     uint64_t m_currentFileLeft = 0;  // bytes the current item may still take
     KSmartPtr<KZLibHelper> m_zlib;
 };

@@ -2,7 +2,9 @@
 
 #include "core/KData.h"
 #include "core/KLog.h"
+#include "core/KNumber.h"
 #include "core/KRandom.h"
+#include "core/KURL.h"
 
 #include <ctime>
 
@@ -94,5 +96,30 @@ std::vector<std::string> VLAppleDrag::pendingDroppedFiles() {
     double left = 0;
     if (!m_isDrop || !remaining(&left) || left < 0)
         return {};
-    return m_droppedFiles;
+    return m_droppedFiles.empty() ? filesOfContents() : m_droppedFiles;
+}
+
+std::vector<std::string> VLAppleDrag::filesOfContents() {
+    std::vector<std::string> files;
+    auto add = [&files](KString* path) {
+        const char* text = path ? path->UTF8String() : nullptr;
+        // Only absolute local paths name a file of this computer.
+        if (text && text[0] == '/')
+            files.emplace_back(text);
+    };
+    KSmartPtr<KArray> paths = m_contents->fileURLs();
+    for (uint64_t i = 0; paths && i < paths->count(); ++i)
+        add(kQueryClass<KString>(paths->objectPointerAtIndex(i)));
+    KSmartPtr<KData> data = m_contents->dataForType(KSTR("public.file-url"));
+    KSmartPtr<KString> text = data ? KString::stringWithData(data.get(), KStringEncodingUTF8) : nullptr;
+    KSmartPtr<KURL> url = text ? KURL::URLWithString(text.get()) : nullptr;
+    KSmartPtr<KString> scheme = url ? url->scheme() : nullptr;
+    KSmartPtr<KString> host = url ? url->host() : nullptr;
+    // A host other than this one names a file of another computer.
+    const bool local = !host || host->length() == 0 || KString::stringsEqual(host, KSTR("localhost"));
+    if (url && local && KString::stringsEqual(scheme, KSTR("file"))) {
+        KSmartPtr<KString> path = url->path();
+        add(path.get());
+    }
+    return files;
 }

@@ -40,13 +40,16 @@ public:
     VLClipboard* contents() const { return m_contents.get(); }
     // The local files the user dropped, given by the viewer with the drop.
     void setDroppedFiles(const std::vector<std::string>& paths) { m_droppedFiles = paths; }
-    // The dropped files while a drop session is open and has not expired; empty otherwise.
+    // The dropped files while a drop session is open and has not expired; empty otherwise. Without
+    // files given, those the contents name: their local file paths and a "file:" URL under
+    // "public.file-url".
     std::vector<std::string> pendingDroppedFiles();
 
 private:
     uint32_t startSession(const char* what);
     // Seconds left of the open session (negative once expired); false without one.
     bool remaining(double* seconds);
+    std::vector<std::string> filesOfContents();
 
     double m_lifetime;
     uint32_t m_sessionID;

@@ -450,6 +450,68 @@ TEST(RFBAppleFileTransfer, DownloadedItemsTakeNoPermissionTheUserWouldNotGive) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+TEST(RFBAppleFileTransfer, DownloadedItemsKeepTheServersDates) {
+    // An item record with the server's content modification and access dates (seconds since 1970).
+    auto dated = [](uint8_t type, uint32_t level, const std::string& name, uint64_t size, double modified,
+                    double accessed) {
+        RFBAppleFileItem i;
+        i.type = type;
+        i.level = level;
+        i.name = name;
+        i.size = size;
+        i.permissions = type == RFBAppleFileItemFolder ? 0755 : 0644;
+        i.contentModification = RFBAppleFileDate::fromUnixSeconds(modified);
+        // The record's access date is written from the attribute modification date.
+        i.attributeModification = RFBAppleFileDate::fromUnixSeconds(accessed);
+        i.creation = i.contentModification;
+        KSmartPtr<KMutableData> d = KMutableData::mutableData();
+        EXPECT_EQ(RFBAppleFileCopy::appendItem(d.get(), i), KResultOK) << name;
+        return bytes(d->bytes(), d->length());
+    };
+    FileCopySession s;
+    const uint32_t id = s.startDownload("/Users/me/album");
+    s.server.send(serverCommand(RFBAppleFileCopySessionInfo, id, totals(70000, 3, 2)));
+    s.server.send(serverCommand(RFBAppleFileCopyNewItem, id,
+                                dated(RFBAppleFileItemFolder, 0, "album", 0, 1000000000, 1000000100)));
+    // Data in two chunks after the record: the dates are the server's, not those of the writes.
+    s.server.send(serverCommand(RFBAppleFileCopyNewItem, id,
+                                dated(RFBAppleFileItemFile, 1, "big", 70000, 1200000000, 1200000500)));
+    s.server.send(serverCommand(RFBAppleFileCopyFileData, id, dataBlock(pattern(0, 65536))));
+    s.server.send(serverCommand(RFBAppleFileCopyFileData, id, dataBlock(pattern(65536, 70000 - 65536))));
+    s.server.send(
+        serverCommand(RFBAppleFileCopyNewItem, id, dated(RFBAppleFileItemFolder, 1, "inner", 0, 900000000, 900000000)));
+    s.server.send(
+        serverCommand(RFBAppleFileCopyNewItem, id, dated(RFBAppleFileItemFile, 2, "empty", 0, 800000000, 800000001)));
+    // No dates in the record: the item keeps the time it was made.
+    s.server.send(serverCommand(RFBAppleFileCopyNewItem, id, item(RFBAppleFileItemFile, 1, "undated", 1)));
+    s.server.send(serverCommand(RFBAppleFileCopyFileData, id, dataBlock("u")));
+    s.server.send(serverCommand(RFBAppleFileCopySessionEnd, id, ""));
+    s.runUntilDone(id, 12);
+
+    const fs::path album = s.folders.target / "album";
+    const struct {
+        fs::path path;
+        time_t modified;
+        time_t accessed;
+    } cases[] = {
+        {album, 1000000000, 1000000100},
+        {album / "big", 1200000000, 1200000500},
+        {album / "inner", 900000000, 900000000},
+        {album / "inner" / "empty", 800000000, 800000001},
+    };
+    for (const auto& c : cases) {
+        struct stat info = {};
+        ASSERT_EQ(::stat(c.path.c_str(), &info), 0) << c.path;
+        EXPECT_EQ(info.st_mtime, c.modified) << c.path;
+        EXPECT_EQ(info.st_atime, c.accessed) << c.path;
+    }
+    struct stat undated = {};
+    ASSERT_EQ(::stat((album / "undated").c_str(), &undated), 0);
+    EXPECT_GT(undated.st_mtime, time_t(1600000000));
+    // Read after the dates were looked at: reading may move the access date.
+    EXPECT_TRUE(fileMatchesPattern(album / "big", 70000));
+}
+
 TEST(RFBAppleFileTransfer, HostileServersWriteNothingOutsideTheTargetAndEndTheSession) {
     const std::string info = totals(10, 1, 0);
     struct Case {
@@ -613,6 +675,10 @@ TEST(RFBAppleFileTransfer, UploadedFoldersSendLinksAsLinksWithoutCountingThem) {
             ASSERT_EQ(RFBAppleFileCopy::parseItem(p, m.payload.size(), &i), KResultOK);
             items.push_back(std::to_string(i.type) + ":" + std::to_string(i.level) + ":" + i.name +
                             (i.linkTarget.empty() ? "" : "->" + i.linkTarget));
+            // A link carries its own size: the length of its target.
+            if (i.type == RFBAppleFileItemSymbolicLink) {
+                EXPECT_EQ(i.size, i.linkTarget.size()) << i.name;
+            }
         } else if (m.command == RFBAppleFileCopyFileData) {
             data += m.payload.size() - 4;
         } else if (m.command == RFBAppleFileCopySessionEnd) {

@@ -4,6 +4,7 @@
 #include "RFBAppleFixture.h"
 #include "RFBFixtureServer.h"
 
+#include "RFBAppleFileCopy.h"
 #include "RFBAppleFileTransferManager.h"
 #include "RFBConnection.h"
 #include "VLAppleDrag.h"
@@ -217,6 +218,71 @@ TEST(RFBConnectionAppleDrag, ADragAndADropRoundTripThroughTheServer) {
     for (int i = 0; i < 100 && f.connection->transfers() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(f.connection->transfers(), 0u);
+    std::remove(file.c_str());
+    ::rmdir(folder);
+}
+
+// A drop whose files the viewer named only in its items: the server's file request gets the
+// local file that a "file:" URL names, and nothing for a URL of another computer or scheme.
+TEST(RFBConnectionAppleDrag, AFileRequestUploadsTheLocalFileTheDroppedItemsName) {
+    char folder[] = "/tmp/velmora-drop-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/a b.txt";
+    std::ofstream(file) << "dropped";
+    const struct {
+        std::string url;
+        bool uploads;
+    } cases[] = {
+        {"file://" + std::string(folder) + "/a%20b.txt", true},
+        {"file://localhost" + std::string(folder) + "/a%20b.txt", true},
+        {"file://elsewhere" + std::string(folder) + "/a%20b.txt", false},
+        {"http://example.invalid" + std::string(folder) + "/a%20b.txt", false},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.connection->makeFileTransferManager();
+        const std::string& url = c.url;
+        f.connection->appleDrag()->contents()->setDataForType(KSTR("public.file-url"),
+                                                              KData::dataWithBytes(url.data(), url.size()));
+        ASSERT_EQ(f.connection->dropOnServer(), KResultOK) << url;
+        uint32_t dropID = 0;
+        std::string scrap;
+        ASSERT_TRUE(receiveDropEvent(f.session.server, &dropID, &scrap)) << url;
+        std::vector<ScrapFlavor> dropped;
+        ASSERT_TRUE(readScrapList(scrap, &dropped)) << url;
+        ASSERT_EQ(dropped.size(), 1u) << url;
+        EXPECT_EQ(dropped[0].data, url);
+
+        f.session.server.send(fileRequest("/Users/me/Desktop"));
+        ASSERT_EQ(f.next(), KResultOK) << url;
+        if (!c.uploads) {
+            EXPECT_EQ(f.session.server.receiveAvailable(0.3), "") << url;
+            EXPECT_FALSE(f.connection->isFileTransferInProgress()) << url;
+            continue;
+        }
+        // The upload's commands up to the file's own record, which names the dropped file.
+        RFBAppleFileItem item;
+        bool announced = false;
+        for (int i = 0; i < 4 && !announced; ++i) {
+            const std::string head = f.session.server.receive(6, 20);
+            ASSERT_EQ(head.size(), 6u) << url;
+            ASSERT_EQ(uint8_t(head[0]), uint8_t(RFBClientAppleFileCopy)) << url;
+            const std::string body = f.session.server.receive(be32(head, 2), 20);
+            ASSERT_EQ(body.size(), be32(head, 2)) << url;
+            if ((be32(body, 0) & 0xFFFF) != RFBAppleFileCopyNewItem)
+                continue;
+            ASSERT_EQ(
+                RFBAppleFileCopy::parseItem(reinterpret_cast<const uint8_t*>(body.data()) + 8, body.size() - 8, &item),
+                KResultOK);
+            announced = true;
+        }
+        ASSERT_TRUE(announced) << url;
+        EXPECT_EQ(item.name, "a b.txt");
+        EXPECT_EQ(item.size, 7u);
+        f.connection->cancel();
+        for (int i = 0; i < 100 && f.connection->transfers() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     std::remove(file.c_str());
     ::rmdir(folder);
 }
