@@ -4,6 +4,7 @@
 #include "core/KeCoreRegistry.h"
 #include "system/KCPUInfo.h"
 #include "system/KCommandLine.h"
+#include "system/KDateFormatterQt.h"
 #include "system/KFileManagerPosix.h"
 #include "system/KLocale.h"
 #include "system/KSystemDirectories.h"
@@ -20,6 +21,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
      kCreateObject<KSystemDirectoriesLinux>, 1},
     {KLocaleLinux_statics::typeNameVal, KLocale_statics::typeNameVal, kCreateObject<KLocaleLinux>, 1},
     {KCPUInfoLinux_statics::typeNameVal, KCPUInfo_statics::typeNameVal, kCreateObject<KCPUInfoLinux>, 1},
+    {KDateFormatterQt_statics::typeNameVal, KDateFormatter_statics::typeNameVal, kCreateObject<KDateFormatterQt>, 1},
 };
 
 }  // namespace

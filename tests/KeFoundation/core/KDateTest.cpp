@@ -1,6 +1,5 @@
 #include "core/KDate.h"
 #include "core/KString.h"
-#include "system/KDateFormatter.h"
 
 #include <gtest/gtest.h>
 
@@ -279,12 +278,6 @@ TEST_F(KDateTest, ISO8601Text) {
     double untouched = 7;
     EXPECT_EQ(KResultFail, KDate::parseISO8601String(nullptr, &untouched));
     EXPECT_EQ(7, untouched);
-}
-
-TEST_F(KDateTest, NoFormatterWithoutAnImplementation) {
-    // The Qt adapter registers the implementation; the foundation alone has none.
-    EXPECT_FALSE(KDateFormatter::dateFormatter());
-    EXPECT_FALSE(KDateFormatter::dateFormatterWithFormat(KSTR("yyyy")));
 }
 
 }  // namespace

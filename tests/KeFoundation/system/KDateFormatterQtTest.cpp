@@ -51,3 +51,20 @@ TEST(KDateFormatterQtTest, FormatsLocalComponentsAndMapsNullAndGarbageToNull) {
     EXPECT_FALSE(formatter->dateFromString(str("not a date").get()));
     EXPECT_TRUE(kQueryClass<KDateFormatter>(formatter));
 }
+
+// What the chat's day and time rows and the file lists ask for: a formatter by the interface's
+// name, with or without a format.
+TEST(KDateFormatterQtTest, TheClassFactoryMakesTheQtFormatter) {
+    KSmartPtr<KDateFormatter> plain = KDateFormatter::dateFormatter();
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(kQueryClass<KDateFormatterQt>(plain));
+    KSmartPtr<KDate> date = KDate::dateWithComponents(3, 2, 2025, 14, 5, 6, false);
+    KSmartPtr<KString> text = plain->stringFromDate(date.get());
+    ASSERT_TRUE(text);
+    EXPECT_GT(text->length(), 0u);
+
+    KSmartPtr<KDateFormatter> formatted = KDateFormatter::dateFormatterWithFormat(str("HH:mm"));
+    ASSERT_TRUE(formatted);
+    EXPECT_STREQ(formatted->stringFromDate(date.get())->UTF8String(), "14:05");
+    EXPECT_NE(formatted.get(), KDateFormatter::dateFormatter().get());
+}
