@@ -633,7 +633,9 @@ void VLGLRenderer::showTouchIndicator(int which, KPoint remotePoint) {
     if (m_observeMode || !indicator)
         return;
     indicator->setVisible(true);
-    indicator->setAnchor(remoteToViewPoint(remotePoint));
+    // The overlay tree's points grow upwards.
+    const KPoint view = remoteToViewPoint(remotePoint);
+    indicator->setAnchor(convertPointFromView(view.x, view.y));
     indicator->setPlaying(true);
 }
 
