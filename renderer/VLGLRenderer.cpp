@@ -29,9 +29,11 @@
 #include "imaging/KBitmap.h"
 #include "imaging/KColor.h"
 #include "scene/KGLEvent.h"
+#include "scene/KGLFrameBuffer.h"
 #include "scene/KGLGestureRecognizer.h"
 #include "scene/KGLLayer.h"
 #include "scene/KGLPlatformObject.h"
+#include "scene/KGLPrepareInfo.h"
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLSprite.h"
 #include "scene/KGLStateManager.h"
@@ -146,6 +148,7 @@ KIntRect VLGLRenderer::setDesktopRect(KIntRect rect) {
 void VLGLRenderer::setAlphaEnabled(bool enabled) {
     const float transparent[4] = {0, 0, 0, 0};
     setBackgroundColor(transparent);
+    m_alphaEnabled = enabled;
     if (m_holder)
         m_holder->setAlphaEnabled(enabled);
 }
@@ -722,53 +725,133 @@ void VLGLRenderer::cleanup() {
     m_manager = nullptr;
 }
 
+namespace {
+
+// Prepares an object and, when it is shown, everything under it for a pass of its own.
+void prepareForPass(KGLSceneObject* object, KGLPrepareInfo* info) {
+    if (!object->isEffectivelyVisibleNonatomic()) {
+        object->preparedThisFrame = false;
+        return;
+    }
+    const KMatrix world = object->prepare(info);
+    object->preparedThisFrame = true;
+    KSmartPtr<KGLPrepareInfo> level = info->copyPrepareInfo();
+    level->parentMatrix = world;
+    if (KGLSprite* sprite = kQueryClass<KGLSprite>(object)) {
+        level->originX += sprite->frameNonatomic().x;
+        level->originY += sprite->frameNonatomic().y;
+    }
+    for (uint64_t i = 0;; ++i) {
+        KSmartPtr<KGLSceneObject> child = object->subObjectForRenderingNonatomic(i);
+        if (!child)
+            break;
+        prepareForPass(child, level);
+    }
+}
+
+}  // namespace
+
+// The whole desktop, drawn apart from the view: at the size asked for, whatever part of it the
+// view shows and whatever lies over it there (cursor, overlays).
 KSmartPtr<KBitmap> VLGLRenderer::screenshot(int32_t maxWidth, int32_t maxHeight) {
     const KIntRect desktop = desktopRect();
     KGLOpenGLStateManager* state =
         m_manager ? kQueryClass<KGLOpenGLStateManager>(static_cast<MObject*>(m_manager->stateManager())) : nullptr;
-    if (!state || desktop.width <= 0 || desktop.height <= 0)
+    if (!state || !m_scrollRenderer || !m_holder || desktop.width <= 0 || desktop.height <= 0)
         return nullptr;
-    // The desktop as the view shows it, read back from the drawn frame.
+    // What came since the last frame is in the tiles first.
     m_manager->setNeedsDisplay(true);
     renderFrame();
-    // Only the part of the desktop inside the view can be read back.
-    const KRect placed = desktopRectInView();
-    const double viewWidth = m_viewRect.width * m_contentScale;
-    const double viewHeight = m_viewRect.height * m_contentScale;
-    const double left = std::max(0.0, placed.x), top = std::max(0.0, placed.y);
-    const auto width = int32_t(std::min(placed.x + placed.width, viewWidth) - left);
-    const auto height = int32_t(std::min(placed.y + placed.height, viewHeight) - top);
-    if (width < 1 || height < 1)
-        return nullptr;
-    std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);
-    state->readPixels(int32_t(left), int32_t(viewHeight - top - height), width, height, rows.data());
-    // The size asked for: within maxWidth x maxHeight, else the desktop's at the view's scale
-    // but never above its own size.
+    // Within maxWidth x maxHeight (0 bounds nothing), else the desktop at the view's scale but
+    // never above its own size.
     double scale = 0;
-    if (maxWidth > 0 || maxHeight > 0) {
+    if (maxWidth > 0 || maxHeight > 0)
         scale = std::min(maxWidth > 0 ? double(maxWidth) / double(desktop.width) : 1e9,
                          maxHeight > 0 ? double(maxHeight) / double(desktop.height) : 1e9);
-    } else {
-        scale = std::min(1.0, effectiveScale().x);
+    else
+        scale = std::min(1.0, double(m_scrollRenderer->zoomScaleNonatomic()) * double(m_contentScale));
+    auto width = int64_t(double(desktop.width) * scale);
+    auto height = int64_t(double(desktop.height) * scale);
+    const int64_t maxTexture = state->maxTextureSize();
+    if (maxWidth <= 0 && maxHeight <= 0 && maxTexture > 0 && (width > maxTexture || height > maxTexture)) {
+        const double f = std::min(double(maxTexture) / double(width), double(maxTexture) / double(height));
+        width = int64_t(double(width) * f);
+        height = int64_t(double(height) * f);
     }
-    const auto outWidth = int32_t(double(desktop.width) * scale);
-    const auto outHeight = int32_t(double(desktop.height) * scale);
-    if (outWidth < 1 || outHeight < 1)
+    int32_t maxViewWidth = 0, maxViewHeight = 0;
+    state->maxViewportSize(&maxViewWidth, &maxViewHeight);
+    if (maxTexture > 0)
+        width = std::min(width, maxTexture), height = std::min(height, maxTexture);
+    if (maxViewWidth > 0 && maxViewHeight > 0)
+        width = std::min<int64_t>(width, maxViewWidth), height = std::min<int64_t>(height, maxViewHeight);
+    if (width < 1 || height < 1)
         return nullptr;
-    // GL reads the bottom row first: the bitmap's rows are put back top row first, each pixel
-    // taken from the drawn picture by nearest neighbour.
-    const size_t stride = size_t(width) * 4;
-    std::vector<uint8_t> out(size_t(outWidth) * size_t(outHeight) * 4);
-    for (int32_t y = 0; y < outHeight; ++y) {
-        const auto fromY = std::min<int32_t>(height - 1, int32_t((double(y) + 0.5) * height / outHeight));
-        const uint8_t* row = &rows[size_t(height - 1 - fromY) * stride];
-        for (int32_t x = 0; x < outWidth; ++x) {
-            const auto fromX = std::min<int32_t>(width - 1, int32_t((double(x) + 0.5) * width / outWidth));
-            std::copy_n(row + size_t(fromX) * 4, 4, &out[(size_t(y) * size_t(outWidth) + size_t(x)) * 4]);
+    KSmartPtr<KGLTexture> texture = KGLTexture::textureWithSizeAndFilteringMode(state, KIntSize{width, height}, 1);
+    KSmartPtr<KGLFrameBuffer> target = KGLFrameBuffer::frameBufferWithOptions(state, false, false);
+    if (!texture || !target || target->attachTexture(texture) != 0)
+        return nullptr;
+    int32_t saved[4] = {0, 0, 0, 0};
+    state->viewport(saved);
+    if (saved[2] < 1 || saved[3] < 1)
+        return nullptr;
+
+    // The desktop's own space: the layers' sprites lie over (0, 0, width, height), y up.
+    const KRect area{0, 0, double(desktop.width), double(desktop.height)};
+    KMatrix projection;
+    state->orthoMatrix(projection, 0, float(area.width), 0, float(area.height), -1, 1);
+    KSmartPtr<KGLPrepareInfo> info =
+        KGLPrepareInfo::prepareInfoWithMatrices(KMatrix(), projection, KMatrix(), area, area, 0, 1, false, false, 0, 0);
+    // The pattern behind the layers covers the desktop as it covers the view.
+    KSmartPtr<KGLSprite> background;
+    if (m_backgroundSprite && m_backgroundSprite->isEffectivelyVisibleNonatomic()) {
+        const KRect& frame = m_backgroundSprite->frameNonatomic();
+        if (frame.width > 0 && frame.height > 0) {
+            const auto k = float(std::max(area.width / frame.width, area.height / frame.height));
+            KSmartPtr<KGLPrepareInfo> scaled = info->copyPrepareInfo();
+            scaled->parentMatrix.initWithScaleAndTranslation(k, k, 1, 0, 0, 0);
+            prepareForPass(m_backgroundSprite, scaled);
+            background = KSmartPtr<KGLSprite>(m_backgroundSprite.get());
         }
     }
-    return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, outWidth, outHeight, int64_t(outWidth) * 4, false, out.data(),
-                                     true);
+    std::vector<KSmartPtr<KGLSceneObject>> layers;
+    for (uint64_t i = 0;; ++i) {
+        KSmartPtr<KGLSceneObject> child = m_holder->subObjectForRenderingNonatomic(i);
+        if (!child)
+            break;
+        prepareForPass(child, info);
+        layers.push_back(child);
+    }
+
+    const float* clear = m_scrollRenderer->clearColorNonatomic();
+    std::vector<uint8_t> rows(size_t(width) * size_t(height) * 4);
+    state->setFrameBuffer(target);
+    state->setViewport(0, 0, int32_t(width), int32_t(height));
+    state->setScissorTestEnabled(false);
+    state->setDepthTestEnabled(false);
+    state->setClearColor(clear[0], clear[1], clear[2], clear[3]);
+    state->clear(KGLClearColor);
+    KSmartPtr<KGLRenderInfo> pass = KGLRenderInfo::renderInfoWithViewport(false, area, area, KMatrix(), 1);
+    if (background)
+        m_scrollRenderer->renderSubObject(background, pass);
+    for (const KSmartPtr<KGLSceneObject>& child : layers)
+        m_scrollRenderer->renderSubObject(child, pass);
+    state->readPixels(0, 0, int32_t(width), int32_t(height), rows.data());
+    state->setViewport(saved[0], saved[1], saved[2], saved[3]);
+    state->unbindFrameBuffer();
+    // The scene's own frame is prepared again before it is drawn next.
+    m_manager->setNeedsDisplay(true);
+
+    // GL reads the bottom row first: the bitmap's rows go top row first.
+    const size_t stride = size_t(width) * 4;
+    std::vector<uint8_t> out(rows.size());
+    for (int64_t y = 0; y < height; ++y)
+        std::copy_n(&rows[size_t(height - 1 - y) * stride], stride, &out[size_t(y) * stride]);
+    // Opaque layers copied one to one bring their pixels' alpha bytes along (a server's padding):
+    // the picture is as opaque as the view shows it.
+    if (!m_alphaEnabled)
+        for (size_t i = 3; i < out.size(); i += 4)
+            out[i] = 0xFF;
+    return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, width, height, int64_t(stride), false, out.data(), true);
 }
 
 // --- cursor

@@ -399,6 +399,8 @@ private:
     bool m_backBufferKept = false;
     bool m_resetGLState = true;
     bool m_observeMode = true;
+    // Whether the layers draw their pictures' alpha (setAlphaEnabled); else they are opaque.
+    bool m_alphaEnabled = false;
     int32_t m_scaleMode = VLGLScaleModeZoom;
     float m_contentScale = 1.0f;
     // A zoom asked for before the scene was set up: the view's first layout starts at it (0: none).

@@ -4,6 +4,7 @@
 // fit of the zoom to the view and the layout that the scroll renderer asks for once a frame.
 #include "VLGLCursor.h"
 #include "VLGLLayerHolder.h"
+#include "VLGLPanel.h"
 #include "VLGLReconnectScreen.h"
 #include "VLGLRenderer.h"
 
@@ -223,7 +224,11 @@ void VLGLRenderer::reportZoom(float scale) {
 void VLGLRenderer::ScrollDelegate::pointerMoved(KPoint point) {
     const KIntPoint remote = m_owner->inputPosition(point);
     m_owner->followInput(remote, false);
+    KSmartPtr<VLGLRenderer> keep(m_owner);
     m_owner->performPointHandlers(m_owner->pointerMovedHandlers, remote);
+    // Also a pointer moved by a finger or by the view's own scrolling brings the panel back.
+    if (m_owner->m_panel)
+        m_owner->m_panel->reveal();
 }
 
 void VLGLRenderer::ScrollDelegate::pointerButton(KPoint point, int32_t button, bool pressed, bool fromMouse) {
@@ -633,7 +638,9 @@ void VLGLRenderer::showTouchIndicator(int which, KPoint remotePoint) {
     if (m_observeMode || !indicator)
         return;
     indicator->setVisible(true);
-    indicator->setAnchor(remoteToViewPoint(remotePoint));
+    // The overlay tree's points grow upwards.
+    const KPoint view = remoteToViewPoint(remotePoint);
+    indicator->setAnchor(convertPointFromView(view.x, view.y));
     indicator->setPlaying(true);
 }
 

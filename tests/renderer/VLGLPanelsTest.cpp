@@ -357,4 +357,14 @@ TEST(VLGLPanel, ANewViewSizeMovesTheCardAndThePanelAndAPenSampleRevealsThePanel)
     gNow += 0.6;
     window.frame();
     EXPECT_NEAR(panel->alphaNonatomic(), 0, 0.02);
+
+    // So does a finger moving the virtual cursor in trackpad mode, which moves no mouse.
+    renderer->setScaleMode(VLGLScaleModeZoom);
+    renderer->setTrackpadMode(true, false, KRect{0, 0, 300, 160});
+    window.frame();
+    renderer->processEvent(KGLPanEvent::eventWithState(KGLEventBegan, 1, KPoint{50, 50}, KPoint{0, 0}, KPoint{0, 0}));
+    renderer->processEvent(
+        KGLPanEvent::eventWithState(KGLEventChanged, 1, KPoint{70, 50}, KPoint{20, 0}, KPoint{0, 0}));
+    window.frame();
+    EXPECT_NEAR(panel->alphaNonatomic(), 1, 0.02);
 }

@@ -392,11 +392,29 @@ TEST(VLGLRendererInput, TouchIndicatorsShowAtTheirRemotePointOutsideObserveMode)
     renderer->showTouchIndicator(0, KPoint{20, 30});
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(first->isPlaying());
+    // The overlays' points grow upwards: the remote point 30 rows from the top is 70 from the bottom.
     EXPECT_EQ(first->anchor().x, 20);
-    EXPECT_EQ(first->anchor().y, 30);
+    EXPECT_EQ(first->anchor().y, 70);
     renderer->hideTouchIndicator(0);
     EXPECT_FALSE(first->isVisible());
     EXPECT_FALSE(first->isPlaying());
+
+    // Drawn where the remote point is: the 100-point second indicator about (150, 80) covers the
+    // bottom right of the view and leaves its top black.
+    KSmartPtr<KMutableArray> many = KMutableArray::array();
+    for (int i = 0; i < 60; ++i)
+        many->addObject(KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 4, 4, 16, false, white.data(), true));
+    renderer->configureTouchIndicators(frames, many);
+    renderer->touchIndicator(1)->setFramesPerSecond(1);
+    renderer->showTouchIndicator(1, KPoint{150, 80});
+    EXPECT_EQ(drawUntil(renderer, window.surface,
+                        [&] {
+                            return probeWindow(window.surface, {{150, 90, 255, 255, 255},
+                                                                {150, 40, 255, 255, 255},
+                                                                {150, 10, 0, 0, 0},
+                                                                {60, 90, 0, 0, 0}});
+                        }),
+              "");
 }
 
 // The viewer's own pans and pinches scroll and zoom the view in scale mode 0 only.

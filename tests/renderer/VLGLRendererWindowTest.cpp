@@ -226,6 +226,88 @@ TEST(VLGLRendererWindow, AFrameBufferIsDrawnPixelForPixelAndFollowsChanges) {
     EXPECT_EQ(small->size().height, 50);
 }
 
+// The screenshot is the whole remote desktop, not what the view shows of it: a desktop larger
+// than the view, zoomed in, with the cursor over it, comes out pixel for pixel and without the
+// cursor; within a bound it keeps the desktop's proportions.
+TEST(VLGLRendererWindow, TheScreenshotIsTheWholeDesktopWhateverTheViewShows) {
+    REQUIRE_DISPLAY();
+    RendererTestWindow window(160, 100, kRendererNotObserving);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(300, 200);
+    {
+        // Alpha bytes of 0, as a server's padding bytes come.
+        KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
+        KBitmap* bitmap = frameBuffer->bitmap();
+        for (int64_t y = 0; y < 200; ++y)
+            for (int64_t x = 0; x < 300; ++x)
+                bitmap->rowPointer(y)[x * 4 + 3] = 0;
+    }
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 300, 200});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 300, 200});
+    window.renderer->addLayer(layer);
+    window.renderFrames(3);
+    window.renderer->setZoomScale(2.0);
+    const std::vector<uint32_t> screen = frameBufferPixels(frameBuffer);
+    std::vector<uint32_t> zoomed(size_t(160 * 100));
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 160; ++x)
+            zoomed[size_t(y * 160 + x)] = screen[size_t((y / 2) * 300 + x / 2)];
+    ASSERT_EQ(drawUntilShown(window.renderer, window.surface, zoomed, 160, 100), "");
+    const std::vector<uint32_t> red(12, rgba(255, 0, 0));
+    window.renderer->setCursorImage(KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 4, 3, 16, false, red.data(), true),
+                                    0, 0);
+    window.renderer->setCursorPosition(10, 10, false);
+    window.frames(2);
+
+    const auto shown = [](KBitmap* shot) {
+        std::vector<uint32_t> pixels;
+        for (int64_t y = 0; y < shot->size().height; ++y) {
+            const uint8_t* row = shot->rowPointer(y);
+            for (int64_t x = 0; x < shot->size().width; ++x)
+                pixels.push_back(rgba(row[x * 4], row[x * 4 + 1], row[x * 4 + 2]));
+        }
+        return pixels;
+    };
+    KSmartPtr<KBitmap> shot = window.renderer->screenshot(0, 0);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->size().width, 300);
+    ASSERT_EQ(shot->size().height, 200);
+    const std::vector<uint32_t> got = shown(shot);
+    size_t transparent = 0;
+    for (int64_t y = 0; y < 200; ++y)
+        for (int64_t x = 0; x < 300; ++x)
+            transparent += shot->rowPointer(y)[x * 4 + 3] != 0xFF ? 1 : 0;
+    EXPECT_EQ(transparent, 0u);
+    size_t differing = 0;
+    for (size_t i = 0; i < got.size(); ++i)
+        differing += got[i] != screen[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "first at "
+                             << size_t(std::mismatch(got.begin(), got.end(), screen.begin()).first - got.begin());
+
+    // Half the size: every pixel one of the desktop's, from where it lies.
+    KSmartPtr<KBitmap> half = window.renderer->screenshot(150, 150);
+    ASSERT_NE(half, nullptr);
+    ASSERT_EQ(half->size().width, 150);
+    ASSERT_EQ(half->size().height, 100);
+    const std::vector<uint32_t> halfPixels = shown(half);
+    for (const KIntPoint p :
+         {KIntPoint{0, 0}, KIntPoint{149, 0}, KIntPoint{0, 99}, KIntPoint{149, 99}, KIntPoint{75, 50}}) {
+        const uint32_t pixel = halfPixels[size_t(p.y * 150 + p.x)];
+        bool near = false;
+        for (int64_t dy = 0; dy < 2; ++dy)
+            for (int64_t dx = 0; dx < 2; ++dx)
+                near = near || pixel == screen[size_t((p.y * 2 + dy) * 300 + p.x * 2 + dx)];
+        EXPECT_TRUE(near) << p.x << ", " << p.y;
+    }
+
+    // The window is drawn as before once the screenshot is taken, the cursor in it.
+    for (int y = 20; y < 23; ++y)
+        for (int x = 20; x < 24; ++x)
+            zoomed[size_t(y * 160 + x)] = rgba(255, 0, 0);
+    EXPECT_EQ(drawUntilShown(window.renderer, window.surface, zoomed, 160, 100, 10), "");
+}
+
 // Only the changed part of each tile is uploaded: changes across column and band seams, in the
 // partial bottom band and in the one-pixel corner tile land where they belong, nothing else moves.
 TEST(VLGLRendererWindow, ChangesAcrossTileSeamsAreDrawnPixelForPixel) {
