@@ -4,12 +4,12 @@
 #pragma once
 
 #include "core/KObject.h"
+#include "core/KString.h"
 
 #include <cstdint>
 
 class KArray;
 class KMutableArray;
-class KString;
 
 K_CLASS_STATICS(KTimeZoneRule);
 K_CLASS_STATICS(KTimeZoneRuleArray);

@@ -323,6 +323,34 @@ std::vector<uint8_t> rdpConfirmActive(const rdpSettings& settings, const rdpServ
     return s->written();
 }
 
+namespace {
+
+// TS_TIME_ZONE_INFORMATION: the names are 32 UTF-16 units with a terminating zero, the dates
+// SYSTEMTIME's eight 16-bit fields.
+void writeTimeZoneName(wStream* s, const char* name) {
+    std::vector<uint8_t> text = rdpUTF16LE(std::string(name, strnlen(name, 31)));
+    text.resize(64, 0);
+    s->write(text.data(), text.size());
+}
+
+void writeTimeZoneDate(wStream* s, const KTimeZoneDate& date) {
+    for (uint16_t field :
+         {date.year, date.month, date.dayOfWeek, date.day, date.hour, date.minute, date.second, date.milliseconds})
+        s->writeU16(field);
+}
+
+void writeTimeZone(wStream* s, const KTimeZoneInformationRecord& zone) {
+    s->writeU32(uint32_t(zone.bias));
+    writeTimeZoneName(s, zone.standardName);
+    writeTimeZoneDate(s, zone.standardDate);
+    s->writeU32(uint32_t(zone.standardBias));
+    writeTimeZoneName(s, zone.daylightName);
+    writeTimeZoneDate(s, zone.daylightDate);
+    s->writeU32(uint32_t(zone.daylightBias));
+}
+
+}  // namespace
+
 std::vector<uint8_t> rdpClientInfo(const rdpSettings& settings, const uint8_t clientRandom[32]) {
     KSmartPtr<wStream> s = wStream::initWithCapacity(1024);
     uint32_t flags = 0x0001 | 0x0002 | 0x0010 | 0x0020 | 0x0040 | 0x0100 | 0x10000 | 0x20000;
@@ -365,15 +393,11 @@ std::vector<uint8_t> rdpClientInfo(const rdpSettings& settings, const uint8_t cl
     writeUTF16Terminated(s, address);
     s->writeU16(uint16_t(clientDir.size() + 2));
     writeUTF16Terminated(s, clientDir);
-    // Time zone: the bias of local time, no names, no daylight rules.
-    const time_t now = time(nullptr);
-    struct tm local = {};
-    localtime_r(&now, &local);
-    s->writeU32(uint32_t(int32_t(-local.tm_gmtoff / 60)));
-    s->writeZero(64 + 16);
-    s->writeU32(0);
-    s->writeZero(64 + 16);
-    s->writeU32(0);
+    // Time zone: the local zone in Windows terms, with its names and the daylight rule in force.
+    KTimeZoneInformationRecord zone = settings.timeZone;
+    if (!settings.timeZoneSet)
+        KTimeZone::localTimeZone()->getTimeZoneInformation(&zone);
+    writeTimeZone(s, zone);
     s->writeU32(0);  // client session id
     uint32_t performance = settings.performanceFlags;
     if (settings.disableWallpaper)

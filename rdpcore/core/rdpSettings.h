@@ -3,6 +3,8 @@
 // connection thread owns it.
 #pragma once
 
+#include "core/KTimeZone.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -149,6 +151,9 @@ struct rdpSettings {
     // Version, LogonId, ArcRandomBits. All zero when none; set by the controller before a
     // reconnection and by the core when the server sends one.
     uint8_t autoReconnectCookie[28] = {};
+    // The client's time zone as the server takes it; without one the local zone is sent.
+    bool timeZoneSet = false;
+    KTimeZoneInformationRecord timeZone = {};
     uint32_t clientSessionId = 0;
 
     // ---- Read by the renderer and the caches.

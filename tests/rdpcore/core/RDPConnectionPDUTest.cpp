@@ -6,6 +6,9 @@
 #include "RDPSharePDU.h"
 #include "wStream.h"
 
+#include "../../KeFoundation/TemporaryDirectory.h"
+#include "core/KTimeZone.h"
+
 #include <gtest/gtest.h>
 
 #include <openssl/evp.h>
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -504,6 +508,46 @@ TEST(RDPConnectionPDUTest, ClientInfoCarriesCredentialsAndTheAutoReconnectVerifi
     EXPECT_FALSE(noLogon[4] & 0x08);
     EXPECT_EQ(noLogon[12] | noLogon[13] << 8, 0);
     EXPECT_EQ(Bytes(noLogon.end() - 6, noLogon.end()), hexBytes("00 00 00 00 00 00"));
+}
+
+// The server learns the client's zone in Windows terms: bias, names and the daylight rule, so
+// that its clock follows the client's across a change to summer time.
+TEST(RDPConnectionPDUTest, ClientInfoCarriesTheLocalTimeZoneWithItsDaylightRule) {
+    TemporaryDirectory folder;
+    ASSERT_TRUE(folder.valid());
+    const std::string file = folder.path("timezone");
+    std::ofstream(file) << "Europe/Berlin\n";
+    rdpSettings settings;
+    kNew<KTimeZonePosix>(file.c_str(), nullptr, nullptr)->getTimeZoneInformation(&settings.timeZone);
+    settings.timeZoneSet = true;
+    uint8_t clientRandom[32] = {};
+    const Bytes info = rdpClientInfo(settings, clientRandom);
+    const Bytes name = rdpUTF16LE("W. Europe Standard Time");
+    const auto at = std::search(info.begin(), info.end(), name.begin(), name.end());
+    ASSERT_NE(at, info.end());
+    const size_t start = size_t(at - info.begin()) - 4;
+    ASSERT_GE(info.size(), start + 172);
+    KSmartPtr<wStream> s = wStream::initWithBuffer(const_cast<uint8_t*>(info.data()) + start, 172, false);
+    EXPECT_EQ(int32_t(s->readU32()), -60);
+    s->seek(64);
+    // Standard time from the last Sunday of October, 03:00.
+    const uint16_t standard[8] = {s->readU16(), s->readU16(), s->readU16(), s->readU16(),
+                                  s->readU16(), s->readU16(), s->readU16(), s->readU16()};
+    EXPECT_EQ(standard[1], 10);
+    EXPECT_EQ(standard[2], 0);
+    EXPECT_EQ(standard[3], 5);
+    EXPECT_EQ(standard[4], 3);
+    EXPECT_EQ(int32_t(s->readU32()), 0);
+    EXPECT_EQ(Bytes(s->pointer(), s->pointer() + 36), rdpUTF16LE("W. Europe Daylight"));
+    s->seek(64);
+    // Summer time from the last Sunday of March, 02:00, an hour ahead.
+    const uint16_t summer[8] = {s->readU16(), s->readU16(), s->readU16(), s->readU16(),
+                                s->readU16(), s->readU16(), s->readU16(), s->readU16()};
+    EXPECT_EQ(summer[1], 3);
+    EXPECT_EQ(summer[2], 0);
+    EXPECT_EQ(summer[3], 5);
+    EXPECT_EQ(summer[4], 2);
+    EXPECT_EQ(int32_t(s->readU32()), -60);
 }
 
 TEST(RDPConnectionPDUTest, ShareHeadersAndErrorInfoTexts) {
