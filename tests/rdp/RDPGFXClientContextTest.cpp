@@ -13,8 +13,11 @@
 
 #include "H264TestStreams.h"
 #include "TestSkips.h"
+#include "connection/MVLPVideoLayer.h"
 #include "connection/RFBFramebuffer.h"
+#include "connection/VLPLayer.h"
 #include "media/KMediaSample.h"
+#include "media/KMediaType.h"
 
 #include <gtest/gtest.h>
 
@@ -368,7 +371,14 @@ TEST(RDPGFXClientContext, AMappedSurfaceIsDrawnIntoItsWindowsOwnPicture) {
     }
     EXPECT_EQ(pixel(15, 7), 0xFF0000FFu);  // B, G, R, A in memory: opaque blue
     EXPECT_FALSE(window->localWindow->usesAlpha());
+    // The paint names what it drew, as a paint into the frame buffer does.
+    gdi_invalid_reset(f.session.gdi->primary->hdc);
     ASSERT_EQ(f.fill(1, {4, 2, 8, 6}, 0x0000FF00), 0u);
+    ASSERT_EQ(f.session.tracker()->count, 1);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].x, 4);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].y, 2);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].w, 4);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].h, 4);
     EXPECT_EQ(pixel(5, 3), 0xFF00FF00u);
     EXPECT_EQ(pixel(3, 3), 0xFF0000FFu);
     EXPECT_EQ(f.framePixel(0, 0), 0u);
@@ -461,7 +471,8 @@ TEST(RDPGFXClientContext, AVC444MarksVideoActiveAndAResetFollowsIt) {
 }
 
 // A stand-in for a surface's AVC video decoder object, made by the codec set: it records what
-// it is fed and how it is reset, gives no pictures and answers a reset as it is told.
+// it is fed and how it is reset, gives two pictures for each main bitstream and answers a reset
+// as it is told.
 K_CLASS_STATICS(RecordingAnnexBDecoder);
 class RecordingAnnexBDecoder
     : public KInheritsImplements1<KObject, MRDPGFXAnnexBDecoder, RecordingAnnexBDecoder_statics::typeNameVal> {
@@ -475,15 +486,25 @@ public:
     int32_t selectDecoder(bool) override { return 0; }
     int32_t decodeAnnexB(const uint8_t* data, uint32_t length, int32_t, int32_t, bool auxiliary) override {
         fed += std::string(reinterpret_cast<const char*>(data), length) + (auxiliary ? "(aux) " : " ");
+        if (!auxiliary)
+            pictures += 2;
         return 0;
     }
-    KSmartPtr<KMediaSample> nextDecodedSample() override { return nullptr; }
+    KSmartPtr<KMediaSample> nextDecodedSample() override {
+        if (pictures == 0)
+            return nullptr;
+        --pictures;
+        const uint8_t bytes[4] = {};
+        return KMediaSample::sampleWithBytes(KMediaType::videoTypeWithFormat(kKMediaTypeNV12).get(), bytes,
+                                             sizeof bytes, 0, nullptr, 0);
+    }
     int32_t forwardControl(int32_t a, int32_t b, int32_t, int32_t, int32_t) override {
         resets.push_back({a, b});
         return resetAnswer;
     }
 
     std::string fed;
+    int pictures = 0;
     std::vector<std::pair<int32_t, int32_t>> resets;
     int32_t resetAnswer = 0;
 };
@@ -588,6 +609,57 @@ TEST(RDPGFXClientContext, AResetGraphicsResetsTheCodecSetsOfMappedSurfacesAndOfT
     // A decoder of a mapped surface that cannot follow fails the reset.
     mapped->resetAnswer = -1;
     EXPECT_EQ(f.context->ResetGraphics(&pdu), kFailed);
+}
+
+// A video layer that takes pictures until it is told to refuse them.
+K_CLASS_STATICS(RefusingVideoLayer);
+class RefusingVideoLayer
+    : public KInheritsImplements1<VLPLayer, MVLPVideoLayer, RefusingVideoLayer_statics::typeNameVal> {
+public:
+    KIntRect frame() override { return KIntRect{0, 0, 0, 0}; }
+    void setFrame(KIntRect) override {}
+    int32_t pushVideoSample(KObject*, KIntRect) override {
+        ++pushed;
+        return refuse ? -1 : 0;
+    }
+    int pushed = 0;
+    bool refuse = false;
+};
+
+// The decoded AVC444 pictures go to the session's video layer in their order; a layer that
+// refuses one gets no more of them and fails the command. Delivered pictures mark the surface's
+// place on the frame buffer as changed.
+TEST(RDPGFXClientContext, AVC444PicturesARefusingVideoLayerDoesNotTakeFailTheCommand) {
+    RecordingDecoderOps recording;
+    GfxFixture f;
+    KSmartPtr<RefusingVideoLayer> layer = kNew<RefusingVideoLayer>();
+    f.context->setVideoOutput(nullptr, layer.get());
+    f.reset();
+    f.create(1, 32, 16);
+    f.map(1, 0, 0);
+    const std::string bits = "main";
+    RDPGFXH264Metadata meta;
+    meta.streamCount = 1;
+    meta.lc = 1;
+    meta.streams[0].data = reinterpret_cast<const uint8_t*>(bits.data());
+    meta.streams[0].length = uint32_t(bits.size());
+    RDPGFXSurfaceCommand cmd{};
+    cmd.surfaceId = 1;
+    cmd.codecId = RDPGFX_CODECID_AVC444;
+    cmd.right = cmd.width = 32;
+    cmd.bottom = cmd.height = 16;
+    cmd.h264 = &meta;
+    gdi_invalid_reset(f.session.gdi->primary->hdc);
+    ASSERT_EQ(f.context->SurfaceCommand(&cmd), 0u);
+    EXPECT_EQ(layer->pushed, 2);
+    ASSERT_EQ(f.session.tracker()->count, 1);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].w, 32);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].h, 16);
+
+    layer->refuse = true;
+    layer->pushed = 0;
+    EXPECT_EQ(f.context->SurfaceCommand(&cmd), kFailed);
+    EXPECT_EQ(layer->pushed, 1);
 }
 
 }  // namespace
