@@ -2,6 +2,7 @@
 // cache, and what reaches the frame buffer when.
 #include "RDPGFXClientContext.h"
 
+#include "../rdpcore/codec/ClearTestEncoder.h"
 #include "../rdpcore/codec/RDPGdiTestSession.h"
 #include "RDPGFXPlugin.h"
 #include "RDPGFXVideoManager.h"
@@ -660,6 +661,49 @@ TEST(RDPGFXClientContext, AVC444PicturesARefusingVideoLayerDoesNotTakeFailTheCom
     layer->pushed = 0;
     EXPECT_EQ(f.context->SurfaceCommand(&cmd), kFailed);
     EXPECT_EQ(layer->pushed, 1);
+}
+
+// ClearCodec's bar storage outlives a reset of the graphics: the server, which numbers the bars
+// it has sent, empties it with a flag of its messages only. A bar stored before the reset and one
+// after it keep their own places, and a later message that names the first gets it.
+TEST(RDPGFXClientContext, ClearCodecBarsStoredBeforeAResetAreStillThereAfterIt) {
+    GfxFixture f;
+    f.reset();
+    f.create(1, 2, 2);
+    f.map(1, 0, 0);
+    auto column = [](uint32_t rgb) {
+        cleartest::Picture p;
+        p.width = 1;
+        p.height = 2;
+        p.px = {rgb, rgb};
+        return cleartest::band(p, 0, 0, 0, 1, 0);
+    };
+    cleartest::Bytes hit;  // the same band, its one column the stored bar 0
+    cleartest::putU16(hit, 0);
+    cleartest::putU16(hit, 0);
+    cleartest::putU16(hit, 0);
+    cleartest::putU16(hit, 1);
+    cleartest::putColor(hit, 0);
+    cleartest::putU16(hit, 0x8000);
+    auto draw = [&](uint8_t seq, const cleartest::Bytes& bands) {
+        const cleartest::Bytes message = cleartest::message(0, seq, {}, bands, {});
+        RDPGFXSurfaceCommand cmd{};
+        cmd.surfaceId = 1;
+        cmd.codecId = RDPGFX_CODECID_CLEARCODEC;
+        cmd.right = cmd.width = 1;
+        cmd.bottom = cmd.height = 2;
+        cmd.data = message.data();
+        cmd.length = uint32_t(message.size());
+        return f.context->SurfaceCommand(&cmd);
+    };
+    ASSERT_EQ(draw(0, column(0xFF0000)), 0u);
+    EXPECT_EQ(f.surfacePixel(1, 0, 1), 0xFF0000u);
+    f.reset();
+    ASSERT_EQ(draw(1, column(0x00FF00)), 0u);
+    EXPECT_EQ(f.surfacePixel(1, 0, 1), 0x00FF00u);
+    ASSERT_EQ(draw(2, hit), 0u);
+    EXPECT_EQ(f.surfacePixel(1, 0, 0), 0xFF0000u);
+    EXPECT_EQ(f.surfacePixel(1, 0, 1), 0xFF0000u);
 }
 
 }  // namespace
