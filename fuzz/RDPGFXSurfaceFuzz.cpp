@@ -5,8 +5,10 @@
 // outside a surface, a cache entry, a PDU or the frame buffer.
 #include "FuzzQuiet.h"
 #include "RDPCache.h"
+#include "RDPCodecs.h"
 #include "RDPGFXClientContext.h"
 #include "RDPGFXPlugin.h"
+#include "RDPGFXVideoManager.h"
 #include "RDPGdi.h"
 #include "rdpInstance.h"
 #include "rdpSettings.h"
@@ -43,6 +45,8 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quietFuzzLog();
+    // AVC444 commands reach the surfaces' video decoder objects, as in a session.
+    codecs_set_video_decoder_ops(RDPGFXVideoManager::codecOps());
     rdpSettings settings;
     settings.desktopWidth = 256;
     settings.desktopHeight = 256;

@@ -122,14 +122,14 @@ void copyAlpha(RDPGFXPixels* dst, uint32_t xDst, uint32_t yDst, const RDPGFXPixe
 
 }  // namespace
 
-RDPGFXSurface::RDPGFXSurface() { region16_init(&invalid); }
+RDPGFXSurface::RDPGFXSurface() {
+    region16_init(&invalid);
+    codecs_init(&codecs, nullptr);
+}
 
 RDPGFXSurface::~RDPGFXSurface() {
     region16_uninit(&invalid);
-    planar_context_free(planar);
-    rfx_context_free(rfx);
-    progressive_context_free(progressive);
-    h264_context_free(h264);
+    codecs_free(&codecs);
 }
 
 RDPGFXClientContext::RDPGFXClientContext(RDPGFXPlugin* plugin, rdpGdi* gdi) : m_plugin(plugin), m_gdi(gdi) {}
@@ -165,7 +165,7 @@ void RDPGFXClientContext::setWindowList(RDPWindowList* windows) {
         if (!held || !*held)
             return;
         if (RDPGFXSurface* s = (*held)->surface(mapping->surfaceId))
-            (*held)->outputSurface(s);
+            (*held)->outputMappedToWindow(s);
     });
 }
 
@@ -312,11 +312,27 @@ bool RDPGFXClientContext::outputToWindow(RDPGFXSurface* s) {
         if (layer)
             layer->invalidateRectNonatomic(dirty);
     }();
+    // As for the frame buffer, the paint names what it drew, cut to the frame buffer's size.
+    if (m_gdi->primary && m_gdi->primary->hdc) {
+        const int64_t w = std::min<int64_t>(extents.right, m_gdi->width) - extents.left;
+        const int64_t h = std::min<int64_t>(extents.bottom, m_gdi->height) - extents.top;
+        if (w > 0 && h > 0)
+            gdi_invalidate_region(m_gdi->primary->hdc, extents.left, extents.top, int32_t(w), int32_t(h));
+    }
     if (context && context->update)
         context->update->EndPaint.call(context);
     if (resized)
         local->setContentSize(KIntSize{int64_t(s->width), int64_t(s->height)});
     return true;
+}
+
+void RDPGFXClientContext::outputMappedToWindow(RDPGFXSurface* s) {
+    if (m_windows) {
+        KSmartPtr<RDPWindow> window = m_windows->windowForSurface(s->surfaceId, nullptr);
+        if (VLWindow* local = window ? window->localWindow.get() : nullptr)
+            local->setUsesAlpha(s->hasAlpha());
+    }
+    outputSurface(s);
 }
 
 // ---- Frames and reset.
@@ -349,16 +365,14 @@ uint32_t RDPGFXClientContext::ResetGraphics(const RDPGFXResetGraphicsPDU* pdu) {
         RDPGFXSurface* s = surface(id);
         if (!s || !s->outputMapped)
             continue;
-        if ((s->planar && !planar_context_reset(s->planar)) ||
-            (s->rfx && !rfx_context_reset(s->rfx, s->width, s->height)) ||
-            (s->progressive && !progressive_context_reset(s->progressive)) ||
-            (s->h264 && !h264_context_reset(s->h264, s->width, s->height)) ||
-            (s->video && s->video->forwardControl(0, 0, 0, int32_t(s->width), int32_t(s->height)) != 0))
+        if (!codecs_reset(&s->codecs, RDP_CODEC_ID_ALL, s->width, s->height))
             return kDynVCInternalError;
         region16_clear(&s->invalid);
     }
-    if (m_clear)
-        clear_context_reset(m_clear);
+    // The session's own codecs follow the frame buffer's new size. The shared ClearCodec
+    // context keeps its caches: the server resets them with a flag of its messages.
+    if (!codecs_reset(m_gdi->codecs, RDP_CODEC_ID_ALL, uint32_t(m_gdi->width), uint32_t(m_gdi->height)))
+        return kDynVCInternalError;
     m_gdi->graphicsReset = 1;
     return kDynVCOk;
 }
@@ -375,6 +389,7 @@ uint32_t RDPGFXClientContext::CreateSurface(const RDPGFXCreateSurfacePDU* pdu) {
     }
     auto* s = new RDPGFXSurface;
     s->surfaceId = pdu->surfaceId;
+    codecs_init(&s->codecs, m_gdi ? m_gdi->context : nullptr);
     if (!allocate(s, pdu->width, pdu->height, surfaceFormat(m_gdi.get()),
                   pdu->pixelFormat == RDPGFX_PIXEL_FORMAT_ARGB_8888)) {
         logMessage(kModule, this, kLogDebug, "Can't create surface");
@@ -392,6 +407,11 @@ uint32_t RDPGFXClientContext::CreateSurface(const RDPGFXCreateSurfacePDU* pdu) {
 uint32_t RDPGFXClientContext::DeleteSurface(const RDPGFXDeleteSurfacePDU* pdu) {
     RDPGFXSurface* gone = surface(pdu->surfaceId);
     m_plugin->setSurfaceData(pdu->surfaceId, nullptr);
+    if (gone) {
+        if (gone->codecs.progressive)
+            progressive_delete_surface_context(gone->codecs.progressive, gone->surfaceId);
+        codecs_free(&gone->codecs);
+    }
     delete gone;
     return kDynVCOk;
 }
@@ -414,7 +434,7 @@ uint32_t RDPGFXClientContext::MapSurfaceToWindow(const RDPGFXMapSurfaceToWindowP
                           int32_t(pdu->mappedHeight));
     if (RDPGFXSurface* s = surface(pdu->surfaceId)) {
         s->outputMapped = true;
-        outputSurface(s);
+        outputMappedToWindow(s);
     }
     return kDynVCOk;
 }
@@ -475,13 +495,11 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
         break;
     }
     case RDPGFX_CODECID_PLANAR: {
-        if (!s->planar)
-            s->planar = planar_context_new(0, s->width ? s->width : 1, s->height ? s->height : 1);
-        if (!s->planar)
+        if (!codecs_prepare(&s->codecs, RDP_CODEC_ID_PLANAR, s->width, s->height))
             return kDynVCInternalError;
         // In the surface's own order: a surface with red and blue exchanged would otherwise show
         // the picture with its colours swapped.
-        const int rc = planar_decompress(s->planar, cmd->data, cmd->length, &dst, s->format, int(s->scanline),
+        const int rc = planar_decompress(s->codecs.planar, cmd->data, cmd->length, &dst, s->format, int(s->scanline),
                                          int(cmd->left), int(cmd->top), int(cmd->width), int(cmd->height), false);
         if (rc < 0) {
             logMessage(kModule, this, kLogDebug, "planar_decompress failure: %d", rc);
@@ -490,16 +508,10 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
         break;
     }
     case RDPGFX_CODECID_AVC420: {
+        if (!codecs_prepare(&s->codecs, RDP_CODEC_ID_AVC420, s->width, s->height))
+            return kDynVCInternalError;
         if (!cmd->h264 || cmd->h264->streamCount < 1)
             return kDynVCInternalError;
-        if (!s->h264) {
-            s->h264 = h264_context_new(false);
-            if (!s->h264 || !h264_context_reset(s->h264, s->width, s->height)) {
-                h264_context_free(s->h264);
-                s->h264 = nullptr;
-                return kDynVCInternalError;
-            }
-        }
         const RDPGFXH264Stream& stream = cmd->h264->streams[0];
         // The decoded picture covers the destination rectangle, its first pixel at the
         // rectangle's corner; the region rectangles are in surface coordinates and say which
@@ -519,7 +531,7 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
                                              uint16_t(right - cmd->left), uint16_t(bottom - cmd->top)});
         }
         uint8_t* corner = dst + size_t(cmd->top) * s->scanline + size_t(cmd->left) * 4;
-        const int rc = avc420_decompress(s->h264, stream.data, stream.length, corner, FORMAT_XRGB32, s->scanline,
+        const int rc = avc420_decompress(s->codecs.h264, stream.data, stream.length, corner, FORMAT_XRGB32, s->scanline,
                                          cmd->width, cmd->height, inPicture.data(), uint32_t(inPicture.size()));
         if (rc < 0) {
             logMessage(kModule, this, kLogDebug, "avc420_decompress failure: %d, ignoring update.", rc);
@@ -539,6 +551,8 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
     case RDPGFX_CODECID_ALPHA: {
         if (!s->hasAlpha())
             return kDynVCOk;
+        if (!codecs_prepare(&s->codecs, RDP_CODEC_ID_ALPHACODEC, s->width, s->height))
+            return kDynVCInternalError;
         const int rc = alpha_decompress(cmd->data, cmd->length, s->alpha.data(), cmd->left, cmd->top, cmd->width,
                                         cmd->height, s->scanline, s->format);
         if (rc < 0) {
@@ -556,13 +570,16 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
 
 // AVC444: the main picture decoded as video, never into the surface.
 uint32_t RDPGFXClientContext::videoCommand(RDPGFXSurface* s, const RDPGFXSurfaceCommand* cmd) {
-    if (!cmd->h264 || cmd->h264->streamCount < 1)
+    if (!codecs_prepare(&s->codecs, RDP_CODEC_ID_AVC444, s->width, s->height) || !cmd->h264 ||
+        cmd->h264->streamCount < 1)
         return kDynVCInternalError;
-    if (!s->video) {
-        s->video = RDPGFXVideoManager::create();
-        s->video->setRenderer(m_renderer.get());
-    }
-    RDPGFXVideoManager* video = s->video.get();
+    MRDPGFXAnnexBDecoder* video = kQueryClass<MRDPGFXAnnexBDecoder>(s->codecs.videoDecoder.get());
+    if (!video)
+        return kDynVCInternalError;
+    // Our own decoder object also draws for the renderer's GL context and asks for key frames.
+    RDPGFXVideoManager* manager = kQueryClass<RDPGFXVideoManager>(s->codecs.videoDecoder.get());
+    if (manager)
+        manager->setRenderer(m_renderer.get());
     // Windows with pictures of their own want the pictures in memory; otherwise a video layer
     // shows them, at best from a hardware decoder.
     bool ownFrameBuffer = false;
@@ -604,7 +621,7 @@ uint32_t RDPGFXClientContext::videoCommand(RDPGFXSurface* s, const RDPGFXSurface
     }
     // A decoder that starts afresh waits for a key frame: the server is asked to send the area
     // again.
-    if (video->takeKeyFrameRequest() && m_gdi && m_gdi->context && m_gdi->context->instance) {
+    if (manager && manager->takeKeyFrameRequest() && m_gdi && m_gdi->context && m_gdi->context->instance) {
         const int32_t left = int32_t(s->outputOriginX) + int32_t(cmd->left);
         const int32_t top = int32_t(s->outputOriginY) + int32_t(cmd->top);
         m_gdi->context->instance->sendRefreshRect(left, top, left + pictureWidth - 1, top + pictureHeight - 1);
@@ -659,7 +676,7 @@ bool RDPGFXClientContext::deliverVideo(RDPGFXSurface* s, KArray* samples, bool o
     m_videoLayerAdded = true;
     for (uint64_t i = 0; i < samples->count(); ++i)
         if (layer->pushVideoSample(samples->objectAtIndex(i).get(), frame) != 0)
-            break;
+            return false;
     return true;
 }
 
@@ -681,33 +698,27 @@ uint32_t RDPGFXClientContext::tiledCommand(RDPGFXSurface* s, const RDPGFXSurface
             region.push_back(clipped);
     };
     if (progressive) {
-        if (!s->progressive)
-            s->progressive = progressive_context_new(false);
-        if (!s->progressive)
+        if (!codecs_prepare(&s->codecs, RDP_CODEC_ID_PROGRESSIVE, s->width, s->height))
             return kDynVCInternalError;
-        progressive_create_surface_context(s->progressive, s->surfaceId, s->width, s->height);
-        const int rc = progressive_decompress(s->progressive, cmd->data, cmd->length, s->data.data(), FORMAT_XRGB32,
+        PROGRESSIVE_CONTEXT* decoder = s->codecs.progressive;
+        progressive_create_surface_context(decoder, s->surfaceId, s->width, s->height);
+        const int rc = progressive_decompress(decoder, cmd->data, cmd->length, s->data.data(), FORMAT_XRGB32,
                                               s->scanline, cmd->left, cmd->top, cmd->width, cmd->height, s->surfaceId);
         if (rc < 0) {
             logMessage(kModule, this, kLogDebug, "progressive_decompress failure: %d", rc);
             return kDynVCInternalError;
         }
-        for (uint16_t i = 0; i < s->progressive->numRects && i < s->progressive->rects.size(); ++i) {
-            const PROGRESSIVE_RECT& r = s->progressive->rects[i];
+        for (uint16_t i = 0; i < decoder->numRects && i < decoder->rects.size(); ++i) {
+            const PROGRESSIVE_RECT& r = decoder->rects[i];
             addRect(r.x, r.y, r.width, r.height);
         }
-        for (uint16_t i = 0; i < s->progressive->numTiles && i < s->progressive->tiles.size(); ++i)
-            if (const RFX_PROGRESSIVE_TILE* t = s->progressive->tiles[i]; t && t->data)
+        for (uint16_t i = 0; i < decoder->numTiles && i < decoder->tiles.size(); ++i)
+            if (const RFX_PROGRESSIVE_TILE* t = decoder->tiles[i]; t && t->data)
                 tiles.push_back({t->data, RDPGFXPoint16{uint16_t(t->x), uint16_t(t->y)}});
     } else {
-        if (!s->rfx) {
-            s->rfx = rfx_context_new(0);
-            if (!s->rfx)
-                return kDynVCInternalError;
-            rfx_context_set_pixel_format(s->rfx, 0);
-            rfx_context_reset(s->rfx, s->width, s->height);
-        }
-        message = rfx_process_message(s->rfx, cmd->data, cmd->length);
+        if (!codecs_prepare(&s->codecs, RDP_CODEC_ID_REMOTEFX, s->width, s->height))
+            return kDynVCInternalError;
+        message = rfx_process_message(s->codecs.rfx, cmd->data, cmd->length);
         if (!message) {
             logMessage(kModule, this, kLogDebug, "Failed to process RemoteFX message");
             return kDynVCInternalError;
@@ -739,7 +750,7 @@ uint32_t RDPGFXClientContext::tiledCommand(RDPGFXSurface* s, const RDPGFXSurface
         }
     }
     if (message)
-        rfx_release_message(s->rfx, message);
+        rfx_release_message(s->codecs.rfx, message);
     return updateTail(added);
 }
 

@@ -14,6 +14,7 @@
 // Everything runs on the session thread that delivers the channel's messages.
 #pragma once
 
+#include "RDPCodecs.h"
 #include "RDPGFXRecords.h"
 #include "RDPRegion16.h"
 
@@ -31,11 +32,6 @@ class RDPGFXPlugin;
 class RDPWindowList;
 struct rdpGdi;
 struct CLEAR_CONTEXT;
-struct rdp_planar_context;
-struct RFX_CONTEXT;
-struct PROGRESSIVE_CONTEXT;
-struct H264_CONTEXT;
-class RDPGFXVideoManager;
 
 // A 32-bit pixel buffer with its optional alpha plane (one byte a pixel, scanline / 4 bytes a row).
 // A surface's pixel bytes, which start zero. A large block comes straight from the system, which
@@ -92,12 +88,10 @@ struct RDPGFXSurface : RDPGFXPixels {
     uint32_t outputOriginX = 0;
     uint32_t outputOriginY = 0;
     REGION16 invalid;
-    // The surface's codecs, made on first use.
-    rdp_planar_context* planar = nullptr;
-    RFX_CONTEXT* rfx = nullptr;
-    PROGRESSIVE_CONTEXT* progressive = nullptr;
-    H264_CONTEXT* h264 = nullptr;
-    KSmartPtr<RDPGFXVideoManager> video;
+    // The surface's own codec set (on the session's context): each codec is made the first time
+    // a command needs it, reset with the graphics and freed with the surface. Its AVC video
+    // decoder object is the surface's RDPGFXVideoManager.
+    rdpCodecs codecs;
 };
 
 using RDPGFXCacheEntry = RDPGFXPixels;
@@ -163,6 +157,9 @@ private:
     // A surface mapped to a window goes into the window's own picture: true when it was drawn
     // there (or must wait for the window), false when the surface goes to the frame buffer.
     bool outputToWindow(RDPGFXSurface* s);
+    // A surface that has just been mapped to a window, or whose window has just been made: the
+    // window learns whether the surface has alpha, and the surface goes out.
+    void outputMappedToWindow(RDPGFXSurface* s);
 
     RDPGFXPlugin* m_plugin;
     KSmartPtr<rdpGdi> m_gdi;           // until detach

@@ -28,6 +28,16 @@ RDPGFXVideoManager::~RDPGFXVideoManager() = default;
 
 KSmartPtr<RDPGFXVideoManager> RDPGFXVideoManager::create() { return kNew<RDPGFXVideoManager>(); }
 
+const rdpCodecVideoDecoderOps* RDPGFXVideoManager::codecOps() {
+    static const rdpCodecVideoDecoderOps ops{
+        [] { return KSmartPtr<KObject>(create()); },
+        [](KObject* object, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+            MRDPGFXAnnexBDecoder* decoder = object ? kQueryClass<MRDPGFXAnnexBDecoder>(object) : nullptr;
+            return decoder ? decoder->forwardControl(a, b, c, d, e) : int32_t(KResultFail);
+        }};
+    return &ops;
+}
+
 bool RDPGFXVideoManager::isReadyHardwareDecoder(KObject* decoder) {
     MHardwareCodecParams* hardware = decoder ? kQueryClass<MHardwareCodecParams>(decoder) : nullptr;
     return hardware && hardware->isHardwareAvailable();

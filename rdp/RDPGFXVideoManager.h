@@ -18,6 +18,8 @@
 // Used only from the thread that delivers the graphics channel's messages; no lock.
 #pragma once
 
+#include "RDPCodecs.h"
+
 #include "connection/MVLPRenderer.h"
 #include "core/KArray.h"
 #include "core/KObject.h"
@@ -59,6 +61,9 @@ public:
     RDPGFXVideoManager& operator=(const RDPGFXVideoManager&) = delete;
 
     static KSmartPtr<RDPGFXVideoManager> create();
+    // How a codec set makes its AVC video decoder object (one of these) and asks it whether it
+    // follows a reset.
+    static const rdpCodecVideoDecoderOps* codecOps();
 
     int32_t selectDecoder(bool wantHardware) override;
     int32_t decodeAnnexB(const uint8_t* data, uint32_t length, int32_t width, int32_t height, bool auxiliary) override;

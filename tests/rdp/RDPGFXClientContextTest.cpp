@@ -2,8 +2,10 @@
 // cache, and what reaches the frame buffer when.
 #include "RDPGFXClientContext.h"
 
+#include "../rdpcore/codec/ClearTestEncoder.h"
 #include "../rdpcore/codec/RDPGdiTestSession.h"
 #include "RDPGFXPlugin.h"
+#include "RDPGFXVideoManager.h"
 #include "RDPRailSession.h"
 #include "RDPRemoteFX.h"
 #include "RDPRemoteFXEncoder.h"
@@ -12,12 +14,17 @@
 
 #include "H264TestStreams.h"
 #include "TestSkips.h"
+#include "connection/MVLPVideoLayer.h"
 #include "connection/RFBFramebuffer.h"
+#include "connection/VLPLayer.h"
+#include "media/KMediaSample.h"
+#include "media/KMediaType.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -365,7 +372,14 @@ TEST(RDPGFXClientContext, AMappedSurfaceIsDrawnIntoItsWindowsOwnPicture) {
     }
     EXPECT_EQ(pixel(15, 7), 0xFF0000FFu);  // B, G, R, A in memory: opaque blue
     EXPECT_FALSE(window->localWindow->usesAlpha());
+    // The paint names what it drew, as a paint into the frame buffer does.
+    gdi_invalid_reset(f.session.gdi->primary->hdc);
     ASSERT_EQ(f.fill(1, {4, 2, 8, 6}, 0x0000FF00), 0u);
+    ASSERT_EQ(f.session.tracker()->count, 1);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].x, 4);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].y, 2);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].w, 4);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].h, 4);
     EXPECT_EQ(pixel(5, 3), 0xFF00FF00u);
     EXPECT_EQ(pixel(3, 3), 0xFF0000FFu);
     EXPECT_EQ(f.framePixel(0, 0), 0u);
@@ -373,8 +387,8 @@ TEST(RDPGFXClientContext, AMappedSurfaceIsDrawnIntoItsWindowsOwnPicture) {
     rail->detach();
 }
 
-// A window whose surface has an alpha plane shows it: the window is told so when the surface
-// goes out into it, and its picture carries the surface's alpha.
+// A window whose surface has an alpha plane shows it: the window is told so when the surface is
+// mapped to it, before anything was drawn, and its picture carries the surface's alpha.
 TEST(RDPGFXClientContext, AWindowOfASurfaceWithAlphaUsesIt) {
     GfxFixture f;
     KSmartPtr<RDPRailSession> rail = kNew<RDPRailSession>();
@@ -393,6 +407,7 @@ TEST(RDPGFXClientContext, AWindowOfASurfaceWithAlphaUsesIt) {
     EXPECT_FALSE(window->localWindow->usesAlpha());
     RDPGFXMapSurfaceToWindowPDU pdu{1, 9, 8, 8};
     ASSERT_EQ(f.context->MapSurfaceToWindow(&pdu), 0u);
+    EXPECT_TRUE(window->localWindow->usesAlpha());
     ASSERT_EQ(f.fill(1, {0, 0, 8, 8}, 0x80332211), 0u);
     EXPECT_TRUE(window->localWindow->usesAlpha());
     KSmartPtr<RFBFramebuffer> picture = window->localWindow->frameBuffer();
@@ -451,9 +466,244 @@ TEST(RDPGFXClientContext, AVC444MarksVideoActiveAndAResetFollowsIt) {
     meta.streams[0].regionRects = {{0, 0, 64, 64}};
     cmd.codecId = RDPGFX_CODECID_AVC444V2;
     EXPECT_EQ(f.context->SurfaceCommand(&cmd), 0u);
-    ASSERT_TRUE(f.context->surface(1)->video);
+    ASSERT_TRUE(f.context->surface(1)->codecs.videoDecoder);
     const RDPGFXResetGraphicsPDU pdu{256, 128, 0, nullptr};
     EXPECT_EQ(f.context->ResetGraphics(&pdu), 0u);
+}
+
+// A stand-in for a surface's AVC video decoder object, made by the codec set: it records what
+// it is fed and how it is reset, gives two pictures for each main bitstream and answers a reset
+// as it is told.
+K_CLASS_STATICS(RecordingAnnexBDecoder);
+class RecordingAnnexBDecoder
+    : public KInheritsImplements1<KObject, MRDPGFXAnnexBDecoder, RecordingAnnexBDecoder_statics::typeNameVal> {
+public:
+    static inline int alive = 0;
+    RecordingAnnexBDecoder() { ++alive; }
+    ~RecordingAnnexBDecoder() override { --alive; }
+    RecordingAnnexBDecoder(const RecordingAnnexBDecoder&) = delete;
+    RecordingAnnexBDecoder& operator=(const RecordingAnnexBDecoder&) = delete;
+
+    int32_t selectDecoder(bool) override { return 0; }
+    int32_t decodeAnnexB(const uint8_t* data, uint32_t length, int32_t, int32_t, bool auxiliary) override {
+        fed += std::string(reinterpret_cast<const char*>(data), length) + (auxiliary ? "(aux) " : " ");
+        if (!auxiliary)
+            pictures += 2;
+        return 0;
+    }
+    KSmartPtr<KMediaSample> nextDecodedSample() override {
+        if (pictures == 0)
+            return nullptr;
+        --pictures;
+        const uint8_t bytes[4] = {};
+        return KMediaSample::sampleWithBytes(KMediaType::videoTypeWithFormat(kKMediaTypeNV12).get(), bytes,
+                                             sizeof bytes, 0, nullptr, 0);
+    }
+    int32_t forwardControl(int32_t a, int32_t b, int32_t, int32_t, int32_t) override {
+        resets.push_back({a, b});
+        return resetAnswer;
+    }
+
+    std::string fed;
+    int pictures = 0;
+    std::vector<std::pair<int32_t, int32_t>> resets;
+    int32_t resetAnswer = 0;
+};
+
+// Codec sets make recording decoders while it lives; the session's own ops come back after.
+struct RecordingDecoderOps {
+    rdpCodecVideoDecoderOps ops{[] { return KSmartPtr<KObject>(kNew<RecordingAnnexBDecoder>()); },
+                                RDPGFXVideoManager::codecOps()->forwardControl};
+    RecordingDecoderOps() { codecs_set_video_decoder_ops(&ops); }
+    ~RecordingDecoderOps() { codecs_set_video_decoder_ops(RDPGFXVideoManager::codecOps()); }
+    RecordingDecoderOps(const RecordingDecoderOps&) = delete;
+    RecordingDecoderOps& operator=(const RecordingDecoderOps&) = delete;
+};
+
+RecordingAnnexBDecoder* recordingDecoder(RDPGFXSurface* s) {
+    return s ? kQueryClass<RecordingAnnexBDecoder>(s->codecs.videoDecoder.get()) : nullptr;
+}
+
+// AVC444 goes to the video decoder object of the surface's codec set, one object per surface
+// for its whole life, fed by the layout code: both bitstreams (the second as auxiliary), the
+// first alone, or the first as auxiliary. Deleting the surface lets its object go.
+TEST(RDPGFXClientContext, AVC444FeedsTheDecoderOfTheSurfacesCodecSetByItsLayoutCode) {
+    RecordingDecoderOps recording;
+    GfxFixture f;
+    f.reset();
+    f.create(1, 64, 64);
+    f.map(1, 0, 0);
+    const std::string first = "main";
+    const std::string second = "chroma";
+    RDPGFXH264Metadata meta;
+    meta.streamCount = 2;
+    meta.streams[0].data = reinterpret_cast<const uint8_t*>(first.data());
+    meta.streams[0].length = uint32_t(first.size());
+    meta.streams[1].data = reinterpret_cast<const uint8_t*>(second.data());
+    meta.streams[1].length = uint32_t(second.size());
+    RDPGFXSurfaceCommand cmd{};
+    cmd.surfaceId = 1;
+    cmd.codecId = RDPGFX_CODECID_AVC444;
+    cmd.right = cmd.width = 64;
+    cmd.bottom = cmd.height = 64;
+    cmd.h264 = &meta;
+    const struct {
+        uint8_t lc;
+        const char* fed;
+    } cases[] = {{0, "main chroma(aux) "}, {1, "main "}, {2, "main(aux) "}};
+    RecordingAnnexBDecoder* decoder = nullptr;
+    for (const auto& c : cases) {
+        meta.lc = c.lc;
+        ASSERT_EQ(f.context->SurfaceCommand(&cmd), 0u) << int(c.lc);
+        decoder = recordingDecoder(f.context->surface(1));
+        ASSERT_TRUE(decoder);
+        EXPECT_EQ(decoder->fed, c.fed) << int(c.lc);
+        decoder->fed.clear();
+    }
+    EXPECT_EQ(RecordingAnnexBDecoder::alive, 1);
+    const RDPGFXDeleteSurfacePDU gone{1};
+    ASSERT_EQ(f.context->DeleteSurface(&gone), 0u);
+    EXPECT_EQ(RecordingAnnexBDecoder::alive, 0);
+}
+
+// ResetGraphics resets the codec set of every surface mapped to the output at the surface's
+// size (its video decoder object asked to follow, a refusal failing the reset), leaves unmapped
+// surfaces alone, and resets the session's own codec set at the frame buffer's size.
+TEST(RDPGFXClientContext, AResetGraphicsResetsTheCodecSetsOfMappedSurfacesAndOfTheSession) {
+    RecordingDecoderOps recording;
+    GfxFixture f;
+    f.reset();
+    f.create(1, 64, 32);
+    f.map(1, 0, 0);
+    f.create(2, 16, 16);
+    RDPGFXH264Metadata meta;
+    const std::string bits = "main";
+    meta.streamCount = 1;
+    meta.lc = 1;
+    meta.streams[0].data = reinterpret_cast<const uint8_t*>(bits.data());
+    meta.streams[0].length = uint32_t(bits.size());
+    RDPGFXSurfaceCommand cmd{};
+    cmd.codecId = RDPGFX_CODECID_AVC444;
+    cmd.right = cmd.width = 16;
+    cmd.bottom = cmd.height = 16;
+    cmd.h264 = &meta;
+    for (uint16_t id : {1, 2}) {
+        cmd.surfaceId = id;
+        ASSERT_EQ(f.context->SurfaceCommand(&cmd), 0u);
+    }
+    RecordingAnnexBDecoder* mapped = recordingDecoder(f.context->surface(1));
+    RecordingAnnexBDecoder* unmapped = recordingDecoder(f.context->surface(2));
+    ASSERT_TRUE(mapped && unmapped);
+    unmapped->resetAnswer = -7;
+    // The session's codec set holds a RemoteFX context of another size.
+    ASSERT_EQ(codecs_prepare(f.session.gdi->codecs, RDP_CODEC_ID_REMOTEFX, 16, 16), 1);
+    ASSERT_EQ(f.session.gdi->codecs->rfx->width, 16);
+
+    const RDPGFXResetGraphicsPDU pdu{256, 128, 0, nullptr};
+    EXPECT_EQ(f.context->ResetGraphics(&pdu), 0u);
+    ASSERT_EQ(mapped->resets.size(), 1u);
+    EXPECT_EQ(mapped->resets[0], std::make_pair(64, 32));
+    EXPECT_TRUE(unmapped->resets.empty());
+    EXPECT_EQ(f.session.gdi->codecs->rfx->width, 256);
+    EXPECT_EQ(f.session.gdi->codecs->rfx->height, 128);
+
+    // A decoder of a mapped surface that cannot follow fails the reset.
+    mapped->resetAnswer = -1;
+    EXPECT_EQ(f.context->ResetGraphics(&pdu), kFailed);
+}
+
+// A video layer that takes pictures until it is told to refuse them.
+K_CLASS_STATICS(RefusingVideoLayer);
+class RefusingVideoLayer
+    : public KInheritsImplements1<VLPLayer, MVLPVideoLayer, RefusingVideoLayer_statics::typeNameVal> {
+public:
+    KIntRect frame() override { return KIntRect{0, 0, 0, 0}; }
+    void setFrame(KIntRect) override {}
+    int32_t pushVideoSample(KObject*, KIntRect) override {
+        ++pushed;
+        return refuse ? -1 : 0;
+    }
+    int pushed = 0;
+    bool refuse = false;
+};
+
+// The decoded AVC444 pictures go to the session's video layer in their order; a layer that
+// refuses one gets no more of them and fails the command. Delivered pictures mark the surface's
+// place on the frame buffer as changed.
+TEST(RDPGFXClientContext, AVC444PicturesARefusingVideoLayerDoesNotTakeFailTheCommand) {
+    RecordingDecoderOps recording;
+    GfxFixture f;
+    KSmartPtr<RefusingVideoLayer> layer = kNew<RefusingVideoLayer>();
+    f.context->setVideoOutput(nullptr, layer.get());
+    f.reset();
+    f.create(1, 32, 16);
+    f.map(1, 0, 0);
+    const std::string bits = "main";
+    RDPGFXH264Metadata meta;
+    meta.streamCount = 1;
+    meta.lc = 1;
+    meta.streams[0].data = reinterpret_cast<const uint8_t*>(bits.data());
+    meta.streams[0].length = uint32_t(bits.size());
+    RDPGFXSurfaceCommand cmd{};
+    cmd.surfaceId = 1;
+    cmd.codecId = RDPGFX_CODECID_AVC444;
+    cmd.right = cmd.width = 32;
+    cmd.bottom = cmd.height = 16;
+    cmd.h264 = &meta;
+    gdi_invalid_reset(f.session.gdi->primary->hdc);
+    ASSERT_EQ(f.context->SurfaceCommand(&cmd), 0u);
+    EXPECT_EQ(layer->pushed, 2);
+    ASSERT_EQ(f.session.tracker()->count, 1);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].w, 32);
+    EXPECT_EQ(f.session.tracker()->cinvalid[0].h, 16);
+
+    layer->refuse = true;
+    layer->pushed = 0;
+    EXPECT_EQ(f.context->SurfaceCommand(&cmd), kFailed);
+    EXPECT_EQ(layer->pushed, 1);
+}
+
+// ClearCodec's bar storage outlives a reset of the graphics: the server, which numbers the bars
+// it has sent, empties it with a flag of its messages only. A bar stored before the reset and one
+// after it keep their own places, and a later message that names the first gets it.
+TEST(RDPGFXClientContext, ClearCodecBarsStoredBeforeAResetAreStillThereAfterIt) {
+    GfxFixture f;
+    f.reset();
+    f.create(1, 2, 2);
+    f.map(1, 0, 0);
+    auto column = [](uint32_t rgb) {
+        cleartest::Picture p;
+        p.width = 1;
+        p.height = 2;
+        p.px = {rgb, rgb};
+        return cleartest::band(p, 0, 0, 0, 1, 0);
+    };
+    cleartest::Bytes hit;  // the same band, its one column the stored bar 0
+    cleartest::putU16(hit, 0);
+    cleartest::putU16(hit, 0);
+    cleartest::putU16(hit, 0);
+    cleartest::putU16(hit, 1);
+    cleartest::putColor(hit, 0);
+    cleartest::putU16(hit, 0x8000);
+    auto draw = [&](uint8_t seq, const cleartest::Bytes& bands) {
+        const cleartest::Bytes message = cleartest::message(0, seq, {}, bands, {});
+        RDPGFXSurfaceCommand cmd{};
+        cmd.surfaceId = 1;
+        cmd.codecId = RDPGFX_CODECID_CLEARCODEC;
+        cmd.right = cmd.width = 1;
+        cmd.bottom = cmd.height = 2;
+        cmd.data = message.data();
+        cmd.length = uint32_t(message.size());
+        return f.context->SurfaceCommand(&cmd);
+    };
+    ASSERT_EQ(draw(0, column(0xFF0000)), 0u);
+    EXPECT_EQ(f.surfacePixel(1, 0, 1), 0xFF0000u);
+    f.reset();
+    ASSERT_EQ(draw(1, column(0x00FF00)), 0u);
+    EXPECT_EQ(f.surfacePixel(1, 0, 1), 0x00FF00u);
+    ASSERT_EQ(draw(2, hit), 0u);
+    EXPECT_EQ(f.surfacePixel(1, 0, 0), 0xFF0000u);
+    EXPECT_EQ(f.surfacePixel(1, 0, 1), 0xFF0000u);
 }
 
 }  // namespace
