@@ -1124,6 +1124,18 @@ TEST_P(VLQtViewerOnServer, FullScreenAndBack) {
         SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
     QScreen* screen = frame()->screen();
     ASSERT_NE(screen, nullptr);
+    const auto framed = [&] { return frame()->frameGeometry() != frame()->geometry(); };
+    const auto describe = [&] {
+        const QRect outer = frame()->frameGeometry();
+        return "frame at " + std::to_string(outer.x()) + "," + std::to_string(outer.y()) + " " +
+               std::to_string(outer.width()) + "x" + std::to_string(outer.height());
+    };
+    // Away from the screen's corner, where full screen puts the window: it comes back where it was.
+    frame()->setGeometry(QRect(frame()->geometry().topLeft() + QPoint(60, 40), frame()->geometry().size()));
+    ASSERT_TRUE(
+        pumpUntil([&] { return framed() && screen->availableGeometry().contains(frame()->frameGeometry()); }, 10000))
+        << describe();
+    const QRect before = frame()->frameGeometry();
     trigger("fullScreen");
     EXPECT_TRUE(pumpUntil([&] { return frame()->isFullScreen() && frame()->geometry() == screen->geometry(); }, 10000))
         << frame()->geometry().width() << "x" << frame()->geometry().height();
@@ -1144,7 +1156,24 @@ TEST_P(VLQtViewerOnServer, FullScreenAndBack) {
     EXPECT_TRUE(pumpUntil([&] { return !frame()->isFullScreen() && frame()->contentSize() == QSize(800, 600); }, 10000))
         << frame()->contentSize().width() << "x" << frame()->contentSize().height();
     EXPECT_FALSE(frame()->actionForKey("fullScreen")->isChecked());
+    // The window comes back framed and wholly on the screen, its title bar within reach.
+    EXPECT_TRUE(pumpUntil([&] { return framed() && frame()->frameGeometry() == before; }, 10000)) << describe();
     EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
+
+    // A window whose title bar the user left above the screen comes back with the title bar on it.
+    frame()->setGeometry(QRect(QPoint(frame()->geometry().x(), 0), frame()->geometry().size()));
+    ASSERT_TRUE(pumpUntil([&] { return framed() && frame()->frameGeometry().top() < 0; }, 10000)) << describe();
+    trigger("fullScreen");
+    ASSERT_TRUE(pumpUntil([&] { return frame()->isFullScreen() && frame()->geometry() == screen->geometry(); }, 10000));
+    trigger("fullScreen");
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return !frame()->isFullScreen() && framed() &&
+                   screen->availableGeometry().contains(frame()->frameGeometry());
+        },
+        10000))
+        << describe();
+    EXPECT_EQ(frame()->contentSize(), QSize(800, 600));
 }
 
 // A window that covers a local monitor for one remote display (a session over every monitor)
