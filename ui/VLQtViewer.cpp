@@ -158,6 +158,10 @@ namespace {
 const int kFrameTickMilliseconds = 16;
 const int kIdleTickMilliseconds = 100;
 const int kTicksBeforeIdle = 30;
+// The pause after a server's update that ends the picture it belongs to, and the longest a frame
+// waits for the rest of a picture.
+const std::chrono::milliseconds kContentSettle{1};
+const std::chrono::milliseconds kContentSettleLimit{12};
 
 // A burst of drawing (the first picture, a resize, a moving picture) leaves freed rows and
 // buffers in the allocator's heaps, where they would stay: once the view rests, their pages are
@@ -182,6 +186,7 @@ public:
         if (!m_window)
             return;
         ++m_posts;
+        m_lastPost = std::chrono::steady_clock::now().time_since_epoch().count();
         if (m_queued.exchange(true))
             return;
         VLQtViewerWindow* window = m_window;
@@ -190,7 +195,7 @@ public:
             window,
             [this, window] {
                 m_queued = false;
-                window->drawFrame();
+                window->contentArrived();
             },
             Qt::QueuedConnection);
     }
@@ -201,14 +206,18 @@ public:
         m_window = nullptr;
     }
 
-    // How often content arrived while the window was attached.
+    // How often content arrived while the window was attached, and when it last did.
     uint64_t posts() const { return m_posts; }
+    std::chrono::steady_clock::time_point lastPost() const {
+        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(m_lastPost.load()));
+    }
 
 private:
     std::mutex m_mutex;
     VLQtViewerWindow* m_window;
     std::atomic<bool> m_queued{false};
     std::atomic<uint64_t> m_posts{0};
+    std::atomic<std::chrono::steady_clock::rep> m_lastPost{0};
 };
 
 VLQtViewerWindow::VLQtViewerWindow(VLQtViewer* viewer, VLGLRenderer* renderer, KIntSize size)
@@ -218,6 +227,10 @@ VLQtViewerWindow::VLQtViewerWindow(VLQtViewer* viewer, VLGLRenderer* renderer, K
     m_timer = new QTimer(this);
     m_timer->setInterval(kFrameTickMilliseconds);
     QObject::connect(m_timer, &QTimer::timeout, this, [this] { tick(); });
+    m_settleTimer = new QTimer(this);
+    m_settleTimer->setSingleShot(true);
+    m_settleTimer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_settleTimer, &QTimer::timeout, this, [this] { contentArrived(); });
     if (QCoreApplication* application = QCoreApplication::instance())
         application->installEventFilter(this);
 }
@@ -322,6 +335,27 @@ void VLQtViewerWindow::frameWanted() {
         m_timer->start(kFrameTickMilliseconds);
 }
 
+void VLQtViewerWindow::contentArrived() {
+    // A server sends one picture as several updates in quick succession (a copy, then the tiles it
+    // uncovered): while they still come, the frame waits, so that one frame shows them all. It
+    // waits no longer than kContentSettleLimit after the first; the last update always brings its
+    // own frame once the updates pause.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_wake && !m_rendererReleased) {
+        if (m_settleStart == std::chrono::steady_clock::time_point())
+            m_settleStart = now;
+        const auto quietUntil = m_wake->lastPost() + kContentSettle;
+        if (now < quietUntil && now < m_settleStart + kContentSettleLimit) {
+            const auto wait = std::min(quietUntil, m_settleStart + kContentSettleLimit) - now;
+            m_settleTimer->start(std::max(1, int(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count())));
+            return;
+        }
+    }
+    m_settleTimer->stop();
+    m_settleStart = std::chrono::steady_clock::time_point();
+    drawFrame();
+}
+
 uint64_t VLQtViewerWindow::contentArrivals() const { return m_wake ? m_wake->posts() : 0; }
 
 bool VLQtViewerWindow::ticksIdle() const { return m_timer->isActive() && m_timer->interval() == kIdleTickMilliseconds; }
@@ -338,6 +372,9 @@ void VLQtViewerWindow::tick() {
     KGLRenderManager* manager = m_renderer->renderManager();
     if (settling && manager && !m_rendererReleased)
         manager->setNeedsDisplay(true);
+    // A picture still coming in is drawn once it is all there.
+    if (m_settleTimer->isActive())
+        return;
     if (settling || framePending()) {
         if (drawFrame())
             return;
@@ -409,6 +446,8 @@ void VLQtViewerWindow::releaseRenderer() {
     m_viewer = nullptr;
     if (m_timer)
         m_timer->stop();
+    if (m_settleTimer)
+        m_settleTimer->stop();
     m_renderer->setContentArrivedHandler(nullptr);
     if (m_wake)
         m_wake->detach();

@@ -55,6 +55,9 @@ public:
     // Draws a frame when the renderer has one; true when one was presented. A frame in which
     // only the screen's content changed presents only what changed.
     bool drawFrame();
+    // New content from the session (on the main thread): drawn once the updates of the picture it
+    // belongs to have stopped coming.
+    void contentArrived();
     // Frames presented in part since the window was made (for tests and the benchmark).
     uint64_t partialPresents() const { return m_partialPresents; }
     // Of those, the window pixels moved within the window and the pixels presented from the
@@ -140,6 +143,9 @@ private:
     uint64_t m_pixelsMoved = 0;
     uint64_t m_pixelsPresented = 0;
     uint64_t m_framesAsked = 0;
+    // Runs while a picture's updates still come in (see contentArrived), from the first of them.
+    QTimer* m_settleTimer = nullptr;
+    std::chrono::steady_clock::time_point m_settleStart;
 };
 
 K_CLASS_STATICS(VLQtViewer);

@@ -25,11 +25,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <QWindow>
+#include <QX11Info>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -71,6 +74,10 @@ public:
         if (eventType != "xcb_generic_event_t" || !message)
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            frameExtentsChanged(reinterpret_cast<const xcb_property_notify_event_t*>(event));
+            return false;
+        }
         if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
             return false;
         const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
@@ -84,7 +91,33 @@ public:
     }
 
 private:
+    // The window manager put its frame around a frame's window or took it away (leaving or entering
+    // full screen, the first framing after the window is mapped): Qt reads the new extents once it
+    // has seen this same notice, so the frame is fitted into the screen after it.
+    void frameExtentsChanged(const xcb_property_notify_event_t* notice) {
+        if (m_frames.empty())
+            return;
+        if (m_frameExtents == XCB_ATOM_NONE) {
+            xcb_connection_t* connection = QX11Info::isPlatformX11() ? QX11Info::connection() : nullptr;
+            if (!connection)
+                return;
+            const char name[] = "_NET_FRAME_EXTENTS";
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, uint16_t(sizeof name - 1), name), nullptr);
+            if (!reply)
+                return;
+            m_frameExtents = reply->atom;
+            std::free(reply);
+        }
+        if (notice->atom != m_frameExtents)
+            return;
+        for (VLQtViewerFrame* frame : m_frames)
+            if (frame->internalWinId() != 0 && notice->window == xcb_window_t(frame->internalWinId()))
+                QTimer::singleShot(0, frame, [frame] { frame->fitIntoScreen(); });
+    }
+
     std::vector<VLQtViewerFrame*> m_frames;
+    xcb_atom_t m_frameExtents = XCB_ATOM_NONE;
 };
 
 VLQtViewerFrame::VLQtViewerFrame(VLQtViewer* viewer, VLQtViewerWindow* session) : m_viewer(viewer), m_session(session) {
@@ -322,7 +355,11 @@ void VLQtViewerFrame::fitIntoScreen() {
     if (!screen)
         return;
     const QRect free = screen->availableGeometry();
-    QRect outer = frameGeometry();
+    // The decoration as the window system knows it now: the widget's own copy of it is renewed only
+    // when the window moves or changes its size, and a window manager that frames the window where
+    // it stands does neither.
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    QRect outer = geometry().marginsAdded(margins);
     if (outer.width() > free.width() || outer.height() > free.height()) {
         const QSize decoration = outer.size() - geometry().size();
         const QSize bounded = size().boundedTo(free.size() - decoration);
@@ -340,7 +377,7 @@ void VLQtViewerFrame::fitIntoScreen() {
     place.setX(std::max(place.x(), free.left()));
     place.setY(std::max(place.y(), free.top()));
     if (place != outer.topLeft())
-        move(place);
+        setGeometry(QRect(place + QPoint(margins.left(), margins.top()), size()));
 }
 
 void VLQtViewerFrame::showEvent(QShowEvent* event) {
@@ -415,9 +452,15 @@ void VLQtViewerFrame::setFullScreenMode(bool on) {
     }
     if (on) {
         m_normalContentSize = contentSize();
+        m_normalGeometry = isVisible() ? geometry() : QRect();
         showFullScreen();
     } else {
         showNormal();
+        // Until the window manager's answer arrives the window still has the place and size full
+        // screen gave it: a new size asked for from there would also ask for the screen's corner,
+        // where the frame's title bar, once back, lies above the screen.
+        if (m_normalGeometry.isValid())
+            setGeometry(m_normalGeometry);
         if (m_normalContentSize.isValid())
             setContentSize(m_normalContentSize);
     }

@@ -6,6 +6,7 @@
 
 #include "shell/AppMainWnd.h"
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -115,5 +116,7 @@ private:
     std::map<std::string, QAction*> m_actions;
     QSize m_wantedContentSize;
     QSize m_normalContentSize;
+    // Where the window stood (without its frame) when it went full screen.
+    QRect m_normalGeometry;
     bool m_toolbarOverPicture = false;
 };

@@ -25,10 +25,13 @@
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
+#include "VLGLFrameBufferLayer.h"
+#include "VLGLLayerHolder.h"
 #include "VLGLRenderer.h"
 #include "VLGLScrollRenderer.h"
 #include "VLQtViewer.h"
 #include "VLQtViewerFrame.h"
+#include "connection/RFBFramebuffer.h"
 #include "connection/VLRemoteConnection.h"
 #include "controls/KGLScrollBar.h"
 #include "core/KArray.h"
@@ -62,12 +65,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -508,6 +514,70 @@ TEST_P(VLQtViewerOnServer, AScrollingTerminalIsMovedInTheWindowAndStillShowsTheS
         EXPECT_GT(moved, 0u);
         EXPECT_LT(put, moved) << put << " pixels presented, " << moved << " moved";
     }
+}
+
+// A picture that arrives as many updates close together (as a server sends a scrolled page: the
+// copy, then the tiles it uncovered) is on the screen whole once the last update is in, however
+// the frames group the updates; a lone update after it is shown as well, without any other.
+TEST_P(VLQtViewerOnServer, TheLastOfABurstOfUpdatesIsAlwaysShown) {
+    VLGLLayerHolder* holder = session()->renderer()->layerHolder();
+    ASSERT_NE(holder, nullptr);
+    KSmartPtr<KArray> layers = holder->layers();
+    VLGLFrameBufferLayer* layer = nullptr;
+    for (uint64_t i = 0; layers && i < layers->count() && !layer; ++i)
+        layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i));
+    ASSERT_NE(layer, nullptr);
+    KSmartPtr<RFBFramebuffer> buffer = layer->frameBuffer();
+    ASSERT_TRUE(buffer);
+    // As a protocol's thread paints: the pixels and the dirty rectangle under the frame buffer's
+    // lock, then the layer told. Grey levels look the same in every channel order.
+    const auto paint = [&](int x, int y, int width, int height, uint32_t level) {
+        const KIntRect rect{x, y, width, height};
+        {
+            KLocker<KRecursiveMutex> locker(buffer->mutex());
+            buffer->fillRectWithPixel(0xFF000000u | level * 0x010101u, x, y, width, height);
+            buffer->addDirtyRect(rect);
+        }
+        layer->invalidateRect(rect);
+    };
+    const auto shownGrey = [&](int x, int y, uint32_t level) {
+        return (shownAt(x, y) & 0xFFFFFFu) == level * 0x010101u;
+    };
+    struct Burst {
+        int updates;
+        int microsecondsApart;
+    };
+    // Once the server's own first updates are over: they would paint over the bursts' pixels.
+    EXPECT_TRUE(pumpUntil([&] { return session()->ticksIdle(); }, 10000));
+    int round = 0;
+    for (const Burst& burst : {Burst{40, 0}, Burst{40, 300}, Burst{12, 3000}}) {
+        SCOPED_TRACE(std::to_string(burst.updates) + " updates " + std::to_string(burst.microsecondsApart) +
+                     " us apart");
+        const uint64_t framesBefore = session()->renderer()->framesDrawn();
+        const int top = 200 + 30 * round++;
+        std::atomic<bool> written{false};
+        std::thread writer([&] {
+            for (int i = 0; i < burst.updates; ++i) {
+                paint(20 + 8 * i, top, 8, 20, uint32_t(0x30 + 4 * i));
+                if (burst.microsecondsApart > 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(burst.microsecondsApart));
+            }
+            written = true;
+        });
+        // The window draws meanwhile, as it does while a session's updates come in.
+        EXPECT_TRUE(pumpUntil([&] { return written.load(); }, 20000));
+        writer.join();
+        const int last = burst.updates - 1;
+        EXPECT_TRUE(pumpUntil([&] { return shownGrey(20 + 8 * last + 4, top + 10, uint32_t(0x30 + 4 * last)); }, 10000))
+            << "the last update was not drawn";
+        EXPECT_TRUE(shownGrey(24, top + 10, 0x30)) << "the first update was lost";
+        RecordProperty("frames_for_" + std::to_string(burst.updates) + "_updates_" +
+                           std::to_string(burst.microsecondsApart) + "us_apart",
+                       std::to_string(session()->renderer()->framesDrawn() - framesBefore));
+    }
+    EXPECT_TRUE(pumpUntil([&] { return session()->ticksIdle(); }, 10000));
+    paint(600, 400, 16, 16, 0xEE);
+    EXPECT_TRUE(pumpUntil([&] { return shownGrey(608, 408, 0xEE); }, 10000)) << "a lone update was not drawn";
 }
 
 // Typed keys reach the server only while the session is controlled and has the focus: observing
@@ -1124,6 +1194,18 @@ TEST_P(VLQtViewerOnServer, FullScreenAndBack) {
         SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
     QScreen* screen = frame()->screen();
     ASSERT_NE(screen, nullptr);
+    const auto framed = [&] { return frame()->frameGeometry() != frame()->geometry(); };
+    const auto describe = [&] {
+        const QRect outer = frame()->frameGeometry();
+        return "frame at " + std::to_string(outer.x()) + "," + std::to_string(outer.y()) + " " +
+               std::to_string(outer.width()) + "x" + std::to_string(outer.height());
+    };
+    // Away from the screen's corner, where full screen puts the window: it comes back where it was.
+    frame()->setGeometry(QRect(frame()->geometry().topLeft() + QPoint(60, 40), frame()->geometry().size()));
+    ASSERT_TRUE(
+        pumpUntil([&] { return framed() && screen->availableGeometry().contains(frame()->frameGeometry()); }, 10000))
+        << describe();
+    const QRect before = frame()->frameGeometry();
     trigger("fullScreen");
     EXPECT_TRUE(pumpUntil([&] { return frame()->isFullScreen() && frame()->geometry() == screen->geometry(); }, 10000))
         << frame()->geometry().width() << "x" << frame()->geometry().height();
@@ -1144,7 +1226,24 @@ TEST_P(VLQtViewerOnServer, FullScreenAndBack) {
     EXPECT_TRUE(pumpUntil([&] { return !frame()->isFullScreen() && frame()->contentSize() == QSize(800, 600); }, 10000))
         << frame()->contentSize().width() << "x" << frame()->contentSize().height();
     EXPECT_FALSE(frame()->actionForKey("fullScreen")->isChecked());
+    // The window comes back framed and wholly on the screen, its title bar within reach.
+    EXPECT_TRUE(pumpUntil([&] { return framed() && frame()->frameGeometry() == before; }, 10000)) << describe();
     EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
+
+    // A window whose title bar the user left above the screen comes back with the title bar on it.
+    frame()->setGeometry(QRect(QPoint(frame()->geometry().x(), 0), frame()->geometry().size()));
+    ASSERT_TRUE(pumpUntil([&] { return framed() && frame()->frameGeometry().top() < 0; }, 10000)) << describe();
+    trigger("fullScreen");
+    ASSERT_TRUE(pumpUntil([&] { return frame()->isFullScreen() && frame()->geometry() == screen->geometry(); }, 10000));
+    trigger("fullScreen");
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return !frame()->isFullScreen() && framed() &&
+                   screen->availableGeometry().contains(frame()->frameGeometry());
+        },
+        10000))
+        << describe();
+    EXPECT_EQ(frame()->contentSize(), QSize(800, 600));
 }
 
 // A window that covers a local monitor for one remote display (a session over every monitor)
