@@ -440,6 +440,10 @@ KSmartPtr<KGLTextLabel> KGLNotifierRenderer::fpsLabel() {
     return m_fpsLabel;
 }
 
+KGLSceneObject* KGLNotifierRenderer::frameRateLabel(bool create) {
+    return create ? fpsLabel().get() : m_fpsLabel.get();
+}
+
 void KGLNotifierRenderer::setFPS(float rate) {
     KSmartPtr<KGLTextLabel> label = fpsLabel();
     label->setText(KString::stringWithFormat(KString::constantString("FPS: %.1f"), double(rate)));

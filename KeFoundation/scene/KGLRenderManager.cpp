@@ -133,6 +133,7 @@ int32_t KGLRenderManager::renderFrame() {
     if (m_lastFrameTime == 0 || m_idleLastFrame) {
         m_frameInterval = 0;
     } else {
+        countFrame(now);
         m_frameInterval = float(now - m_lastFrameTime);
     }
     m_lastFrameTime = now;
@@ -195,6 +196,41 @@ void KGLRenderManager::shutdown() {
     }
     if (stateManager)
         stateManager->deleteAllResources();
+}
+
+void KGLRenderManager::countFrame(double now) {
+    KGLSceneObject* label = m_notifier ? m_notifier->frameRateLabel(false) : nullptr;
+    if (!label || !label->isEffectivelyVisibleNonatomic())
+        return;
+    if (m_frameCount == 0) {
+        m_frameRateWindowStart = now;
+    } else if (now - m_frameRateWindowStart > 1.0) {
+        m_frameRate = float(double(m_frameCount) / (now - m_frameRateWindowStart));
+        m_notifier->showFrameRate(m_frameRate);
+        m_frameCount = 0;
+        m_frameRateWindowStart = now;
+    }
+    ++m_frameCount;
+}
+
+void KGLRenderManager::setFPSVisible(bool visible) {
+    KSmartPtr<KGLRenderTree> notifier;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        notifier = m_notifier;
+    }
+    if (KGLSceneObject* label = notifier ? notifier->frameRateLabel(true) : nullptr)
+        label->setVisible(visible);
+}
+
+bool KGLRenderManager::isFPSVisible() {
+    KSmartPtr<KGLRenderTree> notifier;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        notifier = m_notifier;
+    }
+    KGLSceneObject* label = notifier ? notifier->frameRateLabel(false) : nullptr;
+    return label && label->isVisible();
 }
 
 void KGLRenderManager::setNeedsDisplay(bool needs) { kSetLockedValue(m_mutex, m_needsDisplay, needs); }

@@ -80,6 +80,12 @@ public:
     void setRendersContinuously(bool continuous);
     bool rendersContinuously();
     float frameInterval() const { return m_frameInterval; }
+    // Shows or hides the notifier renderer's frame-rate label (made on first use); while it is
+    // shown, every drawn frame is counted and the mean rate of each second goes to the label.
+    void setFPSVisible(bool visible);
+    bool isFPSVisible();
+    // Frames per second over the last full window, 0 before the first report.
+    float frameRate() const { return m_frameRate; }
     // The overlay tree drawn after every other tree (the controls' notifier renderer).
     void setNotifierRenderer(KGLRenderTree* notifier);
     KGLRenderTree* notifierRenderer() const { return m_notifier.get(); }
@@ -173,6 +179,8 @@ public:
     std::vector<std::pair<uint64_t, uint64_t>> freeColorRanges();
 
 private:
+    // Counts a drawn frame while the frame-rate label shows, and reports each second's rate.
+    void countFrame(double now);
     void setScale(int index, float KGLDisplayParameters::*parameter, void (KGLSceneObject::*setRecursively)(float),
                   float scale);
     struct Table {
@@ -228,6 +236,9 @@ private:
     bool m_tracing = false;
     double m_lastFrameTime = 0;
     float m_frameInterval = 0;
+    double m_frameRateWindowStart = 0;
+    int32_t m_frameCount = 0;
+    float m_frameRate = 0;
 
     Table m_requested;
     Table m_main;
