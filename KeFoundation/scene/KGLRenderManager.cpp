@@ -11,6 +11,7 @@
 #include "scene/KGLStateManager.h"
 #include "scene/KGLValues.h"
 #include "scene/KGLVertexRepo.h"
+#include "scene/KGLView.h"
 
 #include "core/KClassFactory.h"
 #include "core/KLockedValue.h"
@@ -191,6 +192,7 @@ void KGLRenderManager::shutdown() {
         m_shaderRepo = nullptr;
         m_vertexRepo = nullptr;
         m_batchLayoutObjects.clear();
+        m_batchLayoutViews.clear();
         stateManager = m_stateManager;
         m_stateManager = nullptr;
     }
@@ -613,6 +615,13 @@ void KGLRenderManager::commitTransaction(bool resumeLayout) {
         m_layoutPending = true;
         scheduleCommit();
     }
+    if (!m_batchLayoutViews.empty()) {
+        for (const KSmartPtr<KGLView>& view : m_batchLayoutViews)
+            view->setNeedsRedrawNonatomic(true);
+        m_batchLayoutViews.clear();
+        m_layoutPending = true;
+        scheduleCommit();
+    }
     if (resumeLayout)
         m_automaticLayout = true;
     scheduleCommit();
@@ -658,6 +667,21 @@ void KGLRenderManager::setNeedsLayoutForObject(KGLSceneObject* object) {
         scheduleCommit();
     } else {
         m_batchLayoutObjects.push_back(KSmartPtr<KGLSceneObject>(object));
+    }
+}
+
+void KGLRenderManager::setNeedsLayoutForView(KGLView* view) {
+    if (!view)
+        return;
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_shutDown)
+        return;
+    if (!m_batchOpen || KThread::isMainThread()) {
+        view->setNeedsRedrawNonatomic(true);
+        m_layoutPending = true;
+        scheduleCommit();
+    } else {
+        m_batchLayoutViews.push_back(KSmartPtr<KGLView>(view));
     }
 }
 

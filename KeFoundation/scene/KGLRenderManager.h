@@ -39,6 +39,7 @@ class KGLSceneObject;
 class KGLShaderRepo;
 class KGLStateManager;
 class KGLVertexRepo;
+class KGLView;
 class KGLTabletEvent;
 class KGLTouch;
 class KNumber;
@@ -133,6 +134,9 @@ public:
     bool transactionsEnabled();
     bool isInTransaction();
     void setNeedsLayoutForObject(KGLSceneObject* object);
+    // The same for a canvas view's redraw: its flag is set and a layout pass is scheduled, or,
+    // inside a batch on another thread, both wait for the batch's commit.
+    void setNeedsLayoutForView(KGLView* view);
     void scheduleCommit();
     void layoutAndCommit();
     void commitRequestedTransactions();
@@ -244,6 +248,7 @@ private:
     Table m_main;
     Table m_working;
     std::vector<KSmartPtr<KGLSceneObject>> m_batchLayoutObjects;
+    std::vector<KSmartPtr<KGLView>> m_batchLayoutViews;
 
     KSmartPtr<KGLContext> m_context;
     KSmartPtr<KGLStateManager> m_stateManager;
