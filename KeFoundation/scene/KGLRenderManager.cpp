@@ -273,6 +273,21 @@ float KGLRenderManager::thirdScale() {
     return m_scales[2];
 }
 
+float KGLRenderManager::notifierContentScale() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_notifier ? m_notifier->contentScaleNonatomic() : m_scales[0];
+}
+
+float KGLRenderManager::notifierGUIScale() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_notifier ? m_notifier->guiScaleNonatomic() : m_scales[1];
+}
+
+float KGLRenderManager::notifierThirdScale() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_notifier ? m_notifier->thirdScaleNonatomic() : m_scales[2];
+}
+
 // One of the three scales: kept here, in the context's display parameters, and in every tree and
 // the notifier, recursively.
 void KGLRenderManager::setScale(int index, float KGLDisplayParameters::*parameter,

@@ -96,6 +96,11 @@ public:
     float guiScale();
     float thirdScale();
     void setContentScale(float scale);
+    // The notifier renderer's stored scales, without pending changes (the kept ones while there is
+    // no notifier renderer).
+    float notifierContentScale();
+    float notifierGUIScale();
+    float notifierThirdScale();
     void setGUIScale(float scale);
     void setThirdScale(float scale);
 

@@ -215,6 +215,19 @@ TEST_F(KGLNotifierRendererTest, ShownFrameRateLabelCountsDrawnFramesEverySecond)
     EXPECT_FALSE(label->isEffectivelyVisibleNonatomic());
 }
 
+TEST_F(KGLNotifierRendererTest, TheManagersNotifierScalesAreTheStoredOnes) {
+    // The notifier's stored scales follow only at the commit; the manager's answer at once.
+    manager->setContentScale(2);
+    manager->setGUIScale(3);
+    EXPECT_EQ(manager->contentScale(), 2.0f);
+    EXPECT_EQ(manager->notifierContentScale(), 1.0f);
+    EXPECT_EQ(manager->notifierGUIScale(), 1.0f);
+    run(0.1);
+    EXPECT_EQ(manager->notifierContentScale(), 2.0f);
+    EXPECT_EQ(manager->notifierGUIScale(), 3.0f);
+    EXPECT_EQ(manager->notifierThirdScale(), 1.0f);
+}
+
 TEST_F(KGLNotifierRendererTest, OverlayObjectsArePreparedWithoutBecomingChildren) {
     KSmartPtr<TestNode> overlay = kNew<TestNode>();
     KSmartPtr<TestNode> hidden = kNew<TestNode>();
