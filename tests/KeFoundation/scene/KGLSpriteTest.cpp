@@ -236,3 +236,46 @@ TEST_F(KGLSpriteTest, FrameSizeChangesAskForANewContentSize) {
     EXPECT_FALSE(sprite->isContentSizeValid());
     EXPECT_EQ(sprite->textureSizeInPixels().width, 64);
 }
+
+TEST_F(KGLSpriteTest, AnimationsEndForTheWholeSubtreeAtOnceOrAtTheNextStep) {
+    KSmartPtr<KGLSprite> parent = spriteAt(KRect{0, 0, 10, 10});
+    KSmartPtr<KGLSprite> child = spriteAt(KRect{0, 0, 5, 5});
+    parent->addSubObject(child);
+    tree->addSubObject(parent);
+    frame();
+    auto animateBoth = [&](float from) {
+        parent->setAlphaAnimatedFrom(from, 1.0f, 1.0f, 0);
+        child->setAlphaAnimatedFrom(from, 1.0f, 1.0f, 0);
+        frameAfter(0.016);
+        frameAfter(0.5);
+    };
+
+    // At once: each stays where the last frame put it, and no later frame moves it.
+    animateBoth(0.0f);
+    const float parentNow = parent->alphaNonatomic();
+    EXPECT_NEAR(parentNow, 0.5f, 0.02f);
+    parent->stopAnimationForKeyImmediatelyRecursively(KGLKeyAlpha);
+    EXPECT_FALSE(child->isAnimatingKey(KGLKeyAlpha));
+    EXPECT_FALSE(parent->isAnimatingKey(KGLKeyAlpha));
+    frameAfter(0.3);
+    EXPECT_EQ(parent->alphaNonatomic(), parentNow);
+
+    // At once, back to the start value.
+    animateBoth(0.2f);
+    parent->revertAnimationForKeyImmediatelyRecursively(KGLKeyAlpha);
+    EXPECT_FLOAT_EQ(parent->alphaNonatomic(), 0.2f);
+    EXPECT_FLOAT_EQ(child->alphaNonatomic(), 0.2f);
+
+    // At the next step, at the end value, for every key.
+    animateBoth(0.0f);
+    parent->cancelAllAnimationsDeferredRecursively();
+    EXPECT_LT(child->alphaNonatomic(), 1.0f) << "nothing happens before the next step";
+    frameAfter(0.016);
+    EXPECT_FLOAT_EQ(parent->alphaNonatomic(), 1.0f);
+    EXPECT_FLOAT_EQ(child->alphaNonatomic(), 1.0f);
+
+    animateBoth(0.4f);
+    parent->revertAllAnimationsDeferredRecursively();
+    frameAfter(0.016);
+    EXPECT_FLOAT_EQ(child->alphaNonatomic(), 0.4f);
+}
