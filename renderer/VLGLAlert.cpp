@@ -134,7 +134,7 @@ void VLGLAlert::buttonPressed(KGLControl* sender) {
     const float duration = fadeOutDurationNonatomic();
     hide(duration);
     if (m_closeButton)
-        animateAlpha(m_closeButton, 1, 0, duration, 0);
+        ::animateAlpha(m_closeButton, 1, 0, duration, 0);
 }
 
 void VLGLAlert::alphaAnimationFinished(KGLObject*, int32_t key) {
@@ -161,11 +161,11 @@ void VLGLAlert::handleHiLevelEvent(KGLHiLevelEvent* event) {
         }
         if (alpha() == 0.0f && fading) {
             setVisible(true);
-            animateAlpha(this, 0, 1, 0, 0);
+            ::animateAlpha(this, 0, 1, 0, 0);
         }
         if (m_closeButton) {
             m_closeButton->setVisible(true);
-            animateAlpha(m_closeButton, 0, 1, kFade, 0);
+            ::animateAlpha(m_closeButton, 0, 1, kFade, 0);
         }
         return;
     }
@@ -175,9 +175,9 @@ void VLGLAlert::handleHiLevelEvent(KGLHiLevelEvent* event) {
     if (containsPoint(event->location) || alpha() != 1.0f || fadeOut <= 0)
         return;
     if (m_closeButton)
-        animateAlpha(m_closeButton, 1, 0, kFade, 0);
+        ::animateAlpha(m_closeButton, 1, 0, kFade, 0);
     // The whole timeout runs again before the alert fades.
-    animateAlpha(this, 1, 0, fadeOut, float(m_timeout));
+    ::animateAlpha(this, 1, 0, fadeOut, float(m_timeout));
 }
 
 // --- drawing and layout

@@ -313,7 +313,7 @@ void animateAlpha(VLGLNotifier* notifier, float from, float to, float duration, 
 void VLGLNotifier::show(float fadeIn) {
     m_fadeOutDuration = -1;
     setVisible(true);
-    animateAlpha(this, 0, 1, fadeIn, KGLAnimationCurve::linear(), 1);
+    ::animateAlpha(this, 0, 1, fadeIn, KGLAnimationCurve::linear(), 1);
     rehover();
 }
 
@@ -324,13 +324,13 @@ void VLGLNotifier::showTimed(float fadeIn, float stay, float fadeOut) {
     KGLAnimationCurve curve = KGLAnimationCurve::linear();
     if (total > 0)
         curve = KGLAnimationCurve::pulse(uint16_t(fadeIn / total * 65535), uint16_t((fadeIn + stay) / total * 65535));
-    animateAlpha(this, 1, 0, total, curve, 0);
+    ::animateAlpha(this, 1, 0, total, curve, 0);
     rehover();
 }
 
 void VLGLNotifier::hide(float fadeOut) {
     m_fadeOutDuration = fadeOut;
-    animateAlpha(this, 1, 0, fadeOut, KGLAnimationCurve::linear(), 0);
+    ::animateAlpha(this, 1, 0, fadeOut, KGLAnimationCurve::linear(), 0);
 }
 
 void VLGLNotifier::rehover() {
@@ -381,7 +381,7 @@ void VLGLNotifier::handleHiLevelEvent(KGLHiLevelEvent* event) {
         if (!fading)
             return;
         setVisible(true);
-        animateAlpha(this, 0, 1, 0, KGLAnimationCurve::linear(), 1);
+        ::animateAlpha(this, 0, 1, 0, KGLAnimationCurve::linear(), 1);
         return;
     }
     if (event->state == KGLEventEnded) {

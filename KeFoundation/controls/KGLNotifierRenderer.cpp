@@ -272,8 +272,8 @@ void KGLNotifierRenderer::showHintLabel() {
     }
     const uint16_t riseEnd = uint16_t(m_hintFadeIn / total * 65535);
     const uint16_t fallStart = uint16_t((m_hintFadeIn + m_hintDisplay) / total * 65535);
-    animateAlpha(m_hintLabel, KNumber::numberWithFloat(1.0f), 0.0f, total,
-                 KGLAnimationCurve::pulse(riseEnd, fallStart));
+    ::animateAlpha(m_hintLabel, KNumber::numberWithFloat(1.0f), 0.0f, total,
+                   KGLAnimationCurve::pulse(riseEnd, fallStart));
 }
 
 void KGLNotifierRenderer::layoutHintLabel() {
@@ -326,7 +326,7 @@ void KGLNotifierRenderer::hideHintLabel(bool withGrace) {
                     this, nullptr, KNumber::numberWithBool(true), KGLKeyHintRecentlyDismissed, false, 0, 0.5f, true));
         }
     }
-    animateAlpha(m_hintLabel, nullptr, 0.0f, 0, KGLAnimationCurve());
+    ::animateAlpha(m_hintLabel, nullptr, 0.0f, 0, KGLAnimationCurve());
 }
 
 // --- the tree
@@ -438,6 +438,10 @@ KSmartPtr<KGLTextLabel> KGLNotifierRenderer::fpsLabel() {
         addSubObject(m_fpsLabel);
     }
     return m_fpsLabel;
+}
+
+KGLSceneObject* KGLNotifierRenderer::frameRateLabel(bool create) {
+    return create ? fpsLabel().get() : m_fpsLabel.get();
 }
 
 void KGLNotifierRenderer::setFPS(float rate) {

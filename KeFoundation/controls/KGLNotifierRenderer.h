@@ -59,6 +59,8 @@ public:
     // The frame-rate label, made hidden on first use, and the rate it shows.
     KSmartPtr<KGLTextLabel> fpsLabel();
     void setFPS(float rate);
+    KGLSceneObject* frameRateLabel(bool create) override;
+    void showFrameRate(float rate) override { setFPS(rate); }
     // The hint's label, as callers will see it; made by the first hint.
     KSmartPtr<KGLTextLabel> hintLabel();
     KGLTextLabel* hintLabelNonatomic() const { return m_hintLabel.get(); }

@@ -63,7 +63,6 @@ public:
     bool hasGPUStorage() const override { return m_hasStorage; }
     KIntSize sizeInPixels() const override { return m_size; }
     KIntSize size() const { return m_size; }
-    int32_t internalFormat() const { return m_internalFormat; }
     // Whether the storage was made from blue-first 8-bit rows (so the driver keeps it blue first,
     // the order of a window's pixels): desktop GL stores red-first pictures that way too.
     bool storedBlueFirst() const { return m_hasStorage && m_blueFirst; }
@@ -98,5 +97,4 @@ private:
     bool m_hasStorage = false;
     bool m_blueFirst = false;
     KIntSize m_size{0, 0};
-    int32_t m_internalFormat = 0;
 };

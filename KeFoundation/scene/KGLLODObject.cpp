@@ -1,5 +1,6 @@
 #include "scene/KGLLODObject.h"
 
+#include "scene/KGLModel.h"
 #include "scene/KGLPrepareInfo.h"
 #include "scene/KGLRenderManager.h"
 
@@ -18,18 +19,23 @@ bool KGLLODObject::setValueForKey(KObject* value, int32_t key) {
         setLevelsNonatomic(kQueryClass<KArray>(static_cast<MObject*>(value)));
         return true;
     }
-    return KGLSceneObject::setValueForKey(value, key);
+    return KGLPolyObject::setValueForKey(value, key);
 }
 
 KSmartPtr<KObject> KGLLODObject::valueForKey(int32_t key) {
     if (key == kKeyLevels)
         return KSmartPtr<KObject>(m_levels.get());
-    return KGLSceneObject::valueForKey(key);
+    return KGLPolyObject::valueForKey(key);
 }
 
-void KGLLODObject::setLevels(KArray* levels, const std::vector<float>& levelThresholds) {
-    thresholds = levelThresholds;
+void KGLLODObject::setLevels(KArray* levels) {
     setTransactional(levels, kKeyLevels);
+    setVertexBuffer(levels && levels->count() > 0 ? kQueryClass<KGLModel>(levels->objectPointerAtIndex(0)) : nullptr);
+}
+
+KMatrix KGLLODObject::prepare(KGLPrepareInfo* info) {
+    selectLevel(info);
+    return KGLPolyObject::prepare(info);
 }
 
 uint64_t KGLLODObject::levelIndexForSize(const std::vector<float>& levelThresholds, float size) {
@@ -47,7 +53,9 @@ float KGLLODObject::projectedSize(const KMatrix& projection, const KMatrix& mode
     KMatrix pm, m;
     KMatrix::multiply(pm, projection, model);
     KMatrix::multiply(m, pm, transformNonatomic());
-    KGLBBox b = boundingBox();
+    // The box the object keeps (its model's, once a model with one is set), as the render side
+    // sees it.
+    KGLBBox b = KGLSceneObject::boundingBox();  // NOLINT(bugprone-parent-virtual-call)
     KVector a = KVector::vectorWithComponents(float(b.x), float(b.y), float(b.z), 1);
     KVector c = KVector::vectorWithComponents(float(b.x + b.width), float(b.y + b.height), float(b.z + b.depth), 1);
     KVector p = KVector::vectorWithComponents(float(b.x + b.width), float(b.y), float(b.z), 1);
@@ -64,11 +72,15 @@ float KGLLODObject::projectedSize(const KMatrix& projection, const KMatrix& mode
 KSmartPtr<KObject> KGLLODObject::selectLevel(KGLPrepareInfo* info) {
     if (!m_levels || m_levels->count() == 0)
         return nullptr;
-    float size =
+    const float size =
         projectedSize(info->projection, info->parentMatrix, KSize{info->viewport.width, info->viewport.height});
-    std::vector<float> known(thresholds.begin(),
-                             thresholds.begin() + long(std::min<uint64_t>(thresholds.size(), m_levels->count())));
-    uint64_t index = levelIndexForSize(known, size);
-    m_selected = m_levels->objectAtIndex(std::min<uint64_t>(index, m_levels->count() - 1));
-    return m_selected;
+    std::vector<float> thresholds;
+    for (uint64_t i = 0; i < m_levels->count(); ++i) {
+        KGLModel* model = kQueryClass<KGLModel>(m_levels->objectPointerAtIndex(i));
+        thresholds.push_back(model ? model->layout().lodThreshold : 0.0f);
+    }
+    KSmartPtr<KObject> chosen = m_levels->objectAtIndex(levelIndexForSize(thresholds, size));
+    if (chosen.get() != modelNonatomic())
+        setVertexBufferNonatomic(chosen);
+    return chosen;
 }

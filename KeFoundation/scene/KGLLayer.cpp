@@ -4,6 +4,7 @@
 #include "scene/KGLPrepareInfo.h"
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLStateManager.h"
+#include "scene/KGLValues.h"
 
 #include "core/KNull.h"
 #include "imaging/KBitmap.h"
@@ -77,9 +78,15 @@ void KGLLayer::setFrameNonatomic(const KRect& frame) {
 KMatrix KGLLayer::prepare(KGLPrepareInfo* info) {
     KBitmap* b = bitmap();
     if (!b) {
-        // Nothing to paint on a frame without area; the layer only keeps the pass's matrices.
+        // Nothing to paint on a frame without area; the layer only keeps the pass's matrices and
+        // publishes the world matrix, so that hit tests do not see where it was before.
         m_worldMatrix = info->parentMatrix;
         m_projection = info->projection;
+        if (KGLRenderManager* manager = renderManager()) {
+            KLocker<KGLRenderManager> lock(*manager);
+            if (!manager->isShutDown())
+                setValueForKey(KGLTransformValue::valueWith(m_worldMatrix), KGLKeyWorldTransform);
+        }
         return info->parentMatrix;
     }
     const KRect& frame = frameNonatomic();

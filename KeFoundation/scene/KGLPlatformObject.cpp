@@ -20,6 +20,43 @@ KSmartPtr<KGLTexture> KGLTexture::textureWithSizeAndFilteringMode(KGLStateManage
     return texture;
 }
 
+KSmartPtr<KGLTexture> KGLTexture::texture(KGLStateManager* manager) { return textureWithFilteringMode(manager, 1); }
+
+KSmartPtr<KGLTexture> KGLTexture::textureWithContent(KGLStateManager* manager, KBitmap* bitmap) {
+    return textureWithContentAndFilteringMode(manager, bitmap, 1);
+}
+
+KSmartPtr<KGLTexture> KGLTexture::textureWithContentAndFilteringMode(KGLStateManager* manager, KBitmap* bitmap,
+                                                                     int32_t mode) {
+    KSmartPtr<KGLTexture> made = textureWithFilteringMode(manager, mode);
+    if (made)
+        made->setContent(bitmap);
+    return made;
+}
+
+KSmartPtr<KGLTexture> KGLTexture::textureWithSize(KGLStateManager* manager, KIntSize size) {
+    return textureWithSizeAndFilteringMode(manager, size, 1);
+}
+
+KSmartPtr<KGLTexture> KGLTexture::textureWithInternalFormat(KGLStateManager* manager, int32_t format) {
+    return textureWithInternalFormatAndFilteringMode(manager, format, 1);
+}
+
+KSmartPtr<KGLTexture> KGLTexture::textureWithInternalFormatAndFilteringMode(KGLStateManager* manager, int32_t format,
+                                                                            int32_t mode) {
+    KSmartPtr<KGLTexture> made = textureWithFilteringMode(manager, mode);
+    if (made)
+        made->setInternalFormat(format);
+    return made;
+}
+
+KSmartPtr<KGLTexture> KGLTexture::textureWithCubeMapContent(KGLStateManager* manager, KBitmap* const faces[6]) {
+    KSmartPtr<KGLTexture> made = textureWithFilteringMode(manager, 1);
+    if (made)
+        made->setCubeMapContent(faces);
+    return made;
+}
+
 KGLStateManager* KGLPlatformObject::stateManager() const { return static_cast<KGLStateManager*>(m_stateManager.get()); }
 
 KGLFrameBuffer::~KGLFrameBuffer() {

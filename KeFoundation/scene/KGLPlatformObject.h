@@ -41,6 +41,19 @@ public:
     // The same with empty storage of the size (a frame buffer's colour texture); null when the
     // storage was refused.
     static KSmartPtr<KGLTexture> textureWithSizeAndFilteringMode(KGLStateManager* manager, KIntSize size, int32_t mode);
+    // The other creators: each makes the state manager's texture (null without one) and then
+    // sets the filtering mode, the internal format, the content or the storage, in that order.
+    // textureWithSize answers null when the storage was refused; the others answer the texture
+    // even when its upload failed.
+    static KSmartPtr<KGLTexture> texture(KGLStateManager* manager);
+    static KSmartPtr<KGLTexture> textureWithContent(KGLStateManager* manager, KBitmap* bitmap);
+    static KSmartPtr<KGLTexture> textureWithContentAndFilteringMode(KGLStateManager* manager, KBitmap* bitmap,
+                                                                    int32_t mode);
+    static KSmartPtr<KGLTexture> textureWithSize(KGLStateManager* manager, KIntSize size);
+    static KSmartPtr<KGLTexture> textureWithInternalFormat(KGLStateManager* manager, int32_t format);
+    static KSmartPtr<KGLTexture> textureWithInternalFormatAndFilteringMode(KGLStateManager* manager, int32_t format,
+                                                                           int32_t mode);
+    static KSmartPtr<KGLTexture> textureWithCubeMapContent(KGLStateManager* manager, KBitmap* const faces[6]);
     // Empty storage of the size; -7 where the back end draws nothing.
     virtual KResult allocateWithSize(KIntSize size) { return KResultNotImplemented; }
     // A new GPU texture from the kept picture or size (the old one died with its context).
@@ -72,6 +85,12 @@ public:
                                         bool flipped) {
         return KResultNotImplemented;
     }
+    // The texture format (as for uploadPixels) of the pixels it holds.
+    virtual KResult setInternalFormat(int32_t format) {
+        m_internalFormat = format;
+        return 0;
+    }
+    int32_t internalFormat() const { return m_internalFormat; }
     // Whether the stored rows run bottom-up (readers of the pixels get them in that order).
     virtual bool isFlippedInternally() const { return false; }
     // True once the GPU holds storage for the texture (nothing is drawn with it before).
@@ -79,6 +98,9 @@ public:
     virtual KIntSize sizeInPixels() const { return KIntSize{0, 0}; }
     int32_t filteringMode = 1;
     bool contentLoaded = false;
+
+protected:
+    int32_t m_internalFormat = 0;
 };
 
 // A compiled shader program; the sources and the OpenGL program belong to the back end. Effects

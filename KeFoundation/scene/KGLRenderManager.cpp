@@ -11,6 +11,7 @@
 #include "scene/KGLStateManager.h"
 #include "scene/KGLValues.h"
 #include "scene/KGLVertexRepo.h"
+#include "scene/KGLView.h"
 
 #include "core/KClassFactory.h"
 #include "core/KLockedValue.h"
@@ -133,6 +134,7 @@ int32_t KGLRenderManager::renderFrame() {
     if (m_lastFrameTime == 0 || m_idleLastFrame) {
         m_frameInterval = 0;
     } else {
+        countFrame(now);
         m_frameInterval = float(now - m_lastFrameTime);
     }
     m_lastFrameTime = now;
@@ -190,11 +192,47 @@ void KGLRenderManager::shutdown() {
         m_shaderRepo = nullptr;
         m_vertexRepo = nullptr;
         m_batchLayoutObjects.clear();
+        m_batchLayoutViews.clear();
         stateManager = m_stateManager;
         m_stateManager = nullptr;
     }
     if (stateManager)
         stateManager->deleteAllResources();
+}
+
+void KGLRenderManager::countFrame(double now) {
+    KGLSceneObject* label = m_notifier ? m_notifier->frameRateLabel(false) : nullptr;
+    if (!label || !label->isEffectivelyVisibleNonatomic())
+        return;
+    if (m_frameCount == 0) {
+        m_frameRateWindowStart = now;
+    } else if (now - m_frameRateWindowStart > 1.0) {
+        m_frameRate = float(double(m_frameCount) / (now - m_frameRateWindowStart));
+        m_notifier->showFrameRate(m_frameRate);
+        m_frameCount = 0;
+        m_frameRateWindowStart = now;
+    }
+    ++m_frameCount;
+}
+
+void KGLRenderManager::setFPSVisible(bool visible) {
+    KSmartPtr<KGLRenderTree> notifier;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        notifier = m_notifier;
+    }
+    if (KGLSceneObject* label = notifier ? notifier->frameRateLabel(true) : nullptr)
+        label->setVisible(visible);
+}
+
+bool KGLRenderManager::isFPSVisible() {
+    KSmartPtr<KGLRenderTree> notifier;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        notifier = m_notifier;
+    }
+    KGLSceneObject* label = notifier ? notifier->frameRateLabel(false) : nullptr;
+    return label && label->isVisible();
 }
 
 void KGLRenderManager::setNeedsDisplay(bool needs) { kSetLockedValue(m_mutex, m_needsDisplay, needs); }
@@ -233,6 +271,21 @@ float KGLRenderManager::thirdScale() {
         return m_notifier->thirdScale();
     KLocker<KRecursiveMutex> lock(m_mutex);
     return m_scales[2];
+}
+
+float KGLRenderManager::notifierContentScale() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_notifier ? m_notifier->contentScaleNonatomic() : m_scales[0];
+}
+
+float KGLRenderManager::notifierGUIScale() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_notifier ? m_notifier->guiScaleNonatomic() : m_scales[1];
+}
+
+float KGLRenderManager::notifierThirdScale() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_notifier ? m_notifier->thirdScaleNonatomic() : m_scales[2];
 }
 
 // One of the three scales: kept here, in the context's display parameters, and in every tree and
@@ -577,6 +630,13 @@ void KGLRenderManager::commitTransaction(bool resumeLayout) {
         m_layoutPending = true;
         scheduleCommit();
     }
+    if (!m_batchLayoutViews.empty()) {
+        for (const KSmartPtr<KGLView>& view : m_batchLayoutViews)
+            view->setNeedsRedrawNonatomic(true);
+        m_batchLayoutViews.clear();
+        m_layoutPending = true;
+        scheduleCommit();
+    }
     if (resumeLayout)
         m_automaticLayout = true;
     scheduleCommit();
@@ -622,6 +682,21 @@ void KGLRenderManager::setNeedsLayoutForObject(KGLSceneObject* object) {
         scheduleCommit();
     } else {
         m_batchLayoutObjects.push_back(KSmartPtr<KGLSceneObject>(object));
+    }
+}
+
+void KGLRenderManager::setNeedsLayoutForView(KGLView* view) {
+    if (!view)
+        return;
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (m_shutDown)
+        return;
+    if (!m_batchOpen || KThread::isMainThread()) {
+        view->setNeedsRedrawNonatomic(true);
+        m_layoutPending = true;
+        scheduleCommit();
+    } else {
+        m_batchLayoutViews.push_back(KSmartPtr<KGLView>(view));
     }
 }
 

@@ -39,6 +39,7 @@ class KGLSceneObject;
 class KGLShaderRepo;
 class KGLStateManager;
 class KGLVertexRepo;
+class KGLView;
 class KGLTabletEvent;
 class KGLTouch;
 class KNumber;
@@ -80,6 +81,12 @@ public:
     void setRendersContinuously(bool continuous);
     bool rendersContinuously();
     float frameInterval() const { return m_frameInterval; }
+    // Shows or hides the notifier renderer's frame-rate label (made on first use); while it is
+    // shown, every drawn frame is counted and the mean rate of each second goes to the label.
+    void setFPSVisible(bool visible);
+    bool isFPSVisible();
+    // Frames per second over the last full window, 0 before the first report.
+    float frameRate() const { return m_frameRate; }
     // The overlay tree drawn after every other tree (the controls' notifier renderer).
     void setNotifierRenderer(KGLRenderTree* notifier);
     KGLRenderTree* notifierRenderer() const { return m_notifier.get(); }
@@ -89,6 +96,11 @@ public:
     float guiScale();
     float thirdScale();
     void setContentScale(float scale);
+    // The notifier renderer's stored scales, without pending changes (the kept ones while there is
+    // no notifier renderer).
+    float notifierContentScale();
+    float notifierGUIScale();
+    float notifierThirdScale();
     void setGUIScale(float scale);
     void setThirdScale(float scale);
 
@@ -127,6 +139,9 @@ public:
     bool transactionsEnabled();
     bool isInTransaction();
     void setNeedsLayoutForObject(KGLSceneObject* object);
+    // The same for a canvas view's redraw: its flag is set and a layout pass is scheduled, or,
+    // inside a batch on another thread, both wait for the batch's commit.
+    void setNeedsLayoutForView(KGLView* view);
     void scheduleCommit();
     void layoutAndCommit();
     void commitRequestedTransactions();
@@ -173,6 +188,8 @@ public:
     std::vector<std::pair<uint64_t, uint64_t>> freeColorRanges();
 
 private:
+    // Counts a drawn frame while the frame-rate label shows, and reports each second's rate.
+    void countFrame(double now);
     void setScale(int index, float KGLDisplayParameters::*parameter, void (KGLSceneObject::*setRecursively)(float),
                   float scale);
     struct Table {
@@ -228,11 +245,15 @@ private:
     bool m_tracing = false;
     double m_lastFrameTime = 0;
     float m_frameInterval = 0;
+    double m_frameRateWindowStart = 0;
+    int32_t m_frameCount = 0;
+    float m_frameRate = 0;
 
     Table m_requested;
     Table m_main;
     Table m_working;
     std::vector<KSmartPtr<KGLSceneObject>> m_batchLayoutObjects;
+    std::vector<KSmartPtr<KGLView>> m_batchLayoutViews;
 
     KSmartPtr<KGLContext> m_context;
     KSmartPtr<KGLStateManager> m_stateManager;

@@ -80,6 +80,11 @@ public:
     virtual KRect frameInPixels();
     virtual bool useColorPicking();
     virtual bool useColorPickingNonatomic() { return m_useColorPicking; }
+    // The overlay's frame-rate label, made on first use when `create` is set; trees without one
+    // answer null.
+    virtual KGLSceneObject* frameRateLabel(bool create) { return nullptr; }
+    // Shows a measured frame rate on the overlay's frame-rate label.
+    virtual void showFrameRate(float rate) {}
 
     // Colour picking: the object under the event's location gets the event (true); nothing there
     // passes the event on as the scene object's default handling does (false).

@@ -557,6 +557,36 @@ void KGLSceneObject::stopAnimationForKeyRecursively(int32_t key) {
     stopAnimationForKey(key);
 }
 
+void KGLSceneObject::cancelAllAnimationsDeferredRecursively() {
+    forEachChild(this, [](KGLSceneObject* c) { c->cancelAllAnimationsDeferredRecursively(); });
+    cancelAllAnimationsDeferred();
+}
+
+void KGLSceneObject::revertAllAnimationsDeferredRecursively() {
+    forEachChild(this, [](KGLSceneObject* c) { c->revertAllAnimationsDeferredRecursively(); });
+    revertAllAnimationsDeferred();
+}
+
+void KGLSceneObject::stopAllAnimationsDeferredRecursively() {
+    forEachChild(this, [](KGLSceneObject* c) { c->stopAllAnimationsDeferredRecursively(); });
+    stopAllAnimationsDeferred();
+}
+
+void KGLSceneObject::cancelAnimationForKeyImmediatelyRecursively(int32_t key) {
+    forEachStoredChild(this, [key](KGLSceneObject* c) { c->cancelAnimationForKeyImmediatelyRecursively(key); });
+    cancelAnimationForKeyImmediately(key);
+}
+
+void KGLSceneObject::revertAnimationForKeyImmediatelyRecursively(int32_t key) {
+    forEachStoredChild(this, [key](KGLSceneObject* c) { c->revertAnimationForKeyImmediatelyRecursively(key); });
+    revertAnimationForKeyImmediately(key);
+}
+
+void KGLSceneObject::stopAnimationForKeyImmediatelyRecursively(int32_t key) {
+    forEachStoredChild(this, [key](KGLSceneObject* c) { c->stopAnimationForKeyImmediatelyRecursively(key); });
+    stopAnimationForKeyImmediately(key);
+}
+
 // --- events: climb to the parent; at the root the event comes back declined
 
 void KGLSceneObject::passEventToParent(KGLEvent* event, int kind) {

@@ -157,6 +157,13 @@ public:
     void cancelAnimationForKeyRecursively(int32_t key);
     void revertAnimationForKeyRecursively(int32_t key);
     void stopAnimationForKeyRecursively(int32_t key);
+    // The same, children first: every key at the next step, or one key at once.
+    void cancelAllAnimationsDeferredRecursively();
+    void revertAllAnimationsDeferredRecursively();
+    void stopAllAnimationsDeferredRecursively();
+    void cancelAnimationForKeyImmediatelyRecursively(int32_t key);
+    void revertAnimationForKeyImmediatelyRecursively(int32_t key);
+    void stopAnimationForKeyImmediatelyRecursively(int32_t key);
     void sortSubObjectsByDistance(const KMatrix& matrix);
 
     // Owner-set fields without keys.

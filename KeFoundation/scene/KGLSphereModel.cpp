@@ -42,22 +42,22 @@ KSmartPtr<KGLSphereModel> KGLSphereModel::sphereModelWithRingsAndSegments(int32_
             append(0, pole == 0 ? 1 : -1, 0, u, pole == 0 ? 1 : 0);
         }
     }
-    // Counter-clockwise seen from outside.
+    // Counter-clockwise seen from outside: the bands between neighbouring rings, then for each
+    // segment its triangle at the north pole and its triangle at the south pole.
     const uint32_t north = innerRings * perRing;
     const uint32_t south = north + uint32_t(segments);
     std::vector<uint32_t> indices;
     indices.reserve(size_t(segments) * (2 * (innerRings - 1) + 2) * 3);
-    for (uint32_t k = 0; k < uint32_t(segments); ++k)
-        indices.insert(indices.end(), {north + k, k, k + 1});
     for (uint32_t ring = 0; ring + 1 < innerRings; ++ring) {
         for (uint32_t k = 0; k < uint32_t(segments); ++k) {
-            const uint32_t a = ring * perRing + k;
-            const uint32_t b = a + perRing;
-            indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+            const uint32_t b = ring * perRing + k;
+            indices.insert(indices.end(), {b, b + perRing + 1, b + 1, b, b + perRing, b + perRing + 1});
         }
     }
-    for (uint32_t k = 0; k < uint32_t(segments); ++k)
+    for (uint32_t k = 0; k < uint32_t(segments); ++k) {
+        indices.insert(indices.end(), {north + k, k, k + 1});
         indices.insert(indices.end(), {south + k, lastRing + k + 1, lastRing + k});
+    }
 
     KGLVertexLayout layout;
     layout.init(kKind);

@@ -113,6 +113,25 @@ KRect KGLSprite::frame() {
 
 void KGLSprite::setAlpha(float alpha) { setTransactional(KNumber::numberWithFloat(alpha), KGLKeyAlpha); }
 
+void KGLSprite::setAlphaValue(float alpha) { setValueForKeyTransaction(KNumber::numberWithFloat(alpha), KGLKeyAlpha); }
+
+void KGLSprite::setAlphaAnimated(float to, float duration, float delay) {
+    setAlphaAnimatedFrom(alpha(), to, duration, delay);
+}
+
+void KGLSprite::setAlphaAnimatedFrom(float from, float to, float duration, float delay) {
+    KSmartPtr<KNumber> end = KNumber::numberWithFloat(to);
+    if (KGLRenderManager* manager = renderManager())
+        manager->addAnimatedPropertyTransaction(this, KNumber::numberWithFloat(from), end, KGLKeyAlpha, false, duration,
+                                                delay, false);
+    else
+        setValueForKey(end, KGLKeyAlpha);
+}
+
+void KGLSprite::animateAlpha(float to, float duration, float delay) {
+    animateValueForKey(KNumber::numberWithFloat(alpha()), KNumber::numberWithFloat(to), KGLKeyAlpha, duration, delay);
+}
+
 float KGLSprite::alpha() { return floatForKey(KGLKeyAlpha); }
 
 void KGLSprite::setHitMask(KBitmap* mask) { setTransactional(mask, KGLKeyHitMask); }
@@ -367,13 +386,23 @@ KPoint KGLSprite::localPointFromEvent(KPoint point) {
                   (current.height - (double(v.y) - (origin.y + current.y))) * scale};
 }
 
-KRect KGLSprite::transformedFrame() const {
-    KVector a =
-        KVector::vectorWithComponents(float(m_frame.x + m_treeOrigin.x), float(m_frame.y + m_treeOrigin.y), 0.0f, 1.0f);
-    KVector b = KVector::vectorWithComponents(float(m_frame.x + m_treeOrigin.x + m_frame.width),
-                                              float(m_frame.y + m_treeOrigin.y + m_frame.height), 0.0f, 1.0f);
-    m_worldTransform.transformVector(a);
-    m_worldTransform.transformVector(b);
+namespace {
+
+// The rectangle between the frame's two corners, moved by the tree origin, through the matrix.
+KRect transformedCorners(const KRect& f, KPoint origin, const KMatrix& world) {
+    KVector a = KVector::vectorWithComponents(float(f.x + origin.x), float(f.y + origin.y), 0.0f, 1.0f);
+    KVector b =
+        KVector::vectorWithComponents(float(f.x + origin.x + f.width), float(f.y + origin.y + f.height), 0.0f, 1.0f);
+    world.transformVector(a);
+    world.transformVector(b);
     const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
     return KRect{x, y, std::max(a.x, b.x) - x, std::max(a.y, b.y) - y};
+}
+
+}  // namespace
+
+KRect KGLSprite::transformedFrame() const { return transformedCorners(m_frame, m_treeOrigin, m_worldTransform); }
+
+KRect KGLSprite::transformedFrameTransactionAware() {
+    return transformedCorners(frame(), currentTreeOrigin(), currentWorldTransform());
 }

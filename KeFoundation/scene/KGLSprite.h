@@ -50,6 +50,14 @@ public:
     virtual void setFrameNonatomic(const KRect& frame);
     const KRect& frameNonatomic() const { return m_frame; }
     void setAlpha(float alpha);
+    // The alpha for the whole subtree: this sprite and every descendant take it.
+    void setAlphaValue(float alpha);
+    // Animated from the alpha as the caller sees it (or from `from`) to `to`, linearly; without
+    // transactions the end value is set at once.
+    void setAlphaAnimated(float to, float duration, float delay);
+    void setAlphaAnimatedFrom(float from, float to, float duration, float delay);
+    // The same animation, from this sprite's alpha, for the whole subtree.
+    void animateAlpha(float to, float duration, float delay);
     float alpha();
     virtual void setAlphaNonatomic(float alpha) { m_alpha = alpha; }
     float alphaNonatomic() const { return m_alpha; }
@@ -71,6 +79,8 @@ public:
     // In texture pixels from the frame's top-left corner.
     KPoint localPointFromEvent(KPoint point);
     KRect transformedFrame() const;
+    // The same from the frame, world matrix and tree origin as the caller sees them.
+    KRect transformedFrameTransactionAware();
 
     const KMatrix& worldTransformNonatomic() const { return m_worldTransform; }
     KPoint treeOriginNonatomic() const { return m_treeOrigin; }

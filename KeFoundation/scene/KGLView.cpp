@@ -41,10 +41,8 @@ void KGLView::setNeedsDisplay() {
         m_needsRedraw = true;
         return;
     }
-    KLocker<KGLRenderManager> lock(*manager);
-    m_needsRedraw = true;
     // The commit's layout pass on the main thread does the redraw.
-    manager->scheduleCommit();
+    manager->setNeedsLayoutForView(this);
 }
 
 void KGLView::updateFrameValue(const KRect& frame) {

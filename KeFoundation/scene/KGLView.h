@@ -40,6 +40,8 @@ public:
     void setBackgroundColor(KColor* color);
     KColor* backgroundColor() const;
     bool needsRedraw();
+    // Set by the render manager under its lock.
+    void setNeedsRedrawNonatomic(bool needs) { m_needsRedraw = needs; }
 
 private:
     bool m_needsRedraw = false;

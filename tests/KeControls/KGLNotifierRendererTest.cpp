@@ -179,6 +179,55 @@ TEST_F(KGLNotifierRendererTest, FrameRateAndInformationLabels) {
     EXPECT_EQ(notifier->infoLabel()->parentNonatomic(), notifier.get());
 }
 
+TEST_F(KGLNotifierRendererTest, ShownFrameRateLabelCountsDrawnFramesEverySecond) {
+    REQUIRE_DISPLAY();
+    EXPECT_FALSE(manager->isFPSVisible());
+    // Hidden, or not made yet: nothing is counted.
+    for (int i = 0; i < 8; i++) {
+        manager->setNeedsDisplay(true);
+        frameAfter(0.25);
+    }
+    EXPECT_EQ(manager->frameRate(), 0.0f);
+    EXPECT_FALSE(notifier->frameRateLabel(false));
+
+    manager->setFPSVisible(true);
+    EXPECT_TRUE(manager->isFPSVisible());
+    KGLSceneObject* label = notifier->frameRateLabel(false);
+    ASSERT_EQ(label, notifier->fpsLabel().get());
+    // The frame that commits the shown label counts nothing yet; the next one starts the
+    // window, and the first frame more than a second later reports the five frames before it.
+    for (int i = 0; i < 6; i++) {
+        manager->setNeedsDisplay(true);
+        frameAfter(0.25);
+    }
+    EXPECT_EQ(manager->frameRate(), 0.0f);
+    manager->setNeedsDisplay(true);
+    frameAfter(0.25);
+    EXPECT_FLOAT_EQ(manager->frameRate(), 4.0f);
+    manager->setNeedsDisplay(true);
+    frameAfter(0.25);
+    EXPECT_EQ(utf8(notifier->fpsLabel()->textNonatomic()), "FPS: 4.0");
+    EXPECT_TRUE(label->isEffectivelyVisibleNonatomic());
+
+    manager->setFPSVisible(false);
+    EXPECT_FALSE(manager->isFPSVisible());
+    run(0.2);
+    EXPECT_FALSE(label->isEffectivelyVisibleNonatomic());
+}
+
+TEST_F(KGLNotifierRendererTest, TheManagersNotifierScalesAreTheStoredOnes) {
+    // The notifier's stored scales follow only at the commit; the manager's answer at once.
+    manager->setContentScale(2);
+    manager->setGUIScale(3);
+    EXPECT_EQ(manager->contentScale(), 2.0f);
+    EXPECT_EQ(manager->notifierContentScale(), 1.0f);
+    EXPECT_EQ(manager->notifierGUIScale(), 1.0f);
+    run(0.1);
+    EXPECT_EQ(manager->notifierContentScale(), 2.0f);
+    EXPECT_EQ(manager->notifierGUIScale(), 3.0f);
+    EXPECT_EQ(manager->notifierThirdScale(), 1.0f);
+}
+
 TEST_F(KGLNotifierRendererTest, OverlayObjectsArePreparedWithoutBecomingChildren) {
     KSmartPtr<TestNode> overlay = kNew<TestNode>();
     KSmartPtr<TestNode> hidden = kNew<TestNode>();

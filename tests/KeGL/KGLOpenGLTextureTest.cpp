@@ -5,6 +5,7 @@
 #include "gl/KGLOpenGLStateManager.h"
 #include "gl/KGLOpenGLTexture.h"
 #include "imaging/KBitmap.h"
+#include "scene/KGLStateManager.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,48 @@ TEST_P(KGLOpenGLTextures, ContextLossRebuildsFromTheKeptBitmap) {
     EXPECT_NE(empty->textureName(), 0u);
     EXPECT_EQ(empty->size().width, 8);
     EXPECT_TRUE(empty->hasStorage());
+}
+
+TEST_P(KGLOpenGLTextures, CreatorsSetModeFormatContentOrStorage) {
+    KSmartPtr<KGLStateManager> manager = KGLStateManager::stateManagerForContext(m_surface->context());
+    ASSERT_TRUE(manager);
+    EXPECT_FALSE(KGLTexture::texture(nullptr)) << "no state manager, no texture";
+
+    KSmartPtr<KGLTexture> plain = KGLTexture::texture(manager);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->filteringMode, 1);
+    EXPECT_FALSE(plain->hasGPUStorage());
+
+    KSmartPtr<KBitmap> bitmap = patternBitmap(5, 4, 0, false);
+    KSmartPtr<KGLTexture> content = KGLTexture::textureWithContentAndFilteringMode(manager, bitmap, 0);
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->filteringMode, 0);
+    EXPECT_TRUE(content->hasGPUStorage());
+    EXPECT_EQ(content->sizeInPixels().width, 5);
+    KSmartPtr<KGLOpenGLTexture> gl = kQueryClass<KGLOpenGLTexture>(content.get());
+    ASSERT_TRUE(gl);
+    const std::vector<uint32_t> pixels = readTexture(gl);
+    EXPECT_EQ(pixels[0], bgraToRGBA(patternBGRA(0, 0)));
+    EXPECT_EQ(KGLTexture::textureWithContent(manager, bitmap)->filteringMode, 1);
+
+    KSmartPtr<KGLTexture> sized = KGLTexture::textureWithSize(manager, KIntSize{8, 2});
+    ASSERT_TRUE(sized);
+    EXPECT_EQ(sized->sizeInPixels().width, 8);
+    KSmartPtr<KGLTexture> formatted = KGLTexture::textureWithInternalFormatAndFilteringMode(manager, 4, 0);
+    ASSERT_TRUE(formatted);
+    EXPECT_EQ(formatted->internalFormat(), 4);
+    EXPECT_EQ(formatted->filteringMode, 0);
+    EXPECT_EQ(KGLTexture::textureWithInternalFormat(manager, 5)->internalFormat(), 5);
+
+    KSmartPtr<KBitmap> faces[6];
+    KBitmap* pointers[6];
+    for (int i = 0; i < 6; ++i) {
+        faces[i] = patternBitmap(4, 4, 0, false);
+        pointers[i] = faces[i];
+    }
+    KSmartPtr<KGLTexture> cube = KGLTexture::textureWithCubeMapContent(manager, pointers);
+    ASSERT_TRUE(cube);
+    EXPECT_TRUE(cube->hasGPUStorage());
 }
 
 TEST_P(KGLOpenGLTextures, CubeMapTakesSixFacesAndRefusesAMissingOne) {

@@ -85,6 +85,12 @@ TEST(KGLViewGL, SizeChangesRedrawAndThePictureIsDrawn) {
     manager->renderFrame();
     EXPECT_EQ(view->glTextureNonatomic(), texture);
     EXPECT_EQ(texture->sizeInPixels().width, 17);
+    // A redraw asked for without any change of size is painted by the next layout pass too.
+    view->setNeedsDisplay();
+    EXPECT_TRUE(view->needsRedraw());
+    manager->layoutAndCommit();
+    EXPECT_EQ(view->draws, 3);
+    EXPECT_FALSE(view->needsRedraw());
 
     // Pixels of the frame at the content scale, truncated.
     view->setContentScaleNonatomic(2);

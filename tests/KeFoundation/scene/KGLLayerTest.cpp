@@ -4,6 +4,7 @@
 #include "scene/KGLLayer.h"
 
 #include "imaging/KBitmap.h"
+#include "scene/KGLValues.h"
 
 using namespace scenetest;
 
@@ -66,4 +67,21 @@ TEST_F(KGLLayerTest, TheBitmapFollowsScaleAndFrame) {
     ASSERT_TRUE(layer->bitmap());
     EXPECT_EQ(layer->bitmap()->size().width, 10);
     EXPECT_EQ(layer->paints, 3);
+}
+
+TEST_F(KGLLayerTest, ALayerWithoutAreaStillPublishesWhereItIs) {
+    layer->setFrame(KRect{0, 0, 0, 10});
+    frameAfter(0.016);
+    ASSERT_FALSE(layer->bitmap());
+    // Moving the tree moves the layer's world matrix, bitmap or not.
+    KMatrix moved;
+    moved.initWithScaleAndTranslation(1, 1, 1, 30, 40, 0);
+    tree->setTransform(moved);
+    manager->setNeedsDisplay(true);
+    frameAfter(0.016);
+    KSmartPtr<KObject> published = layer->valueForKey(KGLKeyWorldTransform);
+    KGLTransformValue* world = kQueryClass<KGLTransformValue>(static_cast<MObject*>(published.get()));
+    ASSERT_TRUE(world);
+    EXPECT_FLOAT_EQ(world->matrix().m[12], 30.0f);
+    EXPECT_FLOAT_EQ(world->matrix().m[13], 40.0f);
 }

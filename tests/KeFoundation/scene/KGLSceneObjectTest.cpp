@@ -6,6 +6,7 @@
 #include "scene/KGLFrameBuffer.h"
 #include "scene/KGLGestureRecognizer.h"
 #include "scene/KGLLODObject.h"
+#include "scene/KGLModel.h"
 #include "scene/KGLPrepareInfo.h"
 #include "scene/KGLStateManager.h"
 #include "scene/KGLValues.h"
@@ -185,22 +186,30 @@ TEST(KGLLODObjectTest, TheChosenLevelStaysWithinTheList) {
     EXPECT_EQ(KGLLODObject::levelIndexForSize({400}, 1), 0u);
     EXPECT_EQ(KGLLODObject::levelIndexForSize({}, 1), 0u);
 
+    // The thresholds are the levels' own: 400, 200 and 100 in their models' layouts.
     KSmartPtr<KGLLODObject> lod = kNew<KGLLODObject>();
     KGLBBox box;
     box.initWithCoordinates(0, 0, 0, 30, 40, 0);
     lod->setBoundingBoxNonatomic(box);
     KSmartPtr<KMutableArray> levels = KMutableArray::array();
-    for (int i = 0; i < 3; ++i)
-        levels->addObject(KNumber::numberWithInt(i));
-    lod->thresholds = falling;
-    lod->setValueForKey(levels, KGLLODObject::kKeyLevels);
+    for (float threshold : falling) {
+        KGLVertexLayout layout;
+        layout.initDefault();
+        layout.lodThreshold = threshold;
+        levels->addObject(KGLModel::modelWithLayout(layout));
+    }
+    lod->setLevels(levels);
+    EXPECT_EQ(lod->levelsNonatomic(), levels.get());
+    EXPECT_EQ(lod->modelNonatomic(), levels->objectPointerAtIndex(0)) << "the first level until a pass chooses";
     KMatrix ortho;
     ortho.initWithOrtho(0, 100, 0, 100, -1, 1);
     KSmartPtr<KGLPrepareInfo> info = KGLPrepareInfo::prepareInfoWithMatrices(
         KMatrix(), ortho, KMatrix(), KRect{0, 0, 100, 100}, KRect{0, 0, 100, 100}, 0, 1, false, false, 0, 0);
     EXPECT_NEAR(lod->projectedSize(ortho, KMatrix(), KSize{100, 100}), 50.0f, 1e-3);
-    KSmartPtr<KObject> chosen = lod->selectLevel(info);
-    EXPECT_EQ(kQueryClass<KNumber>(chosen)->intValue(), 2);
+    // A projected size of 50 shows the least detailed level, as the object's own model.
+    lod->prepare(info);
+    EXPECT_EQ(lod->modelNonatomic(), levels->objectPointerAtIndex(2));
+    EXPECT_EQ(lod->vertexBufferKind(), 1);
 }
 
 TEST_F(KGLSceneObjectTest, TheStateManagerCachesLineWidthAndPolygonOffset) {

@@ -106,6 +106,19 @@ TEST(KGLSphereModelTest, VerticesAndIndicesFollowTheClosedForms) {
     }
 }
 
+TEST(KGLSphereModelTest, BandsComeFirstThenEachSegmentsTwoPoleTriangles) {
+    // 8 segments, 5 rings: three inner rings of 9 vertices, the north pole's vertices from 27 on,
+    // the south pole's from 35 on, the last ring from 18 on.
+    KSmartPtr<KGLSphereModel> sphere = KGLSphereModel::sphereModelWithRingsAndSegments(8, 5);
+    const std::vector<uint32_t>& indices = sphere->indices();
+    ASSERT_EQ(indices.size(), size_t((6 * 5 - 12) * 8));
+    const std::vector<uint32_t> firstBand(indices.begin(), indices.begin() + 6);
+    EXPECT_EQ(firstBand, (std::vector<uint32_t>{0, 10, 1, 0, 9, 10}));
+    const size_t poles = size_t(2 * 8 * 6);
+    const std::vector<uint32_t> firstPoles(indices.begin() + long(poles), indices.begin() + long(poles) + 12);
+    EXPECT_EQ(firstPoles, (std::vector<uint32_t>{27, 0, 1, 35, 19, 18, 28, 1, 2, 36, 20, 19}));
+}
+
 TEST(KGLSphereModelTest, SegmentCountsAndDerivedSpheres) {
     EXPECT_EQ(KGLSphereModel::sphereModelWithSegments(32)->vertexCount(), 30u * 33u + 64u);
     // Fewer than three segments or rings make no solid: they are raised to three.

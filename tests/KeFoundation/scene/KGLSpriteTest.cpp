@@ -174,6 +174,51 @@ TEST_F(KGLSpriteTest, PreparePublishesTheGeometryThatHitTestsAndMappingsUse) {
     EXPECT_EQ(transformed.y, 70);
     EXPECT_EQ(transformed.width, 30);
     EXPECT_EQ(transformed.height, 40);
+    // The caller's view: a frame queued but not yet applied already counts.
+    sprite->setFrame(KRect{0, 0, 5, 6});
+    const KRect pending = sprite->transformedFrameTransactionAware();
+    EXPECT_EQ(pending.x, 100);
+    EXPECT_EQ(pending.y, 50);
+    EXPECT_EQ(pending.width, 5);
+    EXPECT_EQ(pending.height, 6);
+    EXPECT_EQ(sprite->transformedFrame().width, 30) << "the render side's stays until the commit";
+}
+
+TEST_F(KGLSpriteTest, AlphaForTheSubtreeAndAlphaAnimations) {
+    KSmartPtr<KGLSprite> parent = spriteAt(KRect{0, 0, 10, 10});
+    KSmartPtr<KGLSprite> child = spriteAt(KRect{0, 0, 5, 5});
+    parent->addSubObject(child);
+    tree->addSubObject(parent);
+    frame();
+    parent->setAlphaValue(0.25f);
+    frameAfter(0.016);
+    EXPECT_FLOAT_EQ(parent->alphaNonatomic(), 0.25f);
+    EXPECT_FLOAT_EQ(child->alphaNonatomic(), 0.25f);
+
+    // From the alpha as the caller sees it, linearly, on this sprite only.
+    parent->setAlphaAnimated(0.75f, 1.0f, 0);
+    EXPECT_TRUE(parent->isAnimatingKey(KGLKeyAlpha));
+    frameAfter(0.016);
+    frameAfter(0.5);
+    EXPECT_NEAR(parent->alphaNonatomic(), 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(child->alphaNonatomic(), 0.25f);
+    frameAfter(0.6);
+    EXPECT_FLOAT_EQ(parent->alphaNonatomic(), 0.75f);
+
+    parent->setAlphaAnimatedFrom(0.0f, 1.0f, 1.0f, 0);
+    frameAfter(0.016);
+    frameAfter(0.25);
+    EXPECT_NEAR(parent->alphaNonatomic(), 0.25f, 0.02f);
+    frameAfter(1.0);
+
+    // The subtree animation starts every descendant from this sprite's alpha.
+    parent->animateAlpha(0.0f, 1.0f, 0);
+    frameAfter(0.016);
+    frameAfter(0.5);
+    EXPECT_NEAR(parent->alphaNonatomic(), 0.5f, 0.02f);
+    EXPECT_NEAR(child->alphaNonatomic(), 0.5f, 0.02f);
+    frameAfter(0.6);
+    EXPECT_FLOAT_EQ(child->alphaNonatomic(), 0.0f);
 }
 
 TEST_F(KGLSpriteTest, FrameSizeChangesAskForANewContentSize) {
@@ -190,4 +235,47 @@ TEST_F(KGLSpriteTest, FrameSizeChangesAskForANewContentSize) {
     sprite->updateFrameValue(KRect{5, 6, 12, 0});
     EXPECT_FALSE(sprite->isContentSizeValid());
     EXPECT_EQ(sprite->textureSizeInPixels().width, 64);
+}
+
+TEST_F(KGLSpriteTest, AnimationsEndForTheWholeSubtreeAtOnceOrAtTheNextStep) {
+    KSmartPtr<KGLSprite> parent = spriteAt(KRect{0, 0, 10, 10});
+    KSmartPtr<KGLSprite> child = spriteAt(KRect{0, 0, 5, 5});
+    parent->addSubObject(child);
+    tree->addSubObject(parent);
+    frame();
+    auto animateBoth = [&](float from) {
+        parent->setAlphaAnimatedFrom(from, 1.0f, 1.0f, 0);
+        child->setAlphaAnimatedFrom(from, 1.0f, 1.0f, 0);
+        frameAfter(0.016);
+        frameAfter(0.5);
+    };
+
+    // At once: each stays where the last frame put it, and no later frame moves it.
+    animateBoth(0.0f);
+    const float parentNow = parent->alphaNonatomic();
+    EXPECT_NEAR(parentNow, 0.5f, 0.02f);
+    parent->stopAnimationForKeyImmediatelyRecursively(KGLKeyAlpha);
+    EXPECT_FALSE(child->isAnimatingKey(KGLKeyAlpha));
+    EXPECT_FALSE(parent->isAnimatingKey(KGLKeyAlpha));
+    frameAfter(0.3);
+    EXPECT_EQ(parent->alphaNonatomic(), parentNow);
+
+    // At once, back to the start value.
+    animateBoth(0.2f);
+    parent->revertAnimationForKeyImmediatelyRecursively(KGLKeyAlpha);
+    EXPECT_FLOAT_EQ(parent->alphaNonatomic(), 0.2f);
+    EXPECT_FLOAT_EQ(child->alphaNonatomic(), 0.2f);
+
+    // At the next step, at the end value, for every key.
+    animateBoth(0.0f);
+    parent->cancelAllAnimationsDeferredRecursively();
+    EXPECT_LT(child->alphaNonatomic(), 1.0f) << "nothing happens before the next step";
+    frameAfter(0.016);
+    EXPECT_FLOAT_EQ(parent->alphaNonatomic(), 1.0f);
+    EXPECT_FLOAT_EQ(child->alphaNonatomic(), 1.0f);
+
+    animateBoth(0.4f);
+    parent->revertAllAnimationsDeferredRecursively();
+    frameAfter(0.016);
+    EXPECT_FLOAT_EQ(child->alphaNonatomic(), 0.4f);
 }
