@@ -822,7 +822,7 @@ void VLMainWindow::serverListSelectionChangedSlot() {
 
 void VLMainWindow::selectServerWithUID(KString* serverUID) {
     if (serverUID)
-        m_serverPage->selectServers(KArray::arrayWithObject(serverUID).get());
+        m_serverPage->scrollTableToServer(serverUID);
 }
 
 KSmartPtr<KArray> VLMainWindow::selectedServerUIDs() { return m_serverPage->selectedServerUIDs(); }

@@ -15,8 +15,11 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -164,6 +167,41 @@ TEST_F(VLMainWindowSelection, AfterASavedEditTheRowStaysSelectedAndItsActionsWor
     EXPECT_EQ(std::vector<std::string>{uids[1]}, tableSelection());
     EXPECT_EQ("Sel Bravo 2", paneHeader());
     page->searchField()->setText(QStringLiteral("Sel "));
+}
+
+TEST_F(VLMainWindowSelection, AnEntrySavedInTheEditorIsShownSelectedInTheFocusedTable) {
+    for (int i = 0; i < 30; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Sel Row %02d", i);
+        uids.push_back(save(name, "10.2.0.9", "", true));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return page->model()->rowCount() == 35; }));
+    window->resize(1000, 500);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    VLServerListTableView* table = page->tableView();
+    const std::string last = uids.back();
+    ASSERT_EQ(34, rowOf(last));
+    table->scrollToBottom();
+    clickRow(rowOf(last));
+    ASSERT_EQ(std::vector<std::string>{last}, tableSelection());
+    // The user scrolls away and works in the search field before the editor opens.
+    table->verticalScrollBar()->setValue(0);
+    page->searchField()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(pumpUntil([&] { return page->searchField()->hasFocus(); }));
+    ASSERT_FALSE(table->viewport()->rect().intersects(table->visualRect(page->model()->index(rowOf(last), 1))));
+
+    c->editor = [&](VLCommonSettings* entry, bool) {
+        entry->setName(kstr("Sel Row 29 renamed").get());
+        return true;
+    };
+    c->editSelectedServer();
+    EXPECT_TRUE(pumpUntil([&] { return paneHeader() == "Sel Row 29 renamed"; })) << paneHeader();
+    EXPECT_TRUE(pumpUntil([&] { return table->hasFocus(); })) << "the table has the keyboard focus";
+    EXPECT_EQ(std::vector<std::string>{last}, tableSelection());
+    EXPECT_TRUE(table->viewport()->rect().intersects(table->visualRect(page->model()->index(rowOf(last), 1))))
+        << "the saved entry's row is in sight";
 }
 
 TEST_F(VLMainWindowSelection, DeletesAndImportsChangeTheSidebarCountsAtOnce) {
