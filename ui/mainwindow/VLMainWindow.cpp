@@ -54,6 +54,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <xcb/xcb.h>
+
 namespace {
 
 // The text of a string that may be null (qStringFromKString takes none).
@@ -548,10 +550,17 @@ void VLMainWindow::destroy() {
 }
 
 bool VLMainWindow::nativeEvent(const QByteArray& eventType, void* message, long* result) {
-    (void)eventType;
-    (void)message;
-    (void)result;
-    return false;
+    // The window manager announces the frame it puts around the window in a property: the frame's
+    // size is read again when a property of the window changes, not on every event.
+    if (eventType == "xcb_generic_event_t" && message) {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == winId()) {
+            if (KSmartPtr<VLWindowServerInfo> info = VLWindowServerInfo::sharedInfo())
+                info->updateFrameExtents(static_cast<unsigned long>(winId()));
+        }
+    }
+    return QMainWindow::nativeEvent(eventType, message, result);
 }
 
 // ---- Settings
