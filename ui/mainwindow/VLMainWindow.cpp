@@ -432,7 +432,11 @@ void VLMainWindow::buildLayout() {
 
 void VLMainWindow::setCurrentScannerUID(KString* uid) { m_currentScannerUID = uid; }
 
-void VLMainWindow::cloudConnectionStateChanged() { updateAccountMenu(); }
+void VLMainWindow::cloudConnectionStateChanged() {
+    updateAccountMenu();
+    if (m_sidebar)
+        m_sidebar->updateCloudItem();
+}
 
 void VLMainWindow::cloudStatusChanged() {
     if (QAction* import = actionNamed(QStringLiteral("importLegacyStorage")))

@@ -9,6 +9,7 @@
 #include "core/KData.h"
 #include "core/KLog.h"
 #include "entries/VLGlobalPolicy.h"
+#include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
 #include "system/KLocalize.h"
@@ -298,7 +299,10 @@ void VLSidebarViewController::updateCloudItem() {
     QString status;
     if (email) {
         const int state = cloudState();
-        title = toQString(email);
+        // The account's name, else its e-mail.
+        KSmartPtr<VLNetScannerInet> cloud = m_serverList ? m_serverList->cloudScanner() : nullptr;
+        KSmartPtr<KString> name = cloud ? cloud->accountDisplayName() : nullptr;
+        title = toQString(name && name->length() > 0 ? name : email);
         if (state == 0)
             status = klocalizeQString("Not logged in", "[qt] Main Menu - label");
         else if (state == 3)
