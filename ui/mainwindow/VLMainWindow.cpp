@@ -50,6 +50,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -999,15 +1000,14 @@ void VLMainWindow::splitterMoveStoppedSlot() {
 
 void VLMainWindow::serverListUpdatedStoredScannerList() {
     // Selecting again in the sidebar focuses it; a change of the groups that the user did not make
-    // here (a storage loaded, an entry added from elsewhere) leaves the keyboard in the table.
-    struct KeepTableFocus {
-        VLServerPageController* page;
-        bool focused;
-        ~KeepTableFocus() {
-            if (focused && !page->tableHasFocus())
-                page->focusTable();
+    // here (a storage loaded, an entry added from elsewhere) leaves the keyboard where it was.
+    struct KeepFocus {
+        QPointer<QWidget> widget;
+        ~KeepFocus() {
+            if (widget && QApplication::focusWidget() != widget)
+                widget->setFocus(Qt::OtherFocusReason);
         }
-    } keep{m_serverPage, m_serverPage->tableHasFocus()};
+    } keep{QApplication::focusWidget()};
     m_sidebar->reloadGroups();
     KSmartPtr<VLNetScanner> scanner =
         m_serverList && m_currentScannerUID ? m_serverList->scannerWithUID(m_currentScannerUID.get()) : nullptr;
@@ -1020,6 +1020,8 @@ void VLMainWindow::serverListUpdatedStoredScannerList() {
         selectScannerWithUID(all->uid().get());
         return;
     }
+    // The reloaded list shows the group selected again.
+    m_sidebar->selectScannerWithUID(m_currentScannerUID.get());
     m_serverPage->setScannerUID(m_currentScannerUID.get());
     m_serverPage->restoreSelection();
 }

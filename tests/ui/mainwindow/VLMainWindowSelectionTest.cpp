@@ -7,6 +7,7 @@
 #include "mainwindow/VLActionPaneController.h"
 #include "mainwindow/VLActionPaneModel.h"
 #include "mainwindow/VLGroupListModel.h"
+#include "mainwindow/VLGroupListTableView.h"
 #include "mainwindow/VLGroupListViewController.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
@@ -237,6 +238,39 @@ TEST_F(VLMainWindowSelection, DeletesAndImportsChangeTheSidebarCountsAtOnce) {
 // run stored: every row shows the computer at its place in the sorted section, the row shown
 // selected is the stored one, the action pane names it, and a visit to the cloud page and back
 // keeps the order, so that a double click acts on the row clicked.
+TEST_F(VLMainWindowSelection, TheSelectedGroupStaysSelectedInTheSidebarWhenTheGroupsChange) {
+    window->show();
+    window->selectScannerWithUID(kstr(office.c_str()).get());
+    VLGroupListViewController* groups = window->sidebar()->groupListPage();
+    auto shownSelected = [&] {
+        const QModelIndexList rows = groups->tableView()->selectionModel()->selectedRows(0);
+        return rows.size() == 1 ? rows.at(0)
+                                      .data(kVLGroupListRowRole)
+                                      .toMap()
+                                      .value(kVLGroupListKeyScannerUID)
+                                      .toString()
+                                      .toStdString()
+                                : std::string();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return shownSelected() == office; }));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    page->focusTable();
+    ASSERT_TRUE(pumpUntil([&] { return page->tableHasFocus(); }));
+
+    // Another group comes and goes, as an import or a synchronised storage brings it.
+    KSmartPtr<VLNetScanner> other = VLNetScannerStored::create(nullptr, kstr("Selection lab").get(), list.get());
+    list->addScanners(KArray::arrayWithObject(other.get()).get());
+    EXPECT_TRUE(pumpUntil([&] { return groups->model()->rowCount() >= 3; }));
+    EXPECT_TRUE(pumpUntil([&] { return shownSelected() == office; })) << "after a group was added: " << shownSelected();
+    EXPECT_EQ(office, stdText(window->sidebar()->currentScannerUID(nullptr).get()));
+    list->removeScanner(other.get());
+    EXPECT_TRUE(pumpUntil([&] { return shownSelected() == office; }))
+        << "after a group was removed: " << shownSelected();
+    EXPECT_EQ(4, page->model()->rowCount()) << "the page still shows the group's computers";
+    EXPECT_TRUE(page->tableHasFocus()) << "the keyboard stays in the table";
+}
+
 TEST_F(VLMainWindowSelection, AfterARestartTheRowsThePaneAndTheSortAgree) {
     controller->destroy();
     controller = nullptr;
