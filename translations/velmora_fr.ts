@@ -6509,8 +6509,9 @@ otepad.exe</translation>
     <message>
         <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
+        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Stop</source>
-        <extracomment>[qt] Init Dialog - button | [qt] Refresh - scanner context menu</extracomment>
+        <extracomment>[qt] Init Dialog - button | [qt] Refresh - scanner context menu | [qt] Main Window - context menu item</extracomment>
         <translation>Arrêter</translation>
     </message>
     <message>

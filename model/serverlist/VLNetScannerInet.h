@@ -58,7 +58,7 @@ public:
     // The translated text of a state; null for 0, 3, 11 and any value outside the table.
     static KSmartPtr<KString> stateDescription(int32_t state);
     // The user's name, else the e-mail address.
-    KSmartPtr<KString> accountDisplayName();
+    virtual KSmartPtr<KString> accountDisplayName();
     KSmartPtr<KData> userProfileImage();
 
     // The cloud's pages with the session and the given parameters in their query; null without the

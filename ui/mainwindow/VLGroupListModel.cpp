@@ -5,7 +5,6 @@
 #include "cloud/VLGSConnection.h"
 #include "core/KArray.h"
 #include "core/KLog.h"
-#include "entries/RFBServerSettings.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
 
@@ -228,15 +227,11 @@ int VLGroupListModel::refreshState() const {
     KSmartPtr<KArray> errors = group->validate();
     if (errors && errors->count() > 0)
         return 0;
-    // A stored group can refresh when it holds an entry of a screen connection type; it runs no
-    // discovery of its own, so it is never shown as refreshing.
-    KSmartPtr<KArray> servers = group->servers();
-    for (uint64_t i = 0; servers && i < servers->count(); ++i) {
-        RFBServerSettings* entry = kQueryClass<RFBServerSettings>(servers->objectPointerAtIndex(i));
-        if (entry && entry->isScreenConnectionType())
-            return 1;
-    }
-    return 0;
+    // A group can refresh when it holds an entry of a screen type; its sweep of those entries'
+    // addresses may still run.
+    if (!group->canRefresh())
+        return 0;
+    return group->isScanning() ? 2 : 1;
 }
 
 void VLGroupListModel::setCellTransientState(int row, int column, const QVariantMap& states) {

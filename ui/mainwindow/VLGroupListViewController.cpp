@@ -162,11 +162,17 @@ void VLGroupListViewController::removeActionSlot() {
 void VLGroupListViewController::renameCategorySlot(VLNetScannerStored* scanner) { editGroupName(scanner); }
 
 void VLGroupListViewController::toggleScannerRefreshSlot(VLNetScanner* scanner, bool refresh) {
-    // A stored group runs no discovery: a refresh reads its entries again.
-    if (!scanner || !refresh)
+    if (!scanner)
         return;
-    logMessage(kModule, this, kLogDebug, "refreshing [%s].", KString::UTF8String(scanner->uid()));
-    m_serverList->updateScanner(scanner);
+    const bool running = scanner->isScanning();
+    if (running && !refresh) {
+        logMessage(kModule, this, kLogDebug, "stopping [%s].", KString::UTF8String(scanner->uid()));
+        scanner->stop();
+    } else if (!running && refresh) {
+        logMessage(kModule, this, kLogDebug, "refreshing [%s].", KString::UTF8String(scanner->uid()));
+        scanner->refresh();
+        m_serverList->updateScanner(scanner);
+    }
 }
 
 QStringList VLGroupListViewController::takenGroupNames(VLNetScannerStored* group) const {

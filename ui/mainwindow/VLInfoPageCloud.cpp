@@ -364,7 +364,7 @@ void VLInfoPageCloud::renderProcessTerminated(QWebEnginePage::RenderProcessTermi
 }
 
 void VLInfoPageCloud::reloadButtonClicked() {
-    logAction(kModule, this, "action: reload.");
+    logAction(kModule, this, "reload.");
     updateForCloudState();
 }
 

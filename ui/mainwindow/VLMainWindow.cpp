@@ -50,9 +50,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -430,7 +433,11 @@ void VLMainWindow::buildLayout() {
 
 void VLMainWindow::setCurrentScannerUID(KString* uid) { m_currentScannerUID = uid; }
 
-void VLMainWindow::cloudConnectionStateChanged() { updateAccountMenu(); }
+void VLMainWindow::cloudConnectionStateChanged() {
+    updateAccountMenu();
+    if (m_sidebar)
+        m_sidebar->updateCloudItem();
+}
 
 void VLMainWindow::cloudStatusChanged() {
     if (QAction* import = actionNamed(QStringLiteral("importLegacyStorage")))
@@ -548,10 +555,17 @@ void VLMainWindow::destroy() {
 }
 
 bool VLMainWindow::nativeEvent(const QByteArray& eventType, void* message, long* result) {
-    (void)eventType;
-    (void)message;
-    (void)result;
-    return false;
+    // The window manager announces the frame it puts around the window in a property: the frame's
+    // size is read again when a property of the window changes, not on every event.
+    if (eventType == "xcb_generic_event_t" && message) {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+            reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == winId()) {
+            if (KSmartPtr<VLWindowServerInfo> info = VLWindowServerInfo::sharedInfo())
+                info->updateFrameExtents(static_cast<unsigned long>(winId()));
+        }
+    }
+    return QMainWindow::nativeEvent(eventType, message, result);
 }
 
 // ---- Settings
@@ -822,7 +836,7 @@ void VLMainWindow::serverListSelectionChangedSlot() {
 
 void VLMainWindow::selectServerWithUID(KString* serverUID) {
     if (serverUID)
-        m_serverPage->selectServers(KArray::arrayWithObject(serverUID).get());
+        m_serverPage->scrollTableToServer(serverUID);
 }
 
 KSmartPtr<KArray> VLMainWindow::selectedServerUIDs() { return m_serverPage->selectedServerUIDs(); }
@@ -986,15 +1000,14 @@ void VLMainWindow::splitterMoveStoppedSlot() {
 
 void VLMainWindow::serverListUpdatedStoredScannerList() {
     // Selecting again in the sidebar focuses it; a change of the groups that the user did not make
-    // here (a storage loaded, an entry added from elsewhere) leaves the keyboard in the table.
-    struct KeepTableFocus {
-        VLServerPageController* page;
-        bool focused;
-        ~KeepTableFocus() {
-            if (focused && !page->tableHasFocus())
-                page->focusTable();
+    // here (a storage loaded, an entry added from elsewhere) leaves the keyboard where it was.
+    struct KeepFocus {
+        QPointer<QWidget> widget;
+        ~KeepFocus() {
+            if (widget && QApplication::focusWidget() != widget)
+                widget->setFocus(Qt::OtherFocusReason);
         }
-    } keep{m_serverPage, m_serverPage->tableHasFocus()};
+    } keep{QApplication::focusWidget()};
     m_sidebar->reloadGroups();
     KSmartPtr<VLNetScanner> scanner =
         m_serverList && m_currentScannerUID ? m_serverList->scannerWithUID(m_currentScannerUID.get()) : nullptr;
@@ -1007,6 +1020,8 @@ void VLMainWindow::serverListUpdatedStoredScannerList() {
         selectScannerWithUID(all->uid().get());
         return;
     }
+    // The reloaded list shows the group selected again.
+    m_sidebar->selectScannerWithUID(m_currentScannerUID.get());
     m_serverPage->setScannerUID(m_currentScannerUID.get());
     m_serverPage->restoreSelection();
 }

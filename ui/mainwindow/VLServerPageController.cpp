@@ -372,6 +372,19 @@ void VLServerPageController::handleTypedText(const QString& text) {
     }
 }
 
+void VLServerPageController::scrollTableToServer(KString* serverUID) {
+    logMessage(kModule, this, kLogDebug, "scroll table to [%K].", serverUID);
+    if (!serverUID)
+        return;
+    const bool scrolls = m_table->scrollsToSelection();
+    m_table->setScrollToSelection(true);
+    // Also kept by the model, so that a row still on its way (a list reloading after the save) is
+    // selected when it comes.
+    selectServers(KArray::arrayWithObject(serverUID).get());
+    m_table->setScrollToSelection(scrolls);
+    m_table->setFocus(Qt::OtherFocusReason);
+}
+
 void VLServerPageController::setScrollToSelectionOnRestore(bool scroll) { m_table->setScrollToSelection(scroll); }
 
 int VLServerPageController::tableScrollOffset() const { return m_table->verticalScrollBar()->value(); }

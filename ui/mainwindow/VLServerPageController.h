@@ -72,6 +72,8 @@ public:
     // Type-ahead: the text of released keys, collected for a second, selects the first computer
     // whose name begins with it (else contains it, else whose address contains it).
     void handleTypedText(const QString& text);
+    // Selects that computer alone, brings its row into sight and gives the table the focus.
+    void scrollTableToServer(KString* serverUID);
     void setScrollToSelectionOnRestore(bool scroll);
     // The value of the table's vertical scroll bar.
     int tableScrollOffset() const;

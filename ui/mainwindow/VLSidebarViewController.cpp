@@ -9,6 +9,7 @@
 #include "core/KData.h"
 #include "core/KLog.h"
 #include "entries/VLGlobalPolicy.h"
+#include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
 #include "system/KLocalize.h"
@@ -298,7 +299,10 @@ void VLSidebarViewController::updateCloudItem() {
     QString status;
     if (email) {
         const int state = cloudState();
-        title = toQString(email);
+        // The account's name, else its e-mail.
+        KSmartPtr<VLNetScannerInet> cloud = m_serverList ? m_serverList->cloudScanner() : nullptr;
+        KSmartPtr<KString> name = cloud ? cloud->accountDisplayName() : nullptr;
+        title = toQString(name && name->length() > 0 ? name : email);
         if (state == 0)
             status = klocalizeQString("Not logged in", "[qt] Main Menu - label");
         else if (state == 3)
@@ -385,10 +389,14 @@ void VLSidebarViewController::nearbyContextMenuRequested(QPoint pos) {
     KSmartPtr<VLNetScanner> nearby = m_serverList ? m_serverList->nearbyScanner() : nullptr;
     m_nearbyMenu = new QMenu();
     const bool lan = nearby && nearby->boolForKey(KSTR(kUseLAN));
-    if (lan) {
-        // The nearby scanner reports no running state here: a refresh is always offered.
-        QAction* refresh = m_nearbyMenu->addAction(klocalizeQString("Refresh", "[qt] Main Window - context menu item"));
-        refresh->setData(false);
+    if (nearby && nearby->canRefresh()) {
+        // The action remembers what it offered: a scan that ended while the menu was open is not
+        // started again by a Stop, nor a running one restarted by a Refresh.
+        const bool running = nearby->isScanning();
+        QAction* refresh =
+            m_nearbyMenu->addAction(running ? klocalizeQString("Stop", "[qt] Main Window - context menu item")
+                                            : klocalizeQString("Refresh", "[qt] Main Window - context menu item"));
+        refresh->setData(running);
         connect(refresh, &QAction::triggered, this, &VLSidebarViewController::nearbyContextMenuRefreshAction);
     }
     QAction* useLAN =
@@ -403,13 +411,21 @@ void VLSidebarViewController::nearbyContextMenuRefreshAction() {
     KSmartPtr<VLNetScanner> nearby = m_serverList ? m_serverList->nearbyScanner() : nullptr;
     if (!nearby)
         return;
-    logAction(kModule, this, "action: nearby refresh.");
-    nearby->start();
+    auto* action = qobject_cast<QAction*>(sender());
+    const bool wasRunning = action && action->data().toBool();
+    const bool running = nearby->isScanning();
+    if (wasRunning && running) {
+        logAction(kModule, this, "nearby stop.");
+        nearby->stop();
+    } else if (!wasRunning && !running) {
+        logAction(kModule, this, "nearby refresh.");
+        nearby->refresh();
+    }
     Q_EMIT scannerChangedState(nearby->uid());
 }
 
 void VLSidebarViewController::nearbyContextMenuLANAction(bool state) {
-    logAction(kModule, this, "action: use LAN [%d].", state ? 1 : 0);
+    logAction(kModule, this, "use LAN [%d].", state ? 1 : 0);
     KSmartPtr<VLNetScanner> nearby = m_serverList ? m_serverList->nearbyScanner() : nullptr;
     if (!nearby || nearby->boolForKey(KSTR(kUseLAN)) == state)
         return;
@@ -436,7 +452,7 @@ void VLSidebarViewController::cloudContextMenuRequested(QPoint pos) {
 }
 
 void VLSidebarViewController::cloudContextMenuLogoutAction() {
-    logAction(kModule, this, "action: cloud logout.");
+    logAction(kModule, this, "cloud logout.");
     if (m_serverList)
         m_serverList->logOut();
 }

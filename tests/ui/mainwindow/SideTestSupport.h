@@ -33,6 +33,31 @@ public:
     int32_t group() override { return 1; }
     KSmartPtr<KArray> formModel(KString*, KObject*) override { return nullptr; }
     KSmartPtr<KDictionary> scannerSettings() override { return KMutableDictionary::dictionary(); }
+    // A scan that the test starts and ends by hand; what was asked of the scanner is counted.
+    bool canRefresh() override { return refreshable; }
+    bool isScanning() override { return scanning; }
+    void refresh() override { ++refreshes; }
+    void stop() override { ++stops; }
+
+    bool refreshable = false;
+    bool scanning = false;
+    int refreshes = 0;
+    int stops = 0;
+};
+
+// A stored group whose sweep of its entries' addresses the test starts and ends by hand.
+K_CLASS_STATICS(FakeSweptGroup);
+class FakeSweptGroup : public KInherits<VLNetScannerStored, FakeSweptGroup_statics::typeNameVal> {
+public:
+    FakeSweptGroup(KString* uid, KString* name, VLServerList* list) : KInherits(uid, name, list) {}
+    bool canRefresh() override { return true; }
+    bool isScanning() override { return scanning; }
+    void refresh() override { ++refreshes; }
+    void stop() override { ++stops; }
+
+    bool scanning = false;
+    int refreshes = 0;
+    int stops = 0;
 };
 
 class SideServerListFixture : public ::testing::Test {

@@ -12,9 +12,11 @@
 #include <QDataStream>
 #include <QDropEvent>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <climits>
 
@@ -237,6 +239,29 @@ protected:
         QKeyEvent event(type, k, Qt::NoModifier);
         QApplication::sendEvent(table, &event);
     }
+    // Opens the selected group's context menu, answers the texts of its items and chooses the one
+    // whose text is `choice` (none for an empty choice).
+    QStringList contextMenu(const QString& choice) {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                texts << action->text();
+                if (action->text() == choice)
+                    chosen = action;
+            }
+            menu->close();
+            if (chosen)
+                chosen->trigger();
+        });
+        table->showContextMenu(QPoint(5, 5));
+        return texts;
+    }
 
     std::unique_ptr<VLGroupListViewController> controller;
     VLGroupListTableView* table = nullptr;
@@ -311,6 +336,37 @@ TEST_F(GroupListViewTest, SelectingAndMovingGroups) {
     const QStringList taken = controller->takenGroupNames(kQueryClass<VLNetScannerStored>(scanner("G3").get()));
     EXPECT_TRUE(taken.contains("Work") && taken.contains("Home"));
     EXPECT_FALSE(taken.contains("Lab"));
+}
+
+TEST_F(GroupListViewTest, TheMenuStopsARunningSweepAndRefreshesAStoppedOne) {
+    KSmartPtr<FakeSweptGroup> swept = kNew<FakeSweptGroup>(kstr("G4"), kstr("Swept"), list);
+    list->addScanners(KMutableArray::arrayWithObject(swept.get()));
+    view->rebuildSections();
+    controller->reload();
+    select("G4");
+
+    EXPECT_EQ((QStringList{"Refresh", "Rename...", "Delete"}), contextMenu("Refresh"));
+    EXPECT_EQ(1, swept->refreshes);
+    EXPECT_EQ(0, swept->stops);
+
+    swept->scanning = true;
+    EXPECT_EQ(2, controller->model()->refreshState());
+    EXPECT_EQ((QStringList{"Stop", "Rename...", "Delete"}), contextMenu("Stop"));
+    EXPECT_EQ(1, swept->stops);
+    EXPECT_EQ(1, swept->refreshes);
+
+    // A request the scan's state has overtaken since the menu opened does nothing.
+    struct Case {
+        bool running;
+        bool refresh;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        swept->scanning = c.running;
+        controller->toggleScannerRefreshSlot(swept.get(), c.refresh);
+    }
+    controller->toggleScannerRefreshSlot(nullptr, true);
+    EXPECT_EQ(1, swept->refreshes);
+    EXPECT_EQ(1, swept->stops);
 }
 
 }  // namespace

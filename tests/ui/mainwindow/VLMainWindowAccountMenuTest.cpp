@@ -1,10 +1,13 @@
 // The Account menu follows the cloud scanner's connection state: its status line and which of
 // "Open", "Log in" and "Log out" show, also when the state changes on another thread.
 #include "MainWindowTestSupport.h"
+#include "cloud/VLGSConnection.h"
 #include "core/KDictionary.h"
 #include "entries/VLGlobalPolicy.h"
 #include "mainwindow/VLCloudPagePolicy.h"
 #include "mainwindow/VLInfoPageCloud.h"
+#include "mainwindow/VLSidebarItem.h"
+#include "mainwindow/VLSidebarViewController.h"
 #include "serverlist/VLNetScannerInet.h"
 #include "system/KNotificationCenter.h"
 
@@ -40,8 +43,10 @@ public:
         url.pop_back();
         return kstr(url.c_str());
     }
+    KSmartPtr<KString> accountDisplayName() override { return displayName; }
     std::atomic<int32_t> state{0};
     bool signedIn = true;
+    KSmartPtr<KString> displayName;
 };
 
 K_CLASS_STATICS(CloudServerList);
@@ -126,6 +131,45 @@ TEST_F(VLMainWindowAccountMenu, StatusLineAndItemsFollowTheCloudState) {
     // Once destroyed, the controller no longer listens.
     c->destroy();
     EXPECT_EQ(0u, cloudList->scanner->connectionStateObservers.count());
+}
+
+TEST_F(VLMainWindowAccountMenu, TheSidebarsCloudItemFollowsTheSignInWithTheAccountsNameElseItsEMail) {
+    if (!globalPolicyAllowsCloud())
+        GTEST_SKIP() << "the policy of this machine forbids the cloud: there is no cloud item";
+    KSmartPtr<VLGSConnection> connection = VLGSConnection::sharedConnection();
+    ASSERT_NE(nullptr, connection);
+    KSmartPtr<KString> previousLogin = connection->login();
+    TestMainWindowController* c = makeController();
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    VLSidebarItem* item = window->sidebar()->cloudItem();
+    ASSERT_NE(nullptr, item);
+
+    struct Case {
+        const char* login;
+        const char* name;
+        int32_t state;
+        const char* title;
+        const char* status;
+    };
+    const Case cases[] = {
+        {nullptr, "Ann", 3, "Sign in", ""},
+        {"ann@example.test", "Ann", 3, "Ann", "Ready"},
+        {"ann@example.test", nullptr, 3, "ann@example.test", "Ready"},
+        {"ann@example.test", "", 0, "ann@example.test", "Not logged in"},
+        {"ann@example.test", "Ann", 11, "Ann", "Unknown status (11)"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.title);
+        connection->setCredentials(test.login ? kstr(test.login).get() : nullptr, nullptr);
+        cloudList->scanner->displayName = test.name ? kstr(test.name) : nullptr;
+        cloudList->scanner->state = test.state;
+        window->cloudConnectionStateChanged();
+        EXPECT_EQ(test.title, item->title().toStdString());
+        EXPECT_EQ(test.status, item->subtitle().toStdString());
+    }
+    connection->setCredentials(previousLogin.get(), nullptr);
 }
 
 TEST_F(VLMainWindowAccountMenu, SignInPagesComeFromTheCloudScannerWithTheNonceOnlyOnTheSignInPage) {

@@ -1,6 +1,9 @@
 // A set master password holds the main window back: activation opens nothing until the start
 // continued past the password, and then opens the window once.
 #include "MainWindowTestSupport.h"
+
+#include "../../support/TestSkips.h"
+#include "keyboard/VLWindowServerInfo.h"
 #include "shell/VLDispatcher.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +61,29 @@ TEST_F(VLMainWindowActivation, NoWindowOpensWhileTheMasterPasswordIsPending) {
     ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
     c->activate();
     EXPECT_EQ(window, c->mainWindow());
+}
+
+TEST_F(VLMainWindowActivation, TheShownWindowLearnsTheFrameTheWindowManagerPutsAroundIt) {
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "only a window manager puts a frame around the window";
+    settings->removeObjectForKey(kstr("masterPassword").get());
+    KSmartPtr<VLWindowServerInfo> info = VLWindowServerInfo::sharedInfo();
+    ASSERT_NE(nullptr, info);
+    TestMainWindowController* c = makeController();
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    // The frame as Qt reads it from the same announcement of the window manager.
+    auto frameKnown = [&] {
+        const QRect inner = window->geometry();
+        const QRect outer = window->frameGeometry();
+        const VLFrameMargins& margins = info->frameMargins();
+        return outer != inner && margins.left == inner.left() - outer.left() &&
+               margins.top == inner.top() - outer.top() && margins.right == outer.right() - inner.right() &&
+               margins.bottom == outer.bottom() - inner.bottom();
+    };
+    EXPECT_TRUE(pumpUntil(frameKnown)) << "margins " << info->frameMargins().left << ", " << info->frameMargins().top
+                                       << ", " << info->frameMargins().right << ", " << info->frameMargins().bottom;
 }
 
 }  // namespace

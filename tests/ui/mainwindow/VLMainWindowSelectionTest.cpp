@@ -7,6 +7,7 @@
 #include "mainwindow/VLActionPaneController.h"
 #include "mainwindow/VLActionPaneModel.h"
 #include "mainwindow/VLGroupListModel.h"
+#include "mainwindow/VLGroupListTableView.h"
 #include "mainwindow/VLGroupListViewController.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
@@ -15,8 +16,11 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -166,6 +170,41 @@ TEST_F(VLMainWindowSelection, AfterASavedEditTheRowStaysSelectedAndItsActionsWor
     page->searchField()->setText(QStringLiteral("Sel "));
 }
 
+TEST_F(VLMainWindowSelection, AnEntrySavedInTheEditorIsShownSelectedInTheFocusedTable) {
+    for (int i = 0; i < 30; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Sel Row %02d", i);
+        uids.push_back(save(name, "10.2.0.9", "", true));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return page->model()->rowCount() == 35; }));
+    window->resize(1000, 500);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    VLServerListTableView* table = page->tableView();
+    const std::string last = uids.back();
+    ASSERT_EQ(34, rowOf(last));
+    table->scrollToBottom();
+    clickRow(rowOf(last));
+    ASSERT_EQ(std::vector<std::string>{last}, tableSelection());
+    // The user scrolls away and works in the search field before the editor opens.
+    table->verticalScrollBar()->setValue(0);
+    page->searchField()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(pumpUntil([&] { return page->searchField()->hasFocus(); }));
+    ASSERT_FALSE(table->viewport()->rect().intersects(table->visualRect(page->model()->index(rowOf(last), 1))));
+
+    c->editor = [&](VLCommonSettings* entry, bool) {
+        entry->setName(kstr("Sel Row 29 renamed").get());
+        return true;
+    };
+    c->editSelectedServer();
+    EXPECT_TRUE(pumpUntil([&] { return paneHeader() == "Sel Row 29 renamed"; })) << paneHeader();
+    EXPECT_TRUE(pumpUntil([&] { return table->hasFocus(); })) << "the table has the keyboard focus";
+    EXPECT_EQ(std::vector<std::string>{last}, tableSelection());
+    EXPECT_TRUE(table->viewport()->rect().intersects(table->visualRect(page->model()->index(rowOf(last), 1))))
+        << "the saved entry's row is in sight";
+}
+
 TEST_F(VLMainWindowSelection, DeletesAndImportsChangeTheSidebarCountsAtOnce) {
     const std::string all = stdText(list->allServersScanner()->uid().get());
     const int allBefore = sidebarCount(all);
@@ -199,6 +238,39 @@ TEST_F(VLMainWindowSelection, DeletesAndImportsChangeTheSidebarCountsAtOnce) {
 // run stored: every row shows the computer at its place in the sorted section, the row shown
 // selected is the stored one, the action pane names it, and a visit to the cloud page and back
 // keeps the order, so that a double click acts on the row clicked.
+TEST_F(VLMainWindowSelection, TheSelectedGroupStaysSelectedInTheSidebarWhenTheGroupsChange) {
+    window->show();
+    window->selectScannerWithUID(kstr(office.c_str()).get());
+    VLGroupListViewController* groups = window->sidebar()->groupListPage();
+    auto shownSelected = [&] {
+        const QModelIndexList rows = groups->tableView()->selectionModel()->selectedRows(0);
+        return rows.size() == 1 ? rows.at(0)
+                                      .data(kVLGroupListRowRole)
+                                      .toMap()
+                                      .value(kVLGroupListKeyScannerUID)
+                                      .toString()
+                                      .toStdString()
+                                : std::string();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return shownSelected() == office; }));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    page->focusTable();
+    ASSERT_TRUE(pumpUntil([&] { return page->tableHasFocus(); }));
+
+    // Another group comes and goes, as an import or a synchronised storage brings it.
+    KSmartPtr<VLNetScanner> other = VLNetScannerStored::create(nullptr, kstr("Selection lab").get(), list.get());
+    list->addScanners(KArray::arrayWithObject(other.get()).get());
+    EXPECT_TRUE(pumpUntil([&] { return groups->model()->rowCount() >= 3; }));
+    EXPECT_TRUE(pumpUntil([&] { return shownSelected() == office; })) << "after a group was added: " << shownSelected();
+    EXPECT_EQ(office, stdText(window->sidebar()->currentScannerUID(nullptr).get()));
+    list->removeScanner(other.get());
+    EXPECT_TRUE(pumpUntil([&] { return shownSelected() == office; }))
+        << "after a group was removed: " << shownSelected();
+    EXPECT_EQ(4, page->model()->rowCount()) << "the page still shows the group's computers";
+    EXPECT_TRUE(page->tableHasFocus()) << "the keyboard stays in the table";
+}
+
 TEST_F(VLMainWindowSelection, AfterARestartTheRowsThePaneAndTheSortAgree) {
     controller->destroy();
     controller = nullptr;

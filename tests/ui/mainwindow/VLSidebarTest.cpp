@@ -9,6 +9,8 @@
 #include "mainwindow/VLSidebarItem.h"
 #include "mainwindow/VLSidebarViewController.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -34,6 +36,28 @@ protected:
     QString current(bool* isGroup = nullptr) {
         KSmartPtr<KString> uid = sidebar->currentScannerUID(isGroup);
         return uid ? qstr(uid) : QStringLiteral("(null)");
+    }
+
+    // Opens the nearby item's menu by a right click, answers the texts of its items and chooses the
+    // one whose text is `choice` (none for an empty choice).
+    QStringList nearbyMenu(const QString& choice) {
+        VLSidebarItem* item = sidebar->nearbyItem();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), item->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(item, &event);
+        QStringList texts;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return texts;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            texts << action->text();
+            if (action->text() == choice)
+                chosen = action;
+        }
+        menu->close();
+        if (chosen)
+            chosen->trigger();
+        return texts;
     }
 
     std::unique_ptr<VLSidebarViewController> sidebar;
@@ -149,6 +173,42 @@ TEST(SidebarItemTest, ACheckedItemStaysCheckedAndTheCountKeepsItsRoom) {
           ":/images/new_design/sidebar/group_stored", ":/images/new_design/sidebar/group_all_computers"})
         for (const char* tail : {".png", "_2x.png", "_selected.png", "_selected_2x.png"})
             EXPECT_FALSE(QPixmap(QString(name) + tail).isNull()) << name << tail;
+}
+
+TEST_F(SidebarTest, TheNearbyMenuStopsARunningScanAndRefreshesAStoppedOne) {
+    FakeNearbyScanner* nearby = kQueryClass<FakeNearbyScanner>(list->nearbyScanner().get());
+    ASSERT_NE(nullptr, nearby);
+    QStringList stateChanges;
+    QObject::connect(sidebar.get(), &VLSidebarViewController::scannerChangedState,
+                     [&](KString* uid) { stateChanges.append(qstr(uid)); });
+
+    // A scanner that cannot refresh (Bonjour only) offers only the LAN switch.
+    EXPECT_EQ((QStringList{"Use LAN scanner"}), nearbyMenu(QString()));
+
+    nearby->refreshable = true;
+    EXPECT_EQ((QStringList{"Refresh", "Use LAN scanner"}), nearbyMenu("Refresh"));
+    EXPECT_EQ(1, nearby->refreshes);
+    nearby->scanning = true;
+    EXPECT_EQ((QStringList{"Stop", "Use LAN scanner"}), nearbyMenu("Stop"));
+    EXPECT_EQ(1, nearby->stops);
+    ASSERT_EQ(2, stateChanges.count());
+    EXPECT_EQ(nearbyUID, stateChanges.at(1));
+
+    // A scan that started or ended while the menu was open is left as it is.
+    nearby->scanning = false;
+    VLSidebarItem* item = sidebar->nearbyItem();
+    QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(10, 10), item->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(item, &open);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(nullptr, menu);
+    QAction* refresh = menu->actions().value(0);
+    ASSERT_EQ("Refresh", refresh->text());
+    menu->close();
+    nearby->scanning = true;
+    refresh->trigger();
+    EXPECT_EQ(1, nearby->refreshes);
+    EXPECT_EQ(1, nearby->stops);
+    EXPECT_EQ(3, stateChanges.count());
 }
 
 }  // namespace
