@@ -637,7 +637,7 @@ void VLHyperConnectionImpl::failTimerFired(KRunLoop*, int32_t) {
     cancel();
     const std::vector<KSmartPtr<VLHyperConnectionFailed>> observers = m_failureObservers;
     for (const KSmartPtr<VLHyperConnectionFailed>& observer : observers)
-        observer->perform(this, -2);
+        observer->perform(this, KResultTimeout);
 }
 
 void VLHyperConnectionImpl::directTimerFired(KRunLoop*, int32_t) {

@@ -5,6 +5,7 @@
 #include "RDPUnicode.h"
 
 #include "core/KLog.h"
+#include "streams/KByteReader.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -229,19 +230,17 @@ void RDPClipboardChannel::processMonitorReady() {
 void RDPClipboardChannel::readLongFormatNames(wStream* stream, uint32_t) {
     while (stream->remaining() >= 6) {
         ClipboardFormatMapEntry entry{0, stream->readU32(), std::string(), 0};
-        const auto* units = reinterpret_cast<const uint16_t*>(stream->pointer());
+        // UTF-16LE units up to the NUL or the body's end.
+        KByteReader units(stream->pointer(), stream->remaining());
         const size_t available = stream->remaining() / 2;
-        size_t count = 0;
-        while (count < available) {
-            uint16_t unit = 0;
-            memcpy(&unit, units + count, 2);
+        std::vector<uint16_t> name;
+        while (name.size() < available) {
+            const uint16_t unit = units.u16le();
             if (unit == 0)
                 break;
-            ++count;
+            name.push_back(unit);
         }
-        std::vector<uint16_t> name(count);
-        if (count > 0)
-            memcpy(name.data(), units, count * 2);
+        const size_t count = name.size();
         entry.name = utf8OfUnits(name.data(), count);
         entry.nameLength = int32_t(count);
         // The name and its NUL; an unterminated last name ends the body.
@@ -264,8 +263,10 @@ void RDPClipboardChannel::readShortFormatNames(wStream* stream, uint32_t dataLen
             entry.name.assign(reinterpret_cast<const char*>(field), length);
             entry.nameLength = int32_t(length);
         } else {
+            const KByteReader fieldUnits(field);
             uint16_t units[kShortNameBytes / 2];
-            memcpy(units, field, sizeof units);
+            for (size_t u = 0; u < kShortNameBytes / 2; ++u)
+                units[u] = fieldUnits.u16leAt(2 * u);
             // The name ends at its NUL or at the field's end; the padding is no part of it.
             size_t length = 0;
             while (length < kShortNameBytes / 2 && units[length] != 0)

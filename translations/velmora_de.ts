@@ -4986,6 +4986,30 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the AMT server asks for an unsupported authentication type</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: der AMT-Server verlangt eine nicht unterstützte Authentifizierungsart</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the AMT server is busy with another client</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: der AMT-Server ist mit einem anderen Client beschäftigt</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the AMT server&apos;s audit log is full or locked</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: das Überwachungsprotokoll des AMT-Servers ist voll oder gesperrt</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the address is this computer&apos;s own screen</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: die Adresse ist der eigene Bildschirm dieses Computers</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>RFBClient: the connection is being made again</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>RFBClient: die Verbindung wird erneut aufgebaut</translation>

@@ -4986,6 +4986,30 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the AMT server asks for an unsupported authentication type</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: el servidor AMT pide un tipo de autenticación no admitido</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the AMT server is busy with another client</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: el servidor AMT está ocupado con otro cliente</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the AMT server&apos;s audit log is full or locked</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: el registro de auditoría del servidor AMT está lleno o bloqueado</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the address is this computer&apos;s own screen</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: la dirección es la propia pantalla de este equipo</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>RFBClient: the connection is being made again</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>RFBClient: se está restableciendo la conexión</translation>

@@ -4986,6 +4986,30 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the AMT server asks for an unsupported authentication type</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient : le serveur AMT demande un type d&apos;authentification non pris en charge</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the AMT server is busy with another client</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient : le serveur AMT est occupé avec un autre client</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the AMT server&apos;s audit log is full or locked</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient : le journal d&apos;audit du serveur AMT est plein ou verrouillé</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the address is this computer&apos;s own screen</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient : l&apos;adresse est l&apos;écran de cet ordinateur</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>RFBClient: the connection is being made again</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>RFBClient : la connexion est en cours de rétablissement</translation>

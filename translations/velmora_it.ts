@@ -4986,6 +4986,30 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the AMT server asks for an unsupported authentication type</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: il server AMT richiede un tipo di autenticazione non supportato</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the AMT server is busy with another client</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: il server AMT è occupato con un altro client</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the AMT server&apos;s audit log is full or locked</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: il registro di controllo del server AMT è pieno o bloccato</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the address is this computer&apos;s own screen</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: l&apos;indirizzo è lo schermo di questo computer</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>RFBClient: the connection is being made again</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>RFBClient: la connessione viene ristabilita</translation>

@@ -4986,6 +4986,30 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the AMT server asks for an unsupported authentication type</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: AMT サーバーがサポートされていない認証方式を要求しています</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the AMT server is busy with another client</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: AMT サーバーは別のクライアントの処理中です</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the AMT server&apos;s audit log is full or locked</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: AMT サーバーの監査ログがいっぱいか、ロックされています</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>RFBClient: the address is this computer&apos;s own screen</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>RFBClient: このアドレスはこのコンピューター自身の画面です</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>RFBClient: the connection is being made again</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>RFBClient: 接続をやり直しています</translation>

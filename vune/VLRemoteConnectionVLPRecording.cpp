@@ -134,7 +134,7 @@ KResult VLRemoteConnectionVLP::setPlaybackSpeed(int32_t numerator, int32_t denom
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (!m_playbackSource || !m_transportSource)
-            return -1;
+            return KResultFail;
         if (numerator <= 0 || denominator <= 0)
             return KResultInvalidArguments;
         m_playbackNumerator = numerator;

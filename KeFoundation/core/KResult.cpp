@@ -133,6 +133,8 @@ const char* resultDescription(KResult code) {
         return "RFBClient: connection timeout error";
     case KResultRFBConnectError:
         return "RFBClient: connection error";
+    case KResultRFBConnectToOwnScreen:
+        return "RFBClient: the address is this computer's own screen";
 
     case KResultRFBVersionInvalid:
         return "RFBClient: protocol version string invalid";
@@ -172,6 +174,12 @@ const char* resultDescription(KResult code) {
         return "RFBClient: the server declined the request";
     case KResultRFBConnectingToItself:
         return "RFBClient: the connection leads back to this computer";
+    case KResultRFBAMTAuditLogFull:
+        return "RFBClient: the AMT server's audit log is full or locked";
+    case KResultRFBAMTClientBusy:
+        return "RFBClient: the AMT server is busy with another client";
+    case KResultRFBAMTAuthUnsupported:
+        return "RFBClient: the AMT server asks for an unsupported authentication type";
     case KResultRFBAuthResultAll:
         return "RFBClient: the server refused the authentication";
     case KResultRFBVeNCryptVersion:

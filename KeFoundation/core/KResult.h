@@ -22,6 +22,7 @@ typedef int32_t KResult;
     X(KResultNotFound, -9)                                                                                             \
     X(KResultInsufficientData, -10)                                                                                    \
     X(KResultBadDescriptor, -14)                                                                                       \
+    X(KResultNoDataSource, -50) /* a transfer with nothing to read from; no text of its own */                         \
                                                                                                                        \
     X(KResultSocketAddressInUse, -100)                                                                                 \
     X(KResultInProgress, -101)                                                                                         \
@@ -72,6 +73,7 @@ typedef int32_t KResult;
     X(KResultProxyConnectFailed, -700)                                                                                 \
     X(KResultProxyAuthFailed, -701)                                                                                    \
     X(KResultProxyAuthTypeInvalid, -702)                                                                               \
+    X(KResultProxyAuthRequired, -703) /* no text of its own */                                                         \
     /* TLS failures of the HTTP client. */                                                                             \
     X(KResultTLSNegotiationFailed, -12000)                                                                             \
     X(KResultTLSInvalidChain, -12001)                                                                                  \
@@ -85,6 +87,8 @@ typedef int32_t KResult;
     X(KResultRFBResolveError, -1500)                                                                                   \
     X(KResultRFBConnectTimeout, -1501)                                                                                 \
     X(KResultRFBConnectError, -1502)                                                                                   \
+    /* The address the user would connect to is this computer's own screen. */                                         \
+    X(KResultRFBConnectToOwnScreen, -1503)                                                                             \
     /* An operation that would send while the session reconnects; nothing was sent. */                                 \
     X(KResultRFBReconnecting, -1504)                                                                                   \
                                                                                                                        \
@@ -115,6 +119,10 @@ typedef int32_t KResult;
     X(KResultRFBTooManyConnections, -2051)                                                                             \
     X(KResultRFBRequestDeclined, -2053)                                                                                \
     X(KResultRFBConnectingToItself, -2054)                                                                             \
+    /* The refusals of an AMT server. */                                                                               \
+    X(KResultRFBAMTAuditLogFull, -2055)                                                                                \
+    X(KResultRFBAMTClientBusy, -2056)                                                                                  \
+    X(KResultRFBAMTAuthUnsupported, -2057)                                                                             \
     X(KResultRFBAuthResultAll, -2058)                                                                                  \
     /* The security negotiation and session start of the VNC connection. */                                            \
     X(KResultRFBSecurityTypeNotOffered, -2052) /* also: the user's answer named no offered type */                     \
@@ -129,9 +137,14 @@ typedef int32_t KResult;
                                                                                                                        \
     X(KResultSSHFailed, -2105)                                                                                         \
     X(KResultSSHNegotiation, -2106)                                                                                    \
+    X(KResultSSHUnverifiedHostKey, -2107) /* no text of its own */                                                     \
     X(KResultSSHAuthentication, -2108)                                                                                 \
+    X(KResultSSHPasswordExpired, -2109)           /* no text of its own */                                             \
     X(KResultSSHUnsupportedAuthentication, -2110) /* the entry's authentication is not among the server's */           \
     X(KResultSSHFileNotFound, -2111)                                                                                   \
+    X(KResultSSHDestinationUnreachable, -2112) /* no text of its own */                                                \
+    X(KResultSSHChannelRequestDenied, -2113)   /* no text of its own */                                                \
+    X(KResultSSHKeyExchangeFailed, -2114)      /* no text of its own */                                                \
     X(KResultSSHPrivateKeyNotSet, -2115)                                                                               \
                                                                                                                        \
     /* The RDP core's own failures. */                                                                                 \
@@ -170,7 +183,9 @@ typedef int32_t KResult;
     X(KResultRDPAdminDisconnectOwnSession, -3009)                                                                      \
     X(KResultRDPLoggedOutByUser, -3010)                                                                                \
     X(KResultRDPSessionLicensingFailed, -3011)                                                                         \
+    X(KResultRDPLogonPasswordMustChange, -3012) /* no text of its own */                                               \
     X(KResultRDPTLSConnectError, -3013)                                                                                \
+    X(KResultRDPNoAuthority, -3014) /* no text of its own */                                                           \
     X(KResultRDPLogonBadPassword, -3015)                                                                               \
     X(KResultRDPLogonUpdatePassword, -3016)                                                                            \
     X(KResultRDPLogonFailedOther, -3017)                                                                               \
@@ -182,12 +197,32 @@ typedef int32_t KResult;
     X(KResultRDPLogonDisconnectRefused, -3023)                                                                         \
     X(KResultRDPLogonReconnectOptions, -3024)                                                                          \
     X(KResultRDPLogonUnknown, -3025)                                                                                   \
+    X(KResultRDPTrustRelationshipFailed, -3027) /* no text of its own */                                               \
+    X(KResultRDPDisplayDriverTimeout, -3028)    /* no text of its own */                                               \
     X(KResultRDPGatewayConnectFailed, -3030)                                                                           \
+    /* The RD gateway's refusals and failures. */                                                                      \
+    X(KResultRDPGatewayAuthFailed, -3031)        /* no text of its own */                                              \
+    X(KResultRDPGatewayRAPDenied, -3032)         /* no text of its own */                                              \
+    X(KResultRDPGatewayNAPDenied, -3033)         /* no text of its own */                                              \
+    X(KResultRDPGatewayRPCError, -3034)          /* no text of its own */                                              \
+    X(KResultRDPGatewayTargetUnreachable, -3035) /* no text of its own */                                              \
+    X(KResultRDPGatewayInternalError, -3036)     /* no text of its own */                                              \
     /* A remote application the server would not start. */                                                             \
     X(KResultRDPRemoteAppNotAllowed, -3100)                                                                            \
     X(KResultRDPRemoteAppFileNotFound, -3102)                                                                          \
     X(KResultRDPRemoteAppSessionLocked, -3103)                                                                         \
     X(KResultRDPRemoteAppFailed, -3104)                                                                                \
+    /* The vendor's remote desktop control, and the account failures it reports. */                                    \
+    X(KResultRDPControlMissing, -3200)      /* no text of its own */                                                   \
+    X(KResultRDPControlOutdated, -3201)     /* no text of its own */                                                   \
+    X(KResultRDPControlNLARequired, -3202)  /* no text of its own */                                                   \
+    X(KResultRDPControlUnknownError, -3203) /* no text of its own */                                                   \
+    X(KResultRDPControlFatalError, -3204)   /* no text of its own */                                                   \
+    X(KResultRDPAccountDisabled, -3206)     /* no text of its own */                                                   \
+    X(KResultRDPAccountLocked, -3207)       /* no text of its own */                                                   \
+    X(KResultRDPAccountRestricted, -3208)   /* no text of its own */                                                   \
+    X(KResultRDPPasswordExpired, -3209)     /* no text of its own */                                                   \
+    X(KResultRDPPasswordMustChange, -3210)  /* no text of its own */                                                   \
     /* The relayed connection to the RDP service of a cloud agent failed. */                                           \
     X(KResultRDPRelayStartFailed, -10148)                                                                              \
                                                                                                                        \
@@ -220,6 +255,11 @@ typedef int32_t KResult;
     X(KResultVLPForcedReconnect, -10141)                                                                               \
     X(KResultVLPNoLogonServers, -10142)                                                                                \
     X(KResultVLPBadPlaybackFile, -10143)                                                                               \
+    /* The VUNE server's refusals and failures of video. */                                                            \
+    X(KResultVLPUserNotTrusted, -10102)             /* no text of its own */                                           \
+    X(KResultVLPVideoEncoderFailed, -10110)         /* no text of its own */                                           \
+    X(KResultVLPVideoCaptureFailed, -10116)         /* no text of its own */                                           \
+    X(KResultVLPVideoCaptureFailedPipeWire, -10149) /* no text of its own */                                           \
     X(KResultVLPElevationRejected, -10146)                                                                             \
     X(KResultVLPAgentStartFailed, -10150)                                                                              \
     X(KResultVLPAuthenticationError, -10151)                                                                           \
@@ -229,6 +269,11 @@ typedef int32_t KResult;
     X(KResultGSTargetOffline, -10002)                                                                                  \
     X(KResultGSNoTunnels, -10003)                                                                                      \
     X(KResultGSWrongAccessCode, -10008)                                                                                \
+    X(KResultGSWrongRequest, -10004)              /* no text of its own */                                             \
+    X(KResultGSWrongMachineOrAccessCode, -10010)  /* no text of its own */                                             \
+    X(KResultGSConnectionsDisabledByTeam, -10022) /* no text of its own */                                             \
+    X(KResultGSClientTooOld, -10053)              /* no text of its own */                                             \
+    X(KResultGSWorkloadOffline, -14056)           /* no text of its own */                                             \
     /* The cloud account service: the session is no longer valid, the client is too old, and the */                    \
     /* connection fell into its server-error state while a message waited for it. */                                   \
     X(KResultGSSessionExpired, -10005)                                                                                 \
@@ -256,6 +301,13 @@ typedef int32_t KResult;
     X(KResultGSCloudConnectFailed, -14058) /* no text of its own */                                                    \
     /* A cloud request refused because nobody is signed in. */                                                         \
     X(KResultCloudNotLoggedIn, -30001) /* no text of its own */                                                        \
+    /* The management console's answers: no plan with the feature on the workload, and its server's failures. */       \
+    X(KResultPolicyNotDeployed, -50000)        /* no text of its own */                                                \
+    X(KResultPolicyFeatureNotDeployed, -50001) /* no text of its own */                                                \
+    X(KResultConsoleUnknownError, -99990)      /* no text of its own */                                                \
+    X(KResultConsoleTokenExpired, -99991)      /* no text of its own */                                                \
+    X(KResultConsoleServerError, -99992)       /* no text of its own */                                                \
+    X(KResultConsoleProxyError, -99993)        /* no text of its own */                                                \
     /* The cloud file service's own answers: a status that still counts as success, an item that */                    \
     /* is not there (a deletion takes it as done) and a session that has expired. */                                   \
     X(KResultCloudStorageSuccess, -30000)        /* no text of its own */                                              \

@@ -95,12 +95,12 @@ KSmartPtr<RFBServerSettings> VLConnectionDispatcher::connectionFromFile(KString*
     if (extension == "rdp") {
         KSmartPtr<KData> data = KData::dataWithContentsOfFile(path);
         if (!data)
-            status = -9;
+            status = KResultNotFound;
         else
             status = importRDPConnectionFile(name, data, &result, storageKeychain());
     } else if (extension == "vncloc") {
         KSmartPtr<KData> data = KData::dataWithContentsOfFile(path);
-        status = data ? serverSettingsFromConnectionInfo(name, data, storageKeychain(), &result) : -9;
+        status = data ? serverSettingsFromConnectionInfo(name, data, storageKeychain(), &result) : KResultNotFound;
     }
     if (status != 0 || !result)
         return nullptr;

@@ -392,7 +392,7 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
     }
 
     // The keychain file's key: random, made once, kept readable by this user only.
-    KResult keyResult = -1;
+    KResult keyResult = KResultFail;
     KSmartPtr<KData> key = keyPath ? VLKeychainKeyFile::keyAtPath(keyPath.get(), &keyResult) : nullptr;
     KSmartPtr<KKeychain> keychain =
         kQueryClass<KKeychain>(KClassFactory::shared()->sharedInstance(true, KKeychain_statics::typeNameVal));

@@ -170,13 +170,14 @@ TEST(VLKeyStringsTest, MessagesWithAddresses) {
 // The registry's codes that have no sentence of their own: they read as the failing component's
 // sentence with the code, or as "Unknown error" and the code. Every other code of the registry,
 // and every code the program added, has a sentence. The last three are the cloud file service's
-// own answers, which the storage acts on and no dialog shows.
+// own answers, which the storage acts on and no dialog shows; -50 is a file transfer's own,
+// which goes to the remote side and not to a dialog.
 const std::set<KResult> kCodesWithoutSentence = {
-    KResultOK, -3,     -4,     -5,     -6,     -7,     -9,     -10,    -14,    -100,   -101,  -102,
-    -110,      -113,   -114,   -120,   -131,   -500,   -501,   -502,   -504,   -506,   -507,  -508,
-    -509,      -600,   -603,   -604,   -1504,  -2003,  -2058,  -2059,  -2060,  -2070,  -3015, -3016,
-    -3017,     -3018,  -3019,  -3020,  -3021,  -3022,  -3023,  -3024,  -3025,  -3103,  -3104, -10007,
-    -10009,    -10051, -10103, -10104, -10120, -10134, -10141, -30000, -40001, -40002,
+    KResultOK, -3,     -4,     -5,     -6,     -7,     -9,     -10,    -14,    -50,    -100,   -101,
+    -102,      -110,   -113,   -114,   -120,   -131,   -500,   -501,   -502,   -504,   -506,   -507,
+    -508,      -509,   -600,   -603,   -604,   -1504,  -2003,  -2058,  -2059,  -2060,  -2070,  -3015,
+    -3016,     -3017,  -3018,  -3019,  -3020,  -3021,  -3022,  -3023,  -3024,  -3025,  -3103,  -3104,
+    -10007,    -10009, -10051, -10103, -10104, -10120, -10134, -10141, -30000, -40001, -40002,
 };
 
 // What the error dialog, the init dialog's failure and the multi-viewer's tile show for every

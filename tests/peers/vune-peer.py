@@ -101,7 +101,8 @@ After the hello a synchronous client may ask for relays to TCP ports instead
   stream of media format 999 in place of the second KVS frame), and the video faults after the
   first KVS frame (tests/peers/vune_video.py send_faults: cursor-too-large, cursor-short,
   kvs-huge-rect, repeat-bad-frame), clipboard-huge-field (tests/peers/vune_clipboard.py),
-  refuse-file (the file channel's opening is answered with -5). With
+  refuse-file (the file channel's opening is answered with -5), relay-status (a relay to a port
+  where nothing listens is refused with -10147, tests/peers/vune_relay.py). With
   drop among them (commas combine faults) the running
   session's connection is closed once RUN/drop exists, and the server reports a changed remote
   session (its error -10118) once RUN/session-change exists.

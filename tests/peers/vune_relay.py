@@ -4,7 +4,8 @@ through it.
 
 After the hello the client may ask, instead of authenticating:
   2 relay request {u8 0, u8 in-place, u16 port}: the peer connects to 127.0.0.1:port and answers
-    3 {i32 result, u8 encrypted 0} (result -1 when nothing listens there). In place, the session's
+    3 {i32 result, u8 encrypted 0} (result -1 when nothing listens there, -10147 with the fault
+    relay-status). In place, the session's
     stream itself becomes the relayed stream; otherwise the next separate connection carries it:
     one to the relay listener (RUN/relay-port) without a dispatcher, virtual port 1 with one.
   8 dispatcher request: answered 9 {i32 0}; from then on the stream carries virtual-socket frames
@@ -87,7 +88,8 @@ class RelayServer:
         in_place = body[1] == 1
         port, = struct.unpack("<H", body[2:4])
         target = self.open_target(port)
-        result = 0 if target else -1
+        refused = -10147 if "relay-status" in self.s.opts.fault.split(",") else -1
+        result = 0 if target else refused
         log_line(self.s, "relay port=%d in-place=%d result=%d" % (port, int(in_place), result))
         self.reply(3, struct.pack("<iB", result, 0), send)
         if target is None:

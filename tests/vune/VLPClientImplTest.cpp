@@ -325,6 +325,18 @@ TEST_F(VLPClientImplTest, FailuresReachTheCallerAndLeaveTheOutParametersAlone) {
     EXPECT_EQ(client->hello(false), KResultCancelled);
     canceller.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    peer.stop();
+    // A refusal whose status word differs in every byte comes back whole: the word is little-endian.
+    ASSERT_TRUE(startPeer("1.4.0", "relay-status")) << failure;
+    KSmartPtr<VLPClient> refused = connect();
+    ASSERT_TRUE(refused);
+    ASSERT_EQ(refused->hello(false), KResultOK);
+    PythonPeer closed;
+    ASSERT_TRUE(closed.start("import socket\ns = socket.socket(); s.bind(('127.0.0.1', 0))\n"
+                             "print(s.getsockname()[1], flush=True)\nimport time\ntime.sleep(60)\n"));
+    KSmartPtr<KInputStream> input;
+    KSmartPtr<KOutputStream> output;
+    EXPECT_EQ(refused->startRelay(uint16_t(closed.port()), true, &input, &output), KResultGSAgentNoVNCService);
 }
 
 // ---- The tunnel connector: a local port that leads through the client's relays.

@@ -114,15 +114,15 @@ KSmartPtr<KString> selectedStoredGroupUID(VLServerList* list) {
 }
 
 // Sandbox bookmarks of a folder (data that reopens it with the rights it was chosen with) belong to
-// another platform: here none can be read or made, and both requests answer -1 without a result.
+// another platform: here none can be read or made, and both requests fail (KResultFail) without a result.
 KResult pathForBookmarkData(KData*, KSmartPtr<KString>& path) {
     path = nullptr;
-    return -1;
+    return KResultFail;
 }
 
 KResult bookmarkDataForPath(KString*, KSmartPtr<KData>& data) {
     data = nullptr;
-    return -1;
+    return KResultFail;
 }
 
 QString trimmedValue(const QString& text) {

@@ -245,7 +245,7 @@ KResult VLFileContractLinux::fail(const char* logLine, KResult code) {
 KResult VLFileContractLinux::iterateDownload(bool blockArrived) {
     std::unique_lock<std::recursive_mutex> lock(m_mutex);
     if (!m_source)
-        return -50;
+        return KResultNoDataSource;
     if (!blockArrived) {
         if (m_state == StateStopped) {
             m_state = StateIdle;

@@ -16,6 +16,7 @@
 #include "net/KSocketEndpoint.h"
 #include "net/KSocketInputStream.h"
 #include "net/KSocketOutputStream.h"
+#include "streams/KByteReader.h"
 
 #include <cstring>
 #include <vector>
@@ -33,11 +34,8 @@ enum : uint32_t {
     MessageDispatcherReply = 9,
 };
 
-int32_t i32At(const uint8_t* bytes) {
-    int32_t value;
-    std::memcpy(&value, bytes, 4);
-    return value;
-}
+// The status word at the head of a reply's body, little-endian as every field of the legacy frames.
+int32_t statusOf(const KData* frame) { return KByteReader(frame->bytes(), frame->length()).s32leAt(0); }
 
 KSmartPtr<KSocketEndpoint> virtualPort(int64_t port) {
     return KSocketEndpoint::endpointWithAddress(KSocketAddress::anyIPv4Address(), port);
@@ -182,9 +180,9 @@ KResult VLPClientImpl::readMessage(uint32_t* type) {
     KResult r = readExactly(header, sizeof header);
     if (r != KResultOK)
         return r;
-    uint16_t t, length;
-    std::memcpy(&t, header, 2);
-    std::memcpy(&length, header + 2, 2);
+    const KByteReader fields(header);
+    const uint16_t t = fields.u16leAt(0);
+    const uint16_t length = fields.u16leAt(2);
     m_frame->setLength(length);
     if (length > 0) {
         r = readExactly(m_frame->mutableBytes(), length);
@@ -266,7 +264,7 @@ KResult VLPClientImpl::enableEncryption() {
         return r;
     if (m_frame->length() <= 4)
         return KResultInsufficientData;
-    const int32_t result = i32At(static_cast<const uint8_t*>(m_frame->bytes()));
+    const int32_t result = statusOf(m_frame.get());
     if (result != 0)
         return result;
     KSmartPtr<KCryptInputStream> input = kNew<KCryptInputStream>(m_input.get());
@@ -288,7 +286,7 @@ KResult VLPClientImpl::startVirtualDispatcher() {
         return r;
     if (m_frame->length() < 4)
         return KResultInsufficientData;
-    const int32_t result = i32At(static_cast<const uint8_t*>(m_frame->bytes()));
+    const int32_t result = statusOf(m_frame.get());
     if (result != 0)
         return result;
     KSmartPtr<KSocketDispatcherVirtual> dispatcher = KSocketDispatcherVirtual::dispatcherWithStreams(m_input, m_output);
@@ -334,7 +332,7 @@ KResult VLPClientImpl::startRelay(uint16_t port, bool inPlace, KSmartPtr<KInputS
     if (m_frame->length() <= 4)
         return KResultInsufficientData;
     const uint8_t* body = static_cast<const uint8_t*>(m_frame->bytes());
-    const int32_t result = i32At(body);
+    const int32_t result = statusOf(m_frame.get());
     if (result != 0)
         return result;
     const bool encrypted = body[4] == 1;
