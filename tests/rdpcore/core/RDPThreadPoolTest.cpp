@@ -1,8 +1,8 @@
 #include "RDPThreadPool.h"
 
-#include <gtest/gtest.h>
+#include "HostileBounds.h"
 
-#include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -27,38 +27,28 @@ void countRun(PTP_CALLBACK_INSTANCE instance, void* context, PTP_WORK work) {
     c->runs++;
 }
 
-int processThreads() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (const dirent* entry = readdir(dir))
-            count += entry->d_name[0] != '.';
-        closedir(dir);
-    }
-    return count;
-}
-
 }  // namespace
 
 // A decoder's pool is made with every session's graphics context; most sessions never use it.
 TEST(RDPThreadPool, APoolStartsItsWorkersOnlyWithItsFirstWork) {
-    const int before = processThreads();
+    const int before = hostilebounds::threadCount();
     PTP_POOL pool = CreateThreadpool();
     ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(processThreads(), before);
+    EXPECT_EQ(hostilebounds::threadCount(), before);
     TP_CALLBACK_ENVIRON environment;
     InitializeThreadpoolEnvironment(&environment);
     SetThreadpoolCallbackPool(&environment, pool);
     Counter counter;
     PTP_WORK work = CreateThreadpoolWork(countRun, &counter, &environment);
     ASSERT_NE(work, nullptr);
-    EXPECT_EQ(processThreads(), before);
+    EXPECT_EQ(hostilebounds::threadCount(), before);
     SubmitThreadpoolWork(work);
     WaitForThreadpoolWorkCallbacks(work, false);
     EXPECT_EQ(counter.runs.load(), 1);
-    EXPECT_GT(processThreads(), before);
+    EXPECT_GT(hostilebounds::threadCount(), before);
     CloseThreadpoolWork(work);
     CloseThreadpool(pool);
-    EXPECT_EQ(processThreads(), before);
+    EXPECT_EQ(hostilebounds::threadCount(), before);
     DestroyThreadpoolEnvironment(&environment);
 }
 
