@@ -86,6 +86,9 @@ protected:
 
 // Escape in the page's content is reported to the window and still reaches the page.
 TEST(CloudPageViewTest, EscapeInTheContentIsReportedAndStillReachesIt) {
+#if VELMORA_TSAN
+    GTEST_SKIP() << "the web view is not run under the thread checker (Chromium is not instrumented)";
+#endif
     VLWebEngineView view;
     QSignalSpy escapes(&view, &VLWebEngineView::escapeRequested);
     view.show();
