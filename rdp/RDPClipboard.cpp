@@ -390,7 +390,7 @@ KSmartPtr<KData> RDPClipboard::dataForFormat(uint32_t format) {
     case kCBFormatDIB: {
         KSmartPtr<KData> bmp = bmpData();
         if (!bmp) {
-            if (KSmartPtr<KData> dib = dibData())
+            if (KSmartPtr<KData> dib = dataForType(typeDIB()))
                 return dib;
             return dibFromPNG(pngData().get());
         }

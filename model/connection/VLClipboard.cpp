@@ -4,13 +4,17 @@
 #include "core/KMutableData.h"
 #include "core/KNumber.h"
 #include "core/KURL.h"
+#include "imaging/KBitmap.h"
+#include "imaging/KImageDecoder.h"
 #include "serialization/KPropertyListWriter.h"
 #include "streams/KByteReader.h"
 #include "streams/KByteWriter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -184,6 +188,7 @@ void VLClipboard::clear() {
     m_tags->removeAllObjects();
     m_fileURLs->removeAllObjects();
     m_dragImageData = nullptr;
+    m_dragImage = nullptr;
 }
 
 void VLClipboard::setDataForType(KString* type, KData* data) {
@@ -326,7 +331,60 @@ KSmartPtr<KString> VLClipboard::rtfString() {
 
 KSmartPtr<KData> VLClipboard::htmlData() { return dataForType(typeHTML()); }
 
-KSmartPtr<KData> VLClipboard::dibData() { return dataForType(typeDIB()); }
+KSmartPtr<KData> VLClipboard::dibData() {
+    KSmartPtr<KData> dib = dataForType(typeDIB());
+    if (dib)
+        return dib;
+    // An image held only as PNG, TIFF or JPEG is made into a DIB once and kept.
+    static KSmartPtr<KString> tiff = KSTR("public.tiff");
+    KSmartPtr<KData> image;
+    for (KString* type : {typePNG(), tiff.get(), typeJPEG()}) {
+        image = dataForType(type);
+        if (image && image->length() > 0)
+            break;
+        image = nullptr;
+    }
+    if (!image)
+        return nullptr;
+    KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithFormat(KBitmapFormatBGRA32);
+    if (!bitmap || KImageDecoder::decodeImageData(image.get(), bitmap.get()) != 0 || !bitmap->pixels())
+        return nullptr;
+    const KIntSize size = bitmap->size();
+    const uint64_t width = size.width > 0 ? uint64_t(size.width) : 0;
+    const uint64_t height = size.height > 0 ? uint64_t(size.height) : 0;
+    const uint64_t rowBytes = width * 4;
+    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
+        rowBytes * height > 0xFFFFFFFFu - 40 || uint64_t(bitmap->bytesPerRow()) < rowBytes)
+        return nullptr;
+    KSmartPtr<KMutableData> out = KMutableData::dataWithCapacity(40 + rowBytes * height);
+    uint8_t header[40];
+    KByteWriter info(header);
+    info.u32le(40);
+    info.u32le(uint32_t(width));
+    info.u32le(uint32_t(height));  // positive: the rows go bottom-up
+    info.u16le(1);
+    info.u16le(32);
+    for (int field = 0; field < 6; ++field)
+        info.u32le(0);
+    out->appendBytes(header, sizeof header);
+    std::vector<uint8_t> row(rowBytes);
+    for (uint64_t line = height; line-- > 0;) {
+        // The picture's top line first in memory unless the bitmap is stored bottom-up.
+        const uint8_t* source = bitmap->rowPointer(int64_t(bitmap->flipped() ? height - 1 - line : line));
+        std::memcpy(row.data(), source, rowBytes);
+        // The decoders give premultiplied colour; a DIB keeps colour apart from alpha.
+        for (uint64_t x = 0; x < rowBytes; x += 4) {
+            const unsigned alpha = row[x + 3];
+            if (alpha == 0 || alpha == 255)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                row[x + c] = uint8_t(std::min(255u, (row[x + c] * 255u + alpha / 2) / alpha));
+        }
+        out->appendBytes(row.data(), rowBytes);
+    }
+    setDIBData(out.get());
+    return dataForType(typeDIB());
+}
 
 KSmartPtr<KData> VLClipboard::pngData() { return dataForType(typePNG()); }
 
@@ -435,6 +493,7 @@ KResult VLClipboard::fillWithAppleScrapData(KData* data) {
     clear();
     m_fileURLs->removeAllObjects();
     m_dragImageData = nullptr;
+    m_dragImage = nullptr;
     if (!data || data->length() == 0)
         return KResultOK;
     const KResult r = readScrapFlavors(static_cast<const uint8_t*>(data->bytes()), data->length());
@@ -445,6 +504,7 @@ KResult VLClipboard::fillWithAppleScrapData(KData* data) {
         clear();
         m_fileURLs->removeAllObjects();
         m_dragImageData = nullptr;
+        m_dragImage = nullptr;
     }
     return r;
 }
@@ -507,6 +567,16 @@ KResult VLClipboard::readScrapFlavors(const uint8_t* bytes, uint64_t length) {
                 if (!flavorData)
                     continue;
                 if (isDragImage) {
+                    m_dragImage = KBitmap::bitmapWithFormat(KBitmapFormatRGBA32);
+                    if (!m_dragImage || KImageDecoder::decodeImageData(flavorData.get(), m_dragImage.get()) != 0) {
+                        logMessage(kModule, nullptr, kLogDebug, "dragImage decoding failed.");
+                        m_dragImage = nullptr;
+                        m_dragImageData = nullptr;
+                        continue;
+                    }
+                    const KIntSize size = m_dragImage->size();
+                    logMessage(kModule, nullptr, kLogDebug, "found dragImage %dx%d.", int(size.width),
+                               int(size.height));
                     m_dragImageData = flavorData;
                     continue;
                 }

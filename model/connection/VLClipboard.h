@@ -11,6 +11,7 @@
 #include "core/KObject.h"
 #include "core/KResult.h"
 #include "core/KString.h"
+#include "imaging/KBitmap.h"
 
 K_CLASS_STATICS(VLClipboard);
 
@@ -62,6 +63,8 @@ public:
     KSmartPtr<KString> string();
     KSmartPtr<KString> rtfString();
     KSmartPtr<KData> htmlData();
+    // The DIB; without one, the first of the PNG, TIFF and JPEG images decoded into a bottom-up
+    // 32-bit DIB, which is stored. Null without an image or when it does not decode.
     KSmartPtr<KData> dibData();
     KSmartPtr<KData> pngData();
     KSmartPtr<KData> jpegData();
@@ -87,8 +90,9 @@ public:
     void setTagsForType(KString* type, KArray* tags);
     // Local paths of the files a received list named ("public.file-url" flavours).
     KSmartPtr<KArray> fileURLs() { return KArray::arrayWithArray(m_fileURLs.get()); }
-    // The PNG picture of a drag, when the server sent one.
+    // The PNG picture of a drag, when the server sent one that decodes, and that picture decoded.
     KSmartPtr<KData> dragImageData() { return m_dragImageData; }
+    KSmartPtr<KBitmap> dragImage() { return m_dragImage; }
     // A new "dyn.vl-" name, for a received type that came without a name.
     static KSmartPtr<KString> uniqueDynamicType();
 
@@ -131,6 +135,7 @@ private:
     KSmartPtr<KMutableDictionary> m_tags;
     KSmartPtr<KMutableArray> m_fileURLs;
     KSmartPtr<KData> m_dragImageData;
+    KSmartPtr<KBitmap> m_dragImage;
     KSmartPtr<KMutableArray> m_fileContractProposal;
     KSmartPtr<KMutableArray> m_passedThrough;
 };

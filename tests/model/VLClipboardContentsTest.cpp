@@ -1,6 +1,7 @@
 // The clipboard model's contents: text read back from whichever text form a peer sent, types whose
 // data was emptied to fit a size limit, a cleared model that names no old files, and a type set
 // again that keeps its place without its old tags.
+#include "TinyPNG.h"
 #include "connection/VLClipboard.h"
 
 #include "core/KArray.h"
@@ -100,8 +101,8 @@ TEST(VLClipboardContents, ClearForgetsFilesAndTheDragImageAndSettingAgainDropsTa
     const std::string one("\0\0\0\1", 4);
     const std::string list = std::string("\0\0\0\3", 4) + field("public.file-url") + zero + zero +
                              field("file:///tmp/a.txt") + field("com.apple.remotedesktop.dragimage-png") + zero + zero +
-                             field("PNG") + field("public.utf8-plain-text") + zero + one + field("k") + field("v") +
-                             field("hi");
+                             field(tinyRGBAPNG()) + field("public.utf8-plain-text") + zero + one + field("k") +
+                             field("v") + field("hi");
     KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
     ASSERT_EQ(clipboard->fillWithAppleScrapData(dataOf(list).get()), 0);
     ASSERT_EQ(clipboard->fileURLs()->count(), 1u);

@@ -1,6 +1,7 @@
 // The clipboard model's Apple scrap flavour lists: what the client writes, as the server's own
 // reader sees it, and what it makes of lists from a server, well-formed or not.
 #include "RFBAppleFixture.h"
+#include "TinyPNG.h"
 
 #include "connection/VLClipboard.h"
 #include "core/KArray.h"
@@ -58,7 +59,7 @@ TEST(VLClipboardAppleScrap, ListsFromAServerFillTheModel) {
         std::string scrap;
         const char* types;
         const char* files;
-        const char* dragImage;
+        std::string dragImage;
     } cases[] = {
         {"no bytes", "", "", "", ""},
         {"no flavours", u32(0), "", "", ""},
@@ -70,8 +71,12 @@ TEST(VLClipboardAppleScrap, ListsFromAServerFillTheModel) {
          scrapList({{"public.file-url", {}, "file:///Users/me/Desktop/report.pdf"}, kText}),
          "public.utf8-plain-text=Grüße", "/Users/me/Desktop/report.pdf", ""},
         {"a file URL without data is dropped", scrapList({{"public.file-url", {}, ""}}), "", "", ""},
-        {"the drag image is kept apart", scrapList({{"com.apple.remotedesktop.dragimage-png", {}, "\x89PNG"}, kText}),
-         "public.utf8-plain-text=Grüße", "", "\x89PNG"},
+        {"the drag image is kept apart",
+         scrapList({{"com.apple.remotedesktop.dragimage-png", {}, tinyRGBAPNG()}, kText}),
+         "public.utf8-plain-text=Grüße", "", tinyRGBAPNG()},
+        {"a drag image that does not decode is dropped",
+         scrapList({{"com.apple.remotedesktop.dragimage-png", {}, "\x89PNG"}, kText}), "public.utf8-plain-text=Grüße",
+         "", ""},
         {"two lists add up, a repeated type keeps its place with the later data",
          scrapList({kText, {"public.rtf", {}, "{\\rtf1}"}}) + scrapList({{"public.utf8-plain-text", {}, "again"}}),
          "public.utf8-plain-text=again public.rtf={\\rtf1}", "", ""},
@@ -86,6 +91,8 @@ TEST(VLClipboardAppleScrap, ListsFromAServerFillTheModel) {
         EXPECT_EQ(files->count() ? text(kQueryClass<KString>(files->objectAtIndex(0).get())) : "", c.files) << c.what;
         KSmartPtr<KData> image = clipboard->dragImageData();
         EXPECT_EQ(image ? bytesOf(image.get()) : "", c.dragImage) << c.what;
+        KSmartPtr<KBitmap> picture = clipboard->dragImage();
+        EXPECT_EQ(picture ? picture->size().width : 0, c.dragImage.empty() ? 0 : 1) << c.what;
     }
     KSmartPtr<VLClipboard> tagged = kNew<VLClipboard>();
     ASSERT_EQ(tagged->fillWithAppleScrapData(dataOf(scrapList({kText, {"public.rtf", {}, "r"}})).get()), KResultOK);

@@ -478,3 +478,32 @@ TEST_F(VLFXControllerTest, FailedSharesShowTheErrorAndClose) {
     EXPECT_TRUE(m_controller->isRemoteIdle());
     EXPECT_FALSE(m_controller->isRemoteAtDirLevel());
 }
+
+// A folder that cannot be listed leaves its browse task in the task list, naming the folder and the
+// error; a listing that succeeds leaves nothing there.
+TEST_F(VLFXControllerTest, AFailedListingStaysInTheTaskListWithItsError) {
+    open();
+    auto browseRows = [&] {
+        std::vector<std::string> out;
+        KSmartPtr<KMutableArray> visible = m_controller->visibleTasks();
+        for (uint64_t i = 0; i < visible->count(); ++i) {
+            auto* task = kQueryClass<VLFXTask>(visible->objectPointerAtIndex(i));
+            std::string name = task->name() ? task->name()->UTF8String() : "";
+            if (name.rfind("Browse", 0) == 0)
+                out.push_back(name + " | " + task->progressString()->UTF8String());
+        }
+        return out;
+    };
+    m_controller->navigateLocal(str(m_local).get(), true);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(m_controller->localPath()->UTF8String(), m_local);
+    EXPECT_TRUE(browseRows().empty());
+
+    const std::string missing = m_local + "/gone";
+    m_controller->navigateLocal(str(missing).get(), true);
+    ASSERT_TRUE(settle());
+    std::vector<std::string> failed = browseRows();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].rfind("Browse local (gone) | " + missing + ": error: ", 0), 0u) << failed[0];
+    EXPECT_TRUE(m_controller->isLocalIdle());
+}

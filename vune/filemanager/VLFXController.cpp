@@ -354,9 +354,11 @@ void VLFXController::taskStateChanged(Pane& pane, VLFXTask* task) {
                     klocalize("Failed to get the shares list.", "[Desktop] FT - error message"));
         }
     } else if (auto* browse = kQueryClass<VLFXBrowseDirTask>(static_cast<KObject*>(task))) {
-        if (state == VLFXTask::StateSuccess)
+        // A listing that failed stays in the task list with its error.
+        if (state == VLFXTask::StateSuccess) {
             showListing(pane, browse->path, browse->entries);
-        remove = true;
+            remove = true;
+        }
     } else if (auto* create = kQueryClass<VLFXCreateDirTask>(static_cast<KObject*>(task))) {
         pane.pendingSelection = create->path;
         updateDir(pane);

@@ -1774,3 +1774,26 @@ TEST_F(VLFXWindowPeerTest, EveryNavigationOpenSendAndListButtonIsLoggedAsTheUser
             button->click();
     EXPECT_EQ(takeActions(), (std::vector<std::string>{"clear finished ops.", "copy events log."}));
 }
+
+// A remote folder that went away after it was listed: double-clicking it leaves the pane where it
+// was and the task list shows the listing that failed, with the folder and the error.
+TEST_F(VLFXWindowPeerTest, AFolderThatCannotBeListedShowsItsErrorInTheTaskList) {
+    ::mkdir((m_root + "/remote/vanishing").c_str(), 0755);
+    std::ofstream(m_root + "/remote/stays.txt") << "s";
+    open();
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "vanishing"));
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
+    EXPECT_EQ(m_window->tasksModel()->rowCount(), 0) << "a listing that succeeds is not listed";
+
+    ASSERT_EQ(::rmdir((m_root + "/remote/vanishing").c_str()), 0);
+    doubleClick(false, rowNamed(false, "vanishing"));
+    VLFXTasksModel* tasks = m_window->tasksModel();
+    ASSERT_TRUE(pumpUntil([&] { return tasks->rowCount() == 1; }, 10000));
+    EXPECT_EQ(tasks->data(tasks->index(0, 1), Qt::DisplayRole).toString(), QString("Browse (vanishing)"));
+    const QString progress = tasks->data(tasks->index(0, 2), Qt::DisplayRole).toString();
+    EXPECT_TRUE(progress.startsWith("/vanishing: error: ")) << progress.toStdString();
+    EXPECT_TRUE(m_controller->isRemoteIdle());
+    EXPECT_EQ(m_controller->remotePath()->UTF8String(), std::string("/")) << "the pane stays where it was";
+    EXPECT_GE(rowNamed(false, "stays.txt"), 0);
+}
