@@ -157,16 +157,29 @@ protected:
     bool waitForRow(bool isLocal, const std::string& name, bool present = true) {
         return pumpUntil([&] { return (rowNamed(isLocal, name) >= 0) == present; }, 10000);
     }
-    // Waits until the panes are idle and their listings are shown, then selects the row.
+    // Waits until the panes are idle and their listings are shown, then selects the row and makes
+    // it the current one, as a click does (keys such as F2 act on the current row).
     void select(bool isLocal, int row) {
+        waitForIdlePanes();
+        selectRow(isLocal, row);
+    }
+    // The same for the row of that name, looked up once the listing is shown: a listing read again
+    // after a change may have moved it.
+    void select(bool isLocal, const std::string& name) {
+        waitForIdlePanes();
+        selectRow(isLocal, rowNamed(isLocal, name));
+    }
+    void waitForIdlePanes() {
         // A listing still being read replaces the rows (and the current one) when it arrives: under
         // the thread checker on a loaded machine that takes longer than a few seconds.
         pumpUntil([&] { return m_controller->isLocalIdle() && m_controller->isRemoteIdle(); }, 30000);
         pumpUntil([] { return false; }, 150);
+    }
+    void selectRow(bool isLocal, int row) {
         VLFXTableView* table = m_window->table(isLocal);
         table->setFocus();
-        table->selectionModel()->select(m_window->model(isLocal)->index(row, 0),
-                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        table->selectionModel()->setCurrentIndex(m_window->model(isLocal)->index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         pumpUntil([] { return false; }, 30);
     }
     void doubleClick(bool isLocal, int row) {
@@ -299,7 +312,7 @@ protected:
         ASSERT_TRUE(waitForRow(true, "big.bin"));
         doubleClick(false, 0);
         ASSERT_TRUE(waitForRow(false, "there.txt"));
-        select(true, rowNamed(true, "big.bin"));
+        select(true, "big.bin");
         ASSERT_TRUE(pumpUntil([&] { return m_window->button(true, "send")->isEnabled(); }));
         const pid_t peer = peerProcess();
         ASSERT_GT(peer, 0);
@@ -384,7 +397,7 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     EXPECT_FALSE(m_window->button(false, "receive")->centeredIcon().isNull());
 
     // Send with the button.
-    select(true, rowNamed(true, "up.txt"));
+    select(true, "up.txt");
     ASSERT_TRUE(pumpUntil([&] { return m_window->button(true, "send")->isEnabled(); }));
     m_window->button(true, "send")->click();
     ASSERT_TRUE(waitForRow(false, "up.txt"));
@@ -416,7 +429,7 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     EXPECT_FALSE(blanksTaken);
     ASSERT_TRUE(waitForRow(false, "Made Here"));
     EXPECT_TRUE(exists(m_root + "/remote/Made Here"));
-    select(false, rowNamed(false, "small.txt"));
+    select(false, "small.txt");
     QTest::keyClick(m_window->table(false), Qt::Key_F2);
     QLineEdit* editor = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (editor = m_window->table(false)->findChild<QLineEdit*>()) != nullptr; }));
@@ -426,14 +439,14 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     ASSERT_TRUE(waitForRow(false, "renamed.txt"));
     EXPECT_TRUE(exists(m_root + "/remote/renamed.txt"));
     // The delete asks first: "Cancel" keeps the file, "Delete" removes it.
-    select(false, rowNamed(false, "renamed.txt"));
+    select(false, "renamed.txt");
     QString question;
     answerNextQuestion("Cancel", &question);
     QTest::keyClick(m_window->table(false), Qt::Key_Delete);
     EXPECT_EQ(question.toStdString(), "Delete remote file: Do you want to remove renamed.txt?");
     pumpUntil([] { return false; }, 300);
     EXPECT_TRUE(exists(m_root + "/remote/renamed.txt"));
-    select(false, rowNamed(false, "renamed.txt"));
+    select(false, "renamed.txt");
     ASSERT_TRUE(itemReady("deleteItem")) << focusState();
     answerNextQuestion("Delete", &question);
     QTest::keyClick(m_window->table(false), Qt::Key_Delete);
@@ -531,7 +544,7 @@ TEST_F(VLFXWindowPeerTest, QuickLookOpensLocalFilesAndRemoteCopiesAfterAskingFor
     EXPECT_FALSE(remoteLook->isEnabled()) << "nothing selected";
 
     // A local file opens where it is, by the button and by the Space key.
-    select(true, rowNamed(true, "here.txt"));
+    select(true, "here.txt");
     ASSERT_TRUE(pumpUntil([&] { return localLook->isEnabled(); }));
     localLook->click();
     ASSERT_TRUE(pumpUntil([&] { return openedLines().size() == 1; }, 10000));
@@ -553,7 +566,7 @@ TEST_F(VLFXWindowPeerTest, QuickLookOpensLocalFilesAndRemoteCopiesAfterAskingFor
     // A small remote file is downloaded into the connection's private folder and opened there,
     // without a question.
     const std::string temp = KString::UTF8String(m_controller->tempFolder());
-    select(false, rowNamed(false, "note.txt"));
+    select(false, "note.txt");
     ASSERT_TRUE(pumpUntil([&] { return remoteLook->isEnabled(); }));
     // The answer waits for the next question, which only the large file below asks.
     QString question;
@@ -567,13 +580,13 @@ TEST_F(VLFXWindowPeerTest, QuickLookOpensLocalFilesAndRemoteCopiesAfterAskingFor
     EXPECT_TRUE(question.isEmpty()) << question.toStdString();
 
     // More than 1 MiB asks first: "Cancel" downloads nothing, "Proceed" shows the copy.
-    select(false, rowNamed(false, "large.bin"));
+    select(false, "large.bin");
     ASSERT_TRUE(pumpUntil([&] { return remoteLook->isEnabled(); }));
     remoteLook->click();
     EXPECT_EQ(question.toStdString(), "Remote Quick Look: You will transfer a large amount of data (2.0 MB).");
     pumpUntil([] { return false; }, 500);
     EXPECT_EQ(openedLines().size(), 3u);
-    select(false, rowNamed(false, "large.bin"));
+    select(false, "large.bin");
     answerNextQuestion("Proceed", &question);
     remoteLook->click();
     ASSERT_TRUE(pumpUntil([&] { return openedLines().size() == 4; }, 30000));
@@ -911,7 +924,7 @@ TEST_F(VLFXWindowPeerTest, MenusPathSelectorAndListingSelectionFollowTheWindowsL
     ASSERT_TRUE(waitForRow(false, "a.txt"));
     pumpUntil([&] { return m_controller->isRemoteIdle(); });
     // Return ("Open") on a folder goes into it.
-    select(false, rowNamed(false, "sub"));
+    select(false, "sub");
     QTest::keyClick(remote, Qt::Key_Return);
     ASSERT_TRUE(waitForRow(false, "inner.txt")) << focusState();
     ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
@@ -1100,7 +1113,7 @@ TEST_F(VLFXWindowPeerTest, TheFileTableDragsItsSelectedRowsFromWhereTheButtonWen
 
     // The remote pane shows its shares, which take no files: the local table drags nothing, and
     // a move of the held button over further rows selects none of them.
-    select(true, rowNamed(true, "a.txt"));
+    select(true, "a.txt");
     ASSERT_FALSE(local->dragEnabled());
     bool draggedWhileDisabled = true;
     auto list = steps([&] { return cell(true, "c.txt"); }, {QPoint(0, 10), QPoint(0, 25)},
@@ -1120,7 +1133,7 @@ TEST_F(VLFXWindowPeerTest, TheFileTableDragsItsSelectedRowsFromWhereTheButtonWen
     ASSERT_TRUE(waitForRow(false, "into"));
     ASSERT_TRUE(pumpUntil([&] { return local->dragEnabled(); }, 10000));
     settle();
-    select(true, rowNamed(true, "a.txt"));
+    select(true, "a.txt");
     bool draggedAtTheDistance = true;
     bool draggedBeyond = false;
     std::string draggedRows;
@@ -1158,7 +1171,7 @@ TEST_F(VLFXWindowPeerTest, TheFileTableDragsItsSelectedRowsFromWhereTheButtonWen
     // A press on one of several selected rows drags them all; dropped on a remote file's row
     // they go into the remote folder itself.
     settle();
-    select(true, rowNamed(true, "a.txt"));
+    select(true, "a.txt");
     local->selectionModel()->select(m_window->model(true)->index(rowNamed(true, "b.txt"), 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     draggedRows.clear();
@@ -1175,7 +1188,7 @@ TEST_F(VLFXWindowPeerTest, TheFileTableDragsItsSelectedRowsFromWhereTheButtonWen
 
     // A press on the empty space below the rows keeps the selection and drags it from there.
     settle();
-    select(true, rowNamed(true, "c.txt"));
+    select(true, "c.txt");
     draggedRows.clear();
     list = steps([&] { return QPoint(20, local->viewport()->height() - 10); }, {QPoint(0, -(distance + 1))},
                  [&] {
@@ -1264,7 +1277,7 @@ TEST_F(VLFXWindowPeerTest, ADragRestingAtATablesEdgeScrollsItAndMarksTheRowNowUn
     VLFXTableView* local = m_window->table(true);
     VLFXTableView* remote = m_window->table(false);
     ASSERT_TRUE(pumpUntil([&] { return remote->dragEnabled() && m_controller->isLocalIdle(); }, 10000));
-    select(false, rowNamed(false, "x.txt"));
+    select(false, "x.txt");
     MouseWatch localMouse(local->viewport());
     MouseWatch remoteMouse(remote->viewport());
     QScrollBar* scroll = local->verticalScrollBar();
@@ -1389,7 +1402,7 @@ TEST_F(VLFXWindowPeerTest, FilesFromOutsideGoOnlyWhereTheRemotePaneTakesThem) {
     // F2 with two rows selected edits the first one's name.
     m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
     ASSERT_TRUE(waitForRow(true, "b.txt"));
-    select(true, rowNamed(true, "a.txt"));
+    select(true, "a.txt");
     VLFXTableView* local = m_window->table(true);
     local->selectionModel()->select(m_window->model(true)->index(rowNamed(true, "b.txt"), 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -1429,7 +1442,7 @@ TEST_F(VLFXWindowPeerTest, OpenInExplorerShowsOverALocalRowAndRevealsOnlyOneSele
     EXPECT_EQ(menuOver(QPoint(10, local->viewport()->height() - 5)), nullptr);
     // Two rows selected: the item reveals nothing.
     const QPoint overA = local->visualRect(m_window->model(true)->index(rowNamed(true, "a.txt"), 1)).center();
-    select(true, rowNamed(true, "a.txt"));
+    select(true, "a.txt");
     local->selectionModel()->select(m_window->model(true)->index(rowNamed(true, "b.txt"), 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QAction* item = menuOver(overA);
@@ -1440,7 +1453,7 @@ TEST_F(VLFXWindowPeerTest, OpenInExplorerShowsOverALocalRowAndRevealsOnlyOneSele
     pumpUntil([] { return false; }, 300);
     EXPECT_FALSE(exists(m_root + "/opened"));
     // One row: the desktop's file manager is asked to show the folder that holds it.
-    select(true, rowNamed(true, "a.txt"));
+    select(true, "a.txt");
     item = menuOver(overA);
     ASSERT_NE(item, nullptr);
     item->trigger();
@@ -1753,14 +1766,14 @@ TEST_F(VLFXWindowPeerTest, EveryNavigationOpenSendAndListButtonIsLoggedAsTheUser
                                         "remote dir up.", "remote back.", "local home."}));
 
     // The menu's steps act on the focused table and are logged for it.
-    select(true, rowNamed(true, "up.txt"));
+    select(true, "up.txt");
     ASSERT_TRUE(pumpUntil([&] { return m_window->findChild<QAction*>("reloadItem")->isEnabled(); }));
     m_window->findChild<QAction*>("reloadItem")->trigger();
     ASSERT_TRUE(pumpUntil(idle, 10000));
     EXPECT_EQ(takeActions(), std::vector<std::string>{"local reload."});
 
     // Sending a selected row into the remote share.
-    select(true, rowNamed(true, "up.txt"));
+    select(true, "up.txt");
     ASSERT_TRUE(pumpUntil([&] { return m_window->button(true, "send")->isEnabled(); }));
     m_window->button(true, "send")->click();
     ASSERT_TRUE(waitForRow(false, "up.txt"));
