@@ -247,6 +247,23 @@ void VLQtInitDialog::releaseDialog() {
     m_form = "released";
 }
 
+void VLQtInitDialog::installProgressBar() {
+    m_progressBar = new QProgressBar();
+    m_progressBar->setObjectName(QStringLiteral("initDialogProgress"));
+    m_progressBar->setValue(0);
+    installContent(m_progressBar);
+}
+
+// The text of an error as it came, never read as markup.
+void VLQtInitDialog::installErrorText(const QString& text) {
+    QLabel* block = new QLabel();
+    block->setObjectName(QStringLiteral("initDialogErrorText"));
+    block->setTextFormat(Qt::PlainText);
+    block->setWordWrap(true);
+    block->setText(text);
+    installContent(block);
+}
+
 void VLQtInitDialog::setSettings(RFBServerSettings* settings) {
     m_settings = settings;
     m_name = settings ? qText(settings->name()) : QString();
@@ -264,10 +281,7 @@ void VLQtInitDialog::showNotice(const QString& text) {
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     KSmartPtr<KString> product = helper ? helper->productName() : nullptr;
     m_dialog->setWindowTitle(qText(product.get()));
-    m_progressBar = new QProgressBar();
-    m_progressBar->setObjectName(QStringLiteral("initDialogProgress"));
-    m_progressBar->setValue(0);
-    installContent(m_progressBar);
+    installProgressBar();
 }
 
 void VLQtInitDialog::showNoticeError(const QString& text) {
@@ -281,22 +295,14 @@ void VLQtInitDialog::showNoticeError(const QString& text) {
     m_statusArea->show();
     if (!m_name.isEmpty())
         m_dialog->setWindowTitle(m_name);
-    QLabel* block = new QLabel();
-    block->setObjectName(QStringLiteral("initDialogErrorText"));
-    block->setTextFormat(Qt::PlainText);
-    block->setWordWrap(true);
-    block->setText(text);
-    installContent(block);
+    installErrorText(text);
     m_actionButton->setDefault(false);
     m_dismissButton->setDefault(true);
 }
 
 void VLQtInitDialog::showProgress(const QString& text) {
     showProgressLabel(text);
-    m_progressBar = new QProgressBar();
-    m_progressBar->setObjectName(QStringLiteral("initDialogProgress"));
-    m_progressBar->setValue(0);
-    installContent(m_progressBar);
+    installProgressBar();
 }
 
 void VLQtInitDialog::setProgress(int32_t value) {
@@ -321,12 +327,7 @@ void VLQtInitDialog::showError(const QString& text, bool allowReconnect) {
     m_statusLabel->setText(klocalizeQString("Error", "[qt] Init Dialog - label"));
     m_statusArea->show();
     setTitle(nullptr, nullptr);
-    QLabel* block = new QLabel();
-    block->setObjectName(QStringLiteral("initDialogErrorText"));
-    block->setTextFormat(Qt::PlainText);
-    block->setWordWrap(true);
-    block->setText(text);
-    installContent(block);
+    installErrorText(text);
 }
 
 void VLQtInitDialog::showAuthError(const QString& text) {
@@ -341,12 +342,7 @@ void VLQtInitDialog::showAuthError(const QString& text) {
     m_closeMode = 1;
     m_statusArea->hide();
     setTitle("Authentication failed", "[qt] Init Dialog - label");
-    QLabel* message = new QLabel();
-    message->setObjectName(QStringLiteral("initDialogErrorText"));
-    message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
-    message->setText(text);
-    installContent(message);
+    installErrorText(text);
 }
 
 void VLQtInitDialog::showDeclined() {

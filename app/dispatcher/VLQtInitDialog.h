@@ -71,6 +71,8 @@ public Q_SLOTS:
 private:
     void prepareButtons();
     void installContent(QWidget* widget);
+    void installProgressBar();
+    void installErrorText(const QString& text);
     // A dialog taller than the free area of its screen scrolls its content, so that its buttons
     // stay on the screen.
     void fitIntoScreen();
