@@ -367,6 +367,8 @@ protected:
     // The program opened on the tests' VUNE server with `fault`; once the server is silent, `keys`
     // go to the largest of the `windows` titled with the entry's name (the dialog, and the viewer
     // once it waits for video), and the session must end within two seconds, without an error.
+    // Without keys the window manager is asked to close that window by its close message: its
+    // close key would go to the session while the viewer holds the keyboard.
     void leaveASilentVUNEServer(const char* fault, const char* keys, size_t windows) {
         VUNEPeer peer;
         VUNEPeer::Options options;
@@ -408,7 +410,10 @@ protected:
         const std::string window = std::to_string(chosen);
         xdotool("windowactivate --sync " + window);
         const auto pressed = std::chrono::steady_clock::now();
-        xdotool("key --window " + window + " --clearmodifiers " + keys);
+        if (*keys)
+            xdotool("key --window " + window + " --clearmodifiers " + keys);
+        else
+            askClose(m_xvfb.display(), chosen);
         EXPECT_TRUE(waitFor([&] { return count("0 connections now active") > 0; }, 2)) << "the session waits on\n"
                                                                                        << tail();
         EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::seconds(3));
@@ -741,7 +746,7 @@ TEST_F(ViewerProgramTest, ClosingTheBlackViewerEndsTheWaitForAVideoChannelNeverA
         SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
     if (!startScreen())
         return;
-    leaveASilentVUNEServer("silent-video", "alt+F4", 2);
+    leaveASilentVUNEServer("silent-video", "", 2);
 }
 
 // In full screen the zoom chosen holds: at 100 % (the new window's zoom) the remote desktop,
