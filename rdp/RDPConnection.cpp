@@ -1020,6 +1020,7 @@ KResult RDPConnection::runSession() {
     // A server that refused the way it was asked may take another on a new connection: standard
     // security, then NTLM without SPNEGO, each tried once.
     while (result < 0 && takeSecurityRetry(instance.get())) {
+        closeChannels(instance.get());
         m_mutex.unlock();
         instance->disconnect(false);
         m_mutex.lock();
@@ -1034,6 +1035,8 @@ KResult RDPConnection::runSession() {
         m_mutex.lock();
     }
     if (result < 0) {
+        // A connection cancelled while its channels connected has started their workers.
+        closeChannels(instance.get());
         if (result == kConnectResultSeeErrorCode || result == KResultFail)
             result = resultForConnectError(instance->connectErrorCode());
         logMessage(kModule, this, kLogInfo, "connect failed with %s", resultDescription(result));
