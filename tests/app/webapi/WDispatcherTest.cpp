@@ -17,6 +17,7 @@
 
 #include "../../KeFoundation/TemporaryDirectory.h"
 #include "../../KeFoundation/TestProcess.h"
+#include "../../support/HostileBounds.h"
 #include "../../support/TestSkips.h"
 
 #include <QCoreApplication>
@@ -211,6 +212,83 @@ TEST_F(WDispatcherTest, EveryRouteAnswersWithItsStatusAndAJSONError) {
     // Nothing was carried out by a request that failed.
     for (const std::string& call : appCalls())
         EXPECT_EQ(call.find("performServerAction"), std::string::npos) << call;
+}
+
+TEST_F(WDispatcherTest, HostileRequestsOnEveryRouteAreRefusedWithinTheirBounds) {
+    requireTools();
+    const int64_t port = startListening();
+    ASSERT_GT(port, 0);
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    const std::string auth = " -u 'api:s3cret:pw' -H 'Content-Type: application/json' ";
+    // Bodies near the interface's limit of 1 MiB: nested past any depth, a dictionary of a great
+    // many keys, strings that are not UTF-8 or hold a NUL, numbers beyond a double.
+    std::string manyKeys = "{";
+    for (int i = 0; manyKeys.size() < 1000000; ++i)
+        manyKeys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    manyKeys += "}";
+    std::string longName = "{\"name\":\"" + std::string(1000000, 'n') + "\"}";
+    const std::string createVNC = "\"protocol\":\"vnc\",\"address\":\"h.invalid\"";
+    struct Case {
+        const char* name;
+        const char* method;
+        std::string path;
+        std::string body;
+        std::string status;
+    };
+    const std::vector<Case> cases = {
+        {"nested arrays", "PUT", "/connection", std::string(1000000, '['), "400"},
+        {"nested dictionaries", "PUT", "/connection/u1",
+         [] {
+             std::string b;
+             while (b.size() < 1000000)
+                 b += "{\"a\":";
+             return b;
+         }(),
+         "400"},
+        {"a great many keys on an unknown entry", "PUT", "/connection/u9", manyKeys, "404"},
+        {"a great many keys on a new group", "PUT", "/group", manyKeys, "400"},
+        {"a name of a megabyte on an unknown group", "PUT", "/group/g-none", longName, "404"},
+        {"not UTF-8", "PUT", "/connection", "{" + createVNC + ",\"name\":\"\xff\xfe\xc3\"}", "400"},
+        {"a NUL in the protocol", "PUT", "/connection", "{\"protocol\":\"vnc\\u0000rdp\",\"address\":\"h\"}", "400"},
+        {"a port beyond a double", "PUT", "/connection/u9", "{\"port\":1e999}", "400"},
+        {"a lone surrogate", "PUT", "/connection", "{\"name\":\"\\ud800\"}", "400"},
+        {"an escaped dot-dot group", "GET", "/group/..%2F..%2Fetc%2Fpasswd", "", "404"},
+        {"a NUL in a uid", "GET", "/connection/u1%00x", "", "404"},
+        // Dot segments are resolved: the route is the one they lead to.
+        {"a dot-dot connection", "DELETE", "/connection/../../group/__allServers__", "", "400"},
+        {"a long action", "ACTION", "/connection/u9/" + std::string(6000, 'a'), "", "400"},
+        {"a thousand query fields", "GET",
+         "/nearby?" +
+             [] {
+                 std::string q;
+                 for (int i = 0; i < 1000; ++i)
+                     q += "output=html&";
+                 return q;
+             }(),
+         "", "414"},
+    };
+    appCalls().clear();
+    const std::string bodyFile = m_folder.path("body");
+    // A stated 64 MiB: the body itself and what parsing a megabyte of JSON takes, under the
+    // checkers' cost; each answer comes well before the client's 20 s.
+    const hostilebounds::Bounds bounds = {hostilebounds::memoryBoundMiB(0, 64), 20};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_folder.write("body", c.body));
+        hostilebounds::HostileMeasure measure;
+        const std::string answer =
+            curl(auth + " -X " + c.method + (c.body.empty() ? "" : " --data-binary @" + bodyFile) + " '" + base +
+                 c.path + "'");
+        measure.ended();
+        EXPECT_EQ(answer.substr(answer.rfind('\n') + 1), c.status) << answer.substr(0, 200);
+        EXPECT_EQ(answer.compare(0, 10, "{\"error\":\""), 0) << answer.substr(0, 200);
+        hostilebounds::expectWithinBounds(measure, bounds);
+    }
+    // Nothing was stored, changed or carried out by a refused request.
+    for (const std::string& call : appCalls())
+        ADD_FAILURE() << "a refused request reached " << call;
+    // And the interface still answers.
+    EXPECT_EQ(curl(" -u 'api:s3cret:pw' " + base + "/group/g-none"), "{\"error\":\"Group not found\"}\n404");
 }
 
 TEST_F(WDispatcherTest, ActionsGoToTheDispatcher) {
