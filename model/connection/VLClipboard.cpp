@@ -267,33 +267,33 @@ int64_t headerOffset(const uint8_t* bytes, uint64_t start, uint64_t end) {
 
 KResult VLClipboard::setWindowsHTMLFormatData(KData* data) {
     if (!data)
-        return -1;
+        return KResultFail;
     const auto* bytes = static_cast<const uint8_t*>(data->bytes());
     const uint64_t length = data->length();
     const char* const startName = "StartHTML:";
     const char* const endName = "EndHTML:";
     const int64_t startField = findBytes(bytes, length, 0, startName);
     if (startField < 0)
-        return -1;
+        return KResultFail;
     const int64_t endField = findBytes(bytes, length, uint64_t(startField) + 1, endName);
     if (endField < 0)
-        return -1;
+        return KResultFail;
     const int64_t fragmentField = findBytes(bytes, length, uint64_t(endField) + 1, "StartFragment:");
     if (fragmentField < 0)
-        return -1;
+        return KResultFail;
     const uint64_t startValue = uint64_t(startField) + strlen(startName);
     const uint64_t endValue = uint64_t(endField) + strlen(endName);
     if (startValue > uint64_t(endField) || endValue > uint64_t(fragmentField))
-        return -1;
+        return KResultFail;
     const int64_t start = headerOffset(bytes, startValue, uint64_t(endField));
     const int64_t end = headerOffset(bytes, endValue, uint64_t(fragmentField));
     // The offsets come from the remote computer: the document must lie inside the data.
     if (start < 0 || end < start || uint64_t(end) > length)
-        return -1;
+        return KResultFail;
     KSmartPtr<KString> document = KString::stringWithBytes(reinterpret_cast<const char*>(bytes + start),
                                                            uint64_t(end - start), KStringEncodingUTF8);
     if (!document || !document->UTF8String())
-        return -1;
+        return KResultFail;
     std::string text = document->UTF8String();
     std::string unixText;
     unixText.reserve(text.size() + 3);
@@ -306,7 +306,7 @@ KResult VLClipboard::setWindowsHTMLFormatData(KData* data) {
     KSmartPtr<KMutableData> html = KMutableData::mutableData();
     html->appendBytes(unixText.data(), unixText.size());
     setHTMLData(html.get());
-    return 0;
+    return KResultOK;
 }
 
 KSmartPtr<KString> VLClipboard::string() {

@@ -54,7 +54,7 @@ KResult copyItems(KArray* items, const char* what, Lookup lookup, Store store, D
             return result;
         *stored = true;
     }
-    return 0;
+    return KResultOK;
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ KResult VLLocalStorageImport::importLocalStorage(VLServerList* list, VLStorageIm
     KSmartPtr<VLServerStorage> source = target ? openLocalStorage(list) : nullptr;
     if (!source) {
         logMessage(kModule, list, kLogDebug, "current storage is local");
-        return -1;
+        return KResultFail;
     }
     KSmartPtr<KMutableArray> entries = KMutableArray::array();
     KSmartPtr<KMutableSet> changedGroups = KMutableSet::mutableSet();
