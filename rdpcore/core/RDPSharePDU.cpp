@@ -2,6 +2,7 @@
 
 #include "RDPConnectionPDU.h"
 #include "RDPSecurityPrimitives.h"
+#include "streams/KByteReader.h"
 #include "wStream.h"
 
 #include <algorithm>
@@ -413,8 +414,8 @@ std::vector<uint8_t> rdpClientInfo(const rdpSettings& settings, const uint8_t cl
     if (settings.allowDesktopComposition)
         performance |= 0x100;
     s->writeU32(performance);
-    uint32_t cookieLength = 0;
-    std::memcpy(&cookieLength, settings.autoReconnectCookie, 4);
+    // The server's auto-reconnect cookie as it came: its length field first, little-endian.
+    const uint32_t cookieLength = KByteReader(settings.autoReconnectCookie, 4).u32leAt(0);
     if (cookieLength != 0) {
         // ARC_CS_PRIVATE_PACKET: length, version, logon id, and the verifier of the random bits
         // over the client random.
