@@ -59,6 +59,9 @@ TEST(VLPWire, MalformedAndOversizedLengthsEndTheStream) {
         KResult expected;
     } cases[] = {
         {"eleven continuation bytes", std::vector<uint8_t>(11, 0xFF), false, KResultFail},
+        // Nine full groups and a tenth of 0x02: a bit past the 64th, which no length can carry.
+        {"a tenth byte beyond 64 bits", bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x02}), false,
+         KResultFail},
         {"negative frame length", bytes({0x01, 0x00}), false, KResultVLPNegativeLength},
         {"empty frame", bytes({0x00}), false, KResultFail},
         // A length of 1 (zv 02) whose type varint goes on past it.

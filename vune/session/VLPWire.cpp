@@ -2,24 +2,18 @@
 
 #include "streams/KByteReader.h"
 #include "streams/KByteWriter.h"
+#include "streams/KReadByteBuffer.h"
 
 #include <cstdio>
 #include <cstring>
 
 KResult VLPReader::readVarint(int64_t* value) {
-    uint64_t u = 0;
-    for (uint64_t i = 0; i < 10; i++) {
-        if (position + i >= length)
-            return KResultInsufficientData;
-        const uint8_t byte = bytes[position + i];
-        u |= uint64_t(byte & 0x7F) << (7 * i);
-        if ((byte & 0x80) == 0) {
-            position += i + 1;
-            *value = int64_t(u >> 1) ^ -int64_t(u & 1);
-            return KResultOK;
-        }
-    }
-    return KResultFail;
+    KReadByteBuffer cursor{bytes, length, position};
+    const KResult read = KReadByteBuffer::readSignedVarint(&cursor, value);
+    if (read == KResultOverflow)
+        return KResultFail;
+    position = cursor.position;
+    return read;
 }
 
 KResult VLPReader::readU8(uint8_t* value) {

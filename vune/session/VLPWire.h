@@ -84,7 +84,7 @@ struct VLPReader {
     bool atEnd() const { return position >= length; }
     const uint8_t* current() const { return bytes + position; }
 
-    // KResultFail when ten bytes pass without a last byte.
+    // The framework's varint; KResultFail when it runs past ten bytes or beyond 64 bits.
     KResult readVarint(int64_t* value);
     KResult readU8(uint8_t* value);
     KResult readU16(uint16_t* value);
