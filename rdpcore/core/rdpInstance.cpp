@@ -19,6 +19,7 @@
 #include "core/KLog.h"
 #include "core/KOutputStream.h"
 #include "core/KString.h"
+#include "streams/KByteReader.h"
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
@@ -565,8 +566,7 @@ KResult rdpInstance::Impl::authenticateNLA(double deadline, bool earlyAuthorizat
         return logonRefused("the server closed the connection instead of authorizing the user");
     if (read != KResultOK)
         return readFailure(read);
-    const uint32_t authorization =
-        uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+    const uint32_t authorization = KByteReader(in.data(), in.size()).u32leAt(0);
     if (authorization == kAuthorizationAccessDenied)
         return logonRefused("the server denied this user access (early user authorization)");
     if (authorization != kAuthorizationSuccess)
@@ -818,8 +818,9 @@ KResult rdpInstance::Impl::processLicense(const uint8_t* data, size_t length, ui
         licenseEncryptCS = true;
     if (length < 4)
         return protocolError("a licensing PDU from the server is truncated");
-    const uint8_t type = data[0];
-    const size_t messageSize = size_t(data[2]) | size_t(data[3]) << 8;
+    const KByteReader preamble(data, length);
+    const uint8_t type = preamble.u8At(0);
+    const size_t messageSize = preamble.u16leAt(2);
     if (messageSize < 4 || messageSize > length)
         return protocolError("a licensing PDU from the server is truncated");
     if (type == kLicenseErrorAlert && messageSize >= 12) {
@@ -851,11 +852,12 @@ KResult rdpInstance::Impl::processLicense(const uint8_t* data, size_t length, ui
 }
 
 KResult rdpInstance::Impl::processShareControl(const uint8_t* data, size_t length) {
+    const KByteReader fields(data, length);
     size_t position = 0;
     while (position < length) {
         if (length - position < 2)
             return protocolError("a share control header from the server is truncated");
-        const size_t total = size_t(data[position]) | size_t(data[position + 1]) << 8;
+        const size_t total = fields.u16leAt(position);
         if (total == 0x8000) {
             // Flow control PDU: nothing for the client.
             position += std::min<size_t>(8, length - position);
@@ -863,7 +865,7 @@ KResult rdpInstance::Impl::processShareControl(const uint8_t* data, size_t lengt
         }
         if (total < 6 || total > length - position)
             return protocolError("a share control PDU from the server is truncated");
-        const uint16_t type = uint16_t((data[position + 2] | data[position + 3] << 8) & 0x0F);
+        const uint16_t type = uint16_t(fields.u16leAt(position + 2) & 0x0F);
         const uint8_t* body = data + position + 6;
         const size_t bodyLength = total - 6;
         KResult result = KResultOK;
@@ -983,7 +985,7 @@ KResult rdpInstance::Impl::processDataBody(uint8_t type2, const uint8_t* data, s
     case kPDUType2Control: {
         if (length < 2)
             return protocolError("a control PDU from the server is truncated");
-        const uint16_t action = uint16_t(data[0] | data[1] << 8);
+        const uint16_t action = KByteReader(data, length).u16leAt(0);
         if (action == 4)
             gotCooperate = true;
         else if (action == 2)
@@ -1009,7 +1011,7 @@ KResult rdpInstance::Impl::processDataBody(uint8_t type2, const uint8_t* data, s
     case kPDUType2SetErrorInfo: {
         if (length < 4)
             return protocolError("an error info PDU from the server is truncated");
-        const uint32_t code = uint32_t(data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24);
+        const uint32_t code = KByteReader(data, length).u32leAt(0);
         errorInfo = code;
         const std::string text = rdpErrorInfoText(code);
         if (!text.empty())
@@ -1085,8 +1087,9 @@ KResult rdpInstance::Impl::processMessageChannel(uint16_t flags, const uint8_t* 
     if (flags & kSecAutodetectReq) {
         if (length < 6)
             return protocolError("a network detection request from the server is truncated");
-        const uint16_t sequence = uint16_t(data[2] | data[3] << 8);
-        const uint16_t request = uint16_t(data[4] | data[5] << 8);
+        const KByteReader header(data, length);
+        const uint16_t sequence = header.u16leAt(2);
+        const uint16_t request = header.u16leAt(4);
         std::vector<uint8_t> reply;
         if (request == 0x0001 || request == 0x1001) {
             reply = {0x06, 0x01, uint8_t(sequence), uint8_t(sequence >> 8), 0x00, 0x00};
@@ -1116,8 +1119,9 @@ KResult rdpInstance::Impl::processMessageChannel(uint16_t flags, const uint8_t* 
 KResult rdpInstance::Impl::processStaticChannel(uint16_t channelId, const uint8_t* data, size_t length) {
     if (length < 8)
         return protocolError("a virtual channel PDU from the server is truncated");
-    const uint32_t total = uint32_t(data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24);
-    const uint32_t flags = uint32_t(data[4] | data[5] << 8 | data[6] << 16 | uint32_t(data[7]) << 24);
+    const KByteReader header(data, length);
+    const uint32_t total = header.u32leAt(0);
+    const uint32_t flags = header.u32leAt(4);
     if (ops)
         ops->receiveChannelData(self, channelId, data + 8, length - 8, flags, total);
     return KResultOK;
