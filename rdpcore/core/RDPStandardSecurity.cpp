@@ -156,8 +156,7 @@ bool parseChain(const uint8_t* data, size_t length, RDPServerCertificate* out, s
         BN_bn2lebinpad(e, exponent, 4);
         out->proprietary = false;
         out->modulus = std::move(modulus);
-        out->exponent = uint32_t(exponent[0]) | (uint32_t(exponent[1]) << 8) | (uint32_t(exponent[2]) << 16) |
-                        (uint32_t(exponent[3]) << 24);
+        out->exponent = KByteReader(exponent).u32leAt(0);
     }
     BN_free(n);
     BN_free(e);
@@ -178,9 +177,7 @@ bool RDPServerCertificate::parseWithSigningKey(const uint8_t* data, size_t lengt
         return fail(error, "no certificate");
     if (length < 4)
         return fail(error, "the server certificate is shorter than its version");
-    uint32_t version =
-        (uint32_t(data[0]) | (uint32_t(data[1]) << 8) | (uint32_t(data[2]) << 16) | (uint32_t(data[3]) << 24)) &
-        kCertChainVersionMask;
+    const uint32_t version = KByteReader(data, length).u32leAt(0) & kCertChainVersionMask;
     RDPServerCertificate parsed;
     bool ok = false;
     if (version == kCertChainVersion1)
