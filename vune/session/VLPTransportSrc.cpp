@@ -6,6 +6,7 @@
 #include "core/KThread.h"
 #include "net/KSocket.h"
 #include "serialization/KPropertyList.h"
+#include "streams/KByteReader.h"
 #include "streams/MStreamSeeking.h"
 #include "streams/MStreamSocketInfo.h"
 
@@ -332,9 +333,10 @@ KResult VLPTransportSrc::readMessageFrame(Lock& lock, double timeout) {
             if (r >= 0) {
                 lock.lock();
                 m_header.assign(header, header + 4);
-                r = checkFrameType(uint32_t(header[0] | (header[1] << 8)));
+                const KByteReader fields(header);
+                r = checkFrameType(fields.u16leAt(0));
                 lock.unlock();
-                bodyLength = uint64_t(header[2] | (header[3] << 8));
+                bodyLength = fields.u16leAt(2);
             }
         }
     }
@@ -367,7 +369,7 @@ KResult VLPTransportSrc::readMessageFrame(Lock& lock, double timeout) {
         start = inner.current();
         length = inner.remaining();
     } else {
-        type = uint32_t(m_header[0] | (m_header[1] << 8));
+        type = KByteReader(m_header.data(), m_header.size()).u16leAt(0);
     }
     m_header.clear();
     return deliverMessage(lock, type, start, length);
@@ -741,8 +743,7 @@ KResult VLPTransportSrc::openPlayback(KInputStream* input, int32_t version[3], K
         uint8_t tail[4];
         if (seeking->seek(fileLength - 4) < 0 || input->readFully(tail, 4, nullptr) < 0)
             break;
-        const uint64_t trailer =
-            uint64_t(tail[0]) | (uint64_t(tail[1]) << 8) | (uint64_t(tail[2]) << 16) | (uint64_t(tail[3]) << 24);
+        const uint64_t trailer = KByteReader(tail).u32leAt(0);
         if (trailer >= fileLength - 3) {
             logMessage(kModule, this, kLogDebug, "bad header");
             break;
