@@ -4,6 +4,8 @@
 #include "RDPRegion16.h"
 #include "wStream.h"
 
+#include "streams/KBitSpanWriter.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -55,43 +57,13 @@ void forwardLevel(int16_t* buffer, int16_t* scratch, int w) {
     }
 }
 
-class BitWriter {
-public:
-    BitWriter(uint8_t* dst, uint32_t capacity) : dst_(dst), capacity_(capacity) { std::memset(dst, 0, capacity); }
-    void bit(uint32_t b) {
-        if (bits_ >= uint64_t(capacity_) * 8) {
-            overflow_ = true;
-            return;
-        }
-        if (b & 1)
-            dst_[bits_ >> 3] |= uint8_t(0x80 >> (bits_ & 7));
-        ++bits_;
-    }
-    void bits(uint32_t value, int n) {
-        for (int i = n - 1; i >= 0; --i)
-            bit(value >> i);
-    }
-    void ones(uint32_t n) {
-        for (uint32_t i = 0; i < n && !overflow_; ++i)
-            bit(1);
-    }
-    bool overflow() const { return overflow_; }
-    int bytes() const { return static_cast<int>((bits_ + 7) / 8); }
-
-private:
-    uint8_t* dst_;
-    uint32_t capacity_;
-    uint64_t bits_ = 0;
-    bool overflow_ = false;
-};
-
-void golombRice(BitWriter& out, int& krp, uint32_t value) {
+void golombRice(KBitSpanWriter& out, int& krp, uint32_t value) {
     const int kr = krp >> 3;
     const uint32_t vk = value >> kr;
     out.ones(vk);
     out.bit(0);
     if (kr)
-        out.bits(value & ((1u << kr) - 1), kr);
+        out.put(value & ((1u << kr) - 1), kr);
     if (vk == 0)
         krp = std::max(0, krp - 2);
     else if (vk > 1)
@@ -285,11 +257,11 @@ void rfx_quantization_encode(int16_t* buffer, const uint32_t* quant) {
 }
 
 int rfx_rlgr_encode(RLGR_MODE mode, const int16_t* data, uint32_t count, uint8_t* dst, uint32_t capacity) {
-    BitWriter out(dst, capacity);
+    KBitSpanWriter out(dst, capacity);
     int kp = 8, krp = 8;
     int k = kp >> 3;
     uint32_t i = 0;
-    while (i < count && !out.overflow()) {
+    while (i < count && !out.full()) {
         if (k) {
             uint32_t zeros = 0;
             while (i < count && data[i] == 0) {
@@ -303,7 +275,7 @@ int rfx_rlgr_encode(RLGR_MODE mode, const int16_t* data, uint32_t count, uint8_t
                 k = kp >> 3;
             }
             out.bit(1);
-            out.bits(zeros, k);
+            out.put(zeros, k);
             // A run that reaches the end still has its terminating value; the decoder drops it,
             // having all its coefficients already.
             const int v = i < count ? data[i++] : 1;
@@ -322,7 +294,7 @@ int rfx_rlgr_encode(RLGR_MODE mode, const int16_t* data, uint32_t count, uint8_t
             const uint32_t sum = first + second;
             golombRice(out, krp, sum);
             const int n = sum ? 32 - __builtin_clz(sum) : 0;
-            out.bits(first, n);
+            out.put(first, n);
             if (first && second)
                 kp = std::max(0, kp - 6);
             else if (!first && !second)
@@ -330,7 +302,8 @@ int rfx_rlgr_encode(RLGR_MODE mode, const int16_t* data, uint32_t count, uint8_t
             k = kp >> 3;
         }
     }
-    return out.overflow() ? -1 : out.bytes();
+    const uint64_t written = out.finish();
+    return out.full() ? -1 : int(written);
 }
 
 RFX_MESSAGE* rfx_encode_message(RFX_CONTEXT* context, const RFX_RECT* rects, size_t numRects, const uint8_t* data,

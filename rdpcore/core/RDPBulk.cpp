@@ -3,6 +3,7 @@
 #include "RDPBulkTables.h"
 
 #include "core/KLog.h"
+#include "streams/KBitSpanWriter.h"
 #include "streams/KBitStreamReader.h"
 
 #include <cstdlib>
@@ -426,48 +427,6 @@ int decompress_rdp(rdp_mppc_dec* ctx, const uint8_t* src, int srcSize, int flags
 
 namespace {
 
-// Bits of the MPPC schemes, most significant first, into a buffer of fixed capacity; a write
-// that does not fit marks the writer full instead of going past the buffer.
-class MsbBitWriter {
-public:
-    MsbBitWriter(uint8_t* out, size_t capacity) : m_out(out), m_capacity(capacity) {}
-
-    void put(uint32_t value, int n) {
-        m_acc = (m_acc << n) | (value & ((uint64_t(1) << n) - 1));
-        m_count += n;
-        while (m_count >= 8) {
-            m_count -= 8;
-            emit(uint8_t(m_acc >> m_count));
-        }
-    }
-    // The bytes written so far, a partly filled last byte included.
-    size_t finish() {
-        if (m_count > 0) {
-            emit(uint8_t(m_acc << (8 - m_count)));
-            m_count = 0;
-        }
-        return m_size;
-    }
-    bool full() const { return m_full; }
-    size_t size() const { return m_size; }
-
-private:
-    void emit(uint8_t byte) {
-        if (m_size >= m_capacity) {
-            m_full = true;
-            return;
-        }
-        m_out[m_size++] = byte;
-    }
-
-    uint8_t* m_out;
-    size_t m_capacity;
-    size_t m_size = 0;
-    uint64_t m_acc = 0;
-    int m_count = 0;
-    bool m_full = false;
-};
-
 uint16_t crc16Of3(const uint8_t* p) {
     uint16_t crc = 0xFFFF;
     for (int i = 0; i < 3; i++) {
@@ -479,7 +438,7 @@ uint16_t crc16Of3(const uint8_t* p) {
     return crc;
 }
 
-void putLiteral(MsbBitWriter& bits, uint8_t value) {
+void putLiteral(KBitSpanWriter& bits, uint8_t value) {
     if (value < 0x80) {
         bits.put(value, 8);
     } else {
@@ -487,7 +446,7 @@ void putLiteral(MsbBitWriter& bits, uint8_t value) {
     }
 }
 
-void putCopyOffset64K(MsbBitWriter& bits, uint32_t offset) {
+void putCopyOffset64K(KBitSpanWriter& bits, uint32_t offset) {
     if (offset < 64) {
         bits.put((0x1F << 6) | offset, 11);
     } else if (offset < 320) {
@@ -501,7 +460,7 @@ void putCopyOffset64K(MsbBitWriter& bits, uint32_t offset) {
 
 // 3 is a single 0; otherwise k ones, a zero and the k + 1 low bits of a length in
 // [2^(k+1), 2^(k+2)).
-void putLengthOfMatch(MsbBitWriter& bits, uint32_t length) {
+void putLengthOfMatch(KBitSpanWriter& bits, uint32_t length) {
     if (length == 3) {
         bits.put(0, 1);
         return;
@@ -538,7 +497,7 @@ int compress64K(rdp_mppc_enc* enc, const uint8_t* src, int len) {
 
     // Compressed output that reaches the input's size is useless, so the writer stops there.
     std::memset(enc->outputBuffer, 0, size_t(len));
-    MsbBitWriter bits(enc->outputBuffer, size_t(len));
+    KBitSpanWriter bits(enc->outputBuffer, size_t(len));
     uint16_t* hash = enc->hash_table;
     uint32_t p = base;
     if (base == 0) {

@@ -1,3 +1,4 @@
+#include "streams/KBitSpanWriter.h"
 #include "streams/KBitStreamReader.h"
 #include "streams/KBitStreamWriter.h"
 
@@ -5,6 +6,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -434,3 +436,56 @@ TEST(KBitStreamTest, EveryWidthRoundTripsAtEveryBitOffset) {
 }
 
 }  // namespace
+
+// The fixed-capacity writer packs exactly as the growing one does, whatever the widths and
+// offsets, and a field that does not fit leaves what came before it and marks the writer full.
+TEST(KBitStreamTest, ASpanWriterPacksAsTheGrowingWriterAndStopsAtItsCapacity) {
+    std::mt19937_64 random(99);
+    KSmartPtr<KBitStreamWriter> growing = kNew<KBitStreamWriter>();
+    std::vector<uint8_t> span(4096, 0xAA);
+    KBitSpanWriter writer(span.data(), span.size());
+    for (int round = 0; round < 200; ++round) {
+        const int width = int(random() % 33);
+        const uint32_t value = uint32_t(random());
+        growing->writeBits32(width, value);
+        writer.put(value, width);
+        const uint64_t ones = random() % 40;
+        growing->writeOneBits(int32_t(ones));
+        writer.ones(ones);
+    }
+    if (growing->bitsUsed() > 0)
+        growing->writeZeros(8 - growing->bitsUsed());
+    const uint64_t written = writer.finish();
+    ASSERT_FALSE(writer.full());
+    ASSERT_EQ(written, growing->output()->length());
+    EXPECT_EQ(0, std::memcmp(span.data(), growing->output()->bytes(), written));
+    EXPECT_EQ(span[written], 0xAA) << "a byte past the output was written";
+
+    struct Case {
+        const char* name;
+        uint64_t capacity;
+        int bits;
+        bool full;
+        uint64_t size;
+    } cases[] = {
+        {"exactly the capacity", 2, 16, false, 2},
+        {"a partial last byte that fits", 2, 13, false, 2},
+        {"one bit past", 2, 17, true, 2},
+        {"no buffer", 0, 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t bytes[4] = {0x55, 0x55, 0x55, 0x55};
+        KBitSpanWriter bounded(c.capacity ? bytes : nullptr, c.capacity);
+        bounded.ones(uint64_t(c.bits));
+        EXPECT_EQ(bounded.finish(), c.size);
+        EXPECT_EQ(bounded.full(), c.full);
+        EXPECT_EQ(bytes[2], 0x55) << "wrote past its capacity";
+    }
+    // The unused low bits of a partly filled last byte are zeros.
+    uint8_t last[1] = {0xFF};
+    KBitSpanWriter three(last, 1);
+    three.put(5, 3);
+    EXPECT_EQ(three.finish(), 1u);
+    EXPECT_EQ(last[0], 0xA0);
+}
