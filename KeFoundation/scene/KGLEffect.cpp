@@ -28,6 +28,8 @@ uint64_t hashOfText(const std::string& text) { return uint64_t(std::hash<std::st
 
 // --- code
 
+KSmartPtr<KObject> KGLEffectCode::copy() { return KSmartPtr<KObject>(copyWithAdditionalDefinitions({}).get()); }
+
 KGLEffectDefinitions KGLEffectStringBasedCode::mergedDefinitions(const KGLEffectDefinitions& more) const {
     KGLEffectDefinitions merged = definitions;
     for (const auto& definition : more) {

@@ -44,6 +44,8 @@ public:
     // The same code, for a derived effect; forms with definitions add them (a given name replaces
     // an old one), the others are copied unchanged.
     virtual KSmartPtr<KGLEffectCode> copyWithAdditionalDefinitions(const KGLEffectDefinitions& more) const = 0;
+    // A duplicate of the code, for a duplicated effect.
+    KSmartPtr<KObject> copy() override;
 };
 
 // Code in text form, with the definitions put in front of it.

@@ -410,4 +410,12 @@ TEST(KGLEffectCode, DerivedEffectsCopyEveryFormAndMergeOnlyTextDefinitions) {
     EXPECT_NE(copiedNames, names->effectCode()) << "a copy, unchanged";
     EXPECT_EQ(copiedNames->vertexName, "v");
     EXPECT_EQ(copied->type(), 37);
+
+    // A two-source code duplicates as an equal code of its own.
+    KSmartPtr<KGLEffectTypedSourceCode> typed =
+        kNew<KGLEffectTypedSourceCode>("v", "f", KGLEffectDefinitions{{"A", "1"}});
+    KSmartPtr<KObject> duplicate = typed->copy();
+    ASSERT_NE(kQueryClass<KGLEffectTypedSourceCode>(duplicate.get()), nullptr);
+    EXPECT_NE(duplicate.get(), static_cast<KObject*>(typed.get()));
+    EXPECT_TRUE(typed->isEqual(duplicate));
 }
