@@ -1,3 +1,6 @@
+// The adapter's Qt headers before Xlib's: its macros (None, Bool, Status) break them.
+#include "gl/KVideoAdapterContext.h"
+
 #include "gl/KGLOpenGLEGLContext.h"
 
 #include "gl/KGLOpenGLCalls.h"
@@ -33,6 +36,16 @@ KGLOpenGLEGLContext::~KGLOpenGLEGLContext() {
         eglTerminate(display);
 }
 
+EGLDisplay KGLOpenGLEGLContext::eglDisplay() const {
+    return m_adapter && m_adapter->display ? m_adapter->display->display() : EGL_NO_DISPLAY;
+}
+
+EGLContext KGLOpenGLEGLContext::eglContext() const { return m_adapter ? m_adapter->context : EGL_NO_CONTEXT; }
+
+EGLSurface KGLOpenGLEGLContext::eglSurface() const { return m_adapter ? m_adapter->surface : EGL_NO_SURFACE; }
+
+KSmartPtr<KObject> KGLOpenGLEGLContext::adapterContext() { return KSmartPtr<KObject>(m_adapter.get()); }
+
 int32_t KGLOpenGLEGLContext::createContext() {
     releaseContext();
     if (!m_nativeDisplay || !m_nativeWindow)
@@ -42,13 +55,14 @@ int32_t KGLOpenGLEGLContext::createContext() {
             debugPrint(message, int(eglGetError()));
         return KResultFail;
     };
-    m_display = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(m_nativeDisplay));
-    if (m_display == EGL_NO_DISPLAY)
+    m_adapter = kNew<KVideoAdapterContextEGL>();
+    EGLDisplay display = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(m_nativeDisplay));
+    if (display == EGL_NO_DISPLAY)
         return fail("Invalid egl native display. %d");
-    if (!eglInitialize(m_display, nullptr, nullptr))
+    // One object per display: every context on it holds it, the last one terminates it.
+    m_adapter->display = KVideoAdapterContextEGLDisplay::contextForDisplay(display);
+    if (!m_adapter->display->initialize())
         return fail("Cannot initialize EGL context. %d");
-    // Initialised once per display handle: terminated with the context that did it.
-    m_displaysToTerminate.push_back(m_display);
     // Version 2 of OpenGL ES: the shaders are GLSL ES 1.00, which an ES 1 context cannot run.
     const EGLint configAttributes[] = {EGL_RED_SIZE,
                                        8,
@@ -65,18 +79,19 @@ int32_t KGLOpenGLEGLContext::createContext() {
                                        EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
-    if (!eglChooseConfig(m_display, configAttributes, &config, 1, &count) || count < 1)
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)
         return fail("Can not choose display config. %d");
     if (!eglBindAPI(EGL_OPENGL_ES_API))
         return fail("Cannot bind x11 EGL context. %d");
     const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    m_context = eglCreateContext(m_display, config, EGL_NO_CONTEXT, contextAttributes);
-    if (m_context == EGL_NO_CONTEXT)
+    m_adapter->context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (m_adapter->context == EGL_NO_CONTEXT)
         return fail("Can not create egl context. %d");
-    if (!eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context))
+    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_adapter->context))
         return fail("Can not make current. %d");
-    m_surface = eglCreateWindowSurface(m_display, config, static_cast<EGLNativeWindowType>(m_nativeWindow), nullptr);
-    if (m_surface == EGL_NO_SURFACE)
+    m_adapter->surface =
+        eglCreateWindowSurface(display, config, static_cast<EGLNativeWindowType>(m_nativeWindow), nullptr);
+    if (m_adapter->surface == EGL_NO_SURFACE)
         return fail("Can not create egl surface. %d");
     m_hasFramebufferTexture2D = eglGetProcAddress("glFramebufferTexture2D") != nullptr;
     m_hasCreateShader = eglGetProcAddress("glCreateShader") != nullptr;
@@ -89,30 +104,26 @@ int32_t KGLOpenGLEGLContext::createContext() {
 }
 
 void KGLOpenGLEGLContext::releaseContext() {
-    doneCurrent();
+    // Only this context is let go: another one current on the thread stays current.
+    if (eglContext() != EGL_NO_CONTEXT && eglGetCurrentContext() == eglContext())
+        doneCurrent();
     m_damagePresenter.reset();
-    if (m_display != EGL_NO_DISPLAY) {
-        if (m_surface != EGL_NO_SURFACE)
-            eglDestroySurface(m_display, m_surface);
-        if (m_context != EGL_NO_CONTEXT)
-            eglDestroyContext(m_display, m_context);
-    }
-    m_surface = EGL_NO_SURFACE;
-    m_context = EGL_NO_CONTEXT;
-    m_display = EGL_NO_DISPLAY;
+    // The adapter destroys the surface and the context when its last holder lets it go, and the
+    // display object terminates the display when no context uses it any more.
+    m_adapter = nullptr;
     m_hasFramebufferTexture2D = false;
     m_hasCreateShader = false;
 }
 
 bool KGLOpenGLEGLContext::isValid() {
-    return m_display != EGL_NO_DISPLAY && m_context != EGL_NO_CONTEXT && m_surface != EGL_NO_SURFACE &&
+    return eglDisplay() != EGL_NO_DISPLAY && eglContext() != EGL_NO_CONTEXT && eglSurface() != EGL_NO_SURFACE &&
            m_nativeWindow && m_createResult == 0;
 }
 
 bool KGLOpenGLEGLContext::makeCurrent() {
     if (!isValid())
         return false;
-    if (eglMakeCurrent(m_display, m_surface, m_surface, m_context))
+    if (eglMakeCurrent(eglDisplay(), eglSurface(), eglSurface(), eglContext()))
         return true;
     if (verbose())
         debugPrint("(render) Can not make current. %d", int(eglGetError()));
@@ -120,8 +131,8 @@ bool KGLOpenGLEGLContext::makeCurrent() {
 }
 
 void KGLOpenGLEGLContext::doneCurrent() {
-    if (m_display != EGL_NO_DISPLAY)
-        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (eglDisplay() != EGL_NO_DISPLAY)
+        eglMakeCurrent(eglDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
 int32_t KGLOpenGLEGLContext::swapBuffers() {
@@ -129,7 +140,7 @@ int32_t KGLOpenGLEGLContext::swapBuffers() {
         return KResultFail;
     glFlush();
     // A surface whose window went away fails here: the frame was not shown.
-    if (!eglSwapBuffers(m_display, m_surface)) {
+    if (!eglSwapBuffers(eglDisplay(), eglSurface())) {
         if (verbose())
             debugPrint("(render) Can not swap buffers. %d", int(eglGetError()));
         return KResultFail;
@@ -143,11 +154,11 @@ int32_t KGLOpenGLEGLContext::presentRect(int32_t x, int32_t y, int32_t width, in
 }
 
 int32_t KGLOpenGLEGLContext::presentRects(const KIntRect* rects, size_t count) {
-    if (!isValid() || !m_damagePresenter || eglGetCurrentContext() != m_context)
+    if (!isValid() || !m_damagePresenter || eglGetCurrentContext() != eglContext())
         return swapBuffers();
     EGLint surfaceWidth = 0, surfaceHeight = 0;
-    if (!eglQuerySurface(m_display, m_surface, EGL_WIDTH, &surfaceWidth) ||
-        !eglQuerySurface(m_display, m_surface, EGL_HEIGHT, &surfaceHeight) ||
+    if (!eglQuerySurface(eglDisplay(), eglSurface(), EGL_WIDTH, &surfaceWidth) ||
+        !eglQuerySurface(eglDisplay(), eglSurface(), EGL_HEIGHT, &surfaceHeight) ||
         !m_damagePresenter->presentParts(rects, count, surfaceWidth, surfaceHeight))
         return swapBuffers();
     return 0;

@@ -1,5 +1,7 @@
 // A GL context made directly on EGL over an X11 window: an OpenGL ES 2 context (the back end's
-// shaders are GLSL ES) with a window surface.
+// shaders are GLSL ES) with a window surface. Its handles live in a video adapter context that
+// hardware decoders may hold too; the EGL display is shared with the other contexts on it and
+// stays initialised while any of them uses it.
 #pragma once
 
 #include "gl/KGLLinuxContext.h"
@@ -11,6 +13,7 @@
 #include <vector>
 
 class KGLX11DamagePresenter;
+class KVideoAdapterContextEGL;
 
 K_CLASS_STATICS(KGLOpenGLEGLContext);
 
@@ -34,18 +37,20 @@ public:
     void doneCurrent() override;
     bool isValid() override;
 
-    EGLDisplay eglDisplay() const { return m_display; }
-    EGLContext eglContext() const { return m_context; }
-    EGLSurface eglSurface() const { return m_surface; }
+    // The context's handles (retained), or null once released.
+    KSmartPtr<KObject> adapterContext() override;
+
+    EGLDisplay eglDisplay() const;
+    EGLContext eglContext() const;
+    EGLSurface eglSurface() const;
 
 private:
     int32_t createContext();
 
     Display* m_nativeDisplay = nullptr;
     Window m_nativeWindow = 0;
-    EGLDisplay m_display = EGL_NO_DISPLAY;
-    EGLContext m_context = EGL_NO_CONTEXT;
-    EGLSurface m_surface = EGL_NO_SURFACE;
+    KSmartPtr<KVideoAdapterContextEGL> m_adapter;
+    // Only the class factory's instance has displays to end, at exit.
     std::vector<EGLDisplay> m_displaysToTerminate;
     std::unique_ptr<KGLX11DamagePresenter> m_damagePresenter;
 };

@@ -42,6 +42,18 @@ public:
 
     // Always 0: failures show as a log line per failing stage and as isLinked() false.
     KResult compileAndLink(const char* vertexSource, const char* fragmentSource) override;
+    // Only the two-source form compiles here; the byte-code, single-source and name forms are
+    // taken and do nothing (GL builds programs from GLSL text alone).
+    KResult initWithVertexAndFragmentData(KData* vertexByteCode, KData* fragmentByteCode,
+                                          KDictionary* defines) override {
+        return 0;
+    }
+    KResult initWithSource(const char* source) override { return 0; }
+    KResult initWithVertexAndFragmentNames(const char* vertexName, const char* fragmentName,
+                                           KDictionary* defines) override {
+        return 0;
+    }
+    using KGLProgram::reload;
     KResult reload(const char* vertexSource, const char* fragmentSource) override {
         return compileAndLink(vertexSource, fragmentSource);
     }

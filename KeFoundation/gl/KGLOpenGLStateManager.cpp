@@ -128,12 +128,10 @@ void KGLOpenGLStateManager::resetState() {
     m_depthWrite = false;
     for (int32_t& v : m_viewport)
         v = 0;
-    m_lineWidthCache = 0;
     m_blendMode = 0;
     for (int32_t& f : m_blendFactors)
         f = 0;
     m_cullFace = false;
-    m_polygonOffset = false;
     m_scissorTest = false;
     m_sceneScissorTest = false;
     m_drawsIntoWindow = true;
@@ -296,12 +294,7 @@ void KGLOpenGLStateManager::readPixels(int32_t x, int32_t y, int32_t width, int3
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
 }
 
-void KGLOpenGLStateManager::setLineWidthCached(float width) {
-    if (m_lineWidthCache == width)
-        return;
-    m_lineWidthCache = width;
-    glLineWidth(width);
-}
+void KGLOpenGLStateManager::setLineWidthCached(float width) { setLineWidth(width); }
 
 void KGLOpenGLStateManager::setBlendMode(int32_t mode) {
     if (m_blendMode == mode)
@@ -365,18 +358,7 @@ void KGLOpenGLStateManager::setBlendFactors(int32_t sourceColor, int32_t destina
                         blendFactorCode(destinationAlpha));
 }
 
-void KGLOpenGLStateManager::setPolygonOffsetEnabled(bool enabled) {
-    if (m_polygonOffset == enabled)
-        return;
-    m_polygonOffset = enabled;
-    if (enabled) {
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.0f, 1.0f);
-    } else {
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(0.0f, 0.0f);
-    }
-}
+void KGLOpenGLStateManager::setPolygonOffsetEnabled(bool enabled) { setPolygonOffsetFillEnabled(enabled); }
 
 void KGLOpenGLStateManager::setScissorRect(const KRect& rect) {
     m_sceneScissor = rect;

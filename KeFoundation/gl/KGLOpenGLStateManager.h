@@ -51,7 +51,8 @@ public:
     KSmartPtr<KGLVertexBuffer> newVertexBuffer() override;
 
     // Forgets the cached state (the values GL starts with, except the depth mask and the line
-    // width), the captured window frame buffer and the vendor check; no GL call.
+    // width, which are sent again whatever they are), the captured window frame buffer and the
+    // vendor check; no GL call.
     void resetState() override;
     // The first call after a reset remembers the frame buffer bound until then (a Qt window's
     // may be non-zero), which bindDefaultFrameBuffer goes back to.
@@ -75,6 +76,7 @@ public:
     void viewport(int32_t out[4]) const override;
     void setViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void readPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* buffer) override;
+    // The base's cached line width and polygon offset, which a reset forgets with the rest.
     void setLineWidthCached(float width);
     int32_t blendMode() const override { return m_blendMode; }
     void setBlendMode(int32_t mode) override;
@@ -127,11 +129,9 @@ private:
     bool m_depthTest = false;
     bool m_depthWrite = false;
     int32_t m_viewport[4] = {0, 0, 0, 0};
-    float m_lineWidthCache = 0;
     int32_t m_blendMode = 0;
     int32_t m_blendFactors[4] = {0, 0, 0, 0};
     bool m_cullFace = false;
-    bool m_polygonOffset = false;
     bool m_scissorTest = false;
     // What the scene asked for, and the frame's clip.
     bool m_sceneScissorTest = false;

@@ -26,6 +26,8 @@ KVideoAdapterContextEGLDisplay::KVideoAdapterContextEGLDisplay(EGLDisplay displa
 }
 
 KVideoAdapterContextEGLDisplay::~KVideoAdapterContextEGLDisplay() {
+    if (m_initialized)
+        eglTerminate(m_display);
     logMessage("EglDisplayAdapter", nullptr, kLogDebug, "Egl display destruction: %d",
                int32_t(reinterpret_cast<intptr_t>(m_display)));
     if (m_previous)
@@ -53,6 +55,12 @@ KSmartPtr<KVideoAdapterContextEGLDisplay> KVideoAdapterContextEGLDisplay::contex
 
 KVideoAdapterContextEGLDisplay* KVideoAdapterContextEGLDisplay::listHead() { return gDisplayList; }
 
+bool KVideoAdapterContextEGLDisplay::initialize() {
+    if (!m_initialized && m_display)
+        m_initialized = eglInitialize(m_display, nullptr, nullptr) == EGL_TRUE;
+    return m_initialized;
+}
+
 KVideoAdapterContextEGL::~KVideoAdapterContextEGL() {
     if (display) {
         EGLDisplay handle = display->display();
@@ -60,8 +68,8 @@ KVideoAdapterContextEGL::~KVideoAdapterContextEGL() {
             eglDestroySurface(handle, surface);
         if (context)
             eglDestroyContext(handle, context);
-        eglTerminate(handle);
     }
+    // Other contexts may still use the display: it ends with its last holder.
     display = nullptr;
 }
 

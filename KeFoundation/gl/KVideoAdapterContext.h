@@ -24,7 +24,8 @@ K_CLASS_STATICS(KVideoAdapterContextQTEGL);
 
 class KVideoAdapterContext : public KInherits<KObject, KVideoAdapterContext_statics::typeNameVal> {};
 
-// One per live EGLDisplay: EGL contexts on the same display share it. The live ones form a
+// One per live EGLDisplay: EGL contexts on the same display share it, and the display, once
+// initialised through it, is terminated when the last of them lets it go. The live ones form a
 // process-wide list, used on the thread that owns the OpenGL contexts only.
 class KVideoAdapterContextEGLDisplay : public KInherits<KObject, KVideoAdapterContextEGLDisplay_statics::typeNameVal> {
 public:
@@ -37,6 +38,9 @@ public:
     static KVideoAdapterContextEGLDisplay* listHead();
 
     EGLDisplay display() const { return m_display; }
+    // eglInitialize, once for all the holders; true when the display is initialised.
+    bool initialize();
+    bool isInitialized() const { return m_initialized; }
     KVideoAdapterContextEGLDisplay* next() const { return m_next; }
     KVideoAdapterContextEGLDisplay* previous() const { return m_previous; }
 
@@ -44,8 +48,10 @@ private:
     KVideoAdapterContextEGLDisplay* m_next = nullptr;
     KVideoAdapterContextEGLDisplay* m_previous = nullptr;
     EGLDisplay m_display;
+    bool m_initialized = false;
 };
 
+// An EGL context and its surface, destroyed with this object; the display is the shared one.
 class KVideoAdapterContextEGL : public KInherits<KVideoAdapterContext, KVideoAdapterContextEGL_statics::typeNameVal> {
 public:
     KVideoAdapterContextEGL() = default;

@@ -4,6 +4,9 @@
 #include "scene/KGLShaderCreator.h"
 #include "scene/KGLStateManager.h"
 
+#include "core/KData.h"
+#include "core/KDictionary.h"
+
 #include <functional>
 
 namespace {
@@ -25,30 +28,9 @@ uint64_t hashOfText(const std::string& text) { return uint64_t(std::hash<std::st
 
 // --- code
 
-std::string KGLEffectTypedSourceCode::assembleSource(const std::string& text, const KGLEffectDefinitions& definitions) {
-    std::string defines;
-    for (const auto& definition : definitions)
-        defines += "#define " + definition.first + " " + definition.second + "\n";
-    std::string out;
-    if (text.compare(0, 8, "#version") == 0) {
-        const size_t lineEnd = text.find('\n');
-        const size_t split = lineEnd == std::string::npos ? text.size() : lineEnd + 1;
-        out = text.substr(0, split) + (lineEnd == std::string::npos ? "\n" : "") + defines + text.substr(split);
-    } else {
-        out = defines + text;
-    }
-    if (text.compare(0, 12, "#version 100") == 0)
-        return out;
-    replaceAll(out, " lowp ", " ");
-    replaceAll(out, " highp ", " ");
-    replaceAll(out, " mediump ", " ");
-    replaceAll(out, "precision int;", " ");
-    replaceAll(out, "precision float;", " ");
-    return out;
-}
+KSmartPtr<KObject> KGLEffectCode::copy() { return KSmartPtr<KObject>(copyWithAdditionalDefinitions({}).get()); }
 
-KSmartPtr<KGLEffectTypedSourceCode>
-KGLEffectTypedSourceCode::codeWithAdditionalDefinitions(const KGLEffectDefinitions& more) const {
+KGLEffectDefinitions KGLEffectStringBasedCode::mergedDefinitions(const KGLEffectDefinitions& more) const {
     KGLEffectDefinitions merged = definitions;
     for (const auto& definition : more) {
         bool replaced = false;
@@ -61,7 +43,80 @@ KGLEffectTypedSourceCode::codeWithAdditionalDefinitions(const KGLEffectDefinitio
         if (!replaced)
             merged.push_back(definition);
     }
-    return kNew<KGLEffectTypedSourceCode>(vertexSource, fragmentSource, merged);
+    return merged;
+}
+
+std::string KGLEffectStringBasedCode::prependDefinitions(const std::string& text,
+                                                         const KGLEffectDefinitions& definitions) {
+    if (definitions.empty())
+        return text;
+    std::string defines;
+    for (const auto& definition : definitions)
+        defines += "#define " + definition.first + " " + definition.second + "\n";
+    if (text.compare(0, 8, "#version") != 0)
+        return defines + text;
+    const size_t lineEnd = text.find('\n');
+    const size_t split = lineEnd == std::string::npos ? text.size() : lineEnd + 1;
+    return text.substr(0, split) + (lineEnd == std::string::npos ? "\n" : "") + defines + text.substr(split);
+}
+
+std::string KGLEffectTypedSourceCode::assembleSource(const std::string& text, const KGLEffectDefinitions& definitions) {
+    std::string out = prependDefinitions(text, definitions);
+    if (text.compare(0, 12, "#version 100") == 0)
+        return out;
+    replaceAll(out, " lowp ", " ");
+    replaceAll(out, " highp ", " ");
+    replaceAll(out, " mediump ", " ");
+    replaceAll(out, "precision int;", " ");
+    replaceAll(out, "precision float;", " ");
+    return out;
+}
+
+KSmartPtr<KGLEffectTypedSourceCode>
+KGLEffectTypedSourceCode::codeWithAdditionalDefinitions(const KGLEffectDefinitions& more) const {
+    return kNew<KGLEffectTypedSourceCode>(vertexSource, fragmentSource, mergedDefinitions(more));
+}
+
+KSmartPtr<KGLEffectCode>
+KGLEffectTypedSourceCode::copyWithAdditionalDefinitions(const KGLEffectDefinitions& more) const {
+    return KSmartPtr<KGLEffectCode>(codeWithAdditionalDefinitions(more).get());
+}
+
+KSmartPtr<KGLEffectCode> KGLEffectSourceCode::copyWithAdditionalDefinitions(const KGLEffectDefinitions& more) const {
+    return KSmartPtr<KGLEffectCode>(kNew<KGLEffectSourceCode>(source, mergedDefinitions(more)).get());
+}
+
+KGLEffectTypedByteCode::KGLEffectTypedByteCode(KData* vertex, KData* fragment, KDictionary* defines)
+    : dictionary(defines), vertexByteCode(vertex), fragmentByteCode(fragment) {}
+
+KGLEffectTypedByteCode::~KGLEffectTypedByteCode() = default;
+
+KSmartPtr<KGLEffectCode> KGLEffectTypedByteCode::copyWithAdditionalDefinitions(const KGLEffectDefinitions&) const {
+    return KSmartPtr<KGLEffectCode>(
+        kNew<KGLEffectTypedByteCode>(vertexByteCode.get(), fragmentByteCode.get(), dictionary.get()).get());
+}
+
+KGLEffectTypedNames::KGLEffectTypedNames(std::string vertex, std::string fragment, KDictionary* defines)
+    : dictionary(defines), vertexName(std::move(vertex)), fragmentName(std::move(fragment)) {}
+
+KGLEffectTypedNames::~KGLEffectTypedNames() = default;
+
+KSmartPtr<KGLEffectCode> KGLEffectTypedNames::copyWithAdditionalDefinitions(const KGLEffectDefinitions&) const {
+    return KSmartPtr<KGLEffectCode>(kNew<KGLEffectTypedNames>(vertexName, fragmentName, dictionary.get()).get());
+}
+
+KGLEffectTypedLibraryNames::KGLEffectTypedLibraryNames(std::string vertex, std::string fragment, KDictionary* defines,
+                                                       std::vector<uint8_t> bytes)
+    : dictionary(defines),
+      vertexName(std::move(vertex)),
+      fragmentName(std::move(fragment)),
+      library(std::move(bytes)) {}
+
+KGLEffectTypedLibraryNames::~KGLEffectTypedLibraryNames() = default;
+
+KSmartPtr<KGLEffectCode> KGLEffectTypedLibraryNames::copyWithAdditionalDefinitions(const KGLEffectDefinitions&) const {
+    return KSmartPtr<KGLEffectCode>(
+        kNew<KGLEffectTypedLibraryNames>(vertexName, fragmentName, dictionary.get(), library).get());
 }
 
 bool KGLEffectTypedSourceCode::isEqual(KObject* other) {
@@ -114,13 +169,15 @@ const char* KGLEffect::uniformName(int32_t uniform) {
     return uniform >= 0 && uniform < KGLUniformCount ? kUniformNames[uniform] : nullptr;
 }
 
-KSmartPtr<KGLEffect> KGLEffect::createWithType(int32_t type, KGLEffectTypedSourceCode* code) {
+KSmartPtr<KGLEffect> KGLEffect::createWithType(int32_t type, KGLEffectCode* code) {
     KSmartPtr<KGLEffect> effect = kNew<KGLEffect>();
     effect->m_type = type;
     effect->m_code = code;
     effect->forgetLocations();
     return effect;
 }
+
+KGLEffectTypedSourceCode* KGLEffect::code() const { return kQueryClass<KGLEffectTypedSourceCode>(m_code.get()); }
 
 void KGLEffect::forgetLocations() {
     for (int32_t& location : m_locations)
@@ -129,17 +186,51 @@ void KGLEffect::forgetLocations() {
         map = -1;
 }
 
+KSmartPtr<KGLProgram> KGLEffect::buildProgram(KGLStateManager* manager) {
+    if (!manager || !m_code || !m_code->isValid() || !m_code->makeCompatible(manager))
+        return nullptr;
+    switch (manager->backEndKind()) {
+    case KGLBackEndOpenGL:
+        if (KGLEffectTypedSourceCode* typed = kQueryClass<KGLEffectTypedSourceCode>(m_code.get())) {
+            const std::string vertex =
+                KGLEffectTypedSourceCode::assembleSource(typed->vertexSource, typed->definitions);
+            const std::string fragment =
+                KGLEffectTypedSourceCode::assembleSource(typed->fragmentSource, typed->definitions);
+            return KGLProgram::programWithVertexAndFragmentSources(manager, vertex.c_str(), fragment.c_str());
+        }
+        return nullptr;
+    case KGLBackEndDirect3D9:
+    case KGLBackEndDirect3D11:
+        if (KGLEffectSourceCode* single = kQueryClass<KGLEffectSourceCode>(m_code.get())) {
+            const std::string text = KGLEffectStringBasedCode::prependDefinitions(single->source, single->definitions);
+            return KGLProgram::programWithSource(manager, text.c_str());
+        }
+        if (KGLEffectTypedByteCode* bytes = kQueryClass<KGLEffectTypedByteCode>(m_code.get()))
+            return KGLProgram::programWithVertexAndFragmentData(manager, bytes->vertexByteCode, bytes->fragmentByteCode,
+                                                                bytes->dictionary);
+        return nullptr;
+    case KGLBackEndMetal:
+        if (KGLEffectTypedNames* names = kQueryClass<KGLEffectTypedNames>(m_code.get()))
+            return KGLProgram::programWithVertexAndFragmentNames(manager, names->vertexName.c_str(),
+                                                                 names->fragmentName.c_str(), names->dictionary);
+        if (KGLEffectTypedLibraryNames* library = kQueryClass<KGLEffectTypedLibraryNames>(m_code.get())) {
+            // The library's bytes are lent to the program for the call, not copied.
+            KSmartPtr<KData> bytes = KData::dataWithBytesNoCopy(const_cast<uint8_t*>(library->library.data()),
+                                                                library->library.size(), false);
+            return KGLProgram::programWithVertexAndFragmentNamesInLibrary(
+                manager, bytes, library->vertexName.c_str(), library->fragmentName.c_str(), library->dictionary);
+        }
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 bool KGLEffect::build(KGLStateManager* manager) {
-    if (!manager || !m_code || !m_code->isValid())
-        return false;
-    KSmartPtr<KGLProgram> program = manager->createProgram();
+    KSmartPtr<KGLProgram> program = buildProgram(manager);
     if (!program)
         return false;
-    program->setStateManager(manager);
     m_program = program;
-    const std::string vertex = KGLEffectTypedSourceCode::assembleSource(m_code->vertexSource, m_code->definitions);
-    const std::string fragment = KGLEffectTypedSourceCode::assembleSource(m_code->fragmentSource, m_code->definitions);
-    m_program->compileAndLink(vertex.c_str(), fragment.c_str());
     loadUniformLocations();
     return true;
 }
@@ -192,9 +283,34 @@ KResult KGLEffect::reload() {
         return 0;
     if (!m_code || !m_code->isValid() || !m_program || !m_program->stateManager())
         return KResultFail;
-    const std::string vertex = KGLEffectTypedSourceCode::assembleSource(m_code->vertexSource, m_code->definitions);
-    const std::string fragment = KGLEffectTypedSourceCode::assembleSource(m_code->fragmentSource, m_code->definitions);
-    const KResult result = m_program->reload(vertex.c_str(), fragment.c_str());
+    KResult result = KResultFail;
+    switch (m_program->stateManager()->backEndKind()) {
+    case KGLBackEndOpenGL:
+        if (KGLEffectTypedSourceCode* typed = code()) {
+            const std::string vertex =
+                KGLEffectTypedSourceCode::assembleSource(typed->vertexSource, typed->definitions);
+            const std::string fragment =
+                KGLEffectTypedSourceCode::assembleSource(typed->fragmentSource, typed->definitions);
+            result = m_program->reload(vertex.c_str(), fragment.c_str());
+        }
+        break;
+    case KGLBackEndDirect3D9:
+    case KGLBackEndDirect3D11:
+        if (KGLEffectSourceCode* single = kQueryClass<KGLEffectSourceCode>(m_code.get())) {
+            const std::string text = KGLEffectStringBasedCode::prependDefinitions(single->source, single->definitions);
+            result = m_program->reload(text.c_str());
+        } else if (KGLEffectTypedByteCode* bytes = kQueryClass<KGLEffectTypedByteCode>(m_code.get())) {
+            result =
+                m_program->reload(bytes->vertexByteCode.get(), bytes->fragmentByteCode.get(), bytes->dictionary.get());
+        }
+        break;
+    case KGLBackEndMetal:
+        if (KGLEffectTypedNames* names = kQueryClass<KGLEffectTypedNames>(m_code.get()))
+            result = m_program->reload(names->vertexName.c_str(), names->fragmentName.c_str(), names->dictionary.get());
+        break;
+    default:
+        break;
+    }
     if (result == 0)
         loadUniformLocations();
     return result;
@@ -203,15 +319,33 @@ KResult KGLEffect::reload() {
 KResult KGLEffect::unload() {
     if (!m_program || !m_program->stateManager())
         return KResultFail;
-    m_program->deleteResources();
-    forgetLocations();
-    return 0;
+    switch (m_program->stateManager()->backEndKind()) {
+    case KGLBackEndOpenGL:
+    case KGLBackEndMetal:
+        m_program->deleteResources();
+        forgetLocations();
+        return 0;
+    case KGLBackEndDirect3D9:
+    case KGLBackEndDirect3D11:
+        return m_program->unload();
+    default:
+        return KResultFail;
+    }
 }
 
 KResult KGLEffect::restore() {
     if (!m_program || !m_program->stateManager())
         return KResultFail;
-    return build(m_program->stateManager()) ? KResultOK : KResultFail;
+    switch (m_program->stateManager()->backEndKind()) {
+    case KGLBackEndOpenGL:
+    case KGLBackEndMetal:
+        return build(m_program->stateManager()) ? KResultOK : KResultFail;
+    case KGLBackEndDirect3D9:
+    case KGLBackEndDirect3D11:
+        return m_program->restore();
+    default:
+        return KResultFail;
+    }
 }
 
 void KGLEffect::deleteProgram() {
@@ -220,8 +354,8 @@ void KGLEffect::deleteProgram() {
 }
 
 KSmartPtr<KGLEffect> KGLEffect::effectWithAdditionalDefines(const KGLEffectDefinitions& definitions) {
-    KSmartPtr<KGLEffectTypedSourceCode> code = m_code ? m_code->codeWithAdditionalDefinitions(definitions) : nullptr;
-    return createWithType(m_type, code);
+    KSmartPtr<KGLEffectCode> copied = m_code ? m_code->copyWithAdditionalDefinitions(definitions) : nullptr;
+    return createWithType(m_type, copied);
 }
 
 void KGLEffect::use() {
@@ -301,6 +435,15 @@ bool KGLEffect::setPixelSize(float width, float height) {
     const float values[2] = {width, height};
     m_program->setUniformVector2At(m_locations[KGLUniformPixelSize], values);
     return true;
+}
+
+KResult KGLEffect::setFloat(int32_t location, float value) {
+    if (location < 0)
+        return location;
+    if (!m_program)
+        return KResultFail;
+    m_program->setUniformFloatAt(location, value);
+    return 0;
 }
 
 bool KGLEffect::setTexture(KGLTexture* texture, int32_t unit) {

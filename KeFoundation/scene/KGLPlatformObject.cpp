@@ -97,3 +97,58 @@ KResult KGLFrameBuffer::attachTexture(KGLTexture* texture) {
         return attachColorTexture(texture);
     return detached;
 }
+
+// --- programs
+
+namespace {
+
+KSmartPtr<KGLProgram> newProgram(KGLStateManager* manager) {
+    KSmartPtr<KGLProgram> program = manager ? manager->createProgram() : nullptr;
+    if (program)
+        program->setStateManager(manager);
+    return program;
+}
+
+}  // namespace
+
+KSmartPtr<KGLProgram> KGLProgram::programWithVertexAndFragmentSources(KGLStateManager* manager,
+                                                                      const char* vertexSource,
+                                                                      const char* fragmentSource) {
+    KSmartPtr<KGLProgram> program = newProgram(manager);
+    if (program)
+        program->initWithVertexAndFragmentSources(vertexSource, fragmentSource);
+    return program;
+}
+
+KSmartPtr<KGLProgram> KGLProgram::programWithVertexAndFragmentData(KGLStateManager* manager, KData* vertexByteCode,
+                                                                   KData* fragmentByteCode, KDictionary* defines) {
+    KSmartPtr<KGLProgram> program = newProgram(manager);
+    if (program)
+        program->initWithVertexAndFragmentData(vertexByteCode, fragmentByteCode, defines);
+    return program;
+}
+
+KSmartPtr<KGLProgram> KGLProgram::programWithSource(KGLStateManager* manager, const char* source) {
+    KSmartPtr<KGLProgram> program = newProgram(manager);
+    if (program)
+        program->initWithSource(source);
+    return program;
+}
+
+KSmartPtr<KGLProgram> KGLProgram::programWithVertexAndFragmentNames(KGLStateManager* manager, const char* vertexName,
+                                                                    const char* fragmentName, KDictionary* defines) {
+    KSmartPtr<KGLProgram> program = newProgram(manager);
+    if (program)
+        program->initWithVertexAndFragmentNames(vertexName, fragmentName, defines);
+    return program;
+}
+
+KSmartPtr<KGLProgram> KGLProgram::programWithVertexAndFragmentNamesInLibrary(KGLStateManager* manager, KData* library,
+                                                                             const char* vertexName,
+                                                                             const char* fragmentName,
+                                                                             KDictionary* defines) {
+    KSmartPtr<KGLProgram> program = newProgram(manager);
+    if (program)
+        program->initWithVertexAndFragmentNamesInLibrary(library, vertexName, fragmentName, defines);
+    return program;
+}

@@ -9,6 +9,8 @@
 #include "core/KResult.h"
 
 class KBitmap;
+class KData;
+class KDictionary;
 class KGLStateManager;
 
 K_CLASS_STATICS(KGLPlatformObject);
@@ -107,11 +109,54 @@ protected:
 // reach the program through these operations; the base draws nothing.
 class KGLProgram : public KInherits<KGLPlatformObject, KGLProgram_statics::typeNameVal> {
 public:
+    // The program of the manager's back end (null without a manager or where it makes none),
+    // given the manager and initialised from one form of shader code; the program is answered
+    // whatever its initialiser answered.
+    static KSmartPtr<KGLProgram> programWithVertexAndFragmentSources(KGLStateManager* manager, const char* vertexSource,
+                                                                     const char* fragmentSource);
+    static KSmartPtr<KGLProgram> programWithVertexAndFragmentData(KGLStateManager* manager, KData* vertexByteCode,
+                                                                  KData* fragmentByteCode, KDictionary* defines);
+    static KSmartPtr<KGLProgram> programWithSource(KGLStateManager* manager, const char* source);
+    static KSmartPtr<KGLProgram> programWithVertexAndFragmentNames(KGLStateManager* manager, const char* vertexName,
+                                                                   const char* fragmentName, KDictionary* defines);
+    static KSmartPtr<KGLProgram> programWithVertexAndFragmentNamesInLibrary(KGLStateManager* manager, KData* library,
+                                                                            const char* vertexName,
+                                                                            const char* fragmentName,
+                                                                            KDictionary* defines);
+
     virtual KResult compileAndLink(const char* vertexSource, const char* fragmentSource) {
         return KResultNotImplemented;
     }
-    // New sources for the same program object; -7 where the back end takes none.
+    // The initialisers of the forms of shader code; a back end takes the forms it supports, the
+    // others answer -7.
+    virtual KResult initWithVertexAndFragmentSources(const char* vertexSource, const char* fragmentSource) {
+        return compileAndLink(vertexSource, fragmentSource);
+    }
+    virtual KResult initWithVertexAndFragmentData(KData* vertexByteCode, KData* fragmentByteCode,
+                                                  KDictionary* defines) {
+        return KResultNotImplemented;
+    }
+    virtual KResult initWithSource(const char* source) { return KResultNotImplemented; }
+    virtual KResult initWithVertexAndFragmentNames(const char* vertexName, const char* fragmentName,
+                                                   KDictionary* defines) {
+        return KResultNotImplemented;
+    }
+    virtual KResult initWithVertexAndFragmentNamesInLibrary(KData* library, const char* vertexName,
+                                                            const char* fragmentName, KDictionary* defines) {
+        return KResultNotImplemented;
+    }
+    // New code of each form for the same program object; -7 where the back end takes none.
     virtual KResult reload(const char* vertexSource, const char* fragmentSource) { return KResultNotImplemented; }
+    virtual KResult reload(KData* vertexByteCode, KData* fragmentByteCode, KDictionary* defines) {
+        return KResultNotImplemented;
+    }
+    virtual KResult reload(const char* source) { return KResultNotImplemented; }
+    virtual KResult reload(const char* vertexName, const char* fragmentName, KDictionary* defines) {
+        return KResultNotImplemented;
+    }
+    // A back end whose programs outlive their context drops and rebuilds its GPU object itself.
+    virtual KResult unload() { return KResultNotImplemented; }
+    virtual KResult restore() { return KResultNotImplemented; }
     virtual bool isLinked() const { return false; }
     virtual KResult use() { return KResultNotImplemented; }
     virtual KResult unuse() { return KResultNotImplemented; }
@@ -123,11 +168,6 @@ public:
     virtual void setUniformVector2At(int32_t location, const float* values) {}
     virtual void setUniformFloatAt(int32_t location, float value) {}
     virtual KResult setUniformTextureAt(int32_t location, KGLTexture* texture, int32_t unit) {
-        return KResultNotImplemented;
-    }
-    // Programs from a compiled library are not supported by the OpenGL back end.
-    virtual KResult initWithVertexAndFragmentNamesInLibrary(KObject* library, const char* vertexName,
-                                                            const char* fragmentName, KObject* defines) {
         return KResultNotImplemented;
     }
 };

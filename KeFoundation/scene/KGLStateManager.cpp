@@ -102,7 +102,13 @@ KResult KGLStateManager::unbindFrameBuffer() {
 
 KSmartPtr<KGLFrameBuffer> KGLStateManager::currentFrameBuffer() { return m_boundFrameBuffer; }
 
-void KGLStateManager::resetState() { m_boundFrameBuffer = nullptr; }
+void KGLStateManager::resetState() {
+    m_boundFrameBuffer = nullptr;
+    // A new context starts from GL's own state, whatever was sent to the old one: the next width
+    // and polygon offset asked for are sent whatever they are.
+    m_lineWidth = 0;
+    m_polygonOffsetFill = false;
+}
 
 void KGLStateManager::viewport(int32_t out[4]) const {
     for (int i = 0; i < 4; ++i)

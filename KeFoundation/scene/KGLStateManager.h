@@ -51,7 +51,8 @@ public:
     KResult setFrameBuffer(KGLFrameBuffer* frameBuffer);
     KResult unbindFrameBuffer();
     KSmartPtr<KGLFrameBuffer> currentFrameBuffer();
-    // Forgets the bound frame buffer; back ends also forget their cached state.
+    // Forgets the bound frame buffer and the cached line width and polygon offset (the next
+    // request of each is sent); back ends also forget their own cached state.
     virtual void resetState();
 
     // --- render state; the base keeps nothing and draws nothing.
@@ -131,6 +132,7 @@ public:
     void dropOldestReleaseBatch();
     size_t releaseBatchCount();
 
+    // Cached: a value equal to the last one sent makes no call.
     KResult setLineWidth(float width);
     KResult setPolygonOffsetFillEnabled(bool enabled);
 

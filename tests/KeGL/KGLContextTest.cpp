@@ -1,3 +1,6 @@
+// The adapter's Qt headers before Xlib's: its macros (None, Bool, Status) break them.
+#include "gl/KVideoAdapterContext.h"
+
 #include "GLTestDisplay.h"
 
 #include "gl/KGLOpenGLCalls.h"
@@ -152,4 +155,44 @@ TEST(KGLOpenGLX11Context, NoWindowGivesAnInvalidContext) {
     EXPECT_EQ(context->createResult(), -1);
     EXPECT_FALSE(context->isValid());
     EXPECT_FALSE(context->makeCurrent());
+}
+
+TEST(KGLOpenGLEGLContext, ContextsOnOneDisplayKeepItUntilTheLastGoes) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GLContextKind::EGL, 8, 8);
+    ASSERT_EQ(surface.failure(), "");
+    KGLOpenGLEGLContext* first = kQueryClass<KGLOpenGLEGLContext>(surface.context());
+    ASSERT_NE(first, nullptr);
+    Display* display = surface.nativeDisplay();
+    const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+    KGLDisplayParameters info;
+    KSmartPtr<KGLOpenGLEGLContext> second = kNew<KGLOpenGLEGLContext>(display, other, info);
+    ASSERT_TRUE(second->isValid());
+    EXPECT_EQ(second->eglDisplay(), first->eglDisplay()) << "one EGL display for one X connection";
+    const EGLDisplay shared = first->eglDisplay();
+    KVideoAdapterContextEGL* adapter = kQueryClass<KVideoAdapterContextEGL>(second->adapterContext());
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->context, second->eglContext());
+
+    // The second goes while the first is current: the display stays initialised and the first
+    // stays current and draws.
+    ASSERT_TRUE(first->makeCurrent());
+    second = nullptr;
+    XDestroyWindow(display, other);
+    EXPECT_EQ(eglGetCurrentContext(), first->eglContext());
+    ASSERT_TRUE(first->makeCurrent());
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(readFrameBuffer(8, 8)[0], rgba(255, 0, 0));
+    EXPECT_EQ(first->swapBuffers(), 0);
+    EGLint major = 0;
+    EXPECT_EQ(eglQueryContext(shared, first->eglContext(), EGL_CONTEXT_CLIENT_VERSION, &major), EGLBoolean(EGL_TRUE));
+    EXPECT_EQ(major, 2);
+
+    // The last context to go ends the display: it leaves the list of live displays.
+    first->releaseContext();
+    bool listed = false;
+    for (KVideoAdapterContextEGLDisplay* node = KVideoAdapterContextEGLDisplay::listHead(); node; node = node->next())
+        listed = listed || node->display() == shared;
+    EXPECT_FALSE(listed);
 }

@@ -105,3 +105,54 @@ TEST(KGLEffectPrograms, DerivedEffectsCompileWithTheirDefinitionsAndSurviveUnloa
     derived = nullptr;
     manager->shutdown();
 }
+
+// On OpenGL only the two-source form builds a program: the factory's program links and draws a
+// uniform set through the generic float setter, and the other forms are taken without a program
+// being made.
+TEST(KGLEffectPrograms, TwoSourceFactoryLinksAndSetFloatDrawsTheValue) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GLContextKind::EGL, 8, 8);
+    ASSERT_EQ(surface.failure(), "");
+    KSmartPtr<KGLStateManager> manager = KGLStateManager::stateManagerForContext(surface.context());
+    KGLOpenGLStateManager* state = kQueryClass<KGLOpenGLStateManager>(manager);
+    ASSERT_NE(state, nullptr);
+    const char* vertex = "#version 100\nattribute vec3 a_vertex;"
+                         "void main(void){gl_Position = vec4(a_vertex.xy * 2.0 - 1.0, 0.0, 1.0);}";
+    const char* fragment = "#version 100\nprecision mediump float;uniform float u_level;"
+                           "void main(void){gl_FragColor = vec4(u_level, 0.0, 1.0 - u_level, 1.0);}";
+    KSmartPtr<KGLProgram> made = KGLProgram::programWithVertexAndFragmentSources(manager, vertex, fragment);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isLinked());
+    EXPECT_EQ(made->stateManager(), manager.get());
+    EXPECT_EQ(made->reload("one source"), KResultNotImplemented);
+    EXPECT_EQ(made->reload(vertex, fragment), 0);
+
+    KSmartPtr<KGLEffect> effect = KGLEffect::createWithType(21, kNew<KGLEffectTypedSourceCode>(vertex, fragment));
+    ASSERT_TRUE(effect->loadIfNeeded(manager));
+    const int32_t level = effect->program()->uniformLocationOf("u_level");
+    ASSERT_GE(level, 0);
+    state->bindVertexArrayIfNeeded();
+    state->setViewport(0, 0, 8, 8);
+    KSmartPtr<KGLOpenGLVertexBuffer> quad = state->createVertexBuffer();
+    const float vertices[20] = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 0, 1, 1};
+    ASSERT_EQ(quad->createWithLayout(KGLVertexLayout::positionTexCoord(), vertices, 20, nullptr, 4), 0);
+    effect->use();
+    EXPECT_EQ(effect->setFloat(level, 1.0f), 0);
+    EXPECT_EQ(effect->setFloat(-1, 0.0f), -1) << "an absent uniform sets nothing";
+    quad->bindAttributesForProgram(kQueryClass<KGLOpenGLProgram>(effect->program()), 0);
+    quad->draw(6);
+    effect->unuse();
+    const std::vector<uint32_t> drawn = readFrameBuffer(8, 8);
+    EXPECT_EQ(firstDifference(drawn, std::vector<uint32_t>(drawn.size(), rgba(255, 0, 0)), 8), "");
+
+    // Single source and names are no form of this back end: the effect builds nothing, while
+    // the factories still hand out a program that was given nothing to compile.
+    KSmartPtr<KGLEffect> single = KGLEffect::createWithType(22, kNew<KGLEffectSourceCode>(fragment));
+    EXPECT_FALSE(single->loadIfNeeded(manager));
+    KSmartPtr<KGLProgram> unbuilt = KGLProgram::programWithSource(manager, fragment);
+    ASSERT_NE(unbuilt, nullptr);
+    EXPECT_FALSE(unbuilt->isLinked());
+    EXPECT_EQ(unbuilt->initWithVertexAndFragmentNames("v", "f", nullptr), 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    effect = nullptr;
+}

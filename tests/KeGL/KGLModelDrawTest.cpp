@@ -326,6 +326,18 @@ TEST_P(KGLModelDraw, DisplayersDrawTheirModelsInARenderTree) {
     ASSERT_EQ(manager->renderFrame(), 1);
     glGetFloatv(GL_LINE_WIDTH, &width);
     EXPECT_EQ(width, 2.0f);
+    const size_t wide = redPixels(readFrameBuffer(kWidth, kHeight));
+
+    // A context that comes back after a loss holds GL's starting state (width 1, no offset), and
+    // the state manager is reset with it: the next frame sends the width again and draws the
+    // same wide lines.
+    glLineWidth(1.0f);
+    state->resetState();
+    manager->setNeedsDisplay(true);
+    ASSERT_EQ(manager->renderFrame(), 1);
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 2.0f) << "the width was sent again after the reset";
+    EXPECT_EQ(redPixels(readFrameBuffer(kWidth, kHeight)), wide);
     manager->shutdown();
 }
 

@@ -13,7 +13,9 @@
 #include "core/KClassFactory.h"
 #include "core/KData.h"
 #include "gl/KGLLinuxContext.h"
+#include "gl/KGLOpenGLEGLContext.h"
 #include "gl/KGLOpenGLQtContext.h"
+#include "gl/KVideoAdapterContext.h"
 #include "video/KVideoGLExtensions.h"
 #include "video/KYamiH264Dec.h"
 
@@ -200,11 +202,19 @@ TEST(KYamiH264DecTest, aStandInDriverIsDrivenInOrder) {
 // EGL display to import into, so the caller goes on to the software decoder.
 TEST(KYamiH264DecTest, theRenderersGLContextGivesTheAdapterTheDecoderTries) {
     REQUIRE_DISPLAY();
-    for (GLContextKind kind : {GLContextKind::EGL, GLContextKind::GLX}) {
-        SCOPED_TRACE(contextKindName(kind));
-        GLTestSurface surface(kind, 32, 24);
-        ASSERT_EQ(surface.failure(), "");
-        EXPECT_FALSE(surface.context()->adapterContext());
+    {
+        // The EGL context's handles are its adapter's; the GLX context gives none.
+        GLTestSurface egl(GLContextKind::EGL, 32, 24);
+        ASSERT_EQ(egl.failure(), "");
+        KSmartPtr<KObject> handles = egl.context()->adapterContext();
+        KVideoAdapterContextEGL* carried = kQueryClass<KVideoAdapterContextEGL>(handles);
+        ASSERT_NE(carried, nullptr);
+        EXPECT_EQ(carried->context, static_cast<KGLOpenGLEGLContext*>(egl.context())->eglContext());
+    }
+    {
+        GLTestSurface glx(GLContextKind::GLX, 32, 24);
+        ASSERT_EQ(glx.failure(), "");
+        EXPECT_FALSE(glx.context()->adapterContext());
     }
     GLTestSurface surface(GLContextKind::Qt, 32, 24);
     ASSERT_EQ(surface.failure(), "");

@@ -7,8 +7,12 @@
 #include "scene/KGLShaderCreator.h"
 #include "scene/KGLStateManager.h"
 
+#include "core/KData.h"
+#include "core/KDictionary.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -188,4 +192,230 @@ TEST(KGLEffectCode, StateManagerBindingBlendStackReloadAndReleases) {
     EXPECT_EQ(manager->releaseBatchCount(), 1u);
     manager->dropOldestReleaseBatch();
     EXPECT_EQ(held->retainCount(), 1);
+}
+
+namespace {
+
+// A back end of any kind whose programs record which initialiser or reload form reached them.
+K_CLASS_STATICS(KindStateManager);
+K_CLASS_STATICS(RecordingProgram);
+
+class RecordingProgram : public KInherits<KGLProgram, RecordingProgram_statics::typeNameVal> {
+public:
+    KResult initWithVertexAndFragmentSources(const char* v, const char* f) override {
+        return record("sources", std::string(v) + "|" + f);
+    }
+    KResult initWithVertexAndFragmentData(KData* v, KData* f, KDictionary* d) override {
+        return record("data", bytes(v) + "|" + bytes(f) + (d ? "|defines" : ""));
+    }
+    KResult initWithSource(const char* source) override { return record("source", source); }
+    KResult initWithVertexAndFragmentNames(const char* v, const char* f, KDictionary* d) override {
+        return record("names", std::string(v) + "|" + f + (d ? "|defines" : ""));
+    }
+    KResult initWithVertexAndFragmentNamesInLibrary(KData* library, const char* v, const char* f,
+                                                    KDictionary*) override {
+        return record("library", bytes(library) + "|" + v + "|" + f);
+    }
+    using KGLProgram::reload;
+    KResult reload(const char* source) override { return record("reload source", source); }
+    bool isLinked() const override { return true; }
+    int32_t uniformLocationOf(const char* name) override { return std::string(name) == "u_alpha" ? 7 : -1; }
+    void setUniformFloatAt(int32_t location, float value) override {
+        calls.push_back("float " + std::to_string(location) + " " + std::to_string(value));
+    }
+    void onLostContext() override {}
+    void onResetContext() override {}
+    void deleteResources() override { calls.push_back("delete"); }
+
+    std::vector<std::string> calls;
+    KResult answer = 0;
+
+private:
+    static std::string bytes(KData* data) {
+        return data ? std::string(static_cast<const char*>(data->bytes()), size_t(data->length())) : "null";
+    }
+    KResult record(const char* form, const std::string& what) {
+        calls.push_back(std::string(form) + ": " + what);
+        return answer;
+    }
+};
+
+class KindStateManager : public KInherits<KGLStateManager, KindStateManager_statics::typeNameVal> {
+public:
+    explicit KindStateManager(int32_t backEnd) : kind(backEnd) {}
+    int32_t backEndKind() override { return kind; }
+    KSmartPtr<KGLProgram> createProgram() override {
+        last = kNew<RecordingProgram>();
+        last->answer = answer;
+        return KSmartPtr<KGLProgram>(last.get());
+    }
+    int32_t kind;
+    KResult answer = 0;
+    KSmartPtr<RecordingProgram> last;
+};
+
+KSmartPtr<KData> dataOf(const char* text) { return KData::dataWithBytes(text, strlen(text)); }
+
+}  // namespace
+
+TEST(KGLEffectCode, EachBackEndKindBuildsFromItsFormOfCode) {
+    KSmartPtr<KMutableDictionary> defines = KMutableDictionary::dictionary();
+    const KGLEffectDefinitions one = {{"FOO", "1"}};
+    struct Case {
+        int32_t kind;
+        KSmartPtr<KGLEffectCode> code;
+        const char* built;  // the initialiser's record, or null when nothing is built
+    } cases[] = {
+        // The precision statement leaves one space.
+        {0, kNew<KGLEffectTypedSourceCode>("precision highp float;v", "f", one).get(),
+         "sources: #define FOO 1\n v|#define FOO 1\nf"},
+        {1, kNew<KGLEffectSourceCode>("s", one).get(), "source: #define FOO 1\ns"},
+        {2, kNew<KGLEffectSourceCode>("precision highp float;s").get(), "source: precision highp float;s"},
+        {2, kNew<KGLEffectTypedByteCode>(dataOf("vb"), dataOf("fb"), defines).get(), "data: vb|fb|defines"},
+        {3, kNew<KGLEffectTypedNames>("vmain", "fmain", defines).get(), "names: vmain|fmain|defines"},
+        {3, kNew<KGLEffectTypedLibraryNames>("vmain", "fmain", nullptr, std::vector<uint8_t>{'l', 'i', 'b'}).get(),
+         "library: lib|vmain|fmain"},
+        // A form the back end does not take, code that is not valid, and an unknown kind.
+        {0, kNew<KGLEffectSourceCode>("s").get(), nullptr},
+        {3, kNew<KGLEffectTypedSourceCode>("v", "f").get(), nullptr},
+        {1, kNew<KGLEffectTypedByteCode>(dataOf("vb"), nullptr, nullptr).get(), nullptr},
+        {0, kNew<KGLEffectTypedSourceCode>("v", "").get(), nullptr},
+        {7, kNew<KGLEffectTypedSourceCode>("v", "f").get(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + (c.built ? c.built : "nothing"));
+        KSmartPtr<KindStateManager> manager = kNew<KindStateManager>(c.kind);
+        KSmartPtr<KGLEffect> effect = KGLEffect::createWithType(30, c.code);
+        EXPECT_EQ(effect->loadIfNeeded(manager), c.built != nullptr);
+        if (!c.built) {
+            EXPECT_EQ(effect->builtProgram(), nullptr);
+            EXPECT_EQ(manager->registeredEffectCount(), 0u);
+            continue;
+        }
+        ASSERT_NE(manager->last, nullptr);
+        EXPECT_EQ(manager->last->calls, std::vector<std::string>{c.built});
+        EXPECT_EQ(effect->builtProgram(), manager->last.get());
+        EXPECT_EQ(effect->builtProgram()->stateManager(), manager.get());
+        EXPECT_EQ(manager->registeredEffectCount(), 1u);
+        EXPECT_EQ(effect->uniformLocation(KGLUniformAlpha), 7) << "locations were loaded";
+    }
+}
+
+TEST(KGLEffectCode, ReloadUnloadAndRestoreGoThroughTheFormOfTheKind) {
+    // Kind 1 reloads a single source; the base program takes no byte code (-7), and its own
+    // unload and restore answer for kinds 1 and 2.
+    KSmartPtr<KindStateManager> manager = kNew<KindStateManager>(1);
+    KSmartPtr<KGLEffect> single =
+        KGLEffect::createWithType(31, kNew<KGLEffectSourceCode>("s", KGLEffectDefinitions{{"A", "2"}}));
+    ASSERT_TRUE(single->loadIfNeeded(manager));
+    RecordingProgram* program = manager->last.get();
+    EXPECT_EQ(single->reload(), 0);
+    EXPECT_EQ(program->calls.back(), "reload source: #define A 2\ns");
+    EXPECT_EQ(single->unload(), KResultNotImplemented);
+    EXPECT_EQ(single->restore(), KResultNotImplemented);
+    EXPECT_EQ(single->builtProgram(), program) << "the program object stays";
+
+    KSmartPtr<KGLEffect> bytes =
+        KGLEffect::createWithType(32, kNew<KGLEffectTypedByteCode>(dataOf("v"), dataOf("f"), nullptr));
+    ASSERT_TRUE(bytes->loadIfNeeded(manager));
+    EXPECT_EQ(bytes->reload(), KResultNotImplemented);
+
+    // Kind 3: names reload through the base (-7); unload deletes the GPU program and restore
+    // builds a new one from the names.
+    KSmartPtr<KindStateManager> metal = kNew<KindStateManager>(3);
+    KSmartPtr<KGLEffect> names = KGLEffect::createWithType(33, kNew<KGLEffectTypedNames>("v", "f", nullptr));
+    ASSERT_TRUE(names->loadIfNeeded(metal));
+    RecordingProgram* first = metal->last.get();
+    EXPECT_EQ(names->reload(), KResultNotImplemented);
+    EXPECT_EQ(names->unload(), 0);
+    EXPECT_EQ(first->calls.back(), "delete");
+    EXPECT_FALSE(names->setAlpha(1)) << "no locations while unloaded";
+    EXPECT_EQ(names->restore(), 0);
+    EXPECT_NE(names->builtProgram(), first);
+    EXPECT_TRUE(names->setAlpha(1));
+
+    // A library-names code has no reload form; a kind without forms answers -1 everywhere.
+    KSmartPtr<KGLEffect> library =
+        KGLEffect::createWithType(34, kNew<KGLEffectTypedLibraryNames>("v", "f", nullptr, std::vector<uint8_t>{1}));
+    ASSERT_TRUE(library->loadIfNeeded(metal));
+    EXPECT_EQ(library->reload(), KResultFail);
+    metal->kind = 9;
+    EXPECT_EQ(names->reload(), KResultFail);
+    EXPECT_EQ(names->unload(), KResultFail);
+    EXPECT_EQ(names->restore(), KResultFail);
+}
+
+TEST(KGLEffectCode, ProgramFactoriesAnswerTheProgramWhateverItsInitialiserSaid) {
+    EXPECT_EQ(KGLProgram::programWithSource(nullptr, "s"), nullptr);
+    EXPECT_EQ(KGLProgram::programWithSource(kNew<KGLStateManager>(), "s"), nullptr) << "a back end without programs";
+    KSmartPtr<KindStateManager> manager = kNew<KindStateManager>(0);
+    manager->answer = -5;
+    KSmartPtr<KData> library = dataOf("L");
+    const std::vector<std::pair<KSmartPtr<KGLProgram>, std::string>> made = {
+        {KGLProgram::programWithVertexAndFragmentSources(manager, "v", "f"), "sources: v|f"},
+        {KGLProgram::programWithVertexAndFragmentData(manager, dataOf("a"), dataOf("b"), nullptr), "data: a|b"},
+        {KGLProgram::programWithSource(manager, "one"), "source: one"},
+        {KGLProgram::programWithVertexAndFragmentNames(manager, "v", "f", nullptr), "names: v|f"},
+        {KGLProgram::programWithVertexAndFragmentNamesInLibrary(manager, library, "v", "f", nullptr), "library: L|v|f"},
+    };
+    for (const auto& entry : made) {
+        RecordingProgram* program = kQueryClass<RecordingProgram>(entry.first.get());
+        ASSERT_NE(program, nullptr) << entry.second;
+        EXPECT_EQ(program->stateManager(), manager.get());
+        EXPECT_EQ(program->calls, std::vector<std::string>{entry.second});
+    }
+    // The base program takes none of the forms but two sources, which it cannot compile.
+    struct Plain : KGLProgram {
+        void onLostContext() override {}
+        void onResetContext() override {}
+        void deleteResources() override {}
+    } plain;
+    EXPECT_EQ(plain.initWithSource("s"), KResultNotImplemented);
+    EXPECT_EQ(plain.initWithVertexAndFragmentData(nullptr, nullptr, nullptr), KResultNotImplemented);
+    EXPECT_EQ(plain.initWithVertexAndFragmentNames("v", "f", nullptr), KResultNotImplemented);
+    EXPECT_EQ(plain.initWithVertexAndFragmentSources("v", "f"), KResultNotImplemented);
+    EXPECT_EQ(plain.reload("s"), KResultNotImplemented);
+    EXPECT_EQ(plain.reload(dataOf("v"), dataOf("f"), nullptr), KResultNotImplemented);
+    EXPECT_EQ(plain.reload("v", "f", static_cast<KDictionary*>(nullptr)), KResultNotImplemented);
+}
+
+TEST(KGLEffectCode, SetFloatPassesNegativeLocationsBackAndSetsTheOthers) {
+    KSmartPtr<KGLEffect> effect = KGLEffect::createWithType(35, kNew<KGLEffectTypedSourceCode>("v", "f"));
+    EXPECT_EQ(effect->setFloat(3, 1.0f), KResultFail) << "no program yet";
+    EXPECT_EQ(effect->setFloat(-1, 1.0f), -1);
+    KSmartPtr<KindStateManager> manager = kNew<KindStateManager>(0);
+    ASSERT_TRUE(effect->loadIfNeeded(manager));
+    for (int32_t negative : {-1, -3})
+        EXPECT_EQ(effect->setFloat(negative, 2.0f), negative);
+    EXPECT_EQ(effect->setFloat(4, 0.5f), 0);
+    EXPECT_EQ(manager->last->calls.back(), "float 4 0.500000");
+}
+
+TEST(KGLEffectCode, DerivedEffectsCopyEveryFormAndMergeOnlyTextDefinitions) {
+    KSmartPtr<KGLEffect> single =
+        KGLEffect::createWithType(36, kNew<KGLEffectSourceCode>("s", KGLEffectDefinitions{{"A", "1"}, {"B", "2"}}));
+    KSmartPtr<KGLEffect> derived = single->effectWithAdditionalDefines({{"B", "3"}});
+    KGLEffectSourceCode* code = kQueryClass<KGLEffectSourceCode>(derived->effectCode());
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->definitions, (KGLEffectDefinitions{{"A", "1"}, {"B", "3"}}));
+    EXPECT_EQ(code->source, "s");
+    EXPECT_EQ(kQueryClass<KGLEffectSourceCode>(single->effectCode())->definitions,
+              (KGLEffectDefinitions{{"A", "1"}, {"B", "2"}}));
+    EXPECT_EQ(derived->code(), nullptr) << "no two-source form";
+
+    KSmartPtr<KGLEffect> names = KGLEffect::createWithType(37, kNew<KGLEffectTypedNames>("v", "f", nullptr));
+    KSmartPtr<KGLEffect> copied = names->effectWithAdditionalDefines({{"B", "3"}});
+    KGLEffectTypedNames* copiedNames = kQueryClass<KGLEffectTypedNames>(copied->effectCode());
+    ASSERT_NE(copiedNames, nullptr);
+    EXPECT_NE(copiedNames, names->effectCode()) << "a copy, unchanged";
+    EXPECT_EQ(copiedNames->vertexName, "v");
+    EXPECT_EQ(copied->type(), 37);
+
+    // A two-source code duplicates as an equal code of its own.
+    KSmartPtr<KGLEffectTypedSourceCode> typed =
+        kNew<KGLEffectTypedSourceCode>("v", "f", KGLEffectDefinitions{{"A", "1"}});
+    KSmartPtr<KObject> duplicate = typed->copy();
+    ASSERT_NE(kQueryClass<KGLEffectTypedSourceCode>(duplicate.get()), nullptr);
+    EXPECT_NE(duplicate.get(), static_cast<KObject*>(typed.get()));
+    EXPECT_TRUE(typed->isEqual(duplicate));
 }

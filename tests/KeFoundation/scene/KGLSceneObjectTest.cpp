@@ -215,15 +215,37 @@ TEST(KGLLODObjectTest, TheChosenLevelStaysWithinTheList) {
 TEST_F(KGLSceneObjectTest, TheStateManagerCachesLineWidthAndPolygonOffset) {
     KGLStateManager* state = manager->stateManager();
     ASSERT_TRUE(state);
+    state->setLineWidth(1.0f);  // the first width after the manager's reset is sent
     state->setLineWidth(1.0f);  // the cached width: no call
     state->setLineWidth(2.0f);
     state->setLineWidth(2.0f);
     state->setPolygonOffsetFillEnabled(true);
     state->setPolygonOffsetFillEnabled(true);
     state->setPolygonOffsetFillEnabled(false);
-    std::vector<std::string> expected = {
-        "lineWidth 2.000000", "enable " + std::to_string(kGLPolygonOffsetFill), "polygonOffset 1.000000 1.000000",
-        "disable " + std::to_string(kGLPolygonOffsetFill), "polygonOffset 0.000000 0.000000"};
+    std::vector<std::string> expected = {"lineWidth 1.000000",
+                                         "lineWidth 2.000000",
+                                         "enable " + std::to_string(kGLPolygonOffsetFill),
+                                         "polygonOffset 1.000000 1.000000",
+                                         "disable " + std::to_string(kGLPolygonOffsetFill),
+                                         "polygonOffset 0.000000 0.000000"};
+    EXPECT_EQ(GLRecord::calls(), expected);
+}
+
+TEST_F(KGLSceneObjectTest, AResetStateSendsTheLineWidthAndPolygonOffsetAgain) {
+    // A context made anew starts at width 1 without polygon offset, whatever the old one had: a
+    // line model drawn at 3 with an offset must send both again after the reset.
+    KGLStateManager* state = manager->stateManager();
+    ASSERT_TRUE(state);
+    state->setLineWidth(3.0f);
+    state->setPolygonOffsetFillEnabled(true);
+    GLRecord::calls().clear();
+    state->resetState();
+    EXPECT_TRUE(GLRecord::calls().empty()) << "a reset makes no call";
+    state->setPolygonOffsetFillEnabled(false);  // what the new context has: nothing to send
+    state->setLineWidth(3.0f);
+    state->setPolygonOffsetFillEnabled(true);
+    std::vector<std::string> expected = {"lineWidth 3.000000", "enable " + std::to_string(kGLPolygonOffsetFill),
+                                         "polygonOffset 1.000000 1.000000"};
     EXPECT_EQ(GLRecord::calls(), expected);
 }
 
