@@ -11,6 +11,8 @@
 #include "../support/TestSkips.h"
 #include "../support/XvfbServer.h"
 
+#include <QWebEngineUrlScheme>
+
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,6 +105,28 @@ TEST(AppEntry, TheEGLProbeKeepsTheDriverItLoadedUntilReleased) {
     ASSERT_TRUE(probe.canMakeContext);
     EXPECT_FALSE(held.empty()) << "the driver went with the probe's display";
     EXPECT_TRUE(released.empty()) << *released.begin() << " stayed after the release";
+}
+
+// The scheme's class is found in the web engine's core the program already holds: registering it
+// maps no library, and the scheme is known by its name afterwards.
+TEST(AppEntry, TheWebSchemeIsRegisteredWithoutLoadingALibrary) {
+    const auto loaded = [] {
+        std::set<std::string> paths;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                if (info->dlpi_name && info->dlpi_name[0])
+                    static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+                return 0;
+            },
+            &paths);
+        return paths;
+    };
+    const std::set<std::string> before = loaded();
+    registerWebEngineScheme("velmora-entry-test");
+    const std::set<std::string> after = loaded();
+    for (const std::string& path : after)
+        EXPECT_TRUE(before.count(path)) << path << " was loaded to register the scheme";
+    EXPECT_EQ(QWebEngineUrlScheme::schemeByName("velmora-entry-test").name(), QByteArray("velmora-entry-test"));
 }
 
 TEST(AppEntry, TheWebEngineKeepsItsSandboxUnlessRoot) {
