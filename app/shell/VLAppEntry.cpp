@@ -132,19 +132,6 @@ bool hasDisplay(int argc, char** argv) {
     return display && display[0];
 }
 
-// The shared objects the process has loaded, by path.
-std::set<std::string> loadedSharedObjectPaths() {
-    std::set<std::string> paths;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            if (info->dlpi_name && info->dlpi_name[0])
-                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
-            return 0;
-        },
-        &paths);
-    return paths;
-}
-
 // The GL driver that the probe's EGL display loaded (with its compiler, the largest libraries
 // the program maps) would be unloaded by eglTerminate and loaded and relocated again by Qt a
 // moment later: the probe holds one more reference to each of them until Qt has its own.
@@ -161,6 +148,18 @@ void holdSharedObjectsLoadedSince(const std::set<std::string>& before) {
 }
 
 }  // namespace
+
+std::set<std::string> loadedSharedObjectPaths() {
+    std::set<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+            return 0;
+        },
+        &paths);
+    return paths;
+}
 
 void releaseEGLProbeDriver() {
     for (void* handle : eglProbeDriverReferences())

@@ -13,7 +13,6 @@
 
 #include <QWebEngineUrlScheme>
 
-#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,13 +70,9 @@ TEST(AppEntry, AppcastArgument) {
 // The GL drivers (Mesa's "dri" folder) this process has loaded.
 std::set<std::string> loadedGLDrivers() {
     std::set<std::string> drivers;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            if (info->dlpi_name && std::string(info->dlpi_name).find("/dri/") != std::string::npos)
-                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
-            return 0;
-        },
-        &drivers);
+    for (const std::string& path : loadedSharedObjectPaths())
+        if (path.find("/dri/") != std::string::npos)
+            drivers.insert(path);
     return drivers;
 }
 
@@ -110,20 +105,9 @@ TEST(AppEntry, TheEGLProbeKeepsTheDriverItLoadedUntilReleased) {
 // The scheme's class is found in the web engine's core the program already holds: registering it
 // maps no library, and the scheme is known by its name afterwards.
 TEST(AppEntry, TheWebSchemeIsRegisteredWithoutLoadingALibrary) {
-    const auto loaded = [] {
-        std::set<std::string> paths;
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void* data) {
-                if (info->dlpi_name && info->dlpi_name[0])
-                    static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
-                return 0;
-            },
-            &paths);
-        return paths;
-    };
-    const std::set<std::string> before = loaded();
+    const std::set<std::string> before = loadedSharedObjectPaths();
     registerWebEngineScheme("velmora-entry-test");
-    const std::set<std::string> after = loaded();
+    const std::set<std::string> after = loadedSharedObjectPaths();
     for (const std::string& path : after)
         EXPECT_TRUE(before.count(path)) << path << " was loaded to register the scheme";
     EXPECT_EQ(QWebEngineUrlScheme::schemeByName("velmora-entry-test").name(), QByteArray("velmora-entry-test"));
