@@ -319,6 +319,17 @@ double procField(pid_t pid, const char* file, const char* field) {
     return 0;
 }
 
+// For a breakdown of a PSS figure: VIEWERBENCH_SMAPS_DIR keeps the process's per-mapping figures,
+// read at the same moment, as <program>-<kind><pid>.smaps there.
+void keepMappings(pid_t pid, const std::string& command, const std::string& kind) {
+    const char* folder = std::getenv("VIEWERBENCH_SMAPS_DIR");
+    if (!folder || !folder[0])
+        return;
+    const std::string program = command.substr(command.rfind('/') + 1);
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::ofstream(std::string(folder) + "/" + program + "-" + kind + std::to_string(pid) + ".smaps") << smaps.rdbuf();
+}
+
 // Kilobytes of proportional set size of this process.
 double pssKilobytes() {
     std::ifstream rollup("/proc/self/smaps_rollup");
@@ -638,13 +649,7 @@ StartUp startAndMeasure(const std::string& displayName, std::vector<std::string>
         result.anonymousMiB = procField(pid, "smaps_rollup", "Anonymous:") / 1024;
         result.threads = procField(pid, "status", "Threads:");
         result.ok = true;
-        // For a breakdown of that figure: VIEWERBENCH_SMAPS_DIR keeps each start's per-mapping
-        // figures, read at the same moment, as <program>-<pid>.smaps there.
-        if (const char* folder = std::getenv("VIEWERBENCH_SMAPS_DIR"); folder && folder[0]) {
-            const std::string program = command[0].substr(command[0].rfind('/') + 1);
-            std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
-            std::ofstream(std::string(folder) + "/" + program + "-" + std::to_string(pid) + ".smaps") << smaps.rdbuf();
-        }
+        keepMappings(pid, command[0], "");
         if (idleSeconds > 0) {
             const double cpuBefore = viewerbench::processCPUSeconds(pid), wallBefore = now();
             std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
@@ -1088,7 +1093,7 @@ struct FullScreenRun {
     double cpuShare = 0, readPerSecond = 0, writtenPerSecond = 0, writtenPerFrame = 0;
     // The viewer's X server's share of a core (in cpuShare too), the pictures its screen showed a
     // second (every scene), and the viewer's PSS once it showed the still colour and settled.
-    double xServerShare = 0, picturesPerSecond = 0, pssMiB = 0;
+    double xServerShare = 0, picturesPerSecond = 0, pssMiB = 0, anonymousMiB = 0;
     // The moving picture's frames a second the server drew and the viewer's screen showed.
     double serverFPS = 0, shownFPS = 0;
     bool ok = false;
@@ -1188,6 +1193,8 @@ FullScreenRun runFullScreen(const FullScreenPlace& place, std::vector<std::strin
         // The weight of the session showing the still picture, settled as for BM_StartUp.
         std::this_thread::sleep_for(std::chrono::seconds(3));
         result.pssMiB = procField(pid, "smaps_rollup", "Pss:") / 1024;
+        result.anonymousMiB = procField(pid, "smaps_rollup", "Anonymous:") / 1024;
+        keepMappings(pid, command[0], "session-");
         still.reset();
         std::unique_ptr<ServerProcess> terminal;
         std::unique_ptr<ServerAnimation> picture;
@@ -1256,12 +1263,16 @@ FullScreenRun runFullScreen(const FullScreenPlace& place, std::vector<std::strin
     return result;
 }
 
-// The PSS of the program started with no session (its main window), once its first large window
-// is mapped and 3 s have passed; 0 when none was mapped within 30 s.
-double idleMainWindowPSS(const std::string& displayName, std::string program, std::vector<std::string> environment) {
+// The PSS and the anonymous memory of the program started with no session (its main window), once
+// its first large window is mapped and 3 s have passed; 0 when none was mapped within 30 s.
+struct MainWindowWeight {
+    double pssMiB = 0, anonymousMiB = 0;
+};
+MainWindowWeight idleMainWindowWeight(const std::string& displayName, std::string program,
+                                      std::vector<std::string> environment) {
     Display* display = XOpenDisplay(displayName.c_str());
     if (!display)
-        return 0;
+        return {};
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     std::vector<char*> argv = {&program[0], nullptr}, envp;
@@ -1288,10 +1299,12 @@ double idleMainWindowPSS(const std::string& displayName, std::string program, st
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     XCloseDisplay(display);
-    double pss = 0;
+    MainWindowWeight weight;
     if (mapped) {
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        pss = procField(pid, "smaps_rollup", "Pss:") / 1024;
+        weight.pssMiB = procField(pid, "smaps_rollup", "Pss:") / 1024;
+        weight.anonymousMiB = procField(pid, "smaps_rollup", "Anonymous:") / 1024;
+        keepMappings(pid, program, "main-window-");
     }
     if (pid > 0) {
         ::kill(pid, SIGTERM);
@@ -1302,7 +1315,7 @@ double idleMainWindowPSS(const std::string& displayName, std::string program, st
             ::waitpid(pid, nullptr, 0);
         }
     }
-    return pss;
+    return weight;
 }
 
 void BM_FullScreenSession(benchmark::State& state) {
@@ -1356,7 +1369,7 @@ void BM_FullScreenSession(benchmark::State& state) {
         tiger.insert(tiger.end(), {"-AutoSelect=0", "-FullColor=1", "-PreferredEncoding", "ZRLE"});
     tiger.push_back("127.0.0.1::" + place.server->values["TIGERVNC_NONE_PORT"]);
     std::vector<double> cpu[2], read[2], written[2], perFrame[2], serverFPS[2], shownFPS[2], xServer[2], pictures[2],
-        pss[2];
+        pss[2], anonymous[2];
     for (auto _ : state) {
         // Ours first in odd rounds, TigerVNC's first in even ones.
         const int round = int(cpu[0].size());
@@ -1380,12 +1393,13 @@ void BM_FullScreenSession(benchmark::State& state) {
             xServer[which].push_back(run.xServerShare);
             pictures[which].push_back(run.picturesPerSecond);
             pss[which].push_back(run.pssMiB);
+            anonymous[which].push_back(run.anonymousMiB);
         }
     }
     // The same program's main window alone, idle, beside which the session's weight is read.
-    double mainWindowPSS = 0;
+    MainWindowWeight mainWindow;
     if (scene == 2 && !fourK)
-        mainWindowPSS = idleMainWindowPSS(place.viewerDisplayName, program, environment);
+        mainWindow = idleMainWindowWeight(place.viewerDisplayName, program, environment);
     const char* names[2] = {"velmora", "tigervnc"};
     for (int which = 0; which < 2; ++which) {
         const std::string name = names[which];
@@ -1400,23 +1414,31 @@ void BM_FullScreenSession(benchmark::State& state) {
         }
         state.counters[name + "_xserver_cpu_core"] = percentile(xServer[which], 0.5);
         state.counters[name + "_pictures_shown_s"] = percentile(pictures[which], 0.5);
-        const double weight = percentile(pss[which], 0.5);
-        state.counters[name + "_pss_MiB"] = weight;
         // Per remote pixel, what the 3840 x 2160 session holds beyond the 1920 x 1080 one of the
-        // same row (its row ran first).
+        // same row (its row ran first): in PSS, and in anonymous memory, which the libraries that
+        // other programs on the machine map meanwhile do not move.
         const std::string row = std::to_string(scene) + "/" + std::to_string(state.range(1)) + "/" +
                                 std::to_string(state.range(2)) + "/" + name;
-        static std::map<std::string, double> fullHDWeights;
-        if (!fourK)
-            fullHDWeights[row] = weight;
-        else if (fullHDWeights.count(row))
-            state.counters[name + "_pss_B_per_remote_pixel"] =
-                (weight - fullHDWeights[row]) * 1024 * 1024 /
-                (double(kFourKWidth) * kFourKHeight - double(kWidth) * kHeight);
+        const std::pair<const char*, std::vector<double>*> kinds[] = {{"pss", pss}, {"anonymous", anonymous}};
+        for (const auto& [kind, figures] : kinds) {
+            const double weight = percentile(figures[which], 0.5);
+            state.counters[name + "_" + kind + "_MiB"] = weight;
+            static std::map<std::string, double> fullHDWeights;
+            const std::string key = row + "/" + kind;
+            if (!fourK)
+                fullHDWeights[key] = weight;
+            else if (fullHDWeights.count(key))
+                state.counters[name + "_" + kind + "_B_per_remote_pixel"] =
+                    (weight - fullHDWeights[key]) * 1024 * 1024 /
+                    (double(kFourKWidth) * kFourKHeight - double(kWidth) * kHeight);
+        }
     }
-    if (mainWindowPSS > 0) {
-        state.counters["velmora_main_window_pss_MiB"] = mainWindowPSS;
-        state.counters["velmora_pss_above_main_window_MiB"] = percentile(pss[0], 0.5) - mainWindowPSS;
+    if (mainWindow.pssMiB > 0) {
+        state.counters["velmora_main_window_pss_MiB"] = mainWindow.pssMiB;
+        state.counters["velmora_pss_above_main_window_MiB"] = percentile(pss[0], 0.5) - mainWindow.pssMiB;
+        state.counters["velmora_main_window_anonymous_MiB"] = mainWindow.anonymousMiB;
+        state.counters["velmora_anonymous_above_main_window_MiB"] =
+            percentile(anonymous[0], 0.5) - mainWindow.anonymousMiB;
     }
     const double baseline = percentile(cpu[1], 0.5);
     state.counters["cpu_ratio"] = baseline > 0 ? percentile(cpu[0], 0.5) / baseline : 0;

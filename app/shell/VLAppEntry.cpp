@@ -132,19 +132,6 @@ bool hasDisplay(int argc, char** argv) {
     return display && display[0];
 }
 
-// The shared objects the process has loaded, by path.
-std::set<std::string> loadedSharedObjectPaths() {
-    std::set<std::string> paths;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            if (info->dlpi_name && info->dlpi_name[0])
-                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
-            return 0;
-        },
-        &paths);
-    return paths;
-}
-
 // The GL driver that the probe's EGL display loaded (with its compiler, the largest libraries
 // the program maps) would be unloaded by eglTerminate and loaded and relocated again by Qt a
 // moment later: the probe holds one more reference to each of them until Qt has its own.
@@ -161,6 +148,18 @@ void holdSharedObjectsLoadedSince(const std::set<std::string>& before) {
 }
 
 }  // namespace
+
+std::set<std::string> loadedSharedObjectPaths() {
+    std::set<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+            return 0;
+        },
+        &paths);
+    return paths;
+}
 
 void releaseEGLProbeDriver() {
     for (void* handle : eglProbeDriverReferences())
@@ -207,12 +206,30 @@ void limitSoftwareRasterizerThreads() {
 }
 
 void registerWebEngineScheme(const char* scheme) {
-    static const char* const kLibraries[] = {"libQt5WebEngine.so", "libQt5WebEngine.so.5", "libQt5WebEngine.so.5.12",
-                                             "libQt5WebEngine.so.5.11"};
+    // The scheme's class lives in the web engine's core, which the program has loaded already;
+    // the QML module's names come after it only for a build whose core lacks the class, as
+    // loading that module maps a dozen more libraries before the first window.
+    static const char* const kLibraries[] = {"libQt5WebEngineCore.so.5", "libQt5WebEngine.so", "libQt5WebEngine.so.5",
+                                             "libQt5WebEngine.so.5.12", "libQt5WebEngine.so.5.11"};
+    // QWebEngineUrlScheme(const QByteArray&), ~QWebEngineUrlScheme(), registerScheme(const&).
+    typedef void (*Constructor)(void* self, const QByteArray& name);
+    typedef void (*Destructor)(void* self);
+    typedef void (*Register)(const void* scheme);
     KSmartPtr<KDLL> library;
+    Constructor construct = nullptr;
+    Destructor destroy = nullptr;
+    Register registerScheme = nullptr;
     for (const char* name : kLibraries) {
         KSmartPtr<KDLL> candidate = KDLL::create();
-        if (candidate && candidate->load(KString::constantString(name).get()) == 0) {
+        if (!candidate || candidate->load(KString::constantString(name).get()) != 0)
+            continue;
+        construct = reinterpret_cast<Constructor>(
+            candidate->symbol(KString::constantString("_ZN19QWebEngineUrlSchemeC2ERK10QByteArray").get()));
+        destroy = reinterpret_cast<Destructor>(
+            candidate->symbol(KString::constantString("_ZN19QWebEngineUrlSchemeD2Ev").get()));
+        registerScheme = reinterpret_cast<Register>(
+            candidate->symbol(KString::constantString("_ZN19QWebEngineUrlScheme14registerSchemeERKS_").get()));
+        if (construct && destroy && registerScheme) {
             library = candidate;
             break;
         }
@@ -221,18 +238,6 @@ void registerWebEngineScheme(const char* scheme) {
         logMessage("App", nullptr, kLogDebug, "failed to install web scheme.");
         return;
     }
-    // QWebEngineUrlScheme(const QByteArray&), ~QWebEngineUrlScheme(), registerScheme(const&).
-    typedef void (*Constructor)(void* self, const QByteArray& name);
-    typedef void (*Destructor)(void* self);
-    typedef void (*Register)(const void* scheme);
-    Constructor construct = reinterpret_cast<Constructor>(
-        library->symbol(KString::constantString("_ZN19QWebEngineUrlSchemeC2ERK10QByteArray").get()));
-    Destructor destroy =
-        reinterpret_cast<Destructor>(library->symbol(KString::constantString("_ZN19QWebEngineUrlSchemeD2Ev").get()));
-    Register registerScheme = reinterpret_cast<Register>(
-        library->symbol(KString::constantString("_ZN19QWebEngineUrlScheme14registerSchemeERKS_").get()));
-    if (!construct || !destroy || !registerScheme)
-        return;
     // The object is one d-pointer; room to spare.
     alignas(16) unsigned char storage[64];
     construct(storage, QByteArray(scheme));

@@ -6,6 +6,7 @@
 #include "core/KObject.h"
 #include "core/KString.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,11 @@ void releaseEGLProbeDriver();
 // threads do as fast with far fewer threads to start, wake and keep: unless the user chose a
 // number (LP_NUM_THREADS), it gets two. Before any GL display is opened.
 void limitSoftwareRasterizerThreads();
-// Before the Qt application exists, as the web engine requires.
+// Before the Qt application exists, as the web engine requires. Looks in the libraries the
+// program has loaded first, loading one only where none of them holds the scheme's class.
 void registerWebEngineScheme(const char* scheme);
+// The shared objects the process has loaded, by path.
+std::set<std::string> loadedSharedObjectPaths();
 // The value of the last "--appcast?VALUE" argument, or null.
 KSmartPtr<KString> appcastLocationFromArguments(KArray* arguments);
 void setApplicationWindowIcons();

@@ -11,7 +11,8 @@
 #include "../support/TestSkips.h"
 #include "../support/XvfbServer.h"
 
-#include <link.h>
+#include <QWebEngineUrlScheme>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,13 +70,9 @@ TEST(AppEntry, AppcastArgument) {
 // The GL drivers (Mesa's "dri" folder) this process has loaded.
 std::set<std::string> loadedGLDrivers() {
     std::set<std::string> drivers;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            if (info->dlpi_name && std::string(info->dlpi_name).find("/dri/") != std::string::npos)
-                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
-            return 0;
-        },
-        &drivers);
+    for (const std::string& path : loadedSharedObjectPaths())
+        if (path.find("/dri/") != std::string::npos)
+            drivers.insert(path);
     return drivers;
 }
 
@@ -103,6 +100,17 @@ TEST(AppEntry, TheEGLProbeKeepsTheDriverItLoadedUntilReleased) {
     ASSERT_TRUE(probe.canMakeContext);
     EXPECT_FALSE(held.empty()) << "the driver went with the probe's display";
     EXPECT_TRUE(released.empty()) << *released.begin() << " stayed after the release";
+}
+
+// The scheme's class is found in the web engine's core the program already holds: registering it
+// maps no library, and the scheme is known by its name afterwards.
+TEST(AppEntry, TheWebSchemeIsRegisteredWithoutLoadingALibrary) {
+    const std::set<std::string> before = loadedSharedObjectPaths();
+    registerWebEngineScheme("velmora-entry-test");
+    const std::set<std::string> after = loadedSharedObjectPaths();
+    for (const std::string& path : after)
+        EXPECT_TRUE(before.count(path)) << path << " was loaded to register the scheme";
+    EXPECT_EQ(QWebEngineUrlScheme::schemeByName("velmora-entry-test").name(), QByteArray("velmora-entry-test"));
 }
 
 TEST(AppEntry, TheWebEngineKeepsItsSandboxUnlessRoot) {
