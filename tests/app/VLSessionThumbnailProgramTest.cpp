@@ -1,0 +1,257 @@
+// The entry's thumbnail as a user meets it: `velmora` opened on a stored entry of a TigerVNC
+// server whose screen shows two coloured halves, under an X server of the test's own with
+// openbox. The viewer window is closed from outside (the window manager's close message, then the
+// X window destroyed), each in its own run of the program with the same home; after each, the
+// entry's thumbnail in the data folder must be a picture of the server's screen as the session
+// showed it last, and the next start must still find it there.
+#include "AppTestEnvironment.h"
+#include "ProgramRun.h"
+#include "TestPaths.h"
+
+#include "../KeFoundation/TemporaryDirectory.h"
+#include "../support/TestSkips.h"
+#include "../support/VNCSessionPeers.h"
+#include "../support/WindowManager.h"
+#include "../support/XvfbServer.h"
+#include "../vnc/VNCPeers.h"
+#include "core/KData.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
+#include "entries/RFBServerSettings.h"
+#include "serialization/KPropertyListWriter.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// After the tests' headers: Xlib's macros clash with their names.
+#include <X11/Xlib.h>
+
+namespace {
+
+using programrun::countOf;
+using programrun::shellOutput;
+using programrun::waitUntil;
+
+const char kDataFolder[] = "/.config/Torvane Vantor Quellink";
+const char kEntryName[] = "Pictured";
+const char kEntryUid[] = "3C9E1F7A-2B4D-4E6F-8A1C-5D7B9E0F2A4C";
+
+struct OwnServer : OwnVNCPeers {
+    OwnServer() : OwnVNCPeers("sessionthumbnail") {}
+    bool start() {
+        return startTigerVNC(*this, "none", std::to_string(peerPortBase() + 10)) && port("TIGERVNC_NONE_PORT") > 0;
+    }
+};
+
+// Two windows of the server's own display over its whole screen, its left half one colour and its
+// right half another; they stay while the test holds the connection.
+class ServerPicture {
+public:
+    explicit ServerPicture(const std::string& name) : m_display(XOpenDisplay(name.c_str())) {}
+    ~ServerPicture() {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    ServerPicture(const ServerPicture&) = delete;
+    ServerPicture& operator=(const ServerPicture&) = delete;
+
+    bool paint(uint32_t left, uint32_t right) {
+        if (!m_display)
+            return false;
+        const Window root = DefaultRootWindow(m_display);
+        const int width = DisplayWidth(m_display, DefaultScreen(m_display));
+        const int height = DisplayHeight(m_display, DefaultScreen(m_display));
+        for (Window window : m_windows)
+            XDestroyWindow(m_display, window);
+        m_windows.clear();
+        const uint32_t colours[2] = {left, right};
+        for (int half = 0; half < 2; ++half) {
+            XSetWindowAttributes attributes = {};
+            attributes.override_redirect = True;
+            attributes.background_pixel = colours[half];
+            const Window window = XCreateWindow(m_display, root, half * width / 2, 0, unsigned(width / 2),
+                                                unsigned(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                                CWOverrideRedirect | CWBackPixel, &attributes);
+            XMapRaised(m_display, window);
+            m_windows.push_back(window);
+        }
+        XSync(m_display, False);
+        return true;
+    }
+
+private:
+    Display* m_display;
+    std::vector<Window> m_windows;
+};
+
+// Asks the window manager to close a window (_NET_CLOSE_WINDOW, as a pager or `wmctrl -c` does).
+void askClose(const std::string& name, unsigned long window) {
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display)
+        return;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(window);
+    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // asked by the user through a pager
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// Whether a colour is within a lossy encoding's reach of another (0xRRGGBB).
+bool near(QRgb pixel, uint32_t wanted) {
+    return std::abs(qRed(pixel) - int(wanted >> 16 & 0xFF)) <= 40 &&
+           std::abs(qGreen(pixel) - int(wanted >> 8 & 0xFF)) <= 40 && std::abs(qBlue(pixel) - int(wanted & 0xFF)) <= 40;
+}
+
+class SessionThumbnailProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.valid());
+        ASSERT_EQ(mkdir(m_folder.path("home").c_str(), 0700), 0);
+        ASSERT_EQ(mkdir(m_folder.path("run").c_str(), 0700), 0);
+    }
+
+    std::string data() const { return m_folder.path("home") + kDataFolder; }
+    std::string thumbnailPath() const { return data() + "/screenshots/thumb_" + kEntryUid + ".png"; }
+
+    void writeEntry(int port) {
+        ASSERT_EQ(0, std::system(("mkdir -p '" + data() + "/servers'").c_str()));
+        KSmartPtr<KMutableDictionary> settings = KMutableDictionary::dictionary();
+        settings->setObjectForKey(KNumber::numberWithBool(false), KSTR("enableAutoreconnect"));
+        ASSERT_EQ(KResultOK,
+                  KPropertyListWriter::writeToFile(
+                      settings.get(), KString::stringWithUTF8String((data() + "/appsettings.plist").c_str())));
+        KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+            KSTR("connectionTypeVNC"), KString::stringWithUTF8String(kEntryName), KSTR("127.0.0.1"), nullptr);
+        ASSERT_TRUE(entry);
+        entry->setServerUid(KString::stringWithUTF8String(kEntryUid));
+        entry->setIntForKey(port, KSTR("port"));
+        KSmartPtr<KData> file = KPropertyListWriter::dataWithPropertyList(entry->allProperties());
+        ASSERT_TRUE(file);
+        std::ofstream out(data() + "/servers/" + kEntryUid + ".vlserver", std::ios::binary);
+        out.write(static_cast<const char*>(file->bytes()), std::streamsize(file->length()));
+        ASSERT_TRUE(out.good());
+    }
+
+    std::vector<std::string> environment() const {
+        std::vector<std::string> entries = {"PATH=/usr/bin:/bin", "HOME=" + m_folder.path("home"),
+                                            "XDG_RUNTIME_DIR=" + m_folder.path("run"), "LANG=C",
+                                            "DISPLAY=" + m_xvfb.display()};
+        for (const std::string& entry : childSanitizerEnvironment())
+            entries.push_back(entry);
+        if (const char* value = getenv("LIBGL_ALWAYS_SOFTWARE"))
+            entries.push_back(std::string("LIBGL_ALWAYS_SOFTWARE=") + value);
+        return entries;
+    }
+
+    void startProgram(int run) {
+        m_program = std::make_unique<ProgramRun>(
+            testpaths::velmoraExecutable(),
+            std::vector<std::string>{"--klog:stderr=debug", std::string("vnc://stored?byName=") + kEntryName},
+            environment(), m_folder.path("velmora-" + std::to_string(run) + ".log"));
+    }
+
+    std::string xdotool(const std::string& arguments) const {
+        return shellOutput("DISPLAY='" + m_xvfb.display() + "' xdotool " + arguments + " 2>/dev/null");
+    }
+    size_t count(const std::string& text) const { return m_program ? countOf(m_program->output(), text) : 0; }
+    std::string tail() const {
+        const std::string text = m_program ? m_program->output() : std::string();
+        return text.size() > 6000 ? text.substr(text.size() - 6000) : text;
+    }
+    // The viewer's window, titled with the entry's name; 0 while there is none.
+    unsigned long viewerWindow() const {
+        std::istringstream found(xdotool(std::string("search --onlyvisible --name '^") + kEntryName + "$'"));
+        unsigned long window = 0;
+        found >> window;
+        return window;
+    }
+
+    TemporaryDirectory m_folder;
+    XvfbServer m_xvfb;
+    WindowManager m_manager;
+    std::unique_ptr<ProgramRun> m_program;
+};
+
+}  // namespace
+
+TEST_F(SessionThumbnailProgramTest, ClosingTheViewerFromOutsideKeepsTheSessionsLastPictureAsTheEntrysThumbnail) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    OwnServer server;
+    if (!server.start())
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+    std::string why;
+    ASSERT_TRUE(m_xvfb.start(&why, "1280x1024x24") && m_manager.start(m_xvfb.display(), &why)) << why;
+    writeEntry(server.port("TIGERVNC_NONE_PORT"));
+    ServerPicture picture(server.value("TIGERVNC_NONE_DISPLAY"));
+
+    struct Row {
+        const char* how;
+        uint32_t left;
+        uint32_t right;
+        std::function<void(unsigned long)> close;
+    };
+    const std::vector<Row> rows = {
+        {"the window manager's close message", 0xD02020, 0x2040E0,
+         [&](unsigned long window) { askClose(m_xvfb.display(), window); }},
+        {"the X window destroyed", 0x20C040, 0xE0C020,
+         [&](unsigned long window) { xdotool("windowclose " + std::to_string(window)); }},
+    };
+    int run = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        ASSERT_TRUE(picture.paint(row.left, row.right));
+        startProgram(++run);
+        ASSERT_TRUE(waitUntil([&] { return count("fetched framebuffer.") > 0 || !m_program->running(); }, 60))
+            << tail();
+        ASSERT_TRUE(waitUntil([&] { return viewerWindow() != 0; }, 20)) << tail();
+        // A start keeps the thumbnail of the run before.
+        if (run > 1) {
+            EXPECT_FALSE(QImage(QString::fromStdString(thumbnailPath())).isNull());
+        }
+        row.close(viewerWindow());
+        ASSERT_TRUE(waitUntil([&] { return count("0 connections now active") > 0; }, 20)) << tail();
+        EXPECT_EQ(count("failed to capture screenshot"), 0u) << tail();
+        EXPECT_EQ(count("saving thumbnail."), 1u) << tail();
+        ASSERT_TRUE(m_program->running()) << tail();
+        m_program.reset();
+
+        // The server's two halves, fitted into 290 x 290 as the desktop's shape is.
+        const QImage thumbnail(QString::fromStdString(thumbnailPath()));
+        ASSERT_FALSE(thumbnail.isNull()) << thumbnailPath();
+        EXPECT_EQ(thumbnail.width(), 290);
+        EXPECT_LE(thumbnail.height(), 290);
+        EXPECT_GT(thumbnail.height(), 100);
+        size_t wrong = 0;
+        size_t samples = 0;
+        for (int y = 4; y < thumbnail.height() - 4; y += 9)
+            for (int x = 4; x < thumbnail.width() - 4; x += 9) {
+                if (std::abs(x - thumbnail.width() / 2) < 6)
+                    continue;
+                ++samples;
+                if (!near(thumbnail.pixel(x, y), x < thumbnail.width() / 2 ? row.left : row.right))
+                    ++wrong;
+            }
+        // The pointer may cover a few.
+        EXPECT_LE(wrong, samples / 50) << "of " << samples << " samples";
+    }
+}
