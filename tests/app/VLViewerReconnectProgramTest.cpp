@@ -689,6 +689,34 @@ TEST_F(ViewerProgramTest, ANewViewerWindowFitsASmallerScreen) {
     EXPECT_TRUE(fits) << "the window runs off the " << screenWidth << "x" << screenHeight << " screen: " << placed;
 }
 
+// An RDP entry that fits its desktop to the window and has no window state stored yet asks xrdp
+// for 1024 x 768, and its first viewer window shows that desktop at that width.
+TEST_F(ViewerProgramTest, AnAutofitRDPSessionWithoutAStoredWindowStateOpensAt1024By768) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    SKIP_WITHOUT_XRDP_PEER();
+    XrdpPeer& peer = xrdpPeer();
+    const int port = peer.port("XRDP_TLS_PORT");
+    ASSERT_GT(port, 0);
+    if (!startScreen())
+        return;
+    // The peer's test account, not a secret of anyone's.
+    startProgram("rdp://127.0.0.1:" + std::to_string(port) + "?rdpUsername=" + peer.value("PEER_USER") +
+                 "&rdpPassword=" + peer.value("PEER_PASSWORD"));
+    ASSERT_TRUE(waitUntilShown(1, true)) << tail();
+    EXPECT_EQ(count("returning size: 1024x768,"), 1u) << tail();
+    std::string geometry;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const std::vector<unsigned long> viewers = windowsTitled("127.0.0.1");
+            geometry = viewers.empty() ? std::string()
+                                       : xdotool("getwindowgeometry --shell " + std::to_string(viewers.front()));
+            return geometry.find("WIDTH=1024\n") != std::string::npos;
+        },
+        20))
+        << geometry << tail();
+}
+
 // A file-transfer session shows its file manager and no viewer window beside it.
 TEST_F(ViewerProgramTest, AFileTransferSessionOpensNoViewerWindow) {
     if (access("/usr/bin/xdotool", X_OK) != 0)
