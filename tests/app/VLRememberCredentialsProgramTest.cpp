@@ -5,6 +5,7 @@
 // session must open without asking, from the keychain item the first run wrote. Without the tick
 // the second run asks again.
 #include "AppTestEnvironment.h"
+#include "ProgramHome.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
 
@@ -42,7 +43,6 @@ using programrun::countOf;
 using programrun::shellOutput;
 using programrun::waitUntil;
 
-const char kDataFolder[] = "/.config/Torvane Vantor Quellink";
 const char kEntryName[] = "Kept";
 
 struct OwnServer : OwnVNCPeers {
@@ -72,36 +72,21 @@ protected:
     // The stored entry without any credential, and the settings that turn the automatic
     // reconnection and the save switch's default off, as files of the data folder.
     void writeEntry(int port) {
-        const std::string data = m_folder.path("home") + kDataFolder;
-        ASSERT_EQ(0, std::system(("mkdir -p '" + data + "/servers'").c_str()));
         KSmartPtr<KMutableDictionary> settings = KMutableDictionary::dictionary();
         settings->setObjectForKey(KNumber::numberWithBool(false), KSTR("enableAutoreconnect"));
         // The save switch starts off, so that keeping the password is the user's tick.
         settings->setObjectForKey(KNumber::numberWithBool(false), KSTR("kVLSettingsKeySaveCredentialsByDefault"));
-        ASSERT_EQ(KResultOK, KPropertyListWriter::writeToFile(
-                                 settings.get(), KString::stringWithUTF8String((data + "/appsettings.plist").c_str())));
         KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
             KSTR("connectionTypeVNC"), KString::stringWithUTF8String(kEntryName), KSTR("127.0.0.1"), nullptr);
         ASSERT_TRUE(entry);
         if (!entry->serverUid())
             entry->setServerUid(KSTR("5D2B7C1E-8F3A-4B6D-9E0C-1A2B3C4D5E6F"));
         entry->setIntForKey(port, KSTR("port"));
-        KSmartPtr<KData> file = KPropertyListWriter::dataWithPropertyList(entry->allProperties());
-        ASSERT_TRUE(file);
-        std::ofstream out(data + "/servers/" + KString::UTF8String(entry->serverUid()) + ".vlserver", std::ios::binary);
-        out.write(static_cast<const char*>(file->bytes()), std::streamsize(file->length()));
-        ASSERT_TRUE(out.good());
+        ASSERT_TRUE(programhome::writeSettingsAndEntry(m_folder.path("home"), settings, entry));
     }
 
     std::vector<std::string> environment() const {
-        std::vector<std::string> entries = {"PATH=/usr/bin:/bin", "HOME=" + m_folder.path("home"),
-                                            "XDG_RUNTIME_DIR=" + m_folder.path("run"), "LANG=C",
-                                            "DISPLAY=" + m_xvfb.display()};
-        for (const std::string& entry : childSanitizerEnvironment())
-            entries.push_back(entry);
-        if (const char* value = getenv("LIBGL_ALWAYS_SOFTWARE"))
-            entries.push_back(std::string("LIBGL_ALWAYS_SOFTWARE=") + value);
-        return entries;
+        return programhome::environment(m_folder.path("home"), m_folder.path("run"), m_xvfb.display());
     }
 
     void startProgram(int run) {

@@ -5,6 +5,7 @@
 // entry's thumbnail in the data folder must be a picture of the server's screen as the session
 // showed it last, and the next start must still find it there.
 #include "AppTestEnvironment.h"
+#include "ProgramHome.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
 
@@ -40,13 +41,14 @@
 // After the tests' headers: Xlib's macros clash with their names.
 #include <X11/Xlib.h>
 
+#include "WindowManagerRequests.h"
+
 namespace {
 
 using programrun::countOf;
 using programrun::shellOutput;
 using programrun::waitUntil;
 
-const char kDataFolder[] = "/.config/Torvane Vantor Quellink";
 const char kEntryName[] = "Pictured";
 const char kEntryUid[] = "3C9E1F7A-2B4D-4E6F-8A1C-5D7B9E0F2A4C";
 
@@ -98,23 +100,6 @@ private:
     std::vector<Window> m_windows;
 };
 
-// Asks the window manager to close a window (_NET_CLOSE_WINDOW, as a pager or `wmctrl -c` does).
-void askClose(const std::string& name, unsigned long window) {
-    Display* display = XOpenDisplay(name.c_str());
-    if (!display)
-        return;
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = Window(window);
-    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2;  // asked by the user through a pager
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XSync(display, False);
-    XCloseDisplay(display);
-}
-
 // Whether a colour is within a lossy encoding's reach of another (0xRRGGBB).
 bool near(QRgb pixel, uint32_t wanted) {
     return std::abs(qRed(pixel) - int(wanted >> 16 & 0xFF)) <= 40 &&
@@ -129,37 +114,25 @@ protected:
         ASSERT_EQ(mkdir(m_folder.path("run").c_str(), 0700), 0);
     }
 
-    std::string data() const { return m_folder.path("home") + kDataFolder; }
-    std::string thumbnailPath() const { return data() + "/screenshots/thumb_" + kEntryUid + ".png"; }
+    std::string thumbnailPath() const {
+        return programhome::dataFolder(m_folder.path("home")) + "/screenshots/thumb_" + kEntryUid + ".png";
+    }
 
+    // The entry, and the settings that turn the automatic reconnection off, as files of the data
+    // folder.
     void writeEntry(int port) {
-        ASSERT_EQ(0, std::system(("mkdir -p '" + data() + "/servers'").c_str()));
         KSmartPtr<KMutableDictionary> settings = KMutableDictionary::dictionary();
         settings->setObjectForKey(KNumber::numberWithBool(false), KSTR("enableAutoreconnect"));
-        ASSERT_EQ(KResultOK,
-                  KPropertyListWriter::writeToFile(
-                      settings.get(), KString::stringWithUTF8String((data() + "/appsettings.plist").c_str())));
         KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
             KSTR("connectionTypeVNC"), KString::stringWithUTF8String(kEntryName), KSTR("127.0.0.1"), nullptr);
         ASSERT_TRUE(entry);
         entry->setServerUid(KString::stringWithUTF8String(kEntryUid));
         entry->setIntForKey(port, KSTR("port"));
-        KSmartPtr<KData> file = KPropertyListWriter::dataWithPropertyList(entry->allProperties());
-        ASSERT_TRUE(file);
-        std::ofstream out(data() + "/servers/" + kEntryUid + ".vlserver", std::ios::binary);
-        out.write(static_cast<const char*>(file->bytes()), std::streamsize(file->length()));
-        ASSERT_TRUE(out.good());
+        ASSERT_TRUE(programhome::writeSettingsAndEntry(m_folder.path("home"), settings, entry));
     }
 
     std::vector<std::string> environment() const {
-        std::vector<std::string> entries = {"PATH=/usr/bin:/bin", "HOME=" + m_folder.path("home"),
-                                            "XDG_RUNTIME_DIR=" + m_folder.path("run"), "LANG=C",
-                                            "DISPLAY=" + m_xvfb.display()};
-        for (const std::string& entry : childSanitizerEnvironment())
-            entries.push_back(entry);
-        if (const char* value = getenv("LIBGL_ALWAYS_SOFTWARE"))
-            entries.push_back(std::string("LIBGL_ALWAYS_SOFTWARE=") + value);
-        return entries;
+        return programhome::environment(m_folder.path("home"), m_folder.path("run"), m_xvfb.display());
     }
 
     void startProgram(int run) {

@@ -50,6 +50,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include "WindowManagerRequests.h"
+
 namespace {
 
 std::string shell(const std::string& command) {
@@ -170,43 +172,6 @@ bool showsAtActualSize(const Picture& local, const Picture& remote) {
                 return true;
         }
     return false;
-}
-
-// Asks the window manager to make a window full screen (_NET_WM_STATE_FULLSCREEN), as its own
-// full-screen command does.
-void askFullScreen(const std::string& name, unsigned long window) {
-    Display* display = XOpenDisplay(name.c_str());
-    if (!display)
-        return;
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = Window(window);
-    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 1;  // add
-    event.xclient.data.l[1] = long(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
-    event.xclient.data.l[3] = 1;  // a normal application
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XSync(display, False);
-    XCloseDisplay(display);
-}
-
-// Asks the window manager to close a window (_NET_CLOSE_WINDOW, as a pager or `wmctrl -c` does);
-// the manager sends the window its WM_DELETE_WINDOW, as its own close button and key do.
-void askClose(const std::string& name, unsigned long window) {
-    Display* display = XOpenDisplay(name.c_str());
-    if (!display)
-        return;
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = Window(window);
-    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2;  // asked by the user through a pager
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XSync(display, False);
-    XCloseDisplay(display);
 }
 
 // The TigerVNC server of this test alone, with a VNC password, started again exactly where it
