@@ -39,8 +39,6 @@
 
 namespace {
 
-using programrun::countOf;
-using programrun::shellOutput;
 using programrun::waitUntil;
 
 const char kEntryName[] = "Kept";
@@ -52,57 +50,16 @@ struct OwnServer : OwnVNCPeers {
     }
 };
 
-class RememberCredentialsProgramTest : public ::testing::Test {
+class RememberCredentialsProgramTest : public StoredEntryProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder.valid());
-        ASSERT_EQ(mkdir(m_folder.path("home").c_str(), 0700), 0);
-        ASSERT_EQ(mkdir(m_folder.path("run").c_str(), 0700), 0);
-    }
-
-    bool startScreen() {
-        std::string why;
-        if (!m_xvfb.start(&why, "1280x1024x24") || !m_manager.start(m_xvfb.display(), &why)) {
-            ADD_FAILURE() << why;
-            return false;
-        }
-        return true;
-    }
+    RememberCredentialsProgramTest() : StoredEntryProgramTest(kEntryName) {}
 
     // The stored entry without any credential, and the settings that turn the automatic
     // reconnection and the save switch's default off, as files of the data folder.
     void writeEntry(int port) {
-        KSmartPtr<KMutableDictionary> settings = KMutableDictionary::dictionary();
-        settings->setObjectForKey(KNumber::numberWithBool(false), KSTR("enableAutoreconnect"));
         // The save switch starts off, so that keeping the password is the user's tick.
-        settings->setObjectForKey(KNumber::numberWithBool(false), KSTR("kVLSettingsKeySaveCredentialsByDefault"));
-        KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
-            KSTR("connectionTypeVNC"), KString::stringWithUTF8String(kEntryName), KSTR("127.0.0.1"), nullptr);
-        ASSERT_TRUE(entry);
-        if (!entry->serverUid())
-            entry->setServerUid(KSTR("5D2B7C1E-8F3A-4B6D-9E0C-1A2B3C4D5E6F"));
-        entry->setIntForKey(port, KSTR("port"));
-        ASSERT_TRUE(programhome::writeSettingsAndEntry(m_folder.path("home"), settings, entry));
-    }
-
-    std::vector<std::string> environment() const {
-        return programhome::environment(m_folder.path("home"), m_folder.path("run"), m_xvfb.display());
-    }
-
-    void startProgram(int run) {
-        m_program = std::make_unique<ProgramRun>(
-            testpaths::velmoraExecutable(),
-            std::vector<std::string>{"--klog:stderr=debug", std::string("vnc://stored?byName=") + kEntryName},
-            environment(), m_folder.path("velmora-" + std::to_string(run) + ".log"));
-    }
-
-    std::string xdotool(const std::string& arguments) const {
-        return shellOutput("DISPLAY='" + m_xvfb.display() + "' xdotool " + arguments + " 2>/dev/null");
-    }
-    size_t count(const std::string& text) const { return m_program ? countOf(m_program->output(), text) : 0; }
-    std::string tail() const {
-        const std::string text = m_program ? m_program->output() : std::string();
-        return text.size() > 6000 ? text.substr(text.size() - 6000) : text;
+        ASSERT_TRUE(programhome::writeVNCEntry(home(), kEntryName, "5D2B7C1E-8F3A-4B6D-9E0C-1A2B3C4D5E6F", port,
+                                               {"kVLSettingsKeySaveCredentialsByDefault"}));
     }
 
     // Answers the password question in the init dialog: the password typed into its field, the
@@ -124,11 +81,6 @@ protected:
             xdotool("key --clearmodifiers Tab Tab space");
         xdotool("key --clearmodifiers Return");
     }
-
-    TemporaryDirectory m_folder;
-    XvfbServer m_xvfb;
-    WindowManager m_manager;
-    std::unique_ptr<ProgramRun> m_program;
 };
 
 }  // namespace

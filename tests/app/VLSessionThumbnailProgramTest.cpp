@@ -45,8 +45,6 @@
 
 namespace {
 
-using programrun::countOf;
-using programrun::shellOutput;
 using programrun::waitUntil;
 
 const char kEntryName[] = "Pictured";
@@ -106,50 +104,14 @@ bool near(QRgb pixel, uint32_t wanted) {
            std::abs(qGreen(pixel) - int(wanted >> 8 & 0xFF)) <= 40 && std::abs(qBlue(pixel) - int(wanted & 0xFF)) <= 40;
 }
 
-class SessionThumbnailProgramTest : public ::testing::Test {
+class SessionThumbnailProgramTest : public StoredEntryProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder.valid());
-        ASSERT_EQ(mkdir(m_folder.path("home").c_str(), 0700), 0);
-        ASSERT_EQ(mkdir(m_folder.path("run").c_str(), 0700), 0);
-    }
+    SessionThumbnailProgramTest() : StoredEntryProgramTest(kEntryName) {}
 
     std::string thumbnailPath() const {
-        return programhome::dataFolder(m_folder.path("home")) + "/screenshots/thumb_" + kEntryUid + ".png";
+        return programhome::dataFolder(home()) + "/screenshots/thumb_" + kEntryUid + ".png";
     }
 
-    // The entry, and the settings that turn the automatic reconnection off, as files of the data
-    // folder.
-    void writeEntry(int port) {
-        KSmartPtr<KMutableDictionary> settings = KMutableDictionary::dictionary();
-        settings->setObjectForKey(KNumber::numberWithBool(false), KSTR("enableAutoreconnect"));
-        KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
-            KSTR("connectionTypeVNC"), KString::stringWithUTF8String(kEntryName), KSTR("127.0.0.1"), nullptr);
-        ASSERT_TRUE(entry);
-        entry->setServerUid(KString::stringWithUTF8String(kEntryUid));
-        entry->setIntForKey(port, KSTR("port"));
-        ASSERT_TRUE(programhome::writeSettingsAndEntry(m_folder.path("home"), settings, entry));
-    }
-
-    std::vector<std::string> environment() const {
-        return programhome::environment(m_folder.path("home"), m_folder.path("run"), m_xvfb.display());
-    }
-
-    void startProgram(int run) {
-        m_program = std::make_unique<ProgramRun>(
-            testpaths::velmoraExecutable(),
-            std::vector<std::string>{"--klog:stderr=debug", std::string("vnc://stored?byName=") + kEntryName},
-            environment(), m_folder.path("velmora-" + std::to_string(run) + ".log"));
-    }
-
-    std::string xdotool(const std::string& arguments) const {
-        return shellOutput("DISPLAY='" + m_xvfb.display() + "' xdotool " + arguments + " 2>/dev/null");
-    }
-    size_t count(const std::string& text) const { return m_program ? countOf(m_program->output(), text) : 0; }
-    std::string tail() const {
-        const std::string text = m_program ? m_program->output() : std::string();
-        return text.size() > 6000 ? text.substr(text.size() - 6000) : text;
-    }
     // The viewer's window, titled with the entry's name; 0 while there is none.
     unsigned long viewerWindow() const {
         std::istringstream found(xdotool(std::string("search --onlyvisible --name '^") + kEntryName + "$'"));
@@ -157,11 +119,6 @@ protected:
         found >> window;
         return window;
     }
-
-    TemporaryDirectory m_folder;
-    XvfbServer m_xvfb;
-    WindowManager m_manager;
-    std::unique_ptr<ProgramRun> m_program;
 };
 
 }  // namespace
@@ -172,9 +129,9 @@ TEST_F(SessionThumbnailProgramTest, ClosingTheViewerFromOutsideKeepsTheSessionsL
     OwnServer server;
     if (!server.start())
         SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
-    std::string why;
-    ASSERT_TRUE(m_xvfb.start(&why, "1280x1024x24") && m_manager.start(m_xvfb.display(), &why)) << why;
-    writeEntry(server.port("TIGERVNC_NONE_PORT"));
+    if (!startScreen())
+        return;
+    ASSERT_TRUE(programhome::writeVNCEntry(home(), kEntryName, kEntryUid, server.port("TIGERVNC_NONE_PORT")));
     ServerPicture picture(server.value("TIGERVNC_NONE_DISPLAY"));
 
     struct Row {
