@@ -107,13 +107,16 @@ protected:
 
     std::string home() const { return m_folder.path("home"); }
 
-    // The `run`th start, its output in a file of its own.
-    void startProgram(int run) {
-        m_program = std::make_unique<ProgramRun>(
-            testpaths::velmoraExecutable(),
-            std::vector<std::string>{"--klog:stderr=debug", std::string("vnc://stored?byName=") + m_entryName},
-            programhome::environment(home(), m_folder.path("run"), m_xvfb.display()),
-            m_folder.path("velmora-" + std::to_string(run) + ".log"));
+    // The `run`th start, its output in a file of its own; without `openEntry` the program only
+    // shows its computer list.
+    void startProgram(int run, bool openEntry = true) {
+        std::vector<std::string> arguments{"--klog:stderr=debug"};
+        if (openEntry)
+            arguments.push_back(std::string("vnc://stored?byName=") + m_entryName);
+        m_program =
+            std::make_unique<ProgramRun>(testpaths::velmoraExecutable(), arguments,
+                                         programhome::environment(home(), m_folder.path("run"), m_xvfb.display()),
+                                         m_folder.path("velmora-" + std::to_string(run) + ".log"));
     }
 
     std::string xdotool(const std::string& arguments) const {

@@ -3,7 +3,7 @@
 // openbox. The viewer window is closed from outside (the window manager's close message, then the
 // X window destroyed), each in its own run of the program with the same home; after each, the
 // entry's thumbnail in the data folder must be a picture of the server's screen as the session
-// showed it last, and the next start must still find it there.
+// showed it last, and the next start must still find it there and show it in the computer list.
 #include "AppTestEnvironment.h"
 #include "ProgramHome.h"
 #include "ProgramRun.h"
@@ -40,6 +40,7 @@
 
 // After the tests' headers: Xlib's macros clash with their names.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "WindowManagerRequests.h"
 
@@ -98,11 +99,50 @@ private:
     std::vector<Window> m_windows;
 };
 
-// Whether a colour is within a lossy encoding's reach of another (0xRRGGBB).
-bool near(QRgb pixel, uint32_t wanted) {
-    return std::abs(qRed(pixel) - int(wanted >> 16 & 0xFF)) <= 40 &&
-           std::abs(qGreen(pixel) - int(wanted >> 8 & 0xFF)) <= 40 && std::abs(qBlue(pixel) - int(wanted & 0xFF)) <= 40;
+// Where two colours stand on an X screen: how many pixels show each and their mean column.
+struct ColourSpots {
+    size_t count[2] = {0, 0};
+    double meanX[2] = {0, 0};
+};
+
+bool nearRGB(uint32_t pixel, uint32_t wanted);
+
+ColourSpots findColours(const std::string& name, uint32_t first, uint32_t second) {
+    ColourSpots spots;
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display)
+        return spots;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, DefaultRootWindow(display), &attributes))
+        if (XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(attributes.width),
+                                      unsigned(attributes.height), AllPlanes, ZPixmap)) {
+            for (int y = 0; y < attributes.height; ++y)
+                for (int x = 0; x < attributes.width; ++x) {
+                    const uint32_t pixel = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+                    for (int which = 0; which < 2; ++which)
+                        if (nearRGB(pixel, which == 0 ? first : second)) {
+                            spots.meanX[which] += x;
+                            ++spots.count[which];
+                        }
+                }
+            XDestroyImage(image);
+        }
+    XCloseDisplay(display);
+    for (int which = 0; which < 2; ++which)
+        if (spots.count[which] > 0)
+            spots.meanX[which] /= double(spots.count[which]);
+    return spots;
 }
+
+// Whether a colour is within a lossy encoding's reach of another (0xRRGGBB).
+bool nearRGB(uint32_t pixel, uint32_t wanted) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int(pixel >> shift & 0xFF) - int(wanted >> shift & 0xFF)) > 40)
+            return false;
+    return true;
+}
+
+bool near(QRgb pixel, uint32_t wanted) { return nearRGB(uint32_t(pixel) & 0xFFFFFF, wanted); }
 
 class SessionThumbnailProgramTest : public StoredEntryProgramTest {
 protected:
@@ -184,4 +224,24 @@ TEST_F(SessionThumbnailProgramTest, ClosingTheViewerFromOutsideKeepsTheSessionsL
         // The pointer may cover a few.
         EXPECT_LE(wrong, samples / 50) << "of " << samples << " samples";
     }
+
+    // Started without an address, the program shows its computer list: the entry's row holds the
+    // last session's picture, its two halves side by side.
+    const Row& last = rows.back();
+    startProgram(++run, false);
+    ASSERT_TRUE(waitUntil([&] { return !xdotool("search --onlyvisible --name 'Computer list$'").empty(); }, 60))
+        << tail();
+    ColourSpots spots;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            spots = findColours(m_xvfb.display(), last.left, last.right);
+            return spots.count[0] > 100 && spots.count[1] > 100;
+        },
+        20))
+        << spots.count[0] << " and " << spots.count[1] << " pixels of the two halves\n"
+        << tail();
+    EXPECT_LT(spots.meanX[0], spots.meanX[1]);
+    // Nothing of the run before is shown.
+    const ColourSpots before = findColours(m_xvfb.display(), rows.front().left, rows.front().right);
+    EXPECT_LT(before.count[0] + before.count[1], 50u);
 }
