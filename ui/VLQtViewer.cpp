@@ -1091,6 +1091,12 @@ void VLQtViewer::closeWindows() {
     // Whichever way the session ends (the user, Disconnect, the server, a failure), the Window
     // menu keeps no entry for windows that are gone.
     leaveWindowMenu();
+    // The last picture first: the dispatcher asks for the thumbnail once the windows are gone.
+    if (!m_frames.empty()) {
+        const KIntRect desktop = m_frames.front()->session()->renderer()->desktopRect();
+        if (KSmartPtr<KBitmap> last = picture(int32_t(desktop.width), int32_t(desktop.height)))
+            m_lastPicture = last;
+    }
     for (VLQtViewerFrame* frame : m_frames) {
         frame->session()->releaseRenderer();
         frame->detach();
@@ -1110,10 +1116,6 @@ void VLQtViewer::close() {
     m_closing = true;
     KSmartPtr<VLQtViewer> keep(this);
     KSmartPtr<KDictionary> state = windowState();
-    if (!m_frames.empty()) {
-        const KIntRect desktop = m_frames.front()->session()->renderer()->desktopRect();
-        m_lastPicture = picture(int32_t(desktop.width), int32_t(desktop.height));
-    }
     closeWindows();
     KSmartPtr<KObject> connectionObject = m_serverConnectionObject;
     VLServerConnection* connection = m_serverConnection;

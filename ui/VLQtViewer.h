@@ -328,8 +328,8 @@ private:
     KSmartPtr<VLQtViewerKeyboard> m_keyboard;
     bool m_viewOnly = false;
     bool m_closing = false;
-    // The session's last picture, at the desktop's own size, taken as the viewer closed: the
-    // thumbnail is asked for once its windows are gone.
+    // The session's last picture, at the desktop's own size, taken as the windows closed: the
+    // thumbnail is asked for once they are gone.
     KSmartPtr<KBitmap> m_lastPicture;
     // The Window menu has read a title of the viewer, so it may list it.
     bool m_mayBeListed = false;
