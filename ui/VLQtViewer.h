@@ -207,7 +207,7 @@ public:
     // "contentWidth" and "contentHeight", the size the next session of the entry opens with.
     KSmartPtr<KDictionary> windowState();
     // The session's picture within width x height (0 bounds nothing), read from its window, or
-    // from the picture kept at the close once the windows are gone; null when there is none.
+    // from the picture kept as the windows closed once they are gone; null when there is none.
     KSmartPtr<KBitmap> picture(int32_t width, int32_t height);
     // Whether the session offers an action of the toolbar (lock screen on servers that can).
     bool offersAction(const char* key);
