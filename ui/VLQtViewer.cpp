@@ -46,6 +46,7 @@
 #include <QCursor>
 #include <QExposeEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -1037,12 +1038,32 @@ bool VLQtViewer::clipboardAutoSyncEnabled() {
     return live && live->isClipboardAutoSyncEnabled();
 }
 
-KSmartPtr<KData> VLQtViewer::screenshotData(int32_t width, int32_t height) {
+KSmartPtr<KBitmap> VLQtViewer::picture(int32_t width, int32_t height) {
+    if (m_frames.empty()) {
+        const KIntSize kept = m_lastPicture ? m_lastPicture->size() : KIntSize{0, 0};
+        if (kept.width <= 0 || kept.height <= 0)
+            return nullptr;
+        if (width <= 0 && height <= 0)
+            return m_lastPicture;
+        // Fitted as the renderer fits a picture it reads.
+        const double scale = std::min(width > 0 ? double(width) / double(kept.width) : 1e9,
+                                      height > 0 ? double(height) / double(kept.height) : 1e9);
+        const QSize fitted(std::max(1, int(double(kept.width) * scale)), std::max(1, int(double(kept.height) * scale)));
+        const QImage scaled = QImage(m_lastPicture->pixels(), int(kept.width), int(kept.height),
+                                     int(m_lastPicture->bytesPerRow()), QImage::Format_RGBA8888)
+                                  .scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_RGBA8888);
+        return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, scaled.width(), scaled.height(), scaled.bytesPerLine(),
+                                         false, scaled.constBits(), true);
+    }
     // The picture is read back from the window's own frame: its context must be the current one,
     // or another window's pixels (or none) would be read.
-    VLQtViewerWindow* window = m_frames.empty() ? nullptr : m_frames.front()->session();
-    KSmartPtr<KBitmap> bitmap =
-        window && window->makeCurrent() ? window->renderer()->screenshot(width, height) : nullptr;
+    VLQtViewerWindow* window = m_frames.front()->session();
+    return window->makeCurrent() ? window->renderer()->screenshot(width, height) : nullptr;
+}
+
+KSmartPtr<KData> VLQtViewer::screenshotData(int32_t width, int32_t height) {
+    KSmartPtr<KBitmap> bitmap = picture(width, height);
     KSmartPtr<KMutableData> data = bitmap ? kNew<KMutableData>() : nullptr;
     if (!data || KImageEncoder::encodeBitmapInFormat(bitmap, data, KImageFormatPNG) != 0) {
         logMessage(kModule, this, kLogWarn, "failed to capture screenshot with size [%dx%d].", width, height);
@@ -1070,6 +1091,12 @@ void VLQtViewer::closeWindows() {
     // Whichever way the session ends (the user, Disconnect, the server, a failure), the Window
     // menu keeps no entry for windows that are gone.
     leaveWindowMenu();
+    // The last picture first: the dispatcher asks for the thumbnail once the windows are gone.
+    if (!m_frames.empty()) {
+        const KIntRect desktop = m_frames.front()->session()->renderer()->desktopRect();
+        if (KSmartPtr<KBitmap> last = picture(int32_t(desktop.width), int32_t(desktop.height)))
+            m_lastPicture = last;
+    }
     for (VLQtViewerFrame* frame : m_frames) {
         frame->session()->releaseRenderer();
         frame->detach();

@@ -206,6 +206,9 @@ public:
     // What the viewer hands the dispatcher when it closes: the session area's size in points,
     // "contentWidth" and "contentHeight", the size the next session of the entry opens with.
     KSmartPtr<KDictionary> windowState();
+    // The session's picture within width x height (0 bounds nothing), read from its window, or
+    // from the picture kept as the windows closed once they are gone; null when there is none.
+    KSmartPtr<KBitmap> picture(int32_t width, int32_t height);
     // Whether the session offers an action of the toolbar (lock screen on servers that can).
     bool offersAction(const char* key);
     bool clipboardAutoSyncEnabled();
@@ -325,6 +328,9 @@ private:
     KSmartPtr<VLQtViewerKeyboard> m_keyboard;
     bool m_viewOnly = false;
     bool m_closing = false;
+    // The session's last picture, at the desktop's own size, taken as the windows closed: the
+    // thumbnail is asked for once they are gone.
+    KSmartPtr<KBitmap> m_lastPicture;
     // The Window menu has read a title of the viewer, so it may list it.
     bool m_mayBeListed = false;
     // The close question of the preferences is up.

@@ -770,6 +770,8 @@ void VLConnectionDispatcher::connectionError(VLServerConnection* connection, int
     KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
     if (!record)
         return;
+    // The file manager's tasks, window and temporary folder do not outlive the failed session.
+    connection->closeFileManager();
     VLViewerWithActions* viewer = record->viewer();
     if (viewer)
         setFocusedConnection(nullptr);
@@ -797,6 +799,9 @@ void VLConnectionDispatcher::connectionError(VLServerConnection* connection, int
 
 void VLConnectionDispatcher::connectionSequenceStarted(VLServerConnection* connection) {
     logMessage(kModule, this, kLogDebug, "connection {%p} sequence started.", static_cast<void*>(connection));
+    // The list shows the entry as connecting.
+    if (connectionForServerConnection(connection) && connection->currentSettings())
+        stateChanged(connection);
 }
 
 void VLConnectionDispatcher::connectionCreatingViewer(VLServerConnection* connection) {
@@ -852,6 +857,7 @@ void VLConnectionDispatcher::connectionEstablished(VLServerConnection* connectio
     connection->refreshViewerAndKeyboard();
     // The protocol connection waits for this before it runs the session.
     connection->continueWithInit();
+    logMessage(kModule, this, kLogDebug, "informing about connection state change.");
     stateChanged(connection);
     // The Window menu lists the session's window.
     if (KSmartPtr<VLMainWindowController> window = VLMainWindowController::sharedController())

@@ -78,6 +78,10 @@ public:
     // A computer a scanner found, on a copy with a name no stored entry bears.
     void connectToScannedServer(RFBServerSettings* settings, uint32_t flags);
     void startRecordingPlayer(KString* path);
+    // The settings editor opened for a new connection ended: `record` is the connection that waits
+    // for its settings (null when there is none). A cancel drops it; valid settings start it.
+    void settingsEditorCancelled(VLConnection* record);
+    void settingsEditorValidSettingsReady(VLConnection* record);
     // A recording is played; a connection file is read and connected. False when it was neither.
     bool openConnectionFile(KString* path);
     // Reads an ".rdp" or ".vncloc" file into an entry and saves it under a unique name; with

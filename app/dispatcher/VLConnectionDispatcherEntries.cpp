@@ -262,6 +262,21 @@ void VLConnectionDispatcher::startRecordingPlayer(KString* path) {
     serverConnection->playRecording(path);
 }
 
+void VLConnectionDispatcher::settingsEditorCancelled(VLConnection* record) {
+    logMessage(kModule, this, kLogDebug, "settings editor: cancelled connection.");
+    dropConnection(record, nullptr);
+}
+
+void VLConnectionDispatcher::settingsEditorValidSettingsReady(VLConnection* record) {
+    logMessage(kModule, this, kLogDebug, "settings editor: valid settings ready.");
+    if (!record)
+        return;
+    KSmartPtr<VLConnection> held(record);
+    establishConnection(record, record->flags());
+    if (VLInitDialogController* controller = record->initDialogController())
+        controller->showDialog();
+}
+
 // ---- Server list observers.
 
 void VLConnectionDispatcher::connectionHistoryChanged(VLServerList* /*list*/, KArray* /*history*/) {

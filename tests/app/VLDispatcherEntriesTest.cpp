@@ -399,3 +399,47 @@ TEST_F(DispatcherEntriesTest, AMultiViewerShowsStoredTwinsAndTheCloudComputersPr
     EXPECT_EQ(uidAt(2), text(plain->serverUid()));
     EXPECT_TRUE(logged("replacing with stored server."));
 }
+
+// The settings editor opened for a new connection answers for the record that waits for it: valid
+// settings start that record with its own flags, a cancel drops it, and a cancel without a record
+// only says so.
+TEST_F(DispatcherEntriesTest, TheSettingsEditorsAnswerStartsOrDropsTheConnectionThatWaitsForIt) {
+    auto waiting = [&](const char* name) {
+        KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+            KSTR("connectionTypeVNC"), KString::stringWithUTF8String(name), KSTR("fake.invalid"), nullptr);
+        KSmartPtr<VLServerConnection> connection =
+            kNew<VLServerConnection>(static_cast<MVLServerConnectionDelegate*>(m_dispatcher.get()),
+                                     static_cast<MVLServerConnectionInitDelegate*>(m_dispatcher.get()), entry);
+        KSmartPtr<VLInitDialogController> controller = kNew<VLInitDialogController>(m_dispatcher.get(), entry);
+        return kNew<VLConnection>(connection, controller, kVLConnectionFlagCurtain);
+    };
+
+    KSmartPtr<VLConnection> ready = waiting("Draft");
+    size_t mark = m_log->text().size();
+    m_dispatcher->settingsEditorValidSettingsReady(ready);
+    std::string said = m_log->text().substr(mark);
+    const size_t answered = said.find("settings editor: valid settings ready.");
+    ASSERT_NE(answered, std::string::npos) << said;
+    EXPECT_NE(said.find("establishing connection, flags: 0x8.", answered), std::string::npos) << said;
+    EXPECT_EQ(ready->flags(), uint32_t(kVLConnectionFlagCurtain));
+    m_dispatcher->dropConnection(ready, nullptr);
+
+    KSmartPtr<VLConnection> cancelled = waiting("Abandoned");
+    mark = m_log->text().size();
+    m_dispatcher->settingsEditorCancelled(cancelled);
+    said = m_log->text().substr(mark);
+    const size_t cancel = said.find("settings editor: cancelled connection.");
+    ASSERT_NE(cancel, std::string::npos) << said;
+    EXPECT_NE(said.find("dropped {", cancel), std::string::npos) << said;
+    EXPECT_EQ(said.find("establishing connection"), std::string::npos) << said;
+
+    mark = m_log->text().size();
+    m_dispatcher->settingsEditorCancelled(nullptr);
+    m_dispatcher->settingsEditorValidSettingsReady(nullptr);
+    said = m_log->text().substr(mark);
+    EXPECT_NE(said.find("settings editor: cancelled connection."), std::string::npos) << said;
+    EXPECT_NE(said.find("dropping {"), std::string::npos) << said;
+    EXPECT_EQ(said.find("dropped {"), std::string::npos) << said;
+    EXPECT_EQ(said.find("establishing connection"), std::string::npos) << said;
+    EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+}

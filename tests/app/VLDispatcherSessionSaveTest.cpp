@@ -187,3 +187,20 @@ TEST_F(DispatcherSessionSaveTest, AFailedOrTemporarySessionSavesNothingButIsInTh
         EXPECT_TRUE(inHistory(entry->serverUid()));
     }
 }
+
+// The start of the connection sequence shows in the main window as a state change of the entry; a
+// server connection whose record is gone changes nothing.
+TEST_F(DispatcherSessionSaveTest, TheStartOfTheSequenceIsAStateChangeOfTheEntry) {
+    KSmartPtr<RFBSettings> entry = storedEntry("Starting");
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
+    ASSERT_TRUE(record);
+    KSmartPtr<VLServerConnection> connection(record->serverConnection());
+    connectionStateChanges().clear();
+    m_dispatcher->connectionSequenceStarted(connection);
+    EXPECT_EQ(connectionStateChanges(), std::vector<std::string>{text(entry->serverUid())});
+
+    m_dispatcher->dropConnection(record, nullptr);
+    connectionStateChanges().clear();
+    m_dispatcher->connectionSequenceStarted(connection);
+    EXPECT_TRUE(connectionStateChanges().empty());
+}

@@ -5,6 +5,7 @@
 // session must open without asking, from the keychain item the first run wrote. Without the tick
 // the second run asks again.
 #include "AppTestEnvironment.h"
+#include "ProgramHome.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
 
@@ -38,11 +39,8 @@
 
 namespace {
 
-using programrun::countOf;
-using programrun::shellOutput;
 using programrun::waitUntil;
 
-const char kDataFolder[] = "/.config/Torvane Vantor Quellink";
 const char kEntryName[] = "Kept";
 
 struct OwnServer : OwnVNCPeers {
@@ -52,72 +50,16 @@ struct OwnServer : OwnVNCPeers {
     }
 };
 
-class RememberCredentialsProgramTest : public ::testing::Test {
+class RememberCredentialsProgramTest : public StoredEntryProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder.valid());
-        ASSERT_EQ(mkdir(m_folder.path("home").c_str(), 0700), 0);
-        ASSERT_EQ(mkdir(m_folder.path("run").c_str(), 0700), 0);
-    }
-
-    bool startScreen() {
-        std::string why;
-        if (!m_xvfb.start(&why, "1280x1024x24") || !m_manager.start(m_xvfb.display(), &why)) {
-            ADD_FAILURE() << why;
-            return false;
-        }
-        return true;
-    }
+    RememberCredentialsProgramTest() : StoredEntryProgramTest(kEntryName) {}
 
     // The stored entry without any credential, and the settings that turn the automatic
     // reconnection and the save switch's default off, as files of the data folder.
     void writeEntry(int port) {
-        const std::string data = m_folder.path("home") + kDataFolder;
-        ASSERT_EQ(0, std::system(("mkdir -p '" + data + "/servers'").c_str()));
-        KSmartPtr<KMutableDictionary> settings = KMutableDictionary::dictionary();
-        settings->setObjectForKey(KNumber::numberWithBool(false), KSTR("enableAutoreconnect"));
         // The save switch starts off, so that keeping the password is the user's tick.
-        settings->setObjectForKey(KNumber::numberWithBool(false), KSTR("kVLSettingsKeySaveCredentialsByDefault"));
-        ASSERT_EQ(KResultOK, KPropertyListWriter::writeToFile(
-                                 settings.get(), KString::stringWithUTF8String((data + "/appsettings.plist").c_str())));
-        KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
-            KSTR("connectionTypeVNC"), KString::stringWithUTF8String(kEntryName), KSTR("127.0.0.1"), nullptr);
-        ASSERT_TRUE(entry);
-        if (!entry->serverUid())
-            entry->setServerUid(KSTR("5D2B7C1E-8F3A-4B6D-9E0C-1A2B3C4D5E6F"));
-        entry->setIntForKey(port, KSTR("port"));
-        KSmartPtr<KData> file = KPropertyListWriter::dataWithPropertyList(entry->allProperties());
-        ASSERT_TRUE(file);
-        std::ofstream out(data + "/servers/" + KString::UTF8String(entry->serverUid()) + ".vlserver", std::ios::binary);
-        out.write(static_cast<const char*>(file->bytes()), std::streamsize(file->length()));
-        ASSERT_TRUE(out.good());
-    }
-
-    std::vector<std::string> environment() const {
-        std::vector<std::string> entries = {"PATH=/usr/bin:/bin", "HOME=" + m_folder.path("home"),
-                                            "XDG_RUNTIME_DIR=" + m_folder.path("run"), "LANG=C",
-                                            "DISPLAY=" + m_xvfb.display()};
-        for (const std::string& entry : childSanitizerEnvironment())
-            entries.push_back(entry);
-        if (const char* value = getenv("LIBGL_ALWAYS_SOFTWARE"))
-            entries.push_back(std::string("LIBGL_ALWAYS_SOFTWARE=") + value);
-        return entries;
-    }
-
-    void startProgram(int run) {
-        m_program = std::make_unique<ProgramRun>(
-            testpaths::velmoraExecutable(),
-            std::vector<std::string>{"--klog:stderr=debug", std::string("vnc://stored?byName=") + kEntryName},
-            environment(), m_folder.path("velmora-" + std::to_string(run) + ".log"));
-    }
-
-    std::string xdotool(const std::string& arguments) const {
-        return shellOutput("DISPLAY='" + m_xvfb.display() + "' xdotool " + arguments + " 2>/dev/null");
-    }
-    size_t count(const std::string& text) const { return m_program ? countOf(m_program->output(), text) : 0; }
-    std::string tail() const {
-        const std::string text = m_program ? m_program->output() : std::string();
-        return text.size() > 6000 ? text.substr(text.size() - 6000) : text;
+        ASSERT_TRUE(programhome::writeVNCEntry(home(), kEntryName, "5D2B7C1E-8F3A-4B6D-9E0C-1A2B3C4D5E6F", port,
+                                               {"kVLSettingsKeySaveCredentialsByDefault"}));
     }
 
     // Answers the password question in the init dialog: the password typed into its field, the
@@ -139,11 +81,6 @@ protected:
             xdotool("key --clearmodifiers Tab Tab space");
         xdotool("key --clearmodifiers Return");
     }
-
-    TemporaryDirectory m_folder;
-    XvfbServer m_xvfb;
-    WindowManager m_manager;
-    std::unique_ptr<ProgramRun> m_program;
 };
 
 }  // namespace

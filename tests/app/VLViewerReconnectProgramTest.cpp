@@ -50,6 +50,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include "WindowManagerRequests.h"
+
 namespace {
 
 std::string shell(const std::string& command) {
@@ -170,43 +172,6 @@ bool showsAtActualSize(const Picture& local, const Picture& remote) {
                 return true;
         }
     return false;
-}
-
-// Asks the window manager to make a window full screen (_NET_WM_STATE_FULLSCREEN), as its own
-// full-screen command does.
-void askFullScreen(const std::string& name, unsigned long window) {
-    Display* display = XOpenDisplay(name.c_str());
-    if (!display)
-        return;
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = Window(window);
-    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 1;  // add
-    event.xclient.data.l[1] = long(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
-    event.xclient.data.l[3] = 1;  // a normal application
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XSync(display, False);
-    XCloseDisplay(display);
-}
-
-// Asks the window manager to close a window (_NET_CLOSE_WINDOW, as a pager or `wmctrl -c` does);
-// the manager sends the window its WM_DELETE_WINDOW, as its own close button and key do.
-void askClose(const std::string& name, unsigned long window) {
-    Display* display = XOpenDisplay(name.c_str());
-    if (!display)
-        return;
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = Window(window);
-    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2;  // asked by the user through a pager
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XSync(display, False);
-    XCloseDisplay(display);
 }
 
 // The TigerVNC server of this test alone, with a VNC password, started again exactly where it
@@ -687,6 +652,34 @@ TEST_F(ViewerProgramTest, ANewViewerWindowFitsASmallerScreen) {
         },
         20);
     EXPECT_TRUE(fits) << "the window runs off the " << screenWidth << "x" << screenHeight << " screen: " << placed;
+}
+
+// An RDP entry that fits its desktop to the window and has no window state stored yet asks xrdp
+// for 1024 x 768, and its first viewer window shows that desktop at that width.
+TEST_F(ViewerProgramTest, AnAutofitRDPSessionWithoutAStoredWindowStateOpensAt1024By768) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    SKIP_WITHOUT_XRDP_PEER();
+    XrdpPeer& peer = xrdpPeer();
+    const int port = peer.port("XRDP_TLS_PORT");
+    ASSERT_GT(port, 0);
+    if (!startScreen())
+        return;
+    // The peer's test account, not a secret of anyone's.
+    startProgram("rdp://127.0.0.1:" + std::to_string(port) + "?rdpUsername=" + peer.value("PEER_USER") +
+                 "&rdpPassword=" + peer.value("PEER_PASSWORD"));
+    ASSERT_TRUE(waitUntilShown(1, true)) << tail();
+    EXPECT_EQ(count("returning size: 1024x768,"), 1u) << tail();
+    std::string geometry;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const std::vector<unsigned long> viewers = windowsTitled("127.0.0.1");
+            geometry = viewers.empty() ? std::string()
+                                       : xdotool("getwindowgeometry --shell " + std::to_string(viewers.front()));
+            return geometry.find("WIDTH=1024\n") != std::string::npos;
+        },
+        20))
+        << geometry << tail();
 }
 
 // A file-transfer session shows its file manager and no viewer window beside it.

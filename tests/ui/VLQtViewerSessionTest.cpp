@@ -1329,6 +1329,31 @@ TEST_P(VLQtViewerOnServer, AScreenshotIsThePNGOfTheServersScreen) {
     }
 }
 
+// Once the windows closed (the session failed, the server ended it, the user closed it), the
+// screenshot is the picture they showed last: the thumbnail the dispatcher asks for at the drop.
+TEST_P(VLQtViewerOnServer, AScreenshotAfterTheWindowsClosedIsTheirLastPicture) {
+    int width = 0, height = 0;
+    const std::vector<uint32_t> screen = grab(m_serverDisplay, 0, &width, &height);
+    ASSERT_FALSE(screen.empty());
+    pumpUntil([] { return false; }, 1000);
+    m_viewer->closeViewer(false);
+    ASSERT_TRUE(m_viewer->frames().empty());
+    KSmartPtr<KData> fitted = m_viewer->screenshotData(290, 290);
+    ASSERT_TRUE(fitted);
+    const QImage small = QImage::fromData(static_cast<const uchar*>(fitted->bytes()), int(fitted->length()), "PNG");
+    const double scale = std::min(290.0 / width, 290.0 / height);
+    EXPECT_EQ(small.size(), QSize(int(width * scale), int(height * scale)));
+    KSmartPtr<KData> whole = m_viewer->screenshotData(0, 0);
+    ASSERT_TRUE(whole);
+    QImage picture = QImage::fromData(static_cast<const uchar*>(whole->bytes()), int(whole->length()), "PNG")
+                         .convertToFormat(QImage::Format_RGB32);
+    std::vector<uint32_t> pixels(size_t(picture.width()) * size_t(picture.height()));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            pixels[size_t(y) * size_t(picture.width()) + size_t(x)] = uint32_t(picture.pixel(x, y)) & 0xFFFFFFu;
+    EXPECT_EQ(comparePictures(pixels, picture.width(), picture.height(), screen, width, height), "");
+}
+
 // The screenshot button's save dialog opens in the user's pictures folder when there is one, else
 // in the home folder of $HOME (never in a folder of the password database's home); taking its
 // proposal puts the picture there.
