@@ -1022,6 +1022,21 @@ TEST_F(CacheFixture, TheParserRunsTheOrdersAfterABadCacheReference) {
 
     // An order that runs past the end of its update still makes the update unreadable.
     EXPECT_EQ(parser.processSlowPathUpdate(pdu, sizeof pdu - 4), RDPUpdateParser::kMalformedUpdate);
+
+    // Two MemBlts (standard order, type change, all nine fields, 8 x 8 SRCCOPY): from cell 5,
+    // which the cache does not have, then from cell 1 index 9.
+    const int id = cacheBitmap(1, 9);
+    const uint8_t memBltPdu[] = {0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,  // orders update, two orders
+                                 0x09, 0x0D, 0xFF, 0x01, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08,
+                                 0x00, 0x08, 0x00, 0xCC, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  //
+                                 0x09, 0x0D, 0xFF, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08,
+                                 0x00, 0x08, 0x00, 0xCC, 0x00, 0x00, 0x00, 0x00, 0x09, 0x00};
+    g_lines.clear();
+    EXPECT_EQ(parser.processSlowPathUpdate(memBltPdu, sizeof memBltPdu), 0);
+    EXPECT_TRUE(linesContain("get invalid bitmap cell id: 5"));
+    ASSERT_EQ(memBlts.size(), 1u);
+    EXPECT_EQ(static_cast<FakeBitmap*>(memBlts[0].bitmap)->id, id);
+    EXPECT_EQ(memBlts[0].nWidth, 8);
 }
 
 }  // namespace
