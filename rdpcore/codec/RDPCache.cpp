@@ -102,7 +102,7 @@ void rdpBrushCache::onPolygonCB(rdpContext* context, const POLYGON_CB_ORDER* ord
 void rdpBrushCache::onCacheBrush(rdpContext*, const CACHE_BRUSH_ORDER* order) {
     const uint64_t size = uint64_t(order->bpp) * 64 / 8;
     if (order->bpp == 0 || size > sizeof order->data || size > kRDPBrushEntryBytes) {
-        cache_drop("brushCache", this, "CacheBrush", "brush depth without pixels");
+        cache_drop("brushCache", this, "CacheBrush", "a brush depth the cache cannot hold");
         return;
     }
     auto* data = static_cast<uint8_t*>(std::calloc(1, kRDPBrushEntryBytes));
@@ -230,8 +230,12 @@ void rdpOffscreenCache::onCreateOffscreenBitmap(rdpContext* context, const CREAT
         put(order->id, nullptr);  // its log line
         return;
     }
-    if (bytes > uint64_t(m_maxSize) * 1024 || (order->deleteList.cIndices && !order->deleteList.indices)) {
+    if (bytes > uint64_t(m_maxSize) * 1024) {
         cache_drop("OffscreenBitmapCache", this, "CreateOffscreenBitmap", "surface larger than the cache");
+        return;
+    }
+    if (order->deleteList.cIndices && !order->deleteList.indices) {
+        cache_drop("OffscreenBitmapCache", this, "CreateOffscreenBitmap", "delete list without its indices");
         return;
     }
     rdpGraphics* graphics = context ? context->graphics : nullptr;
