@@ -12,9 +12,8 @@
 #include <cstring>
 #include <functional>
 
-void cache_fail(rdpContext* context) {
-    if (context && context->updateError == 0)
-        context->updateError = KResultRDPProtocolError;
+void cache_drop(const char* module, const void* object, const char* order, const char* reason) {
+    logMessage(module, object, kLogDebug, "%s dropped: %s\n", order, reason);
 }
 
 // ---- Brush cache
@@ -58,12 +57,9 @@ bool rdpBrushCache::put(uint32_t index, uint8_t* data, uint32_t bpp) {
     return true;
 }
 
-bool brush_cache_resolve(rdpContext* context, rdpBrushCache* cache, rdpBrush* brush) {
+bool brush_cache_resolve(rdpBrushCache* cache, rdpBrush* brush) {
     if (brush->style & kRDPBrushStyleCached) {
-        if (brush->index >= kRDPBrushCacheEntries) {
-            cache_fail(context);
-            return false;
-        }
+        // An index outside the cache or an entry never stored is logged by the lookup.
         uint32_t bpp = brush->bpp;
         const uint8_t* data = cache ? cache->get(brush->index, &bpp) : nullptr;
         if (!data)
@@ -87,7 +83,7 @@ void rdpBrushCache::onPatBlt(rdpContext* context, const PATBLT_ORDER* order) {
     PATBLT_ORDER resolved = *order;
     if (order->brush.data == order->brush.p8x8)
         resolved.brush.data = resolved.brush.p8x8;
-    if (brush_cache_resolve(context, this, &resolved.brush))
+    if (brush_cache_resolve(this, &resolved.brush))
         PatBlt.call(context, &resolved);
 }
 
@@ -99,15 +95,14 @@ void rdpBrushCache::onPolygonCB(rdpContext* context, const POLYGON_CB_ORDER* ord
         resolved.brush.data = resolved.brush.p8x8;
     if (order->points == order->pointList)
         resolved.points = resolved.pointList;
-    if (brush_cache_resolve(context, this, &resolved.brush))
+    if (brush_cache_resolve(this, &resolved.brush))
         PolygonCB.call(context, &resolved);
 }
 
-void rdpBrushCache::onCacheBrush(rdpContext* context, const CACHE_BRUSH_ORDER* order) {
+void rdpBrushCache::onCacheBrush(rdpContext*, const CACHE_BRUSH_ORDER* order) {
     const uint64_t size = uint64_t(order->bpp) * 64 / 8;
-    if (order->index >= kRDPBrushCacheEntries || order->bpp == 0 || size > sizeof order->data ||
-        size > kRDPBrushEntryBytes) {
-        cache_fail(context);
+    if (order->bpp == 0 || size > sizeof order->data || size > kRDPBrushEntryBytes) {
+        cache_drop("brushCache", this, "CacheBrush", "a brush depth the cache cannot hold");
         return;
     }
     auto* data = static_cast<uint8_t*>(std::calloc(1, kRDPBrushEntryBytes));
@@ -231,16 +226,17 @@ void rdpOffscreenCache::onCreateOffscreenBitmap(rdpContext* context, const CREAT
         m_context = context;
     const uint32_t bytesPerPixel = m_settings ? (m_settings->colorDepth + 7) / 8 : 4;
     const uint64_t bytes = uint64_t(order->cx) * order->cy * (bytesPerPixel ? bytesPerPixel : 4);
-    if (order->id >= m_maxEntries || bytes > uint64_t(m_maxSize) * 1024 ||
-        (order->deleteList.cIndices && !order->deleteList.indices)) {
-        cache_fail(context);
+    if (order->id >= m_maxEntries) {
+        put(order->id, nullptr);  // its log line
         return;
     }
-    for (uint32_t i = 0; i < order->deleteList.cIndices; ++i) {
-        if (order->deleteList.indices[i] >= m_maxEntries) {
-            cache_fail(context);
-            return;
-        }
+    if (bytes > uint64_t(m_maxSize) * 1024) {
+        cache_drop("OffscreenBitmapCache", this, "CreateOffscreenBitmap", "surface larger than the cache");
+        return;
+    }
+    if (order->deleteList.cIndices && !order->deleteList.indices) {
+        cache_drop("OffscreenBitmapCache", this, "CreateOffscreenBitmap", "delete list without its indices");
+        return;
     }
     rdpGraphics* graphics = context ? context->graphics : nullptr;
     rdpBitmap* bitmap = graphics && graphics->bitmapNew ? graphics->bitmapNew(context) : nullptr;
@@ -262,10 +258,7 @@ void rdpOffscreenCache::onCreateOffscreenBitmap(rdpContext* context, const CREAT
 void rdpOffscreenCache::onSwitchSurface(rdpContext* context, const SWITCH_SURFACE_ORDER* order) {
     if (context)
         m_context = context;
-    if (order->bitmapId != kRDPOffscreenPrimarySurface && order->bitmapId >= m_maxEntries) {
-        cache_fail(context);
-        return;
-    }
+    // An id that names no surface (logged by the lookup) draws on the frame buffer.
     rdpBitmap* bitmap = order->bitmapId == kRDPOffscreenPrimarySurface ? nullptr : get(order->bitmapId);
     selectSurface(context, bitmap);
     m_currentSurface = order->bitmapId;
@@ -300,12 +293,8 @@ bool rdpPaletteCache::put(uint32_t index, const uint32_t colors[256]) {
     return true;
 }
 
-void rdpPaletteCache::onCacheColorTable(rdpContext* context, const CACHE_COLOR_TABLE_ORDER* order) {
-    if (order->cacheIndex >= kRDPPaletteCacheEntries) {
-        cache_fail(context);
-        return;
-    }
-    put(order->cacheIndex, order->colorTable);
+void rdpPaletteCache::onCacheColorTable(rdpContext*, const CACHE_COLOR_TABLE_ORDER* order) {
+    put(order->cacheIndex, order->colorTable);  // an index outside the cache logs and keeps nothing
 }
 
 // ---- Nine-grid cache

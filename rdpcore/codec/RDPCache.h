@@ -5,10 +5,10 @@
 //
 // The cache-side handlers store what the secondary orders deliver, and sit in front of the
 // renderer's drawing handlers: they resolve the cached bitmap, brush or glyphs an order names and
-// pass the order on through the cache's own handler lists. A reference that no well-formed
-// server can send (an index outside the advertised cache, a length that does not match its data)
-// ends the update: the handler records KResultRDPProtocolError in the context's update error,
-// which the update parser turns into a malformed update.
+// pass the order on through the cache's own handler lists. A reference to an entry outside the
+// cache or never stored, or an order whose data cannot be used, is logged and its order dropped
+// (a glyph of a text order is skipped); the session goes on. A bitmap whose data does not decode
+// is still stored and drawn, black.
 //
 // Everything here runs on the session's connection thread; nothing takes a lock.
 #pragma once
@@ -54,9 +54,8 @@ constexpr uint32_t kRDPNineGridCacheEntries = 256;
 constexpr uint32_t kRDPGlyphVertical = 0x04;        // SO_VERTICAL
 constexpr uint32_t kRDPGlyphCharIncEqualBM = 0x20;  // SO_CHAR_INC_EQUAL_BM_BASE
 
-// Records a malformed reference in the context (first error wins); the update parser then ends
-// the update with an error.
-void cache_fail(rdpContext* context);
+// Logs an order that is dropped and why (under the cache's module tag, at debug level).
+void cache_drop(const char* module, const void* object, const char* order, const char* reason);
 
 // ---- Bitmap cache
 
@@ -162,10 +161,10 @@ private:
         uint32_t maxCellSize = 0;
         std::vector<rdpGlyph*> entries;
     };
-    bool storeGlyphs(rdpContext* context, uint32_t cacheId, uint32_t count, const GLYPH_DATA* glyphs);
-    bool storeGlyph(rdpContext* context, uint32_t cacheId, const GLYPH_DATA& data);
+    void storeGlyphs(rdpContext* context, uint32_t cacheId, uint32_t count, const GLYPH_DATA* glyphs);
+    void storeGlyph(rdpContext* context, uint32_t cacheId, const GLYPH_DATA& data);
     void drawText(rdpContext* context, Text& text, const uint8_t* data, size_t length);
-    bool glyphStep(rdpContext* context, Text& text, const uint8_t* bytes, size_t size, size_t* position);
+    void glyphStep(rdpContext* context, Text& text, const uint8_t* bytes, size_t size, size_t* position);
 
     Cache m_caches[kRDPGlyphCacheCount];
     rdpGlyphFragment m_fragments[kRDPGlyphFragmentCount];
@@ -210,9 +209,8 @@ private:
 
 // Resolves the brush of an order for the renderer: a cached brush becomes a pattern with the
 // cache's data and depth; the order's own 8 x 8 pattern is one bit deep. False when the order must
-// be dropped (a cached brush that is not there, a pattern without data); for a cached index
-// outside the cache the update is failed too.
-bool brush_cache_resolve(rdpContext* context, rdpBrushCache* cache, rdpBrush* brush);
+// be dropped (a cached brush outside the cache or not there, a pattern without data).
+bool brush_cache_resolve(rdpBrushCache* cache, rdpBrush* brush);
 
 // ---- Offscreen cache
 

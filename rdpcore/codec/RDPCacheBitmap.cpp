@@ -19,6 +19,16 @@ rdpBitmap* newBitmap(rdpContext* context) {
     return graphics && graphics->bitmapNew ? graphics->bitmapNew(context) : nullptr;
 }
 
+// Decodes into the bitmap. Data that does not decode still leaves a bitmap of the order's size,
+// which is stored and drawn (the decoder logs the failure and clears the image): false only when
+// the bitmap has no image of that size at all.
+bool decode(rdpContext* context, rdpBitmap* bitmap, const uint8_t* data, uint32_t width, uint32_t height, uint32_t bpp,
+            uint32_t length, bool compressed, uint32_t codecId) {
+    if (bitmap->Decompress(context, data, width, height, bpp, length, compressed, codecId))
+        return true;
+    return width && height && bitmap->width == width && bitmap->height == height;
+}
+
 }  // namespace
 
 rdpBitmapCache::rdpBitmapCache(rdpSettings* settings, rdpContext* context) : m_settings(settings), m_context(context) {
@@ -80,20 +90,9 @@ bool rdpBitmapCache::put(uint32_t cell, uint32_t index, rdpBitmap* bitmap) {
 rdpBitmap* rdpBitmapCache::source(rdpContext* context, uint32_t cacheId, uint32_t cacheIndex) {
     if (cacheId == kRDPBitmapCacheOffscreenId) {
         rdpOffscreenCache* offscreen = context && context->cache ? context->cache->offscreen.get() : nullptr;
-        if (!offscreen)
-            return nullptr;
-        if (cacheIndex >= offscreen->maxEntries()) {
-            cache_fail(context);
-            return nullptr;
-        }
-        return offscreen->get(cacheIndex);
+        return offscreen ? offscreen->get(cacheIndex) : nullptr;
     }
-    rdpBitmap** entry = slot(cacheId, cacheIndex, "get");
-    if (!entry) {
-        cache_fail(context);
-        return nullptr;
-    }
-    return *entry;
+    return get(cacheId, cacheIndex);
 }
 
 void rdpBitmapCache::onMemBlt(rdpContext* context, const MEMBLT_ORDER* order) {
@@ -115,7 +114,7 @@ void rdpBitmapCache::onMem3Blt(rdpContext* context, const MEM3BLT_ORDER* order) 
     // A cached brush that is not there leaves nothing to draw the pattern with: the order is
     // dropped rather than drawn with a brush without data.
     rdpBrushCache* brushes = context && context->cache ? context->cache->brush.get() : nullptr;
-    if (!brush_cache_resolve(context, brushes, &resolved.brush))
+    if (!brush_cache_resolve(brushes, &resolved.brush))
         return;
     resolved.bitmap = bitmap;
     Mem3Blt.call(context, &resolved);
@@ -124,18 +123,17 @@ void rdpBitmapCache::onMem3Blt(rdpContext* context, const MEM3BLT_ORDER* order) 
 void rdpBitmapCache::store(rdpContext* context, uint32_t cacheId, uint32_t cacheIndex, const uint8_t* data,
                            uint32_t width, uint32_t height, uint32_t bpp, uint32_t length, bool compressed,
                            uint32_t codecId) {
-    if (!validIndex(cacheId, cacheIndex) || (length && !data)) {
+    if (!validIndex(cacheId, cacheIndex)) {
         put(cacheId, cacheIndex, nullptr);  // its log line
-        cache_fail(context);
         return;
     }
     rdpBitmap* bitmap = newBitmap(context);
     if (!bitmap)
         return;
     bitmap_set_dimensions(bitmap, width, height);
-    if (!bitmap->Decompress(context, data, width, height, bpp, length, compressed, codecId) || !bitmap->New(context)) {
+    if (!decode(context, bitmap, data, width, height, bpp, length, compressed, codecId) || !bitmap->New(context)) {
         delete bitmap;
-        cache_fail(context);
+        cache_drop(kModule, this, "CacheBitmap", "no bitmap of that size and depth");
         return;
     }
     delete get(cacheId, cacheIndex);
@@ -173,10 +171,9 @@ void rdpBitmapCache::onBitmapUpdate(rdpContext* context, const BITMAP_UPDATE* up
         // past it.
         if (rect.destRight < rect.destLeft || rect.destBottom < rect.destTop ||
             uint64_t(rect.destRight) - rect.destLeft + 1 > rect.width ||
-            uint64_t(rect.destBottom) - rect.destTop + 1 > rect.height ||
-            (rect.bitmapLength && !rect.bitmapDataStream)) {
-            cache_fail(context);
-            return;
+            uint64_t(rect.destBottom) - rect.destTop + 1 > rect.height) {
+            cache_drop(kModule, this, "BitmapUpdate rectangle", "larger than its bitmap");
+            continue;
         }
         if (!m_scratch) {
             m_scratch = newBitmap(context);
@@ -190,17 +187,17 @@ void rdpBitmapCache::onBitmapUpdate(rdpContext* context, const BITMAP_UPDATE* up
         bitmap_set_rectangle(bitmap, uint16_t(rect.destLeft), uint16_t(rect.destTop), uint16_t(rect.destRight),
                              uint16_t(rect.destBottom));
         bitmap_set_dimensions(bitmap, rect.width, rect.height);
-        if (!bitmap->Decompress(context, rect.bitmapDataStream, rect.width, rect.height, rect.bitsPerPixel,
-                                rect.bitmapLength, rect.compressed != 0, 0)) {
-            cache_fail(context);
-            return;
+        if (!decode(context, bitmap, rect.bitmapDataStream, rect.width, rect.height, rect.bitsPerPixel,
+                    rect.bitmapLength, rect.compressed != 0, 0)) {
+            cache_drop(kModule, this, "BitmapUpdate rectangle", "no bitmap of that size and depth");
+            continue;
         }
         if (m_scratchHasSurface)
             bitmap->Free(context);
         m_scratchHasSurface = bitmap->New(context);
         if (!m_scratchHasSurface) {
-            cache_fail(context);
-            return;
+            cache_drop(kModule, this, "BitmapUpdate rectangle", "no surface for its bitmap");
+            continue;
         }
         bitmap->Paint(context);
     }

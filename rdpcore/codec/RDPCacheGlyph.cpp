@@ -105,15 +105,20 @@ bool rdpGlyphCache::fragmentPut(uint32_t index, const uint8_t* bytes, uint32_t s
     return true;
 }
 
-bool rdpGlyphCache::storeGlyph(rdpContext* context, uint32_t cacheId, const GLYPH_DATA& data) {
-    if (!validIndex(cacheId, data.cacheIndex) || data.cb < glyphBitsSize(data.cx, data.cy) || (data.cb && !data.aj)) {
+void rdpGlyphCache::storeGlyph(rdpContext* context, uint32_t cacheId, const GLYPH_DATA& data) {
+    if (!validIndex(cacheId, data.cacheIndex)) {
         put(cacheId, data.cacheIndex, nullptr);  // its log line
-        return false;
+        return;
+    }
+    // Bits too short for the glyph's rows leave the cache as it was.
+    if (data.cb < glyphBitsSize(data.cx, data.cy) || (data.cb && !data.aj)) {
+        cache_drop(kModule, this, "glyph", "bits shorter than its rows");
+        return;
     }
     rdpGraphics* graphics = context ? context->graphics : nullptr;
     rdpGlyph* glyph = graphics && graphics->glyphNew ? graphics->glyphNew(context) : nullptr;
     if (!glyph)
-        return true;
+        return;
     glyph->x = data.x;
     glyph->y = data.y;
     glyph->cx = data.cx;
@@ -122,47 +127,40 @@ bool rdpGlyphCache::storeGlyph(rdpContext* context, uint32_t cacheId, const GLYP
     glyph->aj = static_cast<uint8_t*>(std::malloc(data.cb ? data.cb : 1));
     if (!glyph->aj) {
         delete glyph;
-        return true;
+        return;
     }
     if (data.cb)
         std::memcpy(glyph->aj, data.aj, data.cb);
     if (!glyph->New(context)) {
         delete glyph;
-        return true;
+        return;
     }
     put(cacheId, data.cacheIndex, glyph);
-    return true;
 }
 
-bool rdpGlyphCache::storeGlyphs(rdpContext* context, uint32_t cacheId, uint32_t count, const GLYPH_DATA* glyphs) {
-    if (count > kRDPMaxCacheGlyphs)
-        return false;
+// Each glyph record is stored on its own: one that cannot be kept is logged and skipped.
+void rdpGlyphCache::storeGlyphs(rdpContext* context, uint32_t cacheId, uint32_t count, const GLYPH_DATA* glyphs) {
+    if (count > kRDPMaxCacheGlyphs) {
+        cache_drop(kModule, this, "CacheGlyph", "more glyphs than the order holds");
+        return;
+    }
     for (uint32_t i = 0; i < count; ++i)
-        if (!storeGlyph(context, cacheId, glyphs[i]))
-            return false;
-    return true;
+        storeGlyph(context, cacheId, glyphs[i]);
 }
 
 void rdpGlyphCache::onCacheGlyph(rdpContext* context, const CACHE_GLYPH_ORDER* order) {
-    if (!storeGlyphs(context, order->cacheId, order->cGlyphs, order->glyphData))
-        cache_fail(context);
+    storeGlyphs(context, order->cacheId, order->cGlyphs, order->glyphData);
 }
 
 void rdpGlyphCache::onCacheGlyphV2(rdpContext* context, const CACHE_GLYPH_V2_ORDER* order) {
-    if (!storeGlyphs(context, order->cacheId, order->cGlyphs, order->glyphData))
-        cache_fail(context);
+    storeGlyphs(context, order->cacheId, order->cGlyphs, order->glyphData);
 }
 
 // One glyph of the run at bytes[*position]; *position is left on the last byte the glyph used.
-// False when the glyph's index lies outside its cache.
-bool rdpGlyphCache::glyphStep(rdpContext* context, Text& text, const uint8_t* bytes, size_t size, size_t* position) {
+// A glyph that is not in the cache (logged by the lookup) is skipped, its delta still taken.
+void rdpGlyphCache::glyphStep(rdpContext* context, Text& text, const uint8_t* bytes, size_t size, size_t* position) {
     size_t p = *position;
-    const uint32_t index = bytes[p];
-    if (!validIndex(text.cacheId, index)) {
-        get(text.cacheId, index);  // its log line
-        return false;
-    }
-    rdpGlyph* glyph = get(text.cacheId, index);
+    rdpGlyph* glyph = get(text.cacheId, bytes[p]);
     const bool vertical = text.flAccel & kRDPGlyphVertical;
     const bool incEqualBM = text.flAccel & kRDPGlyphCharIncEqualBM;
     auto draw = [&] {
@@ -205,7 +203,6 @@ bool rdpGlyphCache::glyphStep(rdpContext* context, Text& text, const uint8_t* by
             text.x += glyph->cx;
     }
     *position = p;
-    return true;
 }
 
 void rdpGlyphCache::drawText(rdpContext* context, Text& text, const uint8_t* data, size_t length) {
@@ -217,9 +214,8 @@ void rdpGlyphCache::drawText(rdpContext* context, Text& text, const uint8_t* dat
     else
         graphics_glyph_begin_draw(graphics, 0, 0, 0, 0, text.backColor, text.foreColor);
 
-    bool ok = true;
     size_t index = 0;
-    while (ok && index < length) {
+    while (index < length) {
         const uint8_t code = data[index];
         if (code == kUseFragment) {
             if (index + 2 > length)
@@ -233,8 +229,8 @@ void rdpGlyphCache::drawText(rdpContext* context, Text& text, const uint8_t* dat
                     else
                         text.x += data[index + 2];
                 }
-                for (size_t n = 0; ok && n < size; ++n)
-                    ok = glyphStep(context, text, fragment, size, &n);
+                for (size_t n = 0; n < size; ++n)
+                    glyphStep(context, text, fragment, size, &n);
             }
             index += index + 2 < length ? 3 : 2;
             data += index;
@@ -244,10 +240,10 @@ void rdpGlyphCache::drawText(rdpContext* context, Text& text, const uint8_t* dat
             if (index + 3 > length)
                 break;
             // The fragment is made of the run before the 0xFF byte; a size beyond that run names
-            // bytes that are not the fragment's.
+            // bytes that are not the fragment's, and the rest of the text is not drawn.
             const uint32_t size = data[index + 2];
             if (size > index) {
-                ok = false;
+                cache_drop(kModule, this, "text", "fragment larger than the glyphs before it");
                 break;
             }
             fragmentPut(data[index + 1], data, size);
@@ -256,12 +252,10 @@ void rdpGlyphCache::drawText(rdpContext* context, Text& text, const uint8_t* dat
             length -= index;
             index = 0;
         } else {
-            ok = glyphStep(context, text, data, length, &index);
+            glyphStep(context, text, data, length, &index);
             ++index;
         }
     }
-    if (!ok)
-        cache_fail(context);
 
     if (opaque)
         graphics_glyph_end_draw(graphics, text.opX, text.opY, text.opWidth, text.opHeight, text.backColor);
@@ -318,9 +312,8 @@ void fillText(const Order& o, rdpGlyphCache::Text& t) {
 }  // namespace
 
 void rdpGlyphCache::onGlyphIndex(rdpContext* context, const GLYPH_INDEX_ORDER* order) {
-    if (order->cacheId >= kRDPGlyphCacheCount || order->cbData > kRDPMaxGlyphData) {
-        get(order->cacheId, 0);  // its log line
-        cache_fail(context);
+    if (order->cbData > kRDPMaxGlyphData) {
+        cache_drop(kModule, this, "GlyphIndex", "more glyph bytes than the order holds");
         return;
     }
     Text text;
@@ -329,9 +322,8 @@ void rdpGlyphCache::onGlyphIndex(rdpContext* context, const GLYPH_INDEX_ORDER* o
 }
 
 void rdpGlyphCache::onFastIndex(rdpContext* context, const FAST_INDEX_ORDER* order) {
-    if (order->cacheId >= kRDPGlyphCacheCount || order->cbData > kRDPMaxGlyphData) {
-        get(order->cacheId, 0);
-        cache_fail(context);
+    if (order->cbData > kRDPMaxGlyphData) {
+        cache_drop(kModule, this, "FastIndex", "more glyph bytes than the order holds");
         return;
     }
     FAST_INDEX_ORDER o = *order;
@@ -342,20 +334,17 @@ void rdpGlyphCache::onFastIndex(rdpContext* context, const FAST_INDEX_ORDER* ord
 }
 
 void rdpGlyphCache::onFastGlyph(rdpContext* context, const FAST_GLYPH_ORDER* order) {
-    if (order->cacheId >= kRDPGlyphCacheCount || order->cbData > kRDPMaxGlyphData || order->cbData == 0) {
-        get(order->cacheId, 0);
-        cache_fail(context);
+    if (order->cbData > kRDPMaxGlyphData || order->cbData == 0) {
+        cache_drop(kModule, this, "FastGlyph", "no glyph byte");
         return;
     }
     FAST_GLYPH_ORDER o = *order;
     fastTextDefaults(o);
     if (o.cbData > 1) {
+        // A glyph that cannot be kept is logged; the text is drawn with what the cache holds.
         GLYPH_DATA glyph = o.glyphData;
         glyph.cacheIndex = o.data[0];
-        if (!storeGlyph(context, o.cacheId, glyph)) {
-            cache_fail(context);
-            return;
-        }
+        storeGlyph(context, o.cacheId, glyph);
     }
     Text text;
     fillText(o, text);

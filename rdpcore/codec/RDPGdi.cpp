@@ -27,10 +27,11 @@ constexpr const char* kTag = "rdp.gdi";
 // Larger than any desktop the protocol can describe; keeps the frame buffer's byte count in range.
 constexpr int32_t kMaxSide = 0x7FFF;
 
-// A handler's false result: the order was refused, and the update it came in ends with an error.
-void refuseUnless(rdpContext* context, bool drawn) {
+// A handler's false result: the order could not be drawn. It is logged and dropped; the session
+// goes on.
+void dropUnlessDrawn(rdpContext*, bool drawn) {
     if (!drawn)
-        cache_fail(context);
+        logMessage(kTag, nullptr, kLogDebug, "order not drawn, dropped\n");
 }
 
 }  // namespace
@@ -205,38 +206,40 @@ void rdpGdi::registerUpdateCallbacks() {
     // An order the renderer refuses ends the update with an error, as a cache does.
     update->Palette.append([c = context](const PALETTE_UPDATE* palette) {
         if (rdpGdi* gdi = gdi_from_context(c))
-            refuseUnless(c, gdi_on_palette(gdi, palette));
+            dropUnlessDrawn(c, gdi_on_palette(gdi, palette));
     });
-    update->SetBounds.append([](rdpContext* c, const rdpBounds* b) { refuseUnless(c, gdi_on_set_bounds(c, b)); });
+    update->SetBounds.append([](rdpContext* c, const rdpBounds* b) { dropUnlessDrawn(c, gdi_on_set_bounds(c, b)); });
     update->SurfaceBits.append(
-        [](rdpContext* c, const SURFACE_BITS_COMMAND* o) { refuseUnless(c, gdi_on_surface_bits(c, o)); });
-    primaryUpdate.DstBlt.append([](rdpContext* c, const DSTBLT_ORDER* o) { refuseUnless(c, gdi_on_dst_blt(c, o)); });
-    primaryUpdate.ScrBlt.append([](rdpContext* c, const SCRBLT_ORDER* o) { refuseUnless(c, gdi_on_scr_blt(c, o)); });
+        [](rdpContext* c, const SURFACE_BITS_COMMAND* o) { dropUnlessDrawn(c, gdi_on_surface_bits(c, o)); });
+    primaryUpdate.DstBlt.append([](rdpContext* c, const DSTBLT_ORDER* o) { dropUnlessDrawn(c, gdi_on_dst_blt(c, o)); });
+    primaryUpdate.ScrBlt.append([](rdpContext* c, const SCRBLT_ORDER* o) { dropUnlessDrawn(c, gdi_on_scr_blt(c, o)); });
     primaryUpdate.OpaqueRect.append(
-        [](rdpContext* c, const OPAQUE_RECT_ORDER* o) { refuseUnless(c, gdi_on_opaque_rect(c, o)); });
+        [](rdpContext* c, const OPAQUE_RECT_ORDER* o) { dropUnlessDrawn(c, gdi_on_opaque_rect(c, o)); });
     primaryUpdate.MultiOpaqueRect.append(
-        [](rdpContext* c, const MULTI_OPAQUE_RECT_ORDER* o) { refuseUnless(c, gdi_on_multi_opaque_rect(c, o)); });
-    primaryUpdate.LineTo.append([](rdpContext* c, const LINE_TO_ORDER* o) { refuseUnless(c, gdi_on_line_to(c, o)); });
+        [](rdpContext* c, const MULTI_OPAQUE_RECT_ORDER* o) { dropUnlessDrawn(c, gdi_on_multi_opaque_rect(c, o)); });
+    primaryUpdate.LineTo.append(
+        [](rdpContext* c, const LINE_TO_ORDER* o) { dropUnlessDrawn(c, gdi_on_line_to(c, o)); });
     primaryUpdate.Polyline.append(
-        [](rdpContext* c, const POLYLINE_ORDER* o) { refuseUnless(c, gdi_on_polyline(c, o)); });
+        [](rdpContext* c, const POLYLINE_ORDER* o) { dropUnlessDrawn(c, gdi_on_polyline(c, o)); });
     primaryUpdate.EllipseSC.append(
-        [](rdpContext* c, const ELLIPSE_SC_ORDER* o) { refuseUnless(c, gdi_on_ellipse_sc(c, o)); });
+        [](rdpContext* c, const ELLIPSE_SC_ORDER* o) { dropUnlessDrawn(c, gdi_on_ellipse_sc(c, o)); });
     primaryUpdate.EllipseCB.append(
-        [](rdpContext* c, const ELLIPSE_CB_ORDER* o) { refuseUnless(c, gdi_on_ellipse_cb(c, o)); });
+        [](rdpContext* c, const ELLIPSE_CB_ORDER* o) { dropUnlessDrawn(c, gdi_on_ellipse_cb(c, o)); });
 
     rdpCache* cache = context->cache;
     if (!cache || !cache->brush || !cache->glyph || !cache->bitmap || !cache->offscreen || !cache->palette)
         return;
-    cache->brush->PatBlt.append([](rdpContext* c, const PATBLT_ORDER* o) { refuseUnless(c, gdi_on_pat_blt(c, o)); });
+    cache->brush->PatBlt.append([](rdpContext* c, const PATBLT_ORDER* o) { dropUnlessDrawn(c, gdi_on_pat_blt(c, o)); });
     cache->brush->PolygonSC.append(
-        [](rdpContext* c, const POLYGON_SC_ORDER* o) { refuseUnless(c, gdi_on_polygon_sc(c, o)); });
+        [](rdpContext* c, const POLYGON_SC_ORDER* o) { dropUnlessDrawn(c, gdi_on_polygon_sc(c, o)); });
     cache->brush->PolygonCB.append(
-        [](rdpContext* c, const POLYGON_CB_ORDER* o) { refuseUnless(c, gdi_on_polygon_cb(c, o)); });
+        [](rdpContext* c, const POLYGON_CB_ORDER* o) { dropUnlessDrawn(c, gdi_on_polygon_cb(c, o)); });
     brush_cache_register_callbacks(context);
     glyph_cache_register_callbacks(context);
-    cache->bitmap->MemBlt.append([](rdpContext* c, const MEMBLT_ORDER* o) { refuseUnless(c, gdi_on_mem_blt(c, o)); });
+    cache->bitmap->MemBlt.append(
+        [](rdpContext* c, const MEMBLT_ORDER* o) { dropUnlessDrawn(c, gdi_on_mem_blt(c, o)); });
     cache->bitmap->Mem3Blt.append(
-        [](rdpContext* c, const MEM3BLT_ORDER* o) { refuseUnless(c, gdi_on_mem3_blt(c, o)); });
+        [](rdpContext* c, const MEM3BLT_ORDER* o) { dropUnlessDrawn(c, gdi_on_mem3_blt(c, o)); });
     bitmap_cache_register_callbacks(context);
     offscreen_cache_register_callbacks(context);
     palette_cache_register_callbacks(context);

@@ -188,9 +188,16 @@ bool gdiBitmap::Paint(rdpContext* context) {
 
 bool gdiBitmap::Decompress(rdpContext* context, const uint8_t* src, uint32_t w, uint32_t h, uint32_t depth,
                            uint32_t srcLength, bool isCompressed, uint32_t codecId) {
+    // Without an image of the requested size the bitmap has no size either, so that its callers
+    // can tell this from data that merely did not decode.
+    auto noImage = [this] {
+        width = 0;
+        height = 0;
+        return false;
+    };
     rdpGdi* gdi = gdi_from_context(context);
     if (!gdi || w == 0 || h == 0 || w > GDI_BITMAP_MAX_SIDE || h > GDI_BITMAP_MAX_SIDE)
-        return false;
+        return noImage();
     // NSCodec always decodes to 32-bit pixels, RemoteFX to packed 24-bit ones.
     uint32_t outBpp = depth;
     if (codecId == GDI_BITMAP_CODEC_NSCODEC)
@@ -198,16 +205,16 @@ bool gdiBitmap::Decompress(rdpContext* context, const uint8_t* src, uint32_t w, 
     else if (codecId == GDI_BITMAP_CODEC_REMOTEFX)
         outBpp = 24;
     if (!validDepth(outBpp))
-        return false;
+        return noImage();
     const uint64_t size = imageBytes(w, h, outBpp);
     if (size > kMaxBitmapBytes)
-        return false;
+        return noImage();
     // A bitmap update's scratch bitmap keeps a larger buffer from an earlier update: the
     // decoders write only the image's bytes, and it is painted from those.
     if (!data || (ephemeral ? length < size : length != size)) {
         auto* grown = static_cast<uint8_t*>(std::realloc(data, size_t(size)));
         if (!grown)
-            return false;
+            return noImage();
         data = grown;
         length = uint32_t(size);
     }
@@ -253,6 +260,9 @@ bool gdiBitmap::Decompress(rdpContext* context, const uint8_t* src, uint32_t w, 
         }
         break;
     }
+    // What a failed decoder left (or a fresh buffer held) is not shown: the bitmap is drawn black.
+    if (!decoded)
+        std::memset(data, 0, size_t(size));
     width = w;
     height = h;
     bpp = outBpp;

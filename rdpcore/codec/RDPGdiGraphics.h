@@ -31,6 +31,9 @@ struct gdiBitmap : public rdpBitmap {
     bool New(rdpContext* context) override;
     void Free(rdpContext* context) override;
     bool Paint(rdpContext* context) override;
+    // False when the data does not decode: the image then has the requested size and is black.
+    // Without an image of that size (no renderer, a size or depth out of range) the width and
+    // height are 0.
     bool Decompress(rdpContext* context, const uint8_t* data, uint32_t width, uint32_t height, uint32_t bpp,
                     uint32_t length, bool compressed, uint32_t codecId) override;
     bool SetSurface(rdpContext* context, bool primary) override;

@@ -75,6 +75,24 @@ HOSTILE_BITMAPS = {
     "bitmap-depth": struct.pack("<H", 1) + bitmap_rect(0, 0, 4, 4, 7, 0, 16, b"\x00" * 16),
 }
 
+# Drawing orders that name cache entries the client never advertised, each followed by an order
+# that names what is there, for the "hostile" step.
+def memblt(cache_id, cache_index):
+    # Standard order, type change, MemBlt with all nine fields: cacheId, 8 x 8 at 0, 0, SRCCOPY.
+    return b"\x09\x0D" + struct.pack("<HHhhhhBhhH", 0x01FF, cache_id, 0, 0, 8, 8, 0xCC, 0, 0, cache_index)
+
+
+def color_table(index):
+    # Secondary order: CacheColorTable at index with one colour.
+    return b"\x03" + struct.pack("<HHBBH", 0, 0, 0x01, index, 1) + b"\x11\x22\x33\x00"
+
+
+HOSTILE_ORDERS = {
+    "order-memblt-cell": [memblt(5, 0), memblt(0, 0)],
+    "order-memblt-offscreen": [memblt(0xFF, 2000), memblt(0, 0)],
+    "order-color-table-index": [color_table(6), color_table(0)],
+}
+
 # Fast-path pointer updates (update code, body) of hostile sizes.
 HOSTILE_POINTERS = {
     # A new pointer of 65535 x 65535 at 32 bits a pixel, with empty masks.
@@ -1456,6 +1474,9 @@ class Server:
         elif kind == "bogus-order":
             # An orders update whose one order has neither the standard nor the secondary class.
             self.send_fast_path(0x0, struct.pack("<H", 1) + b"\x00\x7F\x7F\x7F\x7F")
+        elif kind in HOSTILE_ORDERS:
+            orders = HOSTILE_ORDERS[kind]
+            self.send_fast_path(0x0, struct.pack("<H", len(orders)) + b"".join(orders))
         elif kind in HOSTILE_BITMAPS:
             update = HOSTILE_BITMAPS[kind]
             if step.get("slow-path"):

@@ -147,3 +147,55 @@ TEST(RDPDisplayScripted, InputDuringAReactivationWaitsForItAndKeepsTheSession) {
     EXPECT_EQ(sent, (std::vector<std::string>{"0x1e/1", "0x1e/0", "input mouse x=10 y=20"})) << logOf(server);
     EXPECT_TRUE(observer->finishedList().empty()) << logOf(server);
 }
+
+// A bitmap whose data does not decode is drawn black in its rectangle, and orders that name
+// cache entries the client never had are dropped: the picture around them stays, and the session
+// goes on to draw what comes next.
+TEST(RDPDisplayScripted, AnUndecodableBitmapShowsBlackAndOrdersNamingNoCacheEntryAreDropped) {
+    RDPScriptedServer server;
+    if (!server.start(R"([{"step": "accept", "width": 640, "height": 480},
+                          {"step": "bitmap", "width": 640, "height": 480, "color": "#ff0000",
+                           "bottom-color": "#0000ff"},
+                          {"step": "hostile", "kind": "bitmap-interleaved-run"},
+                          {"step": "hostile", "kind": "order-memblt-cell"},
+                          {"step": "hostile", "kind": "order-memblt-offscreen"},
+                          {"step": "wait-for", "prefix": "input key", "count": 1, "timeout": 30},
+                          {"step": "bitmap", "width": 640, "height": 480, "color": "#00c000",
+                           "bottom-color": "#ffff00"},
+                          {"step": "wait", "seconds": 30}])"))
+        SKIP_OR_FAIL_IN_CI() << server.failure();
+    KSmartPtr<RDPSettings> entry = scriptedEntry(server.port());
+    ObservedSession session;
+    ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+    RDPConnection* rdp = session.rdp;
+    RecordingObserver* observer = session.observer.get();
+    SessionEnding ending{rdp};
+
+    // The 4 x 4 bitmap at the top left is black; the red and blue picture around it stays.
+    std::string why;
+    const bool shown = waitUntil(
+        [&] {
+            KSmartPtr<RFBFramebuffer> frameBuffer = rdp->frameBuffer();
+            Picture picture;
+            if (!frameBuffer || !readFrameBuffer(frameBuffer.get(), &picture) || picture.width != 640)
+                return false;
+            for (int y = 0; y < 8; y++)
+                for (int x = 0; x < 8; x++) {
+                    const uint32_t expected = x < 4 && y < 4 ? 0 : 0xFF0000;
+                    if (picture.at(x, y) != expected) {
+                        char text[64];
+                        std::snprintf(text, sizeof text, "(%d, %d) is %06X", x, y, unsigned(picture.at(x, y)));
+                        why = text;
+                        return false;
+                    }
+                }
+            return picture.at(639, 479) == 0x0000FF;
+        },
+        30);
+    EXPECT_TRUE(shown) << why << "\n" << logOf(server);
+
+    EXPECT_EQ(rdp->sendKeyEvent(0x61, true, 0, 0), KResultOK);
+    EXPECT_EQ(rdp->sendKeyEvent(0x61, false, 0, 0), KResultOK);
+    EXPECT_TRUE(showsTwoColoursSoon(rdp, 640, 480, 0x00C000, 0xFFFF00, &why)) << why << "\n" << logOf(server);
+    EXPECT_TRUE(observer->finishedList().empty());
+}

@@ -229,16 +229,21 @@ TEST(RDPHostileServer, HostileUpdatesEndTheSessionWithAProtocolErrorOrAreSkipped
         {"truncated share data", hostile("truncated-share-data"), bad},
         {"overlong fast-path", hostile("overlong-fast-path"), bad},
         {"bogus order", hostile("bogus-order"), bad},
-        {"bitmap 65535 x 65535", hostile("bitmap-huge"), bad},
+        // An order naming a cache entry that is not there is dropped, and so is a bitmap that
+        // cannot be one; a bitmap whose data does not decode is drawn black.
+        {"MemBlt from a cache cell never advertised", hostile("order-memblt-cell"), 0},
+        {"MemBlt from an offscreen surface past the cache", hostile("order-memblt-offscreen"), 0},
+        {"colour table past the cache", hostile("order-color-table-index"), 0},
+        {"bitmap 65535 x 65535", hostile("bitmap-huge"), 0},
         {"bitmap longer than its update", hostile("bitmap-overlong"), bad},
         {"65535 bitmaps said, one given", hostile("bitmap-count"), bad},
         {"slow-path bitmaps said, one given", hostile("bitmap-count", R"("slow-path": true)"), bad},
         // The body's size in the compression header is not what the decoder goes by.
         {"interleaved body past its bitmap", hostile("bitmap-compressed-overlong"), 0},
-        {"interleaved run past the bitmap", hostile("bitmap-interleaved-run"), bad},
-        {"planar without planes", hostile("bitmap-planar-short"), bad},
-        {"bitmap turned inside out", hostile("bitmap-inverted"), bad},
-        {"bitmap of 7 bits a pixel", hostile("bitmap-depth"), bad},
+        {"interleaved run past the bitmap", hostile("bitmap-interleaved-run"), 0},
+        {"planar without planes", hostile("bitmap-planar-short"), 0},
+        {"bitmap turned inside out", hostile("bitmap-inverted"), 0},
+        {"bitmap of 7 bits a pixel", hostile("bitmap-depth"), 0},
         {"palette of 2^32 - 1 colours", hostile("palette-overlong"), bad},
         // A pointer shape that does not fit is dropped, and the pointer stays as it was.
         {"pointer 65535 x 65535", hostile("pointer-huge"), 0},
@@ -261,11 +266,12 @@ TEST(RDPHostileServer, HostileSurfaceBitsAndChannelChunksEndTheSessionOrAreSkipp
                                   "ffffffff"
                                   "03010000";
     runSessionCases({
-        {"raw 65535 x 65535", hostile("surface-bits", R"("width": 65535, "height": 65535, "hex": "00000000")"), bad},
+        // Surface bits that the renderer cannot draw are dropped.
+        {"raw 65535 x 65535", hostile("surface-bits", R"("width": 65535, "height": 65535, "hex": "00000000")"), 0},
         {"raw shorter than its rectangle", hostile("surface-bits", R"("width": 64, "height": 64, "hex": "00000000")"),
-         bad},
+         0},
         {"raw at 7 bits a pixel", hostile("surface-bits", R"("bpp": 7, "width": 2, "height": 2, "hex": "0000000000")"),
-         bad},
+         0},
         // Clipped to the desktop, which it misses.
         {"raw past the desktop",
          hostile("surface-bits", R"("width": 16, "height": 16, "rect": [65000, 65000, 65016, 65016], "hex": ")" +
@@ -273,9 +279,9 @@ TEST(RDPHostileServer, HostileSurfaceBitsAndChannelChunksEndTheSessionOrAreSkipp
          0},
         {"data length past the update", hostile("surface-bits", R"("length": 1000000, "hex": "00")"), bad},
         {"NSCodec planes past the data",
-         hostile("surface-bits", R"("codec": 1, "width": 64, "height": 64, "hex": ")" + nscHeader + "\""), bad},
+         hostile("surface-bits", R"("codec": 1, "width": 64, "height": 64, "hex": ")" + nscHeader + "\""), 0},
         {"NSCodec cut in its header",
-         hostile("surface-bits", R"("codec": 1, "width": 64, "height": 64, "hex": "0102")"), bad},
+         hostile("surface-bits", R"("codec": 1, "width": 64, "height": 64, "hex": "0102")"), 0},
         // A RemoteFX message that cannot be read paints nothing.
         {"RemoteFX block past the data",
          hostile("surface-bits", R"("codec": 3, "width": 64, "height": 64, "hex": "c0ccffffffff")"), 0},

@@ -113,6 +113,9 @@
 //       "bitmap-planar-short" (32-bit, a planar header without planes), "bitmap-inverted" (right
 //       and bottom before left and top), "bitmap-depth" (7 bits a pixel);
 //       "palette-overlong" (2^32 - 1 colours said, three given);
+//       orders (fast-path), each followed by one naming what is there or nothing:
+//       "order-memblt-cell" (a MemBlt from cache cell 5), "order-memblt-offscreen" (a MemBlt
+//       from offscreen surface 2000), "order-color-table-index" (a colour table at index 6);
 //       pointers: "pointer-huge" (a new pointer of 65535 x 65535, empty masks),
 //       "pointer-large-huge" (a large pointer of 65535 x 65535 whose masks pass the update),
 //       "pointer-short-masks" (32 x 32 with masks shorter than that needs),

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -367,9 +368,6 @@ TEST_F(CacheFixture, PaletteAndNineGridAtTheBoundaries) {
         "3 palette invalid color table index: 0x0006\n",
     };
     EXPECT_EQ(g_lines, expected);
-    o.cacheIndex = 6;
-    update.secondary.CacheColorTable.call(&context, &o);
-    EXPECT_EQ(context.updateError, KResultRDPProtocolError);
 
     EXPECT_TRUE(cache.nineGrid->put(0, {1}));
     EXPECT_TRUE(cache.nineGrid->put(255, {2, 3}));
@@ -431,33 +429,37 @@ TEST_F(CacheFixture, CachedBitmapsAreDecodedBuiltAndReplaced) {
     EXPECT_EQ(context.updateError, 0);
 }
 
-TEST_F(CacheFixture, ABitmapOrderOutsideTheCacheOrWithBadDataFailsTheUpdate) {
+TEST_F(CacheFixture, ABitmapOrderOutsideTheCacheIsDroppedAndOneThatDoesNotDecodeIsStillStored) {
     struct Row {
         const char* name;
         uint32_t cell;
         uint32_t index;
-        bool failDecode;
+        const char* line;
     } rows[] = {
-        {"cell outside", 5, 0, false},
-        {"index outside", 0, 601, false},
-        {"data that does not decode", 0, 1, true},
+        {"cell outside", 5, 0, "3 bitmapCache put invalid bitmap cell id: 5\n"},
+        {"index outside", 0, 601, "3 bitmapCache put invalid bitmap index 601 in cell id: 0\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        context.updateError = 0;
         g_events.clear();
-        if (row.failDecode) {
-            graphics.bitmapNew = [](rdpContext*) -> rdpBitmap* {
-                auto* b = new FakeBitmap;
-                b->failDecompress = true;
-                return b;
-            };
-        }
+        g_lines.clear();
         EXPECT_EQ(cacheBitmap(row.cell, row.index), 0);
-        EXPECT_EQ(context.updateError, KResultRDPProtocolError);
+        ASSERT_FALSE(g_lines.empty());
+        EXPECT_EQ(g_lines.front(), row.line);
         for (const std::string& e : g_events)
             EXPECT_EQ(e.find("new "), std::string::npos) << e;
     }
+    // Data that does not decode still gives a bitmap of the order's size, built and kept.
+    graphics.bitmapNew = [](rdpContext*) -> rdpBitmap* {
+        auto* b = new FakeBitmap;
+        b->failDecompress = true;
+        return b;
+    };
+    g_events.clear();
+    const int undecoded = cacheBitmap(0, 1);
+    ASSERT_NE(undecoded, 0);
+    EXPECT_EQ(g_events.back(), "new " + std::to_string(undecoded) + " 1x1");
+    EXPECT_EQ(context.updateError, 0);
 }
 
 TEST_F(CacheFixture, MemBltIsPassedOnWithItsCachedOrOffscreenSource) {
@@ -478,7 +480,7 @@ TEST_F(CacheFixture, MemBltIsPassedOnWithItsCachedOrOffscreenSource) {
     EXPECT_EQ(static_cast<FakeBitmap*>(memBlts[1].bitmap)->id, offscreen);
     EXPECT_EQ(o.bitmap, nullptr);  // the core's record is left as it was
 
-    // An empty slot drops the order; a slot outside the cache fails the update too.
+    // An empty slot drops the order (slots outside the cache: BadReferencesAreLoggedAndTheirOrdersDropped).
     o.cacheId = 1;
     o.cacheIndex = 10;
     update.primary.MemBlt.call(&context, &o);
@@ -487,16 +489,6 @@ TEST_F(CacheFixture, MemBltIsPassedOnWithItsCachedOrOffscreenSource) {
     update.primary.MemBlt.call(&context, &o);
     EXPECT_EQ(memBlts.size(), 2u);
     EXPECT_EQ(context.updateError, 0);
-    o.cacheId = 0xFF;
-    o.cacheIndex = 2000;
-    update.primary.MemBlt.call(&context, &o);
-    EXPECT_EQ(context.updateError, KResultRDPProtocolError);
-    context.updateError = 0;
-    o.cacheId = 3;
-    o.cacheIndex = 4097;
-    update.primary.MemBlt.call(&context, &o);
-    EXPECT_EQ(context.updateError, KResultRDPProtocolError);
-    EXPECT_EQ(memBlts.size(), 2u);
 }
 
 TEST_F(CacheFixture, Mem3BltResolvesItsCachedBrushAndDropsAMissingOne) {
@@ -555,13 +547,37 @@ TEST_F(CacheFixture, BitmapUpdatesPaintEveryRectangleThroughOneScratchBitmap) {
         "paint " + s + " 0,0,0,0",
     };
     EXPECT_EQ(g_events, expected);
-    EXPECT_EQ(context.updateError, 0);
-    // A rectangle larger than its bitmap would be painted from outside it.
+    // A rectangle larger than its bitmap would be painted from outside it: it is dropped and the
+    // next one painted.
     g_events.clear();
+    g_lines.clear();
     rects[0].destRight = 14;
     update.BitmapUpdate.call(&bitmaps);
-    EXPECT_TRUE(g_events.empty());
-    EXPECT_EQ(context.updateError, KResultRDPProtocolError);
+    EXPECT_EQ(g_lines,
+              std::vector<std::string>{"3 bitmapCache BitmapUpdate rectangle dropped: larger than its bitmap\n"});
+    ASSERT_FALSE(g_events.empty());
+    EXPECT_EQ(g_events.front(), "decompress " + s + " 1x1 bpp 16 len 2 compressed codec 0");
+    EXPECT_EQ(g_events.back(), "paint " + s + " 0,0,0,0");
+}
+
+TEST_F(CacheFixture, ABitmapUpdateThatDoesNotDecodeIsPaintedAllTheSame) {
+    graphics.bitmapNew = [](rdpContext*) -> rdpBitmap* {
+        auto* b = new FakeBitmap;
+        b->failDecompress = true;
+        return b;
+    };
+    const uint8_t data[32] = {};
+    BITMAP_DATA rect = {10, 20, 13, 21, 4, 2, 32, 0, 32, 1, 0, 0, 0, 0, data};
+    BITMAP_UPDATE bitmaps = {1, &rect};
+    update.BitmapUpdate.call(&bitmaps);
+    const std::string s = std::to_string(g_nextBitmap);
+    const std::vector<std::string> expected = {
+        "decompress " + s + " 4x2 bpp 32 len 32 compressed codec 0",
+        "new " + s + " 4x2",
+        "paint " + s + " 10,20,13,21",
+    };
+    EXPECT_EQ(g_events, expected);
+    EXPECT_EQ(context.updateError, 0);
 }
 
 // ---- Brush cache handlers
@@ -603,7 +619,7 @@ TEST_F(CacheFixture, PatBltAndPolygonCBGetTheirBrushResolved) {
     update.primary.PatBlt.call(&context, &plain);
     EXPECT_EQ(patBlts.size(), 4u);
 
-    // A cached brush that is absent is not drawn; one outside the cache fails the update.
+    // A cached brush that is absent is not drawn.
     testing::internal::CaptureStderr();
     o.brush.style = kRDPBrushStyleCached;
     o.brush.index = 3;
@@ -611,10 +627,6 @@ TEST_F(CacheFixture, PatBltAndPolygonCBGetTheirBrushResolved) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(patBlts.size(), 4u);
     EXPECT_EQ(context.updateError, 0);
-    o.brush.index = 64;
-    update.primary.PatBlt.call(&context, &o);
-    EXPECT_EQ(patBlts.size(), 4u);
-    EXPECT_EQ(context.updateError, KResultRDPProtocolError);
 
     POLYGON_CB_ORDER cb = {};
     cb.brush.style = kRDPBrushStyleCached;
@@ -626,14 +638,6 @@ TEST_F(CacheFixture, PatBltAndPolygonCBGetTheirBrushResolved) {
     POLYGON_SC_ORDER sc = {};
     update.primary.PolygonSC.call(&context, &sc);
     EXPECT_EQ(polygonSCs, 1);
-}
-
-TEST_F(CacheFixture, ABrushOutsideTheCacheKeepsNothing) {
-    CACHE_BRUSH_ORDER brush = {};
-    brush.index = 64;
-    brush.bpp = 8;
-    update.secondary.CacheBrush.call(&context, &brush);
-    EXPECT_EQ(context.updateError, KResultRDPProtocolError);
 }
 
 // ---- Offscreen cache handlers
@@ -653,8 +657,15 @@ TEST_F(CacheFixture, SwitchingToAnUnknownSurfaceDrawsOnTheFrameBufferUntilItIsCr
     switchSurface(0xFFFF);
     EXPECT_EQ(g_events, std::vector<std::string>{"surface primary"});
     EXPECT_EQ(cache.offscreen->currentSurface(), 0xFFFFu);
+    // An id beyond the cache is logged, draws on the frame buffer and still becomes the current id.
+    switchSurface(5);
+    g_events.clear();
+    g_lines.clear();
     switchSurface(2000);
-    EXPECT_EQ(context.updateError, KResultRDPProtocolError);
+    EXPECT_EQ(g_events, std::vector<std::string>{"surface primary"});
+    EXPECT_TRUE(linesContain("Bitmap index 0x07D0 above max entries, primary surface substituted"));
+    EXPECT_EQ(cache.offscreen->currentSurface(), 2000u);
+    EXPECT_EQ(context.updateError, 0);
 }
 
 TEST_F(CacheFixture, RecreatingTheDrawingSurfaceSelectsTheFrameBufferBeforeTheOldOneGoes) {
@@ -694,18 +705,30 @@ TEST_F(CacheFixture, ADeleteListWithTheOrdersOwnIdLeavesTheSlotEmpty) {
         uint32_t cx;
         uint32_t cy;
         std::vector<uint16_t> deleteList;
+        const char* message;  // on the standard error stream, else in the log
+        bool created;
     } rows[] = {
-        {"id outside", 2000, 8, 8, {}},
-        {"delete index outside", 1, 8, 8, {2000}},
-        {"larger than the whole cache", 1, 4096, 4096, {}},
+        {"id outside", 2000, 8, 8, {}, "invalid offscreen bitmap index: 0x07D0\n", false},
+        {"delete index outside", 1, 8, 8, {2000, 9}, "invalid offscreen bitmap index (delete): 0x07D0\n", true},
+        {"larger than the whole cache", 2, 4096, 4096, {}, nullptr, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        context.updateError = 0;
+        g_lines.clear();
         CREATE_OFFSCREEN_BITMAP_ORDER o = {
             row.id, row.cx, row.cy, {uint32_t(row.deleteList.size()), row.deleteList.data()}};
+        testing::internal::CaptureStderr();
         update.altsec.CreateOffscreenBitmap.call(&context, &o);
-        EXPECT_EQ(context.updateError, KResultRDPProtocolError);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (row.message) {
+            EXPECT_EQ(err, row.message);
+        } else {
+            EXPECT_TRUE(linesContain("CreateOffscreenBitmap dropped")) << err;
+        }
+        if (row.id < 2000) {
+            EXPECT_EQ(offscreenId(row.id) != 0, row.created);
+        }
+        EXPECT_EQ(context.updateError, 0);
     }
     testing::internal::CaptureStderr();
     EXPECT_FALSE(cache.offscreen->put(2000, new FakeBitmap));
@@ -820,32 +843,153 @@ TEST_F(CacheFixture, FastGlyphStoresItsGlyphAndDrawsIt) {
     EXPECT_EQ(context.updateError, 0);
 }
 
-TEST_F(CacheFixture, MalformedTextFailsTheUpdate) {
+// A skipped glyph does not move the text.
+TEST_F(CacheFixture, TextWithBadGlyphReferencesDrawsTheRestAndSkipsThem) {
     cacheGlyph(0, 1, 0xE1, 0, 1);
+    cacheGlyph(9, 1, 0xE1, 0, 1);  // the last cache has 64 entries
     struct Row {
         const char* name;
         uint32_t cacheId;
         std::vector<uint8_t> data;
+        const char* line;
+        std::vector<std::string> draws;
     } rows[] = {
-        {"cache id outside", 10, {1}},
-        {"glyph index outside", 9, {100, 0}},  // the last cache has 64 entries
-        {"fragment larger than its run", 0, {1, 0, 0xFF, 4, 3}},
+        {"cache id outside", 10, {1}, "invalid glyph cache id: 10\n", {}},
+        {"glyph index outside", 9, {100, 1}, "invalid glyph cache index: 100 in cache id: 9\n", {"draw 225 at 0,0"}},
+        {"glyph never cached", 0, {2, 1}, "invalid glyph at cache index: 2 in cache id: 0\n", {"draw 225 at 0,0"}},
+        {"fragment larger than its run",
+         0,
+         {1, 0xFF, 4, 3, 1},
+         "text dropped: fragment larger than the glyphs before it\n",
+         {"draw 225 at 0,0"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        context.updateError = 0;
+        g_events.clear();
+        g_lines.clear();
         GLYPH_INDEX_ORDER o = {};
         o.cacheId = row.cacheId;
+        o.flAccel = kRDPGlyphCharIncEqualBM;
         o.cbData = uint32_t(row.data.size());
         std::memcpy(o.data, row.data.data(), row.data.size());
         update.primary.GlyphIndex.call(&context, &o);
-        EXPECT_EQ(context.updateError, KResultRDPProtocolError);
+        EXPECT_TRUE(linesContain(row.line));
+        std::vector<std::string> draws;
+        for (const std::string& e : g_events)
+            if (e.rfind("draw ", 0) == 0)
+                draws.push_back(e);
+        EXPECT_EQ(draws, row.draws);
+        // The text still gets its background and its end.
+        ASSERT_GE(g_events.size(), 2u);
+        EXPECT_EQ(g_events.front().rfind("begin ", 0), 0u);
+        EXPECT_EQ(g_events.back().rfind("end ", 0), 0u);
+        EXPECT_EQ(context.updateError, 0);
     }
-    context.updateError = 0;
-    cacheGlyph(0, 254, 0, 0, 1);
-    EXPECT_EQ(context.updateError, KResultRDPProtocolError);
     uint32_t size = 0;
     EXPECT_EQ(cache.glyph->fragmentGet(4, &size), nullptr);
+}
+
+// One order that names what is not in its cache, each in the way the server sends it: the cache's
+// line is logged, nothing is drawn or kept, and the next order is served.
+TEST_F(CacheFixture, BadReferencesAreLoggedAndTheirOrdersDropped) {
+    cacheBitmap(0, 1);
+    cacheGlyph(0, 1, 0xE1, 0, 1);
+    struct Row {
+        const char* name;
+        std::function<void()> send;
+        const char* message;  // in the log or on the standard error stream
+    } rows[] = {
+        {"MemBlt from a cell outside the cache",
+         [&] {
+             MEMBLT_ORDER o = {};
+             o.cacheId = 5;
+             update.primary.MemBlt.call(&context, &o);
+         },
+         "get invalid bitmap cell id: 5\n"},
+        {"MemBlt from an index outside its cell",
+         [&] {
+             MEMBLT_ORDER o = {};
+             o.cacheId = 3;
+             o.cacheIndex = 4097;
+             update.primary.MemBlt.call(&context, &o);
+         },
+         "get invalid bitmap index 4097 in cell id: 3\n"},
+        {"MemBlt from an offscreen surface outside the cache",
+         [&] {
+             MEMBLT_ORDER o = {};
+             o.cacheId = 0xFF;
+             o.cacheIndex = 2000;
+             update.primary.MemBlt.call(&context, &o);
+         },
+         "Bitmap index 0x07D0 above max entries, primary surface substituted"},
+        {"Mem3Blt from a cell outside the cache",
+         [&] {
+             MEM3BLT_ORDER o = {};
+             o.cacheId = 7;
+             update.primary.Mem3Blt.call(&context, &o);
+         },
+         "get invalid bitmap cell id: 7\n"},
+        {"PatBlt with a cached brush outside the cache",
+         [&] {
+             PATBLT_ORDER o = {};
+             o.brush.style = kRDPBrushStyleCached;
+             o.brush.index = 64;
+             o.brush.bpp = 1;
+             update.primary.PatBlt.call(&context, &o);
+         },
+         "invalid brush (1 bpp) index: 0x0040\n"},
+        {"PolygonCB with a cached brush outside the cache",
+         [&] {
+             POLYGON_CB_ORDER o = {};
+             o.brush.style = kRDPBrushStyleCached;
+             o.brush.index = 70;
+             o.brush.bpp = 8;
+             update.primary.PolygonCB.call(&context, &o);
+         },
+         "invalid brush (8 bpp) index: 0x0046\n"},
+        {"CacheBrush outside the cache",
+         [&] {
+             CACHE_BRUSH_ORDER o = {};
+             o.index = 64;
+             o.bpp = 8;
+             update.secondary.CacheBrush.call(&context, &o);
+         },
+         "invalid brush (8 bpp) index: 0x0040\n"},
+        {"CacheColorTable outside the cache",
+         [&] {
+             CACHE_COLOR_TABLE_ORDER o = {};
+             o.cacheIndex = 6;
+             update.secondary.CacheColorTable.call(&context, &o);
+         },
+         "invalid color table index: 0x0006\n"},
+        {"CacheGlyph outside its cache", [&] { cacheGlyph(0, 254, 0xE2, 0, 1); },
+         "invalid glyph cache index: 254 in cache id: 0\n"},
+        {"CacheGlyph into a cache id outside the caches", [&] { cacheGlyph(10, 0, 0xE2, 0, 1); },
+         "invalid glyph cache id: 10\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        g_events.clear();
+        g_lines.clear();
+        const size_t drawn = memBlts.size() + mem3Blts.size() + patBlts.size() + polygonCBs.size();
+        testing::internal::CaptureStderr();
+        row.send();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(linesContain(row.message) || err.find(row.message) != std::string::npos) << err;
+        EXPECT_EQ(memBlts.size() + mem3Blts.size() + patBlts.size() + polygonCBs.size(), drawn);
+        for (const std::string& e : g_events)
+            EXPECT_EQ(e.rfind("new ", 0), std::string::npos) << e;
+        EXPECT_EQ(context.updateError, 0);
+
+        // The session goes on: the next order that names what is there is drawn.
+        const size_t before = memBlts.size();
+        MEMBLT_ORDER next = {};
+        next.cacheIndex = 1;
+        update.primary.MemBlt.call(&context, &next);
+        EXPECT_EQ(memBlts.size(), before + 1);
+    }
+    EXPECT_EQ(cache.glyph->get(0, 1)->aj[0], 0xE1);  // no put outside a cache touched its neighbours
+    EXPECT_EQ(cache.palette->get(5), nullptr);
 }
 
 TEST_F(CacheFixture, HandlersServeTheCacheSetThatIsThereWhenTheyRun) {
@@ -862,28 +1006,37 @@ TEST_F(CacheFixture, HandlersServeTheCacheSetThatIsThereWhenTheyRun) {
     caches_init(&cache, &settings, &context);
 }
 
-// ---- The update parser ends an update whose handler found it malformed
+// ---- The update parser goes on past a bad cache reference
 
-TEST_F(CacheFixture, TheParserEndsTheUpdateAtAMalformedCacheReference) {
+TEST_F(CacheFixture, TheParserRunsTheOrdersAfterABadCacheReference) {
     // An orders update with two colour tables: index 6 (outside the cache), then index 5.
     const uint8_t pdu[] = {0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,
                            0x00, 0x01, 0x06, 0x01, 0x00, 0x11, 0x22, 0x33, 0x00, 0x03, 0x00, 0x00,
                            0x00, 0x00, 0x01, 0x05, 0x01, 0x00, 0x44, 0x55, 0x66, 0x00};
     RDPUpdateParser parser(&context, nullptr);
-    EXPECT_EQ(parser.processSlowPathUpdate(pdu, sizeof pdu), RDPUpdateParser::kMalformedUpdate);
-    EXPECT_EQ(context.updateError, KResultRDPProtocolError);
-    g_lines.clear();
-    EXPECT_EQ(cache.palette->get(5), nullptr);  // the order after the bad one was not run
-
-    // The same update with a good first table passes.
-    context.updateError = 0;
-    uint8_t good[sizeof pdu];
-    std::memcpy(good, pdu, sizeof pdu);
-    good[14] = 0x04;
-    EXPECT_EQ(parser.processSlowPathUpdate(good, sizeof good), 0);
-    ASSERT_NE(cache.palette->get(4), nullptr);
-    EXPECT_EQ(cache.palette->get(4)[0], 0x332211u);
+    EXPECT_EQ(parser.processSlowPathUpdate(pdu, sizeof pdu), 0);
+    EXPECT_TRUE(linesContain("invalid color table index: 0x0006"));
+    EXPECT_EQ(cache.palette->get(6), nullptr);
     ASSERT_NE(cache.palette->get(5), nullptr);
+    EXPECT_EQ(cache.palette->get(5)[0], 0x665544u);
+
+    // An order that runs past the end of its update still makes the update unreadable.
+    EXPECT_EQ(parser.processSlowPathUpdate(pdu, sizeof pdu - 4), RDPUpdateParser::kMalformedUpdate);
+
+    // Two MemBlts (standard order, type change, all nine fields, 8 x 8 SRCCOPY): from cell 5,
+    // which the cache does not have, then from cell 1 index 9.
+    const int id = cacheBitmap(1, 9);
+    const uint8_t memBltPdu[] = {0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,  // orders update, two orders
+                                 0x09, 0x0D, 0xFF, 0x01, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08,
+                                 0x00, 0x08, 0x00, 0xCC, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  //
+                                 0x09, 0x0D, 0xFF, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08,
+                                 0x00, 0x08, 0x00, 0xCC, 0x00, 0x00, 0x00, 0x00, 0x09, 0x00};
+    g_lines.clear();
+    EXPECT_EQ(parser.processSlowPathUpdate(memBltPdu, sizeof memBltPdu), 0);
+    EXPECT_TRUE(linesContain("get invalid bitmap cell id: 5"));
+    ASSERT_EQ(memBlts.size(), 1u);
+    EXPECT_EQ(static_cast<FakeBitmap*>(memBlts[0].bitmap)->id, id);
+    EXPECT_EQ(memBlts[0].nWidth, 8);
 }
 
 }  // namespace

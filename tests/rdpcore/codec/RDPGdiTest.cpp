@@ -424,44 +424,55 @@ TEST(RDPGdiTest, BitmapUpdateTakesOnlyItsDestinationAndIsClippedAtTheEdge) {
     EXPECT_EQ(s.pixel(9, 5) & 0xFFFFFF, framePixel(kGreen, FORMAT_XRGB32));
 }
 
-TEST(RDPGdiTest, BadBitmapUpdatesFailWithoutTouchingTheFrameBuffer) {
+// A rectangle whose data does not decode is painted black; one that cannot be a bitmap (a depth,
+// a size or a destination it cannot have) is dropped and leaves the frame buffer as it was. The
+// session goes on either way, and so do the rectangles after it.
+TEST(RDPGdiTest, BadBitmapUpdateRectanglesArePaintedBlackOrDropped) {
     const std::vector<uint8_t> wire = wireImage(32);
     const std::vector<uint8_t> shortWire(wire.begin(), wire.end() - 1);
     const std::vector<uint8_t> garbage = {0xF0, 0xFF, 0xFF, 0xFF};
     struct Case {
         const char* name;
         BITMAP_DATA rect;
+        bool black;  // else dropped
     } cases[] = {
-        {"short raw data", rectangleAt(0, 0, 4, 2, 32, shortWire)},
-        {"unknown depth", rectangleAt(0, 0, 4, 2, 12, wire)},
-        {"no width", rectangleAt(0, 0, 0, 2, 32, wire)},
-        {"wider than the protocol allows", rectangleAt(0, 0, 0x10000, 2, 32, wire)},
-        {"compressed data that does not decode", rectangleAt(0, 0, 4, 2, 16, garbage)},
-        {"destination wider than the bitmap", rectangleAt(0, 0, 4, 2, 32, wire)},
-        {"right edge left of the left edge", rectangleAt(2, 2, 4, 2, 32, wire)},
-        {"no data", rectangleAt(0, 0, 4, 2, 32, wire)},
+        {"short raw data", rectangleAt(0, 0, 4, 2, 32, shortWire), true},
+        {"compressed data that does not decode", rectangleAt(0, 0, 4, 2, 16, garbage), true},
+        {"no data", rectangleAt(0, 0, 4, 2, 32, wire), true},
+        {"unknown depth", rectangleAt(0, 0, 4, 2, 12, wire), false},
+        {"no width", rectangleAt(0, 0, 0, 2, 32, wire), false},
+        {"wider than the protocol allows", rectangleAt(0, 0, 0x10000, 2, 32, wire), false},
+        {"destination wider than the bitmap", rectangleAt(0, 0, 4, 2, 32, wire), false},
+        {"right edge left of the left edge", rectangleAt(2, 2, 4, 2, 32, wire), false},
     };
-    cases[2].rect.destRight = 3;
-    cases[4].rect.compressed = 1;
-    cases[5].rect.destRight = 4;
-    cases[6].rect.destRight = 1;
-    cases[7].rect.bitmapDataStream = nullptr;
+    cases[1].rect.compressed = 1;
+    cases[2].rect.bitmapDataStream = nullptr;
+    cases[4].rect.destRight = 3;
+    cases[6].rect.destRight = 4;
+    cases[7].rect.destRight = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GdiSession s(10, 6, c.rect.bitsPerPixel == 16 ? 16 : 32, 0x21);
         ASSERT_NE(s.gdi, nullptr);
         s.fill(0x33);
         const std::vector<uint8_t> before = s.snapshot();
-        EXPECT_FALSE(s.bitmapUpdate(&c.rect, 1));
-        EXPECT_EQ(s.snapshot(), before);
+        EXPECT_TRUE(s.bitmapUpdate(&c.rect, 1));
+        if (c.black) {
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 4; ++x)
+                    EXPECT_EQ(s.pixel(x, y) & 0xFFFFFF, 0u) << x << "," << y;
+            EXPECT_EQ(s.pixel(4, 0), s.pixel(9, 5));  // nothing outside its rectangle
+        } else {
+            EXPECT_EQ(s.snapshot(), before);
+        }
     }
-    // A bad rectangle stops the update after the good ones.
+    // The rectangles after a bad one are painted.
     GdiSession s(10, 6, 32, 0x21);
-    s.fill(0);
-    const BITMAP_DATA rects[] = {rectangleAt(0, 0, 4, 2, 32, wire), cases[0].rect, rectangleAt(4, 4, 4, 2, 32, wire)};
-    EXPECT_FALSE(s.bitmapUpdate(rects, 3));
+    s.fill(0x33);
+    const BITMAP_DATA rects[] = {rectangleAt(0, 0, 4, 2, 32, wire), cases[6].rect, rectangleAt(4, 4, 4, 2, 32, wire)};
+    EXPECT_TRUE(s.bitmapUpdate(rects, 3));
     EXPECT_EQ(s.pixel(0, 0) & 0xFFFFFF, framePixel(kRed, FORMAT_XRGB32));
-    EXPECT_EQ(s.pixel(4, 4), 0u);
+    EXPECT_EQ(s.pixel(4, 4) & 0xFFFFFF, framePixel(kRed, FORMAT_XRGB32));
 }
 
 TEST(RDPGdiTest, DecompressSizesAndFlipsRawBitmaps) {

@@ -35,12 +35,14 @@ Bytes patBlt(uint8_t style, uint8_t hatch) {
             0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, style, hatch, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 }
 
-TEST(RDPGdiUpdateTest, ARefusedOrderEndsTheUpdateAsMalformed) {
+// An order the renderer cannot draw (a brush it does not know) is dropped; the update and the
+// session go on, and the order after it is drawn.
+TEST(RDPGdiUpdateTest, AnOrderTheRendererCannotDrawIsDroppedAndTheNextDrawn) {
     const struct {
         const char* what;
         uint8_t style;
         uint8_t hatch;
-        bool good;
+        bool drawn;
     } rows[] = {
         {"solid brush", 0x00, 0x00, true},
         {"hatch 5, the last one", 0x02, 0x05, true},
@@ -54,18 +56,16 @@ TEST(RDPGdiUpdateTest, ARefusedOrderEndsTheUpdateAsMalformed) {
         ASSERT_NE(s.gdi, nullptr);
         s.fill(0);
         RDPUpdateParser parser(&s.context, nullptr);
-        // The bad order comes first: the good one after it is not drawn.
-        const Bytes update = slowOrders({patBlt(row.style, row.hatch), patBlt(0x00, 0x00)});
-        const int32_t result = parser.processSlowPathUpdate(update.data(), update.size());
-        if (row.good) {
-            EXPECT_EQ(result, 0);
-            EXPECT_EQ(s.context.updateError, 0);
-            EXPECT_EQ(s.pixel(1, 2) & 0xFFFFFF, 0xFFFFFFu);
-        } else {
-            EXPECT_EQ(result, RDPUpdateParser::kMalformedUpdate);
-            EXPECT_EQ(s.context.updateError, KResultRDPProtocolError);
+        const Bytes alone = slowOrders({patBlt(row.style, row.hatch)});
+        EXPECT_EQ(parser.processSlowPathUpdate(alone.data(), alone.size()), 0);
+        if (!row.drawn) {
             EXPECT_EQ(s.pixel(1, 2) & 0xFFFFFF, 0u);
         }
+        s.fill(0);
+        const Bytes update = slowOrders({patBlt(row.style, row.hatch), patBlt(0x00, 0x00)});
+        EXPECT_EQ(parser.processSlowPathUpdate(update.data(), update.size()), 0);
+        EXPECT_EQ(s.pixel(1, 2) & 0xFFFFFF, 0xFFFFFFu);
+        EXPECT_EQ(s.context.updateError, 0);
     }
 }
 
@@ -82,26 +82,20 @@ TEST(RDPGdiUpdateTest, TheNullBrushLeavesOnlyItsOrderOut) {
     EXPECT_EQ(s.pixel(1, 2) & 0xFFFFFF, 0xFFFFFFu) << "the order after the null brush is drawn";
 }
 
-// Every handler the renderer binds reports a refusal through the context, not only PatBlt.
-TEST(RDPGdiUpdateTest, BoundHandlersReportRefusedOrders) {
+// Every handler the renderer binds drops what it cannot draw without ending the update.
+TEST(RDPGdiUpdateTest, BoundHandlersDropWhatTheyCannotDraw) {
     GdiSession s(16, 16, 32, GDI_FLAG_ALPHA | GDI_FLAG_32BPP);
     ASSERT_NE(s.gdi, nullptr);
+    s.fill(0);
+    const std::vector<uint8_t> before = s.snapshot();
 
     // More points than a polyline can hold.
     POLYLINE_ORDER line{};
     line.numDeltaEntries = uint32_t(kRDPMaxDeltaPoints) + 1;
     line.points = line.pointList;
+    line.penColor = 0xFFFFFF;
+    line.bRop2 = 13;  // R2_COPYPEN
     s.update.primary.Polyline.call(&s.context, &line);
-    EXPECT_EQ(s.context.updateError, KResultRDPProtocolError);
-
-    // A good one leaves the context clean.
-    s.context.updateError = 0;
-    line.numDeltaEntries = 2;
-    line.pointList[0] = {3, 0};
-    line.pointList[1] = {0, 3};
-    s.update.primary.Polyline.call(&s.context, &line);
-    EXPECT_EQ(s.context.updateError, 0);
-
     // Surface bits shorter than their picture.
     const uint8_t few[3] = {};
     SURFACE_BITS_COMMAND bits{};
@@ -112,7 +106,16 @@ TEST(RDPGdiUpdateTest, BoundHandlersReportRefusedOrders) {
     bits.bitmapDataLength = sizeof few;
     bits.bitmapData = few;
     s.update.SurfaceBits.call(&s.context, &bits);
-    EXPECT_EQ(s.context.updateError, KResultRDPProtocolError);
+    EXPECT_EQ(s.snapshot(), before);
+    EXPECT_EQ(s.context.updateError, 0);
+
+    // A good one after them is drawn.
+    line.numDeltaEntries = 2;
+    line.pointList[0] = {3, 0};
+    line.pointList[1] = {0, 3};
+    s.update.primary.Polyline.call(&s.context, &line);
+    EXPECT_NE(s.snapshot(), before);
+    EXPECT_EQ(s.context.updateError, 0);
 }
 
 // ---- Surface bits through the bound handler, from known pictures.
