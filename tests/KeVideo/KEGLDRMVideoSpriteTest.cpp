@@ -216,7 +216,7 @@ TEST_P(KEGLDRMVideoSpriteDraw, yv12AndNV12LikeFFmpeg) {
             state->clear(KGLClearColor);
             ASSERT_EQ(scene.manager->renderFrame(), 1);
             EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-            EXPECT_EQ(sprite->programType(), nv12 ? 5 : 4);
+            EXPECT_EQ(sprite->programType(), KEGLDRMVideoSprite::kPictureProgram);
             EXPECT_EQ(sprite->textureSizeInPixels().width, kWidth);
             ASSERT_TRUE(sprite->effectNonatomic() && sprite->effectNonatomic()->program() &&
                         sprite->effectNonatomic()->program()->isLinked());
@@ -242,10 +242,8 @@ TEST(KEGLDRMVideoSpriteTest, uploadsChooseTheProgramOnceAndCheckThePlanes) {
     struct Case {
         const char* name;
         int32_t format;
-        int64_t lumaW, lumaH, chromaW, chromaH;
     };
-    for (const Case& c : {Case{"three planes", kKMediaTypeYV12, 640, 480, 320, 480},
-                          Case{"NV12", kKMediaTypeNV12, 640, 480, 640, 240}}) {
+    for (const Case& c : {Case{"three planes", kKMediaTypeYV12}, Case{"NV12", kKMediaTypeNV12}}) {
         SCOPED_TRACE(c.name);
         KSmartPtr<KGLVideoSprite> made = KGLVideoSprite::videoSpriteForSample(manager, surface.context());
         KEGLDRMVideoSprite* sprite = kQueryClass<KEGLDRMVideoSprite>(made);
@@ -263,14 +261,12 @@ TEST(KEGLDRMVideoSpriteTest, uploadsChooseTheProgramOnceAndCheckThePlanes) {
         type->setIntForKey(kKMediaTypeUVPitch, 640);
         sprite->setValueForKey(KMediaSample::sampleWithBytes(type, bytes.data(), bytes.size(), 0, nullptr, -1),
                                KGLKeyVideoSample);
-        ASSERT_TRUE(sprite->lumaTexture() && sprite->chromaTexture());
-        EXPECT_EQ(sprite->lumaTexture()->sizeInPixels().width, c.lumaW);
-        EXPECT_EQ(sprite->lumaTexture()->sizeInPixels().height, c.lumaH);
-        EXPECT_EQ(sprite->chromaTexture()->sizeInPixels().width, c.chromaW);
-        EXPECT_EQ(sprite->chromaTexture()->sizeInPixels().height, c.chromaH);
+        ASSERT_TRUE(sprite->pictureTexture());
+        EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().width, 640);
+        EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().height, 480);
         EXPECT_EQ(sprite->textureSizeInPixels().height, 480);
         const int32_t chosen = sprite->programType();
-        sprite->setValueForKey(KNumber::numberWithInt(chosen == 4 ? 5 : 4), KGLKeyVideoProgramType);
+        sprite->setValueForKey(KNumber::numberWithInt(4), KGLKeyVideoProgramType);
         EXPECT_EQ(sprite->programType(), chosen);
 
         // Planes that do not lie inside the bytes: nothing is uploaded and the size stays.
