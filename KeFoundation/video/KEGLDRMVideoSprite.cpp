@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace {
 
 const char kModule[] = "KEGLDRMVideoSprite";
@@ -79,51 +81,104 @@ std::string nv12Fragment(const char* sampler, const char* extension) {
 
 const char kExternal[] = "#extension GL_OES_EGL_image_external : require\n";
 
-// A conversion's weights on 8-bit samples with 16 fractional bits, and its offsets in 8-bit
-// steps.
+// A conversion's weights on 8-bit samples with kFractionBits fractional bits (the largest,
+// studio-range BT.709's blue from Cb, stays below 2^15 for the 16-bit multiplies), and its
+// offsets in 8-bit steps.
+constexpr int kFractionBits = 13;
+
 struct FixedConversion {
     int32_t luma, rv, gu, gv, bu;
     int32_t lumaOffset, cbOffset, crOffset;
+    // The same in the 16-bit lanes of the vector loop: luma weights beside zeros, and the
+    // weights of (Cb, Cr) pairs for red, green and blue.
+    __m128i lumaWeights, redWeights, greenWeights, blueWeights;
+    __m128i lumaOffsets, chromaOffsets;
 };
 
 FixedConversion fixedConversion(const KEGLDRMVideoSprite::YUVConversion& c) {
-    auto weight = [](float w) { return int32_t(std::lround(double(w) * 65536.0)); };
+    auto weight = [](float w) { return int32_t(std::lround(double(w) * (1 << kFractionBits))); };
     auto step = [](float o) { return int32_t(std::lround(double(o) * 255.0)); };
-    return FixedConversion{weight(c.matrix[0]), weight(c.matrix[6]), weight(c.matrix[4]), weight(c.matrix[7]),
-                           weight(c.matrix[5]), step(c.offset[0]),   step(c.offset[1]),   step(c.offset[2])};
+    FixedConversion f{};
+    f.luma = weight(c.matrix[0]);
+    f.rv = weight(c.matrix[6]);
+    f.gu = weight(c.matrix[4]);
+    f.gv = weight(c.matrix[7]);
+    f.bu = weight(c.matrix[5]);
+    f.lumaOffset = step(c.offset[0]);
+    f.cbOffset = step(c.offset[1]);
+    f.crOffset = step(c.offset[2]);
+    auto pairOf = [](int32_t low, int32_t high) {
+        return _mm_set1_epi32(int32_t(uint32_t(uint16_t(int16_t(low))) | uint32_t(uint16_t(int16_t(high))) << 16));
+    };
+    f.lumaWeights = pairOf(f.luma, 0);
+    f.redWeights = pairOf(0, f.rv);
+    f.greenWeights = pairOf(f.gu, f.gv);
+    f.blueWeights = pairOf(f.bu, 0);
+    f.lumaOffsets = _mm_set1_epi16(int16_t(f.lumaOffset));
+    f.chromaOffsets = pairOf(f.cbOffset, f.crOffset);
+    return f;
 }
 
 inline uint32_t rgbaPixel(int32_t luma, int32_t r, int32_t g, int32_t b) {
-    const uint32_t red = uint32_t(std::clamp((luma + r) >> 16, 0, 255));
-    const uint32_t green = uint32_t(std::clamp((luma + g) >> 16, 0, 255));
-    const uint32_t blue = uint32_t(std::clamp((luma + b) >> 16, 0, 255));
+    const uint32_t red = uint32_t(std::clamp((luma + r) >> kFractionBits, 0, 255));
+    const uint32_t green = uint32_t(std::clamp((luma + g) >> kFractionBits, 0, 255));
+    const uint32_t blue = uint32_t(std::clamp((luma + b) >> kFractionBits, 0, 255));
     return red | green << 8 | blue << 16 | 0xFF000000u;
 }
 
+// Eight pixels, R, G, B, A in memory, from eight luma samples and the (Cb, Cr) pairs of four
+// chroma samples in the 16-bit lanes of `uv`, each pair for two pixels. The packs clamp.
+inline void convertEight(const uint8_t* y, __m128i uv, uint32_t* out, const FixedConversion& f) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rounding = _mm_set1_epi32(1 << (kFractionBits - 1));
+    uv = _mm_sub_epi16(uv, f.chromaOffsets);
+    const __m128i r = _mm_add_epi32(_mm_madd_epi16(uv, f.redWeights), rounding);
+    const __m128i g = _mm_add_epi32(_mm_madd_epi16(uv, f.greenWeights), rounding);
+    const __m128i b = _mm_add_epi32(_mm_madd_epi16(uv, f.blueWeights), rounding);
+    const __m128i luma =
+        _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y)), zero), f.lumaOffsets);
+    const __m128i lumaLow = _mm_madd_epi16(_mm_unpacklo_epi16(luma, zero), f.lumaWeights);
+    const __m128i lumaHigh = _mm_madd_epi16(_mm_unpackhi_epi16(luma, zero), f.lumaWeights);
+    auto channel = [&](__m128i chroma) {
+        const __m128i low =
+            _mm_srai_epi32(_mm_add_epi32(lumaLow, _mm_shuffle_epi32(chroma, _MM_SHUFFLE(1, 1, 0, 0))), kFractionBits);
+        const __m128i high =
+            _mm_srai_epi32(_mm_add_epi32(lumaHigh, _mm_shuffle_epi32(chroma, _MM_SHUFFLE(3, 3, 2, 2))), kFractionBits);
+        return _mm_packus_epi16(_mm_packs_epi32(low, high), zero);
+    };
+    const __m128i rg = _mm_unpacklo_epi8(channel(r), channel(g));
+    const __m128i ba = _mm_unpacklo_epi8(channel(b), _mm_set1_epi8(-1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(rg, ba));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(rg, ba));
+}
+
 // One row of pixels, R, G, B, A in memory. Each chroma sample (Cb at cb[i * Step], Cr at
-// cr[i * Step]) covers two pixels; the last of an odd row takes the last of `chromaColumns`.
+// cr[i * Step]; Step 2 for interleaved pairs) covers two pixels; the last of an odd row takes the
+// last of `chromaColumns`.
 template <int Step>
 void convertRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint32_t* out, int64_t width,
                 int64_t chromaColumns, const FixedConversion& f) {
-    const int32_t rounding = 1 << 15;
-    auto pair = [&](int64_t i, int64_t columns) {
+    const __m128i zero = _mm_setzero_si128();
+    int64_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m128i pairs;
+        if (Step == 2) {
+            pairs = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x));
+        } else {
+            int32_t u, v;
+            std::memcpy(&u, cb + x / 2, 4);
+            std::memcpy(&v, cr + x / 2, 4);
+            pairs = _mm_unpacklo_epi8(_mm_cvtsi32_si128(u), _mm_cvtsi32_si128(v));
+        }
+        convertEight(y + x, _mm_unpacklo_epi8(pairs, zero), out + x, f);
+    }
+    const int32_t rounding = 1 << (kFractionBits - 1);
+    for (; x < width; ++x) {
+        const int64_t i = std::min(x / 2, chromaColumns - 1);
         const int32_t u = int32_t(cb[i * Step]) - f.cbOffset;
         const int32_t v = int32_t(cr[i * Step]) - f.crOffset;
-        const int32_t r = f.rv * v + rounding;
-        const int32_t g = f.gu * u + f.gv * v + rounding;
-        const int32_t b = f.bu * u + rounding;
-        for (int64_t k = 0; k < columns; ++k)
-            out[2 * i + k] = rgbaPixel(f.luma * (int32_t(y[2 * i + k]) - f.lumaOffset), r, g, b);
-    };
-    const int64_t pairs = width / 2;
-    for (int64_t i = 0; i < pairs; ++i)
-        pair(i, 2);
-    if (width & 1) {
-        const int64_t last = std::min(pairs, chromaColumns - 1);
-        const int32_t u = int32_t(cb[last * Step]) - f.cbOffset;
-        const int32_t v = int32_t(cr[last * Step]) - f.crOffset;
-        out[width - 1] = rgbaPixel(f.luma * (int32_t(y[width - 1]) - f.lumaOffset), f.rv * v + rounding,
-                                   f.gu * u + f.gv * v + rounding, f.bu * u + rounding);
+        out[x] = rgbaPixel(f.luma * (int32_t(y[x]) - f.lumaOffset), f.rv * v + rounding, f.gu * u + f.gv * v + rounding,
+                           f.bu * u + rounding);
     }
 }
 

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -231,6 +233,76 @@ TEST_P(KEGLDRMVideoSpriteDraw, yv12AndNV12LikeFFmpeg) {
 
 INSTANTIATE_TEST_SUITE_P(EachKind, KEGLDRMVideoSpriteDraw, ::testing::Values(GLContextKind::EGL, GLContextKind::GLX),
                          contextKindTestName);
+
+// Pictures of odd sizes, in buffers that end at the last byte the planes' checks let through:
+// the eight-pixel steps, the pixels after them, and the odd last column and row all take their
+// colour from their own chroma sample (one colour here, so that the stretched picture shows it
+// everywhere), and nothing past the planes is read.
+TEST(KEGLDRMVideoSpriteTest, oddSizedPicturesConvertToTheirColourToTheLastPixel) {
+    REQUIRE_DISPLAY();
+    constexpr int w = 21, h = 7;
+    const uint8_t y = 150, cb = 90, cr = 200;
+    for (bool nv12 : {false, true}) {
+        SCOPED_TRACE(nv12 ? "NV12" : "YV12");
+        std::vector<uint8_t> bytes;
+        KSmartPtr<KMutableMediaType> type =
+            KMutableMediaType::videoTypeWithFormat(nv12 ? kKMediaTypeNV12 : kKMediaTypeYV12);
+        type->setIntForKey(kKMediaTypeWidth, w);
+        type->setIntForKey(kKMediaTypeHeight, h);
+        type->setIntForKey(kKMediaTypeYOffset, 0);
+        type->setIntForKey(kKMediaTypeYPitch, w);
+        bytes.assign(size_t(w * h), y);
+        if (nv12) {
+            // Rows of whole pairs, the last one ending at the odd width's last byte.
+            const int pitch = w + 1;
+            type->setIntForKey(kKMediaTypeUVOffset, w * h);
+            type->setIntForKey(kKMediaTypeUVPitch, pitch);
+            for (int row = 0; row < h / 2; row++)
+                for (int i = 0; i < (row + 1 < h / 2 ? pitch : w); i++)
+                    bytes.push_back(i % 2 ? cr : cb);
+        } else {
+            const int pitch = w / 2, uRows = h / 2, vRows = h - uRows;
+            type->setIntForKey(kKMediaTypeUOffset, w * h);
+            type->setIntForKey(kKMediaTypeUPitch, pitch);
+            type->setIntForKey(kKMediaTypeVOffset, w * h + uRows * pitch);
+            type->setIntForKey(kKMediaTypeVPitch, pitch);
+            bytes.insert(bytes.end(), size_t(uRows * pitch), cb);
+            bytes.insert(bytes.end(), size_t(vRows * pitch), cr);
+        }
+        GLTestSurface surface(GLContextKind::EGL, kWidth, kHeight);
+        ASSERT_EQ(surface.failure(), "");
+        Scene scene = sceneWithSprite(surface.context());
+        ASSERT_TRUE(scene.sprite);
+        KEGLDRMVideoSprite* sprite = kQueryClass<KEGLDRMVideoSprite>(scene.sprite);
+        ASSERT_NE(sprite, nullptr);
+        KGLVideoSprite::setSample(scene.sprite,
+                                  KMediaSample::sampleWithBytes(type, bytes.data(), bytes.size(), 0, nullptr, -1));
+        scene.manager->layoutAndCommit();
+        KGLOpenGLStateManager* state = kQueryClass<KGLOpenGLStateManager>(scene.manager->stateManager());
+        ASSERT_NE(state, nullptr);
+        state->setViewport(0, 0, kWidth, kHeight);
+        state->setClearColor(0, 0, 0, 1);
+        state->clear(KGLClearColor);
+        ASSERT_EQ(scene.manager->renderFrame(), 1);
+        ASSERT_TRUE(sprite->pictureTexture());
+        EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().width, w);
+        EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().height, h);
+        // rgb = matrix x (yuv - offset), the matrix by columns.
+        const KEGLDRMVideoSprite::YUVConversion& c = sprite->conversion();
+        const float in[3] = {y / 255.0f - c.offset[0], cb / 255.0f - c.offset[1], cr / 255.0f - c.offset[2]};
+        uint32_t wanted = 0xFF000000u;
+        for (int channel = 0; channel < 3; channel++) {
+            const float value =
+                c.matrix[channel] * in[0] + c.matrix[3 + channel] * in[1] + c.matrix[6 + channel] * in[2];
+            wanted |= uint32_t(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)) << (8 * channel);
+        }
+        int worst = 0;
+        EXPECT_EQ(
+            compareWithin(readFrameBuffer(kWidth, kHeight), std::vector<uint32_t>(kWidth * kHeight, wanted), 2, &worst),
+            "");
+        scene.manager->shutdown();
+    }
+}
 
 TEST(KEGLDRMVideoSpriteTest, uploadsChooseTheProgramOnceAndCheckThePlanes) {
     REQUIRE_DISPLAY();
