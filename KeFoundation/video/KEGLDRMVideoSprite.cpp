@@ -441,7 +441,7 @@ void KEGLDRMVideoSprite::setConversionUniforms(KGLProgram* program) {
     program->setUniformVector4At(program->uniformLocationOf("u_yuvOffset"), m_conversion.offset);
 }
 
-void KEGLDRMVideoSprite::placeAndUse(KGLEffect* effect) {
+KMatrix KEGLDRMVideoSprite::placeAndUse(KGLEffect* effect) {
     const KRect& frame = frameNonatomic();
     const KPoint origin = treeOriginNonatomic();
     KMatrix frameMatrix;
@@ -454,6 +454,7 @@ void KEGLDRMVideoSprite::placeAndUse(KGLEffect* effect) {
     KMatrix::multiply(mvp, m_projection, model);
     effect->use();
     effect->setMVPMatrix(mvp);
+    return mvp;
 }
 
 void KEGLDRMVideoSprite::draw(KGLEffect* effect) {
@@ -508,7 +509,16 @@ void KEGLDRMVideoSprite::render(KGLRenderInfo* info) {
     } else if (m_programType == kPictureProgram) {
         if (!m_pictureTexture || !m_pictureTexture->hasGPUStorage())
             return;
-        placeAndUse(effect);
+        // A picture shown pixel for pixel is sampled nearest, which gives the same pixels as
+        // filtering there at a fraction of a software rasteriser's cost; a scaled one is filtered.
+        const KMatrix mvp = placeAndUse(effect);
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const double shownWidth = std::fabs(double(mvp.m[0]) * viewport[2] / 2.0);
+        const double shownHeight = std::fabs(double(mvp.m[5]) * viewport[3] / 2.0);
+        const bool unscaled = std::fabs(shownWidth - double(m_videoWidth)) < 0.01 &&
+                              std::fabs(shownHeight - double(m_videoHeight)) < 0.01;
+        m_pictureTexture->setFilteringMode(unscaled ? 0 : 1);
         effect->setTexture(m_pictureTexture, 0);
         draw(effect);
     }

@@ -54,7 +54,8 @@ public:
 private:
     void bindFrame(KMediaSample* sample);
     void uploadPlanes(KMediaSample* sample);
-    void placeAndUse(KGLEffect* effect);
+    // The picture's model-view-projection matrix, which the effect now uses.
+    KMatrix placeAndUse(KGLEffect* effect);
     void setConversionUniforms(KGLProgram* program);
     void draw(KGLEffect* effect);
 

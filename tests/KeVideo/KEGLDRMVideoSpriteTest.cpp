@@ -220,6 +220,9 @@ TEST_P(KEGLDRMVideoSpriteDraw, yv12AndNV12LikeFFmpeg) {
             EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
             EXPECT_EQ(sprite->programType(), KEGLDRMVideoSprite::kPictureProgram);
             EXPECT_EQ(sprite->textureSizeInPixels().width, kWidth);
+            // Shown pixel for pixel: sampled nearest.
+            ASSERT_TRUE(sprite->pictureTexture());
+            EXPECT_EQ(sprite->pictureTexture()->filteringMode, 0);
             ASSERT_TRUE(sprite->effectNonatomic() && sprite->effectNonatomic()->program() &&
                         sprite->effectNonatomic()->program()->isLinked());
             int worst = 0;
@@ -287,6 +290,8 @@ TEST(KEGLDRMVideoSpriteTest, oddSizedPicturesConvertToTheirColourToTheLastPixel)
         ASSERT_TRUE(sprite->pictureTexture());
         EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().width, w);
         EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().height, h);
+        // Stretched over the surface: filtered.
+        EXPECT_EQ(sprite->pictureTexture()->filteringMode, 1);
         // rgb = matrix x (yuv - offset), the matrix by columns.
         const KEGLDRMVideoSprite::YUVConversion& c = sprite->conversion();
         const float in[3] = {y / 255.0f - c.offset[0], cb / 255.0f - c.offset[1], cr / 255.0f - c.offset[2]};
