@@ -188,6 +188,18 @@ Scene sceneWithSprite(KGLContext* context) {
     return s;
 }
 
+// Commits the scene and draws one frame of it over black: 1 when it drew.
+int drawOverBlack(Scene& scene) {
+    scene.manager->layoutAndCommit();
+    KGLOpenGLStateManager* state = kQueryClass<KGLOpenGLStateManager>(scene.manager->stateManager());
+    if (!state)
+        return 0;
+    state->setViewport(0, 0, kWidth, kHeight);
+    state->setClearColor(0, 0, 0, 1);
+    state->clear(KGLClearColor);
+    return int(scene.manager->renderFrame());
+}
+
 }  // namespace
 
 class KEGLDRMVideoSpriteDraw : public ::testing::TestWithParam<GLContextKind> {};
@@ -210,13 +222,7 @@ TEST_P(KEGLDRMVideoSpriteDraw, yv12AndNV12LikeFFmpeg) {
             ASSERT_NE(sprite, nullptr);
             KGLVideoSprite::setSample(scene.sprite,
                                       nv12 ? nv12Sample(planes, 80, encoding) : yv12Sample(planes, 96, encoding));
-            scene.manager->layoutAndCommit();
-            KGLOpenGLStateManager* state = kQueryClass<KGLOpenGLStateManager>(scene.manager->stateManager());
-            ASSERT_NE(state, nullptr);
-            state->setViewport(0, 0, kWidth, kHeight);
-            state->setClearColor(0, 0, 0, 1);
-            state->clear(KGLClearColor);
-            ASSERT_EQ(scene.manager->renderFrame(), 1);
+            ASSERT_EQ(drawOverBlack(scene), 1);
             EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
             EXPECT_EQ(sprite->programType(), KEGLDRMVideoSprite::kPictureProgram);
             EXPECT_EQ(sprite->textureSizeInPixels().width, kWidth);
@@ -280,13 +286,7 @@ TEST(KEGLDRMVideoSpriteTest, oddSizedPicturesConvertToTheirColourToTheLastPixel)
         ASSERT_NE(sprite, nullptr);
         KGLVideoSprite::setSample(scene.sprite,
                                   KMediaSample::sampleWithBytes(type, bytes.data(), bytes.size(), 0, nullptr, -1));
-        scene.manager->layoutAndCommit();
-        KGLOpenGLStateManager* state = kQueryClass<KGLOpenGLStateManager>(scene.manager->stateManager());
-        ASSERT_NE(state, nullptr);
-        state->setViewport(0, 0, kWidth, kHeight);
-        state->setClearColor(0, 0, 0, 1);
-        state->clear(KGLClearColor);
-        ASSERT_EQ(scene.manager->renderFrame(), 1);
+        ASSERT_EQ(drawOverBlack(scene), 1);
         ASSERT_TRUE(sprite->pictureTexture());
         EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().width, w);
         EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().height, h);
