@@ -12,7 +12,11 @@
 
 #include "gl/KGLOpenGLCalls.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#include <emmintrin.h>
 
 namespace {
 
@@ -77,6 +81,107 @@ std::string nv12Fragment(const char* sampler, const char* extension) {
 
 const char kExternal[] = "#extension GL_OES_EGL_image_external : require\n";
 
+// A conversion's weights on 8-bit samples with kFractionBits fractional bits (the largest,
+// studio-range BT.709's blue from Cb, stays below 2^15 for the 16-bit multiplies), and its
+// offsets in 8-bit steps.
+constexpr int kFractionBits = 13;
+
+struct FixedConversion {
+    int32_t luma, rv, gu, gv, bu;
+    int32_t lumaOffset, cbOffset, crOffset;
+    // The same in the 16-bit lanes of the vector loop: luma weights beside zeros, and the
+    // weights of (Cb, Cr) pairs for red, green and blue.
+    __m128i lumaWeights, redWeights, greenWeights, blueWeights;
+    __m128i lumaOffsets, chromaOffsets;
+};
+
+FixedConversion fixedConversion(const KEGLDRMVideoSprite::YUVConversion& c) {
+    auto weight = [](float w) { return int32_t(std::lround(double(w) * (1 << kFractionBits))); };
+    auto step = [](float o) { return int32_t(std::lround(double(o) * 255.0)); };
+    FixedConversion f{};
+    f.luma = weight(c.matrix[0]);
+    f.rv = weight(c.matrix[6]);
+    f.gu = weight(c.matrix[4]);
+    f.gv = weight(c.matrix[7]);
+    f.bu = weight(c.matrix[5]);
+    f.lumaOffset = step(c.offset[0]);
+    f.cbOffset = step(c.offset[1]);
+    f.crOffset = step(c.offset[2]);
+    auto pairOf = [](int32_t low, int32_t high) {
+        return _mm_set1_epi32(int32_t(uint32_t(uint16_t(int16_t(low))) | uint32_t(uint16_t(int16_t(high))) << 16));
+    };
+    f.lumaWeights = pairOf(f.luma, 0);
+    f.redWeights = pairOf(0, f.rv);
+    f.greenWeights = pairOf(f.gu, f.gv);
+    f.blueWeights = pairOf(f.bu, 0);
+    f.lumaOffsets = _mm_set1_epi16(int16_t(f.lumaOffset));
+    f.chromaOffsets = pairOf(f.cbOffset, f.crOffset);
+    return f;
+}
+
+inline uint32_t rgbaPixel(int32_t luma, int32_t r, int32_t g, int32_t b) {
+    const uint32_t red = uint32_t(std::clamp((luma + r) >> kFractionBits, 0, 255));
+    const uint32_t green = uint32_t(std::clamp((luma + g) >> kFractionBits, 0, 255));
+    const uint32_t blue = uint32_t(std::clamp((luma + b) >> kFractionBits, 0, 255));
+    return red | green << 8 | blue << 16 | 0xFF000000u;
+}
+
+// Eight pixels, R, G, B, A in memory, from eight luma samples and the (Cb, Cr) pairs of four
+// chroma samples in the 16-bit lanes of `uv`, each pair for two pixels. The packs clamp.
+inline void convertEight(const uint8_t* y, __m128i uv, uint32_t* out, const FixedConversion& f) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rounding = _mm_set1_epi32(1 << (kFractionBits - 1));
+    uv = _mm_sub_epi16(uv, f.chromaOffsets);
+    const __m128i r = _mm_add_epi32(_mm_madd_epi16(uv, f.redWeights), rounding);
+    const __m128i g = _mm_add_epi32(_mm_madd_epi16(uv, f.greenWeights), rounding);
+    const __m128i b = _mm_add_epi32(_mm_madd_epi16(uv, f.blueWeights), rounding);
+    const __m128i luma =
+        _mm_sub_epi16(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y)), zero), f.lumaOffsets);
+    const __m128i lumaLow = _mm_madd_epi16(_mm_unpacklo_epi16(luma, zero), f.lumaWeights);
+    const __m128i lumaHigh = _mm_madd_epi16(_mm_unpackhi_epi16(luma, zero), f.lumaWeights);
+    auto channel = [&](__m128i chroma) {
+        const __m128i low =
+            _mm_srai_epi32(_mm_add_epi32(lumaLow, _mm_shuffle_epi32(chroma, _MM_SHUFFLE(1, 1, 0, 0))), kFractionBits);
+        const __m128i high =
+            _mm_srai_epi32(_mm_add_epi32(lumaHigh, _mm_shuffle_epi32(chroma, _MM_SHUFFLE(3, 3, 2, 2))), kFractionBits);
+        return _mm_packus_epi16(_mm_packs_epi32(low, high), zero);
+    };
+    const __m128i rg = _mm_unpacklo_epi8(channel(r), channel(g));
+    const __m128i ba = _mm_unpacklo_epi8(channel(b), _mm_set1_epi8(-1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(rg, ba));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(rg, ba));
+}
+
+// One row of pixels, R, G, B, A in memory. Each chroma sample (Cb at cb[i * Step], Cr at
+// cr[i * Step]; Step 2 for interleaved pairs) covers two pixels; the last of an odd row takes the
+// last of `chromaColumns`.
+template <int Step>
+void convertRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint32_t* out, int64_t width,
+                int64_t chromaColumns, const FixedConversion& f) {
+    const __m128i zero = _mm_setzero_si128();
+    int64_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m128i pairs;
+        if (Step == 2) {
+            pairs = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x));
+        } else {
+            int32_t u, v;
+            std::memcpy(&u, cb + x / 2, 4);
+            std::memcpy(&v, cr + x / 2, 4);
+            pairs = _mm_unpacklo_epi8(_mm_cvtsi32_si128(u), _mm_cvtsi32_si128(v));
+        }
+        convertEight(y + x, _mm_unpacklo_epi8(pairs, zero), out + x, f);
+    }
+    const int32_t rounding = 1 << (kFractionBits - 1);
+    for (; x < width; ++x) {
+        const int64_t i = std::min(x / 2, chromaColumns - 1);
+        const int32_t u = int32_t(cb[i * Step]) - f.cbOffset;
+        const int32_t v = int32_t(cr[i * Step]) - f.crOffset;
+        out[x] = rgbaPixel(f.luma * (int32_t(y[x]) - f.lumaOffset), f.rv * v + rounding, f.gu * u + f.gv * v + rounding,
+                           f.bu * u + rounding);
+    }
+}
+
 }  // namespace
 
 bool KEGLDRMVideoSprite::programSources(int32_t type, std::string* vertex, std::string* fragment) {
@@ -129,6 +234,11 @@ bool KEGLDRMVideoSprite::programSources(int32_t type, std::string* vertex, std::
                     "    float cr = texture2D(u_map_1, vec2((x + 1.5) * v_pixelSize.x, v_texCoord.y)).r;\n" +
                     kToRGB + "}\n";
         return true;
+    case KEGLDRMVideoSprite::kPictureProgram:
+        *vertex = std::string(kPrecision) + kVertexV2;
+        *fragment = std::string(kPrecision) + "uniform sampler2D u_map_0;\nvarying vec2 v_texCoord;\nvoid main() {\n"
+                                              "    gl_FragColor = texture2D(u_map_0, v_texCoord);\n}\n";
+        return true;
     default:
         return false;
     }
@@ -141,12 +251,9 @@ KEGLDRMVideoSprite::~KEGLDRMVideoSprite() {
             texture = 0;
         }
     }
-    if (KGLRenderManager* manager = renderManager()) {
-        manager->releaseOnRenderSide(m_lumaTexture);
-        manager->releaseOnRenderSide(m_chromaTexture);
-    }
-    m_lumaTexture = nullptr;
-    m_chromaTexture = nullptr;
+    if (KGLRenderManager* manager = renderManager())
+        manager->releaseOnRenderSide(m_pictureTexture);
+    m_pictureTexture = nullptr;
     m_currentFrame = nullptr;
 }
 
@@ -239,15 +346,11 @@ void KEGLDRMVideoSprite::uploadPlanes(KMediaSample* sample) {
     if (!type)
         return;
     const int32_t format = type->format();
-    if (format == kKMediaTypeYV12) {
+    if (format == kKMediaTypeYV12)
         m_planeLayout = 1;
-        setProgramType(4);
-    } else if (format == kKMediaTypeNV12) {
+    else if (format == kKMediaTypeNV12)
         m_planeLayout = 2;
-        setProgramType(5);
-    } else {
-        setProgramType(m_planeLayout == 1 ? 4 : 5);
-    }
+    setProgramType(kPictureProgram);
     const int64_t w = type->intForKey(kKMediaTypeWidth);
     const int64_t h = type->intForKey(kKMediaTypeHeight);
     const int64_t yOffset = type->intForKey(kKMediaTypeYOffset);
@@ -259,79 +362,70 @@ void KEGLDRMVideoSprite::uploadPlanes(KMediaSample* sample) {
     const int64_t length = int64_t(buffer->length());
     int64_t chromaOffset;
     int64_t chromaPitch;
-    KIntSize chromaSize;
+    int64_t chromaBytes;
     if (m_planeLayout == 1) {
         chromaOffset = type->intForKey(kKMediaTypeUOffset);
         chromaPitch = type->intForKey(kKMediaTypeUPitch);
-        chromaSize = KIntSize{w / 2, h};
+        chromaBytes = w / 2;
     } else {
         chromaOffset = type->intForKey(kKMediaTypeUVOffset);
         chromaPitch = type->intForKey(kKMediaTypeUVPitch);
-        chromaSize = KIntSize{w, h / 2};
+        chromaBytes = w;
     }
     // The attributes come from the decoder or the network: each plane must lie wholly inside the
-    // sample's bytes before a texture reads it.
+    // sample's bytes before it is read.
     auto inside = [length](int64_t offset, int64_t pitch, int64_t width, int64_t rows) {
         if (width <= 0 || rows <= 0 || offset < 0 || pitch < width || width > (1 << 16) || rows > (1 << 16))
             return false;
         return offset <= length && (rows - 1) <= (length - offset - width) / pitch && length - offset >= width;
     };
     // Three planes: V is read where the type says, directly below U when it says nothing.
-    const int64_t uRows = h / 2;
-    const int64_t vRows = h - uRows;
+    const int64_t chromaRows = h / 2;
+    const int64_t vRows = h - chromaRows;
     const int64_t vOffset = type->hasValueForKey(kKMediaTypeVOffset) ? type->intForKey(kKMediaTypeVOffset)
-                                                                     : chromaOffset + uRows * chromaPitch;
-    const bool chromaInside = m_planeLayout == 1
-                                  ? inside(chromaOffset, chromaPitch, chromaSize.width, uRows) &&
-                                        inside(vOffset, chromaPitch, chromaSize.width, vRows)
-                                  : inside(chromaOffset, chromaPitch, chromaSize.width, chromaSize.height);
+                                                                     : chromaOffset + chromaRows * chromaPitch;
+    const bool chromaInside = m_planeLayout == 1 ? inside(chromaOffset, chromaPitch, chromaBytes, chromaRows) &&
+                                                       inside(vOffset, chromaPitch, chromaBytes, vRows)
+                                                 : inside(chromaOffset, chromaPitch, chromaBytes, chromaRows);
     if (!inside(yOffset, yPitch, w, h) || !chromaInside) {
         logMessage(kModule, nullptr, kLogDebug, "planes outside the sample: nothing uploaded");
         return;
     }
     m_videoWidth = w;
     m_videoHeight = h;
-    const KIntSize lumaSize{w, h};
-    const uint8_t* luma = bytes + yOffset;
-    const uint8_t* chroma = bytes + chromaOffset;
-    if (m_planeLayout == 1) {
-        // The U rows, then the V rows, whether or not the decoder put V directly below U.
-        const size_t rowBytes = size_t(chromaSize.width);
-        m_chromaScratch.resize(rowBytes * size_t(h));
-        for (int64_t r = 0; r < uRows; r++)
-            memcpy(&m_chromaScratch[size_t(r) * rowBytes], chroma + r * chromaPitch, rowBytes);
-        for (int64_t r = 0; r < vRows; r++)
-            memcpy(&m_chromaScratch[size_t(uRows + r) * rowBytes], bytes + vOffset + r * chromaPitch, rowBytes);
-        chroma = m_chromaScratch.data();
-        chromaPitch = int64_t(rowBytes);
+    // Each chroma sample covers two columns and two rows; an odd last column or row takes the
+    // last sample checked above.
+    const FixedConversion fixed = fixedConversion(m_conversion);
+    const int64_t chromaColumns = w / 2;
+    m_pictureScratch.resize(size_t(w) * size_t(h));
+    for (int64_t r = 0; r < h; r++) {
+        const int64_t c = std::min(r / 2, chromaRows - 1);
+        const uint8_t* luma = bytes + yOffset + r * yPitch;
+        uint32_t* out = &m_pictureScratch[size_t(r) * size_t(w)];
+        if (m_planeLayout == 1)
+            convertRow<1>(luma, bytes + chromaOffset + c * chromaPitch, bytes + vOffset + c * chromaPitch, out, w,
+                          chromaColumns, fixed);
+        else
+            convertRow<2>(luma, bytes + chromaOffset + c * chromaPitch, bytes + chromaOffset + c * chromaPitch + 1, out,
+                          w, chromaColumns, fixed);
     }
-    // Textures are made again when the picture size changes, so content replacement always
-    // matches their storage.
-    const bool fits = m_lumaTexture && m_chromaTexture && m_lumaTexture->sizeInPixels().width == lumaSize.width &&
-                      m_lumaTexture->sizeInPixels().height == lumaSize.height &&
-                      m_chromaTexture->sizeInPixels().width == chromaSize.width &&
-                      m_chromaTexture->sizeInPixels().height == chromaSize.height;
-    if (fits) {
-        m_lumaTexture->replacePixels(luma, lumaSize, KGLTextureFormatLuminance, yPitch, false);
-        m_chromaTexture->replacePixels(chroma, chromaSize, KGLTextureFormatLuminance, chromaPitch, false);
+    // The texture is made again when the picture size changes, so content replacement always
+    // matches its storage.
+    const KIntSize size{w, h};
+    const int64_t rowBytes = w * 4;
+    if (m_pictureTexture && m_pictureTexture->sizeInPixels().width == w &&
+        m_pictureTexture->sizeInPixels().height == h) {
+        m_pictureTexture->replacePixels(m_pictureScratch.data(), size, KGLTextureFormatRGBA, rowBytes, false);
     } else {
         KGLRenderManager* manager = renderManager();
         KGLStateManager* state = manager ? manager->stateManager() : nullptr;
         if (!state)
             return;
-        if (manager) {
-            manager->releaseOnRenderSide(m_lumaTexture);
-            manager->releaseOnRenderSide(m_chromaTexture);
-        }
-        m_lumaTexture = kQueryClass<KGLOpenGLTexture>(state->createTexture(1));
-        // U and V share the three-plane chroma texture, one above the other: filtering would mix
-        // the last U row into the first V row (and back) on the picture's top and bottom rows, so
-        // that texture is sampled nearest.
-        m_chromaTexture = kQueryClass<KGLOpenGLTexture>(state->createTexture(m_planeLayout == 1 ? 0 : 1));
-        if (!m_lumaTexture || !m_chromaTexture)
+        manager->releaseOnRenderSide(m_pictureTexture);
+        m_pictureTexture = kQueryClass<KGLOpenGLTexture>(state->createTexture(1));
+        if (!m_pictureTexture)
             return;
-        m_lumaTexture->uploadPixels(luma, lumaSize, KGLTextureFormatLuminance, yPitch, false);
-        m_chromaTexture->uploadPixels(chroma, chromaSize, KGLTextureFormatLuminance, chromaPitch, false);
+        m_pictureTexture->uploadPixels(m_pictureScratch.data(), size, KGLTextureFormatRGBA, rowBytes, false);
     }
     if (KGLRenderManager* manager = renderManager())
         manager->setNeedsDisplay(true);
@@ -347,7 +441,7 @@ void KEGLDRMVideoSprite::setConversionUniforms(KGLProgram* program) {
     program->setUniformVector4At(program->uniformLocationOf("u_yuvOffset"), m_conversion.offset);
 }
 
-void KEGLDRMVideoSprite::placeAndUse(KGLEffect* effect) {
+KMatrix KEGLDRMVideoSprite::placeAndUse(KGLEffect* effect) {
     const KRect& frame = frameNonatomic();
     const KPoint origin = treeOriginNonatomic();
     KMatrix frameMatrix;
@@ -360,6 +454,7 @@ void KEGLDRMVideoSprite::placeAndUse(KGLEffect* effect) {
     KMatrix::multiply(mvp, m_projection, model);
     effect->use();
     effect->setMVPMatrix(mvp);
+    return mvp;
 }
 
 void KEGLDRMVideoSprite::draw(KGLEffect* effect) {
@@ -370,7 +465,8 @@ void KEGLDRMVideoSprite::draw(KGLEffect* effect) {
 
 void KEGLDRMVideoSprite::render(KGLRenderInfo* info) {
     KGLEffect* effect = effectNonatomic();
-    if (m_programType < 0 || m_programType > 5 || !effect || !effect->program() || !effect->program()->isLinked())
+    if (m_programType < 0 || m_programType > kPictureProgram || !effect || !effect->program() ||
+        !effect->program()->isLinked())
         return;
     if (!m_quad) {
         KGLRenderManager* manager = renderManager();
@@ -410,18 +506,20 @@ void KEGLDRMVideoSprite::render(KGLRenderInfo* info) {
         glUniform1i(m_twoTextureMapUniforms[1], 1);
         setConversionUniforms(program);
         draw(effect);
-    } else {
-        if (!m_lumaTexture || !m_lumaTexture->hasGPUStorage() || !m_chromaTexture || !m_chromaTexture->hasGPUStorage())
+    } else if (m_programType == kPictureProgram) {
+        if (!m_pictureTexture || !m_pictureTexture->hasGPUStorage())
             return;
-        placeAndUse(effect);
-        effect->setTexture(m_lumaTexture, 0);
-        effect->setTexture(m_chromaTexture, 1);
-        if (m_planeLayout == 2) {
-            const KIntSize chroma = m_chromaTexture->sizeInPixels();
-            effect->setAlpha(float(chroma.width));
-            program->setUniformFloatAt(program->uniformLocationOf("u_time"), float(chroma.height));
-        }
-        setConversionUniforms(program);
+        // A picture shown pixel for pixel is sampled nearest, which gives the same pixels as
+        // filtering there at a fraction of a software rasteriser's cost; a scaled one is filtered.
+        const KMatrix mvp = placeAndUse(effect);
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const double shownWidth = std::fabs(double(mvp.m[0]) * viewport[2] / 2.0);
+        const double shownHeight = std::fabs(double(mvp.m[5]) * viewport[3] / 2.0);
+        const bool unscaled = std::fabs(shownWidth - double(m_videoWidth)) < 0.01 &&
+                              std::fabs(shownHeight - double(m_videoHeight)) < 0.01;
+        m_pictureTexture->setFilteringMode(unscaled ? 0 : 1);
+        effect->setTexture(m_pictureTexture, 0);
         draw(effect);
     }
 }

@@ -1,6 +1,8 @@
-// The video sprite of OpenGL contexts: hardware frames bound as EGL images, and pictures in
-// memory (three planes or NV12) uploaded to two one-byte textures, converted to RGB in the
-// fragment shader (studio-range BT.601 unless the picture's type names its matrix and range).
+// The video sprite of OpenGL contexts: hardware frames bound as EGL images, converted to RGB in
+// the fragment shader, and pictures in memory (three planes or NV12) converted to RGB on the CPU
+// once as they arrive and uploaded to one RGBA texture, which the fragment shader only samples:
+// a software rasteriser draws that many times faster than a shader that converts every pixel of
+// every frame. Studio-range BT.601 unless the picture's type names its matrix and range.
 #pragma once
 
 #include "gl/KGLOpenGLTexture.h"
@@ -30,10 +32,12 @@ public:
 
     int32_t programType() const { return m_programType; }
     uint32_t frameTextureTarget() const { return m_frameTextureTarget; }
-    KGLOpenGLTexture* lumaTexture() const { return m_lumaTexture.get(); }
-    KGLOpenGLTexture* chromaTexture() const { return m_chromaTexture.get(); }
+    // The RGBA texture of the last picture in memory.
+    KGLOpenGLTexture* pictureTexture() const { return m_pictureTexture.get(); }
 
-    // The sources of a program type (0-5); false for any other.
+    // The program type of pictures in memory: their RGBA texture sampled as it is.
+    static constexpr int32_t kPictureProgram = 6;
+    // The sources of a program type (0-6); false for any other.
     static bool programSources(int32_t type, std::string* vertex, std::string* fragment);
 
     // The shaders' YUV to RGB step, rgb = matrix x (yuv - offset) on samples of 0 to 1: the
@@ -50,7 +54,8 @@ public:
 private:
     void bindFrame(KMediaSample* sample);
     void uploadPlanes(KMediaSample* sample);
-    void placeAndUse(KGLEffect* effect);
+    // The picture's model-view-projection matrix, which the effect now uses.
+    KMatrix placeAndUse(KGLEffect* effect);
     void setConversionUniforms(KGLProgram* program);
     void draw(KGLEffect* effect);
 
@@ -62,10 +67,9 @@ private:
     int64_t m_videoHeight = 0;
     int32_t m_oneTextureMapUniform = -1;
     int32_t m_twoTextureMapUniforms[2] = {-1, -1};
-    KSmartPtr<KGLOpenGLTexture> m_lumaTexture;
-    KSmartPtr<KGLOpenGLTexture> m_chromaTexture;
+    KSmartPtr<KGLOpenGLTexture> m_pictureTexture;
     KSmartPtr<KGLVertexBuffer> m_quad;
     KPoint m_viewportOrigin{0, 0};
-    std::vector<uint8_t> m_chromaScratch;
+    std::vector<uint32_t> m_pictureScratch;
     YUVConversion m_conversion = conversionForType(nullptr);
 };

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -186,6 +188,18 @@ Scene sceneWithSprite(KGLContext* context) {
     return s;
 }
 
+// Commits the scene and draws one frame of it over black: 1 when it drew.
+int drawOverBlack(Scene& scene) {
+    scene.manager->layoutAndCommit();
+    KGLOpenGLStateManager* state = kQueryClass<KGLOpenGLStateManager>(scene.manager->stateManager());
+    if (!state)
+        return 0;
+    state->setViewport(0, 0, kWidth, kHeight);
+    state->setClearColor(0, 0, 0, 1);
+    state->clear(KGLClearColor);
+    return int(scene.manager->renderFrame());
+}
+
 }  // namespace
 
 class KEGLDRMVideoSpriteDraw : public ::testing::TestWithParam<GLContextKind> {};
@@ -208,16 +222,13 @@ TEST_P(KEGLDRMVideoSpriteDraw, yv12AndNV12LikeFFmpeg) {
             ASSERT_NE(sprite, nullptr);
             KGLVideoSprite::setSample(scene.sprite,
                                       nv12 ? nv12Sample(planes, 80, encoding) : yv12Sample(planes, 96, encoding));
-            scene.manager->layoutAndCommit();
-            KGLOpenGLStateManager* state = kQueryClass<KGLOpenGLStateManager>(scene.manager->stateManager());
-            ASSERT_NE(state, nullptr);
-            state->setViewport(0, 0, kWidth, kHeight);
-            state->setClearColor(0, 0, 0, 1);
-            state->clear(KGLClearColor);
-            ASSERT_EQ(scene.manager->renderFrame(), 1);
+            ASSERT_EQ(drawOverBlack(scene), 1);
             EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-            EXPECT_EQ(sprite->programType(), nv12 ? 5 : 4);
+            EXPECT_EQ(sprite->programType(), KEGLDRMVideoSprite::kPictureProgram);
             EXPECT_EQ(sprite->textureSizeInPixels().width, kWidth);
+            // Shown pixel for pixel: sampled nearest.
+            ASSERT_TRUE(sprite->pictureTexture());
+            EXPECT_EQ(sprite->pictureTexture()->filteringMode, 0);
             ASSERT_TRUE(sprite->effectNonatomic() && sprite->effectNonatomic()->program() &&
                         sprite->effectNonatomic()->program()->isLinked());
             int worst = 0;
@@ -232,6 +243,72 @@ TEST_P(KEGLDRMVideoSpriteDraw, yv12AndNV12LikeFFmpeg) {
 INSTANTIATE_TEST_SUITE_P(EachKind, KEGLDRMVideoSpriteDraw, ::testing::Values(GLContextKind::EGL, GLContextKind::GLX),
                          contextKindTestName);
 
+// Pictures of odd sizes, in buffers that end at the last byte the planes' checks let through:
+// the eight-pixel steps, the pixels after them, and the odd last column and row all take their
+// colour from their own chroma sample (one colour here, so that the stretched picture shows it
+// everywhere), and nothing past the planes is read.
+TEST(KEGLDRMVideoSpriteTest, oddSizedPicturesConvertToTheirColourToTheLastPixel) {
+    REQUIRE_DISPLAY();
+    constexpr int w = 21, h = 7;
+    const uint8_t y = 150, cb = 90, cr = 200;
+    for (bool nv12 : {false, true}) {
+        SCOPED_TRACE(nv12 ? "NV12" : "YV12");
+        std::vector<uint8_t> bytes;
+        KSmartPtr<KMutableMediaType> type =
+            KMutableMediaType::videoTypeWithFormat(nv12 ? kKMediaTypeNV12 : kKMediaTypeYV12);
+        type->setIntForKey(kKMediaTypeWidth, w);
+        type->setIntForKey(kKMediaTypeHeight, h);
+        type->setIntForKey(kKMediaTypeYOffset, 0);
+        type->setIntForKey(kKMediaTypeYPitch, w);
+        bytes.assign(size_t(w * h), y);
+        if (nv12) {
+            // Rows of whole pairs, the last one ending at the odd width's last byte.
+            const int pitch = w + 1;
+            type->setIntForKey(kKMediaTypeUVOffset, w * h);
+            type->setIntForKey(kKMediaTypeUVPitch, pitch);
+            for (int row = 0; row < h / 2; row++)
+                for (int i = 0; i < (row + 1 < h / 2 ? pitch : w); i++)
+                    bytes.push_back(i % 2 ? cr : cb);
+        } else {
+            const int pitch = w / 2, uRows = h / 2, vRows = h - uRows;
+            type->setIntForKey(kKMediaTypeUOffset, w * h);
+            type->setIntForKey(kKMediaTypeUPitch, pitch);
+            type->setIntForKey(kKMediaTypeVOffset, w * h + uRows * pitch);
+            type->setIntForKey(kKMediaTypeVPitch, pitch);
+            bytes.insert(bytes.end(), size_t(uRows * pitch), cb);
+            bytes.insert(bytes.end(), size_t(vRows * pitch), cr);
+        }
+        GLTestSurface surface(GLContextKind::EGL, kWidth, kHeight);
+        ASSERT_EQ(surface.failure(), "");
+        Scene scene = sceneWithSprite(surface.context());
+        ASSERT_TRUE(scene.sprite);
+        KEGLDRMVideoSprite* sprite = kQueryClass<KEGLDRMVideoSprite>(scene.sprite);
+        ASSERT_NE(sprite, nullptr);
+        KGLVideoSprite::setSample(scene.sprite,
+                                  KMediaSample::sampleWithBytes(type, bytes.data(), bytes.size(), 0, nullptr, -1));
+        ASSERT_EQ(drawOverBlack(scene), 1);
+        ASSERT_TRUE(sprite->pictureTexture());
+        EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().width, w);
+        EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().height, h);
+        // Stretched over the surface: filtered.
+        EXPECT_EQ(sprite->pictureTexture()->filteringMode, 1);
+        // rgb = matrix x (yuv - offset), the matrix by columns.
+        const KEGLDRMVideoSprite::YUVConversion& c = sprite->conversion();
+        const float in[3] = {y / 255.0f - c.offset[0], cb / 255.0f - c.offset[1], cr / 255.0f - c.offset[2]};
+        uint32_t wanted = 0xFF000000u;
+        for (int channel = 0; channel < 3; channel++) {
+            const float value =
+                c.matrix[channel] * in[0] + c.matrix[3 + channel] * in[1] + c.matrix[6 + channel] * in[2];
+            wanted |= uint32_t(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)) << (8 * channel);
+        }
+        int worst = 0;
+        EXPECT_EQ(
+            compareWithin(readFrameBuffer(kWidth, kHeight), std::vector<uint32_t>(kWidth * kHeight, wanted), 2, &worst),
+            "");
+        scene.manager->shutdown();
+    }
+}
+
 TEST(KEGLDRMVideoSpriteTest, uploadsChooseTheProgramOnceAndCheckThePlanes) {
     REQUIRE_DISPLAY();
     GLTestSurface surface(GLContextKind::EGL, kWidth, kHeight);
@@ -242,10 +319,8 @@ TEST(KEGLDRMVideoSpriteTest, uploadsChooseTheProgramOnceAndCheckThePlanes) {
     struct Case {
         const char* name;
         int32_t format;
-        int64_t lumaW, lumaH, chromaW, chromaH;
     };
-    for (const Case& c : {Case{"three planes", kKMediaTypeYV12, 640, 480, 320, 480},
-                          Case{"NV12", kKMediaTypeNV12, 640, 480, 640, 240}}) {
+    for (const Case& c : {Case{"three planes", kKMediaTypeYV12}, Case{"NV12", kKMediaTypeNV12}}) {
         SCOPED_TRACE(c.name);
         KSmartPtr<KGLVideoSprite> made = KGLVideoSprite::videoSpriteForSample(manager, surface.context());
         KEGLDRMVideoSprite* sprite = kQueryClass<KEGLDRMVideoSprite>(made);
@@ -263,14 +338,12 @@ TEST(KEGLDRMVideoSpriteTest, uploadsChooseTheProgramOnceAndCheckThePlanes) {
         type->setIntForKey(kKMediaTypeUVPitch, 640);
         sprite->setValueForKey(KMediaSample::sampleWithBytes(type, bytes.data(), bytes.size(), 0, nullptr, -1),
                                KGLKeyVideoSample);
-        ASSERT_TRUE(sprite->lumaTexture() && sprite->chromaTexture());
-        EXPECT_EQ(sprite->lumaTexture()->sizeInPixels().width, c.lumaW);
-        EXPECT_EQ(sprite->lumaTexture()->sizeInPixels().height, c.lumaH);
-        EXPECT_EQ(sprite->chromaTexture()->sizeInPixels().width, c.chromaW);
-        EXPECT_EQ(sprite->chromaTexture()->sizeInPixels().height, c.chromaH);
+        ASSERT_TRUE(sprite->pictureTexture());
+        EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().width, 640);
+        EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().height, 480);
         EXPECT_EQ(sprite->textureSizeInPixels().height, 480);
         const int32_t chosen = sprite->programType();
-        sprite->setValueForKey(KNumber::numberWithInt(chosen == 4 ? 5 : 4), KGLKeyVideoProgramType);
+        sprite->setValueForKey(KNumber::numberWithInt(4), KGLKeyVideoProgramType);
         EXPECT_EQ(sprite->programType(), chosen);
 
         // Planes that do not lie inside the bytes: nothing is uploaded and the size stays.
