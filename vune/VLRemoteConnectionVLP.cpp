@@ -1495,9 +1495,20 @@ bool VLRemoteConnectionVLP::isObserveOnly() {
 
 bool VLRemoteConnectionVLP::supportsHorizontalScroll() { return true; }
 bool VLRemoteConnectionVLP::supportsSmoothScroll() { return true; }
-bool VLRemoteConnectionVLP::canInjectInput() {
+bool VLRemoteConnectionVLP::canInjectInput() { return !isInputLimited(); }
+
+bool VLRemoteConnectionVLP::isInputLimited() {
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_serverFeatureHasZero)
+            return true;
+    }
+    return !inputServerCapsFlag();
+}
+
+bool VLRemoteConnectionVLP::inputServerCapsFlag() {
     KSmartPtr<VLPInputClient> input = inputClient();
-    return input && input->serverCapsFlag();
+    return !input || !input->isStarted() || input->serverCapsFlag();
 }
 
 // ---- The clipboard.
