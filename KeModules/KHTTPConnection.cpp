@@ -8,6 +8,7 @@
 #include "KOpenSSLStream.h"
 #include "KProxySettings.h"
 #include "KSSLCertificate.h"
+#include "core/KClassFactory.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "core/KError.h"
@@ -186,10 +187,18 @@ KHTTPConnection::~KHTTPConnection() {
         m_exchange->cancel();
 }
 
+KHTTPConnectionGeneric::KHTTPConnectionGeneric() : KInherits(nullptr) {}
+
+KHTTPConnectionGeneric::~KHTTPConnectionGeneric() = default;
+
 KSmartPtr<KHTTPConnection> KHTTPConnection::connectionWithRequest(KMutableHTTPRequest* request, uint32_t) {
     if (!request)
         return nullptr;
-    return kNew<KHTTPConnection>(request);
+    KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(true, KHTTPConnection_statics::typeNameVal, 0);
+    KSmartPtr<KHTTPConnection> connection(kQueryClass<KHTTPConnection>(made));
+    if (connection)
+        connection->m_request = request;
+    return connection;
 }
 
 KSmartPtr<KMutableHTTPRequest> KHTTPConnection::request() { return m_request; }
@@ -256,7 +265,8 @@ void KHTTPConnection::startAttempt() {
     exchange->proxy = proxies ? proxies->proxyForScheme(url->scheme()) : nullptr;
 
     KHTTPHeader* header = m_request->header();
-    const std::string cookies = KHTTPCookieManager::sharedManager()->cookieHeaderFor(url);
+    KSmartPtr<KHTTPCookieManager> cookieJar = KHTTPCookieManager::sharedManager();
+    const std::string cookies = cookieJar ? cookieJar->cookieHeaderFor(url) : std::string();
     if (!cookies.empty())
         header->set("Cookie", cookies);
     else
@@ -345,7 +355,8 @@ void KHTTPConnection::exchangeDone(KHTTPExchange* exchange) {
     }
     KHTTPResponse* response = exchange->response.get();
     KSmartPtr<KURL> url = m_request->url();
-    KHTTPCookieManager::sharedManager()->storeCookiesFromHeader(response->header(), url);
+    if (KSmartPtr<KHTTPCookieManager> cookieJar = KHTTPCookieManager::sharedManager())
+        cookieJar->storeCookiesFromHeader(response->header(), url);
     const int32_t status = response->statusCode();
 
     const std::string* location = response->header()->find("Location");

@@ -37,6 +37,7 @@ typedef KSelectorMethod<KHTTPConnection*, KError*> KHTTPConnectionFailureObserve
 typedef KSelectorMethod<KHTTPConnection*, KMutableHTTPRequest*> KHTTPConnectionRedirectObserver;
 
 K_CLASS_STATICS(KHTTPConnection);
+K_CLASS_STATICS(KHTTPConnectionGeneric);
 
 class KHTTPConnection : public KInherits<KObject, KHTTPConnection_statics::typeNameVal> {
 public:
@@ -45,7 +46,8 @@ public:
     KHTTPConnection(const KHTTPConnection&) = delete;
     KHTTPConnection& operator=(const KHTTPConnection&) = delete;
 
-    // Flags are reserved (0).
+    // The class factory's implementation of "KHTTPConnection" for the request; null without a
+    // request or when none is registered. Flags are reserved (0).
     static KSmartPtr<KHTTPConnection> connectionWithRequest(KMutableHTTPRequest* request, uint32_t flags);
 
     // Sends the request once; later calls do nothing.
@@ -93,4 +95,13 @@ private:
     bool m_inChallenge = false;
     int32_t m_redirects = 0;
     int32_t m_challengeFailures = 0;
+};
+
+// The registered implementation: HTTP/1.1 over the socket connector, TLS for "https", through
+// the current proxy. Made by the class factory without a request; connectionWithRequest gives it
+// one.
+class KHTTPConnectionGeneric : public KInherits<KHTTPConnection, KHTTPConnectionGeneric_statics::typeNameVal> {
+public:
+    KHTTPConnectionGeneric();
+    ~KHTTPConnectionGeneric() override;
 };

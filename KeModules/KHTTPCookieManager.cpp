@@ -2,6 +2,7 @@
 
 #include "KHTTPHeader.h"
 #include "core/KArray.h"
+#include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
@@ -60,8 +61,8 @@ KSmartPtr<KString> KHTTPCookie::description() {
 }
 
 KSmartPtr<KHTTPCookieManager> KHTTPCookieManager::sharedManager() {
-    static KSmartPtr<KHTTPCookieManager> shared = kNew<KHTTPCookieManager>();
-    return shared;
+    KSmartPtr<KObject> shared = KClassFactory::shared()->sharedInstance(true, KHTTPCookieManager_statics::typeNameVal);
+    return KSmartPtr<KHTTPCookieManager>(kQueryClass<KHTTPCookieManager>(shared));
 }
 
 std::vector<const KHTTPCookieManager::Cookie*> KHTTPCookieManager::matching(const std::string& host,

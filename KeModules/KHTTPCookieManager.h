@@ -39,6 +39,7 @@ private:
 
 class KHTTPCookieManager : public KInherits<KObject, KHTTPCookieManager_statics::typeNameVal> {
 public:
+    // The class factory's shared instance; null once the factory has ended.
     static KSmartPtr<KHTTPCookieManager> sharedManager();
 
     // Null when no cookie applies.

@@ -1,6 +1,6 @@
 #include "KNetScannerBonjour.h"
 
-#include "KNetScannerBonjourAvahi.h"
+#include "core/KClassFactory.h"
 #include "core/KString.h"
 
 #include <string>
@@ -12,7 +12,19 @@ KNetScannerBonjour::KNetScannerBonjour() {
     m_serviceTypes = types;
 }
 
-KSmartPtr<KNetScannerBonjour> KNetScannerBonjour::create() { return kNew<KNetScannerBonjourAvahi>(); }
+KSmartPtr<KNetScannerBonjour> KNetScannerBonjour::create() {
+    KSmartPtr<KClassFactory> factory = KClassFactory::shared();
+    const char* name = KNetScannerBonjour_statics::typeNameVal;
+    const int32_t count = factory->implementationCount(true, name);
+    for (int32_t i = 0; i < count; i++) {
+        KSmartPtr<KNetScannerBonjour> scanner(kQueryClass<KNetScannerBonjour>(factory->createInstance(true, name, i)));
+        if (scanner && scanner->isAvailable())
+            return scanner;
+    }
+    // None can browse now (an implementation is only available once it has started): the
+    // default, which may become so.
+    return KSmartPtr<KNetScannerBonjour>(kQueryClass<KNetScannerBonjour>(factory->createInstance(true, name, 0)));
+}
 
 void KNetScannerBonjour::setServiceTypes(KArray* types) { m_serviceTypes = types; }
 

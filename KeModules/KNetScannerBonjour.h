@@ -12,7 +12,8 @@ class KNetScannerBonjour : public KInherits<KNetScanner, KNetScannerBonjour_stat
 public:
     KNetScannerBonjour();
 
-    // The avahi-core implementation, the only one on this platform.
+    // The first registered implementation that is available now, else the default one (null when
+    // none is registered); here the avahi-core one.
     static KSmartPtr<KNetScannerBonjour> create();
 
     // Takes effect at the next start; the array is kept, not copied.

@@ -1,6 +1,7 @@
 #include "KProxySettings.h"
 
 #include "core/KArray.h"
+#include "core/KClassFactory.h"
 #include "core/KString.h"
 #include "core/KStringCharacters.h"
 #include "net/KProxyInfo.h"
@@ -79,7 +80,10 @@ void KProxySettings::setCurrent(KProxySettings* settings) {
     // The old settings die outside the lock.
 }
 
-KSmartPtr<KProxySettings> KProxySettings::systemSettings() { return kNew<KProxySettingsLinux>(); }
+KSmartPtr<KProxySettings> KProxySettings::systemSettings() {
+    KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(true, KProxySettings_statics::typeNameVal, 0);
+    return KSmartPtr<KProxySettings>(kQueryClass<KProxySettings>(made));
+}
 
 KSmartPtr<KProxyInfo> KProxySettings::proxyInfoFromURLText(const char* text) {
     if (!text)

@@ -19,7 +19,8 @@ public:
     // Null when no proxy is set up.
     static KSmartPtr<KProxySettings> current();
     static void setCurrent(KProxySettings* settings);
-    // The platform's settings: here the proxy environment variables.
+    // The platform's settings, the class factory's "KProxySettings" (here the proxy environment
+    // variables); null when none is registered.
     static KSmartPtr<KProxySettings> systemSettings();
 
     // "tcp" for plain socket connections; null when such connections go direct.

@@ -2,7 +2,6 @@
 #include "KeFoundationRegistry.h"
 #include "ModelRegistry.h"
 #include "RendererRegistry.h"
-#include "VLSealedKeychain.h"
 #include "chat/VLChat.h"
 #include "core/KClassFactory.h"
 #include "dispatcher/VLConnectionDispatcher.h"
@@ -50,8 +49,6 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
      1},
     {VLConnectionDispatcher_statics::typeNameVal, VLDispatcher_statics::typeNameVal,
      kCreateObject<VLConnectionDispatcher>, 0},
-    // The keychain the master password seals (its guard is the preferences', in ui/).
-    {VLSealedKeychain_statics::typeNameVal, KKeychain_statics::typeNameVal, kCreateObject<VLSealedKeychain>, 1},
     // Until the viewer window exists, sessions are shown by a stand-in that records its calls.
     {VLViewerStandIn_statics::typeNameVal, VLViewerWithActions_statics::typeNameVal, kCreateObject<VLViewerStandIn>, 1},
 };

@@ -8,6 +8,7 @@
 #include "connection/MVLPRenderer.h"
 #include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnector.h"
+#include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KLogText.h"
@@ -620,7 +621,10 @@ KResult VLRemoteConnectionVLP::clientOverConnector(VLRemoteConnector* connector,
     m_socketObject = socketOfInputStream(input.get());
     // The client's lock comes before this connection's (its callbacks take this one): its
     // streams are set with this connection's mutex let go.
-    KSmartPtr<VLPClientAsyncImpl> made = kNew<VLPClientAsyncImpl>();
+    KSmartPtr<VLPClientAsyncImpl> made(kQueryClass<VLPClientAsyncImpl>(
+        KClassFactory::shared()->createInstance(true, VLPClientAsync_statics::typeNameVal, 0)));
+    if (!made)
+        return KResultNotImplemented;
     m_mutex.unlock();
     made->setStreams(input.get(), output.get(), streamKey);
     m_mutex.lock();
@@ -1495,9 +1499,20 @@ bool VLRemoteConnectionVLP::isObserveOnly() {
 
 bool VLRemoteConnectionVLP::supportsHorizontalScroll() { return true; }
 bool VLRemoteConnectionVLP::supportsSmoothScroll() { return true; }
-bool VLRemoteConnectionVLP::canInjectInput() {
+bool VLRemoteConnectionVLP::canInjectInput() { return !isInputLimited(); }
+
+bool VLRemoteConnectionVLP::isInputLimited() {
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_serverFeatureHasZero)
+            return true;
+    }
+    return !inputServerCapsFlag();
+}
+
+bool VLRemoteConnectionVLP::inputServerCapsFlag() {
     KSmartPtr<VLPInputClient> input = inputClient();
-    return input && input->serverCapsFlag();
+    return !input || !input->isStarted() || input->serverCapsFlag();
 }
 
 // ---- The clipboard.

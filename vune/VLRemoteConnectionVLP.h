@@ -128,7 +128,13 @@ public:
     bool isObserveOnly() override;
     bool supportsHorizontalScroll() override;
     bool supportsSmoothScroll() override;
+    // False while the input is limited.
     bool canInjectInput() override;
+    // The server lists feature 0 in its information (it takes no input), or its input
+    // capabilities refuse input from this client.
+    bool isInputLimited();
+    // The input capabilities' permission once the input channel has started; true before.
+    bool inputServerCapsFlag();
 
     // MVLRemoteConnectionVLP
     void setAuthCredentials(VLPClientAuthCredentials* credentials) override;

@@ -4,6 +4,7 @@
 #include "VLRemoteConnectionVLP.h"
 #include "filemanager/VLFXController.h"
 
+#include "core/KClassFactory.h"
 #include "core/KLog.h"
 #include "core/KSelector.h"
 
@@ -15,7 +16,12 @@ void VLRemoteConnectionVLP::openFiles() {
     if (m_files || m_stopped || !m_transportSource || !m_transportDestination)
         return;
     logMessage(kModule, this, kLogDebug, "Starting file client");
-    KSmartPtr<VLPFileClient> files = kNew<VLPFileClient>();
+    KSmartPtr<VLPFileClient> files(kQueryClass<VLPFileClient>(
+        KClassFactory::shared()->createInstance(true, MVLPFileClient_statics::typeNameVal, 0)));
+    if (!files) {
+        failWith(KResultNotImplemented, nullptr);
+        return;
+    }
     m_files = files;
     KSmartPtr<VLPTransportSrc> source = m_transportSource;
     KSmartPtr<VLPTransportDest> destination = m_transportDestination;

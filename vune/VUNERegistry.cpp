@@ -6,8 +6,10 @@
 #include "core/KClassFactory.h"
 #include "display/VLPKVSDecoder.h"
 #include "files/VLFileContractLinux.h"
+#include "files/VLPFileClient.h"
 #include "relay/VLConnectorGSImpl.h"
 #include "relay/VLPClient.h"
+#include "session/VLPClientAsync.h"
 
 void registerVUNEClasses() {
     registerModelConnectionClasses();
@@ -17,7 +19,10 @@ void registerVUNEClasses() {
          kCreateObject<VLRemoteConnectionVLP>, 1},
         {VLConnectorGSImpl_statics::typeNameVal, VLConnectorGS_statics::typeNameVal, kCreateObject<VLConnectorGSImpl>,
          1},
+        {VLPClientAsyncImpl_statics::typeNameVal, VLPClientAsync_statics::typeNameVal,
+         kCreateObject<VLPClientAsyncImpl>, 1},
         {VLPClientImpl_statics::typeNameVal, VLPClient_statics::typeNameVal, kCreateObject<VLPClientImpl>, 1},
+        {VLPFileClient_statics::typeNameVal, MVLPFileClient_statics::typeNameVal, kCreateObject<VLPFileClient>, 1},
         {VLPKVSDecoder_statics::typeNameVal, VLPDecoder_statics::typeNameVal, kCreateObject<VLPKVSDecoder>, 1},
         {VLFileContractLinux_statics::typeNameVal, VLFileContract_statics::typeNameVal,
          kCreateObject<VLFileContractLinux>, 1},

@@ -361,8 +361,8 @@ void VLGSConnection::processRegisterReply(VLGSMessage* message, KDictionary* rep
     m_loginResult = nullptr;
 
     KSmartPtr<KURL> url = message->url();
-    KSmartPtr<KHTTPCookie> cookie =
-        url ? KHTTPCookieManager::sharedManager()->findCookie(url->host(), url->path()) : nullptr;
+    KSmartPtr<KHTTPCookieManager> cookieJar = KHTTPCookieManager::sharedManager();
+    KSmartPtr<KHTTPCookie> cookie = url && cookieJar ? cookieJar->findCookie(url->host(), url->path()) : nullptr;
     KSmartPtr<KDictionary> properties = cookie ? cookie->properties() : nullptr;
     if (properties) {
         if (KSmartPtr<KString> session = properties->objectOfClassForKey<KString>(KSTR("sessionid"))) {

@@ -1,6 +1,7 @@
 // The keychain's contract, seen through the shared instance the settings model obtains.
 #include "KKeychain.h"
 #include "KKeychainMemory.h"
+#include "MKeychainGeneric.h"
 
 #include "core/KArray.h"
 #include "core/KData.h"
@@ -34,11 +35,18 @@ uint64_t itemCount(KKeychain* keychain) {
 
 }  // namespace
 
-TEST(KKeychainTest, SharedKeychainIsOneInMemoryInstance) {
+// Until the start opens the keychain file, the program's keychain keeps its items in memory.
+TEST(KKeychainTest, SharedKeychainIsOneFileKeychainThatHoldsItemsBeforeTheFileIsOpen) {
     KSmartPtr<KKeychain> first = KKeychain::sharedKeychain();
     ASSERT_TRUE(first);
-    EXPECT_TRUE(kQueryClass<KKeychainMemory>(first));
+    EXPECT_TRUE(kQueryClass<MKeychainGeneric>(first));
     EXPECT_EQ(first.get(), KKeychain::sharedKeychain().get());
+    KSmartPtr<KMutableDictionary> item = KMutableDictionary::dictionary();
+    item->setObjectForKey(KSTR("shared-keychain-test"), KSTR("service"));
+    EXPECT_EQ(first->updateItem(item.get(), item.get()), KResultOK);
+    KSmartPtr<KDictionary> found;
+    EXPECT_EQ(first->copyItemAttributes(item.get(), found), KResultOK);
+    EXPECT_EQ(first->deleteItems(item.get()), KResultOK);
 }
 
 TEST(KKeychainTest, SetGenericPasswordIsFoundByAccountAndByService) {

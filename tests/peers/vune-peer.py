@@ -82,7 +82,8 @@ a 440 Hz tone of two seconds (--sound-codec pcm|opus; "sound-..." lines).
 The input channel ("INPUT", tests/peers/vune_input.py) answers the client's capabilities with the
 types of --input-types (12,13,14: pen point, pen proximity, fine wheel deltas), and with
 --input-types-later sends a second capability message of those types without shortcut names; it
-logs every input message ("input-..." lines).
+logs every input message ("input-..." lines). --input-denied says in them that input is not
+allowed; --server-features 0,1 lists feature 0 (no input) in the server information.
 
 After the hello a synchronous client may ask for relays to TCP ports instead
 (tests/peers/vune_relay.py: in place, separate, over virtual sockets).
@@ -524,7 +525,7 @@ class Session:
         platform, pos = read_counted(body, 0)
         log(self.run, "client-info platform=%s" % platform.decode("utf-8", "replace"))
         info = counted(self.opts.os.encode()) + counted(b"10.0.0")
-        info += zv(1) + zv(1)
+        info += zv(len(self.opts.server_features)) + b"".join(zv(f) for f in self.opts.server_features)
         caps = [52, 64] + ([42, 44] if self.sessions else [])
         info += zv(len(caps)) + b"".join(zv(c) for c in caps)
         self.send(41, info)
@@ -575,7 +576,8 @@ class Session:
                 if name == b"INPUT":
                     self.channels[channel] = vune_input.InputChannel(self, channel, self.run, log,
                                                                      self.opts.input_types,
-                                                                     self.opts.input_types_later)
+                                                                     self.opts.input_types_later,
+                                                                     not self.opts.input_denied)
                 if name == b"VIDEO" and fault == "silent-video":
                     log(self.run, "silent")
                 elif name == b"VIDEO":
@@ -739,6 +741,11 @@ def main():
     # a second capability message right after the first: these types, no shortcut names
     p.add_argument("--input-types-later", default=None,
                    type=lambda text: tuple(int(v) for v in text.split(",") if v))
+    # the server information's first list (its features); 0 among them: the server takes no input
+    p.add_argument("--server-features", default="1",
+                   type=lambda text: tuple(int(v) for v in text.split(",") if v))
+    # the input capabilities say that the server takes no input from this client
+    p.add_argument("--input-denied", action="store_true")
     p.add_argument("--sound-codec", default="pcm")  # pcm or opus: the tone's samples  # the clipboard's "maxSize", 0 for none
     p.add_argument("--kudp-bridge", default="")  # also serve KUDP clients through this bridge
     # KUDP sessions bridged by the test itself connect to RUN/bridge-port

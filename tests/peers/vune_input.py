@@ -2,7 +2,7 @@
 
 The client's capabilities (type 0) are answered with the server's: the shortcuts in
 SHORTCUTS, the types given (by default pen point (12), pen proximity (13) and fine wheel deltas
-(14)), input allowed. With `later_types`, a second capability message follows at once, with those
+(14)), input allowed unless `allowed` is false. With `later_types`, a second capability message follows at once, with those
 types and no shortcut names (logged as input-caps-again). Every input message the client sends is written to the log, one line each:
 input-caps, input-mouse x=.. y=.. buttons=.. move=.. dx=.. dy=..,
 input-key keysym=.. down=.., input-text text=.. (the text as hexadecimal UTF-8),
@@ -32,8 +32,9 @@ def _real(v):
 
 
 class InputChannel:
-    def __init__(self, session, channel, run, log, types=(12, 13, 14), later_types=None):
+    def __init__(self, session, channel, run, log, types=(12, 13, 14), later_types=None, allowed=True):
         self.session = session
+        self.allowed = allowed
         self.types = types
         self.later_types = later_types
         self.channel = channel
@@ -67,12 +68,12 @@ class InputChannel:
                 caps += rec_string(2, name.encode())
             for value in self.types:
                 caps += rec_int(3, value)
-            self.send(caps + rec_int(4, 1))
+            self.send(caps + rec_int(4, 1 if self.allowed else 0))
             if self.later_types is not None:
                 again = rec_int(0, 1) + rec_int(1, 1)
                 for value in self.later_types:
                     again += rec_int(3, value)
-                self.send(again + rec_int(4, 1))
+                self.send(again + rec_int(4, 1 if self.allowed else 0))
                 log("input-caps-again")
         elif t == 2:
             log("input-mouse x=%s y=%s buttons=%d move=%d dx=%s dy=%s" % (

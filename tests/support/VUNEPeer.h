@@ -50,6 +50,8 @@ public:
         std::string streamKey;         // the stream cipher's key of a cloud path; Diffie-Hellman's when empty
         std::string inputTypes;  // the input capabilities' types ("12,13" without fine wheel deltas); all when empty
         std::string inputTypesLater;  // a second capability message at once, these types and no shortcuts
+        bool inputDenied = false;     // the input capabilities refuse this client's input
+        std::string serverFeatures;   // the server information's features ("0,1": no input); "1" when empty
         int portFrom = 0;             // the first port tried (a server started again where one was); any when 0
     };
 
@@ -124,6 +126,12 @@ public:
         if (!options.inputTypesLater.empty()) {
             words.push_back("--input-types-later");
             words.push_back(options.inputTypesLater);
+        }
+        if (options.inputDenied)
+            words.push_back("--input-denied");
+        if (!options.serverFeatures.empty()) {
+            words.push_back("--server-features");
+            words.push_back(options.serverFeatures);
         }
         if (!options.sessions.empty()) {
             words.push_back("--sessions");

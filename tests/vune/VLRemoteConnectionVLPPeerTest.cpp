@@ -1626,6 +1626,48 @@ TEST_F(VUNEPeerTest, AnEntryThatChoosesUDPConnectsOverKUDPAndShowsTheScreen) {
     expectNoSecretLogged();
 }
 
+// A server that takes no input from this session says so by feature 0 in its information or by
+// the permission in its input capabilities; either way the input counts as limited and the
+// viewer learns that it cannot inject input. Before the session nothing is limited.
+TEST_F(VUNEPeerTest, FeatureZeroOrARefusedInputPermissionLimitsTheInput) {
+    KSmartPtr<VLRemoteConnectionVLP> unstarted = kNew<VLRemoteConnectionVLP>();
+    EXPECT_FALSE(unstarted->isInputLimited());
+    EXPECT_TRUE(unstarted->canInjectInput());
+    EXPECT_TRUE(unstarted->inputServerCapsFlag());
+    struct Row {
+        const char* what;
+        const char* features;
+        bool denied;
+        bool limited;
+    };
+    const Row rows[] = {
+        {"input allowed", "", false, false},
+        {"feature 0 among the server's features", "0,1", false, true},
+        {"the input capabilities refuse input", "", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        VUNEPeer server;
+        VUNEPeer::Options rowOptions = options;
+        rowOptions.serverFeatures = row.features;
+        rowOptions.inputDenied = row.denied;
+        programLog();
+        if (!server.start(rowOptions)) {
+            SKIP_OR_FAIL_IN_CI() << server.failure();
+            return;
+        }
+        Session session;
+        startSession(session, passwordEntry(server).get());
+        ASSERT_TRUE(
+            waitUntil([&] { return session.connection->framesShown() >= 1 && session.connection->isInputReady(); }, 30))
+            << server.logText();
+        EXPECT_EQ(session.connection->isInputLimited(), row.limited);
+        EXPECT_EQ(session.connection->canInjectInput(), !row.limited);
+        EXPECT_EQ(session.connection->inputServerCapsFlag(), !row.denied);
+        endSession(session);
+    }
+}
+
 // What the viewer types and points arrives at the server as input messages, once the server has
 // sent its input capabilities; before that nothing is sent.
 TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {

@@ -29,9 +29,13 @@
 #include <mutex>
 #include <vector>
 
+K_CLASS_STATICS(VLPClientAsync);
 K_CLASS_STATICS(VLPClientAsyncImpl);
 
-class VLPClientAsyncImpl : public KInherits<KObject, VLPClientAsyncImpl_statics::typeNameVal> {
+// The name the handshake client is made by through the class factory.
+class VLPClientAsync : public KInherits<KObject, VLPClientAsync_statics::typeNameVal> {};
+
+class VLPClientAsyncImpl : public KInherits<VLPClientAsync, VLPClientAsyncImpl_statics::typeNameVal> {
 public:
     enum : int32_t {
         stateCreated = 0,

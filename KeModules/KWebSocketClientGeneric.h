@@ -90,12 +90,12 @@ private:
     KResult m_end;
 };
 
-K_CLASS_STATICS(KWebSocketClientImpl);
+K_CLASS_STATICS(KWebSocketClientGeneric);
 
-class KWebSocketClientImpl : public KInherits<KWebSocketClient, KWebSocketClientImpl_statics::typeNameVal> {
+class KWebSocketClientGeneric : public KInherits<KWebSocketClient, KWebSocketClientGeneric_statics::typeNameVal> {
 public:
-    KWebSocketClientImpl();
-    ~KWebSocketClientImpl() override;
+    KWebSocketClientGeneric();
+    ~KWebSocketClientGeneric() override;
 
     void setProxy(KProxyInfo* proxy) override;
     void setHeaders(KDictionary* headers) override;

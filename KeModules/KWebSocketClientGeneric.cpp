@@ -1,4 +1,4 @@
-#include "KWebSocketClientImpl.h"
+#include "KWebSocketClientGeneric.h"
 
 #include "KSSLStream.h"
 #include "core/KArray.h"
@@ -316,21 +316,21 @@ KSmartPtr<KSocket> KWebSocketInputStream::socket() { return m_socket; }
 // ---------------------------------------------------------------------------------------------
 // Client
 
-KWebSocketClientImpl::KWebSocketClientImpl() : m_cancelled(false) {}
+KWebSocketClientGeneric::KWebSocketClientGeneric() : m_cancelled(false) {}
 
-KWebSocketClientImpl::~KWebSocketClientImpl() = default;
+KWebSocketClientGeneric::~KWebSocketClientGeneric() = default;
 
-void KWebSocketClientImpl::setProxy(KProxyInfo* proxy) { kSetLockedValue(m_mutex, m_proxy, proxy); }
+void KWebSocketClientGeneric::setProxy(KProxyInfo* proxy) { kSetLockedValue(m_mutex, m_proxy, proxy); }
 
-void KWebSocketClientImpl::setHeaders(KDictionary* headers) { kSetLockedValue(m_mutex, m_headers, headers); }
+void KWebSocketClientGeneric::setHeaders(KDictionary* headers) { kSetLockedValue(m_mutex, m_headers, headers); }
 
-KSmartPtr<KURL> KWebSocketClientImpl::url() { return kLockedValue(m_mutex, m_url); }
+KSmartPtr<KURL> KWebSocketClientGeneric::url() { return kLockedValue(m_mutex, m_url); }
 
-KSmartPtr<KInputStream> KWebSocketClientImpl::inputStream() { return kLockedValue(m_mutex, m_input); }
+KSmartPtr<KInputStream> KWebSocketClientGeneric::inputStream() { return kLockedValue(m_mutex, m_input); }
 
-KSmartPtr<KOutputStream> KWebSocketClientImpl::outputStream() { return kLockedValue(m_mutex, m_output); }
+KSmartPtr<KOutputStream> KWebSocketClientGeneric::outputStream() { return kLockedValue(m_mutex, m_output); }
 
-KResult KWebSocketClientImpl::connect(KRunLoop* runLoop, KURL* url, KWebSocketClientCompletion* completion) {
+KResult KWebSocketClientGeneric::connect(KRunLoop* runLoop, KURL* url, KWebSocketClientCompletion* completion) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (!runLoop || !url || !url->scheme() || !url->host() || m_thread)
         return KResultInvalidArguments;
@@ -340,14 +340,14 @@ KResult KWebSocketClientImpl::connect(KRunLoop* runLoop, KURL* url, KWebSocketCl
     m_runLoop = runLoop;
     m_completion = completion;
     m_connector = KSocketConnector::connector();
-    m_thread = KThread::threadWithSelector(kBind(this, &KWebSocketClientImpl::run), "KWebSocketClient", true);
+    m_thread = KThread::threadWithSelector(kBind(this, &KWebSocketClientGeneric::run), "KWebSocketClient", true);
     if (!m_thread)
         return KResultFail;
     m_thread->start();
     return KResultOK;
 }
 
-void KWebSocketClientImpl::cancel() {
+void KWebSocketClientGeneric::cancel() {
     KSmartPtr<KSocketConnector> connector;
     KSmartPtr<KInputStream> input;
     KSmartPtr<KOutputStream> output;
@@ -372,8 +372,8 @@ void KWebSocketClientImpl::cancel() {
         output->cancel();
 }
 
-void KWebSocketClientImpl::run() {
-    KSmartPtr<KWebSocketClientImpl> self(this);
+void KWebSocketClientGeneric::run() {
+    KSmartPtr<KWebSocketClientGeneric> self(this);
     const KResult result = upgrade();
     KSmartPtr<KRunLoop> loop;
     {
@@ -382,10 +382,10 @@ void KWebSocketClientImpl::run() {
             return;
         loop = m_runLoop;
     }
-    loop->performSelector(kBind(this, &KWebSocketClientImpl::finish, result), false);
+    loop->performSelector(kBind(this, &KWebSocketClientGeneric::finish, result), false);
 }
 
-void KWebSocketClientImpl::finish(KResult result) {
+void KWebSocketClientGeneric::finish(KResult result) {
     KSmartPtr<KWebSocketClientCompletion> completion;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
@@ -398,7 +398,7 @@ void KWebSocketClientImpl::finish(KResult result) {
         completion->perform(this, result);
 }
 
-KResult KWebSocketClientImpl::upgrade() {
+KResult KWebSocketClientGeneric::upgrade() {
     KSmartPtr<KURL> url;
     KSmartPtr<KProxyInfo> proxy;
     KSmartPtr<KDictionary> headers;
