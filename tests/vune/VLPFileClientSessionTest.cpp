@@ -168,7 +168,7 @@ TEST_F(VLPFileClientSessionTest, RefusesNamesThatLeaveTheDestination) {
         SetUp();
         create(VLPFileMessageSessionCreateItem::KindFile, name, 1);
         data("x");
-        EXPECT_EQ(result(), KResultInvalidArguments);
+        EXPECT_EQ(result(), KResultFileInvalidName);
         EXPECT_TRUE(namesIn(m_destination).empty());
         EXPECT_TRUE(namesIn(m_outside).empty());
     }
