@@ -5,6 +5,7 @@
 #include "files/VLPFTUtils.h"
 
 #include "MOutputStreamBufferInfo.h"
+#include "MStreamPriority.h"
 
 #include "core/KArray.h"
 #include "core/KFileHandle.h"
@@ -414,6 +415,9 @@ void VLPFileClient::stop() {
         }
         m_jobs.clear();
         m_sendQueue.clear();
+        // A worker waiting for room in the channel wakes to find it gone.
+        if (m_channelStream)
+            m_channelStream->cancel();
         channel = m_channel;
         worker = m_worker;
         m_worker = nullptr;
@@ -456,6 +460,9 @@ void VLPFileClient::channelOpened(VLPTransportDest* destination, uint64_t channe
     logMessage(kModule, this, kLogDebug, "file opened");
     {
         std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+        // Files give way to the session's other channels.
+        if (auto* priority = kQueryClass<MStreamPriority>(static_cast<KObject*>(m_channelStream.get())))
+            priority->setPriority(1);
         m_awaitingServerCaps = true;
     }
     VLPFileMessageClientHello hello(0);
