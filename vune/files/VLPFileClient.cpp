@@ -762,7 +762,8 @@ KSmartPtr<MVLPFileJobSession> VLPFileClient::receiveSession(KArray* remotePaths,
     job->remotePaths = paths;
     KSmartPtr<KString> folder = standardized(localFolder);
     job->localFolder = folder && KString::UTF8String(folder) ? KString::UTF8String(folder) : "";
-    logMessage(kModule, this, kLogDebug, "Start receive session %K -> %K", paths.get(), folder.get());
+    logMessage(kModule, this, kLogDebug, "Start receive session %K -> %K", static_cast<KObject*>(paths.get()),
+               static_cast<KObject*>(folder.get()));
     return job;
 }
 
@@ -838,7 +839,7 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
             return KResultOK;
         }
         if (!VLPFTUtils::isValidFileName(item->name) || !KString::UTF8String(item->name)) {
-            logMessage(kModule, this, kLogDebug, "bad file name %K", item->name.get());
+            logMessage(kModule, this, kLogDebug, "bad file name %K", static_cast<KObject*>(item->name.get()));
             failSession(id, KResultFileInvalidName, session);
             return KResultOK;
         }
@@ -1146,7 +1147,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
         return KResultCancelled;
     if (isLink) {
         VLPFileJobPostCompletion(kind->itemSelectors, kind, 2, name.get());
-        logMessage(kModule, this, kLogDebug, "sending symlink %K", full.get());
+        logMessage(kModule, this, kLogDebug, "sending symlink %K", static_cast<KObject*>(full.get()));
         KSmartPtr<KString> target;
         KResult read = manager->destinationOfSymbolicLinkAtPath(full, target);
         if (read < 0) {
@@ -1163,7 +1164,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
     }
     if (isDirectory) {
         VLPFileJobPostCompletion(kind->itemSelectors, kind, 0, name.get());
-        logMessage(kModule, this, kLogDebug, "sending dir %K", full.get());
+        logMessage(kModule, this, kLogDebug, "sending dir %K", static_cast<KObject*>(full.get()));
         item.kind = VLPFileMessageSessionCreateItem::KindFolder;
         std::vector<uint8_t> frame = item.frame();
         sendMessageData(frame.data(), frame.size());
@@ -1196,7 +1197,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
         return KResultOK;
     }
     VLPFileJobPostCompletion(kind->itemSelectors, kind, 1, name.get());
-    logMessage(kModule, this, kLogDebug, "sending file %K", full.get());
+    logMessage(kModule, this, kLogDebug, "sending file %K", static_cast<KObject*>(full.get()));
     KSmartPtr<KFileHandle> file;
     KResult opened = manager->openForReadingAtPath(full, file);
     if (opened < 0 || !file) {
