@@ -233,7 +233,7 @@ TEST_F(VLPFileServicePeerTest, HostileSessionsStayInsideTheDestination) {
         const char* fault;
         KResult expected;
     } cases[] = {
-        {"evil-names", KResultInvalidArguments},
+        {"evil-names", KResultFileInvalidName},
         {"evil-link", KResultFileExists},
         {"short-file", KResultIncomplete},
     };

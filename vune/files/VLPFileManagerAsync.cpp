@@ -9,8 +9,8 @@
 #include "core/KLog.h"
 #include "core/KThread.h"
 #include "system/KDirectoryEnumerator.h"
+#include "system/KFileIconExtractor.h"
 #include "system/KFileManager.h"
-#include "widgets/KFileIconExtractor.h"
 
 #include <algorithm>
 
