@@ -4,6 +4,7 @@
 #include "VLRemoteConnectionVLP.h"
 #include "filemanager/VLFXController.h"
 
+#include "core/KClassFactory.h"
 #include "core/KLog.h"
 #include "core/KSelector.h"
 
@@ -14,8 +15,13 @@ const char kModule[] = "RemoteConnVLP";
 void VLRemoteConnectionVLP::openFiles() {
     if (m_files || m_stopped || !m_transportSource || !m_transportDestination)
         return;
-    logMessage(kModule, this, kLogDebug, "Starting file client");
-    KSmartPtr<VLPFileClient> files = kNew<VLPFileClient>();
+    logMessage(kModule, this, kLogDebug, "Starting files");
+    KSmartPtr<VLPFileClient> files = kQueryClass<VLPFileClient>(
+        KClassFactory::shared()->createInstance(true, MVLPFileClient_statics::typeNameVal, 0));
+    if (!files) {
+        logMessage(kModule, this, kLogDebug, "no file client");
+        return;
+    }
     m_files = files;
     KSmartPtr<VLPTransportSrc> source = m_transportSource;
     KSmartPtr<VLPTransportDest> destination = m_transportDestination;

@@ -6,6 +6,7 @@
 #include "core/KClassFactory.h"
 #include "display/VLPKVSDecoder.h"
 #include "files/VLFileContractLinux.h"
+#include "files/VLPFileClient.h"
 #include "relay/VLConnectorGSImpl.h"
 #include "relay/VLPClient.h"
 
@@ -23,5 +24,6 @@ void registerVUNEClasses() {
          kCreateObject<VLFileContractLinux>, 1},
         {VLFileContractRunnerLinux_statics::typeNameVal, VLFileContractRunner_statics::typeNameVal,
          kCreateObject<VLFileContractRunnerLinux>, 1},
+        {VLPFileClient_statics::typeNameVal, MVLPFileClient_statics::typeNameVal, kCreateObject<VLPFileClient>, 1},
     });
 }

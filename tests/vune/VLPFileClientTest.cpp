@@ -7,6 +7,7 @@
 #include "session/VLPTransportDest.h"
 
 #include "core/KArray.h"
+#include "core/KClassFactory.h"
 
 #include "core/KRunLoop.h"
 #include "core/KThread.h"
@@ -103,6 +104,13 @@ TEST_F(VLPFileClientTest, WaitsForTheGreetingAndFailsOnAnyOtherFirstMessage) {
     EXPECT_EQ(feed(m_client, caps), 0);
     EXPECT_EQ(m_receiver->started, 1);
     EXPECT_EQ(m_client->serverCapability(), 5);
+}
+
+TEST(VLPFileClient, IsWhatTheClassFactoryMakesForTheFileClientInterface) {
+    KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(true, MVLPFileClient_statics::typeNameVal, 0);
+    ASSERT_TRUE(kQueryClass<VLPFileClient>(made));
+    EXPECT_TRUE(kQueryClass<MVLPFileAsync>(made));
+    EXPECT_NE(made.get(), KClassFactory::shared()->createInstance(true, MVLPFileClient_statics::typeNameVal, 0).get());
 }
 
 TEST_F(VLPFileClientTest, TheFileChannelGivesWayToTheSessionsOtherChannelsUntilStopCancelsIt) {
