@@ -29,13 +29,16 @@ K_CLASS_STATICS(MessageSink);
 class MessageSink : public KInherits<KOutputStream, MessageSink_statics::typeNameVal> {
 public:
     KResult write(const void* bytes, uint64_t length) override {
-        std::lock_guard<std::mutex> lock(m_lock);
         VLPReader reader(bytes, length);
         const uint8_t* body = nullptr;
         uint64_t count = 0;
         if (reader.readCounted(&body, &count) < 0)
             return KResultFail;
-        m_messages.emplace_back(body, body + count);
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_messages.emplace_back(body, body + count);
+        }
+        // Outside the lock: the hook may make the client write again.
         if (onMessage && count)
             onMessage(body[0]);
         return KResultOK;
