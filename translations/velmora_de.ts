@@ -2615,6 +2615,12 @@ Siehe</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>File: invalid name</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>Datei: ungültiger Name</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>File: no space left on device</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>Datei: kein Speicherplatz auf dem Gerät</translation>

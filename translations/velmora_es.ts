@@ -2615,6 +2615,12 @@ Consulte</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>File: invalid name</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>Archivo: nombre no válido</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>File: no space left on device</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>Archivo: no queda espacio en el dispositivo</translation>

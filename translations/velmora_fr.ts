@@ -2615,6 +2615,12 @@ Voir</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>File: invalid name</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>Fichier : nom non valide</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>File: no space left on device</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>Fichier : plus d’espace sur le périphérique</translation>

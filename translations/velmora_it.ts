@@ -2615,6 +2615,12 @@ Vedere</translation>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>File: invalid name</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>File: nome non valido</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>File: no space left on device</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>File: spazio esaurito sul dispositivo</translation>

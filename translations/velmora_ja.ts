@@ -2615,6 +2615,12 @@ See</source>
     </message>
     <message>
         <location filename="../KeFoundation/core/KResult.cpp"/>
+        <source>File: invalid name</source>
+        <extracomment>[Desktop] MultiViewer - item status string</extracomment>
+        <translation>ファイル: 無効な名前</translation>
+    </message>
+    <message>
+        <location filename="../KeFoundation/core/KResult.cpp"/>
         <source>File: no space left on device</source>
         <extracomment>[Desktop] MultiViewer - item status string</extracomment>
         <translation>ファイル: デバイスに空き容量がありません</translation>

@@ -15,7 +15,7 @@ const char kModule[] = "RemoteConnVLP";
 void VLRemoteConnectionVLP::openFiles() {
     if (m_files || m_stopped || !m_transportSource || !m_transportDestination)
         return;
-    logMessage(kModule, this, kLogDebug, "Starting file client");
+    logMessage(kModule, this, kLogDebug, "Starting files");
     KSmartPtr<VLPFileClient> files(kQueryClass<VLPFileClient>(
         KClassFactory::shared()->createInstance(true, MVLPFileClient_statics::typeNameVal, 0)));
     if (!files) {

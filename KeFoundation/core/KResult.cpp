@@ -86,6 +86,8 @@ const char* resultDescription(KResult code) {
         return "File: quota exceeded";
     case KResultFileNoSpace:
         return "File: no space left on device";
+    case KResultFileInvalidName:
+        return "File: invalid name";
 
     case KResultServiceExists:
         return "Service: exists";

@@ -56,6 +56,7 @@ typedef int32_t KResult;
     X(KResultFileQuotaExceeded, -507)                                                                                  \
     X(KResultFileTooLarge, -508)                                                                                       \
     X(KResultFileNoSpace, -509)                                                                                        \
+    X(KResultFileInvalidName, -510) /* a name that is not one path component */                                        \
                                                                                                                        \
     X(KResultServiceExists, -550)                                                                                      \
     X(KResultServiceMarkedForDelete, -551)                                                                             \

@@ -240,7 +240,17 @@ class FileService:
             record = string("Test folder") + string("/") + i32(3) + string("")
             return [message(51, job, zv(1) + zv(len(record)) + record)]
         if mtype == 3:
+            # A status for a session this side receives ends it, as the sender's error or cancel.
+            code, _ = read_zv(data, pos)
+            state = self.receiving.pop(job, None)
+            if state is not None:
+                if state[2]:
+                    state[2].close()
+                self.log("session %d ended with status %d" % (job, code))
             return []
+        if mtype == 64:
+            self.log("cancel asked for session %d" % job)
+            return [status(job, -14)]
         return [status(job, -7)]
 
     def stream_tree(self, job, paths):

@@ -1,6 +1,6 @@
 // What the file tests share: a folder tree's removal, running the main loop until a condition
-// holds, the peer's file service (tests/peers/vune_files.py) and a file client whose channel is a
-// socket of the test's own.
+// holds, the application file icons need, the peer's file service (tests/peers/vune_files.py) and a file client whose
+// channel is a socket of the test's own.
 #pragma once
 
 #include "ScriptPeer.h"
@@ -8,6 +8,8 @@
 
 #include "core/KRunLoop.h"
 #include "core/KThread.h"
+
+#include <QApplication>
 
 #include <arpa/inet.h>
 #include <ftw.h>
@@ -35,6 +37,22 @@ inline bool runUntil(const std::function<bool()>& done, double seconds = 60) {
         KRunLoop::mainRunLoop()->runForTimeInterval(0.01);
     }
     return true;
+}
+
+// File icons are drawn by Qt, as in the program: one widget application per process, on the
+// offscreen platform, so that no display is needed (an application another test made is reused).
+inline void iconApplication() {
+    static QCoreApplication* application = [] {
+        if (QCoreApplication* existing = QCoreApplication::instance())
+            return existing;
+        static int argc = 1;
+        static char name[] = "vuneTests";
+        static char* argv[] = {name, nullptr};
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return static_cast<QCoreApplication*>(new QApplication(argc, argv));
+    }();
+    (void)application;
 }
 
 class FileServicePeer : public ScriptPeer {

@@ -170,16 +170,27 @@ TEST_F(VLFXOperationTasksTest, CreateAndRenameReportTheirPaths) {
               std::string("Rename: error: ") + resultDescription(failed->result));
 }
 
-TEST_F(VLFXOperationTasksTest, AnIconFailureKeepsNoIconAndIsOnlyAnEvent) {
+TEST_F(VLFXOperationTasksTest, ALocalFileGetsItsIconAndAFailureIsOnlyAnEvent) {
+    iconApplication();
     touch("doc.txt");
-    auto icon = kNew<VLFXGetIconTask>(true, m_manager.get(), KSTR("\\"), str("/doc.txt"));
+    auto icon = kNew<VLFXGetIconTask>(true, m_manager.get(), KSTR("\\"), str(path("doc.txt")));
     EXPECT_FALSE(icon->name());
     run(icon);
-    EXPECT_EQ(icon->cacheID, -1);
-    EXPECT_FALSE(icon->iconData);
+    EXPECT_EQ(icon->result, 0);
+    EXPECT_GE(icon->cacheID, 0);
+    ASSERT_TRUE(icon->iconData);
+    EXPECT_GT(icon->iconData->length(), 0u);
     EXPECT_FALSE(icon->isVisible);
+    EXPECT_EQ(m_log->lines.size(), 1U);  // its state, no event
+
+    // Without a path there is no picture: the task keeps none and says so in an event.
+    auto failed = kNew<VLFXGetIconTask>(true, m_manager.get(), KSTR("\\"), nullptr);
+    run(failed);
+    EXPECT_EQ(failed->cacheID, -1);
+    EXPECT_FALSE(failed->iconData);
+    EXPECT_FALSE(failed->isVisible);
     ASSERT_EQ(m_log->lines.size(), 2U);
-    EXPECT_EQ(m_log->lines[0], std::string("Failed to fetch icon. (\\doc.txt): ") + resultDescription(icon->result));
+    EXPECT_EQ(m_log->lines[0], std::string("Failed to fetch icon. (): ") + resultDescription(failed->result));
 }
 
 TEST_F(VLFXOperationTasksTest, CancelsAndADroppedTaskWithAJobInFlight) {

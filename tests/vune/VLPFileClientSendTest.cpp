@@ -1,8 +1,10 @@
 // Send sessions of the remote file client: the stream it writes for a local tree, replayed by a
 // receive session of a second client into another folder, must rebuild the tree byte for byte.
 #include "FileServiceTestSupport.h"
+#include "files/VLPFTUtils.h"
 #include "files/VLPFileClient.h"
 
+#include "core/KMainThread.h"
 #include "core/KRunLoop.h"
 #include "core/KThread.h"
 
@@ -27,15 +29,22 @@ K_CLASS_STATICS(MessageSink);
 class MessageSink : public KInherits<KOutputStream, MessageSink_statics::typeNameVal> {
 public:
     KResult write(const void* bytes, uint64_t length) override {
-        std::lock_guard<std::mutex> lock(m_lock);
         VLPReader reader(bytes, length);
         const uint8_t* body = nullptr;
         uint64_t count = 0;
         if (reader.readCounted(&body, &count) < 0)
             return KResultFail;
-        m_messages.emplace_back(body, body + count);
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_messages.emplace_back(body, body + count);
+        }
+        // Outside the lock: the hook may make the client write again.
+        if (onMessage && count)
+            onMessage(body[0]);
         return KResultOK;
     }
+    // Called on the sending thread, with the client's lock held, after each message.
+    std::function<void(uint8_t type)> onMessage;
     std::vector<std::vector<uint8_t>> messages() {
         std::lock_guard<std::mutex> lock(m_lock);
         return m_messages;
@@ -60,6 +69,8 @@ class SendReceiver : public KInherits<KObject, SendReceiver_statics::typeNameVal
 public:
     std::vector<KResult> results;
     void onResult(MVLPFileJobWithResult*, KResult result, KString*) { results.push_back(result); }
+    void onMarker() { marked = true; }
+    bool marked = false;
 };
 
 std::map<std::string, std::string> treeContents(const std::string& root) {
@@ -167,6 +178,45 @@ TEST_F(VLPFileClientSendTest, ATreeSentIsRebuiltByAReceiveSession) {
     EXPECT_EQ(progress.bytesTotal, progress.bytesDone);
     sender->stop();
     target->stop();
+}
+
+TEST_F(VLPFileClientSendTest, ACancelledSendSessionStopsAtTheNextChunkWithACancelledStatusAlone) {
+    file("big.bin", std::string(3 * 262144, 'x'));
+    auto sink = kNew<MessageSink>();
+    auto sender = kNew<SinkFileClient>();
+    sender->useChannel(sink);
+    auto receiver = kNew<SendReceiver>();
+    auto paths = kNew<KMutableArray>();
+    paths->addObject(KString::stringWithUTF8String((m_root + "/src/big.bin").c_str()));
+    auto send = sender->sendSession(paths, KSTR("/remote"));
+    send->completionSelectors.push_back(kSelector(receiver.get(), &SendReceiver::onResult));
+    // The user cancels once the first chunk has gone.
+    sink->onMessage = [&](uint8_t type) {
+        if (type == VLPFileMessageTypeSessionFileData)
+            sender->cancel(send);
+    };
+    send->start();
+    ASSERT_TRUE(runUntil([&] {
+        auto messages = sink->messages();
+        return !messages.empty() && messages.back()[0] == VLPFileMessageTypeStatus;
+    }));
+    sender->stop();  // the worker has ended: whatever it posted is queued before the marker
+    performSelectorOnRunLoop(kBind(receiver.get(), &SendReceiver::onMarker), nullptr, false);
+    ASSERT_TRUE(runUntil([&] { return receiver->marked; }));
+    EXPECT_TRUE(receiver->results.empty());
+
+    std::vector<uint8_t> types;
+    for (const auto& message : sink->messages())
+        types.push_back(message[0]);
+    EXPECT_EQ(types, (std::vector<uint8_t>{VLPFileMessageTypeSendSessionStart, VLPFileMessageTypeSessionStatistics,
+                                           VLPFileMessageTypeSessionCreateItem, VLPFileMessageTypeSessionFileData,
+                                           VLPFileMessageTypeStatus}));
+    std::vector<uint8_t> last = sink->messages().back();
+    KResult decoded = 0;
+    std::unique_ptr<VLPFileMessage> status = VLPFileMessage::decodeMessage(last.data(), last.size(), &decoded);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(static_cast<VLPFileMessageStatus*>(status.get())->status,
+              VLPFTUtils::wireStatusForResult(KResultCancelled));
 }
 
 TEST_F(VLPFileClientSendTest, AMissingItemEndsTheSessionWithAStatus) {

@@ -4,6 +4,7 @@
 #include "FileServiceTestSupport.h"
 #include "files/VLPFileClient.h"
 
+#include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KRunLoop.h"
 #include "core/KThread.h"
@@ -18,11 +19,22 @@
 
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The client's log lines while a test's sink is installed.
+std::mutex gLogLock;
+std::vector<std::string> gClientLog;
+void keepClientLines(int32_t, const char* module, const void*, const char* message) {
+    if (std::string(module) != "VLPFileClient")
+        return;
+    std::lock_guard<std::mutex> lock(gLogLock);
+    gClientLog.push_back(message);
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -160,6 +172,67 @@ TEST_F(VLPFileClientSessionTest, ReplaysATreeWithItsBytesAndTheUsersPermissions)
     EXPECT_FALSE(m_client->hasActiveJobs());
 }
 
+TEST_F(VLPFileClientSessionTest, LogsEachStepAndEachMessageOfACancelledSession) {
+    gClientLog.clear();
+    KLogSink previous = setLogSink(keepClientLines);
+    TearDown();
+    SetUp();
+    VLPFileMessageSessionStatistics stats(m_id);
+    stats.stats = {1, 1, 0, 3};
+    EXPECT_EQ(feed(stats), 0);
+    create(VLPFileMessageSessionCreateItem::KindFolder, "d");
+    create(VLPFileMessageSessionCreateItem::KindFile, "f", 3);
+    data("abc");
+    create(VLPFileMessageSessionCreateItem::KindSymbolicLink, "l", 0, "f");
+    levelUp();
+    finish();
+    EXPECT_EQ(result(), 0);
+    const std::string firstDestination = m_destination;
+
+    // A bad name fails the session; what the remote side sends after it is only logged.
+    TearDown();
+    SetUp();
+    create(VLPFileMessageSessionCreateItem::KindFile, "a/b", 1);
+    EXPECT_EQ(result(), KResultFileInvalidName);
+    create(VLPFileMessageSessionCreateItem::KindFile, "c", 1);
+    EXPECT_EQ(feed(stats), 0);
+    data("x");
+    levelUp();
+    setLogSink(previous);
+
+    const std::string folder = firstDestination + "/d";
+    const std::vector<std::string> expected = {
+        "Start receive session [/remote/tree] -> " + firstDestination,
+        "Got stats: files 1, folders 1, forks 0",
+        "create folder " + folder,
+        "create file " + folder + "/f len 3",
+        "file finished",
+        "create symlink " + folder + "/l",
+        "level up to (null)",
+        "Session finish 0",
+        "Start receive session [/remote/tree] -> " + m_destination,
+        "bad file name a/b",
+        "handleSessionCreateItem: session 0 is already cancelled",
+        "Got stats: files 1, folders 1, forks 0",
+        "handleSessionStatistics: session 0 is already cancelled",
+        "handleSessionFileData: session 0 is already cancelled",
+        "handleSessionLevelUp: session 0 is already cancelled",
+    };
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(gLogLock);
+        lines = gClientLog;
+    }
+    // In this order, among the client's other lines.
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        if (at < expected.size() && line == expected[at])
+            ++at;
+    }
+    EXPECT_EQ(at, expected.size()) << "missing: " << (at < expected.size() ? expected[at] : "")
+                                   << "\nin: " << ::testing::PrintToString(lines);
+}
+
 TEST_F(VLPFileClientSessionTest, RefusesNamesThatLeaveTheDestination) {
     const char* hostile[] = {"..", ".", "../outside/x", "/etc/passwd", "a/b", "", "   "};
     for (const char* name : hostile) {
@@ -168,7 +241,7 @@ TEST_F(VLPFileClientSessionTest, RefusesNamesThatLeaveTheDestination) {
         SetUp();
         create(VLPFileMessageSessionCreateItem::KindFile, name, 1);
         data("x");
-        EXPECT_EQ(result(), KResultInvalidArguments);
+        EXPECT_EQ(result(), KResultFileInvalidName);
         EXPECT_TRUE(namesIn(m_destination).empty());
         EXPECT_TRUE(namesIn(m_outside).empty());
     }

@@ -2,9 +2,12 @@
 // matching by job id, the greeting, refused replies, cancellation and stop.
 #include "files/VLPFileClient.h"
 #include "FileServiceTestSupport.h"
+#include "MStreamPriority.h"
 #include "files/VLPFileClientShare.h"
+#include "session/VLPTransportDest.h"
 
 #include "core/KArray.h"
+#include "core/KClassFactory.h"
 
 #include "core/KRunLoop.h"
 #include "core/KThread.h"
@@ -60,6 +63,12 @@ public:
     KSmartPtr<KArray> sharesReceived;
 };
 
+K_CLASS_STATICS(DiscardStream);
+class DiscardStream : public KInherits<KOutputStream, DiscardStream_statics::typeNameVal> {
+public:
+    KResult write(const void*, uint64_t) override { return KResultOK; }
+};
+
 KResult feed(VLPFileClient* client, const VLPFileMessage& message) {
     std::vector<uint8_t> frame = message.frame();
     return client->handleMessage(frame.data(), frame.size());
@@ -95,6 +104,27 @@ TEST_F(VLPFileClientTest, WaitsForTheGreetingAndFailsOnAnyOtherFirstMessage) {
     EXPECT_EQ(feed(m_client, caps), 0);
     EXPECT_EQ(m_receiver->started, 1);
     EXPECT_EQ(m_client->serverCapability(), 5);
+}
+
+TEST(VLPFileClient, IsWhatTheClassFactoryMakesForTheFileClientInterface) {
+    KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(true, MVLPFileClient_statics::typeNameVal, 0);
+    ASSERT_TRUE(kQueryClass<VLPFileClient>(made));
+    EXPECT_TRUE(kQueryClass<MVLPFileAsync>(made));
+    EXPECT_NE(made.get(), KClassFactory::shared()->createInstance(true, MVLPFileClient_statics::typeNameVal, 0).get());
+}
+
+TEST_F(VLPFileClientTest, TheFileChannelGivesWayToTheSessionsOtherChannelsUntilStopCancelsIt) {
+    auto destination = kNew<VLPTransportDest>();
+    destination->setOutputStream(kNew<DiscardStream>());
+    destination->startMultichannel();
+    m_client->channelOpened(destination, 7, KResultOK);
+    KSmartPtr<KOutputStream> stream = destination->outputStreamForChannel(7);
+    auto* priority = kQueryClass<MStreamPriority>(stream);
+    ASSERT_TRUE(priority);
+    EXPECT_EQ(priority->priority(), 1);
+    m_client->stop();
+    EXPECT_EQ(stream->write("x", 1), KResultCancelled);
+    destination->cancel();
 }
 
 TEST_F(VLPFileClientTest, MatchesRepliesByJobIdAndRefusesAReadLongerThanAsked) {

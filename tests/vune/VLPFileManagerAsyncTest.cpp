@@ -5,6 +5,7 @@
 #include "files/VLPFTUtils.h"
 
 #include "core/KArray.h"
+#include "core/KData.h"
 #include "core/KRunLoop.h"
 #include "core/KThread.h"
 #include "system/KFileManager.h"
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <cstdio>
 #include <fstream>
@@ -47,6 +50,7 @@ struct Completion {
     int64_t second;
     KSmartPtr<KArray> entries;
     KSmartPtr<KString> text;
+    KSmartPtr<KData> image;
     VLPFTStats stats;
 };
 
@@ -87,6 +91,12 @@ public:
         add(c);
     }
     void onProgress(MVLPFileJobPathStats*, VLPFTStats stats) { progress.push_back(stats); }
+    void onIcon(MVLPFileJobGetIcon*, KResult result, int32_t iconId, KData* image, KString* path) {
+        Completion c("icon", result, iconId);
+        c.text = path;
+        c.image = image;
+        add(c);
+    }
 
 private:
     void add(Completion completion) { completions.push_back(std::move(completion)); }
@@ -338,6 +348,59 @@ TEST_F(VLPFileManagerAsyncTest, DeliversToEverySelectorInOrderAndNeverForACancel
     m_manager->createDir(str(path("silent")), false)->start();
     run(m_manager->createDir(str(path("after")), false), &Receiver::onResult);
     EXPECT_EQ(::access(path("silent").c_str(), F_OK), 0);
+}
+
+TEST_F(VLPFileManagerAsyncTest, GivesFilesAndFoldersTheDesktopsIconAtThePanesSize) {
+    iconApplication();
+    writeFile(path("one.txt"), "hello");
+    writeFile(path("two.txt"), "world");
+    ASSERT_EQ(::mkdir(path("folder").c_str(), 0700), 0);
+    struct Case {
+        const char* name;
+        bool sameAsFirst;  // a second file of one type is the same picture, by the same id
+    } cases[] = {
+        {"one.txt", false},
+        {"two.txt", true},
+        {"folder", false},
+        // A path that does not exist is typed by its name alone.
+        {"gone.txt", true},
+    };
+    int32_t firstId = -1;
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        Completion icon = run(m_manager->getIcon(str(path(item.name))), &Receiver::onIcon);
+        ASSERT_EQ(icon.kind, "icon");
+        EXPECT_EQ(icon.result, 0);
+        EXPECT_GE(icon.value, 0);
+        EXPECT_EQ(KString::UTF8String(icon.text), path(item.name));
+        ASSERT_TRUE(icon.image);
+        QImage image;
+        ASSERT_TRUE(
+            image.loadFromData(static_cast<const uchar*>(icon.image->bytes()), int(icon.image->length()), "PNG"));
+        EXPECT_EQ(image.width(), 32);
+        EXPECT_EQ(image.height(), 32);
+        if (firstId < 0) {
+            firstId = int32_t(icon.value);
+        } else if (item.sameAsFirst) {
+            EXPECT_EQ(icon.value, firstId);
+        }
+    }
+
+    // No path, no picture.
+    Completion none = run(m_manager->getIcon(nullptr), &Receiver::onIcon);
+    EXPECT_EQ(none.result, KResultFail);
+    EXPECT_EQ(none.value, -1);
+    EXPECT_FALSE(none.image);
+
+    // A cancelled icon job delivers nothing.
+    auto cancelled = m_manager->getIcon(str(path("one.txt")));
+    cancelled->completionSelectors.push_back(kSelector(m_receiver.get(), &Receiver::onIcon));
+    m_manager->cancel(cancelled);
+    cancelled->start();
+    size_t before = m_receiver->completions.size();
+    run(m_manager->createDir(str(path("after")), false), &Receiver::onResult);
+    EXPECT_EQ(m_receiver->completions.size(), before + 1);
+    EXPECT_EQ(m_receiver->completions.back().kind, "result");
 }
 
 TEST(VLPFileManagerAsync, CancelAllWithoutAJobReturnsAtOnce) {

@@ -216,6 +216,54 @@ TEST_F(VLPFileServicePeerTest, TreesGoBothWaysAndCompareEqual) {
     EXPECT_EQ(m_client->bytesReceived(), m_client->bytesSent());
 }
 
+K_CLASS_STATICS(CancellingStream);
+// The channel to the peer, through which the user cancels a send session once its first file
+// data has gone (on the sending thread, as the worker writes).
+class CancellingStream : public KInherits<SocketStream, CancellingStream_statics::typeNameVal> {
+public:
+    CancellingStream(int fd, VLPFileClient* client) : KInherits(fd), m_client(client) {}
+    KResult write(const void* bytes, uint64_t length) override {
+        KResult written = SocketStream::write(bytes, length);
+        VLPReader reader(bytes, length);
+        const uint8_t* body = nullptr;
+        uint64_t count = 0;
+        if (session && reader.readCounted(&body, &count) >= 0 && count &&
+            body[0] == VLPFileMessageTypeSessionFileData) {
+            m_client->cancel(session);
+            session = nullptr;
+        }
+        return written;
+    }
+    KSmartPtr<MVLPFileJobSession> session;
+
+private:
+    VLPFileClient* m_client;
+};
+
+TEST_F(VLPFileServicePeerTest, ACancelledUploadEndsAtThePeerWithTheCancelledStatusAlone) {
+    makeTree(m_local + "/up");
+    connectTo();
+    auto stream = kNew<CancellingStream>(m_fd, m_client.get());
+    m_client->useChannel(stream);
+    auto upload = kNew<KMutableArray>();
+    upload->addObject(KString::stringWithUTF8String((m_local + "/up").c_str()));
+    auto session = m_client->sendSession(upload, KSTR("/"));
+    session->completionSelectors.push_back(kSelector(m_receiver.get(), &PeerReceiver::onResult));
+    stream->session = session;
+    session->start();
+    const std::string log = m_peer.runDirectory() + "/log";
+    auto logText = [&] {
+        std::ifstream in(log);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    ASSERT_TRUE(runUntil([&] { return logText().find("ended with status") != std::string::npos; }, 30));
+    EXPECT_NE(logText().find("session 0 ended with status -14"), std::string::npos) << logText();
+    EXPECT_EQ(logText().find("cancel asked"), std::string::npos) << logText();
+    // The peer keeps what arrived before the cancel; nothing is completed for the user.
+    EXPECT_TRUE(m_receiver->calls.empty());
+    EXPECT_EQ(::access((m_remote + "/up").c_str(), F_OK), 0);
+}
+
 TEST_F(VLPFileServicePeerTest, AReadReplyLongerThanAskedIsRefused) {
     writeLocal(m_remote + "/data", "0123456789");
     connectTo("oversized-read");
@@ -233,7 +281,7 @@ TEST_F(VLPFileServicePeerTest, HostileSessionsStayInsideTheDestination) {
         const char* fault;
         KResult expected;
     } cases[] = {
-        {"evil-names", KResultInvalidArguments},
+        {"evil-names", KResultFileInvalidName},
         {"evil-link", KResultFileExists},
         {"short-file", KResultIncomplete},
     };

@@ -5,6 +5,7 @@
 #include "files/VLPFTUtils.h"
 
 #include "MOutputStreamBufferInfo.h"
+#include "MStreamPriority.h"
 
 #include "core/KArray.h"
 #include "core/KFileHandle.h"
@@ -338,9 +339,12 @@ void VLPFileClient::cancel(MVLPFileJob* job) {
     auto* ours = kQueryClass<VLPFileClientJob>(static_cast<MObject*>(job));
     if (!ours || !ours->markCancelled())
         return;
-    if (auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(ours))) {
+    // A send session only takes the mark: its worker sees it between items and chunks and tells the
+    // remote side itself.
+    auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(ours));
+    if (session && !session->isSend) {
         if (!session->finalPath.empty())
-            logMessage(kModule, this, kLogDebug, "removing last job incomplete file");
+            logMessage(kModule, this, kLogDebug, "removing last job incomplete file %s", session->finalPath.c_str());
         session->discardFile();
         logMessage(kModule, this, kLogDebug, "notifying server we want to cancel job %lld",
                    static_cast<long long>(session->jobId()));
@@ -411,6 +415,9 @@ void VLPFileClient::stop() {
         }
         m_jobs.clear();
         m_sendQueue.clear();
+        // A worker waiting for room in the channel wakes to find it gone.
+        if (m_channelStream)
+            m_channelStream->cancel();
         channel = m_channel;
         worker = m_worker;
         m_worker = nullptr;
@@ -453,6 +460,9 @@ void VLPFileClient::channelOpened(VLPTransportDest* destination, uint64_t channe
     logMessage(kModule, this, kLogDebug, "file opened");
     {
         std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+        // Files give way to the session's other channels.
+        if (auto* priority = kQueryClass<MStreamPriority>(static_cast<KObject*>(m_channelStream.get())))
+            priority->setPriority(1);
         m_awaitingServerCaps = true;
     }
     VLPFileMessageClientHello hello(0);
@@ -752,7 +762,8 @@ KSmartPtr<MVLPFileJobSession> VLPFileClient::receiveSession(KArray* remotePaths,
     job->remotePaths = paths;
     KSmartPtr<KString> folder = standardized(localFolder);
     job->localFolder = folder && KString::UTF8String(folder) ? KString::UTF8String(folder) : "";
-    logMessage(kModule, this, kLogDebug, "Start receive session -> %s", job->localFolder.c_str());
+    logMessage(kModule, this, kLogDebug, "Start receive session %K -> %K", static_cast<KObject*>(paths.get()),
+               static_cast<KObject*>(folder.get()));
     return job;
 }
 
@@ -796,10 +807,16 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
     switch (message->type()) {
     case VLPFileMessageTypeSessionStatistics: {
         auto* stats = static_cast<VLPFileMessageSessionStatistics*>(message);
+        logMessage(kModule, this, kLogDebug, "Got stats: files %lld, folders %lld, forks %lld",
+                   static_cast<long long>(stats->stats.files), static_cast<long long>(stats->stats.folders),
+                   static_cast<long long>(stats->forks));
         if (!session) {
             logMessage(kModule, this, kLogDebug, "bad session from server");
             failSession(id, KResultBadDescriptor, nullptr);
-        } else if (!session->isCancelled()) {
+        } else if (session->isCancelled()) {
+            logMessage(kModule, this, kLogDebug, "handleSessionStatistics: session %lld is already cancelled",
+                       static_cast<long long>(id));
+        } else {
             KLocker<KRecursiveMutex> lock(session->progressLock);
             session->progress.filesTotal = stats->stats.files;
             session->progress.foldersTotal = stats->stats.folders;
@@ -816,11 +833,14 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
             failSession(id, KResultNotFound, nullptr);
             return KResultOK;
         }
-        if (session->isCancelled())
+        if (session->isCancelled()) {
+            logMessage(kModule, this, kLogDebug, "handleSessionCreateItem: session %lld is already cancelled",
+                       static_cast<long long>(id));
             return KResultOK;
+        }
         if (!VLPFTUtils::isValidFileName(item->name) || !KString::UTF8String(item->name)) {
-            logMessage(kModule, this, kLogDebug, "bad file name, refused");
-            failSession(id, KResultInvalidArguments, session);
+            logMessage(kModule, this, kLogDebug, "bad file name %K", static_cast<KObject*>(item->name.get()));
+            failSession(id, KResultFileInvalidName, session);
             return KResultOK;
         }
         if (session->fileDescriptor >= 0) {
@@ -844,10 +864,12 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
         KSmartPtr<KString> relativeText = KString::stringWithUTF8String(relative.c_str());
         KResult result = KResultOK;
         if (item->kind == VLPFileMessageSessionCreateItem::KindFolder) {
+            logMessage(kModule, this, kLogDebug, "create folder %s", full.c_str());
             VLPFileJobPostCompletion(kind->itemSelectors, kind, 0, relativeText.get());
             // The owner keeps the right to fill and empty the folder.
             if (::mkdir(full.c_str(), maskedMode(item->attributes, 0777) | 0700) != 0) {
                 result = resultFromLastErrno();
+                logMessage(kModule, this, kLogDebug, "error creating folder %d", result);
             } else {
                 KLocker<KRecursiveMutex> lock(session->progressLock);
                 session->progress.foldersDone++;
@@ -855,21 +877,26 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
                 session->currentDirectory = relative;
             }
         } else if (item->kind == VLPFileMessageSessionCreateItem::KindSymbolicLink) {
+            logMessage(kModule, this, kLogDebug, "create symlink %s", full.c_str());
             VLPFileJobPostCompletion(kind->itemSelectors, kind, 2, relativeText.get());
             const char* target = item->linkTarget ? KString::UTF8String(item->linkTarget) : nullptr;
             // A link's attributes would be applied to whatever it points to: it takes none.
             if (!target || ::symlink(target, full.c_str()) != 0) {
                 result = target ? resultFromLastErrno() : KResultInvalidArguments;
+                logMessage(kModule, this, kLogDebug, "error creating symlink %d", result);
             } else {
                 KLocker<KRecursiveMutex> lock(session->progressLock);
                 session->progress.symlinksDone++;
             }
         } else if (item->kind == VLPFileMessageSessionCreateItem::KindFile) {
+            logMessage(kModule, this, kLogDebug, "create file %s len %lld", full.c_str(),
+                       static_cast<long long>(item->fileSize));
             VLPFileJobPostCompletion(kind->itemSelectors, kind, 1, relativeText.get());
             std::string pattern = joinPath(folder, ".vlpart-XXXXXX");
             int descriptor = item->fileSize < 0 ? -1 : ::mkostemp(&pattern[0], O_CLOEXEC);
             if (descriptor < 0) {
                 result = item->fileSize < 0 ? KResultInvalidArguments : resultFromLastErrno();
+                logMessage(kModule, this, kLogDebug, "error creating fh for write %d", result);
             } else {
                 session->fileDescriptor = descriptor;
                 session->temporaryPath = pattern;
@@ -899,8 +926,11 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
             failSession(id, KResultNotFound, nullptr);
             return KResultOK;
         }
-        if (session->isCancelled())
+        if (session->isCancelled()) {
+            logMessage(kModule, this, kLogDebug, "handleSessionFileData: session %lld is already cancelled",
+                       static_cast<long long>(id));
             return KResultOK;
+        }
         m_bytesReceived += static_cast<int64_t>(data->dataLength);
         if (session->fileDescriptor < 0) {
             failSession(id, KResultFileNoSuchFile, session);
@@ -923,6 +953,7 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
         session->written += static_cast<int64_t>(done);
         session->addBytes(static_cast<int64_t>(done));
         if (session->written == session->size) {
+            logMessage(kModule, this, kLogDebug, "file finished");
             KResult result = completeFile(session);
             if (result < 0)
                 failSession(id, result, session);
@@ -934,8 +965,11 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
             failSession(id, KResultNotFound, nullptr);
             return KResultOK;
         }
-        if (session->isCancelled())
+        if (session->isCancelled()) {
+            logMessage(kModule, this, kLogDebug, "handleSessionLevelUp: session %lld is already cancelled",
+                       static_cast<long long>(id));
             return KResultOK;
+        }
         if (session->depth <= 0) {
             failSession(id, KResultNoPermission, session);
             return KResultOK;
@@ -943,6 +977,8 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
         session->depth--;
         size_t slash = session->currentDirectory.rfind('/');
         session->currentDirectory = slash == std::string::npos ? "" : session->currentDirectory.substr(0, slash);
+        logMessage(kModule, this, kLogDebug, "level up to %s",
+                   session->currentDirectory.empty() ? "(null)" : session->currentDirectory.c_str());
         return KResultOK;
     }
     case VLPFileMessageTypeSessionFinish: {
@@ -1111,6 +1147,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
         return KResultCancelled;
     if (isLink) {
         VLPFileJobPostCompletion(kind->itemSelectors, kind, 2, name.get());
+        logMessage(kModule, this, kLogDebug, "sending symlink %K", static_cast<KObject*>(full.get()));
         KSmartPtr<KString> target;
         KResult read = manager->destinationOfSymbolicLinkAtPath(full, target);
         if (read < 0) {
@@ -1127,6 +1164,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
     }
     if (isDirectory) {
         VLPFileJobPostCompletion(kind->itemSelectors, kind, 0, name.get());
+        logMessage(kModule, this, kLogDebug, "sending dir %K", static_cast<KObject*>(full.get()));
         item.kind = VLPFileMessageSessionCreateItem::KindFolder;
         std::vector<uint8_t> frame = item.frame();
         sendMessageData(frame.data(), frame.size());
@@ -1152,12 +1190,14 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
             if (result < 0)
                 return result;
         }
+        logMessage(kModule, this, kLogDebug, "levelup");
         VLPFileMessageSessionLevelUp up(session->jobId());
         frame = up.frame();
         sendMessageData(frame.data(), frame.size());
         return KResultOK;
     }
     VLPFileJobPostCompletion(kind->itemSelectors, kind, 1, name.get());
+    logMessage(kModule, this, kLogDebug, "sending file %K", static_cast<KObject*>(full.get()));
     KSmartPtr<KFileHandle> file;
     KResult opened = manager->openForReadingAtPath(full, file);
     if (opened < 0 || !file) {

@@ -3,11 +3,13 @@
 #include "files/VLPFTUtils.h"
 
 #include "core/KArray.h"
+#include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KFileHandle.h"
 #include "core/KLog.h"
 #include "core/KThread.h"
 #include "system/KDirectoryEnumerator.h"
+#include "system/KFileIconExtractor.h"
 #include "system/KFileManager.h"
 
 #include <algorithm>
@@ -16,6 +18,8 @@ namespace {
 const char kModule[] = "VLPFileManagerAsync";
 // At most one statistics report in this time, the first at once.
 constexpr int64_t kStatsReportIntervalMicroseconds = 2000000;
+// The side of the icons the file panes show, in pixels.
+constexpr double kIconSize = 32;
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -159,6 +163,14 @@ KSmartPtr<VLPFileManagerAsync> VLPFileManagerAsync::managerWithRoot(KFileManager
     if (!fileManager)
         return nullptr;
     return KSmartPtr<VLPFileManagerAsync>(new VLPFileManagerAsync(fileManager));
+}
+
+KSmartPtr<KFileIconExtractor> VLPFileManagerAsync::createIconExtractor() {
+    KSmartPtr<KFileIconExtractor> extractor = kQueryClass<KFileIconExtractor>(
+        KClassFactory::shared()->createInstance(true, KFileIconExtractor_statics::typeNameVal, 0));
+    if (extractor)
+        extractor->setIconSize(kIconSize, kIconSize);
+    return extractor;
 }
 
 int64_t VLPFileManagerAsync::nextJobNumber() {
@@ -555,12 +567,24 @@ void VLPFileManagerAsync::performJob(VLPFileManagerAsyncJob* job) {
         return;
     }
     if (auto* icon = kQueryClass<VLPFileManagerAsyncGetIcon>(static_cast<KObject*>(job))) {
-        // File-type icons come from the window system's theme, which this layer does not reach:
-        // the local side answers that it has none, as a service without icons does.
+        if (!m_iconExtractor)
+            m_iconExtractor = createIconExtractor();
+        KSmartPtr<KFileIconExtractor> extractor = m_iconExtractor;
+        KSmartPtr<KData> image;
+        int32_t iconId = 0;
+        {
+            KUnlocker unlocked(m_lock);
+            bool known = false;
+            if (extractor)
+                image = extractor->iconForPath(icon->path, &known, &iconId);
+        }
         if (icon->isCancelled())
             return;
-        VLPFileJobPostCompletion(icon->completionSelectors, static_cast<MVLPFileJobGetIcon*>(icon), KResultFail, -1,
-                                 static_cast<KData*>(nullptr), icon->path.get());
+        // A picture that could not be encoded comes back empty: that is no icon either.
+        if (image && image->length() == 0)
+            image = nullptr;
+        VLPFileJobPostCompletion(icon->completionSelectors, static_cast<MVLPFileJobGetIcon*>(icon),
+                                 image ? KResultOK : KResultFail, image ? iconId : -1, image.get(), icon->path.get());
         return;
     }
     if (auto* op = kQueryClass<VLPFileManagerAsyncOp>(static_cast<KObject*>(job))) {

@@ -15,6 +15,7 @@
 
 class KDirectoryEnumerator;
 class KFileHandle;
+class KFileIconExtractor;
 class KFileManager;
 class KThread;
 class VLPFileManagerAsyncJob;
@@ -61,6 +62,8 @@ private:
     void workerLoop();
     void performJob(VLPFileManagerAsyncJob* job);
     Handle* handleWithId(int32_t number);
+    // The desktop's file icons at the panes' size; made with the first icon job.
+    static KSmartPtr<KFileIconExtractor> createIconExtractor();
     int64_t nextJobNumber();
     void removeHandle(int32_t number);
 
@@ -73,6 +76,7 @@ private:
     int64_t m_nextJobNumber = 1;
     std::vector<Handle> m_handles;
     int32_t m_nextHandleNumber = 1;
+    KSmartPtr<KFileIconExtractor> m_iconExtractor;
 
     friend class VLPFileManagerAsyncJob;
 };
