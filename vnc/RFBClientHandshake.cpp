@@ -306,8 +306,10 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
     if (m_framebuffer) {
         KLocker<KRecursiveMutex> fbLocker(m_framebuffer->mutex());
         m_framebuffer->setPhysicalSize(width, height);
-        if (VLPLayer* layer = m_layer ? kQueryClass<VLPLayer>(m_layer) : nullptr)
+        if (VLPLayer* layer = m_layer ? kQueryClass<VLPLayer>(m_layer) : nullptr) {
             layer->setFrame(KIntRect{0, 0, width, height});
+            layer->setLogicalRect(KIntRect{0, 0, width, height});
+        }
     }
     m_pixelFormat = format;
 

@@ -278,8 +278,11 @@ KResult RFBConnection::desktopSizeChanged(int64_t logicalWidth, int64_t logicalH
     }
     if (logicalChanged) {
         logMessage(kModule, this, kLogDebug, "logical changed %d:%d", int(logicalWidth), int(logicalHeight));
-        if (m_renderer)
-            m_renderer->setDesktopRect(KIntRect{0, 0, logicalWidth, logicalHeight});
+        const KIntRect logical{0, 0, logicalWidth, logicalHeight};
+        // The layer takes the rectangle the renderer settled on, which may differ from the one asked.
+        const KIntRect shown = m_renderer ? m_renderer->setDesktopRect(logical) : logical;
+        if (m_framebufferLayer)
+            m_framebufferLayer->setLogicalRect(shown);
     }
     if ((physicalChanged || logicalChanged) && logicalWidth > 0) {
         const double scale = double(physicalWidth) / double(logicalWidth);

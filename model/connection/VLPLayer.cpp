@@ -28,3 +28,13 @@ bool VLPLayer::usesAlpha() {
     KLocker<KRecursiveMutex> lock(m_lock);
     return m_usesAlpha;
 }
+
+KIntRect VLPLayer::logicalRect() {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    return m_logicalRect;
+}
+
+void VLPLayer::setLogicalRect(KIntRect rect) {
+    KLocker<KRecursiveMutex> locker(m_lock);
+    m_logicalRect = rect;
+}

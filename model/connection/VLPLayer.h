@@ -45,9 +45,15 @@ public:
     int64_t displayIndex();
     void setDisplayIndex(int64_t index);
 
+    // The desktop rectangle the frame stands for, in the remote side's logical units: a frame of
+    // 2880 x 1800 pixels may show a desktop of 1440 x 900 points. Empty until the session says.
+    KIntRect logicalRect();
+    void setLogicalRect(KIntRect rect);
+
 private:
     KRecursiveMutex m_lock;
     int32_t m_displayID = 0;
     int64_t m_displayIndex = 0;
+    KIntRect m_logicalRect{0, 0, 0, 0};
     bool m_usesAlpha = false;
 };

@@ -89,6 +89,11 @@ TEST(RFBConnectionEvents, DesktopSizesAndDisplayLists) {
     EXPECT_DOUBLE_EQ(c->framebuffer()->scale(), 0.5);
     EXPECT_EQ(f.renderer->desktopRect().width, 400);
     EXPECT_EQ(f.recorder->lines().back(), "size 400x300");
+    // The layer's frame stays the picture's pixels; its logical rectangle is the desktop's.
+    EXPECT_EQ(c->framebufferLayer()->frame().width, 200);
+    const KIntRect logical = c->framebufferLayer()->logicalRect();
+    EXPECT_EQ(logical.width, 400);
+    EXPECT_EQ(logical.height, 300);
 }
 
 TEST(RFBConnectionEvents, ThePointerPosition) {
