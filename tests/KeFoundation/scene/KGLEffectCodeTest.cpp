@@ -254,6 +254,13 @@ public:
     KSmartPtr<RecordingProgram> last;
 };
 
+// A program holds its state manager, so the manager's hold on its last program is let go at the end
+// of each case: else the two keep each other.
+struct LastProgramRelease {
+    KindStateManager* manager;
+    ~LastProgramRelease() { manager->last = nullptr; }
+};
+
 KSmartPtr<KData> dataOf(const char* text) { return KData::dataWithBytes(text, strlen(text)); }
 
 }  // namespace
@@ -285,6 +292,7 @@ TEST(KGLEffectCode, EachBackEndKindBuildsFromItsFormOfCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + (c.built ? c.built : "nothing"));
         KSmartPtr<KindStateManager> manager = kNew<KindStateManager>(c.kind);
+        const LastProgramRelease managerRelease{manager.get()};
         KSmartPtr<KGLEffect> effect = KGLEffect::createWithType(30, c.code);
         EXPECT_EQ(effect->loadIfNeeded(manager), c.built != nullptr);
         if (!c.built) {
@@ -305,6 +313,7 @@ TEST(KGLEffectCode, ReloadUnloadAndRestoreGoThroughTheFormOfTheKind) {
     // Kind 1 reloads a single source; the base program takes no byte code (-7), and its own
     // unload and restore answer for kinds 1 and 2.
     KSmartPtr<KindStateManager> manager = kNew<KindStateManager>(1);
+    const LastProgramRelease managerRelease{manager.get()};
     KSmartPtr<KGLEffect> single =
         KGLEffect::createWithType(31, kNew<KGLEffectSourceCode>("s", KGLEffectDefinitions{{"A", "2"}}));
     ASSERT_TRUE(single->loadIfNeeded(manager));
@@ -323,6 +332,7 @@ TEST(KGLEffectCode, ReloadUnloadAndRestoreGoThroughTheFormOfTheKind) {
     // Kind 3: names reload through the base (-7); unload deletes the GPU program and restore
     // builds a new one from the names.
     KSmartPtr<KindStateManager> metal = kNew<KindStateManager>(3);
+    const LastProgramRelease metalRelease{metal.get()};
     KSmartPtr<KGLEffect> names = KGLEffect::createWithType(33, kNew<KGLEffectTypedNames>("v", "f", nullptr));
     ASSERT_TRUE(names->loadIfNeeded(metal));
     RecordingProgram* first = metal->last.get();
@@ -349,6 +359,7 @@ TEST(KGLEffectCode, ProgramFactoriesAnswerTheProgramWhateverItsInitialiserSaid) 
     EXPECT_EQ(KGLProgram::programWithSource(nullptr, "s"), nullptr);
     EXPECT_EQ(KGLProgram::programWithSource(kNew<KGLStateManager>(), "s"), nullptr) << "a back end without programs";
     KSmartPtr<KindStateManager> manager = kNew<KindStateManager>(0);
+    const LastProgramRelease managerRelease{manager.get()};
     manager->answer = -5;
     KSmartPtr<KData> library = dataOf("L");
     const std::vector<std::pair<KSmartPtr<KGLProgram>, std::string>> made = {
@@ -384,6 +395,7 @@ TEST(KGLEffectCode, SetFloatPassesNegativeLocationsBackAndSetsTheOthers) {
     EXPECT_EQ(effect->setFloat(3, 1.0f), KResultFail) << "no program yet";
     EXPECT_EQ(effect->setFloat(-1, 1.0f), -1);
     KSmartPtr<KindStateManager> manager = kNew<KindStateManager>(0);
+    const LastProgramRelease managerRelease{manager.get()};
     ASSERT_TRUE(effect->loadIfNeeded(manager));
     for (int32_t negative : {-1, -3})
         EXPECT_EQ(effect->setFloat(negative, 2.0f), negative);
