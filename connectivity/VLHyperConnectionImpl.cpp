@@ -547,17 +547,19 @@ void VLHyperConnectionImpl::kudpConnected(KSocket* socket, KResult result) {
         fallBackToTunnel();
         return;
     }
+    HYPER_LOG("udp %s connected", socket ? socket->className() : "kudp");
     direct()->startClientDirectStream(socket);
 }
 
-void VLHyperConnectionImpl::kudpAccepted(KSocket*, KResult result, KSocket* socket) {
+void VLHyperConnectionImpl::kudpAccepted(KSocket* listening, KResult result, KSocket* socket) {
     KSmartPtr<VLHyperConnectionImpl> self(this);
     if (m_cancelled || m_mode != ModeNone)
         return;
     if (result != KResultOK || !socket) {
-        HYPER_LOG("kudp accept error, ignoring");
+        HYPER_LOG("main %s accept fail, ignoring", listening ? listening->className() : "kudp");
         return;
     }
+    HYPER_LOG("agent udp accepted");
     direct()->startServerDirectStream(socket);
 }
 
@@ -565,6 +567,7 @@ void VLHyperConnectionImpl::kudpAccepted(KSocket*, KResult result, KSocket* sock
 
 void VLHyperConnectionImpl::tryTCPOrRelay() {
     if (m_agentTCPEndpoints && m_agentTCPEndpoints->count() > 0 && m_settings.tcpEnabled && m_cryptor) {
+        HYPER_LOG("we have TCP enabled and TCP candidates");
         direct()->connectTCP(m_agentTCPEndpoints);
         armDirectTimer();
         return;

@@ -416,7 +416,7 @@ uint32_t RDPGFXPlugin::wireToSurface1(const uint8_t* body, size_t size) {
         cmd.h264 = &meta;
     }
     if (result)
-        logMessage(kCodecModule, this, kLogDebug, "rdpgfx_read_h264_metablock failed with error %lu",
+        logMessage(kCodecModule, this, kLogDebug, "rdpgfx_read_h264_metablock failed with error %lu!",
                    static_cast<unsigned long>(result));
     else if (m_context)
         result = m_context->SurfaceCommand(&cmd);
