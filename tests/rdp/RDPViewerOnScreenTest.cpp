@@ -530,8 +530,9 @@ TEST_F(RDPViewerOnScreen, TheSidewaysWheelGoesAsHorizontalWheelEventsOnlyWhereTh
             startProgram("rdp://127.0.0.1:" + std::to_string(server.port()) +
                          "?rdpUsername=tester&rdpPassword=secret&rdpDesktopWidth=640&rdpDesktopHeight=480&bpp=32");
         const Picture expected = twoColours(640, 480, 0xFF0000, 0x0000FF);
-        // The desktop at its size, at the same place in two grabs in a row: the window has
-        // settled where the pointer is sent.
+        // The desktop at its size, at the same place in two grabs in a row: a new viewer window
+        // can show the desktop at one place and then move to another, and the pointer goes where
+        // the window has settled.
         Picture local;
         int x = 0, y = 0, lastX = -1, lastY = -1;
         bool shown = false;
