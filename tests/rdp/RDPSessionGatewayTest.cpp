@@ -699,9 +699,25 @@ TEST(RDPSessionGateway, TheGatewaysReauthenticationIsAnsweredAndTheSessionGoesOn
         // The gateway's certificate was asked about once.
         const std::vector<std::string> names = session.certificates->list();
         EXPECT_EQ(std::count(names.begin(), names.end(), "gateway.velmora.test"), 1) << transport;
-        const int64_t before = session.rdp->paintCount();
-        EXPECT_TRUE(waitUntil([&] { return session.rdp->paintCount() > before || session.rdp->isFinished(); }, 10))
-            << transport;
+        // Clicks after the reauthentication reach the session's X server through the tunnel, as
+        // its input log shows, at a spot of each transport's own (a screen that stays as it is
+        // need send no paint, so no paint is waited for). A click goes again each second until
+        // one is logged: the session's log starts with the session, which may be just now.
+        const int x = transport == "rpc" ? 37 : 41, y = transport == "rpc" ? 23 : 29;
+        const std::string spot = "root:(" + std::to_string(x) + "," + std::to_string(y) + ")";
+        const int clicksBefore = inputLogCount(xrdpPeer(), spot);
+        const auto logged = [&] { return inputLogCount(xrdpPeer(), spot) >= clicksBefore + 2; };
+        bool clicked = false;
+        for (int round = 0; round < 30 && !clicked && !session.rdp->isFinished(); ++round) {
+            if (session.rdp->sendPointerEvent(1, x, y, false) >= 0)
+                session.rdp->sendPointerEvent(0, x, y, false);
+            clicked = waitUntil(logged, 1);
+        }
+        bool haveLog = false;
+        inputLogCount(xrdpPeer(), "", &haveLog);
+        EXPECT_TRUE(haveLog) << "the session keeps no input log";
+        EXPECT_TRUE(clicked) << transport << ": the click at " << spot << " did not reach the session\n"
+                             << front.logText();
         EXPECT_EQ(session.rdp->state(), RDPConnection::stateRunning) << transport << ": " << errorOf(session.rdp);
         endSession(session);
         if (transport == "rpc")

@@ -149,6 +149,19 @@ protected:
         return grabDisplay(m_xvfb.display(), std::string(), m_grabBase + "-local", picture, &why);
     }
 
+    // Whether the screen shows `expected` whole at 100 %, the pixels just right of it and just
+    // below it not of it: the viewer shows the desktop at its size, neither cut nor scaled, and a
+    // picture of uniform rows is found at its own place, not anywhere along a wider one. Its
+    // place in `x`, `y`; the grab in `local`.
+    bool showsAtItsSize(const Picture& expected, Picture* local, int* x, int* y) {
+        if (!grabLocal(local) || differingPixelsInside(*local, expected, 0, x, y) != 0)
+            return false;
+        const int right = *x + expected.width;
+        const int below = *y + expected.height;
+        return (right >= local->width || local->at(right, *y) != expected.at(0, 0)) &&
+               (below >= local->height || local->at(*x, below) != expected.at(0, expected.height - 1));
+    }
+
     bool grabSessionDisplay(const std::string& display, Picture* picture, std::string* why) {
         return grabDisplay(display, m_authority, m_grabBase + "-remote", picture, why);
     }
@@ -403,17 +416,7 @@ TEST_F(RDPViewerOnScreen, AServerResizeShowsTheNewDesktopAtItsSize) {
         startProgram("rdp://127.0.0.1:" + std::to_string(server.port()) +
                      "?rdpUsername=tester&rdpPassword=secret&rdpDesktopWidth=640&rdpDesktopHeight=480&bpp=32");
 
-    // The picture lies whole on the screen at 100 %, and the pixels just right of it and just
-    // below it are not of it: the viewer shows the desktop at its size, neither cut nor scaled.
     Picture local;
-    auto showsAtItsSize = [&](const Picture& expected, int* px, int* py) {
-        if (!grabLocal(&local) || differingPixelsInside(local, expected, 0, px, py) != 0)
-            return false;
-        const int right = *px + expected.width;
-        const int below = *py + expected.height;
-        return (right >= local.width || local.at(right, *py) != expected.at(0, 0)) &&
-               (below >= local.height || local.at(*px, below) != expected.at(0, expected.height - 1));
-    };
     const Picture first = twoColours(640, 480, 0xFF0000, 0x0000FF);
     int x = 0, y = 0;
     bool shown = false;
@@ -421,7 +424,7 @@ TEST_F(RDPViewerOnScreen, AServerResizeShowsTheNewDesktopAtItsSize) {
     for (int round = 0; !shown && std::chrono::steady_clock::now() < deadline && program->running(); round++) {
         if (round % 4 == 0 && server.lines("active").empty())
             pressReturn();
-        shown = showsAtItsSize(first, &x, &y);
+        shown = showsAtItsSize(first, &local, &x, &y);
         if (!shown)
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
@@ -435,7 +438,7 @@ TEST_F(RDPViewerOnScreen, AServerResizeShowsTheNewDesktopAtItsSize) {
     shown = false;
     const auto resized = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!shown && std::chrono::steady_clock::now() < resized) {
-        shown = showsAtItsSize(second, &x, &y);
+        shown = showsAtItsSize(second, &local, &x, &y);
         if (!shown)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -527,18 +530,26 @@ TEST_F(RDPViewerOnScreen, TheSidewaysWheelGoesAsHorizontalWheelEventsOnlyWhereTh
             startProgram("rdp://127.0.0.1:" + std::to_string(server.port()) +
                          "?rdpUsername=tester&rdpPassword=secret&rdpDesktopWidth=640&rdpDesktopHeight=480&bpp=32");
         const Picture expected = twoColours(640, 480, 0xFF0000, 0x0000FF);
+        // The desktop at its size, at the same place in two grabs in a row: a new viewer window
+        // can show the desktop at one place and then move to another, and the pointer goes where
+        // the window has settled.
         Picture local;
-        int x = 0, y = 0;
+        int x = 0, y = 0, lastX = -1, lastY = -1;
         bool shown = false;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (int round = 0; !shown && std::chrono::steady_clock::now() < deadline && program->running(); round++) {
             if (round % 4 == 0 && server.lines("active").empty())
                 pressReturn();
-            shown = grabLocal(&local) && differingPixelsInside(local, expected, 0, &x, &y) == 0;
+            const bool atItsSize = showsAtItsSize(expected, &local, &x, &y);
+            shown = atItsSize && x == lastX && y == lastY;
+            lastX = atItsSize ? x : -1;
+            lastY = atItsSize ? y : -1;
             if (!shown)
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                std::this_thread::sleep_for(std::chrono::milliseconds(atItsSize ? 200 : 500));
         }
-        ASSERT_TRUE(shown) << "the desktop is not on the screen\n" << logOf(server);
+        if (!shown)
+            writePPM(local, failurePath("sideways"));
+        ASSERT_TRUE(shown) << "the desktop is not on the screen at its size\n" << logOf(server);
         // The pointer at (100, 50) of the remote desktop, then left, right and up. It goes there
         // from elsewhere: the round before left it on that very spot, where a move to it alone
         // would move nothing.

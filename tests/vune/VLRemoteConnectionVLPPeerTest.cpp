@@ -987,10 +987,16 @@ TEST_F(VUNEPeerTest, EveryHostileCaseStaysWithinItsMemoryTimeAndThreads) {
                 EXPECT_TRUE(errors().empty()) << errors().at(0);
                 EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
                 break;
-            case kRepeats:
-                ASSERT_TRUE(waitUntil(
-                    [&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, hangSeconds))
-                    << hostile.logText();
+            case kRepeats: {
+                // The fault follows the first picture at once, so the first picture's state may
+                // already have given way to the reconnection's when it is looked at: the states
+                // the session reported are what it passed through.
+                const auto validated = [&] {
+                    const std::vector<int32_t> states = session.recorder->get(session.recorder->states);
+                    return std::find(states.begin(), states.end(), VLRemoteConnectionVLP::stateValidating) !=
+                           states.end();
+                };
+                ASSERT_TRUE(waitUntil(validated, hangSeconds)) << hostile.logText();
                 session.connection->continueWithInit();
                 // Each first picture is shown again, and each is followed by the fault once more.
                 EXPECT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() >= 3; }, 3 * hangSeconds))
@@ -998,6 +1004,7 @@ TEST_F(VUNEPeerTest, EveryHostileCaseStaysWithinItsMemoryTimeAndThreads) {
                 EXPECT_GE(hostile.lines("video-fault bad-frame").size(), 3u);
                 EXPECT_GE(session.connection->framesShown(), 1u);
                 break;
+            }
             }
             const auto cancelled = std::chrono::steady_clock::now();
             endSession(session);
