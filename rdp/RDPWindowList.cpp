@@ -7,6 +7,7 @@
 #include "core/KLog.h"
 #include "core/KResult.h"
 #include "entries/RFBSettings.h"
+#include "streams/KByteReader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,9 +36,10 @@ bool showableSizes(uint32_t flags, const WINDOW_STATE_ORDER& s) {
 std::string rail_string_utf8(const uint8_t* data, size_t length) {
     if (!data || length < 2)
         return std::string();
+    KByteReader reader(data, length);
     std::vector<uint16_t> units(length / 2);
-    for (size_t i = 0; i < units.size(); ++i)
-        units[i] = uint16_t(data[2 * i] | (data[2 * i + 1] << 8));
+    for (uint16_t& unit : units)
+        unit = reader.u16le();
     char* out = nullptr;
     const int bytes = convert_from_unicode(RDP_CP_UTF8, 0, units.data(), int(units.size()), &out);
     std::string text = bytes > 0 && out ? std::string(out, size_t(bytes)) : std::string();

@@ -22,6 +22,8 @@ public:
     uint8_t u8() { return uint8_t(next<1, true>()); }
     uint16_t u16be() { return uint16_t(next<2, true>()); }
     uint16_t u16le() { return uint16_t(next<2, false>()); }
+    // Three-byte fields: RDP's 24-bit colours, least significant byte first.
+    uint32_t u24le() { return uint32_t(next<3, false>()); }
     uint32_t u32be() { return uint32_t(next<4, true>()); }
     uint32_t u32le() { return uint32_t(next<4, false>()); }
     uint64_t u64be() { return next<8, true>(); }

@@ -6,6 +6,7 @@
 #include "rdpSettings.h"
 
 #include "core/KLog.h"
+#include "streams/KByteReader.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -184,7 +185,7 @@ void rdpGlyphCache::glyphStep(rdpContext* context, Text& text, const uint8_t* by
             uint32_t delta = bytes[p];
             if (delta >= 0x80) {
                 if (p + 2 < size) {
-                    delta = uint32_t(bytes[p + 1]) | (uint32_t(bytes[p + 2]) << 8);
+                    delta = KByteReader(bytes, size).u16leAt(p + 1);
                     p += 2;
                 } else {
                     delta = 0;

@@ -4,6 +4,7 @@
 #include "RDPPlanar.h"
 
 #include "core/KLog.h"
+#include "streams/KByteReader.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -45,14 +46,19 @@ uint32_t orderCode(uint8_t h) {
     return h >> 4;
 }
 
+// A pixel of N bytes, least significant first, as the stream and the decoded rows both hold it.
 template <int N>
 struct Pixel {
-    static uint32_t read(const uint8_t* p) {
+    static uint32_t read(KByteReader& reader) {
         if (N == 1)
-            return p[0];
+            return reader.u8();
         if (N == 2)
-            return static_cast<uint32_t>(p[0] | (p[1] << 8));
-        return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+            return reader.u16le();
+        return reader.u24le();
+    }
+    static uint32_t read(const uint8_t* p) {
+        KByteReader reader(p, N);
+        return read(reader);
     }
     static void write(uint8_t* p, uint32_t v) {
         p[0] = static_cast<uint8_t>(v);
@@ -70,15 +76,14 @@ template <int N>
 bool rleDecode(const uint8_t* src, size_t srcSize, uint8_t* out, size_t size, size_t rowDelta) {
     using P = Pixel<N>;
     const uint32_t white = N == 1 ? 0xFFu : (N == 2 ? 0xFFFFu : 0xFFFFFFu);
-    const uint8_t* s = src;
-    const uint8_t* const end = src + srcSize;
+    KByteReader s(src, srcSize);
     uint8_t* d = out;
     uint8_t* const dend = out + size;
     uint32_t fg = white;
     bool firstLine = true;
     bool insertFg = false;
     auto room = [&](uint64_t pixels) { return pixels * N <= static_cast<uint64_t>(dend - d); };
-    auto have = [&](size_t bytes) { return bytes <= static_cast<size_t>(end - s); };
+    auto have = [&](uint64_t bytes) { return bytes <= s.remaining(); };
     auto put = [&](uint32_t v) {
         P::write(d, v);
         d += N;
@@ -89,8 +94,7 @@ bool rleDecode(const uint8_t* src, size_t srcSize, uint8_t* out, size_t size, si
         if (code >= MEGA_MEGA_BG_RUN && code <= MEGA_MEGA_DITHERED_RUN) {
             if (!have(2))
                 return false;
-            run = static_cast<uint64_t>(s[0] | (s[1] << 8));
-            s += 2;
+            run = s.u16le();
             return true;
         }
         switch (code) {
@@ -99,7 +103,7 @@ bool rleDecode(const uint8_t* src, size_t srcSize, uint8_t* out, size_t size, si
             if (run == 0) {
                 if (!have(1))
                     return false;
-                run = static_cast<uint64_t>(*s++) + 1;
+                run = static_cast<uint64_t>(s.u8()) + 1;
             }
             return true;
         case LITE_SET_FG_FGBG_IMAGE:
@@ -107,7 +111,7 @@ bool rleDecode(const uint8_t* src, size_t srcSize, uint8_t* out, size_t size, si
             if (run == 0) {
                 if (!have(1))
                     return false;
-                run = static_cast<uint64_t>(*s++) + 1;
+                run = static_cast<uint64_t>(s.u8()) + 1;
             }
             return true;
         case LITE_SET_FG_FG_RUN:
@@ -116,7 +120,7 @@ bool rleDecode(const uint8_t* src, size_t srcSize, uint8_t* out, size_t size, si
             if (run == 0) {
                 if (!have(1))
                     return false;
-                run = static_cast<uint64_t>(*s++) + 16;
+                run = static_cast<uint64_t>(s.u8()) + 16;
             }
             return true;
         default:
@@ -124,7 +128,7 @@ bool rleDecode(const uint8_t* src, size_t srcSize, uint8_t* out, size_t size, si
             if (run == 0) {
                 if (!have(1))
                     return false;
-                run = static_cast<uint64_t>(*s++) + 32;
+                run = static_cast<uint64_t>(s.u8()) + 32;
             }
             return true;
         }
@@ -133,7 +137,6 @@ bool rleDecode(const uint8_t* src, size_t srcSize, uint8_t* out, size_t size, si
         if (!have(N))
             return false;
         v = P::read(s);
-        s += N;
         return true;
     };
     // Foreground/background pixels by a mask byte, bit 0 first.
@@ -147,12 +150,12 @@ bool rleDecode(const uint8_t* src, size_t srcSize, uint8_t* out, size_t size, si
         }
     };
 
-    while (s < end) {
+    while (s.remaining()) {
         if (firstLine && static_cast<size_t>(d - out) >= rowDelta) {
             firstLine = false;
             insertFg = false;
         }
-        const uint8_t h = *s++;
+        const uint8_t h = s.u8();
         const uint32_t code = orderCode(h);
         uint64_t run = 0;
         switch (code) {
@@ -195,13 +198,13 @@ bool rleDecode(const uint8_t* src, size_t srcSize, uint8_t* out, size_t size, si
             while (run > 8) {
                 if (!have(1))
                     return false;
-                fgbg(*s++, 8);
+                fgbg(s.u8(), 8);
                 run -= 8;
             }
             if (run > 0) {
                 if (!have(1))
                     return false;
-                fgbg(*s++, run);
+                fgbg(s.u8(), run);
             }
             break;
         }
@@ -216,11 +219,9 @@ bool rleDecode(const uint8_t* src, size_t srcSize, uint8_t* out, size_t size, si
         }
         case REGULAR_COLOR_IMAGE:
         case MEGA_MEGA_COLOR_IMAGE: {
-            if (!runLength(code, h, run) || !room(run) || !have(static_cast<size_t>(run * N)))
+            if (!runLength(code, h, run) || !room(run) || !s.read(d, run * N))
                 return false;
-            std::memcpy(d, s, static_cast<size_t>(run * N));
             d += run * N;
-            s += run * N;
             break;
         }
         case LITE_DITHERED_RUN:

@@ -86,7 +86,6 @@ KResult VLPFTUtils::statsForPaths(KArray* paths, VLPFTStats& stats, KSmartPtr<KS
 }
 
 int32_t VLPFTUtils::wireStatusForResult(KResult result) {
-    // -15 has no name in the result registry, but the service's peers send it.
     static const struct {
         KResult result;
         int32_t status;
@@ -99,7 +98,7 @@ int32_t VLPFTUtils::wireStatusForResult(KResult result) {
         {KResultFileAccessDenied, -4},
         {KResultNoPermission, -4},
         {KResultEndOfStream, -2},
-        {-15, -13},
+        {KResultFileStatusUnnamed, -13},
         {KResultBadDescriptor, -3},
         {KResultNotFound, -12},
         {KResultNotImplemented, -7},

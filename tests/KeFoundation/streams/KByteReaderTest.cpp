@@ -55,6 +55,14 @@ TEST(KByteReader, ReadsFieldsInSequenceAndMixesTheOrders) {
     EXPECT_EQ(0u, in.remaining());
     EXPECT_TRUE(in.ok());
 
+    KByteReader colour(kBytes);
+    EXPECT_EQ(0x030201u, colour.u24le());
+    EXPECT_EQ(3u, colour.position());
+    const uint8_t two[] = {0xAA, 0xBB};
+    KByteReader shortColour(two);
+    EXPECT_EQ(0u, shortColour.u24le());
+    EXPECT_FALSE(shortColour.ok());
+
     KByteReader wide(kBytes);
     EXPECT_EQ(0x0102030405060708ull, wide.u64be());
     EXPECT_EQ(0xF00F0E0D0C0B0A09ull, wide.u64le());
