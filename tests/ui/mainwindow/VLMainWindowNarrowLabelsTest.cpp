@@ -10,8 +10,8 @@
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLSidebarItem.h"
 #include "mainwindow/VLThemeValues.h"
+#include "shell/VLAppTranslators.h"
 
-#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPaintDevice>
@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextItem>
-#include <QTranslator>
 
 #include <algorithm>
 #include <climits>
@@ -148,13 +147,10 @@ class VLMainWindowNarrowLabels : public MainWindowFixture, public ::testing::Wit
 
 TEST_P(VLMainWindowNarrowLabels, AtTheSmallestSizeLabelsFitOrEndInAnEllipsis) {
     const Language language = GetParam();
-    QTranslator catalog;
-    ASSERT_TRUE(catalog.load(QStringLiteral(":/translations/") + QString::fromLatin1(language.code)));
-    QCoreApplication::installTranslator(&catalog);
-    struct Removal {
-        QTranslator* catalog;
-        ~Removal() { QCoreApplication::removeTranslator(catalog); }
-    } removal{&catalog};
+    // The catalogs as the program loads them for the language; they go with the test.
+    VLAppTranslators translators;
+    ASSERT_TRUE(translators.load(QString(), QString::fromLatin1(language.code)));
+    translators.install();
 
     // Long names and addresses, some reachable ("Online" in the Status column), some not ("--").
     for (int i = 0; i < 4; ++i) {
@@ -190,22 +186,52 @@ TEST_P(VLMainWindowNarrowLabels, AtTheSmallestSizeLabelsFitOrEndInAnEllipsis) {
     ASSERT_TRUE(pumpUntil([&] { return window->size() == window->minimumSize(); }));
     pumpUntil([] { return false; }, 200);
 
-    // The nearby item: its title in the text area, which ends the right inset before its edge.
+    // The sidebar's items: the title, and the cloud item's status line below it, each in the text
+    // area, which ends the right inset (and for a nearby count, the badge's room) before the edge.
     {
-        SCOPED_TRACE("the sidebar's nearby item");
-        VLSidebarItem* nearby = nullptr;
-        for (VLSidebarItem* item : window->findChildren<VLSidebarItem*>())
-            if (item->kind() == VLSidebarItem::KindNearby)
-                nearby = item;
-        ASSERT_NE(nullptr, nearby);
-        ASSERT_TRUE(nearby->isVisible());
-        EXPECT_FALSE(nearby->title().startsWith(QStringLiteral("Nearby"))) << "the title is the catalog's";
-        const std::vector<DrawnText> texts = drawnTexts(nearby);
-        const DrawnText title = joined(texts, 0, nearby->width());
-        const double limit = nearby->width() - sharedThemeMetric(12);
-        EXPECT_EQ("", misfit(nearby->title(), title, limit)) << "item width " << nearby->width();
-        EXPECT_NE(title.text.toStdString(), nearby->title().toStdString())
-            << "at the smallest width the nearby title is shortened";
+        int nearbyItems = 0;
+        for (VLSidebarItem* item : window->findChildren<VLSidebarItem*>()) {
+            if (!item->isVisible())
+                continue;
+            SCOPED_TRACE("sidebar item of kind " + std::to_string(item->kind()) + ", " + item->title().toStdString());
+            const QRect area = item->textRect();
+            const std::vector<DrawnText> texts = drawnTexts(item);
+            // The lines from top to bottom, by their baselines.
+            std::vector<double> baselines;
+            for (const DrawnText& text : texts)
+                if (text.left >= area.left() - 0.5 && text.left <= area.right() &&
+                    std::find(baselines.begin(), baselines.end(), text.baseline) == baselines.end())
+                    baselines.push_back(text.baseline);
+            std::sort(baselines.begin(), baselines.end());
+            QStringList lines{item->title()};
+            if (item->kind() == VLSidebarItem::KindCloud && !item->subtitle().isEmpty())
+                lines << item->subtitle();
+            ASSERT_EQ(static_cast<size_t>(lines.size()), baselines.size());
+            for (int line = 0; line < lines.size(); ++line) {
+                const DrawnText shown = joined(texts, area.left(), area.right() + 1, baselines[line], baselines[line]);
+                EXPECT_EQ("", misfit(lines[line], shown, area.right() + 1)) << "item width " << item->width();
+            }
+            if (item->kind() == VLSidebarItem::KindNearby) {
+                ++nearbyItems;
+                EXPECT_FALSE(item->title().startsWith(QStringLiteral("Nearby"))) << "the title is the catalog's";
+                EXPECT_NE(item->elidedTitle().toStdString(), item->title().toStdString())
+                    << "at the smallest width the nearby title is shortened";
+            }
+        }
+        EXPECT_EQ(1, nearbyItems);
+    }
+
+    // The heading above the groups is never shortened: it fits.
+    {
+        SCOPED_TRACE("the sidebar's heading");
+        std::vector<VLSidebarSectionLabel*> headings;
+        for (VLSidebarSectionLabel* heading : window->findChildren<VLSidebarSectionLabel*>())
+            if (heading->isVisible())
+                headings.push_back(heading);
+        ASSERT_EQ(1u, headings.size());
+        VLSidebarSectionLabel* heading = headings.front();
+        EXPECT_FALSE(heading->text().startsWith(QStringLiteral("STORED"))) << "the heading is the catalog's";
+        EXPECT_EQ("", misfit(heading->text(), joined(drawnTexts(heading), 0, heading->width()), heading->width()));
     }
 
     // Every shown column header: its title within its section.
