@@ -1,7 +1,8 @@
 // The main window in German and in French at its smallest size, in table mode with every column
 // shown and stored computers whose statuses show: the sidebar's nearby item, every column header
 // and every status cell either shows its whole text or the text shortened with "…", never a text
-// that runs past its place and is cut in the middle of a letter. What each widget draws is
+// that runs past its place and is cut in the middle of a letter; the statuses of a live connection
+// are drawn by the table's delegate in one of the window's status cells. What each widget draws is
 // recorded from its own painting.
 #include "MainWindowTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include "mainwindow/VLSidebarItem.h"
 #include "mainwindow/VLThemeValues.h"
 #include "shell/VLAppTranslators.h"
+#include "system/KLocalize.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -18,6 +20,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTextItem>
 
 #include <algorithm>
@@ -134,6 +139,11 @@ std::string misfit(const QString& full, const DrawnText& shown, double limit) {
                std::to_string(limit);
     return "";
 }
+
+// The options an item view hands its delegate for a cell.
+struct ViewOptions : QTableView {
+    using QTableView::viewOptions;
+};
 
 struct Language {
     const char* code;
@@ -270,6 +280,27 @@ TEST_P(VLMainWindowNarrowLabels, AtTheSmallestSizeLabelsFitOrEndInAnEllipsis) {
                 ++online;
         }
         EXPECT_EQ(2, online) << "the reachable computers show the catalog's \"Online\"";
+
+        // The statuses of a live connection, drawn by the table's own delegate in a status cell
+        // of the window, as the table hands the delegate its cells.
+        const QRect cell = table->visualRect(model->index(0, VLServerListModel::StatusColumn));
+        QStyleOptionViewItem option = (table->*&ViewOptions::viewOptions)();
+        option.rect = cell;
+        for (const char* status : {"Establishing", "Active", "Error"}) {
+            const QString full = klocalizeQString(status, "[Qt] Server list - connection status.");
+            SCOPED_TRACE(std::string(status) + " as " + full.toStdString());
+            QStandardItemModel cells(1, model->columnCount());
+            QStandardItem* item = new QStandardItem(full);
+            item->setData(8, VLServerListModel::kInsetRole);
+            cells.setItem(0, VLServerListModel::StatusColumn, item);
+            TextRecordingDevice device(viewport);
+            QPainter painter(&device);
+            painter.setFont(table->font());
+            table->itemDelegate()->paint(&painter, option, cells.index(0, VLServerListModel::StatusColumn));
+            painter.end();
+            EXPECT_EQ("", misfit(full, joined(device.engine.texts, cell.left(), cell.right() + 1), cell.right() + 1))
+                << "cell " << cell.left() << " to " << cell.right() + 1;
+        }
     }
 }
 
