@@ -1,4 +1,4 @@
-// The main window in German and in French at its smallest size, in table mode with every column
+// The main window in German, French, Spanish, Italian and Japanese at its smallest size, in table
 // shown and stored computers whose statuses show: the sidebar's nearby item, every column header
 // and every status cell either shows its whole text or the text shortened with "…", never a text
 // that runs past its place and is cut in the middle of a letter; the statuses of a live connection
@@ -305,7 +305,9 @@ TEST_P(VLMainWindowNarrowLabels, AtTheSmallestSizeLabelsFitOrEndInAnEllipsis) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VLMainWindowNarrowLabels,
-                         ::testing::Values(Language{"de", "Online"}, Language{"fr", "En ligne"}),
+                         ::testing::Values(Language{"de", "Online"}, Language{"fr", "En ligne"},
+                                           Language{"es", "Conectado"}, Language{"it", "In linea"},
+                                           Language{"ja", "オンライン"}),
                          [](const ::testing::TestParamInfo<Language>& param) { return std::string(param.param.code); });
 
 }  // namespace
