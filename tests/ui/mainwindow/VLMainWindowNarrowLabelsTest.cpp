@@ -1,9 +1,9 @@
 // The main window in German, French, Spanish, Italian and Japanese at its smallest size, in table
-// shown and stored computers whose statuses show: the sidebar's nearby item, every column header
-// and every status cell either shows its whole text or the text shortened with "…", never a text
-// that runs past its place and is cut in the middle of a letter; the statuses of a live connection
-// are drawn by the table's delegate in one of the window's status cells. What each widget draws is
-// recorded from its own painting.
+// mode with every column shown and stored computers whose statuses show: the sidebar's items and
+// heading, every column header and every status cell either shows its whole text or the text
+// shortened with "…", never a text that runs past its place and is cut in the middle of a letter;
+// the statuses of a live connection are drawn by the table's delegate in one of the window's status
+// cells. What each widget draws is recorded from its own painting.
 #include "MainWindowTestSupport.h"
 
 #include "entries/VLServerInfo.h"
