@@ -29,7 +29,7 @@ QString toQString(KString* text) { return text ? QString::fromUtf8(text->UTF8Str
 std::function<bool()>& vlCanEditGroupsCheck() {
     static std::function<bool()> check = [] {
         KSmartPtr<VLGSConnection> connection = VLGSConnection::sharedConnection();
-        return !connection || connection->canEditGroups();
+        return connection && connection->canEditGroups();
     };
     return check;
 }

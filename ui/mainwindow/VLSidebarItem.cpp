@@ -137,11 +137,13 @@ void VLSidebarItem::updateElidedTexts() {
     update();
 }
 
-void VLSidebarItem::paintEvent(QPaintEvent* event) {
+void VLSidebarItem::paintEvent(QPaintEvent*) {
     QStyleOptionButton option;
     initStyleOption(&option);
     const int state = (option.state & QStyle::State_On) ? 1 : (option.state & QStyle::State_MouseOver) ? 2 : 0;
-    const QRect r = event->rect();
+    // Laid out over the whole item even when only a part of it is repainted (the painter keeps
+    // to that part), so the part shows what the whole item shows there.
+    const QRect r = rect();
     QPainter painter(this);
     painter.fillRect(r, sharedThemeColor(1, uint16_t(state)));
     const int column = std::max(sharedThemeMetric(4), sharedThemeMetric(1));

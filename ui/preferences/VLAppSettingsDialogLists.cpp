@@ -761,8 +761,8 @@ bool VLAppSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
         auto* press = static_cast<QMouseEvent*>(event);
         const int tab = m_tabWidget->tabBar()->tabAt(press->pos());
         VLCredentialsModel* model = currentCredentialsModel();
-        if (press->button() == Qt::LeftButton && tab >= 0 && tab != m_tabWidget->currentIndex() && model &&
-            !model->commitCurrent())
+        // Anywhere but on the current tab: a press on the bar's empty part leaves the item too.
+        if (press->button() == Qt::LeftButton && tab != m_tabWidget->currentIndex() && model && !model->commitCurrent())
             return true;
     }
     return QDialog::eventFilter(watched, event);

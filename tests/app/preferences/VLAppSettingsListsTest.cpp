@@ -170,6 +170,22 @@ struct ListsFixture : ::testing::Test {
             if (bar->tabText(i) == QString::fromUtf8(title))
                 QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
     }
+    // A press on the tab bar where no tab is. The tab widget makes the bar as wide as its tabs, or
+    // stretches the tabs over it; a bar wider than tabs that keep their size has room beside them.
+    // "" when there is none.
+    std::string pressBesideTheTabs() {
+        QTabBar* bar = dialog->tabWidget()->tabBar();
+        bar->setExpanding(false);
+        bar->resize(bar->width() + 40, bar->height());
+        for (int x = bar->width() - 1; x >= 0; --x)
+            for (int y : {1, bar->height() / 2}) {
+                if (bar->tabAt(QPoint(x, y)) >= 0)
+                    continue;
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+                return std::to_string(x) + "," + std::to_string(y);
+            }
+        return "";
+    }
     QString currentTab() { return dialog->tabWidget()->tabText(dialog->tabWidget()->currentIndex()); }
     VLCredentialsModel* model() { return dialog->currentCredentialsModel(); }
     VLCredentialsListView* view() { return dialog->currentCredentialsView(); }
@@ -458,6 +474,15 @@ TEST_F(ListsFixture, TheTabBarAndClosingKeepAnItemTheUserGoesOnEditing) {
     clickTab("General");
     EXPECT_TRUE(answer.seen);
     EXPECT_EQ(currentTab(), QStringLiteral("SSH tunnels")) << "Continue editing keeps the tab";
+    EXPECT_TRUE(model()->currentSSHServer());
+
+    // A press beside the tabs leaves the item as well: it asks the same.
+    answer = BoxAnswer();
+    answerNextBox(QMessageBox::Ok, &answer);
+    const std::string at = pressBesideTheTabs();
+    ASSERT_FALSE(at.empty()) << "the tab bar has room beside its tabs";
+    EXPECT_TRUE(answer.seen) << "pressed at " << at;
+    EXPECT_EQ(currentTab(), QStringLiteral("SSH tunnels"));
     EXPECT_TRUE(model()->currentSSHServer());
 
     answer = BoxAnswer();

@@ -2,6 +2,7 @@
 // transient states of a group drag, and the view's checks on entry drops and on removal by key.
 #include "../UITestEnvironment.h"
 #include "SideTestSupport.h"
+#include "cloud/VLGSConnection.h"
 #include "entries/RFBServerSettings.h"
 #include "mainwindow/VLGroupListItemDelegate.h"
 #include "mainwindow/VLGroupListModel.h"
@@ -315,6 +316,18 @@ TEST_F(GroupListViewTest, RemovalByKeyNeedsThePermissionToEditGroups) {
     key(Qt::Key_Delete, QEvent::KeyPress);
     key(Qt::Key_Delete, QEvent::KeyRelease);
     EXPECT_EQ(2, removals.count());
+}
+
+TEST_F(GroupListViewTest, TheCloudConnectionLeavesGroupsEditableWhileNoAccountLimitsThem) {
+    // The program's own check: the shared cloud connection's permission, which holds while no
+    // signed-in account brings a permission list.
+    vlCanEditGroupsCheck() = previousCheck;
+    ASSERT_NE(nullptr, VLGSConnection::sharedConnection());
+    select("G2");
+    EXPECT_TRUE(controller->canRenameSelectedGroup());
+    EXPECT_TRUE(table->canDeleteByKey());
+    select("__allServers__");
+    EXPECT_FALSE(controller->canRenameSelectedGroup());
 }
 
 TEST_F(GroupListViewTest, SelectingAndMovingGroups) {

@@ -10,6 +10,7 @@
 #include "mainwindow/VLSidebarViewController.h"
 
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -173,6 +174,35 @@ TEST(SidebarItemTest, ACheckedItemStaysCheckedAndTheCountKeepsItsRoom) {
           ":/images/new_design/sidebar/group_stored", ":/images/new_design/sidebar/group_all_computers"})
         for (const char* tail : {".png", "_2x.png", "_selected.png", "_selected_2x.png"})
             EXPECT_FALSE(QPixmap(QString(name) + tail).isNull()) << name << tail;
+}
+
+// A repaint of part of an item (what a widget above it uncovers) draws that part as the whole
+// item shows it: the picture and the texts keep their places.
+TEST(SidebarItemTest, APartialRepaintDrawsThePartAsTheWholeItemShowsIt) {
+    for (int kind : {VLSidebarItem::KindCloud, VLSidebarItem::KindNearby}) {
+        SCOPED_TRACE(kind);
+        VLSidebarItem item(kind, nullptr);
+        item.resize(180, kind == VLSidebarItem::KindCloud ? 38 : 22);
+        item.setTitle(QStringLiteral("Nearby computers of the building"));
+        if (kind == VLSidebarItem::KindCloud)
+            item.setSubtitle(QStringLiteral("someone@example.com"));
+        item.setCount(kind == VLSidebarItem::KindNearby ? 12 : 0);
+        QImage whole(item.size(), QImage::Format_ARGB32);
+        whole.fill(Qt::transparent);
+        item.render(&whole);
+        for (const QRect part : {QRect(0, 0, 30, item.height()), QRect(60, 0, 50, item.height()),
+                                 QRect(130, 0, 50, item.height()), QRect(20, 5, 100, 10)}) {
+            QImage partial(item.size(), QImage::Format_ARGB32);
+            partial.fill(Qt::transparent);
+            item.render(&partial, part.topLeft(), QRegion(part));
+            int differing = 0;
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x)
+                    differing += partial.pixel(x, y) != whole.pixel(x, y);
+            EXPECT_EQ(0, differing) << "part " << part.x() << "," << part.y() << " " << part.width() << "x"
+                                    << part.height();
+        }
+    }
 }
 
 TEST_F(SidebarTest, TheNearbyMenuStopsARunningScanAndRefreshesAStoppedOne) {
