@@ -133,7 +133,7 @@ void VLChatDialog::updateFromChat(KDictionary* chatElement, KDictionary* partici
     m_participantUsers = participantUsers;
     m_group = m_participants->count() > 1;
     KNumber* counter = valueOf<KNumber>(chatElement, "counter");
-    m_unreadCount = counter ? static_cast<uint64_t>(counter->longLongValue()) : 0;
+    m_unreadCount = counter ? static_cast<uint64_t>(static_cast<uint32_t>(counter->longLongValue())) : 0;
     updateTitles();
 }
 
@@ -250,8 +250,12 @@ bool VLChatDialog::handleQueryResult(KDictionary* element) {
     if (query->isEqual(KSTR("set-unread-counts"))) {
         KDictionary* counts = valueOf<KDictionary>(element, "counts");
         KNumber* count = counts ? as<KNumber>(counts->objectForKey(m_chatUID).get()) : nullptr;
-        if (count && static_cast<uint64_t>(count->longLongValue()) != m_unreadCount) {
-            m_unreadCount = static_cast<uint64_t>(count->longLongValue());
+        if (!count)
+            return false;
+        const uint64_t previous = m_unreadCount;
+        m_unreadCount = static_cast<uint64_t>(static_cast<uint32_t>(count->longLongValue()));
+        // The dialog on show reads what arrives: only a lower count is news there.
+        if (!m_autoRead || m_unreadCount < previous) {
             KSmartPtr<VLChatDialog> keep(this);
             for (auto& observer : std::vector<KSmartPtr<VLChatDialogUnreadObserver>>(unreadObservers))
                 observer->perform(this, m_unreadCount);

@@ -446,7 +446,7 @@ void VLMultiViewerConnection::vlpAuthTypeRequested(VLRemoteConnection* source, K
 }
 
 void VLMultiViewerConnection::vlpSessionSelectRequested(VLRemoteConnection* source, KArray* sessions) {
-    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: request VLP session select.", static_cast<void*>(this));
+    logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: request VLP sesssel.", static_cast<void*>(this));
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionRequestVLPSessionSelect(this, sessions);
 }

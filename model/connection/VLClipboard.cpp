@@ -3,6 +3,7 @@
 #include "core/KLog.h"
 #include "core/KMutableData.h"
 #include "core/KNumber.h"
+#include "core/KRandom.h"
 #include "core/KURL.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KImageDecoder.h"
@@ -11,7 +12,7 @@
 #include "streams/KByteWriter.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -112,6 +113,22 @@ VLClipboard::VLClipboard()
 
 VLClipboard::~VLClipboard() = default;
 
+KSmartPtr<KString> VLClipboard::description() {
+    if (hasNoData())
+        return KString::stringWithFormat(KSTR("VLClipboard\ntypes: %K"), m_types.get());
+    KSmartPtr<KMutableArray> items = KMutableArray::array();
+    for (uint64_t i = 0; i < m_types->count(); ++i) {
+        KString* type = kQueryClass<KString>(m_types->objectPointerAtIndex(i));
+        KSmartPtr<KMutableDictionary> item = KMutableDictionary::dictionary();
+        if (KSmartPtr<KData> data = dataForType(type))
+            item->setObjectForKey(data, KSTR("data"));
+        if (KSmartPtr<KArray> tags = tagsForType(type))
+            item->setObjectForKey(tags, KSTR("tags"));
+        items->addObject(item);
+    }
+    return KString::stringWithFormat(KSTR("VLClipboard\ntypes: %K\ncontents: %K"), m_types.get(), items.get());
+}
+
 KString* VLClipboard::typeUTF8Text() {
     static KSmartPtr<KString> type = KSTR("public.utf8-plain-text");
     return type.get();
@@ -205,8 +222,10 @@ void VLClipboard::setDataForType(KString* type, KData* data) {
 }
 
 void VLClipboard::setString(KString* text) {
-    KSmartPtr<KData> data = text ? text->dataUsingEncoding(KStringEncodingUTF8) : nullptr;
-    setDataForType(typeUTF8Text(), data.get());
+    // The three text forms, none with a byte-order mark; a null text promises all three.
+    setDataForType(typeUTF8Text(), text ? text->dataUsingEncoding(KStringEncodingUTF8).get() : nullptr);
+    setDataForType(typeUTF16ExternalText(), text ? text->dataUsingEncoding(KStringEncodingUTF16BE).get() : nullptr);
+    setDataForType(typeUTF16Text(), text ? text->dataUsingEncoding(KStringEncodingUTF16LE).get() : nullptr);
 }
 
 void VLClipboard::setRTFString(KString* text) {
@@ -438,8 +457,17 @@ void VLClipboard::setTagsForType(KString* type, KArray* tags) {
 }
 
 KSmartPtr<KString> VLClipboard::uniqueDynamicType() {
-    static std::atomic<uint32_t> next{1};
-    return KString::stringWithFormat(KSTR("dyn.vl-%u"), unsigned(next++));
+    // Three random parts, drawn again while a listed type (a received one too) has the name.
+    for (;;) {
+        const unsigned long a = static_cast<unsigned long>(KRandom::randomNumber());
+        const unsigned long b = static_cast<unsigned long>(KRandom::randomNumber());
+        const unsigned long c = static_cast<unsigned long>(KRandom::randomNumber());
+        char text[40];
+        std::snprintf(text, sizeof text, "dyn.vl-%4.4lx%4.4lx%4.4lx", a, b, c);
+        KSmartPtr<KString> name = KString::stringWithUTF8String(text);
+        if (!hasType(name.get()))
+            return name;
+    }
 }
 
 KSmartPtr<KData> VLClipboard::appleScrapFlavors() {

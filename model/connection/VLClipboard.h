@@ -20,6 +20,9 @@ public:
     VLClipboard();
     ~VLClipboard() override;
 
+    // "VLClipboard", the types and, when any type carries data, the items ({"data", "tags"}).
+    KSmartPtr<KString> description() override;
+
     static KString* typeUTF8Text();
     static KString* typeUTF16Text();
     static KString* typeUTF16ExternalText();
@@ -42,7 +45,8 @@ public:
     void clear();
     // Null data lists the type as a promise; a type that is set again keeps its place.
     void setDataForType(KString* type, KData* data);
-    // A null text lists the type as a promise.
+    // The text as UTF-8, as big-endian UTF-16 (the external form) and as little-endian UTF-16, in
+    // that order; a null text lists the three types as promises.
     void setString(KString* text);
     void setRTFString(KString* text);
     void setHTMLData(KData* data);
@@ -93,8 +97,8 @@ public:
     // The PNG picture of a drag, when the server sent one that decodes, and that picture decoded.
     KSmartPtr<KData> dragImageData() { return m_dragImageData; }
     KSmartPtr<KBitmap> dragImage() { return m_dragImage; }
-    // A new "dyn.vl-" name, for a received type that came without a name.
-    static KSmartPtr<KString> uniqueDynamicType();
+    // A new "dyn.vl-" name that no listed type has, for a received type that came without a name.
+    KSmartPtr<KString> uniqueDynamicType();
 
     // The contents as an Apple scrap flavour list (types in order, tags, data or a promise).
     KSmartPtr<KData> appleScrapFlavors();

@@ -74,6 +74,29 @@ TEST(VLClipboardContents, TextIsReadFromTheFormThePeerSent) {
     EXPECT_TRUE(rtf->hasRTF());
 }
 
+// A text goes in under its three forms, in one order; a null text promises the three.
+TEST(VLClipboardContents, TextIsStoredInItsThreeForms) {
+    KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
+    clipboard->setString(KSTR("abc"));
+    EXPECT_EQ(typesOf(clipboard.get()),
+              "public.utf8-plain-text,public.utf16-external-plain-text,public.utf16-plain-text");
+    auto bytes = [&](const char* type) {
+        KSmartPtr<KData> data = clipboard->dataForType(KSTR(type).get());
+        return data ? std::string(static_cast<const char*>(data->bytes()), data->length()) : std::string("(none)");
+    };
+    EXPECT_EQ(bytes("public.utf8-plain-text"), "abc");
+    EXPECT_EQ(bytes("public.utf16-external-plain-text"), std::string("\0a\0b\0c", 6));
+    EXPECT_EQ(bytes("public.utf16-plain-text"), std::string("a\0b\0c\0", 6));
+    EXPECT_EQ(utf8Of(clipboard->string().get()), "abc");
+
+    KSmartPtr<VLClipboard> promised = kNew<VLClipboard>();
+    promised->setString(nullptr);
+    EXPECT_EQ(typesOf(promised.get()),
+              "public.utf8-plain-text,public.utf16-external-plain-text,public.utf16-plain-text");
+    EXPECT_TRUE(promised->hasNoData());
+    EXPECT_TRUE(promised->hasString());
+}
+
 TEST(VLClipboardContents, EmptiedDataStaysListedAsEmptyData) {
     KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
     clipboard->setPNGData(dataOf("12345").get());
@@ -132,4 +155,20 @@ TEST(VLClipboardContents, ClearForgetsFilesAndTheDragImageAndSettingAgainDropsTa
     EXPECT_EQ(clipboard->fileURLs()->count(), 0u);
     EXPECT_FALSE(clipboard->dragImageData());
     EXPECT_EQ(utf8Of(clipboard->string().get()), "t");
+}
+
+// The logs name a clipboard by its types, and by its items only once some type carries data.
+TEST(VLClipboardContents, DescriptionShowsItemsOnlyWithData) {
+    KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
+    clipboard->setPNGData(nullptr);
+    const std::string promised = utf8Of(clipboard->description());
+    EXPECT_EQ(promised.rfind("VLClipboard\ntypes: ", 0), 0u) << promised;
+    EXPECT_NE(promised.find("public.png"), std::string::npos) << promised;
+    EXPECT_EQ(promised.find("contents: "), std::string::npos) << promised;
+
+    clipboard->setString(KSTR("hi"));
+    const std::string filled = utf8Of(clipboard->description());
+    EXPECT_EQ(filled.rfind("VLClipboard\ntypes: ", 0), 0u) << filled;
+    EXPECT_NE(filled.find("\ncontents: "), std::string::npos) << filled;
+    EXPECT_NE(filled.find("data"), std::string::npos) << filled;
 }

@@ -173,9 +173,10 @@ TEST(RDPClipboard, TheRichestServerFormatIsChosen) {
         uint32_t chosen;
         size_t types;
     };
+    // Text of either format is promised under the model's three text types.
     const Case cases[] = {
-        {{13, 0xD010, 8}, 0xD010, 3}, {{8, 17}, 17, 2},          {{1, 13}, 13, 1}, {{0}, 0, 0}, {{7}, 0, 0},
-        {{0xD011, 8}, 0xD011, 2},     {{0xC0B1, 13}, 0xC0B1, 2}, {{}, 0, 0},
+        {{13, 0xD010, 8}, 0xD010, 5}, {{8, 17}, 17, 2},          {{1, 13}, 13, 3}, {{0}, 0, 0}, {{7}, 0, 0},
+        {{0xD011, 8}, 0xD011, 2},     {{0xC0B1, 13}, 0xC0B1, 4}, {{}, 0, 0},
     };
     for (const Case& c : cases) {
         KSmartPtr<RDPClipboard> clipboard = kNew<RDPClipboard>();

@@ -136,11 +136,23 @@ std::string ultraCutText(uint32_t flags, const std::string& content) {
     return u8(3) + zeros(3) + s32(-int32_t(4 + content.size())) + u32(flags) + content;
 }
 
+// How the observer hears an ASCII text: its UTF-8, big-endian and little-endian UTF-16 forms.
+std::string textForms(const std::string& ascii) {
+    std::string big;
+    std::string little;
+    for (char c : ascii) {
+        big += std::string(1, '\0') + c;
+        little += std::string(1, c) + '\0';
+    }
+    return "public.utf8-plain-text=" + ascii + " public.utf16-external-plain-text=" + big +
+           " public.utf16-plain-text=" + little;
+}
+
 TEST(RFBClipboardExchangeTest, ServerCutTextBecomesAClipboard) {
     Fixture f;
     f.session.server.send(u8(3) + zeros(3) + u32(5) + "hello");
     ASSERT_EQ(f.readMessage(), KResultOK);
-    EXPECT_EQ(f.observer->heard, std::vector<std::string>{"received public.utf8-plain-text=hello"});
+    EXPECT_EQ(f.observer->heard, std::vector<std::string>{"received " + textForms("hello")});
 
     // Without automatic synchronisation nothing is handed on.
     f.settings->setClipboardAutoSyncEnabled(false);
@@ -157,14 +169,17 @@ TEST(RFBClipboardExchangeTest, ExtendedClipboardMessagesKeepTheStreamInStep) {
         std::string message;
         std::vector<std::string> heard;
     } rows[] = {
-        {"provide", ultraCutText(0x10000001, good), {"changed", "received public.utf8-plain-text=a\nbc", "bell"}},
+        {"provide", ultraCutText(0x10000001, good), {"changed", "received " + textForms("a\nbc"), "bell"}},
         {"provide, not zlib", ultraCutText(0x10000001, "\x01\x02\x03\x04garbage"), {"changed", "bell"}},
         {"provide, hostile record length",
          ultraCutText(0x10000001, zlibCompress(u32(0xFFFFFFFFu) + "x")),
          {"changed", "bell"}},
         {"provide, record past the content", ultraCutText(0x10000003, good), {"changed", "bell"}},
         {"provide, nothing after the flags", ultraCutText(0x10000001, ""), {"changed", "bell"}},
-        {"notify", ultraCutText(0x08000005, ""), {"offered public.utf8-plain-text=? public.html=?", "bell"}},
+        {"notify",
+         ultraCutText(0x08000005, ""),
+         {"offered public.utf8-plain-text=? public.utf16-external-plain-text=? public.utf16-plain-text=? public.html=?",
+          "bell"}},
         {"request", ultraCutText(0x02000001, "xyz"), {"bell"}},
         {"unknown flags with content", ultraCutText(0x00000001, "12345678"), {"bell"}},
         // Lengths -1 to -3 are too short for the flags: the bytes they declare are dropped.

@@ -133,7 +133,8 @@ TEST(RFBClipboardTest, ProvideContentIsReadPerFormat) {
     EXPECT_EQ(text(clipboard->rtfString().get()), "{rt}\n");
     EXPECT_EQ(hex(dataString(clipboard->htmlData().get())), hex(std::string("<b>x</b>\0", 9)));
     EXPECT_EQ(dataString(clipboard->dibData().get()), "BM\x01");
-    EXPECT_EQ(joined(clipboard->types().get()), "public.utf8-plain-text,public.rtf,public.html,com.microsoft.dib");
+    EXPECT_EQ(joined(clipboard->types().get()), "public.utf8-plain-text,public.utf16-external-plain-text,"
+                                                "public.utf16-plain-text,public.rtf,public.html,com.microsoft.dib");
 
     // Only the flagged formats are read: text and HTML here.
     const std::string two = u32(5) + std::string("a\r\nb\0", 5) + u32(3) + std::string("<i>", 3);

@@ -198,10 +198,15 @@ TEST(RFBConnectionAppleDrag, ADragAndADropRoundTripThroughTheServer) {
     EXPECT_NE(dropID, id);
     std::vector<ScrapFlavor> dropped;
     ASSERT_TRUE(readScrapList(scrap, &dropped));
-    ASSERT_EQ(dropped.size(), 1u);
+    // The text goes in its three forms: UTF-8, then big- and little-endian UTF-16.
+    ASSERT_EQ(dropped.size(), 3u);
     EXPECT_EQ(dropped[0].type, "public.utf8-plain-text");
     EXPECT_EQ(dropped[0].data, "to the server");
     EXPECT_EQ(dropped[0].tags.size(), 2u);
+    EXPECT_EQ(dropped[1].type, "public.utf16-external-plain-text");
+    EXPECT_EQ(dropped[1].data.size(), 26u);
+    EXPECT_EQ(dropped[2].type, "public.utf16-plain-text");
+    EXPECT_EQ(dropped[2].data.size(), 26u);
     // A drag reply carrying the drop's ID is no reply to a drag.
     f.session.server.send(serverDragEvent(dropID, items));
     ASSERT_EQ(f.next(), KResultOK);

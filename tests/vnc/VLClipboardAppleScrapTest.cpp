@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 using namespace rfbfixture;
 
 namespace {
@@ -52,6 +55,27 @@ std::string tagsOf(VLClipboard* clipboard, const char* type) {
 }
 
 const ScrapFlavor kText = {"public.utf8-plain-text", {{"com.apple.ostype", "utf8"}}, "Grüße"};
+
+// Unnamed flavours are named "dyn.vl-" and three hexadecimal parts of at least four digits each,
+// and no two listed types share a name.
+TEST(VLClipboardAppleScrap, UnnamedFlavoursGetNamesOfTheirOwn) {
+    KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
+    ASSERT_EQ(clipboard->fillWithAppleScrapData(
+                  dataOf(scrapList({{"", {}, "a"}, {"", {}, "b"}, {"", {}, "c"}, kText})).get()),
+              KResultOK);
+    KSmartPtr<KArray> types = clipboard->types();
+    ASSERT_EQ(types->count(), 4u);
+    std::set<std::string> names;
+    for (uint64_t i = 0; i < 3; ++i) {
+        const std::string name = text(kQueryClass<KString>(types->objectAtIndex(i).get()));
+        ASSERT_EQ(name.rfind("dyn.vl-", 0), 0u) << name;
+        const std::string hex = name.substr(7);
+        EXPECT_GE(hex.size(), 12u) << name;
+        EXPECT_EQ(hex.find_first_not_of("0123456789abcdef"), std::string::npos) << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 3u);
+}
 
 TEST(VLClipboardAppleScrap, ListsFromAServerFillTheModel) {
     struct Case {
@@ -142,8 +166,23 @@ TEST(VLClipboardAppleScrap, WrittenListsCarryTypesDefaultTagsAndDataInOrder) {
     KSmartPtr<VLClipboard> empty = kNew<VLClipboard>();
     EXPECT_EQ(bytesOf(empty->appleScrapFlavors().get()), zeros(4));
 
+    // A promised text writes its three forms without bytes, each with its own default tags.
+    KSmartPtr<VLClipboard> promised = kNew<VLClipboard>();
+    promised->setString(nullptr);
+    std::vector<ScrapFlavor> texts;
+    ASSERT_TRUE(readScrapList(bytesOf(promised->appleScrapFlavors().get()), &texts));
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].type, "public.utf8-plain-text");
+    EXPECT_EQ(texts[0].tags.size(), 2u);
+    EXPECT_EQ(texts[1].type, "public.utf16-external-plain-text");
+    EXPECT_TRUE(texts[1].tags.empty());
+    EXPECT_EQ(texts[2].type, "public.utf16-plain-text");
+    EXPECT_EQ(texts[2].tags, (std::vector<std::pair<std::string, std::string>>{{"com.apple.ostype", "utxt"}}));
+    for (const ScrapFlavor& text : texts)
+        EXPECT_EQ(text.data, "") << text.type;
+
     KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
-    clipboard->setString(KSTR("hello"));
+    clipboard->setDataForType(KSTR("public.utf8-plain-text"), dataOf("hello").get());
     clipboard->setDataForType(KSTR("dyn.ah62d4rv4gu8y"), dataOf("dyn").get());
     clipboard->setDataForType(KSTR("public.png"), nullptr);
     clipboard->setDataForType(KSTR("com.example.custom"), dataOf("c").get());

@@ -100,7 +100,8 @@ TEST(VLPClipboardMessages, ClipboardsCarryPromisedTypesAndOptionalFields) {
     ASSERT_NE(nullptr, back);
     EXPECT_EQ(7u, back->transactionID);
     EXPECT_EQ(-2, back->fileContractID);
-    EXPECT_EQ("public.utf8-plain-text,public.png", typesOf(back->clipboard.get()));
+    EXPECT_EQ("public.utf8-plain-text,public.utf16-external-plain-text,public.utf16-plain-text,public.png",
+              typesOf(back->clipboard.get()));
     EXPECT_EQ("text", std::string(back->clipboard->string()->UTF8String()));
     EXPECT_EQ(nullptr, back->clipboard->pngData()) << "a promised type arrives without data";
 

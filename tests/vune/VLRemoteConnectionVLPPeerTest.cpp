@@ -2221,7 +2221,10 @@ TEST_F(VUNEPeerTest, ClipboardTextAndAnImageTravelBothWays) {
     answer->setString(KSTR("promised text"));
     answer->setPNGData(KData::dataWithBytes(png.data(), png.size()));
     EXPECT_EQ(0, connection->sendClipboardContents(answer.get()));
-    ASSERT_TRUE(peer.waitForLine("clipboard-data n=1 types=public.utf8-plain-text,public.png lengths=13,26", 20))
+    // The answer carries the text in its three forms beside the image.
+    ASSERT_TRUE(peer.waitForLine("clipboard-data n=1 types=public.utf8-plain-text,public.utf16-external-plain-text,"
+                                 "public.utf16-plain-text,public.png lengths=13,26,26,26",
+                                 20))
         << peer.logText();
     EXPECT_EQ(png, fileText(peer.runDirectory() + "/clipboard-got-2.public.png"));
 

@@ -56,6 +56,8 @@ public:
         statusPositions += positions->count();
         uidPairs += pairs->count();
     }
+    void unreadChanged(VLChatDialog*, uint64_t count) { unreadCounts.push_back(count); }
+    std::vector<uint64_t> unreadCounts;
     std::vector<uint64_t> insertions;
     uint64_t statusPositions = 0;
     uint64_t uidPairs = 0;
@@ -135,6 +137,7 @@ protected:
         ASSERT_TRUE(dialog);
         dialog->insertObservers.emplace_back(kSelector(recorder.get(), &DialogRecorder::inserted));
         dialog->statusObservers.emplace_back(kSelector(recorder.get(), &DialogRecorder::statusChanged));
+        dialog->unreadObservers.emplace_back(kSelector(recorder.get(), &DialogRecorder::unreadChanged));
         delegate->sent.clear();
     }
     void TearDown() override { chat->setDelegate(nullptr); }
@@ -414,14 +417,73 @@ TEST_F(ChatModelTest, TitlesUnreadCountsAndUnknownChats) {
     EXPECT_EQ(described.rfind("<VLChatDialog: c1, unread 2\nparticipants ", 0), 0u) << described;
     EXPECT_NE(described.find("peer"), std::string::npos) << described;
     EXPECT_EQ(described.back(), '>') << described;
-    delegate->deliver(dictionary({{"tag", KSTR("iq")},
-                                  {"content", array({dictionary({{"query", KSTR("set-unread-counts")},
-                                                                 {"counts", dictionary({{"c1", number(3)}})}})})}}));
+    auto counts = [&](int64_t count) {
+        delegate->deliver(
+            dictionary({{"tag", KSTR("iq")},
+                        {"content", array({dictionary({{"query", KSTR("set-unread-counts")},
+                                                       {"counts", dictionary({{"c1", number(count)}})}})})}}));
+    };
+    counts(3);
     EXPECT_EQ(dialog->unreadCount(), 3u);
+    // A dialog not on show hears of every count, a repeated one too; the one on show only of a
+    // lower count, though it keeps every count it is given.
+    counts(3);
+    dialog->setAutoRead(true);
+    counts(5);
+    counts(5);
+    EXPECT_EQ(dialog->unreadCount(), 5u);
+    counts(1);
+    dialog->setAutoRead(false);
+    EXPECT_EQ(recorder->unreadCounts, (std::vector<uint64_t>{3, 3, 1}));
     // A chat the list does not name is dropped.
     delegate->deliver(
         dictionary({{"chatuid", KSTR("nope")}, {"tag", KSTR("message")}, {"content", array({incoming(1, "x")})}}));
     EXPECT_EQ(dialog->itemCount(), 0u);
+}
+
+// A user's status reaches the first single dialog with that peer only, and the online peers' dialogs
+// sort first.
+TEST_F(ChatModelTest, UserStatusMovesTheFirstDialogOfItsPeer) {
+    auto chatElement = [](const char* chatUID) {
+        return dictionary({{"chatuid", KString::stringWithUTF8String(chatUID)},
+                           {"participants", array({dictionary({{"uid", KSTR("peer")}})})}});
+    };
+    delegate->deliver(
+        dictionary({{"tag", KSTR("iq")},
+                    {"content", array({dictionary({{"query", KSTR("set-chats")},
+                                                   {"selfuid", KSTR("me")},
+                                                   {"chats", array({chatElement("c1"), chatElement("c2")})}})})}}));
+    KSmartPtr<VLChatDialog> first = chat->dialogWithChatUID(KSTR("c1"));
+    KSmartPtr<VLChatDialog> second = chat->dialogWithChatUID(KSTR("c2"));
+    ASSERT_TRUE(first && second);
+    auto order = [&] {
+        std::string out;
+        KSmartPtr<KMutableArray> dialogs = chat->dialogsMatchingFilter(nullptr);
+        for (uint64_t i = 0; i < dialogs->count(); ++i)
+            out += kQueryClass<VLChatDialog>(dialogs->objectPointerAtIndex(i))->chatUID()->UTF8String();
+        return out;
+    };
+    auto status = [&](const char* value, KObject* lastSeen) {
+        KSmartPtr<KMutableDictionary> element = KMutableDictionary::dictionary();
+        element->setObjectForKey(KSTR("set-user-status"), KSTR("query"));
+        element->setObjectForKey(KSTR("peer"), KSTR("uid"));
+        element->setObjectForKey(KString::stringWithUTF8String(value), KSTR("status"));
+        if (lastSeen)
+            element->setObjectForKey(lastSeen, KSTR("lastseen"));
+        delegate->deliver(dictionary({{"tag", KSTR("iq")}, {"content", array({element})}}));
+    };
+    EXPECT_EQ(order(), "c1c2");
+
+    status("offline", KDate::dateWithTimeIntervalSince1970(1700000000));
+    EXPECT_FALSE(first->isPeerOnline());
+    EXPECT_TRUE(second->isPeerOnline());
+    EXPECT_EQ(order(), "c2c1");
+    EXPECT_EQ(std::string(first->singleSubtitle()->UTF8String()).rfind("Last seen ", 0), 0u);
+
+    status("online", nullptr);
+    EXPECT_TRUE(first->isPeerOnline());
+    EXPECT_EQ(std::string(first->singleSubtitle()->UTF8String()), "Online");
+    EXPECT_EQ(order(), "c1c2");
 }
 
 // Day separators stand between neighbouring messages of different days and hold the older one's
