@@ -172,7 +172,7 @@ KResult RFBConnection::runLoop() {
         if (err == KResultCancelled || (err < 0 && isCancelled()))
             return KResultCancelled;
         if (err < 0) {
-            logMessage(kModule, this, kLogWarn, "the session ends: %s (%d).", resultDescription(err), int(err));
+            logMessage(kModule, this, kLogWarn, "exception in processServerMessage (%d).", int(err));
             return err;
         }
     }

@@ -25,6 +25,7 @@
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
+#include "RFBDecoderAppleCursor.h"
 #include "VLGLFrameBufferLayer.h"
 #include "VLGLLayerHolder.h"
 #include "VLGLRenderer.h"
@@ -49,6 +50,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 #include <QAction>
@@ -186,6 +188,67 @@ TEST(VLQtViewerSession, AnEntryAndAURLOpenAWindowShowingTheServerAndClosingEndsT
     settle();
     EXPECT_TRUE(pumpUntil([] { return !KClassFactory::shared()->hasObjects(); }, 20000))
         << "the class factory still holds objects";
+}
+
+// A session whose entry asks for no cursor shapes: the pointer over the session area, as the
+// test display draws it, is the built-in arrow pixel for pixel with its hot spot, not the local
+// pointer.
+TEST(VLQtViewerSession, WithoutTheServersShapesThePointerOverTheSessionIsTheBuiltInArrow) {
+    if (!viewerPeers().ready)
+        SKIP_OR_FAIL_IN_CI() << viewerPeers().skipReason;
+    const int port = viewerPeers().port("TIGERVNC_NONE_PORT");
+    if (port <= 0)
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << viewerPeers().runDirectory << "/start.log";
+    KSmartPtr<RFBSettings> entry = vncSessionEntry("arrow", port, true);
+    entry->setWantsCursorBitmap(false);
+    KSmartPtr<VLConnectionDispatcher> dispatcher;
+    KSmartPtr<VLConnection> record;
+    KSmartPtr<VLQtViewer> viewer;
+    ASSERT_NO_FATAL_FAILURE(openShownViewer(entry.get(), kSessionWait, dispatcher, record, viewer));
+    ASSERT_TRUE(pumpUntil([&] { return !viewer->windows().empty(); }, kSessionWait));
+    const std::string area = std::to_string(viewer->windows().front()->winId());
+    Display* display = XOpenDisplay(testDisplay().c_str());
+    ASSERT_NE(display, nullptr);
+    int eventBase = 0, errorBase = 0;
+    ASSERT_TRUE(XFixesQueryExtension(display, &eventBase, &errorBase));
+    // The arrow as the server-less decoder draws it, each pixel wholly opaque or clear.
+    KIntPoint hotspot{0, 0};
+    KSmartPtr<KBitmap> expected = kNew<RFBDecoderAppleCursor>()->predefinedCursorBitmap(0, &hotspot);
+    ASSERT_TRUE(expected);
+    std::string seen = "no pointer image";
+    auto showsArrow = [&] {
+        XFixesCursorImage* image = XFixesGetCursorImage(display);
+        if (!image)
+            return false;
+        seen = std::to_string(image->width) + "x" + std::to_string(image->height) + " hot " +
+               std::to_string(image->xhot) + "," + std::to_string(image->yhot);
+        bool arrow = int64_t(image->width) == expected->size().width &&
+                     int64_t(image->height) == expected->size().height && image->xhot == hotspot.x &&
+                     image->yhot == hotspot.y;
+        for (int y = 0; arrow && y < int(image->height); ++y) {
+            const uint8_t* row = expected->rowPointer(y);
+            for (int x = 0; arrow && x < int(image->width); ++x) {
+                const uint8_t* p = row + x * 4;
+                const uint32_t argb = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+                const uint32_t shown = uint32_t(image->pixels[size_t(y) * image->width + size_t(x)]);
+                if (shown != argb) {
+                    seen += " differs at " + std::to_string(x) + "," + std::to_string(y);
+                    arrow = false;
+                }
+            }
+        }
+        XFree(image);
+        return arrow;
+    };
+    const std::string move = "DISPLAY='" + testDisplay() + "' timeout 10 xdotool mousemove --window " + area + " ";
+    bool arrow = false;
+    for (const char* point : {"200 150", "210 160"}) {
+        ASSERT_EQ(std::system((move + point).c_str()), 0);
+        arrow = pumpUntil(showsArrow, 10000);
+        EXPECT_TRUE(arrow) << "at " << point << ": " << seen;
+    }
+    XCloseDisplay(display);
+    closeShownViewer(dispatcher, record, viewer);
 }
 
 KIntSize storedSize(KObject* width, KObject* height) {
