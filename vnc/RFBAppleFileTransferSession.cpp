@@ -236,6 +236,18 @@ KResult RFBAppleFileTransferSession::send(uint16_t command, KData* payload) {
     return m_dest->sendFileCopy(1, command, m_sessionID, payload);
 }
 
+bool RFBAppleFileTransferSession::sendNewItem(const RFBAppleFileItem& item) {
+    logMessage(kModule, this, kLogDebug, "sending: NewItem, type %d, level %d, name %s, symlink %s.", int(item.type),
+               int(item.level), item.name.c_str(), item.linkTarget.c_str());
+    KSmartPtr<KMutableData> record = KMutableData::mutableData();
+    if (RFBAppleFileCopy::appendItem(record.get(), item) != KResultOK) {
+        failFromTransmitter(errorFailed);
+        return false;
+    }
+    send(RFBAppleFileCopyNewItem, record.get());
+    return true;
+}
+
 void RFBAppleFileTransferSession::reportProgress() {
     KLocker<KRecursiveMutex> locker(m_lock);
     if (m_manager)
@@ -335,6 +347,7 @@ void RFBAppleFileTransferSession::transmitterMain() {
 
 void RFBAppleFileTransferSession::countItems(const std::string& path, uint64_t* size, uint64_t* files,
                                              uint64_t* folders) {
+    logMessage(kModule, this, kLogDebug, "traversing %s.", path.c_str());
     struct stat st;
     if (threadCancelled() || ::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
         return;
@@ -372,7 +385,6 @@ bool RFBAppleFileTransferSession::sendItem(const std::string& path, uint32_t lev
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0)
         return true;
-    KSmartPtr<KMutableData> record = KMutableData::mutableData();
     if (S_ISLNK(st.st_mode)) {
         std::string target(size_t(st.st_size > 0 ? st.st_size : 0) + 1, '\0');
         const ssize_t n = ::readlink(path.c_str(), &target[0], target.size());
@@ -386,20 +398,11 @@ bool RFBAppleFileTransferSession::sendItem(const std::string& path, uint32_t lev
         // The size of the link itself, not of what it points to.
         item.size = uint64_t(st.st_size);
         item.linkTarget = target;
-        if (RFBAppleFileCopy::appendItem(record.get(), item) != KResultOK) {
-            failFromTransmitter(errorFailed);
-            return false;
-        }
-        send(RFBAppleFileCopyNewItem, record.get());
-        return true;
+        return sendNewItem(item);
     }
     if (S_ISDIR(st.st_mode)) {
-        RFBAppleFileItem item = itemFor(path, st, RFBAppleFileItemFolder, level);
-        if (RFBAppleFileCopy::appendItem(record.get(), item) != KResultOK) {
-            failFromTransmitter(errorFailed);
+        if (!sendNewItem(itemFor(path, st, RFBAppleFileItemFolder, level)))
             return false;
-        }
-        send(RFBAppleFileCopyNewItem, record.get());
         std::vector<std::string> children;
         if (!folderEntryPaths(path, &children)) {
             const int error = errno;
@@ -419,12 +422,8 @@ bool RFBAppleFileTransferSession::sendItem(const std::string& path, uint32_t lev
 }
 
 bool RFBAppleFileTransferSession::sendFile(const std::string& path, const RFBAppleFileItem& item) {
-    KSmartPtr<KMutableData> record = KMutableData::mutableData();
-    if (RFBAppleFileCopy::appendItem(record.get(), item) != KResultOK) {
-        failFromTransmitter(errorFailed);
+    if (!sendNewItem(item))
         return false;
-    }
-    send(RFBAppleFileCopyNewItem, record.get());
     if (item.size == 0)
         return true;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -443,13 +442,23 @@ bool RFBAppleFileTransferSession::sendFile(const std::string& path, const RFBApp
         }
         const uint64_t want = std::min<uint64_t>(RFBAppleFileCopy::dataChunkSize, item.size - offset);
         uint64_t got = 0;
+        int readError = 0;
         while (got < want) {
             const ssize_t n = ::pread(fd, chunk.data() + got, want - got, off_t(offset + got));
             if (n < 0 && errno == EINTR)
                 continue;
+            if (n < 0)
+                readError = errno;
             if (n <= 0)
                 break;
             got += uint64_t(n);
+        }
+        if (readError) {
+            logMessage(kModule, this, kLogInfo, "file reading error: %s, chunkSize %d, bytesRead %d.",
+                       std::strerror(readError), int(want), int(got));
+            failFromTransmitter(errorCodeFor(resultFromErrno(readError)));
+            ok = false;
+            break;
         }
         if (got != want) {
             logMessage(kModule, this, kLogWarn, "file reading size mismatch.");

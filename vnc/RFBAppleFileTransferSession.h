@@ -72,6 +72,8 @@ private:
     void countItems(const std::string& path, uint64_t* size, uint64_t* files, uint64_t* folders);
     bool sendItem(const std::string& path, uint32_t level);
     bool sendFile(const std::string& path, const RFBAppleFileItem& item);
+    // Sends the item's NewItem; a record that cannot be built ends the session.
+    bool sendNewItem(const RFBAppleFileItem& item);
     bool threadCancelled();
     void failFromTransmitter(uint16_t code);
 

@@ -46,8 +46,8 @@ void setNumber(KMutableDictionary* d, const char* key, const KSmartPtr<KNumber>&
 
 // One inflate call into a buffer of the announced size: 0, or -1 when zlib fails. A stream that
 // holds more than the buffer stops at its end; `produced`, when given, is what was written.
-KResult inflateOnce(const char* what, const uint8_t* source, uint64_t sourceLength, uint8_t* destination,
-                    uint64_t destinationLength, uint64_t* produced = nullptr) {
+KResult inflateOnce(const uint8_t* source, uint64_t sourceLength, uint8_t* destination, uint64_t destinationLength,
+                    uint64_t* produced = nullptr) {
     if (sourceLength > 0xFFFFFFFFull || destinationLength > 0xFFFFFFFFull)
         return KResultFail;
     z_stream stream;
@@ -68,9 +68,9 @@ KResult inflateOnce(const char* what, const uint8_t* source, uint64_t sourceLeng
     const bool failed = z != Z_OK && z != Z_STREAM_END && !(z == Z_BUF_ERROR && stream.avail_out == 0);
     if (failed) {
         if (stream.msg)
-            logMessage(kModule, nullptr, kLogInfo, "error: inflate() \"%s\" (%s).", stream.msg, what);
+            logMessage(kModule, nullptr, kLogInfo, "error: inflate() \"%s\".", stream.msg);
         else
-            logMessage(kModule, nullptr, kLogInfo, "error: inflate() %d (%s).", z, what);
+            logMessage(kModule, nullptr, kLogInfo, "error: inflate() %d.", z);
     }
     if (produced)
         *produced = destinationLength - stream.avail_out;
@@ -492,9 +492,11 @@ KResult RFBClient::readAppleClipboardResponse() {
     // small message cannot make the client hold gigabytes.
     std::vector<uint8_t> plain(uncompressedSize);
     uint64_t produced = 0;
-    r = inflateOnce("clipboard", source->networkBuffer(), compressedSize, plain.data(), plain.size(), &produced);
-    if (r < 0)
+    r = inflateOnce(source->networkBuffer(), compressedSize, plain.data(), plain.size(), &produced);
+    if (r < 0) {
+        logMessage(kModule, this, kLogInfo, "ServerClipboardResponse: zlib error.");
         return r;
+    }
     if (m_delegate) {
         KSmartPtr<KData> data = KData::dataWithBytes(plain.data(), produced);
         m_delegate->rfbClientDidReceiveClipboard(this, requestId, data.get());
@@ -532,7 +534,7 @@ KResult RFBClient::readAppleDragEvent() {
         return KResultOK;
     }
     std::vector<uint8_t> plain(uncompressedSize);
-    r = inflateOnce("drag", state.source->networkBuffer(), compressedSize, plain.data(), plain.size());
+    r = inflateOnce(state.source->networkBuffer(), compressedSize, plain.data(), plain.size());
     if (r < 0)
         return r;
     if (state.delegate) {

@@ -258,6 +258,7 @@ KResult RFBClient::processServerMessage(bool* wasFramebufferUpdate, bool* displa
             logMessage(kModule, this, kLogDebug, "fb update failed");
         return r;
     case RFBServerSetColourMapEntries:
+        logMessage(kModule, this, kLogInfo, "unsupported SetColourMapEntries message");
         logMessage(kModule, this, kLogWarn, "%s", resultDescription(KResultRFBColourMapUnsupported));
         return KResultRFBColourMapUnsupported;
     case RFBServerBell: {
@@ -302,6 +303,7 @@ KResult RFBClient::processServerMessage(bool* wasFramebufferUpdate, bool* displa
     case RFBServerAppleFileCopy:
         return readAppleFileCopy();
     default:
+        logMessage(kModule, this, kLogInfo, "unknown server message of type %d, failing", int(type));
         logMessage(kModule, this, kLogWarn, "%s (type %d)", resultDescription(KResultRFBUnknownMessage), int(type));
         return KResultRFBUnknownMessage;
     }

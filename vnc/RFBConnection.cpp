@@ -3,6 +3,7 @@
 #include "KSSLCertificate.h"
 #include "RFBAppleFileTransferManager.h"
 #include "RFBClient.h"
+#include "RFBDecoderAppleCursor.h"
 #include "RFBNetworkDest.h"
 #include "VLAppleDrag.h"
 #include "connection/MVLAgentClient.h"
@@ -137,6 +138,8 @@ RFBConnection::RFBConnection()
       m_trustedCertificates(KMutableArray::array()) {
     logMessage(kModule, this, kLogDebug, "ctor.");
     KLocker<KRecursiveMutex> lock(m_mutex);
+    m_appleCursorDecoder = kNew<RFBDecoderAppleCursor>(KBitmapFormatRGBA32);
+    m_cursorImage = m_appleCursorDecoder->predefinedCursorBitmap(0, &m_cursorHotspot);
     resetSession();
 }
 

@@ -48,6 +48,7 @@ K_CLASS_STATICS(RFBConnection);
 
 class MVLAgentClient;
 class RFBAppleFileTransferManager;
+class RFBDecoderAppleCursor;
 class VLAppleDrag;
 class RFBConnection;
 
@@ -377,6 +378,9 @@ protected:
     KSmartPtr<RFBAppleFileTransferManager> m_fileTransferManager;
     // The current Apple drag or drop; a new one at every reset.
     KSmartPtr<VLAppleDrag> m_appleDrag;
+    // The session's own Apple cursor decoder: the built-in arrow is the pointer until the server
+    // sends a shape.
+    KSmartPtr<RFBDecoderAppleCursor> m_appleCursorDecoder;
 };
 
 template <class Call>

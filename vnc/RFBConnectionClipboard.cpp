@@ -288,7 +288,8 @@ KResult RFBConnection::rfbClientDidReceiveClipboard(RFBClient*, uint32_t request
     if (r < 0)
         return r;
     const bool onlyPromises = m_clipboardExchange.answersPromiseRequest(requestId);
-    logMessage(kModule, this, kLogDebug, "got CB, isOnlyPromises: %d", int(onlyPromises));
+    logMessage(kModule, this, kLogDebug, "got CB, isOnlyPromises: %d, %K", int(onlyPromises),
+               static_cast<KObject*>(clipboard.get()));
     if (onlyPromises)
         m_clipboardPromiseObservers.perform(this, static_cast<KObject*>(clipboard.get()));
     else

@@ -2,6 +2,7 @@
 
 #include "RFBAppleFileTransferManager.h"
 #include "RFBClient.h"
+#include "RFBDecoderAppleCursor.h"
 #include "RFBNetworkDest.h"
 #include "VLAppleDrag.h"
 #include "connection/RFBFramebuffer.h"
@@ -171,7 +172,7 @@ KResult RFBConnection::runLoop() {
         if (err == KResultCancelled || (err < 0 && isCancelled()))
             return KResultCancelled;
         if (err < 0) {
-            logMessage(kModule, this, kLogWarn, "the session ends: %s (%d).", resultDescription(err), int(err));
+            logMessage(kModule, this, kLogWarn, "exception in processServerMessage (%d).", int(err));
             return err;
         }
     }
@@ -374,6 +375,13 @@ KResult RFBConnection::rfbClientDidChangeCursorShape(RFBClient*, KBitmap* cursor
         KSmartPtr<KBitmapCanvas> canvas = KBitmapCanvas::canvasWithBitmap(image);
         canvas->drawBitmapInRect(cursor, KIntRect{0, 0, size.width, size.height},
                                  KIntRect{0, 0, size.width / s, size.height / s});
+    } else if (richCursor && scale < 1.0) {
+        // A rich cursor comes in the server's pixels, which a scaled-down screen makes smaller
+        // than the user's: the built-in arrow stands in for it.
+        KIntPoint hotspot{0, 0};
+        image = m_appleCursorDecoder->predefinedCursorBitmap(0, &hotspot);
+        hotspotX = hotspot.x;
+        hotspotY = hotspot.y;
     } else {
         image = kQueryClass<KBitmap>(cursor->copy());
     }

@@ -468,7 +468,7 @@ KResult RFBConnection::handleVeNCryptAuth(int32_t securityType, KDictionary* off
     if (result < 0)
         return result;
     if (accepted != 1) {
-        logMessage(kModule, this, kLogWarn, "the server refused VeNCrypt type %d (answer %d)", int(chosen),
+        logMessage(kModule, this, kLogWarn, "Server refused VeNCrypt authentication %d (%d).", int(chosen),
                    int(accepted));
         return KResultRFBVeNCryptSubtypeRefused;
     }

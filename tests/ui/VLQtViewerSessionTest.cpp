@@ -4,10 +4,11 @@
 // servers; exactly over a lossless encoding) and follows it, pointer, buttons and keys given with
 // xdotool reach the server, the clipboard goes both ways (xclip on each side), the zoom actions,
 // full screen and a screenshot show what the server shows, a scale larger than the window scrolls
-// to the rest of the desktop with its overlay scroll bars showing, a scrolling terminal is moved
-// in the window and still shows the server, the screenshot dialog opens in
-// the pictures or home folder, and closing the viewer ends the connection and leaves nothing in
-// the class factory.
+// to the rest of the desktop with its overlay scroll bars showing, the pointer over the session is
+// the built-in arrow until the server sends its shape and that shape after, a scrolling terminal
+// is moved in the window and still shows the server, the screenshot dialog opens in the pictures
+// or home folder, and closing the viewer ends the connection and leaves nothing in the class
+// factory.
 // Before Xlib (through the viewer test support), whose macros break these headers.
 #include <QApplication>
 #include <QCursor>
@@ -25,6 +26,7 @@
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
+#include "RFBDecoderAppleCursor.h"
 #include "VLGLFrameBufferLayer.h"
 #include "VLGLLayerHolder.h"
 #include "VLGLRenderer.h"
@@ -49,6 +51,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 #include <QAction>
@@ -186,6 +189,123 @@ TEST(VLQtViewerSession, AnEntryAndAURLOpenAWindowShowingTheServerAndClosingEndsT
     settle();
     EXPECT_TRUE(pumpUntil([] { return !KClassFactory::shared()->hasObjects(); }, 20000))
         << "the class factory still holds objects";
+}
+
+// A pointer image as an X server draws it: premultiplied ARGB, row by row.
+struct PointerImage {
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    std::vector<uint32_t> pixels;
+    std::string text() const {
+        return std::to_string(width) + "x" + std::to_string(height) + " hot " + std::to_string(hotX) + "," +
+               std::to_string(hotY);
+    }
+    // Where the two differ, or empty.
+    std::string difference(const PointerImage& other) const {
+        if (width != other.width || height != other.height || hotX != other.hotX || hotY != other.hotY)
+            return text() + " against " + other.text();
+        for (size_t i = 0; i < pixels.size(); ++i)
+            if (pixels[i] != other.pixels[i])
+                return text() + " differs at " + std::to_string(i % size_t(width)) + "," +
+                       std::to_string(i / size_t(width));
+        return std::string();
+    }
+};
+
+PointerImage pointerImageOn(Display* display) {
+    PointerImage out;
+    XFixesCursorImage* image = display ? XFixesGetCursorImage(display) : nullptr;
+    if (!image)
+        return out;
+    out.width = image->width;
+    out.height = image->height;
+    out.hotX = image->xhot;
+    out.hotY = image->yhot;
+    for (size_t i = 0; i < size_t(image->width) * image->height; ++i)
+        out.pixels.push_back(uint32_t(image->pixels[i]));
+    XFree(image);
+    return out;
+}
+
+// An RGBA32 pointer whose pixels are wholly opaque or clear (the built-in arrow, a shape sent with
+// a mask) as an X server would draw it.
+PointerImage pointerImageOf(KBitmap* bitmap, KIntPoint hotspot) {
+    PointerImage out;
+    if (!bitmap || bitmap->format() != KBitmapFormatRGBA32)
+        return out;
+    out.width = int(bitmap->size().width);
+    out.height = int(bitmap->size().height);
+    out.hotX = int(hotspot.x);
+    out.hotY = int(hotspot.y);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const uint8_t* p = bitmap->rowPointer(y) + x * 4;
+            out.pixels.push_back(p[3] ? uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2] : 0);
+        }
+    return out;
+}
+
+PointerImage builtInArrow() {
+    KIntPoint hotspot{0, 0};
+    KSmartPtr<KBitmap> arrow = kNew<RFBDecoderAppleCursor>()->predefinedCursorBitmap(0, &hotspot);
+    return pointerImageOf(arrow.get(), hotspot);
+}
+
+// The pointer over the session area, as the test display draws it, against TigerVNC: without the
+// server's cursor shapes it is the built-in arrow, pixel for pixel with its hot spot, not the
+// local pointer; with them, once the viewer's pointer has reached the server (which until then
+// draws its pointer into the picture and sends an empty shape), it is the shape the server sent
+// for its own pointer (the cursor font's hand on its root window).
+TEST(VLQtViewerSession, ThePointerOverTheSessionIsTheArrowUntilTheServerSendsItsShape) {
+    if (!viewerPeers().ready)
+        SKIP_OR_FAIL_IN_CI() << viewerPeers().skipReason;
+    const int port = viewerPeers().port("TIGERVNC_NONE_PORT");
+    if (port <= 0)
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << viewerPeers().runDirectory << "/start.log";
+    const std::string serverDisplay = viewerPeers().value("TIGERVNC_NONE_DISPLAY");
+    Display* local = XOpenDisplay(testDisplay().c_str());
+    ASSERT_NE(local, nullptr);
+    int eventBase = 0, errorBase = 0;
+    ASSERT_TRUE(XFixesQueryExtension(local, &eventBase, &errorBase));
+    const PointerImage arrow = builtInArrow();
+    const std::string root = "DISPLAY='" + serverDisplay + "' timeout 10 xsetroot -cursor_name ";
+    ASSERT_EQ(std::system((root + "hand2").c_str()), 0);
+    for (const bool shapes : {false, true}) {
+        SCOPED_TRACE(shapes ? "with the server's shapes" : "without the server's shapes");
+        KSmartPtr<RFBSettings> entry = vncSessionEntry("pointer", port, true);
+        entry->setWantsCursorBitmap(shapes);
+        KSmartPtr<VLConnectionDispatcher> dispatcher;
+        KSmartPtr<VLConnection> record;
+        KSmartPtr<VLQtViewer> viewer;
+        ASSERT_NO_FATAL_FAILURE(openShownViewer(entry.get(), kSessionWait, dispatcher, record, viewer));
+        ASSERT_TRUE(pumpUntil([&] { return !viewer->windows().empty(); }, kSessionWait));
+        const std::string move = "DISPLAY='" + testDisplay() + "' timeout 10 xdotool mousemove --window " +
+                                 std::to_string(viewer->windows().front()->winId()) + " ";
+        VLRemoteConnection* connection = record->serverConnection()->connection();
+        auto sessionPointer = [&] {
+            return shapes ? pointerImageOf(connection->cursorImage().get(), connection->cursorHotspot()) : arrow;
+        };
+        // The server takes its time to stop drawing the pointer itself: the user moves on until it does.
+        const char* const points[] = {"200 150", "210 160", "220 170", "230 180", "240 190", "250 200"};
+        bool shapeCame = false;
+        for (const char* point : points) {
+            ASSERT_EQ(std::system((move + point).c_str()), 0);
+            shapeCame = !shapes || pumpUntil([&] { return !sessionPointer().difference(arrow).empty(); }, 3000);
+            if (shapeCame)
+                break;
+        }
+        EXPECT_TRUE(shapeCame) << "the server's shape never came";
+        std::string difference = "not compared";
+        pumpUntil(
+            [&] {
+                difference = pointerImageOn(local).difference(sessionPointer());
+                return difference.empty();
+            },
+            10000);
+        EXPECT_EQ(difference, "");
+        closeShownViewer(dispatcher, record, viewer);
+    }
+    std::system((root + "X_cursor").c_str());
+    XCloseDisplay(local);
 }
 
 KIntSize storedSize(KObject* width, KObject* height) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 // A running session without a thread: a 100 x 100 frame buffer whose first frame arrived.
@@ -114,6 +117,75 @@ TEST(RFBConnectionEvents, ThePointerPosition) {
         f.connection->entry()->setServerType(KSTR("ultra"));
         f.connection->rfbClientDidMoveCursor(nullptr, 1, 1);
         EXPECT_EQ(f.recorder->count("cursor"), 0u);
+    }
+}
+
+namespace {
+
+// A w x h cursor of one colour, RGBA32.
+KSmartPtr<KBitmap> plainCursor(int64_t width, int64_t height, uint32_t rgba) {
+    std::vector<uint32_t> pixels(size_t(width * height), rgba);
+    return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, width, height, width * 4, false, pixels.data(), true);
+}
+
+uint32_t pixelAt(KBitmap* bitmap, int64_t x, int64_t y) {
+    uint32_t value = 0;
+    std::memcpy(&value, bitmap->rowPointer(y) + x * 4, 4);
+    return value;
+}
+
+// The built-in arrow: 24 x 24, hot spot (4, 4) at its tip, a dark outline round a light fill,
+// clear away from it.
+void expectArrow(KBitmap* image, KIntPoint hotspot) {
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->format(), KBitmapFormatRGBA32);
+    EXPECT_EQ(image->size().width, 24);
+    EXPECT_EQ(image->size().height, 24);
+    EXPECT_EQ(hotspot.x, 4);
+    EXPECT_EQ(hotspot.y, 4);
+    EXPECT_EQ(pixelAt(image, 4, 4), 0xFF000000u);
+    EXPECT_EQ(pixelAt(image, 6, 8), 0xFFFFFFFFu);
+    EXPECT_EQ(pixelAt(image, 20, 4) >> 24, 0u);
+}
+
+}  // namespace
+
+TEST(RFBConnectionEvents, ThePointerIsTheBuiltInArrowUntilTheServerSendsAShape) {
+    EventsFixture f;
+    RFBConnection* c = f.connection.get();
+    expectArrow(c->cursorImage().get(), c->cursorHotspot());
+
+    struct Row {
+        const char* name;
+        bool rich;
+        double scale;
+        const char* shown;  // the cursor-shape event
+        int64_t width;      // 0: the arrow
+    };
+    const Row rows[] = {
+        {"an Apple cursor is shown as sent", false, 2.0, "shape 16x16 at 6,8", 16},
+        {"a rich cursor at scale 1 is shown as sent", true, 1.0, "shape 16x16 at 6,8", 16},
+        {"a rich cursor on a doubled screen is halved", true, 2.0, "shape 8x8 at 3,4", 8},
+        {"a rich cursor on a screen scaled down is the arrow", true, 0.5, "shape 24x24 at 4,4", 0},
+    };
+    KSmartPtr<KBitmap> sent = plainCursor(16, 16, 0xFF0000FFu);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        c->framebuffer()->setScale(row.scale);
+        const uint64_t before = f.recorder->count("shape");
+        EXPECT_EQ(c->rfbClientDidChangeCursorShape(nullptr, sent.get(), 6, 8, row.rich), KResultOK);
+        ASSERT_EQ(f.recorder->count("shape"), before + 1);
+        EXPECT_EQ(f.recorder->lines().back(), row.shown);
+        KSmartPtr<KBitmap> image = c->cursorImage();
+        if (row.width == 0) {
+            expectArrow(image.get(), c->cursorHotspot());
+            continue;
+        }
+        ASSERT_TRUE(image);
+        // The session keeps a copy: the decoder's bitmap is rewritten by the next shape.
+        EXPECT_NE(image.get(), sent.get());
+        EXPECT_EQ(image->size().width, row.width);
+        EXPECT_EQ(pixelAt(image.get(), 0, 0), 0xFF0000FFu);
     }
 }
 

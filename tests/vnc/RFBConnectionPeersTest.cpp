@@ -394,3 +394,28 @@ TEST(RFBConnectionPeers, AKilledServerIsReconnectedWithBackOff) {
     EXPECT_EQ(session.connection->reconnectCount(), 0);
     EXPECT_EQ(session.connection->state(), RFBConnection::stateRunning);
 }
+
+// Against TigerVNC: the pointer is the built-in arrow from the start, stays it through a session
+// without the cursor-shape encodings, and with them while the server's shape is the empty one Xvnc
+// sends first, which shows nothing.
+TEST(RFBConnectionPeers, ThePointerIsTheArrowUntilTheServerSendsAShape) {
+    SKIP_WITHOUT_VNC_PEERS();
+    const int port = vncPeers().port("TIGERVNC_NONE_PORT");
+    ASSERT_GT(port, 0) << "see " << vncPeers().runDirectory << "/start.log";
+    auto isArrow = [](RFBConnection* connection) {
+        KSmartPtr<KBitmap> image = connection->cursorImage();
+        const KIntPoint hotspot = connection->cursorHotspot();
+        return image && image->size().width == 24 && image->size().height == 24 && hotspot.x == 4 && hotspot.y == 4;
+    };
+    for (const bool shapes : {false, true}) {
+        SCOPED_TRACE(shapes ? "with cursor shapes" : "without cursor shapes");
+        KSmartPtr<RFBSettings> settings = peerEntry(port, 1);
+        settings->setWantsCursorBitmap(shapes);
+        PeerSession session;
+        EXPECT_TRUE(isArrow(session.connection.get()));
+        session.open(settings);
+        ASSERT_TRUE(session.recorder->waitFor("established", 20)) << testing::PrintToString(session.recorder->lines());
+        EXPECT_EQ(session.recorder->count("shape"), 0u);
+        EXPECT_TRUE(isArrow(session.connection.get()));
+    }
+}

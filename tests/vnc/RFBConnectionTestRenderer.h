@@ -109,6 +109,11 @@ public:
     void onCursor(VLRemoteConnection*, int64_t x, int64_t y) {
         add("cursor " + std::to_string(x) + "," + std::to_string(y));
     }
+    void onCursorShape(VLRemoteConnection*, KBitmap* image, int64_t hotspotX, int64_t hotspotY, double) {
+        const KIntSize size = image ? image->size() : KIntSize();
+        add("shape " + std::to_string(size.width) + "x" + std::to_string(size.height) + " at " +
+            std::to_string(hotspotX) + "," + std::to_string(hotspotY));
+    }
     void onSettings(VLRemoteConnection*) { add("settings"); }
     void onAuthRequest(VLRemoteConnection* connection, KArray* offered) {
         add("authrequest " + std::to_string(offered ? offered->count() : 0));
@@ -132,6 +137,7 @@ public:
         connection->progressObservers.addObserver(kSelector(this, &SessionEventRecorder::onProgress).get());
         connection->sizeObservers.addObserver(kSelector(this, &SessionEventRecorder::onSize).get());
         connection->cursorPositionObservers.addObserver(kSelector(this, &SessionEventRecorder::onCursor).get());
+        connection->cursorImageObservers.addObserver(kSelector(this, &SessionEventRecorder::onCursorShape).get());
         connection->settingsObservers.addObserver(kSelector(this, &SessionEventRecorder::onSettings).get());
         if (authAnswer)
             connection->authRequestObservers().addObserver(kSelector(this, &SessionEventRecorder::onAuthRequest).get());

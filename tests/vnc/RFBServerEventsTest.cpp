@@ -232,7 +232,7 @@ TEST_F(RFBServerEvents, TheCursorPseudoEncodingDeliversTheCursor) {
         ASSERT_TRUE(session.recorder->waitFor("established", 20)) << testing::PrintToString(session.recorder->lines());
         // Xvnc hides the cursor (an empty shape) until the client has put the pointer somewhere.
         ASSERT_EQ(session.connection->sendPointerEvent(0, 200, 200, true), KResultOK);
-        ASSERT_TRUE(waitUntil(10, [&] { return cursorShape(session.connection.get()).width > 0; }));
+        ASSERT_TRUE(session.recorder->waitFor("shape", 10)) << testing::PrintToString(session.recorder->lines());
         const CursorShape first = cursorShape(session.connection.get());
         EXPECT_LE(first.width, 256);
         EXPECT_LE(first.height, 256);
@@ -256,7 +256,9 @@ TEST_F(RFBServerEvents, TheCursorPseudoEncodingDeliversTheCursor) {
         ASSERT_EQ(session.connection->sendPointerEvent(0, 300, 300, true), KResultOK);
         ASSERT_TRUE(onDisplay("xsetroot -cursor_name left_ptr"));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        EXPECT_EQ(cursorShape(session.connection.get()).width, 0);
+        // The session's own arrow stays.
+        EXPECT_EQ(session.recorder->count("shape"), 0u);
+        EXPECT_EQ(cursorShape(session.connection.get()).width, 24);
     }
 }
 
@@ -267,7 +269,7 @@ TEST(RFBServerEventsX11VNC, TheCursorPseudoEncodingDeliversTheCursor) {
     ServerSession session;
     session.open(serverEntry(port, 1, "Tight", 16, true));
     ASSERT_TRUE(session.recorder->waitFor("established", 20)) << testing::PrintToString(session.recorder->lines());
-    ASSERT_TRUE(waitUntil(10, [&] { return cursorShape(session.connection.get()).width > 0; }));
+    ASSERT_TRUE(session.recorder->waitFor("shape", 10)) << testing::PrintToString(session.recorder->lines());
     const CursorShape shape = cursorShape(session.connection.get());
     EXPECT_LE(shape.width, 256);
     EXPECT_GT(shape.opaque, 0);
