@@ -237,6 +237,8 @@ public:
     void dropAgentClient();
     void resetSession();
     KResult initSession(KInputStream* input, KOutputStream* output);
+    // The streaming buffer in front of the server's stream could not write to it.
+    void destStreamingFailed(KObject* buffer, KResult code);
     KResult serverInitAndSessionSelect(bool* sessionSelectNeeded);
     KResult negotiateSecurity();
     KResult runLoop();

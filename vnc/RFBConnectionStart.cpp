@@ -242,10 +242,18 @@ void RFBConnection::selectSession(bool virtualSession) {
     m_initCondition->broadcast();
 }
 
+// Runs on the buffer's writer thread, which cancelling the buffer joins before the session lets
+// it go.
+void RFBConnection::destStreamingFailed(KObject*, KResult) {
+    logMessage(kModule, this, kLogDebug, "dest streaming fail");
+}
+
 KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
     m_inputStream = input;
     m_outputStream = output;
     m_streamingBuffer = KDestStreamingBuffer::bufferWithOutputStream(output, 32768);
+    if (m_streamingBuffer)
+        m_streamingBuffer->addErrorObserver(kSelector(this, &RFBConnection::destStreamingFailed).get());
     ensureFramebufferLayer();
 
     KSmartPtr<RFBSettings> settings = rfbSettings();
