@@ -179,7 +179,9 @@ int32_t VLServerConnection::optionsFor(bool observe, bool fileTransferOnly) {
         if (observe)
             options |= VLRemoteConnectionOptionObserve;
     }
-    if (!appBool("uploadConnInfo"))
+    // A policy that keeps the product off the cloud keeps the connection information home too.
+    KSmartPtr<VLGlobalPolicy> policy = VLGlobalPolicy::sharedInstance();
+    if (!appBool("uploadConnInfo") || (policy && !policy->cloudEnabled()))
         options |= VLRemoteConnectionOptionNoConnectionReporter;
     if (!appBool("isP2PUDPEnabled"))
         options |= VLRemoteConnectionOptionP2PUDPOff;

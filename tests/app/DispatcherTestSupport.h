@@ -222,9 +222,14 @@ public:
         }
         removeAllObservers();
     }
+    // What the next starts do besides recording the call, and what they answer; empty: 0.
+    static std::function<KResult()>& startHook() {
+        static std::function<KResult()> hook;
+        return hook;
+    }
     KResult start() override {
         record("start");
-        return 0;
+        return startHook() ? startHook()() : 0;
     }
     KResult continueWithInit() override {
         record("continueWithInit");
