@@ -53,7 +53,7 @@ TEST(VLShellDefaults, TheDispatcherBaseHoldsNoConnectionsAndEndsItsStartWithTheM
     settings->removeObjectForKey(KString::constantString("masterPassword").get());
     dispatcher->terminate();
 
-    const std::vector<std::string> want = {"starting.", "processing 1 argument(s).", "no multi-viewer for 1 entries.",
+    const std::vector<std::string> want = {"initializing.", "processing 1 argument(s).", "no multi-viewer for 1 entries.",
                                            "start continued.", "terminating: no connections."};
     EXPECT_EQ(want, shellDefaultsLines("Dispatcher"));
     for (const LogLine& line : gLog)
