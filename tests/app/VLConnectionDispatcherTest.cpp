@@ -391,6 +391,26 @@ TEST_F(DispatcherStateTest, FocusAndInputReachOnlyTheFocusedLiveSession) {
     EXPECT_EQ(m_dispatcher->forwardKeysym(0x61, false), 0);
 }
 
+// Dropping the focused session lets the keyboard go: the global input lock ends with it.
+TEST_F(DispatcherStateTest, DroppingTheFocusedSessionReleasesTheInputLock) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
+    KSmartPtr<FakeConnection> fake = fakeOf(record->serverConnection());
+    ASSERT_TRUE(fake);
+    fake->fireAuth(0);
+    settle();
+    fake->fireFramebuffer();
+    settle();
+    ASSERT_TRUE(
+        pumpUntil([&] { return record->serverConnection()->state() == kVLServerConnectionFramebufferFetched; }));
+    m_dispatcher->connectionFocused(record->serverConnection());
+    ASSERT_EQ(m_dispatcher->focusedConnection(), record.get());
+    appCalls().clear();
+    m_dispatcher->dropConnection(record, nullptr);
+    EXPECT_TRUE(contains(appCalls(), "events.disableGlobalInputLock"));
+    EXPECT_EQ(m_dispatcher->focusedConnection(), nullptr);
+    EXPECT_FALSE(record->serverConnection()->hasFocus());
+}
+
 TEST_F(DispatcherStateTest, TheOptionsWordFollowsTheWishes) {
     const int32_t control = VLServerConnection::optionsFor(false, false);
     EXPECT_EQ(control & 0x7, 0x7);
