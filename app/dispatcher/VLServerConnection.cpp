@@ -842,6 +842,8 @@ void VLServerConnection::onFileClientReady(VLRemoteConnection* source) {
     logMessage(kModule, this, kLogDebug, "CALLBACK: file client ready.");
     m_state = kVLServerConnectionFileClientReady;
     // The file manager over the connection's file client, in a window of its own.
+    if (m_fileManager)
+        logMessage(kModule, this, kLogDebug, "cleaning up old fxController.");
     closeFileManager();
     MVLFileManagerConnection* files = kQueryClass<MVLFileManagerConnection>(m_connection);
     KSmartPtr<MVLFXWindowController> window = kQueryClass<MVLFXWindowController>(
