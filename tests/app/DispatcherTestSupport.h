@@ -379,6 +379,18 @@ protected:
         }
     }
 
+    // Takes the record's session to the live state: authenticated, first picture shown.
+    static void makeLive(VLConnection* record) {
+        FakeConnection* fake = fakeOf(record->serverConnection());
+        ASSERT_TRUE(fake);
+        fake->fireAuth(0);
+        settle();
+        fake->fireFramebuffer();
+        settle();
+        ASSERT_TRUE(
+            pumpUntil([&] { return record->serverConnection()->state() == kVLServerConnectionFramebufferFetched; }));
+    }
+
     // The shared platform helper, which lives while someone holds it, its folders set below the
     // (private) home when it has none yet; null when there is none.
     static KSmartPtr<VLPlatformHelper> sharedHelperWithFolders() {

@@ -394,14 +394,7 @@ TEST_F(DispatcherStateTest, FocusAndInputReachOnlyTheFocusedLiveSession) {
 // Dropping the focused session lets the keyboard go: the global input lock ends with it.
 TEST_F(DispatcherStateTest, DroppingTheFocusedSessionReleasesTheInputLock) {
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
-    KSmartPtr<FakeConnection> fake = fakeOf(record->serverConnection());
-    ASSERT_TRUE(fake);
-    fake->fireAuth(0);
-    settle();
-    fake->fireFramebuffer();
-    settle();
-    ASSERT_TRUE(
-        pumpUntil([&] { return record->serverConnection()->state() == kVLServerConnectionFramebufferFetched; }));
+    makeLive(record);
     m_dispatcher->connectionFocused(record->serverConnection());
     ASSERT_EQ(m_dispatcher->focusedConnection(), record.get());
     appCalls().clear();
