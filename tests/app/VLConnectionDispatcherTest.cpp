@@ -365,12 +365,7 @@ TEST_F(DispatcherStateTest, FocusAndInputReachOnlyTheFocusedLiveSession) {
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
     KSmartPtr<FakeConnection> fake = fakeOf(record->serverConnection());
     EXPECT_EQ(m_dispatcher->forwardKeysym(0x61, true), 0);
-    fake->fireAuth(0);
-    settle();
-    fake->fireFramebuffer();
-    settle();
-    ASSERT_TRUE(
-        pumpUntil([&] { return record->serverConnection()->state() == kVLServerConnectionFramebufferFetched; }));
+    makeLive(record);
     // Nothing is focused yet.
     EXPECT_EQ(m_dispatcher->forwardKeysym(0x61, true), 0);
     m_dispatcher->connectionFocused(record->serverConnection());
