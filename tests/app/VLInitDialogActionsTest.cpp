@@ -203,6 +203,9 @@ TEST_F(InitDialogActionsTest, AFormsAnswerEndsInTheNamedAnswer) {
     password->setText(QStringLiteral("gw-secret"));
     m_controller->qtDialog()->dialog()->findChild<QPushButton*>(QStringLiteral("initDialogAction"))->click();
     EXPECT_EQ(m_recording->calls, (std::vector<std::string>{"initDialogRDPGatewayAuth ann gw-secret OFFICE 1"}));
+    // The user's answer is logged by its form's name for it, never with what was typed.
+    EXPECT_NE(logText().find("action: RDP auth data ready."), std::string::npos) << logText();
+    EXPECT_EQ(logText().find("gw-secret"), std::string::npos);
 
     m_recording->calls.clear();
     KSmartPtr<VLSessionReply> reply = kNew<VLSessionReply>(nullptr, nullptr);
