@@ -346,7 +346,8 @@ void VLQtInitDialog::showError(const QString& text, bool allowReconnect) {
     installErrorText(text);
 }
 
-void VLQtInitDialog::showAuthError(const QString& text) {
+void VLQtInitDialog::showAuthError(int32_t code, const QString& text) {
+    logMessage(kModule, this, kLogDebug, "show auth error: %d.", code);
     prepareButtons();
     m_form = "authError";
     m_actionButton->setText(klocalizeQString("Reconnect", "[qt] Init Dialog - button"));
@@ -362,6 +363,7 @@ void VLQtInitDialog::showAuthError(const QString& text) {
 }
 
 void VLQtInitDialog::showDeclined() {
+    logMessage(kModule, this, kLogDebug, "show Session Select error");
     prepareButtons();
     m_form = "declined";
     m_actionButton->setText(klocalizeQString("Retry", "[qt] Init Dialog - button"));

@@ -297,3 +297,13 @@ TEST_F(InitDialogActionsTest, ACancelThatEndsTheSessionInsideTheReplyEndsCleanly
     EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
     settle();
 }
+
+// The authentication error and the declined request say which form they show.
+TEST_F(InitDialogActionsTest, TheErrorFormsLogWhatTheyShow) {
+    m_controller->showAuthError(-5, nullptr);
+    EXPECT_EQ(m_controller->formName(), "authError");
+    EXPECT_NE(logText().find("show auth error: -5."), std::string::npos) << logText();
+    m_controller->sessionSelectFailed();
+    EXPECT_EQ(m_controller->formName(), "declined");
+    EXPECT_NE(logText().find("show Session Select error"), std::string::npos) << logText();
+}
