@@ -1,6 +1,7 @@
 #include "KOpenSSLStream.h"
 
 #include "KOpenSSLCertificate.h"
+#include "KOpenSSLHelper.h"
 #include "KSSLInputStream.h"
 #include "KSSLOutputStream.h"
 #include "KSSLSystemTrust.h"
@@ -26,19 +27,6 @@ namespace {
 const char* const kModule = "OpenSSLStream";
 // Plain text per library write, so that the queue of encrypted bytes stays small.
 const uint64_t kWriteChunk = 65536;
-
-std::string libraryErrorText() {
-    std::string text;
-    unsigned long code;
-    while ((code = ERR_get_error()) != 0) {
-        char line[256];
-        ERR_error_string_n(code, line, sizeof line);
-        if (!text.empty())
-            text += "; ";
-        text += line;
-    }
-    return text;
-}
 
 bool isIPAddress(const char* name) {
     unsigned char address[16];
@@ -85,7 +73,7 @@ KResult KOpenSSLStream::initialize(KInputStream* input, KOutputStream* output, K
     ERR_clear_error();
     m_context = SSL_CTX_new(TLS_client_method());
     if (!m_context) {
-        logMessage(kModule, this, kLogWarn, "cannot make a TLS context: %s", libraryErrorText().c_str());
+        logMessage(kModule, this, kLogWarn, "cannot make a TLS context: %s", KOpenSSLHelper::errorText().c_str());
         return KResultFail;
     }
     // Whatever the transport takes is sent in whole records; nothing is written partially.
@@ -95,7 +83,7 @@ KResult KOpenSSLStream::initialize(KInputStream* input, KOutputStream* output, K
         SSL_CTX_set_max_proto_version(m_context, TLS1_2_VERSION);
         SSL_CTX_set_security_level(m_context, 0);
         if (SSL_CTX_set_cipher_list(m_context, "ADH:AECDH:@SECLEVEL=0") != 1) {
-            logMessage(kModule, this, kLogWarn, "no anonymous cipher suites: %s", libraryErrorText().c_str());
+            logMessage(kModule, this, kLogWarn, "no anonymous cipher suites: %s", KOpenSSLHelper::errorText().c_str());
             return KResultFail;
         }
     } else {
@@ -107,7 +95,7 @@ KResult KOpenSSLStream::initialize(KInputStream* input, KOutputStream* output, K
     }
     m_ssl = SSL_new(m_context);
     if (!m_ssl) {
-        logMessage(kModule, this, kLogWarn, "cannot make a TLS connection: %s", libraryErrorText().c_str());
+        logMessage(kModule, this, kLogWarn, "cannot make a TLS connection: %s", KOpenSSLHelper::errorText().c_str());
         return KResultFail;
     }
     if (!m_anonymous && m_peerName && m_peerName->length() > 0) {
@@ -124,7 +112,7 @@ KResult KOpenSSLStream::initialize(KInputStream* input, KOutputStream* output, K
     m_bio = kNew<KOpenSSLBIO>(input, output);
     BIO* bio = m_bio->createBIO();
     if (!bio) {
-        logMessage(kModule, this, kLogWarn, "cannot make the BIO: %s", libraryErrorText().c_str());
+        logMessage(kModule, this, kLogWarn, "cannot make the BIO: %s", KOpenSSLHelper::errorText().c_str());
         return KResultFail;
     }
     SSL_set_bio(m_ssl, bio, bio);
@@ -169,7 +157,7 @@ KResult KOpenSSLStream::handshake() {
     if (returned != 1) {
         const int error = SSL_get_error(m_ssl, returned);
         const KResult transport = m_bio->lastStreamResult();
-        const std::string text = libraryErrorText();
+        const std::string text = KOpenSSLHelper::errorText();
         m_state = StateFailed;
         const KResult result = error == SSL_ERROR_SYSCALL && transport < 0 ? transport : KResultFail;
         logMessage(kModule, this, kLogWarn, "handshake failed: %d (%d, %s)", result, error, text.c_str());
@@ -271,7 +259,7 @@ KResult KOpenSSLStream::failureOf(int sslError, int returned) {
     }
     const KResult transport = m_bio->lastStreamResult();
     const unsigned long code = ERR_peek_error();
-    const std::string text = libraryErrorText();
+    const std::string text = KOpenSSLHelper::errorText();
     // The library's connection is unusable after any of these; later calls answer the same.
     if ((sslError == SSL_ERROR_SSL && ERR_GET_REASON(code) == SSL_R_UNEXPECTED_EOF_WHILE_READING) ||
         (sslError == SSL_ERROR_SYSCALL && (returned == 0 || transport >= 0))) {

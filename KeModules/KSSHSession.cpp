@@ -1,6 +1,7 @@
 #include "KSSHSession.h"
 
 #include "KSSHChannel.h"
+#include "KSSHHelper.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KHex.h"
@@ -19,7 +20,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,11 +33,6 @@ const int kPollSliceMilliseconds = 20;
 
 // What callBlocking answers when the session was cancelled: never a library code.
 const int kCancelledCode = LIBSSH2_ERROR_EAGAIN - 1000;
-
-void initialiseLibraryOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { libssh2_init(0); });
-}
 
 // The UTF-8 bytes of a string, or empty text for null.
 const char* utf8(KString* text) { return text ? text->UTF8String() : ""; }
@@ -129,7 +124,7 @@ void KSSHSession::reapClosingChannels() {
 KSmartPtr<KSSHSession> KSSHSession::sessionWithSocket(KSocket* socket) {
     if (!socket || socket->descriptor() < 0)
         return nullptr;
-    initialiseLibraryOnce();
+    KSSHHelper::initialiseLibrary();
     const int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wake < 0)
         return nullptr;

@@ -2,14 +2,17 @@
 
 #include "KARPQueryLinux.h"
 #include "KHTTPConnection.h"
+#include "KHTTPConnectionManager.h"
 #include "KHTTPCookieManager.h"
 #include "KHTTPResponse.h"
 #include "KKeychainGeneric.h"
 #include "KNetIfaceListPosix.h"
 #include "KNetScannerBonjourAvahi.h"
 #include "KNetworkReachabilityLinux.h"
+#include "KOpenSSLHelper.h"
 #include "KOpenSSLStream.h"
 #include "KProxySettings.h"
+#include "KSSHHelper.h"
 #include "KSSLSystemTrustLinux.h"
 #include "KWebSocketClientGeneric.h"
 #include "VLSealedKeychain.h"
@@ -46,7 +49,10 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
      kCreateObject<KSSLSystemTrustLinux>, 1},
     {KWebSocketClientGeneric_statics::typeNameVal, KWebSocketClient_statics::typeNameVal,
      kCreateObject<KWebSocketClientGeneric>, 1},
+    {KHTTPConnectionManager_statics::typeNameVal, nullptr, kCreateObject<KHTTPConnectionManager>, 1},
     {KHTTPCookieManager_statics::typeNameVal, nullptr, kCreateObject<KHTTPCookieManager>, 1},
+    {KOpenSSLHelper_statics::typeNameVal, nullptr, kCreateObject<KOpenSSLHelper>, 1},
+    {KSSHHelper_statics::typeNameVal, nullptr, kCreateObject<KSSHHelper>, 1},
     {VLGSConnection_statics::typeNameVal, nullptr, kCreateObject<VLGSConnection>, 1},
     {VLGSConnectionManager_statics::typeNameVal, nullptr, kCreateObject<VLGSConnectionManager>, 1},
 };

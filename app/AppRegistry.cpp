@@ -23,9 +23,10 @@
 
 namespace {
 
-// The defaults of the dispatcher (the interface itself), the main window and the file transfers
-// are registered for their interface at priority 1: the real classes take the
-// interface over by registering at priority 0, without these lines having to go.
+// The defaults of the dispatcher (the interface itself) and the main window are registered for
+// their interface at priority 1: the real classes take the interface over by registering at
+// priority 0, without these lines having to go. The file transfers' stand-in stays behind the
+// real supervisor, which registers at priority 1, by its priority 2.
 const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLActionsController_statics::typeNameVal, nullptr, kCreateObject<VLActionsController>, 1},
     {VLDispatcher_statics::typeNameVal, nullptr, kCreateObject<VLDispatcher>, 1},
@@ -38,7 +39,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
      kCreateObject<VLMasterPasswordControllerStandIn>, 1},
     {KUpdater_statics::typeNameVal, nullptr, kCreateObject<KUpdater>, 1},
     {VLFileTransferSupervisorStandIn_statics::typeNameVal, VLFileTransferSupervisor_statics::typeNameVal,
-     kCreateObject<VLFileTransferSupervisorStandIn>, 1},
+     kCreateObject<VLFileTransferSupervisorStandIn>, 2},
     {VLQtUpdaterDialogController_statics::typeNameVal, KUpdaterUIController_statics::typeNameVal,
      kCreateObject<VLQtUpdaterDialogController>, 1},
     {VLPlatformHelperLinux_statics::typeNameVal, VLPlatformHelper_statics::typeNameVal,

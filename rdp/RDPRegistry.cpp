@@ -23,9 +23,9 @@ void registerRDPClasses() {
     KClassFactory::shared()->registerTable({
         {RDPConnection_statics::typeNameVal, VLRemoteConnection_statics::typeNameVal, kCreateObject<RDPConnection>, 1},
         {RDPDispPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPDispPlugin>, 1},
+        {RDPGFXPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPGFXPlugin>, 1},
         {RDPEIPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPEIPlugin>, 1},
         {RDPAudinPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPAudinPlugin>, 1},
-        {RDPGFXPlugin_statics::typeNameVal, VLWTSPlugin_statics::typeNameVal, kCreateObject<RDPGFXPlugin>, 1},
         {RDPDeviceDisk_statics::typeNameVal, RDPDevice_statics::typeNameVal, kCreateObject<RDPDeviceDisk>, 1},
         {RDPDevicePrinter_statics::typeNameVal, RDPDevice_statics::typeNameVal, kCreateObject<RDPDevicePrinter>, 1},
     });

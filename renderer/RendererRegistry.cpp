@@ -17,6 +17,11 @@ namespace {
 const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLGLRendererHolder_statics::typeNameVal, MVLPRenderer_statics::typeNameVal, kCreateObject<VLGLRendererHolder>, 1},
     {VLGLLayerFactory_statics::typeNameVal, MVLPLayerFactory_statics::typeNameVal, kCreateObject<VLGLLayerFactory>, 1},
+};
+
+// Registered ahead of the GL layer's own creator, so that the session's shaders head the
+// creators the render manager installs.
+const std::initializer_list<KClassRegistration> kShaderCreators = {
     {VLGLOpenGLShaderCreator_statics::typeNameVal, KGLShaderCreator_statics::typeNameVal,
      kCreateObject<VLGLOpenGLShaderCreator>, 1},
 };
@@ -24,6 +29,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
 }  // namespace
 
 void registerRendererClasses() {
+    KClassFactory::shared()->registerTable(kShaderCreators);
     registerModelConnectionClasses();
     registerKeControlsClasses();
     registerKeVideoClasses();

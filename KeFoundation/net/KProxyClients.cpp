@@ -201,12 +201,12 @@ std::unique_ptr<KProxyHandshake> KHTTPProxyClient::makeHandshake(KHostEndpoint* 
         new KHTTPConnectHandshake(KString::UTF8String(target->host()), target->port(), orNull(user), orNull(password)));
 }
 
-bool KSOCKSProxyClient::supportsProxy(KProxyInfo* proxy) {
+bool KSocksProxyClient::supportsProxy(KProxyInfo* proxy) {
     static const char* const kTypes[] = {"socks", "socks5", "socks5h", nullptr};
     return typeIsOneOf(proxy, kTypes);
 }
 
-std::unique_ptr<KProxyHandshake> KSOCKSProxyClient::makeHandshake(KHostEndpoint* target, KString* user,
+std::unique_ptr<KProxyHandshake> KSocksProxyClient::makeHandshake(KHostEndpoint* target, KString* user,
                                                                   KString* password) {
     return std::unique_ptr<KProxyHandshake>(
         new KSOCKS5Handshake(KString::UTF8String(target->host()), target->port(), orNull(user), orNull(password)));

@@ -60,9 +60,9 @@ protected:
     std::unique_ptr<KProxyHandshake> makeHandshake(KHostEndpoint* target, KString* user, KString* password) override;
 };
 
-K_CLASS_STATICS(KSOCKSProxyClient);
+K_CLASS_STATICS(KSocksProxyClient);
 
-class KSOCKSProxyClient : public KInherits<KHandshakingProxyClient, KSOCKSProxyClient_statics::typeNameVal> {
+class KSocksProxyClient : public KInherits<KHandshakingProxyClient, KSocksProxyClient_statics::typeNameVal> {
 public:
     bool supportsProxy(KProxyInfo* proxy) override;
 

@@ -16,7 +16,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KSocketPollEPoll_statics::typeNameVal, KSocketPoll_statics::typeNameVal, kCreateObject<KSocketPollEPoll>, 1},
     {KIOLoop_statics::typeNameVal, KRunLoop_statics::typeNameVal, kCreateObject<KIOLoop>, 1},
     {KHTTPProxyClient_statics::typeNameVal, KProxyClient_statics::typeNameVal, kCreateObject<KHTTPProxyClient>, 1},
-    {KSOCKSProxyClient_statics::typeNameVal, KProxyClient_statics::typeNameVal, kCreateObject<KSOCKSProxyClient>, 1},
+    {KSocksProxyClient_statics::typeNameVal, KProxyClient_statics::typeNameVal, kCreateObject<KSocksProxyClient>, 1},
 };
 
 }  // namespace

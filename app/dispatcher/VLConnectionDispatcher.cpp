@@ -233,7 +233,7 @@ void VLConnectionDispatcher::setUpServerList() {
 }
 
 void VLConnectionDispatcher::start() {
-    logMessage(kModule, this, kLogInfo, "starting.");
+    logMessage(kModule, this, kLogInfo, "initializing.");
     m_started = true;
     setFocusedConnection(nullptr);
     setUpProxy();
@@ -407,21 +407,26 @@ void VLConnectionDispatcher::establishConnection(VLConnection* record, uint32_t 
         return;
     KSmartPtr<VLConnection> held(record);
     logMessage(kModule, this, kLogDebug, "establishing connection, flags: 0x%x.", flags);
-    VLServerConnection* serverConnection = record->serverConnection();
-    if (!serverSupportsObserve(serverConnection->settings()) && (flags & kVLConnectionFlagObserve)) {
+    KSmartPtr<VLServerConnection> serverConnection = record->serverConnection();
+    if (!serverSupportsObserve(serverConnection->settings())) {
         logMessage(kModule, this, kLogDebug, "dropping observe flag.");
         flags &= ~uint32_t(kVLConnectionFlagObserve);
     }
     record->setFlags(flags);
-    if (VLInitDialogController* controller = record->initDialogController()) {
-        if (flags & kVLConnectionFlagReconnect)
-            controller->showReconnecting();
-        else
-            controller->showConnecting();
-        controller->showDialog();
-    }
     serverConnection->establish(flags & kVLConnectionFlagObserve, flags & kVLConnectionFlagCurtain,
                                 flags & kVLConnectionFlagFileTransferOnly);
+    // A start that failed at once (a tunnel server or gateway that is not stored, no protocol
+    // for the entry) has put its error into the dialog already: that error stays in view.
+    VLInitDialogController* controller = record->initDialogController();
+    if (controller && m_connections->indexOfObject(record) != KNotFound) {
+        if (serverConnection->state() != kVLServerConnectionFailed) {
+            if (flags & kVLConnectionFlagReconnect)
+                controller->showReconnecting();
+            else
+                controller->showConnecting();
+        }
+        controller->showDialog();
+    }
     stateChanged(serverConnection);
 }
 

@@ -77,6 +77,9 @@ public:
     void quickConnect(KString* machineUID, bool isFileTransfer);
     // A computer a scanner found, on a copy with a name no stored entry bears.
     void connectToScannedServer(RFBServerSettings* settings, uint32_t flags);
+    // A VNC session to the virtual viewer entry ("Virtual Viewer" at address "0", 16 bits per
+    // pixel), never stored.
+    void connectToVirtualViewer();
     void startRecordingPlayer(KString* path);
     // The settings editor opened for a new connection ended: `record` is the connection that waits
     // for its settings (null when there is none). A cancel drops it; valid settings start it.

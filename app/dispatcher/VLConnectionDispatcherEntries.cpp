@@ -244,6 +244,15 @@ void VLConnectionDispatcher::connectToScannedServer(RFBServerSettings* settings,
     openConnection(copy, flags);
 }
 
+void VLConnectionDispatcher::connectToVirtualViewer() {
+    KSmartPtr<RFBServerSettings> settings = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KSTR("Virtual Viewer"), KSTR("0"), storageKeychain());
+    if (!settings)
+        return;
+    settings->setIntForKey(16, KSTR("generic.preferredBpp"));
+    openConnection(settings, 0);
+}
+
 void VLConnectionDispatcher::startRecordingPlayer(KString* path) {
     logMessage(kModule, this, kLogDebug, "starting recording player.");
     if (!path)

@@ -135,7 +135,7 @@ void VLInitDialogController::showError(KString* text, bool allowReconnect) {
 }
 
 void VLInitDialogController::showAuthError(int32_t code, KString* text) {
-    m_dialog->showAuthError(qText(VLKeyStrings::localizedErrorMessage(code, text)));
+    m_dialog->showAuthError(code, qText(VLKeyStrings::localizedErrorMessage(code, text)));
 }
 
 void VLInitDialogController::ask(VLSessionRequest* request) {

@@ -37,6 +37,22 @@ namespace {
 
 const char* kModule = "InitDialog";
 
+// The user's answer to a form, as the log names it; null for forms of other owners.
+const char* answerActionLine(const std::string& form, const VLSessionAnswer& answer) {
+    static const std::pair<const char*, const char*> kLines[] = {
+        {"vncPassword", "security data ready."},         {"vunePassword", "vlp data ready."},
+        {"sshPassphrase", "SSH key passphrase ready."},  {"sshPassword", "SSH password ready."},
+        {"rdpPassword", "RDP auth data ready."},         {"rdpGatewayPassword", "RDP auth data ready."},
+        {"rdpCertificate", "RDP certificate accepted."}, {"rdpCertificateChanged", "RDP certificate accepted."},
+    };
+    if (form == "sessionSelect")
+        return answer.ownSession ? "session select: virtual display." : "session select: ask for guest access.";
+    for (const auto& line : kLines)
+        if (form == line.first)
+            return line.second;
+    return nullptr;
+}
+
 QString qText(KString* text) { return text ? QString::fromUtf8(KString::UTF8String(text)) : QString(); }
 
 }  // namespace
@@ -330,7 +346,8 @@ void VLQtInitDialog::showError(const QString& text, bool allowReconnect) {
     installErrorText(text);
 }
 
-void VLQtInitDialog::showAuthError(const QString& text) {
+void VLQtInitDialog::showAuthError(int32_t code, const QString& text) {
+    logMessage(kModule, this, kLogDebug, "show auth error: %d.", code);
     prepareButtons();
     m_form = "authError";
     m_actionButton->setText(klocalizeQString("Reconnect", "[qt] Init Dialog - button"));
@@ -346,6 +363,7 @@ void VLQtInitDialog::showAuthError(const QString& text) {
 }
 
 void VLQtInitDialog::showDeclined() {
+    logMessage(kModule, this, kLogDebug, "show Session Select error");
     prepareButtons();
     m_form = "declined";
     m_actionButton->setText(klocalizeQString("Retry", "[qt] Init Dialog - button"));
@@ -439,9 +457,10 @@ void VLQtInitDialog::reconnectAction() {
 }
 
 void VLQtInitDialog::requestAnswerAction() {
-    logAction(kModule, this, "%s answered.", m_form);
-    if (!m_requestForm)
+    if (!m_requestForm) {
+        logAction(kModule, this, "%s answered.", m_form);
         return;
+    }
     if (m_requestForm->disableControls())
         m_actionButton->setEnabled(false);
     answerRequest(m_requestForm->answer());
@@ -451,6 +470,12 @@ void VLQtInitDialog::answerRequest(const VLSessionAnswer& answer) {
     KSmartPtr<VLSessionRequest> request = m_request;
     if (!request || request->reply()->isDone())
         return;
+    if (request->form() == "vuneSessionSelect")
+        logAction(kModule, this, "vlp session selected [%K].", answer.sessionID.get());
+    else if (const char* line = answerActionLine(request->form(), answer))
+        logAction(kModule, this, "%s", line);
+    else
+        logAction(kModule, this, "%s answered.", request->form().c_str());
     if (!request->rememberKey().empty() && answer.username)
         m_rememberedUsernames[request->rememberKey()] = answer.username;
     m_controller->answerRequest(request, answer);

@@ -41,7 +41,8 @@ public:
     void showProgress(const QString& text);
     void setProgress(int32_t value);
     void showError(const QString& text, bool allowReconnect);
-    void showAuthError(const QString& text);
+    // The authentication-error form with the message of the result code.
+    void showAuthError(int32_t code, const QString& text);
     void showDeclined();
     // A notice of the program's own with a progress bar and "Stop"; an error of one, with "Close".
     void showNotice(const QString& text);

@@ -179,7 +179,9 @@ int32_t VLServerConnection::optionsFor(bool observe, bool fileTransferOnly) {
         if (observe)
             options |= VLRemoteConnectionOptionObserve;
     }
-    if (!appBool("uploadConnInfo"))
+    // A policy that keeps the product off the cloud keeps the connection information home too.
+    KSmartPtr<VLGlobalPolicy> policy = VLGlobalPolicy::sharedInstance();
+    if (!appBool("uploadConnInfo") || (policy && !policy->cloudEnabled()))
         options |= VLRemoteConnectionOptionNoConnectionReporter;
     if (!appBool("isP2PUDPEnabled"))
         options |= VLRemoteConnectionOptionP2PUDPOff;
@@ -453,7 +455,17 @@ void VLServerConnection::pause() {
 void VLServerConnection::deactivate() {
     logMessage(kModule, this, kLogDebug, "setting connection state to deactivated.");
     m_state = kVLServerConnectionDeactivated;
+    rendererRelinquishesFocus();
     setFocused(false);
+}
+
+void VLServerConnection::rendererRelinquishesFocus() {
+    if (isObserving() || !m_hasFocus)
+        return;
+    logMessage(kModule, this, kLogDebug, "renderer view: relinquishing focus.");
+    // The dispatcher lets the keyboard go: the global input lock ends with the session's focus.
+    if (m_delegate)
+        m_delegate->connectionUnfocused(this);
 }
 
 KSmartPtr<RFBServerSettings> VLServerConnection::currentSettings() {
@@ -491,6 +503,7 @@ void VLServerConnection::attachViewer(VLViewerWithActions* viewer) {
     if (m_viewer.get() == viewer)
         return;
     detachViewer();
+    logMessage(kModule, this, kLogDebug, "attaching viewer {%p}.", static_cast<void*>(viewer));
     m_viewer = viewer;
     if (viewer)
         viewer->addFailureObserver(kSelector(this, &VLServerConnection::viewerFailed));
@@ -499,6 +512,7 @@ void VLServerConnection::attachViewer(VLViewerWithActions* viewer) {
 void VLServerConnection::detachViewer() {
     if (!m_viewer)
         return;
+    logMessage(kModule, this, kLogDebug, "detaching viewer {%p}.", static_cast<void*>(m_viewer.get()));
     // Held until its observers are gone: the last reference may be this one.
     KSmartPtr<VLViewerWithActions> viewer = m_viewer;
     m_viewer = nullptr;
@@ -828,6 +842,8 @@ void VLServerConnection::onFileClientReady(VLRemoteConnection* source) {
     logMessage(kModule, this, kLogDebug, "CALLBACK: file client ready.");
     m_state = kVLServerConnectionFileClientReady;
     // The file manager over the connection's file client, in a window of its own.
+    if (m_fileManager)
+        logMessage(kModule, this, kLogDebug, "cleaning up old fxController.");
     closeFileManager();
     MVLFileManagerConnection* files = kQueryClass<MVLFileManagerConnection>(m_connection);
     KSmartPtr<MVLFXWindowController> window = kQueryClass<MVLFXWindowController>(

@@ -73,6 +73,9 @@ public:
     void drop();
     void pause();
     void deactivate();
+    // The session's view gives the keyboard up: a focused, controlling session tells the delegate
+    // it is unfocused.
+    void rendererRelinquishesFocus();
 
     // The options word of the init args for these wishes and the current application settings
     // and global policy.

@@ -3,6 +3,7 @@
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KLog.h"
+#include "serverlist/VLServerList.h"
 #include "shell/VLMainWindowController.h"
 #include "shell/VLMasterPasswordController.h"
 
@@ -21,7 +22,7 @@ bool VLDispatcher::isActivationDeferred() {
     return true;
 }
 
-void VLDispatcher::start() { logMessage("Dispatcher", this, kLogInfo, "starting."); }
+void VLDispatcher::start() { logMessage("Dispatcher", this, kLogInfo, "initializing."); }
 
 void VLDispatcher::continueStart() {
     logMessage("Dispatcher", this, kLogInfo, "start continued.");
@@ -39,6 +40,12 @@ void VLDispatcher::processArguments(KArray* arguments) {
 }
 
 KSmartPtr<KObject> VLDispatcher::focusedViewer() { return nullptr; }
+
+void VLDispatcher::clearConnectionHistory() {
+    logMessage("Dispatcher", this, kLogDebug, "clearing connection history.");
+    if (KSmartPtr<VLServerList> list = VLServerList::sharedServerList())
+        list->clearHistory();
+}
 
 void VLDispatcher::openMultiViewer(KArray* servers) {
     logMessage("Dispatcher", this, kLogInfo, "no multi-viewer for %d entries.", servers ? int(servers->count()) : 0);

@@ -32,6 +32,8 @@ public:
     virtual void openMultiViewer(KArray* servers);
     // A multi-viewer whose window closed asks to be let go; ignored while terminating.
     virtual void removeMultiViewerController(KObject* controller);
+    // Empties the connection history (the tray menu's command).
+    void clearConnectionHistory();
     // Restarts the local HTTP interface from the settings (after its editor's OK); nothing
     // before the start was continued.
     virtual void startWebAPI() {}

@@ -15,11 +15,11 @@ namespace {
 
 const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLKeyStrings_statics::typeNameVal, nullptr, VLKeyStrings::create, 1},
-    // The form providers; their model kinds do not overlap, so their order decides nothing.
+    // The form providers, in the order they are offered; their model kinds do not overlap.
     {VLDesktopModel_statics::typeNameVal, VLCommonModel_statics::typeNameVal, kCreateObject<VLDesktopModel>, 1},
-    {VLKioskModel_statics::typeNameVal, VLCommonModel_statics::typeNameVal, kCreateObject<VLKioskModel>, 1},
-    {VLMobileModel_statics::typeNameVal, VLCommonModel_statics::typeNameVal, kCreateObject<VLMobileModel>, 1},
     {VLTVModel_statics::typeNameVal, VLCommonModel_statics::typeNameVal, kCreateObject<VLTVModel>, 1},
+    {VLMobileModel_statics::typeNameVal, VLCommonModel_statics::typeNameVal, kCreateObject<VLMobileModel>, 1},
+    {VLKioskModel_statics::typeNameVal, VLCommonModel_statics::typeNameVal, kCreateObject<VLKioskModel>, 1},
 };
 
 }  // namespace

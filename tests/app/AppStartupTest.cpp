@@ -158,7 +158,7 @@ TEST_F(AppStartupTest, StartsHandsOverASecondStartAndShutsDownInOrder) {
     const std::string log = first.output();
     const std::vector<std::string> order = {"Unixsocket connect to: ",
                                             "******** STARTING 1.2.3 (24903) ********",
-                                            "starting.",
+                                            "initializing.",
                                             "start continued.",
                                             "activating.",
                                             "event loop running.",

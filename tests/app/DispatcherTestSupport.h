@@ -222,9 +222,14 @@ public:
         }
         removeAllObservers();
     }
+    // What the next starts do besides recording the call, and what they answer; empty: 0.
+    static std::function<KResult()>& startHook() {
+        static std::function<KResult()> hook;
+        return hook;
+    }
     KResult start() override {
         record("start");
-        return 0;
+        return startHook() ? startHook()() : 0;
     }
     KResult continueWithInit() override {
         record("continueWithInit");
@@ -372,6 +377,18 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+
+    // Takes the record's session to the live state: authenticated, first picture shown.
+    static void makeLive(VLConnection* record) {
+        FakeConnection* fake = fakeOf(record->serverConnection());
+        ASSERT_TRUE(fake);
+        fake->fireAuth(0);
+        settle();
+        fake->fireFramebuffer();
+        settle();
+        ASSERT_TRUE(
+            pumpUntil([&] { return record->serverConnection()->state() == kVLServerConnectionFramebufferFetched; }));
     }
 
     // The shared platform helper, which lives while someone holds it, its folders set below the

@@ -4,10 +4,12 @@
 #include "DispatcherTestSupport.h"
 
 #include "AppTestDoubles.h"
+#include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
 #include "dispatcher/VLQtInitDialog.h"
 #include "dispatcher/VLRFBRequestAdapter.h"
+#include "entries/VLGlobalPolicy.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -194,6 +196,53 @@ TEST_F(DispatcherStateTest, ProgressReachesTheInitDialogsBar) {
     }));
 }
 
+// The connection starts before its init dialog comes up in the connecting or reconnecting state;
+// a start that fails at once leaves its error in the dialog.
+TEST_F(DispatcherStateTest, TheInitDialogComesUpOnceTheConnectionStarted) {
+    struct Row {
+        const char* name;
+        uint32_t flags;
+        KResult started;
+        const char* form;
+        const char* label;
+    };
+    const Row rows[] = {
+        {"new", 0, 0, "progress", "Connecting..."},
+        {"again", kVLConnectionFlagReconnect, 0, "progress", "Reconnecting"},
+        {"refused at once", 0, -5, "error", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bool shownAtStart = true;
+        std::string formAtStart;
+        FakeConnection::startHook() = [&] {
+            KSmartPtr<VLConnection> opening = kQueryClass<VLConnection>(m_dispatcher->connections()->lastObject());
+            VLInitDialogController* controller = opening ? opening->initDialogController() : nullptr;
+            shownAtStart = controller && controller->qtDialog()->dialog()->isVisible();
+            formAtStart = controller ? controller->formName() : "";
+            return row.started;
+        };
+        KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(row.name), row.flags);
+        FakeConnection::startHook() = nullptr;
+        ASSERT_TRUE(record && record->initDialogController());
+        EXPECT_FALSE(shownAtStart);
+        EXPECT_NE(formAtStart, "progress");
+        VLInitDialogController* controller = record->initDialogController();
+        EXPECT_EQ(controller->formName(), row.form);
+        EXPECT_TRUE(controller->qtDialog()->dialog()->isVisible());
+        if (row.label) {
+            bool labelled = false;
+            for (QLabel* label : controller->qtDialog()->dialog()->findChildren<QLabel*>())
+                labelled = labelled || label->text() == QString::fromUtf8(row.label);
+            EXPECT_TRUE(labelled);
+        }
+        record = nullptr;
+        m_dispatcher->terminate();
+        settle();
+        EXPECT_TRUE(pumpUntil([] { return FakeConnection::liveCount() == 0; }));
+    }
+}
+
 TEST_F(DispatcherStateTest, EventsOfADroppedOrReplacedConnectionAreIgnored) {
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
     KSmartPtr<VLServerConnection> server = record->serverConnection();
@@ -316,12 +365,7 @@ TEST_F(DispatcherStateTest, FocusAndInputReachOnlyTheFocusedLiveSession) {
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
     KSmartPtr<FakeConnection> fake = fakeOf(record->serverConnection());
     EXPECT_EQ(m_dispatcher->forwardKeysym(0x61, true), 0);
-    fake->fireAuth(0);
-    settle();
-    fake->fireFramebuffer();
-    settle();
-    ASSERT_TRUE(
-        pumpUntil([&] { return record->serverConnection()->state() == kVLServerConnectionFramebufferFetched; }));
+    makeLive(record);
     // Nothing is focused yet.
     EXPECT_EQ(m_dispatcher->forwardKeysym(0x61, true), 0);
     m_dispatcher->connectionFocused(record->serverConnection());
@@ -342,6 +386,19 @@ TEST_F(DispatcherStateTest, FocusAndInputReachOnlyTheFocusedLiveSession) {
     EXPECT_EQ(m_dispatcher->forwardKeysym(0x61, false), 0);
 }
 
+// Dropping the focused session lets the keyboard go: the global input lock ends with it.
+TEST_F(DispatcherStateTest, DroppingTheFocusedSessionReleasesTheInputLock) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
+    makeLive(record);
+    m_dispatcher->connectionFocused(record->serverConnection());
+    ASSERT_EQ(m_dispatcher->focusedConnection(), record.get());
+    appCalls().clear();
+    m_dispatcher->dropConnection(record, nullptr);
+    EXPECT_TRUE(contains(appCalls(), "events.disableGlobalInputLock"));
+    EXPECT_EQ(m_dispatcher->focusedConnection(), nullptr);
+    EXPECT_FALSE(record->serverConnection()->hasFocus());
+}
+
 TEST_F(DispatcherStateTest, TheOptionsWordFollowsTheWishes) {
     const int32_t control = VLServerConnection::optionsFor(false, false);
     EXPECT_EQ(control & 0x7, 0x7);
@@ -354,6 +411,22 @@ TEST_F(DispatcherStateTest, TheOptionsWordFollowsTheWishes) {
     EXPECT_EQ(transfer & ~(VLRemoteConnectionOptionNoConnectionReporter | VLRemoteConnectionOptionP2PUDPOff |
                            VLRemoteConnectionOptionP2PLocalTCPOff),
               VLRemoteConnectionOptionFileTransferOnly);
+
+    // Connection information is uploaded only when the setting asks for it and the policy lets
+    // the product use the cloud, file transfers included.
+    KSmartPtr<KAppSettings> settings = KAppSettings::sharedInstance();
+    KSmartPtr<VLGlobalPolicy> policy = VLGlobalPolicy::sharedInstance();
+    ASSERT_TRUE(settings && policy);
+    const bool cloudWas = policy->cloudEnabled();
+    settings->setBoolForKey(true, KSTR("uploadConnInfo"));
+    policy->setCloudEnabled(true);
+    EXPECT_EQ(VLServerConnection::optionsFor(false, false) & VLRemoteConnectionOptionNoConnectionReporter, 0);
+    policy->setCloudEnabled(false);
+    EXPECT_NE(VLServerConnection::optionsFor(false, false) & VLRemoteConnectionOptionNoConnectionReporter, 0);
+    EXPECT_NE(VLServerConnection::optionsFor(false, true) & VLRemoteConnectionOptionNoConnectionReporter, 0);
+    policy->setCloudEnabled(cloudWas);
+    settings->removeObjectForKey(KSTR("uploadConnInfo"));
+    EXPECT_NE(VLServerConnection::optionsFor(false, false) & VLRemoteConnectionOptionNoConnectionReporter, 0);
 
     // The observe wish reaches the protocol connection; for an RDP entry it would be dropped.
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), kVLConnectionFlagObserve);

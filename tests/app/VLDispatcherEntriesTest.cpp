@@ -12,6 +12,7 @@
 #include "core/KNumber.h"
 #include "dispatcher/VLMultiViewerController.h"
 #include "entries/RFBServerSettings.h"
+#include "entries/RFBSettings.h"
 #include "entries/VLServerInfo.h"
 #include "entries/VLServerInfoConnection.h"
 #include "serverlist/VLCloudSettings.h"
@@ -442,4 +443,36 @@ TEST_F(DispatcherEntriesTest, TheSettingsEditorsAnswerStartsOrDropsTheConnection
     EXPECT_EQ(said.find("dropped {"), std::string::npos) << said;
     EXPECT_EQ(said.find("establishing connection"), std::string::npos) << said;
     EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+}
+
+// The virtual viewer is a VNC session to the entry at address "0" with 16 bits per pixel, opened
+// with no flags and never saved under a stored entry.
+TEST_F(DispatcherEntriesTest, TheVirtualViewerOpensAVNCSessionToItsOwnEntry) {
+    m_dispatcher->connectToVirtualViewer();
+    KSmartPtr<VLConnection> record = onlyRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->flags(), 0u);
+    RFBSettings* entry = kQueryClass<RFBSettings>(record->serverConnection()->settings());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(text(entry->stringForKey(KSTR("connectionType"))), "connectionTypeVNC");
+    EXPECT_EQ(text(entry->name()), "Virtual Viewer");
+    EXPECT_EQ(text(entry->address()), "0");
+    EXPECT_EQ(entry->preferredBppValue(), 16);
+    EXPECT_TRUE(logged("establishing connection, flags: 0x0."));
+    m_dispatcher->dropConnection(record, nullptr);
+    EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+}
+
+// The tray menu's command empties the connection history through the dispatcher.
+TEST_F(DispatcherEntriesTest, ClearingTheHistoryEmptiesIt) {
+    KSmartPtr<RFBServerSettings> office = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeVNC"), KSTR("Office"), KSTR("fake.invalid"), nullptr);
+    addStoredServer(office);
+    m_list->addToHistory(office->serverUid());
+    KSmartPtr<KArray> before = m_list->recentServers();
+    ASSERT_TRUE(before && before->count() > 0);
+    m_dispatcher->clearConnectionHistory();
+    EXPECT_TRUE(logged("clearing connection history."));
+    KSmartPtr<KArray> after = m_list->recentServers();
+    EXPECT_TRUE(!after || after->count() == 0);
 }

@@ -77,18 +77,6 @@ protected:
         return false;
     }
 
-    // The session of the record up to its first picture.
-    void showFirstPicture(VLConnection* record) {
-        FakeConnection* fake = fakeOf(record->serverConnection());
-        ASSERT_TRUE(fake);
-        fake->fireAuth(0);
-        settle();
-        fake->fireFramebuffer();
-        settle();
-        ASSERT_TRUE(
-            pumpUntil([&] { return record->serverConnection()->state() == kVLServerConnectionFramebufferFetched; }));
-    }
-
     KSmartPtr<VLPlatformHelper> m_helper;
     KSmartPtr<VLServerList> m_list;
     std::vector<std::string> m_saved;
@@ -109,7 +97,7 @@ TEST_F(DispatcherSessionSaveTest, CredentialsTheUserKeptReachTheKeychainAndTheNe
     live->setVncPassword(KSTR("typed-secret"));
     live->setNeedStoreAuth(true);
     live->setValueForKey(KSTR("learned in the session"), KSTR("notes"));
-    showFirstPicture(record);
+    makeLive(record);
 
     KSmartPtr<RFBSettings> kept = stored(entry->serverUid());
     ASSERT_TRUE(kept);
@@ -130,7 +118,7 @@ TEST_F(DispatcherSessionSaveTest, CredentialsTheUserKeptReachTheKeychainAndTheNe
 TEST_F(DispatcherSessionSaveTest, TheEndOfALiveSessionSavesThumbnailWindowStateAndHistory) {
     KSmartPtr<RFBSettings> entry = storedEntry("Ended");
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
-    showFirstPicture(record);
+    makeLive(record);
     std::vector<KSmartPtr<VLViewerStandIn>> viewers = VLViewerStandIn::madeViewers();
     ASSERT_EQ(viewers.size(), 1u);
     const char png[] = "\x89PNG thumbnail";
@@ -170,7 +158,7 @@ TEST_F(DispatcherSessionSaveTest, AFailedOrTemporarySessionSavesNothingButIsInTh
         ASSERT_TRUE(fake);
         fake->settings()->setValueForKey(KSTR("changed"), KSTR("notes"));
         if (row.live) {
-            showFirstPicture(record);
+            makeLive(record);
         } else {
             fake->fireError(-5);
             settle();

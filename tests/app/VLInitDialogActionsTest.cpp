@@ -203,6 +203,9 @@ TEST_F(InitDialogActionsTest, AFormsAnswerEndsInTheNamedAnswer) {
     password->setText(QStringLiteral("gw-secret"));
     m_controller->qtDialog()->dialog()->findChild<QPushButton*>(QStringLiteral("initDialogAction"))->click();
     EXPECT_EQ(m_recording->calls, (std::vector<std::string>{"initDialogRDPGatewayAuth ann gw-secret OFFICE 1"}));
+    // The user's answer is logged by its form's name for it, never with what was typed.
+    EXPECT_NE(logText().find("action: RDP auth data ready."), std::string::npos) << logText();
+    EXPECT_EQ(logText().find("gw-secret"), std::string::npos);
 
     m_recording->calls.clear();
     KSmartPtr<VLSessionReply> reply = kNew<VLSessionReply>(nullptr, nullptr);
@@ -293,4 +296,14 @@ TEST_F(InitDialogActionsTest, ACancelThatEndsTheSessionInsideTheReplyEndsCleanly
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
     settle();
+}
+
+// The authentication error and the declined request say which form they show.
+TEST_F(InitDialogActionsTest, TheErrorFormsLogWhatTheyShow) {
+    m_controller->showAuthError(-5, nullptr);
+    EXPECT_EQ(m_controller->formName(), "authError");
+    EXPECT_NE(logText().find("show auth error: -5."), std::string::npos) << logText();
+    m_controller->sessionSelectFailed();
+    EXPECT_EQ(m_controller->formName(), "declined");
+    EXPECT_NE(logText().find("show Session Select error"), std::string::npos) << logText();
 }

@@ -21,18 +21,6 @@ protected:
         DispatcherTestBase::TearDown();
     }
 
-    // Takes the record to the live state.
-    void makeLive(VLConnection* record) {
-        FakeConnection* fake = fakeOf(record->serverConnection());
-        ASSERT_TRUE(fake);
-        fake->fireAuth(0);
-        settle();
-        fake->fireFramebuffer();
-        settle();
-        ASSERT_TRUE(
-            pumpUntil([&] { return record->serverConnection()->state() == kVLServerConnectionFramebufferFetched; }));
-    }
-
     uint64_t count() const { return m_dispatcher->connections()->count(); }
     KSmartPtr<VLConnection> recordAt(uint64_t index) {
         return kQueryClass<VLConnection>(m_dispatcher->connections()->objectAtIndex(index));

@@ -53,8 +53,9 @@ TEST(VLShellDefaults, TheDispatcherBaseHoldsNoConnectionsAndEndsItsStartWithTheM
     settings->removeObjectForKey(KString::constantString("masterPassword").get());
     dispatcher->terminate();
 
-    const std::vector<std::string> want = {"starting.", "processing 1 argument(s).", "no multi-viewer for 1 entries.",
-                                           "start continued.", "terminating: no connections."};
+    const std::vector<std::string> want = {"initializing.", "processing 1 argument(s).",
+                                           "no multi-viewer for 1 entries.", "start continued.",
+                                           "terminating: no connections."};
     EXPECT_EQ(want, shellDefaultsLines("Dispatcher"));
     for (const LogLine& line : gLog)
         EXPECT_EQ(std::string::npos, line.message.find("secret")) << line.message;

@@ -66,8 +66,7 @@ TEST(VLClassRegistrations, EveryInterfaceOffersItsImplementationsWithTheirPriori
     };
     const Row rows[] = {
         {"VLKeyboardManager", "VLKeyboardManagerLinux", 1},
-        // The file manager's supervisor takes the interface over from the application's stand-in.
-        {"VLFileTransferSupervisor", "VLQtFileTransferSupervisor", 0},
+        {"VLFileTransferSupervisor", "VLQtFileTransferSupervisor", 1},
         {"KUpdaterUIController", "VLQtUpdaterDialogController", 1},
         {"VLPlatformHelper", "VLPlatformHelperLinux", 1},
         {"VLEventsHelper", "VLEventsHelperQt", 1},
@@ -124,7 +123,7 @@ TEST(VLClassRegistrations, EveryInterfaceOffersItsImplementationsWithTheirPriori
         {"KOpenPanel", "KOpenPanel_Linux", 1},
         {"KSavePanel", "KSavePanel_Linux", 1},
         {"KProxyClient", "KHTTPProxyClient", 1},
-        {"KProxyClient", "KSOCKSProxyClient", 1},
+        {"KProxyClient", "KSocksProxyClient", 1},
         {"KProxySettings", "KProxySettingsLinux", 1},
         {"KRandomStream", "KRandomStreamApple", 1},
         {"KSocketPoll", "KSocketPollEPoll", 1},
@@ -191,7 +190,10 @@ TEST(VLClassRegistrations, ClassesAskedForByTheirOwnNameAreRegisteredUnderIt) {
         "KNull",
         "KGLOpenGLEGLContext",
         "KCommandLine",
+        "KHTTPConnectionManager",
         "KHTTPCookieManager",
+        "KOpenSSLHelper",
+        "KSSHHelper",
         "KUpdater",
         "VLChat",
         "KMediaType",
@@ -211,11 +213,17 @@ TEST(VLClassRegistrations, ChainsOfSeveralImplementationsOfferThemInOrder) {
         std::vector<std::string> chain;
     };
     // The connections in the order the dispatcher offers them, the settings classes likewise, the
-    // hardware video decoder behind the software one.
+    // hardware video decoder behind the software one, the file manager's supervisor ahead of the
+    // shell's stand-in.
     const Row rows[] = {
         {"VLRemoteConnection", {"RFBConnection", "VLRemoteConnectionVLP", "RDPConnection"}},
         {"RFBServerSettings", {"RFBSettings", "VLPSettings", "RDPSettings"}},
+        {"VLCommonModel", {"VLDesktopModel", "VLTVModel", "VLMobileModel", "VLKioskModel"}},
+        {"VLWTSPlugin", {"RDPDispPlugin", "RDPGFXPlugin", "RDPEIPlugin", "RDPAudinPlugin"}},
         {"RDPDevice", {"RDPDeviceDisk", "RDPDevicePrinter"}},
+        {"KGLShaderCreator", {"VLGLOpenGLShaderCreator", "KGLOpenGLShadersCreator"}},
+        {"KProxyClient", {"KHTTPProxyClient", "KSocksProxyClient"}},
+        {"VLFileTransferSupervisor", {"VLQtFileTransferSupervisor", "VLFileTransferSupervisorStandIn"}},
         {"KImageDecoder", {"KImageDecoderPNG", "KImageDecoderQt"}},
         {"KImageEncoder", {"KImageEncoderPNG", "KImageEncoderJPEG"}},
         {"KVideoDecoder", {"KOpenH264Decoder", "KYamiH264DRMDec"}},
@@ -282,4 +290,18 @@ TEST(VLClassRegistrations, TheFrameworksCallsGetTheRegisteredClasses) {
     ASSERT_TRUE(keychain);
     EXPECT_TRUE(kQueryClass<MKeychainGeneric>(keychain));
     EXPECT_EQ(keychain.get(), KKeychain::sharedKeychain().get());
+}
+
+// Past the end of a chain the factory makes nothing; a class asked for as the shared instance is
+// made once.
+TEST(VLClassRegistrations, ChainsEndAndSharedInstancesAreMadeOnce) {
+    KSmartPtr<KClassFactory> factory = KClassFactory::shared();
+    EXPECT_EQ(factory->implementationCount(false, "VLRemoteConnection"), 3);
+    EXPECT_FALSE(factory->createInstance(false, "VLRemoteConnection", 3));
+    for (const char* name : {"VLTheme", "VLDispatcher", "KSSHHelper", "KHTTPConnectionManager"}) {
+        SCOPED_TRACE(name);
+        KSmartPtr<KObject> first = factory->sharedInstance(false, name);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first.get(), factory->sharedInstance(false, name).get());
+    }
 }

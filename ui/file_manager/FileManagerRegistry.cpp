@@ -10,10 +10,10 @@
 
 namespace {
 
-// At priority 0, ahead of the shell's stand-in.
 const std::initializer_list<KClassRegistration> kFileManagerRegistrations = {
+    // At priority 1, ahead of the shell's stand-in at 2.
     {VLQtFileTransferSupervisor_statics::typeNameVal, VLFileTransferSupervisor_statics::typeNameVal,
-     kCreateObject<VLQtFileTransferSupervisor>, 0},
+     kCreateObject<VLQtFileTransferSupervisor>, 1},
     // The clipboard downloads' save dialog, progress window and error box.
     {VLFileDownloadUIQt_statics::typeNameVal, MVLFileDownloadUI_statics::typeNameVal, kCreateObject<VLFileDownloadUIQt>,
      1},

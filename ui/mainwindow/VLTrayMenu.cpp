@@ -123,8 +123,8 @@ void VLQtTrayMenuController::terminateApp() {
 }
 
 void VLQtTrayMenuController::clearConnectionHistory() {
-    if (KSmartPtr<VLServerList> list = VLServerList::sharedServerList())
-        list->clearHistory();
+    if (KSmartPtr<VLDispatcher> dispatcher = VLDispatcher::sharedDispatcher())
+        dispatcher->clearConnectionHistory();
 }
 
 void VLQtTrayMenuController::connectToServer() {

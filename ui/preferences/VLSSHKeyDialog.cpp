@@ -1,5 +1,6 @@
 #include "preferences/VLSSHKeyDialog.h"
 
+#include "KSSHHelper.h"
 #include "core/KString.h"
 #include "shell/VLProductName.h"
 #include "system/KFileManager.h"
@@ -104,20 +105,7 @@ VLSSHKeyDialog::VLSSHKeyDialog(QWidget* parent) : QDialog(parent) {
     updateKeyStatus();
 }
 
-int VLSSHKeyDialog::privateKeyType(KString* text) {
-    if (!text)
-        return -1;
-    // The begin lines of RFC 7468 (PKCS #1, PKCS #8), of RFC 5915 (what "ssh-keygen -m PEM"
-    // writes for ECDSA) and of the OpenSSH key format.
-    static const char* const phrases[] = {"BEGIN RSA PRIVATE KEY", "BEGIN EC PRIVATE KEY",
-                                          "BEGIN ENCRYPTED PRIVATE KEY", "BEGIN PRIVATE KEY",
-                                          "BEGIN OPENSSH PRIVATE KEY"};
-    const QString content = qStringFromKString(text);
-    for (const char* phrase : phrases)
-        if (content.contains(QLatin1String(phrase), Qt::CaseInsensitive))
-            return 0;
-    return -1;
-}
+int VLSSHKeyDialog::privateKeyType(KString* text) { return KSSHHelper::privateKeyType(text); }
 
 KSmartPtr<KString> VLSSHKeyDialog::privateKeyText() const { return kStringFromQString(m_keyEdit->toPlainText()); }
 

@@ -157,8 +157,8 @@ TEST(KProxyClients, picksTheClientOfTheProxyType) {
         const char* client;
     } cases[] = {{"http", "KHTTPProxyClient"},
                  {"HTTPS", "KHTTPProxyClient"},
-                 {"socks", "KSOCKSProxyClient"},
-                 {"socks5", "KSOCKSProxyClient"},
+                 {"socks", "KSocksProxyClient"},
+                 {"socks5", "KSocksProxyClient"},
                  {"ftp", nullptr},
                  {"", nullptr}};
     for (const auto& c : cases) {
