@@ -156,7 +156,7 @@ KResult KKeychainCloud::unwrapDataKey() {
     if (m_passwordKey.empty() || !m_wrapped)
         return KResultFail;
     std::vector<uint8_t> dataKey;
-    KResult result = KKeychainKeyWrap::unwrap(m_wrapped.get(), m_passwordKey, dataKey);
+    KResult result = KKeychainKeyWrap::unwrap(m_wrapped.get(), m_passwordKey, dataKey, kModule);
     if (result != KResultOK)
         return result;
     m_dataKey = dataKey;

@@ -1,5 +1,6 @@
 #include "KKeychainKeyWrap.h"
 
+#include "core/KLog.h"
 #include "core/KRandom.h"
 #include "core/KString.h"
 #include "crypto/KAESCryptorECB.h"
@@ -77,7 +78,7 @@ KSmartPtr<KData> wrap(const std::vector<uint8_t>& dataKey, const std::vector<uin
     return sealBlocks(plain, kek);
 }
 
-KResult unwrap(KData* wrapped, const std::vector<uint8_t>& kek, std::vector<uint8_t>& dataKey) {
+KResult unwrap(KData* wrapped, const std::vector<uint8_t>& kek, std::vector<uint8_t>& dataKey, const char* logModule) {
     std::vector<uint8_t> plain;
     if (!wrapped || !openBlocks(wrapped, kek, plain))
         return KResultFail;
@@ -86,10 +87,13 @@ KResult unwrap(KData* wrapped, const std::vector<uint8_t>& kek, std::vector<uint
     int64_t length = 0;
     KResult result = KResultFail;
     if (readField(cursor, &field, &length) && length == int64_t(sizeof kCheck - 1) &&
-        std::memcmp(field, kCheck, sizeof kCheck - 1) == 0 && readField(cursor, &field, &length) &&
-        length == int64_t(kKeyLength)) {
-        dataKey.assign(field, field + kKeyLength);
-        result = KResultOK;
+        std::memcmp(field, kCheck, sizeof kCheck - 1) == 0 && readField(cursor, &field, &length)) {
+        if (length == int64_t(kKeyLength)) {
+            dataKey.assign(field, field + kKeyLength);
+            result = KResultOK;
+        } else {
+            logMessage(logModule, nullptr, kLogWarn, "Wrong key length");
+        }
     }
     OPENSSL_cleanse(plain.data(), plain.size());
     return result;

@@ -33,7 +33,8 @@ KSmartPtr<KData> checkValue();
 KSmartPtr<KData> wrap(const std::vector<uint8_t>& dataKey, const std::vector<uint8_t>& kek);
 // 0 and the data key when `wrapped` opens under `kek`; KResultFail for a wrong key or a
 // malformed record.
-KResult unwrap(KData* wrapped, const std::vector<uint8_t>& kek, std::vector<uint8_t>& dataKey);
+KResult unwrap(KData* wrapped, const std::vector<uint8_t>& kek, std::vector<uint8_t>& dataKey,
+               const char* logModule = "KKeychainGeneric");
 
 // The payload form of `payload` (null counts as empty) under `dataKey`; null on failure.
 KSmartPtr<KData> encryptPayload(KData* payload, const std::vector<uint8_t>& dataKey);

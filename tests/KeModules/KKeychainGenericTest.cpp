@@ -4,6 +4,7 @@
 #include "KKeychainGeneric.h"
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "KKeychainKeyWrap.h"
+#include "LogRecorder.h"
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
@@ -263,6 +264,20 @@ TEST(KKeychainKeyWrap, WrappedKeysAndPayloadsOpenOnlyUnderTheirKeyAndRefuseShort
     EXPECT_EQ(out, dataKey);
     EXPECT_NE(KKeychainKeyWrap::unwrap(wrapped, KKeychainKeyWrap::newKey(), out), 0);
     EXPECT_NE(KKeychainKeyWrap::unwrap(KData::dataWithBytes(wrapped->bytes(), 16), kek, out), 0);
+    // The check value, then a key of 16 bytes: refused as a key of the wrong length.
+    std::vector<uint8_t> shortKey = {26};  // 13, zig-zag encoded
+    const KSmartPtr<KData> check = KKeychainKeyWrap::checkValue();
+    shortKey.insert(shortKey.end(), static_cast<const uint8_t*>(check->bytes()),
+                    static_cast<const uint8_t*>(check->bytes()) + check->length());
+    shortKey.push_back(32);  // 16, zig-zag encoded
+    shortKey.insert(shortKey.end(), 16, 0x5a);
+    shortKey.resize(48, 0);
+    KAESCryptorECB::cryptorWithKey(kek.data(), 256)->encryptBytes(shortKey.data(), shortKey.size(), shortKey.data());
+    const size_t logged = programLog().text().size();
+    out.clear();
+    EXPECT_NE(KKeychainKeyWrap::unwrap(KData::dataWithBytes(shortKey.data(), shortKey.size()), kek, out), 0);
+    EXPECT_TRUE(out.empty());
+    EXPECT_NE(programLog().text().find("Wrong key length", logged), std::string::npos);
 
     for (const std::string& text : {std::string(), std::string("a"), std::string(15, 'b'), std::string(40, 'c')}) {
         KSmartPtr<KData> sealed = KKeychainKeyWrap::encryptPayload(bytes(text), dataKey);

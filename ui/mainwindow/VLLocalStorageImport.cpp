@@ -184,7 +184,7 @@ KResult VLLocalStorageImport::importLocalStorage(VLServerList* list, VLStorageIm
             if (!settings)
                 continue;
             logMessage(kModule, list, kLogDebug, "importing subsetting %K %K", machine.get(),
-                       VLServerStorage::subsettingsNameForConnection(machine.get(), connection).get());
+                       connection->connectionType().get());
             if (KSmartPtr<KMutableSet> groups = list->saveServerSettings(settings.get()))
                 changedGroups->addObjectsFromSet(groups.get());
             ++out.subsettings;

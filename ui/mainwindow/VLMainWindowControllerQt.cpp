@@ -166,8 +166,8 @@ void VLMainWindowControllerQt::createMainWindow() {
     // The tray icon exists from now on; the class factory keeps it.
     VLTrayMenuController::sharedController();
     if (m_serverListView) {
-        m_serverListView->sectionsRebuiltObservers.add(this, &VLMainWindowControllerQt::sectionsRebuilt);
-        m_serverListView->sectionRefreshedObservers.add(this, &VLMainWindowControllerQt::sectionRefreshed);
+        m_serverListView->sectionsReloadedObservers.add(this, &VLMainWindowControllerQt::sectionsRebuilt);
+        m_serverListView->sectionChangedObservers.add(this, &VLMainWindowControllerQt::sectionRefreshed);
     }
     if (m_serverList) {
         // The storage status may change on another thread: the window hears of it on the main one.
@@ -217,8 +217,8 @@ void VLMainWindowControllerQt::destroy() {
     }
     m_cloudScanner = nullptr;
     if (m_serverListView) {
-        m_serverListView->sectionsRebuiltObservers.remove(this);
-        m_serverListView->sectionRefreshedObservers.remove(this);
+        m_serverListView->sectionsReloadedObservers.remove(this);
+        m_serverListView->sectionChangedObservers.remove(this);
     }
     m_live = false;
     if (m_mainWindow) {

@@ -1,17 +1,24 @@
 #include "mainwindow/VLServerListView.h"
 
+#include "core/KLog.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/VLCommonSettings.h"
 #include "entries/VLServerInfo.h"
+#include "serverlist/VLCloudSettings.h"
 #include "system/KLocalize.h"
 
-#include <QHostAddress>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <QString>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
+
+const char kModule[] = "ServerListView";
 
 QString textOf(KString* string) { return string ? qStringFromKString(string) : QString(); }
 
@@ -24,40 +31,60 @@ int compareText(const QString& first, const QString& second, bool ignoreCase) {
 
 int compareNumbers(uint64_t a, uint64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-// Host names and other entries 1, IPv4 addresses 2, entries reached through an agent 5.
-int addressKind(VLCommonSettings* server, const QString& address, quint32* ipv4) {
-    if (!textOf(server->agentMachineUID()).isEmpty())
+KSmartPtr<KString> addressOf(VLCommonSettings* server) {
+    auto* settings = kQueryClass<RFBServerSettings>(server);
+    return settings ? settings->address() : nullptr;
+}
+
+bool hasText(KString* text) { return text && text->length() > 0; }
+
+// A dotted IPv4 address as one number, the first octet most significant.
+bool dottedIPv4(KString* address, uint32_t* value) {
+    if (!address)
+        return false;
+    const std::string text = address->UTF8String();
+    struct in_addr parsed = {};
+    if (inet_pton(AF_INET, text.c_str(), &parsed) != 1)
+        return false;
+    *value = ntohl(parsed.s_addr);
+    return true;
+}
+
+// Host names and entries without an address 1, dotted IPv4 addresses 2, entries reached through
+// an agent 5.
+int addressRank(VLCommonSettings* server, uint32_t* ipv4) {
+    if (hasText(server->agentMachineUID()))
         return 5;
-    QHostAddress host;
-    if (kQueryClass<RFBServerSettings>(server) && host.setAddress(address) &&
-        host.protocol() == QAbstractSocket::IPv4Protocol) {
-        *ipv4 = host.toIPv4Address();
-        return 2;
-    }
-    return 1;
+    if (!kQueryClass<RFBServerSettings>(server))
+        return 1;
+    return dottedIPv4(addressOf(server), ipv4) ? 2 : 1;
 }
 
-int compareAddresses(VLCommonSettings* a, VLCommonSettings* b) {
-    const QString addressA = textOf(a->displayAddress());
-    const QString addressB = textOf(b->displayAddress());
-    quint32 ipA = 0;
-    quint32 ipB = 0;
-    const int kindA = addressKind(a, addressA, &ipA);
-    const int kindB = addressKind(b, addressB, &ipB);
-    if (kindA != kindB)
-        return kindA < kindB ? -1 : 1;
-    if (kindA == 5)
+int compareByAddress(VLCommonSettings* a, VLCommonSettings* b) {
+    uint32_t ipA = 0;
+    uint32_t ipB = 0;
+    const int rankA = addressRank(a, &ipA);
+    const int rankB = addressRank(b, &ipB);
+    if (rankA != rankB)
+        return rankA < rankB ? -1 : 1;
+    if (rankA == 5)
         return compareText(textOf(a->agentMachineUID()), textOf(b->agentMachineUID()), false);
-    if (kindA == 2)
+    if (rankA == 2)
         return compareNumbers(ipA, ipB);
-    return compareText(addressA, addressB, true);
+    return compareText(textOf(addressOf(a)), textOf(addressOf(b)), true);
 }
 
-int compareNames(VLCommonSettings* a, VLCommonSettings* b) {
+int compareNamesOnly(VLCommonSettings* a, VLCommonSettings* b) {
     return compareText(textOf(a->name()), textOf(b->name()), true);
 }
 
-int onlineRank(VLCommonSettings* server) {
+int compareByName(VLCommonSettings* a, VLCommonSettings* b) {
+    const int byName = compareNamesOnly(a, b);
+    return byName ? byName : compareByAddress(a, b);
+}
+
+// No scanned information 0; reachable 5; one more when the computer lists a connection.
+int availabilityRank(VLCommonSettings* server) {
     KSmartPtr<VLServerInfo> info = server->scannedServerInfo();
     if (!info)
         return 0;
@@ -68,59 +95,82 @@ int onlineRank(VLCommonSettings* server) {
     return rank;
 }
 
-int compareOnline(VLCommonSettings* a, VLCommonSettings* b) {
-    const int rankA = onlineRank(a);
-    const int rankB = onlineRank(b);
+// The higher rank first.
+int compareByAvailability(VLCommonSettings* a, VLCommonSettings* b) {
+    const int rankA = availabilityRank(a);
+    const int rankB = availabilityRank(b);
     if (rankA != rankB)
         return rankA > rankB ? -1 : 1;
-    const int byName = compareNames(a, b);
-    return byName ? byName : compareAddresses(a, b);
+    return compareByName(a, b);
 }
 
-// Every known system's name behind "!", so that the computers of other systems (no display name)
-// come last.
-QString osSortText(VLCommonSettings* server) {
-    const QString name = textOf(server->hostOSDisplayName());
-    if (name.isEmpty() || textOf(server->hostOS()) == QLatin1String("other"))
-        return QStringLiteral("other");
-    return QStringLiteral("!") + name;
+KSmartPtr<KString> userNameOf(VLCommonSettings* server) {
+    auto* settings = kQueryClass<RFBServerSettings>(server);
+    return settings ? settings->authUsername() : nullptr;
+}
+
+// Whether the text holds the search string, each unit lower-cased.
+bool containsIgnoringCase(KString* text, KString* lowered) {
+    if (!text)
+        return false;
+    KSmartPtr<KString> lowerText = text->lowercaseString();
+    return lowerText && !lowerText->rangeOfString(lowered).isNotFound();
 }
 
 }  // namespace
 
 // ---- VLNetScannerView
 
-VLNetScannerView::VLNetScannerView(VLNetScanner* scanner) : m_scanner(scanner) {}
+VLNetScannerView::VLNetScannerView(VLNetScanner* scanner) : m_scanner(scanner), m_searchString(KSTR("")) {}
 
 VLNetScannerView::~VLNetScannerView() = default;
 
-void VLNetScannerView::setSearchString(KString* text) { m_searchString = text; }
+void VLNetScannerView::setScanner(VLNetScanner* scanner) {
+    m_scanner = scanner;
+    reload();
+}
+
+void VLNetScannerView::setSearchString(KString* text) {
+    m_searchString = text;
+    reload();
+}
+
+bool VLNetScannerView::isSorted() const {
+    for (uint64_t i = 1; m_servers && i < m_servers->count(); ++i) {
+        auto* before = kQueryClass<VLCommonSettings>(m_servers->objectPointerAtIndex(i - 1));
+        auto* after = kQueryClass<VLCommonSettings>(m_servers->objectPointerAtIndex(i));
+        if (before && after && compareServers(before, after) > 0)
+            return false;
+    }
+    return true;
+}
 
 bool VLNetScannerView::setSortType(int32_t type, bool descending) {
     m_sortType = type;
     m_descending = descending;
-    if (!m_servers)
+    if (!m_servers || isSorted())
         return false;
-    KSmartPtr<KMutableArray> sorted = KMutableArray::arrayWithArray(m_servers);
-    sortServers(sorted);
-    bool changed = false;
-    for (uint64_t i = 0; i < sorted->count() && !changed; ++i)
-        changed = sorted->objectPointerAtIndex(i) != m_servers->objectPointerAtIndex(i);
-    if (changed)
-        m_servers = sorted;
-    return changed;
+    sortServers(m_servers);
+    return true;
 }
 
-void VLNetScannerView::refresh() {
+void VLNetScannerView::reload() {
+    // Whoever still holds the array handed out before sees it emptied, not stale.
+    if (m_servers)
+        m_servers->removeAllObjects();
     KSmartPtr<KMutableArray> shown = KMutableArray::array();
     KSmartPtr<KArray> servers = m_scanner ? m_scanner->servers() : nullptr;
     for (uint64_t i = 0; servers && i < servers->count(); ++i) {
         auto* server = kQueryClass<VLCommonSettings>(servers->objectPointerAtIndex(i));
-        if (server && matches(server, m_searchString))
+        if (server && matchesSearch(server))
             shown->addObject(server);
     }
     sortServers(shown);
     m_servers = shown;
+}
+
+int VLNetScannerView::compareServers(VLCommonSettings* first, VLCommonSettings* second) const {
+    return compare(first, second, m_sortType, m_descending);
 }
 
 int VLNetScannerView::compare(VLCommonSettings* first, VLCommonSettings* second, int32_t type, bool descending) {
@@ -128,41 +178,62 @@ int VLNetScannerView::compare(VLCommonSettings* first, VLCommonSettings* second,
         return 0;
     int result = 0;
     switch (type) {
-    case 0:
-        result = compareNames(first, second);
+    case VLServerSortByName:
+        result = compareByName(first, second);
+        break;
+    case VLServerSortByAddress:
+        result = compareByAddress(first, second);
         if (!result)
-            result = compareAddresses(first, second);
+            result = compareNamesOnly(first, second);
         break;
-    case 1:
-        result = compareAddresses(first, second);
+    case VLServerSortByOnlineStatus:
+        result = compareByAvailability(first, second);
+        break;
+    case VLServerSortByOS:
+        // Computers of another system have no display name and come first.
+        result = compareText(textOf(first->hostOSDisplayName()), textOf(second->hostOSDisplayName()), false);
         if (!result)
-            result = compareNames(first, second);
+            result = compareByAvailability(first, second);
         break;
-    case 2:
-        result = compareOnline(first, second);
-        break;
-    case 3:
-        result = compareText(osSortText(first), osSortText(second), false);
-        if (!result)
-            result = compareOnline(first, second);
-        break;
-    case 4:
+    case VLServerSortByProtocols:
         result = compareText(textOf(first->protocolsDescription()), textOf(second->protocolsDescription()), false);
         if (!result)
-            result = compareOnline(first, second);
+            result = compareByAvailability(first, second);
         break;
+    case VLServerSortByUserName: {
+        KSmartPtr<KString> userA = userNameOf(first);
+        KSmartPtr<KString> userB = userNameOf(second);
+        // The computers without a user name lead in either direction.
+        if (!userA != !userB)
+            return userA ? 1 : -1;
+        if (userA)
+            result = compareText(textOf(userA), textOf(userB), false);
+        if (!result)
+            result = compareByName(first, second);
+        break;
+    }
     default:
         break;
     }
     return descending ? -result : result;
 }
 
-bool VLNetScannerView::matches(VLCommonSettings* server, KString* text) {
-    const QString needle = textOf(text);
-    if (needle.isEmpty())
+bool VLNetScannerView::matchesSearch(VLCommonSettings* server) const {
+    if (!m_searchString || m_searchString->length() == 0)
         return true;
-    return textOf(server->name()).contains(needle, Qt::CaseInsensitive) ||
-           textOf(server->displayAddress()).contains(needle, Qt::CaseInsensitive);
+    KSmartPtr<KString> wanted = m_searchString->lowercaseString();
+    if (auto* settings = kQueryClass<RFBServerSettings>(server)) {
+        // SSH tunnel servers and the like are shown only while nothing is searched for.
+        KSmartPtr<KString> type = settings->stringForKey(KSTR("connectionType"));
+        if (type && !KString::stringsEqual(type, KSTR("connectionTypeUnknown")) && !settings->isScreenConnectionType())
+            return false;
+        if (containsIgnoringCase(settings->address(), wanted))
+            return true;
+    }
+    if (containsIgnoringCase(server->name(), wanted))
+        return true;
+    auto* cloud = kQueryClass<VLCloudSettings>(server);
+    return cloud && containsIgnoringCase(cloud->agentMachineUID(), wanted);
 }
 
 void VLNetScannerView::sortServers(KMutableArray* servers) const {
@@ -170,11 +241,9 @@ void VLNetScannerView::sortServers(KMutableArray* servers) const {
     items.reserve(servers->count());
     for (uint64_t i = 0; i < servers->count(); ++i)
         items.emplace_back(kQueryClass<VLCommonSettings>(servers->objectPointerAtIndex(i)));
-    const int32_t type = m_sortType;
-    const bool descending = m_descending;
     std::stable_sort(items.begin(), items.end(),
-                     [type, descending](const KSmartPtr<VLCommonSettings>& a, const KSmartPtr<VLCommonSettings>& b) {
-                         return compare(a, b, type, descending) < 0;
+                     [this](const KSmartPtr<VLCommonSettings>& a, const KSmartPtr<VLCommonSettings>& b) {
+                         return compareServers(a, b) < 0;
                      });
     servers->removeAllObjects();
     for (const KSmartPtr<VLCommonSettings>& item : items)
@@ -188,6 +257,8 @@ VLServerListView::VLServerListView(VLServerList* serverList) : m_serverList(serv
     if (m_serverList) {
         m_serverList->scannersChangedObservers.add(this, &VLServerListView::scannersChanged);
         m_serverList->scannerServersChangedObservers.add(this, &VLServerListView::scannerServersChanged);
+        m_serverList->scannerStartedObservers.add(this, &VLServerListView::scannerStarted);
+        m_serverList->scannerFinishedObservers.add(this, &VLServerListView::scannerFinished);
         m_attached = true;
     }
     rebuildSections();
@@ -199,6 +270,8 @@ void VLServerListView::detach() {
     if (m_attached && m_serverList) {
         m_serverList->scannersChangedObservers.remove(this);
         m_serverList->scannerServersChangedObservers.remove(this);
+        m_serverList->scannerStartedObservers.remove(this);
+        m_serverList->scannerFinishedObservers.remove(this);
     }
     m_attached = false;
 }
@@ -206,15 +279,11 @@ void VLServerListView::detach() {
 KSmartPtr<VLNetScannerView> VLServerListView::scannerViewForScanner(VLNetScanner* scanner) {
     if (!scanner)
         return nullptr;
+    // Scanners are equal by UID: a group replaced under its UID keeps its section.
     for (uint64_t i = 0; i < m_sections->count(); ++i) {
         auto* section = kQueryClass<VLNetScannerView>(m_sections->objectPointerAtIndex(i));
-        if (section && section->scanner().get() == scanner)
-            return section;
-    }
-    // A scanner object replaced under the same UID keeps its section.
-    for (uint64_t i = 0; i < m_sections->count(); ++i) {
-        auto* section = kQueryClass<VLNetScannerView>(m_sections->objectPointerAtIndex(i));
-        if (section && section->scanner() && KString::stringsEqual(section->scanner()->uid(), scanner->uid()))
+        KSmartPtr<VLNetScanner> shown = section ? section->scanner() : nullptr;
+        if (shown && (shown.get() == scanner || KString::stringsEqual(shown->uid(), scanner->uid())))
             return section;
     }
     return nullptr;
@@ -223,11 +292,18 @@ KSmartPtr<VLNetScannerView> VLServerListView::scannerViewForScanner(VLNetScanner
 void VLServerListView::setSearchString(KString* text) {
     m_searchString = text;
     for (uint64_t i = 0; i < m_sections->count(); ++i) {
-        auto* section = kQueryClass<VLNetScannerView>(m_sections->objectPointerAtIndex(i));
-        section->setSearchString(text);
-        section->refresh();
-        sectionRefreshedObservers.notifyAll(this, section);
+        if (auto* section = kQueryClass<VLNetScannerView>(m_sections->objectPointerAtIndex(i)))
+            applySearchString(text, section);
     }
+}
+
+void VLServerListView::applySearchString(KString* text, VLNetScannerView* section) {
+    KSmartPtr<KString> trimmed = text ? text->stringByTrimmingWhitespace() : KSTR("");
+    KSmartPtr<KString> current = section->searchString();
+    if (current && KString::stringsEqual(current, trimmed))
+        return;
+    section->setSearchString(trimmed);
+    sectionChangedObservers.notifyAll(this, section);
 }
 
 void VLServerListView::setSortType(int32_t type, bool descending) {
@@ -235,45 +311,54 @@ void VLServerListView::setSortType(int32_t type, bool descending) {
     m_descending = descending;
     for (uint64_t i = 0; i < m_sections->count(); ++i) {
         auto* section = kQueryClass<VLNetScannerView>(m_sections->objectPointerAtIndex(i));
-        if (section->setSortType(type, descending))
-            sectionRefreshedObservers.notifyAll(this, section);
+        if (section && section->setSortType(type, descending))
+            sectionChangedObservers.notifyAll(this, section);
     }
 }
 
 void VLServerListView::rebuildSections() {
-    KSmartPtr<KMutableArray> sections = KMutableArray::array();
-    KSmartPtr<KMutableArray> all = m_serverList ? m_serverList->allScanners() : KMutableArray::array();
-    for (uint64_t i = 0; i < all->count(); ++i) {
-        auto* scanner = kQueryClass<VLNetScanner>(all->objectPointerAtIndex(i));
-        if (!scanner)
-            continue;
-        KSmartPtr<VLNetScannerView> section = kNew<VLNetScannerView>(scanner);
-        section->setSearchString(m_searchString);
-        section->setSortType(m_sortType, m_descending);
-        section->refresh();
-        sections->addObject(section);
-    }
-    m_sections = sections;
-    sectionsRebuiltObservers.notifyAll(this);
+    m_sections->removeAllObjects();
+    KSmartPtr<KMutableArray> groups = m_serverList ? m_serverList->scanners() : nullptr;
+    for (uint64_t i = 0; groups && i < groups->count(); ++i)
+        addSection(kQueryClass<VLNetScanner>(groups->objectPointerAtIndex(i)));
+    if (KSmartPtr<VLNetScanner> nearby = m_serverList ? m_serverList->nearbyScanner() : nullptr)
+        addSection(nearby);
 }
 
-void VLServerListView::refreshScanner(VLNetScanner* scanner) {
-    KSmartPtr<VLNetScannerView> section = scannerViewForScanner(scanner);
-    if (!section) {
-        rebuildSections();
-        return;
-    }
-    // A group replaced under its UID (renamed, through the HTTP interface as from the sidebar):
-    // the section shows the new one, its name included.
-    if (section->scanner().get() != scanner)
-        section->setScanner(scanner);
-    section->refresh();
-    sectionRefreshedObservers.notifyAll(this, section);
+void VLServerListView::addSection(VLNetScanner* scanner) {
+    KSmartPtr<VLNetScannerView> section = kNew<VLNetScannerView>();
+    section->setSortType(m_sortType, m_descending);
+    section->setSearchString(m_searchString);
+    section->setScanner(scanner);
+    m_sections->addObject(section);
 }
 
-void VLServerListView::scannersChanged(VLServerList*) { rebuildSections(); }
+void VLServerListView::scannersChanged(VLServerList*) {
+    rebuildSections();
+    sectionsReloadedObservers.notifyAll(this);
+}
 
 void VLServerListView::scannerServersChanged(VLServerList*, VLNetScanner* scanner) {
-    if (scanner)
-        refreshScanner(scanner);
+    KSmartPtr<VLNetScannerView> section = scannerViewForScanner(scanner);
+    if (!section) {
+        logMessage(kModule, nullptr, kLogDebug, "View not found for scanner %K", static_cast<KObject*>(scanner));
+        return;
+    }
+    // A scanner replaced under its UID (a renamed group): the section follows the new object.
+    section->setScanner(scanner);
+    sectionChangedObservers.notifyAll(this, section.get());
+}
+
+void VLServerListView::scannerStarted(VLServerList*, VLNetScanner* scanner) {
+    if (KSmartPtr<VLNetScannerView> section = scannerViewForScanner(scanner))
+        sectionScanStartedObservers.notifyAll(this, section.get());
+    else
+        logMessage(kModule, nullptr, kLogDebug, "View not found for scanner %K", static_cast<KObject*>(scanner));
+}
+
+void VLServerListView::scannerFinished(VLServerList*, VLNetScanner* scanner) {
+    if (KSmartPtr<VLNetScannerView> section = scannerViewForScanner(scanner))
+        sectionScanFinishedObservers.notifyAll(this, section.get());
+    else
+        logMessage(kModule, nullptr, kLogDebug, "View not found for scanner %K", static_cast<KObject*>(scanner));
 }
