@@ -80,12 +80,16 @@ KSmartPtr<KData> wrap(const std::vector<uint8_t>& dataKey, const std::vector<uin
 
 KResult unwrap(KData* wrapped, const std::vector<uint8_t>& kek, std::vector<uint8_t>& dataKey, const char* logModule) {
     std::vector<uint8_t> plain;
-    if (!wrapped || !openBlocks(wrapped, kek, plain))
+    if (!wrapped)
         return KResultFail;
+    // Whatever does not open to the check value and one key is malformed: a wrong key-encryption
+    // key reads as such too.
+    if (!openBlocks(wrapped, kek, plain))
+        return KResultKeyUnwrapMalformed;
     KReadByteBuffer cursor{plain.data(), plain.size(), 0};
     const uint8_t* field = nullptr;
     int64_t length = 0;
-    KResult result = KResultFail;
+    KResult result = KResultKeyUnwrapMalformed;
     if (readField(cursor, &field, &length) && length == int64_t(sizeof kCheck - 1) &&
         std::memcmp(field, kCheck, sizeof kCheck - 1) == 0 && readField(cursor, &field, &length)) {
         if (length == int64_t(kKeyLength)) {

@@ -22,8 +22,9 @@ typedef int32_t KResult;
     X(KResultNotFound, -9)                                                                                             \
     X(KResultInsufficientData, -10)                                                                                    \
     X(KResultBadDescriptor, -14)                                                                                       \
-    X(KResultFileStatusUnnamed, -15) /* the file service's status -13; no text of its own */                           \
-    X(KResultNoDataSource, -50)      /* a transfer with nothing to read from; no text of its own */                    \
+    X(KResultFileStatusUnnamed, -15)  /* the file service's status -13; no text of its own */                          \
+    X(KResultKeyUnwrapMalformed, -16) /* a wrapped key that opens to no valid record; no text of its own */            \
+    X(KResultNoDataSource, -50)       /* a transfer with nothing to read from; no text of its own */                   \
                                                                                                                        \
     X(KResultSocketAddressInUse, -100)                                                                                 \
     X(KResultInProgress, -101)                                                                                         \

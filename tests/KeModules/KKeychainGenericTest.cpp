@@ -262,8 +262,12 @@ TEST(KKeychainKeyWrap, WrappedKeysAndPayloadsOpenOnlyUnderTheirKeyAndRefuseShort
     std::vector<uint8_t> out;
     EXPECT_EQ(KKeychainKeyWrap::unwrap(wrapped, kek, out), 0);
     EXPECT_EQ(out, dataKey);
-    EXPECT_NE(KKeychainKeyWrap::unwrap(wrapped, KKeychainKeyWrap::newKey(), out), 0);
-    EXPECT_NE(KKeychainKeyWrap::unwrap(KData::dataWithBytes(wrapped->bytes(), 16), kek, out), 0);
+    // Under another key, cut short, or with a key of the wrong length, the record is malformed;
+    // without one there is nothing to unwrap.
+    EXPECT_EQ(KKeychainKeyWrap::unwrap(wrapped, KKeychainKeyWrap::newKey(), out), KResultKeyUnwrapMalformed);
+    EXPECT_EQ(KKeychainKeyWrap::unwrap(KData::dataWithBytes(wrapped->bytes(), 16), kek, out),
+              KResultKeyUnwrapMalformed);
+    EXPECT_EQ(KKeychainKeyWrap::unwrap(nullptr, kek, out), KResultFail);
     // The check value, then a key of 16 bytes: refused as a key of the wrong length.
     std::vector<uint8_t> shortKey = {26};  // 13, zig-zag encoded
     const KSmartPtr<KData> check = KKeychainKeyWrap::checkValue();
@@ -275,7 +279,8 @@ TEST(KKeychainKeyWrap, WrappedKeysAndPayloadsOpenOnlyUnderTheirKeyAndRefuseShort
     KAESCryptorECB::cryptorWithKey(kek.data(), 256)->encryptBytes(shortKey.data(), shortKey.size(), shortKey.data());
     const size_t logged = programLog().text().size();
     out.clear();
-    EXPECT_NE(KKeychainKeyWrap::unwrap(KData::dataWithBytes(shortKey.data(), shortKey.size()), kek, out), 0);
+    EXPECT_EQ(KKeychainKeyWrap::unwrap(KData::dataWithBytes(shortKey.data(), shortKey.size()), kek, out),
+              KResultKeyUnwrapMalformed);
     EXPECT_TRUE(out.empty());
     EXPECT_NE(programLog().text().find("Wrong key length", logged), std::string::npos);
 
