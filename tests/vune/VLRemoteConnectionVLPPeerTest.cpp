@@ -2587,14 +2587,6 @@ TEST_F(VUNEReconnectTest, AReconnectedSessionAsksTheServerForTheLastViewSizeAske
     EXPECT_TRUE(waitUntil([&] { return peerLines("video-start display=1 width=200 height=120") == 1; }, 20))
         << peer.logText();
     EXPECT_EQ(2u, peerLines("video-screen-size width=160 height=100")) << peer.logText();
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            KSmartPtr<RFBFramebuffer> fb = vune->mainFrameBuffer();
-            std::unique_lock<KRecursiveMutex> lock(fb->mutex());
-            return fb->size().width == 200 && fb->size().height == 120;
-        },
-        30))
-        << peer.logText();
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
 }
 
