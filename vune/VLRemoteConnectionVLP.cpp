@@ -574,6 +574,15 @@ void VLRemoteConnectionVLP::finishReconnect() {
     m_reconnectStart = 0;
     m_reconnectMessage = nullptr;
     setState(statePlaying);
+    // The new session's server makes its desktop at its own size until it hears the view's: the
+    // last size asked for, before the drop or meanwhile, goes out again, before anything the
+    // observers ask for (this runs on the main video's worker, whose module lock is held).
+    const KIntSize size = m_requestedViewSize;
+    m_pendingViewSize = KIntSize{0, 0};
+    if (!m_stopped && m_viewResizeable && m_mainVideo && size.width > 0 && size.height > 0) {
+        logMessage(kModule, this, kLogDebug, "setSize %d:%d", int(size.width), int(size.height));
+        m_mainVideo->setScreenSize(size.width, size.height);
+    }
     performSelectorsWithObject(reconnectEndObservers, this);
     // Scales asked for meanwhile; the thread starts the video again for them (this runs on the
     // main video's worker, whose module lock is held).

@@ -570,6 +570,8 @@ private:
     bool m_viewResizeable = false;
     // The view's size asked for before the session played, sent once it does (0 x 0: none).
     KIntSize m_pendingViewSize{0, 0};
+    // The last view size asked for: a reconnected session's server is asked for it again.
+    KIntSize m_requestedViewSize{0, 0};
     // The server takes a lock or unlock request now; a request waits for the video channel; the
     // lock state (the wanted one while a request waits), and the text of the last request.
     bool m_lockChangeAvailable = true;

@@ -132,6 +132,7 @@ void VLRemoteConnectionVLP::setViewSize(int64_t width, int64_t height) {
         if (!m_viewResizeable || m_stopped || width <= 0 || height <= 0)
             return;
         logMessage(kModule, this, kLogDebug, "setSize %d:%d", int(width), int(height));
+        m_requestedViewSize = KIntSize{width, height};
         if (m_state != statePlaying) {
             // Asked for once the session plays.
             m_pendingViewSize = KIntSize{width, height};

@@ -253,8 +253,8 @@ KLogger::KLogger()
 KLogger::~KLogger() = default;
 
 KSmartPtr<KLogger> KLogger::sharedLogger() {
-    if (KLogger* logger = gSharedLogger.load(std::memory_order_acquire))
-        return logger;
+    // The reference is taken under the lock: release may let go of the logger on another thread
+    // between reading the pointer and retaining it.
     pthread_mutex_lock(&gSharedMutex);
     if (!gSharedLogger.load(std::memory_order_relaxed))
         gSharedLogger.store(newLogger().detach(), std::memory_order_release);

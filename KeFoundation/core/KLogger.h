@@ -52,7 +52,8 @@ public:
     // A separate logger with the shared one's initial set-up.
     static KSmartPtr<KLogger> newLogger();
     // Drops the process's reference to the shared logger; the next sharedLogger makes a new
-    // one. Only for shut-down, once no other thread logs.
+    // one. For shut-down and the end of a test: a thread logging meanwhile keeps the logger it
+    // took until its line is written.
     static void release();
 
     void logWithArguments(int32_t level, const char* module, const void* object, const char* format, va_list args);

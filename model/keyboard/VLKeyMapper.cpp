@@ -102,18 +102,35 @@ KSmartPtr<KMutableDictionary> mutableDictionaryFrom(KDictionary* source) {
 
 }  // namespace
 
-VLKeyMapper::VLKeyMapper() : VLKeyMapper(nullptr, nullptr) {}
+// The class factory's mapper: an observer told of the defaults written while the factory still
+// makes it would ask the factory for it and get nothing, so the news waits for sharedInstance.
+VLKeyMapper::VLKeyMapper() : m_profiles(KMutableDictionary::mutableDictionary()), m_holdNotice(true) {
+    loadProfiles();
+    m_holdNotice = false;
+}
 
 VLKeyMapper::VLKeyMapper(KAppSettings* store, KNotificationCenter* center)
     : m_store(store), m_center(center), m_profiles(KMutableDictionary::mutableDictionary()) {
     loadProfiles();
 }
 
-KSmartPtr<VLKeyMapper> VLKeyMapper::sharedInstance() {
-    KSmartPtr<KClassFactory> factory = KClassFactory::shared();
+KSmartPtr<VLKeyMapper> VLKeyMapper::sharedInstance() { return sharedInstanceInFactory(KClassFactory::shared()); }
+
+KSmartPtr<VLKeyMapper> VLKeyMapper::sharedInstanceInFactory(KClassFactory* factory) {
     if (!factory)
         return nullptr;
-    return kQueryClass<VLKeyMapper>(factory->sharedInstance(true, VLKeyMapper_statics::typeNameVal));
+    KSmartPtr<VLKeyMapper> mapper =
+        kQueryClass<VLKeyMapper>(factory->sharedInstance(true, VLKeyMapper_statics::typeNameVal));
+    if (mapper && mapper->m_noticeHeld) {
+        mapper->m_noticeHeld = false;
+        mapper->postSettingsChanged();
+    }
+    return mapper;
+}
+
+void VLKeyMapper::postSettingsChanged() {
+    if (KSmartPtr<KNotificationCenter> notifications = center())
+        notifications->postNotificationName(KSTR(kSettingsChangedName), KNull::null(), nullptr);
 }
 
 KSmartPtr<KAppSettings> VLKeyMapper::store() { return m_store ? m_store : KAppSettings::defaultSettings(); }
@@ -300,8 +317,10 @@ void VLKeyMapper::saveProfiles() {
         if (result < 0)
             logMessage(kModule, this, kLogWarn, "can not write the key mappings: %d.", int(result));
     }
-    if (KSmartPtr<KNotificationCenter> notifications = center())
-        notifications->postNotificationName(KSTR(kSettingsChangedName), KNull::null(), nullptr);
+    if (m_holdNotice)
+        m_noticeHeld = true;
+    else
+        postSettingsChanged();
 }
 
 void VLKeyMapper::loadProfiles() {

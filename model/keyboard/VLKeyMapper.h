@@ -15,6 +15,7 @@
 
 class KAppSettings;
 class KArray;
+class KClassFactory;
 class KDictionary;
 class KMutableArray;
 class KMutableDictionary;
@@ -36,13 +37,15 @@ public:
     static const char* const kKeyMappingsKey;       // "keyMappings"
     static const char* const kSettingsChangedName;  // "VLAppSettingsChanged"
 
-    // The shared settings store and notification center.
+    // The shared settings store and notification center; the class factory's creator.
     VLKeyMapper();
     // Tests hand in a store and a center of their own; null takes the shared one.
     VLKeyMapper(KAppSettings* store, KNotificationCenter* center);
 
     // The class factory's key mapper, retained; null when none is registered.
     static KSmartPtr<VLKeyMapper> sharedInstance();
+    // The same from the given factory (tests use one of their own).
+    static KSmartPtr<VLKeyMapper> sharedInstanceInFactory(KClassFactory* factory);
 
     KSmartPtr<KArray> shortcutsForProfile(KString* name);
     KSmartPtr<KMutableDictionary> modifiersForProfile(KString* name);
@@ -77,8 +80,13 @@ private:
     KSmartPtr<KMutableDictionary> storedProfile(KString* name);
     KSmartPtr<KAppSettings> store();
     KSmartPtr<KNotificationCenter> center();
+    void postSettingsChanged();
 
     KSmartPtr<KAppSettings> m_store;
     KSmartPtr<KNotificationCenter> m_center;
     KSmartPtr<KMutableDictionary> m_profiles;
+    // While the class factory makes this mapper, a save's "VLAppSettingsChanged" is held back;
+    // sharedInstance posts it once the factory holds the mapper.
+    bool m_holdNotice = false;
+    bool m_noticeHeld = false;
 };

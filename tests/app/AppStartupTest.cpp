@@ -7,6 +7,10 @@
 #include "TestPaths.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
+#include "application/KAppSettingsGeneric.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 
 #include <sys/stat.h>
 
@@ -217,32 +221,67 @@ TEST_F(AppStartupTest, WithoutADisplaySaysSoAndEnds) {
 }  // namespace
 
 // The first start in a fresh home: the web engine hears of each URL scheme once, and the default
-// keyboard profiles, made when the first connection asks for them, reach the settings file.
-TEST_F(AppStartupTest, AFreshHomesFirstStartRegistersTheWebSchemeOnceAndWritesTheKeyMappings) {
+// keyboard profiles, made when the first connection asks for them, reach the settings file without
+// the sessions told of them asking for the key mapper while it is being made. The next start in
+// the same home reads them back: nothing is filled in again, and a mode changed in the file is the
+// one the connection's profile takes.
+TEST_F(AppStartupTest, AFreshHomesFirstStartRegistersTheWebSchemeOnceAndWritesTheKeyMappingsTheNextStartReads) {
     OwnVNCPeers peers("freshhome");
     startVNCSessionPeers(peers, "freshhome", "none");
     if (!peers.ready)
         SKIP_OR_FAIL_IN_CI() << peers.skipReason;
     const std::string url = "vnc://127.0.0.1:" + std::to_string(peers.port("TIGERVNC_NONE_PORT"));
-    ProgramRun run(testpaths::velmoraExecutable(), {"--klog:stderr=debug", url}, environment(true),
-                   m_folder.path("run.log"));
-    ASSERT_TRUE(run.waitForOutput("event loop running.", 30)) << run.output();
-    ASSERT_TRUE(run.waitForOutput("saving profiles.", 30)) << run.output();
-    Display* display = XOpenDisplay(testDisplay().c_str());
-    ASSERT_NE(display, nullptr);
-    for (int tries = 0; tries < 100 && run.running(); ++tries) {
-        closeAllWindows(display);
-        run.wait(0.2);
-    }
-    XCloseDisplay(display);
-    ASSERT_EQ(run.wait(60), 0) << run.output();
+    // One start that connects, waits for the keyboard profile and ends when its windows close.
+    auto runSession = [&](const std::string& logName, const std::string& profileLine) {
+        ProgramRun run(testpaths::velmoraExecutable(), {"--klog:stderr=debug", url}, environment(true),
+                       m_folder.path(logName));
+        EXPECT_TRUE(run.waitForOutput("event loop running.", 30)) << run.output();
+        EXPECT_TRUE(run.waitForOutput(profileLine, 30)) << run.output();
+        Display* display = XOpenDisplay(testDisplay().c_str());
+        EXPECT_NE(display, nullptr);
+        for (int tries = 0; display && tries < 100 && run.running(); ++tries) {
+            closeAllWindows(display);
+            run.wait(0.2);
+        }
+        if (display)
+            XCloseDisplay(display);
+        EXPECT_EQ(run.wait(60), 0) << run.output();
+        return run.output();
+    };
+    const std::string settingsPath = m_folder.path("home/.config/Torvane Vantor Quellink/appsettings.plist");
 
-    const std::string log = run.output();
+    const std::string log = runSession("run.log", "updating keyboard profile: [other], mode: 0.");
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(log.find("already registered"), std::string::npos) << log;
     EXPECT_EQ(log.find("can not write the key mappings"), std::string::npos) << log;
-    QFile settings(QString::fromStdString(m_folder.path("home/.config/Torvane Vantor Quellink/appsettings.plist")));
+    EXPECT_EQ(log.find("requested while it is being created"), std::string::npos) << log;
+    QFile settings(QString::fromStdString(settingsPath));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     const QByteArray stored = settings.readAll();
+    settings.close();
     EXPECT_TRUE(stored.contains("keyMappings")) << stored.constData();
     EXPECT_TRUE(stored.contains("modifier_ctrl_right")) << "the profiles' modifier maps were not written";
+
+    // The "other" profile's mode, as the viewer's menu sets it, changed in the file between starts.
+    KSmartPtr<KAppSettingsGeneric> file = kNew<KAppSettingsGeneric>();
+    file->loadFromFile(KString::stringWithUTF8String(settingsPath.c_str()));
+    KSmartPtr<KDictionary> profiles = kQueryClass<KDictionary>(file->objectForKey(KSTR("keyMappings")));
+    ASSERT_TRUE(profiles);
+    KSmartPtr<KObject> copy = profiles->mutableCopy();
+    KSmartPtr<KMutableDictionary> changed = kQueryClass<KMutableDictionary>(copy);
+    KSmartPtr<KDictionary> other = changed->objectOfClassForKey<KDictionary>(KSTR("other"));
+    ASSERT_TRUE(other);
+    KSmartPtr<KObject> otherCopy = other->mutableCopy();
+    KSmartPtr<KMutableDictionary> otherChanged = kQueryClass<KMutableDictionary>(otherCopy);
+    KSmartPtr<KMutableDictionary> params = KMutableDictionary::mutableDictionary();
+    params->setObjectForKey(KNumber::numberWithInt(2), KSTR("mode"));
+    otherChanged->setObjectForKey(params, KSTR("params"));
+    changed->setObjectForKey(otherChanged, KSTR("other"));
+    file->setObjectForKey(changed, KSTR("keyMappings"));
+    ASSERT_EQ(file->save(), 0);
+
+    const std::string again = runSession("run2.log", "updating keyboard profile: [other], mode: 2.");
+    EXPECT_NE(again.find("loading profiles."), std::string::npos) << again;
+    EXPECT_EQ(again.find("setting default"), std::string::npos) << again;
+    EXPECT_EQ(again.find("can not write the key mappings"), std::string::npos) << again;
 }

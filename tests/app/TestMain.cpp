@@ -9,8 +9,12 @@
 #include "VNCRegistry.h"
 #include "VUNERegistry.h"
 #include "XvfbServer.h"
+#include "application/KAppSettings.h"
+#include "core/KString.h"
 #include "preferences/PreferencesRegistry.h"
+#include "shell/VLAppDirectories.h"
 #include "shell/VLAppEntry.h"
+#include "shell/VLAppIdentity.h"
 #include "shell/VLQApplication.h"
 #include "system/KQtRunLoop.h"
 
@@ -55,6 +59,10 @@ int main(int argc, char** argv) {
     // The application, with the preferences windows its settings controller opens and the master
     // password's guard.
     registerPreferencesClasses();
+    // The settings live in the data folder below the private home, as the program's entry loads
+    // them: without a file a save cannot write.
+    KAppSettings::loadDefaultSettingsFromDirectory(
+        VLAppDirectories::applicationSupportDirectory(kVLProductName, true).get());
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();

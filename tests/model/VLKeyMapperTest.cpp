@@ -1,6 +1,7 @@
 #include "keyboard/VLKeyMapper.h"
 #include "application/KAppSettingsGeneric.h"
 #include "core/KArray.h"
+#include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
@@ -27,6 +28,14 @@ class SettingsChangedCounter : public KInherits<KObject, SettingsChangedCounter_
 public:
     void observe(KNotification*) { ++count; }
     int count = 0;
+};
+
+K_CLASS_STATICS(AskingObserver);
+class AskingObserver : public KInherits<KObject, AskingObserver_statics::typeNameVal> {
+public:
+    void observe(KNotification*) { found.push_back(VLKeyMapper::sharedInstanceInFactory(factory).get()); }
+    KSmartPtr<KClassFactory> factory;
+    std::vector<KObject*> found;
 };
 
 // A key mapper over a settings file of its own, with a notification center of its own.
@@ -336,6 +345,33 @@ TEST(VLKeyMapperSharedTest, TheClassFactoryMakesOneKeyMapper) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first.get(), VLKeyMapper::sharedInstance().get());
     EXPECT_GE(first->profiles()->count(), 5u);
+}
+
+// An observer of "VLAppSettingsChanged" that asks the factory for the mapper, as the sessions
+// do, gets the mapper the factory is making its defaults with, and is told once.
+TEST(VLKeyMapperSharedTest, AnObserverToldOfTheFirstSaveGetsTheMapperBeingMade) {
+    KSmartPtr<KClassFactory> factory = kNew<KClassFactory>();
+    factory->registerCreator(VLKeyMapper_statics::typeNameVal, kCreateObject<VLKeyMapper>);
+    KSmartPtr<AskingObserver> observer = kNew<AskingObserver>();
+    observer->factory = factory;
+    KSmartPtr<KNotificationCenter> center = KNotificationCenter::defaultCenter();
+    center->addObserver(kSelector(observer.get(), &AskingObserver::observe), KSTR(VLKeyMapper::kSettingsChangedName),
+                        nullptr);
+    // A first start: the shared store holds no profiles yet.
+    KAppSettings::defaultSettings()->removeObjectForKey(KSTR(VLKeyMapper::kKeyMappingsKey));
+    LogCapture capture;
+    KSmartPtr<VLKeyMapper> mapper = VLKeyMapper::sharedInstanceInFactory(factory);
+    center->removeObserver(observer, nullptr, nullptr);
+    ASSERT_TRUE(mapper);
+    EXPECT_EQ((std::vector<KObject*>{mapper.get()}), observer->found);
+    for (const LogLine& line : gLog)
+        EXPECT_EQ(line.message.find("requested while it is being created"), std::string::npos) << line.message;
+    // Asked again, nobody is told anything.
+    EXPECT_EQ(mapper.get(), VLKeyMapper::sharedInstanceInFactory(factory).get());
+    EXPECT_EQ(1u, observer->found.size());
+    mapper = nullptr;
+    observer->factory = nullptr;
+    factory->terminate();
 }
 
 }  // namespace

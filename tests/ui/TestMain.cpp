@@ -8,9 +8,13 @@
 #include "VUNERegistry.h"
 #include "WindowManager.h"
 #include "XvfbServer.h"
+#include "application/KAppSettings.h"
+#include "core/KString.h"
 #include "mainwindow/MainWindowRegistry.h"
 #include "mainwindow/VLWebEnginePage.h"
+#include "shell/VLAppDirectories.h"
 #include "shell/VLAppEntry.h"
+#include "shell/VLAppIdentity.h"
 #include "shell/VLQApplication.h"
 #include "system/KQtRunLoop.h"
 
@@ -55,6 +59,10 @@ int main(int argc, char** argv) {
     // first session that shows asks for the shared main-window controller, and the factory keeps
     // whichever it made then for the rest of the run.
     registerMainWindowClasses();
+    // The settings live in the data folder below the private home, as the program's entry loads
+    // them: without a file a save cannot write, and the viewer's key mappings would fail to.
+    KAppSettings::loadDefaultSettingsFromDirectory(
+        VLAppDirectories::applicationSupportDirectory(kVLProductName, true).get());
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();

@@ -33,6 +33,7 @@
 #include "VLGLScrollRenderer.h"
 #include "VLQtViewer.h"
 #include "VLQtViewerFrame.h"
+#include "application/KAppSettingsGeneric.h"
 #include "connection/RFBFramebuffer.h"
 #include "connection/VLRemoteConnection.h"
 #include "controls/KGLScrollBar.h"
@@ -48,6 +49,8 @@
 #include "entries/RFBSettings.h"
 #include "imaging/KBitmap.h"
 #include "keyboard/VLKeyMapper.h"
+#include "shell/VLAppDirectories.h"
+#include "shell/VLAppIdentity.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -1544,10 +1547,22 @@ TEST_P(VLQtViewerOnServer, TheKeyboardModeIsStoredForTheProfile) {
     ASSERT_TRUE(mapper);
     KString* profile = server()->keyboardProfileName();
     ASSERT_TRUE(profile);
+    // The mode the settings file holds for the profile, as the next start reads it; -1 for none.
+    auto storedMode = [&] {
+        KSmartPtr<KString> folder = VLAppDirectories::applicationSupportDirectory(kVLProductName, false);
+        KSmartPtr<KAppSettingsGeneric> file = kNew<KAppSettingsGeneric>();
+        file->loadFromFile(folder ? folder->stringByAppendingPathComponent(KSTR(kKAppSettingsFileName)) : nullptr);
+        KSmartPtr<KDictionary> profiles = kQueryClass<KDictionary>(file->objectForKey(KSTR("keyMappings")));
+        KSmartPtr<KDictionary> stored = profiles ? profiles->objectOfClassForKey<KDictionary>(profile) : nullptr;
+        KSmartPtr<KDictionary> params = stored ? stored->objectOfClassForKey<KDictionary>(KSTR("params")) : nullptr;
+        KSmartPtr<KNumber> mode = params ? params->objectOfClassForKey<KNumber>(KSTR("mode")) : nullptr;
+        return mode ? mode->intValue() : -1;
+    };
     for (int mode : {2, 1, 0}) {
         SCOPED_TRACE(mode);
         trigger("keyboardModeSet:" + std::to_string(mode));
         EXPECT_EQ(mapper->modeForProfile(profile), mode);
+        EXPECT_EQ(storedMode(), mode);
         EXPECT_TRUE(pumpUntil([&] { return server()->keyboardMode() == mode; }, 5000));
         EXPECT_TRUE(pumpUntil(
             [&] { return frame()->actionForKey("keyboardModeSet:" + std::to_string(mode))->isChecked(); }, 5000));

@@ -98,6 +98,8 @@ public:
             std::lock_guard<std::mutex> lock(m_lock);
             reconnectMessages.push_back(vune ? textOf(vune->reconnectMessage().get()) : "?");
         }
+        if (onReconnectStart && vune)
+            onReconnectStart(vune);
         ++reconnectStarts;
     }
     void reconnectEnded(VLRemoteConnection*) { ++reconnectEnds; }
@@ -211,6 +213,8 @@ public:
     bool continueOnAuth = true;
     std::function<void(MVLRemoteConnectionVLP*)> onAuthTypes;
     std::function<void(MVLRemoteConnectionVLP*)> onSessions;
+    // Runs on the connection's thread as the reconnection starts, while the session is away.
+    std::function<void(VLRemoteConnectionVLP*)> onReconnectStart;
     std::mutex m_lock;
 
 private:
@@ -2550,6 +2554,42 @@ TEST_F(VUNEReconnectTest, AReconnectedSessionAsksTheOwnerForTheDesktopSizeAgain)
         << peer.logText() << programLog().text();
     EXPECT_EQ(2u, peerLines("video-start ")) << peer.logText();
     EXPECT_EQ(2, session.recorder->desktopSizeRequests.load());
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+}
+
+// A resizeable server's new session is asked for the view's size once the session has
+// reconnected: the size asked for before the drop, or the one asked for while it was away.
+TEST_F(VUNEReconnectTest, AReconnectedSessionAsksTheServerForTheLastViewSizeAskedFor) {
+    options.videoEvents = "resizeable";
+    startShownSession(VLRemoteConnectionOptionAutoReconnect);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    VLRemoteConnectionVLP* vune = session.connection.get();
+    ASSERT_TRUE(waitUntil([&] { return vune->isViewResizeSupported(); }, 20)) << peer.logText();
+    vune->setViewSize(160, 100);
+    ASSERT_TRUE(peer.waitForLine("video-screen-size width=160 height=100", 10)) << peer.logText();
+    ASSERT_TRUE(waitUntil([&] { return peerLines("video-start display=1 width=160 height=100") == 1; }, 20))
+        << peer.logText();
+
+    // Nothing asked for meanwhile: the size before the drop.
+    dropConnection();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30))
+        << peer.logText() << programLog().text();
+    EXPECT_TRUE(waitUntil([&] { return peerLines("video-screen-size width=160 height=100") == 2; }, 10))
+        << peer.logText();
+    EXPECT_TRUE(waitUntil([&] { return peerLines("video-start display=1 width=160 height=100") == 2; }, 20))
+        << peer.logText();
+
+    // A size asked for while the session is away: that one, and the old one no more.
+    session.recorder->onReconnectStart = [](VLRemoteConnectionVLP* connection) { connection->setViewSize(200, 120); };
+    dropConnection();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 2; }, 30))
+        << peer.logText() << programLog().text();
+    EXPECT_TRUE(waitUntil([&] { return peerLines("video-screen-size width=200 height=120") == 1; }, 10))
+        << peer.logText();
+    EXPECT_TRUE(waitUntil([&] { return peerLines("video-start display=1 width=200 height=120") == 1; }, 20))
+        << peer.logText();
+    EXPECT_EQ(2u, peerLines("video-screen-size width=160 height=100")) << peer.logText();
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
 }
 

@@ -468,6 +468,31 @@ TEST(KLoggerShared, SharedLoggerIsOneObjectUntilReleased) {
     EXPECT_NE(KLogger::newLogger(), second);
 }
 
+// A thread that logs while another lets the shared logger go (a test's end, the process's exit)
+// takes either the old logger, still whole, or a new one.
+TEST(KLoggerShared, ThreadsLoggingWhileTheSharedLoggerIsReleasedKeepWhatTheyTook) {
+    const int kThreads = 4;
+    const int kLines = 20000;
+    std::atomic<int> running{kThreads};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([&] {
+            // Level 9 passes no output: only taking the logger is exercised.
+            for (int i = 0; i < kLines; ++i)
+                logMessage("T", nullptr, 9, "n%d", i);
+            --running;
+        });
+    int releases = 0;
+    while (running > 0) {
+        KLogger::release();
+        ++releases;
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_GT(releases, 0);
+    EXPECT_TRUE(KLogger::sharedLogger());
+}
+
 // ---- Locks
 
 TEST_F(KLoggerTest, DescriptionMayWaitForALockThatALoggingThreadHolds) {
