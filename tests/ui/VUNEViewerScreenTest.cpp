@@ -1,7 +1,8 @@
 // A shown viewer over a VUNE session with the tests' own VUNE server (tests/peers/vune-peer.py) on
 // 127.0.0.1: the server's pointer shape is the pointer over the session, a resized window makes
-// the server's desktop that size, and the lock and unlock actions lock and unlock its screen; and
-// the program itself, whose window resized from outside resizes the server's desktop.
+// the server's desktop that size, the lock and unlock actions lock and unlock its screen, and a
+// server that takes no input from the session is only observed; and the program itself, whose
+// window resized from outside resizes the server's desktop.
 #include "ProgramRun.h"
 #include "UITestEnvironment.h"
 #include "VUNEViewerFixture.h"
@@ -39,6 +40,26 @@ protected:
         m_options.videoEvents = events;
         ASSERT_NO_FATAL_FAILURE(openViewer("screen", 1, kSessionWait));
     }
+    // The session over a server that refuses its input or takes it: the notice and the pointer.
+    // The connection's own pointer event, sent after the viewer's, marks where the viewer's would
+    // have arrived.
+    void expectObserving(bool denied) {
+        m_options.inputDenied = denied;
+        ASSERT_NO_FATAL_FAILURE(open(""));
+        if (IsSkipped())
+            return;
+        VLQtViewerFrame* frame = m_viewer->frames().front();
+        // Learnt once the server sent its input capabilities, which may come after the picture.
+        ASSERT_TRUE(pumpUntil([&] { return m_connection->isInputReady(); }, kSessionWait)) << m_peer.logText();
+        ASSERT_TRUE(pumpUntil([&] { return frame->showsObservingNotice() == denied; }, 5000)) << m_peer.logText();
+        EXPECT_EQ(m_viewer->isObservingOnly(), denied);
+        m_viewer->focusChanged(true);
+        m_viewer->sendPointer(57, 21);
+        m_connection->sendPointerEvent(0, 93, 22, true);
+        ASSERT_TRUE(pumpUntil([&] { return m_peer.logText().find("input-mouse x=93") != std::string::npos; }, 10000))
+            << m_peer.logText();
+        EXPECT_EQ(m_peer.logText().find("input-mouse x=57") != std::string::npos, !denied) << m_peer.logText();
+    }
     // The size of the last screen-size request the server logged, or 0 x 0.
     std::pair<int, int> lastScreenSize() {
         const std::vector<std::string> lines = m_peer.lines("video-screen-size");
@@ -48,6 +69,17 @@ protected:
         return {width, height};
     }
 };
+
+// A server whose input capabilities refuse this session's input is only watched: the viewer's
+// windows say so, and the pointer the viewer would send stays here. A server that takes input
+// gets the pointer, and no notice shows.
+TEST_F(VUNEViewerScreen, TheViewerSaysItOnlyObservesAServerThatRefusesItsInput) {
+    ASSERT_NO_FATAL_FAILURE(expectObserving(true));
+}
+
+TEST_F(VUNEViewerScreen, AServerThatTakesInputGetsThePointerAndNoObservingNotice) {
+    ASSERT_NO_FATAL_FAILURE(expectObserving(false));
+}
 
 TEST_F(VUNEViewerScreen, TheServersPointerShapeIsThePointerOverTheSession) {
     ASSERT_NO_FATAL_FAILURE(open("cursor"));
