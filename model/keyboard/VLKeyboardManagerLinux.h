@@ -48,6 +48,7 @@ public:
     void endAllGrabs();
     void updateModifierState();
     bool hasGrabbedKeys() const { return !m_grabbedKeys.empty(); }
+    const std::vector<uint32_t>& grabbedKeys() const { return m_grabbedKeys; }
     uint64_t grabWindow() const { return m_grabWindow; }
     void windowActivated(uint64_t, bool) {}
     uint32_t keysymForKeyEvent(_XEvent* keyEvent);

@@ -1,7 +1,8 @@
 // A shown viewer over a VUNE session with the tests' own VUNE server (tests/peers/vune-peer.py) on
 // 127.0.0.1: the server's pointer shape is the pointer over the session, a resized window makes
 // the server's desktop that size, the lock and unlock actions lock and unlock its screen, and a
-// server that takes no input from the session is only observed; and the program itself, whose
+// server that takes no input from the session is only observed, and the active viewer's keyboard
+// grab leaves the keys the session's profile keeps local to the desktop; and the program itself, whose
 // window resized from outside resizes the server's desktop.
 #include "ProgramRun.h"
 #include "UITestEnvironment.h"
@@ -13,10 +14,12 @@
 #include "VLQtViewerFrame.h"
 #include "VLRemoteConnectionVLP.h"
 #include "core/KString.h"
+#include "keyboard/VLKeyboardManagerLinux.h"
 
 #include <QCursor>
 #include <QImage>
 #include <QPixmap>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,37 @@ TEST_F(VUNEViewerScreen, TheViewerSaysItOnlyObservesAServerThatRefusesItsInput) 
 
 TEST_F(VUNEViewerScreen, AServerThatTakesInputGetsThePointerAndNoObservingNotice) {
     ASSERT_NO_FATAL_FAILURE(expectObserving(false));
+}
+
+// A VUNE session with a Windows computer uses the "winVUNE" profile, which keeps the right-hand
+// Alt, Control and Super keys on this computer: the active viewer's grab takes the left-hand
+// ones and Menu only, and leaves the desktop all of them once another window is active.
+TEST_F(VUNEViewerScreen, TheWindowsProfilesGrabLeavesTheRightHandModifiersToTheDesktop) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing";
+    m_options.os = "windows";
+    ASSERT_NO_FATAL_FAILURE(open(""));
+    if (IsSkipped())
+        return;
+    KSmartPtr<VLKeyboardManager> shared = VLKeyboardManager::sharedInstance();
+    KSmartPtr<VLKeyboardManagerLinux> manager(kQueryClass<VLKeyboardManagerLinux>(shared.get()));
+    ASSERT_TRUE(manager);
+    const auto activate = [&](unsigned long long window) {
+        return std::system(("DISPLAY='" + testDisplay() + "' xdotool windowactivate --sync " + std::to_string(window) +
+                            " >/dev/null 2>&1")
+                               .c_str());
+    };
+    VLQtViewerFrame* frame = m_viewer->frames().front();
+    ASSERT_EQ(activate(frame->winId()), 0);
+    ASSERT_TRUE(pumpUntil([&] { return m_viewer->keyGrabWindow() == uint64_t(frame->winId()); }, 10000));
+    EXPECT_STREQ(KString::UTF8String(server()->keyboardProfileName()), "winVUNE");
+    EXPECT_EQ(manager->grabbedKeys(), (std::vector<uint32_t>{0xFFE9, 0xFFE3, 0xFF67, 0xFFEB}));
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another window"));
+    other.resize(200, 100);
+    other.show();
+    ASSERT_EQ(activate(other.winId()), 0);
+    EXPECT_TRUE(pumpUntil([&] { return m_viewer->keyGrabWindow() == 0 && !manager->hasGrabbedKeys(); }, 10000));
 }
 
 TEST_F(VUNEViewerScreen, TheServersPointerShapeIsThePointerOverTheSession) {
