@@ -603,7 +603,7 @@ TEST_F(ViewerProgramTest, AViewerWindowClosedFromOutsideEndsItsSession) {
 // remote computer's focused window, and openbox neither switches to its other window nor closes
 // the viewer's. Once the other window is activated (by the window manager's activation, not by
 // keys) the grab is gone, and Alt+Tab is openbox's again: it brings the viewer back, and the Tab
-// never reached the remote computer.
+// never reached the remote computer. Control held while the viewer is activated goes down there.
 TEST_F(ViewerProgramTest, WhileTheSessionHasTheKeyboardAltTabAndAltF4AreTheRemoteComputers) {
     if (access("/usr/bin/xdotool", X_OK) != 0)
         SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
@@ -660,6 +660,14 @@ TEST_F(ViewerProgramTest, WhileTheSessionHasTheKeyboardAltTabAndAltF4AreTheRemot
     ASSERT_TRUE(waitFor([&] { return keys.pressed(XK_q); }, 10)) << tail();
     EXPECT_EQ(std::count(keys.seen.begin() + long(before), keys.seen.end(), KeySym(XK_Tab)), 0)
         << "the desktop's Alt+Tab reached the server";
+
+    // Control held down while the viewer comes back: the grab's start tells the server it is down.
+    xdotool("windowactivate --sync " + std::to_string(other.window));
+    ASSERT_TRUE(waitFor([&] { return active() == std::to_string(other.window) && !grabbed(); }, 20)) << tail();
+    xdotool("keydown ctrl");
+    xdotool("windowactivate --sync " + viewer);
+    EXPECT_TRUE(waitFor([&] { return keys.pressed(XK_Control_L); }, 10)) << "Control never went down\n" << tail();
+    xdotool("keyup ctrl");
 }
 
 // A new viewer window has the keyboard: on a display without a window manager a key typed at
