@@ -85,27 +85,37 @@ size_t occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-// A window of the server's own X display that holds its keyboard focus and records the keys
-// pressed in it.
-struct ServerKeys {
+// A plain window titled `title` on the X display `name`, mapped (and, with a window manager,
+// managed beside the program's).
+struct PlainWindow {
     Display* display = nullptr;
     Window window = 0;
-    explicit ServerKeys(const std::string& name) : display(XOpenDisplay(name.c_str())) {
+    PlainWindow(const std::string& name, const char* title) : display(XOpenDisplay(name.c_str())) {
         if (!display)
             return;
         window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
-        XSelectInput(display, window, KeyPressMask);
+        XStoreName(display, window, title);
         XMapRaised(display, window);
         XSync(display, False);
-        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-        XSync(display, False);
     }
-    ~ServerKeys() {
+    ~PlainWindow() {
         if (display)
             XCloseDisplay(display);
     }
-    ServerKeys(const ServerKeys&) = delete;
-    ServerKeys& operator=(const ServerKeys&) = delete;
+    PlainWindow(const PlainWindow&) = delete;
+    PlainWindow& operator=(const PlainWindow&) = delete;
+};
+
+// A window of the server's own X display that holds its keyboard focus and records the keys
+// pressed in it.
+struct ServerKeys : PlainWindow {
+    explicit ServerKeys(const std::string& name) : PlainWindow(name, "keys") {
+        if (!display)
+            return;
+        XSelectInput(display, window, KeyPressMask);
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+    }
     bool pressed(KeySym wanted) {
         while (display && XPending(display) > 0) {
             XEvent event;
@@ -120,27 +130,6 @@ struct ServerKeys {
     }
     // Every key pressed that `pressed` has read, in order.
     std::vector<KeySym> seen;
-};
-
-// A plain window of the test's display, titled `title`, that the window manager manages beside
-// the program's.
-struct LocalWindow {
-    Display* display = nullptr;
-    Window window = 0;
-    LocalWindow(const std::string& name, const char* title) : display(XOpenDisplay(name.c_str())) {
-        if (!display)
-            return;
-        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0);
-        XStoreName(display, window, title);
-        XMapRaised(display, window);
-        XSync(display, False);
-    }
-    ~LocalWindow() {
-        if (display)
-            XCloseDisplay(display);
-    }
-    LocalWindow(const LocalWindow&) = delete;
-    LocalWindow& operator=(const LocalWindow&) = delete;
 };
 
 // One X screen's pixels as 0x00RRGGBB; empty when it cannot be read.
@@ -614,7 +603,7 @@ TEST_F(ViewerProgramTest, WhileTheSessionHasTheKeyboardAltTabAndAltF4AreTheRemot
         return;
     ServerKeys keys(server.value("TIGERVNC_VNCAUTH_DISPLAY"));
     ASSERT_NE(keys.window, 0u);
-    LocalWindow other(m_xvfb.display(), "other window");
+    PlainWindow other(m_xvfb.display(), "other window");
     ASSERT_NE(other.window, 0u);
     startProgram(vncAddress(server));
     ASSERT_TRUE(waitFor([&] { return count(kSessionShown) == 1 || !m_program->running(); }, 60) && m_program->running())
