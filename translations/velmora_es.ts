@@ -4160,6 +4160,12 @@ otepad.exe</translation>
         <translation>Error del observador</translation>
     </message>
     <message>
+        <location filename="../ui/VLQtViewerFrame.cpp"/>
+        <source>Observing: this computer does not accept your input.</source>
+        <extracomment>[qt] Viewer - notice</extracomment>
+        <translation>Observando: este equipo no acepta su entrada.</translation>
+    </message>
+    <message>
         <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Offer beta updates</source>
         <extracomment>[Qt] App Settings - switch</extracomment>

@@ -4160,6 +4160,12 @@ otepad.exe</translation>
         <translation>Erreur d’observation</translation>
     </message>
     <message>
+        <location filename="../ui/VLQtViewerFrame.cpp"/>
+        <source>Observing: this computer does not accept your input.</source>
+        <extracomment>[qt] Viewer - notice</extracomment>
+        <translation>Observation : cet ordinateur n’accepte pas vos saisies.</translation>
+    </message>
+    <message>
         <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Offer beta updates</source>
         <extracomment>[Qt] App Settings - switch</extracomment>

@@ -4160,6 +4160,12 @@ otepad.exe</translation>
         <translation>監視のエラー</translation>
     </message>
     <message>
+        <location filename="../ui/VLQtViewerFrame.cpp"/>
+        <source>Observing: this computer does not accept your input.</source>
+        <extracomment>[qt] Viewer - notice</extracomment>
+        <translation>監視中: このコンピュータは入力を受け付けません。</translation>
+    </message>
+    <message>
         <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
         <source>Offer beta updates</source>
         <extracomment>[Qt] App Settings - switch</extracomment>

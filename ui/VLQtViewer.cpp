@@ -1097,6 +1097,9 @@ void VLQtViewer::closeWindows() {
         if (KSmartPtr<KBitmap> last = picture(int32_t(desktop.width), int32_t(desktop.height)))
             m_lastPicture = last;
     }
+    // The desktop has its keys back before the windows go.
+    if (m_keyboard)
+        m_keyboard->grabKeysFor(0);
     for (VLQtViewerFrame* frame : m_frames) {
         frame->session()->releaseRenderer();
         frame->detach();
@@ -1179,6 +1182,7 @@ void VLQtViewer::releaseSession() {
     m_holder = nullptr;
     m_serverConnection = nullptr;
     m_serverConnectionObject = nullptr;
+    updateKeyGrab();
 }
 
 void VLQtViewer::bringToFront() {
@@ -1221,8 +1225,10 @@ void VLQtViewer::windowStateChanged() {
 // The dispatcher decides which session has the keyboard: it answers with focusChanged.
 void VLQtViewer::windowActivated(bool active) {
     VLServerConnection* connection = m_serverConnection;
-    if (!connection || !connection->delegate() || m_closing)
+    if (!connection || !connection->delegate() || m_closing) {
+        updateKeyGrab();
         return;
+    }
     if (active && !connection->hasFocus()) {
         logMessage(kModule, this, kLogDebug, "viewer activated.");
         connection->delegate()->connectionFocused(connection);
@@ -1235,11 +1241,40 @@ void VLQtViewer::windowActivated(bool active) {
             connection->connection()->releaseAllModifiers();
         connection->delegate()->connectionUnfocused(connection);
     }
+    updateKeyGrab();
 }
 
 void VLQtViewer::focusChanged(bool focused) {
+    // The keys the grab holds down go up while the session still takes them.
+    if (!focused && m_keyboard)
+        m_keyboard->grabKeysFor(0);
     if (m_serverConnection)
         m_serverConnection->setFocused(focused);
+    updateKeyGrab();
+}
+
+bool VLQtViewer::isObservingOnly() {
+    VLRemoteConnection* remote = m_serverConnection ? m_serverConnection->connection() : nullptr;
+    return remote && !m_closing && !remote->canInjectInput();
+}
+
+uint64_t VLQtViewer::keyGrabWindow() const { return m_keyboard ? m_keyboard->grabWindow() : 0; }
+
+void VLQtViewer::updateKeyGrab() {
+    uint64_t window = 0;
+    VLServerConnection* connection = m_serverConnection;
+    // The grab is the X server's: elsewhere the window manager keeps its keys.
+    if (connection && !m_closing && connection->hasFocus() && !m_viewOnly && !connection->observeMode() &&
+        !connection->observeModeForced() && !connection->isPlayback() && !isObservingOnly() &&
+        QGuiApplication::platformName() == QLatin1String("xcb"))
+        for (VLQtViewerFrame* frame : m_frames)
+            if (frame->isActiveWindow())
+                window = uint64_t(frame->winId());
+    if (!window && !m_keyboard)
+        return;
+    if (!m_keyboard)
+        m_keyboard = kNew<VLQtViewerKeyboard>(this);
+    m_keyboard->grabKeysFor(window);
 }
 
 double VLQtViewer::recordingTime() {
@@ -1295,7 +1330,7 @@ void VLQtViewer::removeFailureObserversWithTarget(const KObject* target) {
 VLRemoteConnection* VLQtViewer::controlledConnection() {
     VLServerConnection* connection = m_serverConnection;
     if (!connection || m_viewOnly || connection->observeMode() || connection->observeModeForced() ||
-        connection->state() != kVLServerConnectionFramebufferFetched)
+        connection->state() != kVLServerConnectionFramebufferFetched || isObservingOnly())
         return nullptr;
     return connection->connection();
 }
@@ -1406,11 +1441,12 @@ void VLQtViewer::sendTabletProximity(KGLTabletProximityEvent* event) {
 }
 
 void VLQtViewer::keyEvent(QKeyEvent* event, bool pressed) {
-    // "Send keyboard events: When the mouse is over the focused window": a key pressed while the
-    // pointer is elsewhere stays local, and so does its release.
+    // The grab has handed this key to the keyboard already.
+    if (m_keyboard && m_keyboard->tookByGrab(event, pressed))
+        return;
+    // A key pressed while the preferences keep keys local stays local, and so does its release.
     const quint32 code = event->nativeScanCode();
-    if (pressed && KAppSettings::boolForKey(KAppSettings::defaultSettings().get(), KSTR("isViewerAutofocusEnabled")) &&
-        !pointerOverWindow()) {
+    if (pressed && !keysGoToSession()) {
         if (std::find(m_keysKeptLocal.begin(), m_keysKeptLocal.end(), code) == m_keysKeptLocal.end())
             m_keysKeptLocal.push_back(code);
         return;
@@ -1426,6 +1462,11 @@ void VLQtViewer::keyEvent(QKeyEvent* event, bool pressed) {
     m_keyboard->keyEvent(event, pressed);
 }
 
+bool VLQtViewer::keysGoToSession() const {
+    return !KAppSettings::boolForKey(KAppSettings::defaultSettings().get(), KSTR("isViewerAutofocusEnabled")) ||
+           pointerOverWindow();
+}
+
 bool VLQtViewer::pointerOverWindow() const {
     const QPoint pointer = QCursor::pos();
     return std::any_of(m_frames.begin(), m_frames.end(), [&](VLQtViewerFrame* frame) {
@@ -1434,7 +1475,7 @@ bool VLQtViewer::pointerOverWindow() const {
 }
 
 void VLQtViewer::sendKey(uint32_t keysym, bool pressed) {
-    if (!m_serverConnection || keysym == 0 || keysym > 0xFFFF)
+    if (!m_serverConnection || keysym == 0 || keysym > 0xFFFF || isObservingOnly())
         return;
     const auto taken = std::find(m_shortcutKeys.begin(), m_shortcutKeys.end(), keysym);
     if (!pressed && taken != m_shortcutKeys.end()) {
@@ -1570,6 +1611,8 @@ void VLQtViewer::copyConnectionInfo() {
 void VLQtViewer::refreshConnectionActions() {
     for (VLQtViewerFrame* frame : m_frames)
         frame->refreshActions();
+    // The session may have gone to observing, or learnt that its server takes no input.
+    updateKeyGrab();
 }
 
 void VLQtViewer::appSettingsChanged() {

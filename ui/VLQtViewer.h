@@ -235,6 +235,9 @@ public:
     // A key of a window, through the keyboard's state and mode; sendKey sends one keysym.
     void keyEvent(QKeyEvent* event, bool pressed);
     void sendKey(uint32_t keysym, bool pressed);
+    // "Send keyboard events: When the mouse is over the focused window": false while the
+    // preferences keep the keys local.
+    bool keysGoToSession() const;
     // The desktop a window shows got its size, or another one.
     void desktopChanged(VLQtViewerWindow* window);
     // A session whose desktop follows its view (an autofit RDP session once display control is
@@ -242,6 +245,11 @@ public:
     void followViewSize(VLQtViewerWindow* window);
     // A window became the active one, or stopped being it.
     void windowActivated(bool active);
+    // The remote side takes no input from this session (a VUNE agent without the permission):
+    // the viewer only shows it, says so in its windows and sends no input.
+    bool isObservingOnly();
+    // The X window whose grab of the desktop's shortcut keys the session holds now; 0 for none.
+    uint64_t keyGrabWindow() const;
     // A window was minimised, restored, maximised or put in full screen.
     void windowStateChanged();
     // Whether the session rests because its windows are minimised.
@@ -288,6 +296,10 @@ private:
     void clipboardNotice(const char* text);
     // Whether the pointer is over one of the session's windows.
     bool pointerOverWindow() const;
+    // The desktop's shortcut keys follow the keyboard: grabbed for the session while one of its
+    // windows is active and it has the dispatcher's focus with input the server takes; the
+    // window manager's again once that ends.
+    void updateKeyGrab();
     void showConnectionInfo();
     void hideConnectionInfo();
     // Every second: the recording indicator with the recorded time while the session records,

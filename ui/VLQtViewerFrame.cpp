@@ -200,6 +200,12 @@ VLQtViewerFrame::VLQtViewerFrame(VLQtViewer* viewer, VLQtViewerWindow* session) 
     m_notice = new QLabel(m_toolbar);
     m_notice->setObjectName(QStringLiteral("viewerNotice"));
     m_toolbar->addWidget(m_notice);
+    // Shown for as long as the remote side takes no input from the session.
+    m_observingNotice = new QLabel(
+        klocalizeQString("Observing: this computer does not accept your input.", "[qt] Viewer - notice"), m_toolbar);
+    m_observingNotice->setObjectName(QStringLiteral("viewerObservingNotice"));
+    m_observingNoticeAction = m_toolbar->addWidget(m_observingNotice);
+    m_observingNoticeAction->setVisible(false);
     // A click on the toolbar or in a menu takes the keyboard from the session's window: once the
     // action is done, typed keys go to the session again.
     QObject::connect(m_toolbar, &QToolBar::actionTriggered, this, [this] { returnFocusToSession(); });
@@ -486,6 +492,8 @@ void VLQtViewerFrame::showNotice(const QString& text) {
 
 QString VLQtViewerFrame::notice() const { return m_notice->text(); }
 
+bool VLQtViewerFrame::showsObservingNotice() const { return m_observingNoticeAction->isVisible(); }
+
 void VLQtViewerFrame::refreshActions() {
     if (!m_viewer)
         return;
@@ -501,6 +509,8 @@ void VLQtViewerFrame::refreshActions() {
             action->setChecked(percent == 100);
     }
     VLServerConnection* connection = m_viewer->serverConnection();
+    if (m_observingNoticeAction)
+        m_observingNoticeAction->setVisible(m_viewer->isObservingOnly());
     const bool input = connection && !m_viewer->viewOnly() && !connection->observeModeForced();
     for (const char* key : {"cadSequenceSend", "forceQuitSequenceSend", "screenLock", "screenUnlock", "clipboardSend",
                             "clipboardGet", "clipboardAutosync"})

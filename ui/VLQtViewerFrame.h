@@ -60,6 +60,8 @@ public:
     // A short text on the toolbar (clipboard progress, shortcut notices), gone after a while.
     void showNotice(const QString& text);
     QString notice() const;
+    // The notice that the remote side takes no input from the session is up.
+    bool showsObservingNotice() const;
 
     // The checked and enabled states from the session: zoom, observe, clipboard sync, keyboard.
     void refreshActions();
@@ -112,6 +114,8 @@ private:
     // The toolbar's menu buttons (their widget actions) and the menus they open.
     std::map<QAction*, QMenu*> m_menuButtons;
     QLabel* m_notice = nullptr;
+    QLabel* m_observingNotice = nullptr;
+    QAction* m_observingNoticeAction = nullptr;
     QTimer* m_noticeTimer = nullptr;
     std::map<std::string, QAction*> m_actions;
     QSize m_wantedContentSize;

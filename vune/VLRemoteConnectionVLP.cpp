@@ -1034,7 +1034,7 @@ void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest*
         return;
     logMessage(kModule, this, kLogDebug, "Starting input");
     KSmartPtr<VLPInputClient> input = kNew<VLPInputClient>();
-    // Both run on the transport's reader with the module's lock held: they take no lock of this
+    // Both run on the transport's reader with the module's lock held, which comes before this
     // connection's.
     VLRemoteConnectionVLP* self = this;
     input->startedObservers.push_back([self](VLPInputClient* module) {
@@ -1043,6 +1043,11 @@ void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest*
         if (display >= 0)
             module->sendSetDisplay(uint32_t(display));
         self->m_inputReady = true;
+        // The server's capabilities say whether it takes input from this session: the viewer
+        // asks again.
+        KLocker<KRecursiveMutex> lock(self->m_mutex);
+        if (!self->m_stopped)
+            performSelectorsWithObject(self->settingsObservers, self);
     });
     input->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
         logMessage(kModule, nullptr, kLogDebug, "input failed, continuing (%d, %s)", int(code), text ? text : "");

@@ -47,6 +47,7 @@ public:
 
     // The dispatcher the tracker talks to; null (the default) asks the class factory each time.
     void setKeyboardDispatcher(MVLKeyboardDispatcher* dispatcher);
+    bool dispatchesTo(const MVLKeyboardDispatcher* dispatcher) const { return m_dispatcher == dispatcher; }
     const std::vector<PressedKey>& pressedKeys() const { return m_pressedKeys; }
 
     // "modifier_shift" ... "modifier_win_right" for the eight modifier keys, else null.

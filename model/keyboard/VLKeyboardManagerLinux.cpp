@@ -177,6 +177,7 @@ void VLKeyboardManagerLinux::endGrabKeysForWindow(uint64_t window) {
         ungrabKey(keysym);
     m_grabbedKeys.clear();
     m_grabbedKeycodes.clear();
+    m_handedOverKeys.clear();
     if (Display* display = m_info ? m_info->display() : nullptr)
         XFlush(display);
     gGrabConnection.store(-1);
@@ -242,6 +243,10 @@ void VLKeyboardManagerLinux::handleKeyEvent(const void* message, bool pressed) {
     event.xkey.time = fields->time;
     event.xkey.state = fields->state;
     event.xkey.keycode = fields->detail;
+    // Enough for any batch Qt reads at once; keys Qt never delivers go in time.
+    if (m_handedOverKeys.size() >= 256)
+        m_handedOverKeys.pop_front();
+    m_handedOverKeys.push_back(HandledKey{fields->time, fields->detail, pressed});
     if (pressed) {
         KSmartPtr<KString> text = m_info && event.xkey.display ? m_info->stringForKeyEvent(&event) : nullptr;
         const uint32_t keysym = keysymForKeyEvent(&event);
@@ -265,6 +270,18 @@ void VLKeyboardManagerLinux::handleKeyEvent(const void* message, bool pressed) {
         keysym = keysymForKeyEvent(&event);
     }
     handleKey(keysym, false, nullptr);
+}
+
+bool VLKeyboardManagerLinux::tookKeyEvent(uint32_t time, uint32_t keyCode, bool pressed) {
+    if (!m_grabWindow)
+        return false;
+    auto found = std::find_if(m_handedOverKeys.begin(), m_handedOverKeys.end(), [&](const HandledKey& key) {
+        return key.time == time && key.keyCode == keyCode && key.pressed == pressed;
+    });
+    if (found == m_handedOverKeys.end())
+        return false;
+    m_handedOverKeys.erase(m_handedOverKeys.begin(), found + 1);
+    return true;
 }
 
 bool VLKeyboardManagerLinux::nativeEventFilter(const QByteArray& eventType, void* message, long*) {

@@ -17,6 +17,7 @@
 #include <QAbstractNativeEventFilter>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -47,9 +48,17 @@ public:
     void endAllGrabs();
     void updateModifierState();
     bool hasGrabbedKeys() const { return !m_grabbedKeys.empty(); }
+    const std::vector<uint32_t>& grabbedKeys() const { return m_grabbedKeys; }
     uint64_t grabWindow() const { return m_grabWindow; }
     void windowActivated(uint64_t, bool) {}
     uint32_t keysymForKeyEvent(_XEvent* keyEvent);
+    // Whether the key event Qt delivers now (its time, key code and kind) is one the grab has
+    // handed to the tracker: whoever takes Qt's key events then leaves it alone. Qt delivers key
+    // events after its native filters saw a whole batch, in their order, so the grab remembers
+    // the keys it handed over until Qt's delivery of one of them (which also forgets the ones
+    // before it, which Qt never delivers: they went to the root window). Events other clients
+    // sent are never the grab's.
+    bool tookKeyEvent(uint32_t time, uint32_t keyCode, bool pressed);
 
     // The seven keys a grab takes, in grab order.
     static const std::vector<uint32_t>& grabTable();
@@ -74,4 +83,10 @@ private:
     // even when Shift or the layout changed in between.
     std::map<uint32_t, uint32_t> m_keysymOfPressedKeycode;
     std::unique_ptr<QObject> m_quitWatcher;
+    struct HandledKey {
+        uint32_t time = 0;
+        uint32_t keyCode = 0;
+        bool pressed = false;
+    };
+    std::deque<HandledKey> m_handedOverKeys;
 };

@@ -7,7 +7,9 @@
 // says the server ended the session. The viewer window closed from outside (the window manager's
 // close, and the X window destroyed) ends its session as its own close button does, and the same
 // address opened again afterwards gives a new session with a window. A VUNE server that falls
-// silent is left at once by the dialog's Cancel or the viewer's close.
+// silent is left at once by the dialog's Cancel or the viewer's close. While the session has the
+// keyboard, the window manager's shortcut keys (Alt+Tab, Alt+F4) are the remote computer's, and
+// the desktop's again once another window is active.
 #include "AppTestEnvironment.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -82,36 +85,51 @@ size_t occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-// A window of the server's own X display that holds its keyboard focus and records the keys
-// pressed in it.
-struct ServerKeys {
+// A plain window titled `title` on the X display `name`, mapped (and, with a window manager,
+// managed beside the program's).
+struct PlainWindow {
     Display* display = nullptr;
     Window window = 0;
-    explicit ServerKeys(const std::string& name) : display(XOpenDisplay(name.c_str())) {
+    PlainWindow(const std::string& name, const char* title) : display(XOpenDisplay(name.c_str())) {
         if (!display)
             return;
         window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
-        XSelectInput(display, window, KeyPressMask);
+        XStoreName(display, window, title);
         XMapRaised(display, window);
         XSync(display, False);
-        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-        XSync(display, False);
     }
-    ~ServerKeys() {
+    ~PlainWindow() {
         if (display)
             XCloseDisplay(display);
     }
-    ServerKeys(const ServerKeys&) = delete;
-    ServerKeys& operator=(const ServerKeys&) = delete;
+    PlainWindow(const PlainWindow&) = delete;
+    PlainWindow& operator=(const PlainWindow&) = delete;
+};
+
+// A window of the server's own X display that holds its keyboard focus and records the keys
+// pressed in it.
+struct ServerKeys : PlainWindow {
+    explicit ServerKeys(const std::string& name) : PlainWindow(name, "keys") {
+        if (!display)
+            return;
+        XSelectInput(display, window, KeyPressMask);
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+    }
     bool pressed(KeySym wanted) {
         while (display && XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == KeyPress && XLookupKeysym(&event.xkey, 0) == wanted)
+            if (event.type != KeyPress)
+                continue;
+            seen.push_back(XLookupKeysym(&event.xkey, 0));
+            if (seen.back() == wanted)
                 return true;
         }
         return false;
     }
+    // Every key pressed that `pressed` has read, in order.
+    std::vector<KeySym> seen;
 };
 
 // One X screen's pixels as 0x00RRGGBB; empty when it cannot be read.
@@ -568,6 +586,77 @@ TEST_F(ViewerProgramTest, AViewerWindowClosedFromOutsideEndsItsSession) {
         // Opened again: a new session, with its window.
         ASSERT_TRUE(open(++sessions)) << tail();
     }
+}
+
+// While the session has the keyboard, Alt+Tab and Alt+F4 typed on the local display reach the
+// remote computer's focused window, and openbox neither switches to its other window nor closes
+// the viewer's. Once the other window is activated (by the window manager's activation, not by
+// keys) the grab is gone, and Alt+Tab is openbox's again: it brings the viewer back, and the Tab
+// never reached the remote computer. Control held while the viewer is activated goes down there.
+TEST_F(ViewerProgramTest, WhileTheSessionHasTheKeyboardAltTabAndAltF4AreTheRemoteComputers) {
+    if (access("/usr/bin/xdotool", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+    OwnServer server;
+    if (!server.start(0))
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+    if (!startScreen())
+        return;
+    ServerKeys keys(server.value("TIGERVNC_VNCAUTH_DISPLAY"));
+    ASSERT_NE(keys.window, 0u);
+    PlainWindow other(m_xvfb.display(), "other window");
+    ASSERT_NE(other.window, 0u);
+    startProgram(vncAddress(server));
+    ASSERT_TRUE(waitFor([&] { return count(kSessionShown) == 1 || !m_program->running(); }, 60) && m_program->running())
+        << tail();
+    ASSERT_TRUE(waitFor([&] { return !windowsTitled("127.0.0.1").empty(); }, 20)) << tail();
+    const std::string viewer = std::to_string(windowsTitled("127.0.0.1").front());
+    // The viewer's own log says when its grab begins and ends.
+    const auto grabbed = [&] {
+        const std::string text = m_program->output();
+        const size_t last = text.rfind("keyboard grab of window ");
+        return last != std::string::npos && text.substr(last, 64).find(" begun.") != std::string::npos;
+    };
+    const auto active = [&] {
+        std::string window = xdotool("getactivewindow");
+        while (!window.empty() && (window.back() == '\n' || window.back() == '\r'))
+            window.pop_back();
+        return window;
+    };
+    xdotool("windowactivate --sync " + viewer);
+    ASSERT_TRUE(waitFor([&] { return active() == viewer && grabbed(); }, 20)) << tail();
+
+    struct Row {
+        const char* keys;
+        KeySym arrives;
+    };
+    for (const Row& row : {Row{"alt+Tab", XK_Tab}, Row{"alt+F4", XK_F4}}) {
+        SCOPED_TRACE(row.keys);
+        xdotool(std::string("key ") + row.keys);
+        EXPECT_TRUE(waitFor([&] { return keys.pressed(row.arrives); }, 10)) << "the key did not reach the server\n"
+                                                                            << tail();
+        EXPECT_EQ(active(), viewer) << "the window manager took the keys";
+        EXPECT_EQ(count("viewer window closed."), 0u) << tail();
+        ASSERT_TRUE(m_program->running()) << tail();
+    }
+
+    xdotool("windowactivate --sync " + std::to_string(other.window));
+    ASSERT_TRUE(waitFor([&] { return active() == std::to_string(other.window) && !grabbed(); }, 20)) << tail();
+    const size_t before = keys.seen.size();
+    xdotool("key alt+Tab");
+    ASSERT_TRUE(waitFor([&] { return active() == viewer && grabbed(); }, 20)) << "openbox did not switch\n" << tail();
+    // A key typed now reaches the server after anything the Alt+Tab would have sent.
+    xdotool("key q");
+    ASSERT_TRUE(waitFor([&] { return keys.pressed(XK_q); }, 10)) << tail();
+    EXPECT_EQ(std::count(keys.seen.begin() + long(before), keys.seen.end(), KeySym(XK_Tab)), 0)
+        << "the desktop's Alt+Tab reached the server";
+
+    // Control held down while the viewer comes back: the grab's start tells the server it is down.
+    xdotool("windowactivate --sync " + std::to_string(other.window));
+    ASSERT_TRUE(waitFor([&] { return active() == std::to_string(other.window) && !grabbed(); }, 20)) << tail();
+    xdotool("keydown ctrl");
+    xdotool("windowactivate --sync " + viewer);
+    EXPECT_TRUE(waitFor([&] { return keys.pressed(XK_Control_L); }, 10)) << "Control never went down\n" << tail();
+    xdotool("keyup ctrl");
 }
 
 // A new viewer window has the keyboard: on a display without a window manager a key typed at

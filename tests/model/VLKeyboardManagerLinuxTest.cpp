@@ -126,6 +126,56 @@ TEST_F(VLKeyboardManagerLinuxTest, TheFilterPassesKeysOnAndDropsOnlyWhatTheGrabC
     EXPECT_EQ(0u, manager->grabWindow());
 }
 
+// The viewer also hears of every key Qt delivers: it leaves alone the ones the grab handed over
+// (known by their time, key code and kind). Qt delivers them after its filters saw the whole
+// batch, in order; a key of the root window, which Qt never delivers, is forgotten with the first
+// later one Qt delivers.
+TEST_F(VLKeyboardManagerLinuxTest, TheKeysTheGrabHandedOverAreKnownByTheirTimeCodeAndKind) {
+    const auto at = [](uint8_t type, uint8_t code, uint32_t time) {
+        xcb_key_press_event_t event = key(type, code, 0);
+        event.time = time;
+        return event;
+    };
+    const xcb_key_press_event_t early = at(XCB_KEY_PRESS, 38, 900);
+    EXPECT_FALSE(filter(&early));
+    EXPECT_FALSE(manager->tookKeyEvent(900, 38, true));  // no grab: nothing handed over
+    manager->beginGrabKeysForWindow(5);
+    const xcb_key_press_event_t batch[] = {at(XCB_KEY_PRESS, 64, 1000), at(XCB_KEY_PRESS, 38, 1001),
+                                           at(XCB_KEY_RELEASE, 38, 1002), at(XCB_KEY_RELEASE, 64, 1003)};
+    for (const xcb_key_press_event_t& event : batch)
+        EXPECT_FALSE(filter(&event));
+    struct Row {
+        const char* what;
+        uint32_t time;
+        uint32_t code;
+        bool pressed;
+        bool took;
+    };
+    // Alt (64) went to the root window: Qt delivers the a (38) and Alt's release only.
+    const Row rows[] = {
+        {"another time", 999, 38, true, false},
+        {"another kind", 1001, 38, false, false},
+        {"the a's press", 1001, 38, true, true},
+        {"the a's press again", 1001, 38, true, false},
+        {"Alt's press, before the a's", 1000, 64, true, false},
+        {"the a's release", 1002, 38, false, true},
+        {"Alt's release", 1003, 64, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(manager->tookKeyEvent(row.time, row.code, row.pressed), row.took);
+    }
+    // Another client's event is not handed over: Qt's delivery of it is the only one.
+    const xcb_key_press_event_t sent = at(XCB_KEY_PRESS | 0x80, 40, 2000);
+    EXPECT_FALSE(filter(&sent));
+    EXPECT_FALSE(manager->tookKeyEvent(2000, 40, true));
+    // The grab's end forgets what Qt has not delivered yet.
+    const xcb_key_press_event_t last = at(XCB_KEY_PRESS, 38, 3000);
+    EXPECT_FALSE(filter(&last));
+    manager->endGrabKeysForWindow(5);
+    EXPECT_FALSE(manager->tookKeyEvent(3000, 38, true));
+}
+
 TEST_F(VLKeyboardManagerLinuxTest, UnmappingOrDestroyingTheGrabWindowEndsTheGrab) {
     struct Row {
         uint8_t type;

@@ -813,19 +813,27 @@ TEST_P(VLQtViewerOnServer, ObservingOrWithoutTheFocusNoTypedKeyReachesTheServer)
         return keys.waitForPress(keysym, milliseconds, seen);
     };
     ASSERT_TRUE(typedArrives("a", XK_a, 10000)) << "a key never reached the server";
+    // The desktop's shortcut keys are the session's while it has the keyboard, and the desktop's
+    // while it observes or has lost the focus.
+    const uint64_t window = uint64_t(frame()->winId());
+    EXPECT_EQ(m_viewer->keyGrabWindow(), window);
 
     trigger("observeMode");
     ASSERT_TRUE(server()->observeMode());
+    EXPECT_EQ(m_viewer->keyGrabWindow(), 0u);
     EXPECT_FALSE(typedArrives("w", XK_w, 1500)) << "a key passed while observing";
     trigger("observeMode");
     ASSERT_FALSE(server()->observeMode());
+    EXPECT_EQ(m_viewer->keyGrabWindow(), window);
 
     m_dispatcher->connectionUnfocused(server());
     ASSERT_FALSE(server()->hasFocus());
+    EXPECT_EQ(m_viewer->keyGrabWindow(), 0u);
     EXPECT_FALSE(typedArrives("e", XK_e, 1500)) << "a key passed without the focus";
 
     m_dispatcher->connectionFocused(server());
     ASSERT_TRUE(server()->hasFocus());
+    EXPECT_EQ(m_viewer->keyGrabWindow(), window);
     EXPECT_TRUE(typedArrives("r", XK_r, 10000)) << "keys did not come back with the focus";
 }
 

@@ -1,7 +1,9 @@
 // A shown viewer over a VUNE session with the tests' own VUNE server (tests/peers/vune-peer.py) on
 // 127.0.0.1: the server's pointer shape is the pointer over the session, a resized window makes
-// the server's desktop that size, and the lock and unlock actions lock and unlock its screen; and
-// the program itself, whose window resized from outside resizes the server's desktop.
+// the server's desktop that size, the lock and unlock actions lock and unlock its screen, and a
+// server that takes no input from the session is only observed, and the active viewer's keyboard
+// grab leaves the keys the session's profile keeps local to the desktop; and the program itself, whose
+// window resized from outside resizes the server's desktop.
 #include "ProgramRun.h"
 #include "UITestEnvironment.h"
 #include "VUNEViewerFixture.h"
@@ -12,10 +14,12 @@
 #include "VLQtViewerFrame.h"
 #include "VLRemoteConnectionVLP.h"
 #include "core/KString.h"
+#include "keyboard/VLKeyboardManagerLinux.h"
 
 #include <QCursor>
 #include <QImage>
 #include <QPixmap>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,26 @@ protected:
         m_options.videoEvents = events;
         ASSERT_NO_FATAL_FAILURE(openViewer("screen", 1, kSessionWait));
     }
+    // The session over a server that refuses its input or takes it: the notice and the pointer.
+    // The connection's own pointer event, sent after the viewer's, marks where the viewer's would
+    // have arrived.
+    void expectObserving(bool denied) {
+        m_options.inputDenied = denied;
+        ASSERT_NO_FATAL_FAILURE(open(""));
+        if (IsSkipped())
+            return;
+        VLQtViewerFrame* frame = m_viewer->frames().front();
+        // Learnt once the server sent its input capabilities, which may come after the picture.
+        ASSERT_TRUE(pumpUntil([&] { return m_connection->isInputReady(); }, kSessionWait)) << m_peer.logText();
+        ASSERT_TRUE(pumpUntil([&] { return frame->showsObservingNotice() == denied; }, 5000)) << m_peer.logText();
+        EXPECT_EQ(m_viewer->isObservingOnly(), denied);
+        m_viewer->focusChanged(true);
+        m_viewer->sendPointer(57, 21);
+        m_connection->sendPointerEvent(0, 93, 22, true);
+        ASSERT_TRUE(pumpUntil([&] { return m_peer.logText().find("input-mouse x=93") != std::string::npos; }, 10000))
+            << m_peer.logText();
+        EXPECT_EQ(m_peer.logText().find("input-mouse x=57") != std::string::npos, !denied) << m_peer.logText();
+    }
     // The size of the last screen-size request the server logged, or 0 x 0.
     std::pair<int, int> lastScreenSize() {
         const std::vector<std::string> lines = m_peer.lines("video-screen-size");
@@ -48,6 +72,48 @@ protected:
         return {width, height};
     }
 };
+
+// A server whose input capabilities refuse this session's input is only watched: the viewer's
+// windows say so, and the pointer the viewer would send stays here. A server that takes input
+// gets the pointer, and no notice shows.
+TEST_F(VUNEViewerScreen, TheViewerSaysItOnlyObservesAServerThatRefusesItsInput) {
+    ASSERT_NO_FATAL_FAILURE(expectObserving(true));
+}
+
+TEST_F(VUNEViewerScreen, AServerThatTakesInputGetsThePointerAndNoObservingNotice) {
+    ASSERT_NO_FATAL_FAILURE(expectObserving(false));
+}
+
+// A VUNE session with a Windows computer uses the "winVUNE" profile, which keeps the right-hand
+// Alt, Control and Super keys on this computer: the active viewer's grab takes the left-hand
+// ones and Menu only, and leaves the desktop all of them once another window is active.
+TEST_F(VUNEViewerScreen, TheWindowsProfilesGrabLeavesTheRightHandModifiersToTheDesktop) {
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        SKIP_OR_FAIL_IN_CI() << "xdotool is missing";
+    m_options.os = "windows";
+    ASSERT_NO_FATAL_FAILURE(open(""));
+    if (IsSkipped())
+        return;
+    KSmartPtr<VLKeyboardManager> shared = VLKeyboardManager::sharedInstance();
+    KSmartPtr<VLKeyboardManagerLinux> manager(kQueryClass<VLKeyboardManagerLinux>(shared.get()));
+    ASSERT_TRUE(manager);
+    const auto activate = [&](unsigned long long window) {
+        return std::system(("DISPLAY='" + testDisplay() + "' xdotool windowactivate --sync " + std::to_string(window) +
+                            " >/dev/null 2>&1")
+                               .c_str());
+    };
+    VLQtViewerFrame* frame = m_viewer->frames().front();
+    ASSERT_EQ(activate(frame->winId()), 0);
+    ASSERT_TRUE(pumpUntil([&] { return m_viewer->keyGrabWindow() == uint64_t(frame->winId()); }, 10000));
+    EXPECT_STREQ(KString::UTF8String(server()->keyboardProfileName()), "winVUNE");
+    EXPECT_EQ(manager->grabbedKeys(), (std::vector<uint32_t>{0xFFE9, 0xFFE3, 0xFF67, 0xFFEB}));
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another window"));
+    other.resize(200, 100);
+    other.show();
+    ASSERT_EQ(activate(other.winId()), 0);
+    EXPECT_TRUE(pumpUntil([&] { return m_viewer->keyGrabWindow() == 0 && !manager->hasGrabbedKeys(); }, 10000));
+}
 
 TEST_F(VUNEViewerScreen, TheServersPointerShapeIsThePointerOverTheSession) {
     ASSERT_NO_FATAL_FAILURE(open("cursor"));
