@@ -595,12 +595,14 @@ void VLMainWindow::applyAppSettings(bool force) {
     const bool hiddenSort =
         (!os && (sortType == 3 || sortType == 8)) || (!protocols && (sortType == 4 || sortType == 9));
     if (hiddenSort) {
-        if (KSmartPtr<VLAppSettingsController> controller = VLAppSettingsController::sharedController())
-            controller->setIntegerSetting(key("mac.serversSortType").get(), 0);
         if (!force) {
+            // Sorting by name changes the setting, and that change comes back here.
             m_applyingSettings = false;
+            sortTypeChanged(0);
             return;
         }
+        if (KSmartPtr<VLAppSettingsController> controller = VLAppSettingsController::sharedController())
+            controller->setIntegerSetting(key("mac.serversSortType").get(), 0);
         sortType = 0;
     }
 
@@ -986,6 +988,19 @@ void VLMainWindow::toggleScannerPanelViewMode(bool state) {
     logAction(kModule, this, "scanner list shown [%d].", state ? 1 : 0);
     if (KSmartPtr<VLAppSettingsController> controller = VLAppSettingsController::sharedController())
         controller->setBoolSetting(key("mac.showScannerList").get(), state);
+}
+
+void VLMainWindow::sortTypeChanged(int index) {
+    logAction(kModule, this, "sort type changed, index [%d].", index);
+    if (m_applyingSettings)
+        return;
+    const int32_t actions[] = {VLActionSortByName, VLActionSortByAddress, VLActionSortByOnlineStatus, VLActionSortByOS,
+                               VLActionSortByProtocols};
+    if (index >= 0 && index < 5)
+        if (KSmartPtr<VLActionsController> controller = VLActionsController::sharedController())
+            controller->performAction(actions[index]);
+    if (m_serverPage)
+        m_serverPage->restoreSelection();
 }
 
 void VLMainWindow::splitterMovedSlot(int pos, int index) {

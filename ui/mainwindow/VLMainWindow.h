@@ -106,6 +106,9 @@ public Q_SLOTS:
     // Opens the chat window on the dialog with the cloud computer of that machine UID.
     void startChatWithServer(KString* machineUID);
     void toggleScannerPanelViewMode(bool state);
+    // Sorts by the key of index (0 name to 4 protocols) through its menu action, then selects the
+    // stored computers again; does nothing while the settings are being applied.
+    void sortTypeChanged(int index);
     void splitterMovedSlot(int pos, int index);
     void splitterMoveStoppedSlot();
     void switchToScannerSlot(KString* scannerUID);

@@ -92,6 +92,8 @@ bool VLWebEngineView::eventFilter(QObject* watched, QEvent* event) {
 void VLSchemeHandler::requestStarted(QWebEngineUrlRequestJob* request) {
     const QUrl url = request->requestUrl();
     const QUrl initiator = request->initiator();
+    logMessage("SchemeHandler", nullptr, kLogDebug, "silently stopping request for scheme [%s].",
+               url.scheme().toUtf8().constData());
     request->fail(QWebEngineUrlRequestJob::RequestAborted);
     Q_EMIT schemeSignal(url.scheme(), url.toString(QUrl::FullyEncoded), initiator);
 }

@@ -404,6 +404,7 @@ TEST_F(CloudPageWebTest, SignInTokensComeOnlyFromTheSignInPageWithItsNonce) {
     EXPECT_EQ((QVariantMap{{"status", "ok"}, {"access_token", "AT"}, {"refresh_token", "RT"}, {"nonce", issued}}),
               observer->received.first());
     EXPECT_TRUE(served(cloud.get(), "/login?"));
+    EXPECT_NE(std::string::npos, log->text().find("silently stopping request for scheme [velmora].")) << log->text();
     // One nonce, one hand-over: the page takes no second set of tokens for it.
     EXPECT_TRUE(page.policy().nonce().isEmpty());
     // The aborted navigation shows no error.

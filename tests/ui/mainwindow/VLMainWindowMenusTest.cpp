@@ -8,6 +8,7 @@
 #include "VLQtViewer.h"
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
+#include "core/KLog.h"
 #include "core/KNumber.h"
 #include "dispatcher/MVLMultiViewerFrontDelegate.h"
 #include "entries/VLGlobalPolicy.h"
@@ -24,7 +25,18 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
+
+std::vector<std::string> gMainWindowLog;
+
+void collectMainWindowLog(int32_t, const char* module, const void*, const char* message) {
+    if (module && std::string(module) == "MainWindow" && message)
+        gMainWindowLog.emplace_back(message);
+}
 
 // The item's menu, by the menus' object names.
 QString menuOf(VLMainWindow* window, QAction* action) {
@@ -147,6 +159,19 @@ TEST_F(VLMainWindowMenus, ViewItemsChangeTheSettingsAndTheirCheckMarksFollow) {
     EXPECT_FALSE(window->actionNamed(QStringLiteral("sortByOS"))->isVisible());
     osColumn->trigger();
     EXPECT_TRUE(window->actionNamed(QStringLiteral("sortByOS"))->isVisible());
+
+    // Hiding the column the list is sorted by sorts it by name.
+    window->actionNamed(QStringLiteral("sortByOS"))->trigger();
+    ASSERT_EQ(3, settings->intForKey(kstr("mac.serversSortType").get()));
+    gMainWindowLog.clear();
+    KLogSink previous = setLogSink(collectMainWindowLog);
+    osColumn->trigger();
+    setLogSink(previous);
+    EXPECT_NE(std::find(gMainWindowLog.begin(), gMainWindowLog.end(), "action: sort type changed, index [0]."),
+              gMainWindowLog.end());
+    EXPECT_EQ(0, settings->intForKey(kstr("mac.serversSortType").get()));
+    EXPECT_TRUE(window->actionNamed(QStringLiteral("sortByName"))->isChecked());
+    osColumn->trigger();
 }
 
 TEST_F(VLMainWindowMenus, ForcedSettingsApplyEvenWhenNothingChanged) {
