@@ -1356,7 +1356,8 @@ void VLQtViewer::viewScaleChanged(VLGLRenderer* renderer, double scale) {
             break;
         }
     logMessage(kModule, this, kLogDebug, "CALLBACK: view scale changed to %f for display %d.", scale, int(display));
-    m_serverConnection->rendererScaleChanged(display, scale);
+    // A server sends at most its whole picture: a zoom in asks for that, not for a new stream.
+    m_serverConnection->rendererScaleChanged(display, std::min(scale, 1.0));
 }
 
 void VLQtViewer::sendWheel(int64_t x, int64_t y, double delta) { sendWheelTurn(x, y, delta, false); }

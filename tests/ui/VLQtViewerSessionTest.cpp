@@ -949,6 +949,7 @@ TEST_P(VLQtViewerOnServer, TheZoomActionsScaleTheSessionArea) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
         const QSize before = frame()->contentSize();
+        const size_t logged = programLog().text().size();
         trigger(row.key);
         EXPECT_TRUE(frame()->actionForKey(row.key)->isChecked());
         // The scale menu's items are one exclusive choice: at most one of them is checked.
@@ -981,10 +982,12 @@ TEST_P(VLQtViewerOnServer, TheZoomActionsScaleTheSessionArea) {
             pumpUntil([&] { return std::abs(session()->renderer()->effectiveScale().x - expected) < 1e-6; }, 5000))
             << session()->renderer()->effectiveScale().x << " for " << expected;
         EXPECT_DOUBLE_EQ(m_viewer->zoomScale(), row.scale);
-        // The view's zoom reaches the server connection for the server to scale its picture.
+        // The view's zoom reaches the server connection for the server to scale its picture; a
+        // server never sends more than its whole picture.
         char scaled[64];
-        std::snprintf(scaled, sizeof scaled, "renderer view: scale changed: %.3f.\n", expected);
-        EXPECT_TRUE(pumpUntil([&] { return programLog().text().find(scaled) != std::string::npos; }, 5000)) << scaled;
+        std::snprintf(scaled, sizeof scaled, "renderer view: scale changed: %.3f.\n", std::min(expected, 1.0));
+        EXPECT_TRUE(pumpUntil([&] { return programLog().text().find(scaled, logged) != std::string::npos; }, 5000))
+            << scaled;
         // The middle of the server's window, where the scale puts it.
         const KRect placed = session()->renderer()->desktopRectInView();
         const int x = int(placed.x + 100 * expected), y = int(placed.y + 50 * expected);
