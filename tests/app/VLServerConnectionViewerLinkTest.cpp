@@ -93,6 +93,20 @@ protected:
         DispatcherTestBase::SetUp();
         registerAppleFakeOnce();
         AppleFakeConnection::gesturesSupported() = true;
+        programLog();
+    }
+    void TearDown() override {
+        m_record = nullptr;
+        DispatcherTestBase::TearDown();
+    }
+
+    // Opens a live Apple session into m_record, m_server and m_apple.
+    void openApple() {
+        m_record = openLive();
+        ASSERT_TRUE(m_record);
+        m_server = m_record->serverConnection();
+        m_apple = appleOf(m_server);
+        ASSERT_TRUE(m_apple);
     }
 
     // A live session of an Apple server entry, with its viewer.
@@ -111,17 +125,19 @@ protected:
                    : nullptr;
     }
     static bool logged(const std::string& line) { return programLog().text().find(line + "\n") != std::string::npos; }
+
+    KSmartPtr<VLConnection> m_record;
+    VLServerConnection* m_server = nullptr;
+    AppleFakeConnection* m_apple = nullptr;
 };
 
 }  // namespace
 
 TEST_F(ServerConnectionViewerLinkTest, ActivatingTheViewerWindowGivesItsSessionTheKeyboardAndDeactivatingTakesIt) {
-    programLog();
-    KSmartPtr<VLConnection> record = openLive();
-    ASSERT_TRUE(record);
-    VLServerConnection* server = record->serverConnection();
-    AppleFakeConnection* apple = appleOf(server);
-    ASSERT_TRUE(apple);
+    ASSERT_NO_FATAL_FAILURE(openApple());
+    KSmartPtr<VLConnection> record = m_record;
+    VLServerConnection* server = m_server;
+    AppleFakeConnection* apple = m_apple;
 
     server->viewerActivated();
     EXPECT_TRUE(server->hasFocus());
@@ -146,10 +162,9 @@ TEST_F(ServerConnectionViewerLinkTest, ActivatingTheViewerWindowGivesItsSessionT
 }
 
 TEST_F(ServerConnectionViewerLinkTest, AClickIntoTheViewAsksForTheKeyboardOnlyForALiveControlledUnfocusedSession) {
-    programLog();
-    KSmartPtr<VLConnection> record = openLive();
-    ASSERT_TRUE(record);
-    VLServerConnection* server = record->serverConnection();
+    ASSERT_NO_FATAL_FAILURE(openApple());
+    KSmartPtr<VLConnection> record = m_record;
+    VLServerConnection* server = m_server;
 
     server->setObserveMode(true);
     EXPECT_FALSE(server->rendererRequestsFocus(5, 6));
@@ -172,12 +187,9 @@ TEST_F(ServerConnectionViewerLinkTest, AClickIntoTheViewAsksForTheKeyboardOnlyFo
 }
 
 TEST_F(ServerConnectionViewerLinkTest, ADragInTheViewReachesTheServerAndKeepsItsButtonsWhenTheFocusGoes) {
-    programLog();
-    KSmartPtr<VLConnection> record = openLive();
-    ASSERT_TRUE(record);
-    VLServerConnection* server = record->serverConnection();
-    AppleFakeConnection* apple = appleOf(server);
-    ASSERT_TRUE(apple);
+    ASSERT_NO_FATAL_FAILURE(openApple());
+    VLServerConnection* server = m_server;
+    AppleFakeConnection* apple = m_apple;
     server->viewerActivated();
     ASSERT_TRUE(server->hasFocus());
 
@@ -210,12 +222,9 @@ TEST_F(ServerConnectionViewerLinkTest, ADragInTheViewReachesTheServerAndKeepsIts
 }
 
 TEST_F(ServerConnectionViewerLinkTest, AZoomOfTheViewReachesTheServerScaleOfItsDisplay) {
-    programLog();
-    KSmartPtr<VLConnection> record = openLive();
-    ASSERT_TRUE(record);
-    VLServerConnection* server = record->serverConnection();
-    AppleFakeConnection* apple = appleOf(server);
-    ASSERT_TRUE(apple);
+    ASSERT_NO_FATAL_FAILURE(openApple());
+    VLServerConnection* server = m_server;
+    AppleFakeConnection* apple = m_apple;
     // The scale goes on whether or not the session has the keyboard.
     server->rendererScaleChanged(2, 0.5);
     EXPECT_TRUE(logged("renderer view: scale changed: 0.500."));
@@ -228,7 +237,6 @@ TEST_F(ServerConnectionViewerLinkTest, AZoomOfTheViewReachesTheServerScaleOfItsD
 }
 
 TEST_F(ServerConnectionViewerLinkTest, AServerThatTakesNoGesturesLosesTheGestureInterfaceAtAuthentication) {
-    programLog();
     struct Row {
         bool supported;
         bool kept;
