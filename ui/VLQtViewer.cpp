@@ -18,6 +18,7 @@
 #include "connection/MVLTabletEvents.h"
 #include "connection/MVLViewResize.h"
 #include "connection/MVLWindowOperations.h"
+#include "connection/VLPLayer.h"
 #include "connection/VLRemoteConnection.h"
 #include "connection/VLRemoteConnectionInfo.h"
 #include "dispatcher/MVLServerConnectionDelegate.h"
@@ -35,6 +36,7 @@
 #include "core/KLog.h"
 #include "core/KMutableData.h"
 #include "core/KNumber.h"
+#include "core/KRecursiveMutex.h"
 #include "gl/KGLOpenGLQtContext.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KImageEncoder.h"
@@ -146,6 +148,23 @@ void removeWithTarget(std::vector<KSmartPtr<Handler>>& handlers, const KObject* 
                                   [target](const KSmartPtr<Handler>& handler) { return handler->target() == target; }),
                    handlers.end());
 }
+
+// A renderer's zoom reports with the renderer they come from; aimed at the viewer, so that the
+// viewer's handlers are found by their target.
+class ZoomReport final : public KSelectorMethod<double> {
+public:
+    ZoomReport(VLQtViewer* viewer, VLGLRenderer* renderer)
+        : KSelectorMethod<double>(kdetail::selectorTarget(viewer)), m_viewer(viewer), m_renderer(renderer) {}
+    void perform(double scale) override { m_viewer->viewScaleChanged(m_renderer, scale); }
+    KSmartPtr<KSelector> bind(double scale) override {
+        return kBind(m_viewer, &VLQtViewer::viewScaleChanged, m_renderer, scale);
+    }
+
+private:
+    VLQtViewer* const m_viewer;
+    // The renderer owns the list this report is in.
+    VLGLRenderer* const m_renderer;
+};
 
 }  // namespace
 
@@ -705,6 +724,7 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     renderer->horizontalWheelHandlers.push_back(kSelector(this, &VLQtViewer::sendHorizontalWheel));
     renderer->tabletPointHandlers.push_back(kSelector(this, &VLQtViewer::sendTabletPoint));
     renderer->tabletProximityHandlers.push_back(kSelector(this, &VLQtViewer::sendTabletProximity));
+    renderer->zoomChangedHandlers.push_back(kNew<ZoomReport>(this, renderer));
     const KIntRect desktop = renderer->desktopRect();
     const KIntSize size = desktop.width > 0 && desktop.height > 0
                               ? KIntSize{desktop.width, desktop.height}
@@ -1174,6 +1194,7 @@ void VLQtViewer::releaseSession() {
             removeWithTarget(renderer->horizontalWheelHandlers, this);
             removeWithTarget(renderer->tabletPointHandlers, this);
             removeWithTarget(renderer->tabletProximityHandlers, this);
+            removeWithTarget(renderer->zoomChangedHandlers, this);
         }
     if (m_statusTimer)
         m_statusTimer->stop();
@@ -1229,17 +1250,13 @@ void VLQtViewer::windowActivated(bool active) {
         updateKeyGrab();
         return;
     }
-    if (active && !connection->hasFocus()) {
-        logMessage(kModule, this, kLogDebug, "viewer activated.");
-        connection->delegate()->connectionFocused(connection);
-    } else if (!active && connection->hasFocus()) {
-        logMessage(kModule, this, kLogDebug, "viewer deactivated.");
+    if (active) {
+        connection->viewerActivated();
+    } else {
         // No release of a key held now comes to this window any more.
-        if (m_keyboard)
+        if (connection->hasFocus() && m_keyboard)
             m_keyboard->releaseHeldKeys();
-        if (connection->connection())
-            connection->connection()->releaseAllModifiers();
-        connection->delegate()->connectionUnfocused(connection);
+        connection->viewerDeactivated();
     }
     updateKeyGrab();
 }
@@ -1336,8 +1353,13 @@ VLRemoteConnection* VLQtViewer::controlledConnection() {
 }
 
 void VLQtViewer::sendPointer(int64_t x, int64_t y) {
-    if (controlledConnection())
-        m_serverConnection->sendPointerEvent(m_buttonMask, x, y, true, false);
+    if (!controlledConnection())
+        return;
+    if ((m_buttonMask & 1) && !m_dragStarted) {
+        m_dragStarted = true;
+        m_serverConnection->rendererDragStarted();
+    }
+    m_serverConnection->sendPointerEvent(m_buttonMask, x, y, true, false);
 }
 
 // Button n (1 left, 2 middle, 3 right) is bit n - 1 of the RFB button mask; the wheel has the bits
@@ -1347,8 +1369,30 @@ void VLQtViewer::sendButton(int64_t x, int64_t y, int32_t button, bool pressed, 
         return;
     const auto bit = uint8_t(1u << (button - 1));
     m_buttonMask = pressed ? uint8_t(m_buttonMask | bit) : uint8_t(m_buttonMask & ~bit);
-    if (controlledConnection())
-        m_serverConnection->sendPointerEvent(m_buttonMask, x, y, false, false);
+    if (!(m_buttonMask & 1))
+        m_dragStarted = false;
+    if (!controlledConnection())
+        return;
+    // A click into the session while it does not have the keyboard asks for it first.
+    if (pressed && !m_serverConnection->hasFocus())
+        m_serverConnection->rendererRequestsFocus(x, y);
+    m_serverConnection->sendPointerEvent(m_buttonMask, x, y, false, false);
+}
+
+void VLQtViewer::viewScaleChanged(VLGLRenderer* renderer, double scale) {
+    if (!m_serverConnection || m_closing)
+        return;
+    int32_t display = 0;
+    KSmartPtr<KArray> layers = renderer ? renderer->layers() : nullptr;
+    for (uint64_t i = 0; layers && i < layers->count(); ++i)
+        if (VLPLayer* layer = kQueryClass<VLPLayer>(layers->objectPointerAtIndex(i))) {
+            KLocker<KRecursiveMutex> lock(layer->lockObject());
+            display = layer->displayID();
+            break;
+        }
+    logMessage(kModule, this, kLogDebug, "CALLBACK: view scale changed to %f for display %d.", scale, int(display));
+    // A server sends at most its whole picture: a zoom in asks for that, not for a new stream.
+    m_serverConnection->rendererScaleChanged(display, std::min(scale, 1.0));
 }
 
 void VLQtViewer::sendWheel(int64_t x, int64_t y, double delta) { sendWheelTurn(x, y, delta, false); }

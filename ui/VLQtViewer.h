@@ -225,6 +225,8 @@ public:
     void windowClosedByUser();
     void sendPointer(int64_t x, int64_t y);
     void sendButton(int64_t x, int64_t y, int32_t button, bool pressed, bool fromMouse);
+    // The renderer's zoom (times its content scale) reaches the server for the display it shows.
+    void viewScaleChanged(VLGLRenderer* renderer, double scale);
     void sendWheel(int64_t x, int64_t y, double delta);
     void sendHorizontalWheel(int64_t x, int64_t y, double delta);
     // Pen records, in remote-desktop coordinates, while the session is live and in control.
@@ -332,6 +334,8 @@ private:
     // A RemoteApp session shows its remote application's windows in place of the desktop.
     std::unique_ptr<VLQtRemoteAppWindows> m_remoteApp;
     uint8_t m_buttonMask = 0;
+    // The pointer moved with the primary button held since its press.
+    bool m_dragStarted = false;
     // What a touchpad turned of a notch and a server that counts whole notches has not yet been
     // sent, down and across, in eighths of a degree (120 a notch).
     int64_t m_wheelRemainder[2] = {0, 0};

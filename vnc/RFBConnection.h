@@ -23,6 +23,7 @@
 #include "RFBClipboardExchange.h"
 #include "RFBNetworkDest.h"
 #include "RFBReconnectPolicy.h"
+#include "connection/MVLAppleGestures.h"
 #include "connection/MVLAppleRFBFeatures.h"
 #include "connection/MVLCertificateAcceptance.h"
 #include "connection/MVLClipboardOperations.h"
@@ -53,9 +54,10 @@ class VLAppleDrag;
 class RFBConnection;
 
 // Interfaces in the order queryClass answers them, after the connection base's.
-class RFBConnection : public KInheritsImplementsN<VLRemoteConnection, RFBConnection_statics::typeNameVal,
-                                                  MVLRemoteConnectionRFB, MVLAppleRFBFeatures, MVLClipboardOperations,
-                                                  MRFBClientDelegate, MVLScreenLocking, MVLCertificateAcceptance> {
+class RFBConnection
+    : public KInheritsImplementsN<VLRemoteConnection, RFBConnection_statics::typeNameVal, MVLRemoteConnectionRFB,
+                                  MVLAppleGestures, MVLAppleRFBFeatures, MVLClipboardOperations, MRFBClientDelegate,
+                                  MVLScreenLocking, MVLCertificateAcceptance> {
 public:
     // Session states.
     enum : int32_t {
@@ -110,7 +112,7 @@ public:
     // Apple drag and drop and file requests; 0 when dragging is not available, -1 for a drop
     // that cannot be made, -1504 while reconnecting.
     KSmartPtr<VLAppleDrag> appleDrag();
-    KResult startDragFromServer();
+    KResult startDragFromServer() override;
     KResult dropOnServer();
     KResult sendEmptyDrop();
     KResult retrieveFilesFromServer(const std::vector<std::string>& serverPaths, const std::string& localFolder);
@@ -134,16 +136,17 @@ public:
     bool isScreenLockStateKnown() override;
     KResult setScreenLocked(bool locked, KString* message) override;
     bool isScreenLocked() override;
-    bool areGesturesSupported();
-    KResult sendGestureStart(uint32_t subtype, int64_t x, int64_t y);
-    KResult sendGestureLookup(int64_t x, int64_t y);
-    KResult sendGestureMagnify(int64_t x, int64_t y, double zoom);
-    KResult sendGesturePageSwipe(const RFBAppleGesturePageSwipe& gesture);
-    KResult sendGestureRotation(int64_t x, int64_t y, double rotation);
-    KResult sendGestureKind8(const RFBAppleGestureKind8& gesture);
-    KResult sendGestureKind11(const RFBAppleGestureKind11& gesture);
-    KResult sendGestureSmartMagnify(int64_t x, int64_t y);
-    KResult sendGestureEnd(uint32_t subtype, int64_t x, int64_t y);
+    // MVLAppleGestures.
+    bool areGesturesSupported() override;
+    KResult sendGestureStart(uint32_t subtype, int64_t x, int64_t y) override;
+    KResult sendGestureLookup(int64_t x, int64_t y) override;
+    KResult sendGestureMagnify(int64_t x, int64_t y, double zoom) override;
+    KResult sendGesturePageSwipe(const RFBAppleGesturePageSwipe& gesture) override;
+    KResult sendGestureRotation(int64_t x, int64_t y, double rotation) override;
+    KResult sendGestureKind8(const RFBAppleGestureKind8& gesture) override;
+    KResult sendGestureKind11(const RFBAppleGestureKind11& gesture) override;
+    KResult sendGestureSmartMagnify(int64_t x, int64_t y) override;
+    KResult sendGestureEnd(uint32_t subtype, int64_t x, int64_t y) override;
     // Null when the clipboard is not allowed.
     KSmartPtr<KObject> newClipboard();
     KSmartPtr<KObject> sendClipboardPromises(KObject* clipboard);

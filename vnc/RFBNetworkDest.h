@@ -8,6 +8,7 @@
 #pragma once
 
 #include "RFBPixelFormat.h"
+#include "connection/MVLAppleGestures.h"
 #include "core/KIntRect.h"
 #include "core/KObject.h"
 #include "core/KRecursiveMutex.h"
@@ -23,28 +24,6 @@ class KOutputStream;
 class KRandomStream;
 class KSHA;
 class KString;
-
-// Apple gesture kinds whose fields are known only by their place on the wire: each struct holds
-// them in wire order, after the gesture head.
-struct RFBAppleGesturePageSwipe {
-    uint32_t leadingWords[2];
-    float values[6];
-    uint32_t trailingWords[2];
-    int64_t x;
-    int64_t y;
-};
-
-struct RFBAppleGestureKind8 {
-    float values[3];
-    uint32_t words[3];
-    uint16_t halfWords[2];
-};
-
-struct RFBAppleGestureKind11 {
-    uint16_t leadingHalfWords[3];
-    uint32_t words[10];
-    uint16_t trailingHalfWords[2];
-};
 
 K_CLASS_STATICS(RFBNetworkDest);
 

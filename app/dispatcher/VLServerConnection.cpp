@@ -2,6 +2,7 @@
 
 #include "KSSLCertificate.h"
 #include "application/KAppSettings.h"
+#include "connection/MVLAppleGestures.h"
 #include "connection/MVLAppleRFBFeatures.h"
 #include "connection/MVLCertificateAcceptance.h"
 #include "connection/MVLClipboardOperations.h"
@@ -354,6 +355,7 @@ void VLServerConnection::bindConnectionCallbacks() {
         certificates->certificateObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*, KSSLCertificate*, KString*>(
                 this, &VLServerConnection::onCertificateRequest));
+    m_appleGestures = kQueryClass<MVLAppleGestures>(m_connection);
     if (MVLAppleRFBFeatures* apple = kQueryClass<MVLAppleRFBFeatures>(m_connection))
         apple->userInfoObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*, KString*, KBitmap*>(this, &VLServerConnection::onAppleUserInfo));
@@ -440,6 +442,7 @@ void VLServerConnection::drop() {
     m_recordingControl = nullptr;
     m_playbackControl = nullptr;
     m_controlsObject = nullptr;
+    m_appleGestures = nullptr;
     connection->cancel();
 }
 
@@ -525,13 +528,60 @@ void VLServerConnection::setFocused(bool focused) {
     m_hasFocus = focused;
     if (focused || !m_connection)
         return;
-    logMessage(kModule, this, kLogDebug, "focus lost, isDragging %d.", 0);
+    logMessage(kModule, this, kLogDebug, "focus lost, isDragging %d.", int(m_isDragging));
     m_connection->releaseAllModifiers();
-    // Buttons held when the focus went are let go where the pointer was last.
-    if (m_lastPointerButtons != 0) {
+    // Buttons held when the focus went are let go where the pointer was last, unless they carry
+    // a drag out of the view.
+    if (m_lastPointerButtons != 0 && !m_isDragging) {
         m_lastPointerButtons = 0;
         m_connection->sendPointerEvent(0, m_lastPointerX, m_lastPointerY, false);
     }
+    m_isDragging = false;
+}
+
+void VLServerConnection::viewerActivated() {
+    if (m_hasFocus)
+        return;
+    logMessage(kModule, this, kLogDebug, "viewer activated.");
+    if (m_delegate)
+        m_delegate->connectionFocused(this);
+}
+
+void VLServerConnection::viewerDeactivated() {
+    if (!m_hasFocus)
+        return;
+    logMessage(kModule, this, kLogDebug, "viewer deactivated.");
+    if (m_connection)
+        m_connection->releaseAllModifiers();
+    if (m_delegate)
+        m_delegate->connectionUnfocused(this);
+}
+
+bool VLServerConnection::rendererRequestsFocus(int64_t x, int64_t y) {
+    if (!isLive() || isObserving() || m_hasFocus || m_isPlayback)
+        return false;
+    logMessage(kModule, this, kLogDebug, "renderer view: requesting focus @ %d %d.", int(x), int(y));
+    if (m_delegate)
+        m_delegate->connectionFocused(this);
+    // The delegate answers by focusing this connection, or leaves it as it was.
+    return m_hasFocus;
+}
+
+void VLServerConnection::rendererDragStarted() {
+    if (isObserving())
+        return;
+    logMessage(kModule, this, kLogDebug, "renderer view: drag started.");
+    m_isDragging = true;
+    MVLAppleRFBFeatures* apple = m_connection ? kQueryClass<MVLAppleRFBFeatures>(m_connection) : nullptr;
+    const KResult result = apple ? apple->startDragFromServer() : 0;
+    if (result < 0)
+        logMessage(kModule, this, kLogDebug, "drag start failed: %s.", resultDescription(result));
+}
+
+void VLServerConnection::rendererScaleChanged(int32_t display, double scale) {
+    logMessage(kModule, this, kLogDebug, "renderer view: scale changed: %.3f.", scale);
+    if (m_connection)
+        m_connection->setServerScale(display, scale);
 }
 
 bool VLServerConnection::isLive() const { return m_connection && m_state == kVLServerConnectionFramebufferFetched; }
@@ -626,6 +676,9 @@ void VLServerConnection::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y,
     if (!force && buttons == m_lastPointerButtons && x == m_lastPointerX && y == m_lastPointerY)
         return;
     m_lastPointerButtons = buttons;
+    // Letting go of every button ends a drag; a later focus loss must release held buttons again.
+    if (buttons == 0)
+        m_isDragging = false;
     if (m_connection)
         m_connection->sendPointerEvent(buttons, x, y, false);
     m_lastPointerX = x;
@@ -773,6 +826,10 @@ void VLServerConnection::onAuthResult(VLRemoteConnection* source, int32_t code) 
     }
     logMessage(kModule, this, kLogDebug, "RFBThreadStateAuthenticated -> kVLServerConnectionAuthenticated.");
     m_state = kVLServerConnectionAuthenticated;
+    if (m_appleGestures && !m_appleGestures->areGesturesSupported()) {
+        logMessage(kModule, this, kLogDebug, "gestures are unavailable, disabling");
+        m_appleGestures = nullptr;
+    }
     updateDesktopFlags();
     setUpKeyboardProfile();
     if (m_delegate)

@@ -27,6 +27,7 @@ class MVLFXController;
 class VLClipboard;
 class VLDisplayManager;
 class KNotification;
+class MVLAppleGestures;
 class KSSLCertificate;
 class KString;
 class RDGServerSettings;
@@ -89,6 +90,20 @@ public:
     void attachViewer(VLViewerWithActions* viewer);
     void detachViewer();
     void setFocused(bool focused);
+    // The viewer's window became the active one (or stopped being it): the delegate decides which
+    // session has the keyboard and answers with setFocused.
+    void viewerActivated();
+    void viewerDeactivated();
+    // The renderer view's side. A click into a live, controlled session that does not have the
+    // keyboard asks for it; true when the delegate gave it.
+    bool rendererRequestsFocus(int64_t x, int64_t y);
+    // A drag began in the view; an Apple server hears of it when the entry has drag and drop on.
+    void rendererDragStarted();
+    // The view's zoom of a display changed: a server that scales its picture sends it at that scale.
+    void rendererScaleChanged(int32_t display, double scale);
+    bool isDragging() const { return m_isDragging; }
+    // The gesture interface of the protocol connection, null when the server takes no gestures.
+    MVLAppleGestures* appleGestures() const { return m_appleGestures; }
     // The input gate: keys pass only while live, not observed, focused and not playing; text
     // while live, not observed and focused; pointer events while live, and unless forced only
     // while not observed and focused (a repeat of the last one is dropped); scrolling while not
@@ -320,6 +335,9 @@ private:
     // The local monitors, asked for on the first display configuration request.
     KSmartPtr<VLDisplayManager> m_displayManager;
     bool m_hasFocus = false;
+    // A drag started in the view runs: losing the focus then keeps the buttons held.
+    bool m_isDragging = false;
+    MVLAppleGestures* m_appleGestures = nullptr;
     // The last pointer event that went out.
     uint8_t m_lastPointerButtons = 0;
     int64_t m_lastPointerX = 0;

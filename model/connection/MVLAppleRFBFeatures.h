@@ -9,6 +9,7 @@
 
 #include "connection/VLRemoteConnectionObserverList.h"
 #include "core/KObject.h"
+#include "core/KResult.h"
 
 class KBitmap;
 class KString;
@@ -31,4 +32,7 @@ public:
     virtual VLAppleEventObserverList& localUserClosedObservers() = 0;
     virtual VLAppleFlagObserverList& displaySleepObservers() = 0;
     virtual VLAppleUserInfoObserverList& userInfoObservers() = 0;
+    // A drag began in the session's view: when the entry has drag and drop on, the server hears
+    // of it and may start a drag of its own. 0 when nothing needed sending or it went out.
+    virtual KResult startDragFromServer() = 0;
 };

@@ -88,6 +88,7 @@ public:
     VLAppleEventObserverList& localUserClosedObservers() override { return m_localUserClosed; }
     VLAppleFlagObserverList& displaySleepObservers() override { return m_displaySleep; }
     VLAppleUserInfoObserverList& userInfoObservers() override { return m_userInfo; }
+    KResult startDragFromServer() override { return 0; }
     void removeAllObservers() override {
         FakeConnection::removeAllObservers();
         m_authRequests.removeAllObservers();

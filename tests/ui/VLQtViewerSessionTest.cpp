@@ -16,11 +16,13 @@
 #include <QFileDialog>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include "UITestEnvironment.h"
 #include "ViewerTestSupport.h"
 
 #include "../KeFoundation/PeerRun.h"
+#include "../support/LogRecorder.h"
 #include "../support/Sanitizers.h"
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
@@ -73,6 +75,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -831,10 +834,34 @@ TEST_P(VLQtViewerOnServer, ObservingOrWithoutTheFocusNoTypedKeyReachesTheServer)
     EXPECT_EQ(m_viewer->keyGrabWindow(), 0u);
     EXPECT_FALSE(typedArrives("e", XK_e, 1500)) << "a key passed without the focus";
 
-    m_dispatcher->connectionFocused(server());
-    ASSERT_TRUE(server()->hasFocus());
+    // A click into the session takes the keyboard back, and the click itself arrives too.
+    EXPECT_EQ(std::system(xdotool("mousemove --window " + area + " 40 50 click 1").c_str()), 0);
+    EXPECT_TRUE(pumpUntil([&] { return server()->hasFocus(); }, 10000)) << "the click did not ask for the focus";
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            keys.pressed();
+            return std::find(keys.clicks.begin(), keys.clicks.end(), std::make_pair(40, 50)) != keys.clicks.end();
+        },
+        10000));
     EXPECT_EQ(m_viewer->keyGrabWindow(), window);
     EXPECT_TRUE(typedArrives("r", XK_r, 10000)) << "keys did not come back with the focus";
+}
+
+// The window manager's activation decides which session has the keyboard: another window taking
+// it takes the keyboard from the session, and activating the viewer again gives it back.
+TEST_P(VLQtViewerOnServer, ActivatingAnotherWindowTakesTheKeyboardAndComingBackGivesItBack) {
+    activate();
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Other window"));
+    other.resize(200, 100);
+    other.show();
+    ASSERT_TRUE(pumpUntil([&] { return other.winId() != 0 && other.isVisible(); }, 5000));
+    EXPECT_EQ(std::system(xdotool("windowactivate --sync " + std::to_string(other.winId())).c_str()), 0);
+    EXPECT_TRUE(pumpUntil([&] { return !server()->hasFocus(); }, 10000)) << "the session kept the keyboard";
+    EXPECT_EQ(m_dispatcher->focusedConnection(), nullptr);
+    other.hide();
+    activate();
+    EXPECT_EQ(m_dispatcher->focusedConnection(), m_record.get());
 }
 
 // A key the frame itself gets (the window manager gives the keyboard to the frame, not to the
@@ -908,6 +935,7 @@ TEST_P(VLQtViewerOnServer, TheClipboardGoesBothWays) {
 }
 
 TEST_P(VLQtViewerOnServer, TheZoomActionsScaleTheSessionArea) {
+    programLog();
     ServerKeyWindow marker(m_serverDisplay, kServerWindowColour);
     ASSERT_NE(marker.window, 0u);
     ASSERT_TRUE(sessionAreaShowsServer()) << m_difference;
@@ -932,6 +960,7 @@ TEST_P(VLQtViewerOnServer, TheZoomActionsScaleTheSessionArea) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
         const QSize before = frame()->contentSize();
+        const size_t logged = programLog().text().size();
         trigger(row.key);
         EXPECT_TRUE(frame()->actionForKey(row.key)->isChecked());
         // The scale menu's items are one exclusive choice: at most one of them is checked.
@@ -964,6 +993,12 @@ TEST_P(VLQtViewerOnServer, TheZoomActionsScaleTheSessionArea) {
             pumpUntil([&] { return std::abs(session()->renderer()->effectiveScale().x - expected) < 1e-6; }, 5000))
             << session()->renderer()->effectiveScale().x << " for " << expected;
         EXPECT_DOUBLE_EQ(m_viewer->zoomScale(), row.scale);
+        // The view's zoom reaches the server connection for the server to scale its picture; a
+        // server never sends more than its whole picture.
+        char scaled[64];
+        std::snprintf(scaled, sizeof scaled, "renderer view: scale changed: %.3f.\n", std::min(expected, 1.0));
+        EXPECT_TRUE(pumpUntil([&] { return programLog().text().find(scaled, logged) != std::string::npos; }, 5000))
+            << scaled;
         // The middle of the server's window, where the scale puts it.
         const KRect placed = session()->renderer()->desktopRectInView();
         const int x = int(placed.x + 100 * expected), y = int(placed.y + 50 * expected);

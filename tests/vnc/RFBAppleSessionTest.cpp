@@ -265,6 +265,32 @@ TEST(RFBAppleSession, AWholeStartEndsWithAFileTransferThatCopiesBothWays) {
     EXPECT_EQ(peer.problems(), "");
 }
 
+// The view's zoom reaches an Apple server that scales: a zoom out asks for the picture at that
+// scale.
+TEST(RFBAppleSession, AServerScaleReachesTheServerAsSetServerScaling) {
+    FixturePeer::Options options;
+    options.apple = true;
+    options.securityTypes = {RFBSecurityAppleDH};
+    options.appleUser = "fixture user";
+    options.applePassword = "Qx7-fixture";
+    options.encryptAll = true;
+    options.picture = applePicture();
+    FixturePeer peer(options, nullptr);
+    ASSERT_GT(peer.port(), 0) << peer.problems();
+
+    KSmartPtr<RFBSettings> settings = appleEntry(peer.port());
+    settings->setAppleServerScalingEnabled(true);
+    ServerSession session;
+    ASSERT_EQ(
+        startTestSession(session.connection.get(), session.renderer.get(), session.recorder.get(), settings.get(), 0),
+        KResultOK);
+    ASSERT_TRUE(session.recorder->waitFor("established", 20))
+        << testing::PrintToString(session.recorder->lines()) << " " << peer.problems();
+    ASSERT_EQ(session.connection->setServerScale(0, 0.5), KResultOK);
+    EXPECT_TRUE(eventually([&] { return peer.serverScales() == std::vector<double>{0.5}; })) << peer.problems();
+    EXPECT_EQ(peer.problems(), "");
+}
+
 // The same start with a wrong Apple password ends at the authentication: nothing is sent past it.
 TEST(RFBAppleSession, AWrongApplePasswordEndsTheStartAtTheAuthentication) {
     FixturePeer::Options options;

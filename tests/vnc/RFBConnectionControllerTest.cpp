@@ -156,6 +156,7 @@ TEST(RFBConnectionController, IsTheClassFactorysVNCConnection) {
     // through these alone.
     const std::vector<std::pair<const char*, MObject*>> interfaces = {
         {"MVLRemoteConnectionRFB", kQueryClass<MVLRemoteConnectionRFB>(connection)},
+        {"MVLAppleGestures", kQueryClass<MVLAppleGestures>(connection)},
         {"MVLAppleRFBFeatures", kQueryClass<MVLAppleRFBFeatures>(connection)},
         {"MVLClipboardOperations", kQueryClass<MVLClipboardOperations>(connection)},
         {"MRFBClientDelegate", kQueryClass<MRFBClientDelegate>(connection)},

@@ -123,6 +123,11 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_problems;
     }
+    // The scales of the Apple SetServerScaling messages the client sent, in order.
+    std::vector<double> serverScales() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_serverScales;
+    }
     // The encoding of the last frame sent, -1 before the first.
     int32_t lastEncoding() {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -403,6 +408,17 @@ private:
                 return receive(c, &body, 15);
             case RFBClientAppleSetMode:
                 return receive(c, &body, 3);
+            case RFBClientAppleSetServerScaling: {
+                // A padding byte and the scale as a big-endian double.
+                if (!receive(c, &body, 9))
+                    return false;
+                const uint64_t bits = be64(body, 1);
+                double scale = 0;
+                std::memcpy(&scale, &bits, sizeof scale);
+                std::lock_guard<std::mutex> lock(m_lock);
+                m_serverScales.push_back(scale);
+                return true;
+            }
             case RFBClientAppleClipboardRequest:
             case RFBClientAppleSetDisplay:
             case RFBClientAppleDragEvent:
@@ -676,6 +692,7 @@ private:
     std::string m_problems;
     std::string m_appleLogin;
     int32_t m_lastEncoding = -1;
+    std::vector<double> m_serverScales;
 };
 
 }  // namespace rfbfixture
