@@ -503,8 +503,16 @@ public:
         resets.push_back({a, b});
         return resetAnswer;
     }
+    void setNextPictureRegion(std::vector<KIntRect> rects) override {
+        std::string text;
+        for (const KIntRect& r : rects)
+            text += "[" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                    std::to_string(r.height) + "]";
+        regions.push_back(text);
+    }
 
     std::string fed;
+    std::vector<std::string> regions;
     int pictures = 0;
     std::vector<std::pair<int32_t, int32_t>> resets;
     int32_t resetAnswer = 0;
@@ -569,6 +577,41 @@ TEST(RDPGFXClientContext, AVC444FeedsTheDecoderOfTheSurfacesCodecSetByItsLayoutC
 // ResetGraphics resets the codec set of every surface mapped to the output at the surface's
 // size (its video decoder object asked to follow, a refusal failing the reset), leaves unmapped
 // surfaces alone, and resets the session's own codec set at the frame buffer's size.
+// The main picture's region rectangles, in the surface, reach the decoder before the main
+// bitstream in the picture's pixels, cut to the command's destination (those outside it left
+// out); a command of the auxiliary picture alone names none.
+TEST(RDPGFXClientContext, AVC444HandsTheMainPicturesRegionInThePicturesPixels) {
+    RecordingDecoderOps recording;
+    GfxFixture f;
+    f.reset();
+    f.create(1, 64, 64);
+    f.map(1, 0, 0);
+    const std::string first = "main";
+    RDPGFXH264Metadata meta;
+    meta.streamCount = 1;
+    meta.streams[0].data = reinterpret_cast<const uint8_t*>(first.data());
+    meta.streams[0].length = uint32_t(first.size());
+    meta.streams[0].regionRects = {{0, 0, 20, 20}, {30, 30, 100, 100}, {50, 0, 60, 5}, {16, 8, 16, 40}};
+    RDPGFXSurfaceCommand cmd{};
+    cmd.surfaceId = 1;
+    cmd.codecId = RDPGFX_CODECID_AVC444;
+    cmd.left = 16;
+    cmd.top = 8;
+    cmd.right = 48;
+    cmd.bottom = 40;
+    cmd.width = 32;
+    cmd.height = 32;
+    cmd.h264 = &meta;
+    for (uint8_t lc : {0, 1, 2}) {
+        meta.lc = lc;
+        ASSERT_EQ(f.context->SurfaceCommand(&cmd), 0u) << int(lc);
+    }
+    RecordingAnnexBDecoder* decoder = recordingDecoder(f.context->surface(1));
+    ASSERT_TRUE(decoder);
+    const std::string region = "[0,0 4x12][14,22 18x10]";
+    EXPECT_EQ(decoder->regions, (std::vector<std::string>{region, region}));
+}
+
 TEST(RDPGFXClientContext, AResetGraphicsResetsTheCodecSetsOfMappedSurfacesAndOfTheSession) {
     RecordingDecoderOps recording;
     GfxFixture f;
