@@ -37,6 +37,8 @@ int32_t VLGLVideoLayer::pushSample(KMediaSample* sample, KIntRect rect) {
         {
             KLocker<KGLRenderManager> managerLock(*manager);
             KLocker<KRecursiveMutex> locker(lock);
+            // The same place again is no change of where the pictures lie.
+            m_placeChanged = m_placeChanged || sourceRectNonatomic() != rect || !m_sampleReceived;
             setSourceRect(rect);
             if (m_sprite)
                 KGLVideoSprite::setSample(m_sprite, sample);
@@ -101,7 +103,13 @@ bool VLGLVideoLayer::isReady() {
 
 bool VLGLVideoLayer::needsUpdate() {
     KLocker<KRecursiveMutex> locker(lockObject());
-    return sourceRectChanged() || frameChanged();
+    return sourceRectChanged() || frameChanged() ||
+           (m_sprite && m_sprite->reportsDamage() && m_sprite->hasUndrawnPicture());
+}
+
+bool VLGLVideoLayer::onlyPicturesChanged() {
+    KLocker<KRecursiveMutex> locker(lockObject());
+    return !m_placeChanged && !frameChanged();
 }
 
 void VLGLVideoLayer::update(int32_t* flags) {
@@ -116,6 +124,7 @@ void VLGLVideoLayer::update(int32_t* flags) {
     if (sourceRectChanged()) {
         m_sprite->setValueForKey(KGLNIntRectValue::valueWith(sourceRectNonatomic()), KGLKeyVideoRect);
         clearSourceRectChanged();
+        m_placeChanged = false;
     }
 }
 

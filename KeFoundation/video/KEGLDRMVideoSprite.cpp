@@ -3,7 +3,9 @@
 #include "core/KLog.h"
 #include "gl/KGLOpenGLTexture.h"
 #include "scene/KGLContext.h"
+#include "scene/KGLDamageRegion.h"
 #include "scene/KGLEffect.h"
+#include "scene/KGLFrameBuffer.h"
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLPrepareInfo.h"
 #include "scene/KGLRenderManager.h"
@@ -119,14 +121,15 @@ FixedConversion fixedConversion(const KEGLDRMVideoSprite::YUVConversion& c) {
     return f;
 }
 
-inline uint32_t rgbaPixel(int32_t luma, int32_t r, int32_t g, int32_t b) {
+inline uint32_t bgraPixel(int32_t luma, int32_t r, int32_t g, int32_t b) {
     const uint32_t red = uint32_t(std::clamp((luma + r) >> kFractionBits, 0, 255));
     const uint32_t green = uint32_t(std::clamp((luma + g) >> kFractionBits, 0, 255));
     const uint32_t blue = uint32_t(std::clamp((luma + b) >> kFractionBits, 0, 255));
-    return red | green << 8 | blue << 16 | 0xFF000000u;
+    return blue | green << 8 | red << 16 | 0xFF000000u;
 }
 
-// Eight pixels, R, G, B, A in memory, from eight luma samples and the (Cb, Cr) pairs of four
+// Eight pixels, B, G, R, A in memory (the order the texture keeps, so that nothing reorders them
+// on the way), from eight luma samples and the (Cb, Cr) pairs of four
 // chroma samples in the 16-bit lanes of `uv`, each pair for two pixels. The packs clamp.
 inline void convertEight(const uint8_t* y, __m128i uv, uint32_t* out, const FixedConversion& f) {
     const __m128i zero = _mm_setzero_si128();
@@ -146,13 +149,13 @@ inline void convertEight(const uint8_t* y, __m128i uv, uint32_t* out, const Fixe
             _mm_srai_epi32(_mm_add_epi32(lumaHigh, _mm_shuffle_epi32(chroma, _MM_SHUFFLE(3, 3, 2, 2))), kFractionBits);
         return _mm_packus_epi16(_mm_packs_epi32(low, high), zero);
     };
-    const __m128i rg = _mm_unpacklo_epi8(channel(r), channel(g));
-    const __m128i ba = _mm_unpacklo_epi8(channel(b), _mm_set1_epi8(-1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(rg, ba));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(rg, ba));
+    const __m128i bg = _mm_unpacklo_epi8(channel(b), channel(g));
+    const __m128i ra = _mm_unpacklo_epi8(channel(r), _mm_set1_epi8(-1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(bg, ra));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(bg, ra));
 }
 
-// One row of pixels, R, G, B, A in memory. Each chroma sample (Cb at cb[i * Step], Cr at
+// One row of pixels, B, G, R, A in memory. Each chroma sample (Cb at cb[i * Step], Cr at
 // cr[i * Step]; Step 2 for interleaved pairs) covers two pixels; the last of an odd row takes the
 // last of `chromaColumns`.
 template <int Step>
@@ -177,7 +180,7 @@ void convertRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint32_t
         const int64_t i = std::min(x / 2, chromaColumns - 1);
         const int32_t u = int32_t(cb[i * Step]) - f.cbOffset;
         const int32_t v = int32_t(cr[i * Step]) - f.crOffset;
-        out[x] = rgbaPixel(f.luma * (int32_t(y[x]) - f.lumaOffset), f.rv * v + rounding, f.gu * u + f.gv * v + rounding,
+        out[x] = bgraPixel(f.luma * (int32_t(y[x]) - f.lumaOffset), f.rv * v + rounding, f.gu * u + f.gv * v + rounding,
                            f.bu * u + rounding);
     }
 }
@@ -303,9 +306,12 @@ void KEGLDRMVideoSprite::setSampleNonatomic(KMediaSample* sample) {
     if (!sample)
         return;
     m_conversion = conversionForType(sample->type());
-    if (sample->buffer() && kQueryClass<KMediaSampleEGLDRM>(sample->buffer()))
+    if (sample->buffer() && kQueryClass<KMediaSampleEGLDRM>(sample->buffer())) {
         bindFrame(sample);
-    else
+        // Its transaction asked for no frame (asksForItsOwnFrame).
+        if (KGLRenderManager* manager = renderManager())
+            manager->setNeedsDisplay(true);
+    } else
         uploadPlanes(sample);
 }
 
@@ -393,29 +399,61 @@ void KEGLDRMVideoSprite::uploadPlanes(KMediaSample* sample) {
     }
     m_videoWidth = w;
     m_videoHeight = h;
+    // A picture that names what changed since the last one replaces only that in the texture,
+    // which holds the last one whole in the same colours.
+    const bool partial = sample->changedRectsKnown() && m_pictureTexture && m_pictureTexture->hasGPUStorage() &&
+                         m_pictureTexture->sizeInPixels().width == w && m_pictureTexture->sizeInPixels().height == h &&
+                         m_pictureScratch.size() == size_t(w) * size_t(h) &&
+                         std::memcmp(&m_uploadedConversion, &m_conversion, sizeof m_conversion) == 0;
+    std::vector<KIntRect> parts;
+    if (partial) {
+        const KIntRect picture{0, 0, w, h};
+        for (const KIntRect& rect : sample->changedRects()) {
+            const KIntRect part = KIntRect::intersection(rect, picture);
+            if (part.width > 0 && part.height > 0)
+                parts.push_back(part);
+        }
+    } else {
+        parts.push_back(KIntRect{0, 0, w, h});
+    }
     // Each chroma sample covers two columns and two rows; an odd last column or row takes the
     // last sample checked above.
     const FixedConversion fixed = fixedConversion(m_conversion);
     const int64_t chromaColumns = w / 2;
     m_pictureScratch.resize(size_t(w) * size_t(h));
-    for (int64_t r = 0; r < h; r++) {
-        const int64_t c = std::min(r / 2, chromaRows - 1);
-        const uint8_t* luma = bytes + yOffset + r * yPitch;
-        uint32_t* out = &m_pictureScratch[size_t(r) * size_t(w)];
-        if (m_planeLayout == 1)
-            convertRow<1>(luma, bytes + chromaOffset + c * chromaPitch, bytes + vOffset + c * chromaPitch, out, w,
-                          chromaColumns, fixed);
-        else
-            convertRow<2>(luma, bytes + chromaOffset + c * chromaPitch, bytes + chromaOffset + c * chromaPitch + 1, out,
-                          w, chromaColumns, fixed);
+    for (const KIntRect& part : parts) {
+        // Converted from the even column at or before the part's left edge, where a chroma
+        // sample starts; only the part is uploaded.
+        const int64_t left = part.x & ~int64_t(1);
+        for (int64_t r = part.y; r < part.y + part.height; r++) {
+            const int64_t c = std::min(r / 2, chromaRows - 1);
+            const uint8_t* luma = bytes + yOffset + r * yPitch + left;
+            uint32_t* out = &m_pictureScratch[size_t(r) * size_t(w) + size_t(left)];
+            const int64_t width = part.x + part.width - left;
+            if (m_planeLayout == 1)
+                convertRow<1>(luma, bytes + chromaOffset + c * chromaPitch + left / 2,
+                              bytes + vOffset + c * chromaPitch + left / 2, out, width, chromaColumns - left / 2,
+                              fixed);
+            else
+                convertRow<2>(luma, bytes + chromaOffset + c * chromaPitch + left,
+                              bytes + chromaOffset + c * chromaPitch + left + 1, out, width, chromaColumns - left / 2,
+                              fixed);
+        }
+    }
+    const int64_t rowBytes = w * 4;
+    if (partial) {
+        for (const KIntRect& part : parts)
+            m_pictureTexture->updatePixelsInRect(&m_pictureScratch[size_t(part.y) * size_t(w) + size_t(part.x)], part,
+                                                 KGLTextureFormatBGRA, rowBytes, false);
+        noteUploaded(parts, false);
+        return;
     }
     // The texture is made again when the picture size changes, so content replacement always
     // matches its storage.
     const KIntSize size{w, h};
-    const int64_t rowBytes = w * 4;
     if (m_pictureTexture && m_pictureTexture->sizeInPixels().width == w &&
         m_pictureTexture->sizeInPixels().height == h) {
-        m_pictureTexture->replacePixels(m_pictureScratch.data(), size, KGLTextureFormatRGBA, rowBytes, false);
+        m_pictureTexture->replacePixels(m_pictureScratch.data(), size, KGLTextureFormatBGRA, rowBytes, false);
     } else {
         KGLRenderManager* manager = renderManager();
         KGLStateManager* state = manager ? manager->stateManager() : nullptr;
@@ -425,10 +463,117 @@ void KEGLDRMVideoSprite::uploadPlanes(KMediaSample* sample) {
         m_pictureTexture = kQueryClass<KGLOpenGLTexture>(state->createTexture(1));
         if (!m_pictureTexture)
             return;
-        m_pictureTexture->uploadPixels(m_pictureScratch.data(), size, KGLTextureFormatRGBA, rowBytes, false);
+        m_pictureTexture->uploadPixels(m_pictureScratch.data(), size, KGLTextureFormatBGRA, rowBytes, false);
     }
-    if (KGLRenderManager* manager = renderManager())
-        manager->setNeedsDisplay(true);
+    m_uploadedConversion = m_conversion;
+    noteUploaded(parts, true);
+}
+
+void KEGLDRMVideoSprite::noteUploaded(const std::vector<KIntRect>& parts, bool whole) {
+    {
+        std::lock_guard<std::mutex> lock(m_damageMutex);
+        m_undrawn = true;
+        m_uploadedWhole = m_uploadedWhole || whole;
+        if (m_uploadedWhole)
+            m_uploadedParts.clear();
+        else
+            kglDamageAddAll(m_uploadedParts, parts);
+    }
+    // A renderer that takes the damage draws the parts when it finds them.
+    if (whole || !m_reportsDamage)
+        if (KGLRenderManager* manager = renderManager())
+            manager->setNeedsDisplay(true);
+}
+
+bool KEGLDRMVideoSprite::windowRectOfPart(const KIntRect& part, KIntSize picture, const KMatrix& mvp,
+                                          const int32_t viewport[4], KIntRect* out) {
+    const float* m = mvp.m;
+    if (picture.width <= 0 || picture.height <= 0 || viewport[2] <= 0 || viewport[3] <= 0 || m[1] != 0 || m[3] != 0 ||
+        m[4] != 0 || m[7] != 0 || m[15] != 1)
+        return false;
+    // The quad's bottom row shows the picture's last row (the shared quad's flipped texture
+    // coordinates); clip space to the viewport's pixels.
+    const double scaleX = double(m[0]) * viewport[2] / 2, scaleY = double(m[5]) * viewport[3] / 2;
+    const double originX = (double(m[12]) + 1) * viewport[2] / 2 + viewport[0];
+    const double originY = (double(m[13]) + 1) * viewport[3] / 2 + viewport[1];
+    const double x0 = originX + scaleX * double(part.x) / double(picture.width);
+    const double x1 = originX + scaleX * double(part.x + part.width) / double(picture.width);
+    const double y0 = originY + scaleY * (1.0 - double(part.y) / double(picture.height));
+    const double y1 = originY + scaleY * (1.0 - double(part.y + part.height) / double(picture.height));
+    // A picture shown larger or smaller is filtered: a changed pixel reaches its neighbours.
+    const double pixelX = std::fabs(scaleX) / double(picture.width);
+    const double pixelY = std::fabs(scaleY) / double(picture.height);
+    const bool exact = std::fabs(pixelX - 1.0) < 1e-6 && std::fabs(pixelY - 1.0) < 1e-6;
+    const double margin = exact ? 0.0 : std::ceil(std::max(pixelX, pixelY)) + 1.0;
+    const double left = std::floor(std::min(x0, x1) - margin), right = std::ceil(std::max(x0, x1) + margin);
+    const double bottom = std::floor(std::min(y0, y1) - margin), top = std::ceil(std::max(y0, y1) + margin);
+    const KIntRect view{viewport[0], viewport[1], viewport[2], viewport[3]};
+    *out = KIntRect::intersection(
+        KIntRect{int64_t(left), int64_t(bottom), int64_t(right - left), int64_t(top - bottom)}, view);
+    return true;
+}
+
+bool KEGLDRMVideoSprite::hasUndrawnPicture() {
+    std::lock_guard<std::mutex> lock(m_damageMutex);
+    return m_undrawn;
+}
+
+bool KEGLDRMVideoSprite::predictDamage(std::vector<KIntRect>* region) {
+    region->clear();
+    std::lock_guard<std::mutex> lock(m_damageMutex);
+    if (m_programType != kPictureProgram || !m_lastDrawing.valid || m_uploadedWhole ||
+        m_lastDrawing.picture.width != m_videoWidth || m_lastDrawing.picture.height != m_videoHeight)
+        return false;
+    for (const KIntRect& part : m_uploadedParts) {
+        KIntRect inWindow;
+        if (!windowRectOfPart(part, m_lastDrawing.picture, m_lastDrawing.mvp, m_lastDrawing.viewport, &inWindow))
+            return false;
+        kglDamageAdd(*region, inWindow);
+    }
+    return true;
+}
+
+void KEGLDRMVideoSprite::noteDrawn(const KMatrix& mvp, bool intoWindow) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const KIntSize picture{m_videoWidth, m_videoHeight};
+    std::lock_guard<std::mutex> lock(m_damageMutex);
+    // Drawn elsewhere than the last time (or not into the window): all of it changed there.
+    const bool moved = !m_lastDrawing.valid || !intoWindow ||
+                       std::memcmp(m_lastDrawing.mvp.m, mvp.m, sizeof mvp.m) != 0 ||
+                       std::memcmp(m_lastDrawing.viewport, viewport, sizeof viewport) != 0 ||
+                       m_lastDrawing.picture.width != picture.width || m_lastDrawing.picture.height != picture.height;
+    m_lastDrawing.valid = intoWindow;
+    m_lastDrawing.mvp = mvp;
+    std::memcpy(m_lastDrawing.viewport, viewport, sizeof viewport);
+    m_lastDrawing.picture = picture;
+    bool whole = moved || m_uploadedWhole;
+    std::vector<KIntRect> drawn;
+    for (const KIntRect& part : m_uploadedParts) {
+        KIntRect inWindow;
+        if (!windowRectOfPart(part, picture, mvp, viewport, &inWindow))
+            whole = true;
+        else
+            kglDamageAdd(drawn, inWindow);
+    }
+    m_undrawn = false;
+    m_uploadedWhole = false;
+    m_uploadedParts.clear();
+    if (whole) {
+        m_drawnWhole = true;
+        m_drawnDamage.clear();
+    } else if (!m_drawnWhole) {
+        kglDamageAddAll(m_drawnDamage, drawn);
+    }
+}
+
+bool KEGLDRMVideoSprite::takeDrawnDamage(std::vector<KIntRect>* region) {
+    std::lock_guard<std::mutex> lock(m_damageMutex);
+    const bool known = !m_drawnWhole;
+    region->clear();
+    region->swap(m_drawnDamage);
+    m_drawnWhole = false;
+    return known;
 }
 
 KMatrix KEGLDRMVideoSprite::prepare(KGLPrepareInfo* info) {
@@ -476,6 +621,12 @@ void KEGLDRMVideoSprite::render(KGLRenderInfo* info) {
     if (!m_quad)
         return;
     KGLProgram* program = effect->program();
+    if (m_programType <= 3) {
+        // Frames bound as they are: what changed in them is not known.
+        std::lock_guard<std::mutex> lock(m_damageMutex);
+        m_drawnWhole = true;
+        m_lastDrawing.valid = false;
+    }
     if (m_programType <= 1) {
         if (!m_currentFrame)
             return;
@@ -521,5 +672,8 @@ void KEGLDRMVideoSprite::render(KGLRenderInfo* info) {
         m_pictureTexture->setFilteringMode(unscaled ? 0 : 1);
         effect->setTexture(m_pictureTexture, 0);
         draw(effect);
+        KGLRenderManager* manager = renderManager();
+        KGLStateManager* state = manager ? manager->stateManager() : nullptr;
+        noteDrawn(mvp, state && !state->currentFrameBuffer());
     }
 }
