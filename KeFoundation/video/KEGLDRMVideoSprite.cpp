@@ -671,9 +671,18 @@ void KEGLDRMVideoSprite::render(KGLRenderInfo* info) {
                               std::fabs(shownHeight - double(m_videoHeight)) < 0.01;
         m_pictureTexture->setFilteringMode(unscaled ? 0 : 1);
         effect->setTexture(m_pictureTexture, 0);
-        draw(effect);
+        // The picture is opaque and its program draws it at full opacity, so blending would give
+        // the same pixels, at the cost of reading every one of them back in a software
+        // rasteriser.
         KGLRenderManager* manager = renderManager();
         KGLStateManager* state = manager ? manager->stateManager() : nullptr;
+        if (state) {
+            state->pushBlendState();
+            state->setBlendMode(0);
+        }
+        draw(effect);
+        if (state)
+            state->popBlendState();
         noteDrawn(mvp, state && !state->currentFrameBuffer());
     }
 }
