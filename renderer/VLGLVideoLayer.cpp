@@ -37,8 +37,12 @@ int32_t VLGLVideoLayer::pushSample(KMediaSample* sample, KIntRect rect) {
         {
             KLocker<KGLRenderManager> managerLock(*manager);
             KLocker<KRecursiveMutex> locker(lock);
-            // The same place again is no change of where the pictures lie.
-            m_placeChanged = m_placeChanged || sourceRectNonatomic() != rect || !m_sampleReceived;
+            // The same place again is no change of where the pictures lie. A picture elsewhere
+            // (another surface's) follows none that the sprite shows: all of it is new.
+            const bool moved = sourceRectNonatomic() != rect || !m_sampleReceived;
+            if (moved)
+                sample->clearChangedRects();
+            m_placeChanged = m_placeChanged || moved;
             setSourceRect(rect);
             if (m_sprite)
                 KGLVideoSprite::setSample(m_sprite, sample);
@@ -55,6 +59,8 @@ int32_t VLGLVideoLayer::pushSample(KMediaSample* sample, KIntRect rect) {
         m_queue = KMutableArray::array();
     while (m_queue->count() >= kQueuedSamples)
         m_queue->removeObjectAtIndex(0);
+    if (m_sampleReceived && sourceRectNonatomic() != rect)
+        sample->clearChangedRects();
     m_queue->addObject(sample);
     setSourceRect(rect);
     m_sampleReceived = true;

@@ -199,7 +199,7 @@ TEST(VLGLVideoAlphaLayer, TheAlphaFrameBufferIsConsumedOnlyWithTheAlphaPlaneOn) 
 // Over a kept back buffer, a picture that names the parts it changed is drawn only around
 // them, and the frame's damage (in the window, y up) covers them within their bounds: there the
 // parts show the new picture and the rest the last one, elsewhere nothing is drawn. A picture
-// that names nothing is drawn whole, its damage unknown.
+// that names nothing is drawn whole, its damage unknown, and so is one at another place.
 TEST(VLGLVideoLayer, APictureOfChangedPartsRedrawsOnlyAroundThoseParts) {
     REQUIRE_DISPLAY();
     RendererTestWindow window(128, 96);
@@ -273,4 +273,11 @@ TEST(VLGLVideoLayer, APictureOfChangedPartsRedrawsOnlyAroundThoseParts) {
     EXPECT_FALSE(known);
     for (const Probe& p : std::vector<Probe>{{58, 5, 255}, {5, 20, 0}, {40, 40, 255}})
         EXPECT_LE(std::abs(int(back[size_t(p.y * width + p.x)] & 0xFF) - p.grey), 4) << p.x << "," << p.y;
+    // At the same place its parts stand; at another (another surface's picture) all of it is new.
+    for (const KIntRect& place : {whole, KIntRect{8, 8, kWidth, kHeight}}) {
+        KSmartPtr<KMediaSample> next = picture(16, 235, 235);
+        next->setChangedRects(parts);
+        layer->pushSample(next, place);
+        EXPECT_EQ(next->changedRectsKnown(), place == whole) << place.x;
+    }
 }
