@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 namespace {
 
@@ -183,6 +184,65 @@ void convertRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint32_t
         out[x] = bgraPixel(f.luma * (int32_t(y[x]) - f.lumaOffset), f.rv * v + rounding, f.gu * u + f.gv * v + rounding,
                            f.bu * u + rounding);
     }
+}
+
+// The AVX2 form of the row: each 128-bit lane does for eight pixels what convertEight does, so
+// sixteen at a time give the same pixels.
+__attribute__((target("avx2"))) inline __m256i channelAVX2(__m256i lumaLow, __m256i lumaHigh, __m256i chroma) {
+    const __m256i low = _mm256_srai_epi32(
+        _mm256_add_epi32(lumaLow, _mm256_shuffle_epi32(chroma, _MM_SHUFFLE(1, 1, 0, 0))), kFractionBits);
+    const __m256i high = _mm256_srai_epi32(
+        _mm256_add_epi32(lumaHigh, _mm256_shuffle_epi32(chroma, _MM_SHUFFLE(3, 3, 2, 2))), kFractionBits);
+    return _mm256_packus_epi16(_mm256_packs_epi32(low, high), _mm256_setzero_si256());
+}
+
+template <int Step>
+__attribute__((target("avx2"))) void convertRowAVX2(const uint8_t* y, const uint8_t* cb, const uint8_t* cr,
+                                                    uint32_t* out, int64_t width, int64_t chromaColumns,
+                                                    const FixedConversion& f) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i rounding = _mm256_set1_epi32(1 << (kFractionBits - 1));
+    const __m256i lumaWeights = _mm256_broadcastsi128_si256(f.lumaWeights);
+    const __m256i redWeights = _mm256_broadcastsi128_si256(f.redWeights);
+    const __m256i greenWeights = _mm256_broadcastsi128_si256(f.greenWeights);
+    const __m256i blueWeights = _mm256_broadcastsi128_si256(f.blueWeights);
+    const __m256i lumaOffsets = _mm256_broadcastsi128_si256(f.lumaOffsets);
+    const __m256i chromaOffsets = _mm256_broadcastsi128_si256(f.chromaOffsets);
+    const __m256i alpha = _mm256_set1_epi8(-1);
+    int64_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        __m128i pairsLow, pairsHigh;
+        if (Step == 2) {
+            pairsLow = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x));
+            pairsHigh = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x + 8));
+        } else {
+            int32_t u0, v0, u1, v1;
+            std::memcpy(&u0, cb + x / 2, 4);
+            std::memcpy(&v0, cr + x / 2, 4);
+            std::memcpy(&u1, cb + x / 2 + 4, 4);
+            std::memcpy(&v1, cr + x / 2 + 4, 4);
+            pairsLow = _mm_unpacklo_epi8(_mm_cvtsi32_si128(u0), _mm_cvtsi32_si128(v0));
+            pairsHigh = _mm_unpacklo_epi8(_mm_cvtsi32_si128(u1), _mm_cvtsi32_si128(v1));
+        }
+        __m256i uv = _mm256_inserti128_si256(_mm256_castsi128_si256(pairsLow), pairsHigh, 1);
+        uv = _mm256_sub_epi16(_mm256_unpacklo_epi8(uv, zero), chromaOffsets);
+        const __m256i r = _mm256_add_epi32(_mm256_madd_epi16(uv, redWeights), rounding);
+        const __m256i g = _mm256_add_epi32(_mm256_madd_epi16(uv, greenWeights), rounding);
+        const __m256i b = _mm256_add_epi32(_mm256_madd_epi16(uv, blueWeights), rounding);
+        const __m256i ys =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + x))),
+                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + x + 8)), 1);
+        const __m256i luma = _mm256_sub_epi16(_mm256_unpacklo_epi8(ys, zero), lumaOffsets);
+        const __m256i lumaLow = _mm256_madd_epi16(_mm256_unpacklo_epi16(luma, zero), lumaWeights);
+        const __m256i lumaHigh = _mm256_madd_epi16(_mm256_unpackhi_epi16(luma, zero), lumaWeights);
+        const __m256i bg = _mm256_unpacklo_epi8(channelAVX2(lumaLow, lumaHigh, b), channelAVX2(lumaLow, lumaHigh, g));
+        const __m256i ra = _mm256_unpacklo_epi8(channelAVX2(lumaLow, lumaHigh, r), alpha);
+        const __m256i first = _mm256_unpacklo_epi16(bg, ra);
+        const __m256i second = _mm256_unpackhi_epi16(bg, ra);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute2x128_si256(first, second, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 8), _mm256_permute2x128_si256(first, second, 0x31));
+    }
+    convertRow<Step>(y + x, cb + x / 2 * Step, cr + x / 2 * Step, out + x, width - x, chromaColumns - x / 2, f);
 }
 
 }  // namespace
@@ -419,6 +479,7 @@ void KEGLDRMVideoSprite::uploadPlanes(KMediaSample* sample) {
     // Each chroma sample covers two columns and two rows; an odd last column or row takes the
     // last sample checked above.
     const FixedConversion fixed = fixedConversion(m_conversion);
+    static const bool avx2 = __builtin_cpu_supports("avx2");
     const int64_t chromaColumns = w / 2;
     m_pictureScratch.resize(size_t(w) * size_t(h));
     for (const KIntRect& part : parts) {
@@ -430,14 +491,11 @@ void KEGLDRMVideoSprite::uploadPlanes(KMediaSample* sample) {
             const uint8_t* luma = bytes + yOffset + r * yPitch + left;
             uint32_t* out = &m_pictureScratch[size_t(r) * size_t(w) + size_t(left)];
             const int64_t width = part.x + part.width - left;
-            if (m_planeLayout == 1)
-                convertRow<1>(luma, bytes + chromaOffset + c * chromaPitch + left / 2,
-                              bytes + vOffset + c * chromaPitch + left / 2, out, width, chromaColumns - left / 2,
-                              fixed);
-            else
-                convertRow<2>(luma, bytes + chromaOffset + c * chromaPitch + left,
-                              bytes + chromaOffset + c * chromaPitch + left + 1, out, width, chromaColumns - left / 2,
-                              fixed);
+            const uint8_t* cb = bytes + chromaOffset + c * chromaPitch + (m_planeLayout == 1 ? left / 2 : left);
+            const uint8_t* cr = m_planeLayout == 1 ? bytes + vOffset + c * chromaPitch + left / 2 : cb + 1;
+            const auto row = m_planeLayout == 1 ? (avx2 ? convertRowAVX2<1> : convertRow<1>)
+                                                : (avx2 ? convertRowAVX2<2> : convertRow<2>);
+            row(luma, cb, cr, out, width, chromaColumns - left / 2, fixed);
         }
     }
     const int64_t rowBytes = w * 4;

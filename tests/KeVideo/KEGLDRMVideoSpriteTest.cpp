@@ -312,7 +312,8 @@ TEST(KEGLDRMVideoSpriteTest, oddSizedPicturesConvertToTheirColourToTheLastPixel)
 // A picture that names what changed since the one before it replaces only that, each part from
 // its own pixels to the last (a part starting on an odd column among them, where the chroma sample
 // is shared with the column before it, which keeps the last picture); one that names nothing
-// replaces all of it.
+// replaces all of it. The parts start and end elsewhere than the whole rows' blocks of sixteen and
+// eight pixels, so the vector and scalar conversions meet on the same pixels here.
 TEST(KEGLDRMVideoSpriteTest, picturesWithChangedRectanglesReplaceOnlyThose) {
     REQUIRE_DISPLAY();
     const Planes first = testPlanes();
