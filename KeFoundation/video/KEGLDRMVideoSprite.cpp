@@ -580,11 +580,11 @@ bool KEGLDRMVideoSprite::predictDamage(std::vector<KIntRect>* region) {
     region->clear();
     std::lock_guard<std::mutex> lock(m_damageMutex);
     if (m_programType != kPictureProgram || !m_lastDrawing.valid || m_uploadedWhole ||
-        m_lastDrawing.picture.width != m_videoWidth || m_lastDrawing.picture.height != m_videoHeight)
+        m_lastDrawing.area.width != m_videoWidth || m_lastDrawing.area.height != m_videoHeight)
         return false;
     for (const KIntRect& part : m_uploadedParts) {
         KIntRect inWindow;
-        if (!windowRectOfPart(part, m_lastDrawing.picture, m_lastDrawing.mvp, m_lastDrawing.viewport, &inWindow))
+        if (!windowRectOfPart(part, m_lastDrawing.area, m_lastDrawing.mvp, m_lastDrawing.viewport, &inWindow))
             return false;
         kglDamageAdd(*region, inWindow);
     }
@@ -597,14 +597,7 @@ void KEGLDRMVideoSprite::noteDrawn(const KMatrix& mvp, bool intoWindow) {
     const KIntSize picture{m_videoWidth, m_videoHeight};
     std::lock_guard<std::mutex> lock(m_damageMutex);
     // Drawn elsewhere than the last time (or not into the window): all of it changed there.
-    const bool moved = !m_lastDrawing.valid || !intoWindow ||
-                       std::memcmp(m_lastDrawing.mvp.m, mvp.m, sizeof mvp.m) != 0 ||
-                       std::memcmp(m_lastDrawing.viewport, viewport, sizeof viewport) != 0 ||
-                       m_lastDrawing.picture.width != picture.width || m_lastDrawing.picture.height != picture.height;
-    m_lastDrawing.valid = intoWindow;
-    m_lastDrawing.mvp = mvp;
-    std::memcpy(m_lastDrawing.viewport, viewport, sizeof viewport);
-    m_lastDrawing.picture = picture;
+    const bool moved = m_lastDrawing.record(intoWindow, mvp, viewport, picture);
     bool whole = moved || m_uploadedWhole;
     std::vector<KIntRect> drawn;
     for (const KIntRect& part : m_uploadedParts) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "gl/KGLOpenGLTexture.h"
+#include "scene/KGLDamageRegion.h"
 #include "scene/KGLVertexBuffer.h"
 #include "video/KGLVideoSprite.h"
 #include "video/KMediaSampleEGLDRM.h"
@@ -102,12 +103,7 @@ private:
     bool m_undrawn = false;
     bool m_uploadedWhole = false;
     std::vector<KIntRect> m_uploadedParts;
-    struct Drawing {
-        bool valid = false;
-        KMatrix mvp;
-        int32_t viewport[4] = {0, 0, 0, 0};
-        KIntSize picture{0, 0};
-    } m_lastDrawing;
+    KGLDamageDrawing m_lastDrawing;
     bool m_drawnWhole = false;
     std::vector<KIntRect> m_drawnDamage;
 };
