@@ -1,6 +1,7 @@
 // The video sprite with Mesa's software OpenGL on a private Xvfb: a decoded 1920 x 1080 NV12
-// picture in memory handed to the sprite (converted to RGB and uploaded), and the same picture
-// handed over and drawn to the window (the frame finished, the buffer swap left out), beside
+// picture in memory handed to the sprite (converted to RGB and uploaded), the same picture naming
+// a quarter of itself as changed (only that converted and uploaded), and the picture handed over
+// and drawn to the window (the frame finished, the buffer swap left out), beside
 // memcpy of a frame of 32-bit pixels.
 #include "GLBenchStage.h"
 
@@ -87,6 +88,24 @@ void BM_PictureHandedOver(benchmark::State& state) {
     report(state, int64_t(kWidth) * kHeight);
 }
 
+// The same picture naming a quarter of itself (960 x 540 in the middle) as changed: only that is
+// converted and uploaded.
+void BM_QuarterOfPictureHandedOver(benchmark::State& state) {
+    Stage& s = stage();
+    if (!s.ready) {
+        state.SkipWithError("no GL context or no picture texture");
+        return;
+    }
+    KSmartPtr<KMediaSample> part =
+        KMediaSample::sampleWithBuffer(s.picture->type(), s.picture->buffer(), 0, nullptr, -1);
+    part->setChangedRects({KIntRect{kWidth / 4, kHeight / 4, kWidth / 2, kHeight / 2}});
+    for (auto _ : state) {
+        s.sprite->setValueForKey(part, KGLKeyVideoSample);
+        glFinish();
+    }
+    report(state, int64_t(kWidth) * kHeight / 4);
+}
+
 void BM_PictureHandedOverAndDrawn(benchmark::State& state) {
     Stage& s = stage();
     if (!s.ready) {
@@ -110,6 +129,7 @@ void BM_PictureHandedOverAndDrawn(benchmark::State& state) {
 
 BENCHMARK(BM_MemcpyFullFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PictureHandedOver)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuarterOfPictureHandedOver)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PictureHandedOverAndDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -598,6 +598,20 @@ uint32_t RDPGFXClientContext::videoCommand(RDPGFXSurface* s, const RDPGFXSurface
     // part of the surface.
     const int32_t pictureWidth = int32_t(cmd->width);
     const int32_t pictureHeight = int32_t(cmd->height);
+    // The main picture's region rectangles (in the surface) name the parts of it that are shown:
+    // only they change on the screen.
+    if (meta.lc == 0 || meta.lc == 1) {
+        std::vector<KIntRect> region;
+        for (const RDPGFXRect16& r : first.regionRects) {
+            const int64_t left = std::max<int64_t>(r.left, cmd->left);
+            const int64_t top = std::max<int64_t>(r.top, cmd->top);
+            const int64_t right = std::min<int64_t>(r.right, cmd->right);
+            const int64_t bottom = std::min<int64_t>(r.bottom, cmd->bottom);
+            if (left < right && top < bottom)
+                region.push_back(KIntRect{left - cmd->left, top - cmd->top, right - left, bottom - top});
+        }
+        video->setNextPictureRegion(std::move(region));
+    }
     int32_t rc = 0;
     switch (meta.lc) {
     case 0:

@@ -165,6 +165,10 @@ int32_t RDPGFXVideoManager::decodeOnce(const uint8_t* data, uint32_t length, int
                 m_auxiliaryPictures.push_back(m_pushedPictures);
                 while (m_auxiliaryPictures.size() > kAuxiliaryPicturesKept)
                     m_auxiliaryPictures.pop_front();
+            } else if (m_nextRegionSet) {
+                m_pictureRegions.emplace_back(m_pushedPictures, m_nextRegion);
+                while (m_pictureRegions.size() > kAuxiliaryPicturesKept)
+                    m_pictureRegions.pop_front();
             }
         }
         result = sample ? int32_t(m_decoder->pushSample(sample.get())) : KResultFail;
@@ -174,14 +178,34 @@ int32_t RDPGFXVideoManager::decodeOnce(const uint8_t* data, uint32_t length, int
     while (KSmartPtr<KMediaSample> picture = m_decoder->pullSample())
         if (!isAuxiliaryPicture(picture.get(), auxiliary))
             m_ready.push_back(shownPicture(picture.get()));
-    // A caller that does not take its pictures keeps only the newest few.
-    while (m_ready.size() > kReadyPictures)
-        m_ready.pop_front();
+    // A caller that does not take its pictures keeps only the newest few; the first kept then
+    // changes from a picture never shown, so all of it is new.
+    if (m_ready.size() > kReadyPictures) {
+        while (m_ready.size() > kReadyPictures)
+            m_ready.pop_front();
+        m_ready.front()->clearChangedRects();
+    }
     return result;
 }
 
 int32_t RDPGFXVideoManager::decodeAnnexB(const uint8_t* data, uint32_t length, int32_t width, int32_t height,
                                          bool auxiliary) {
+    const int32_t result = decodeWithRegion(data, length, width, height, auxiliary);
+    // A region belongs to the main call after it alone.
+    if (!auxiliary) {
+        m_nextRegionSet = false;
+        m_nextRegion.clear();
+    }
+    return result;
+}
+
+void RDPGFXVideoManager::setNextPictureRegion(std::vector<KIntRect> rects) {
+    m_nextRegion = std::move(rects);
+    m_nextRegionSet = true;
+}
+
+int32_t RDPGFXVideoManager::decodeWithRegion(const uint8_t* data, uint32_t length, int32_t width, int32_t height,
+                                             bool auxiliary) {
     if (!data || length == 0 || width < 1 || height < 1)
         return KResultFail;
     if (m_awaitKeyFrame && m_decoder) {
@@ -244,10 +268,24 @@ bool RDPGFXVideoManager::isAuxiliaryPicture(KMediaSample* picture, bool unnumber
     return std::find(m_auxiliaryPictures.begin(), m_auxiliaryPictures.end(), number) != m_auxiliaryPictures.end();
 }
 
+void RDPGFXVideoManager::withRegion(KMediaSample* picture) const {
+    picture->clearChangedRects();
+    if (!(picture->flags() & kKMediaSampleTimestampValid) || picture->timestamp() < 1)
+        return;
+    const int64_t number = int64_t(picture->timestamp());
+    for (const auto& entry : m_pictureRegions)
+        if (entry.first == number) {
+            picture->setChangedRects(entry.second);
+            return;
+        }
+}
+
 KSmartPtr<KMediaSample> RDPGFXVideoManager::shownPicture(KMediaSample* picture) {
     KMediaType* type = picture->type();
-    if (!type)
+    if (!type) {
+        withRegion(picture);
         return picture;
+    }
     KMutableMediaType* stream = m_converter ? m_converter->outputType() : nullptr;
     const bool named = stream && stream->hasValueForKey(kKMediaTypeYUVMatrix);
     // A stream that names its range but not its matrix (code 2) keeps the pipeline's matrix.
@@ -261,8 +299,10 @@ KSmartPtr<KMediaSample> RDPGFXVideoManager::shownPicture(KMediaSample* picture) 
         m_shownType->intForKey(kKMediaTypeWidth) != width || m_shownType->intForKey(kKMediaTypeHeight) != height) {
         m_decodedType = type;
         m_shownType = kQueryClass<KMutableMediaType>(type->mutableCopy());
-        if (!m_shownType)
+        if (!m_shownType) {
+            withRegion(picture);
             return picture;
+        }
         m_shownType->setIntForKey(kKMediaTypeYUVMatrix, matrix);
         m_shownType->setIntForKey(kKMediaTypeYUVFullRange, fullRange);
         if (width > 0 && height > 0) {
@@ -270,8 +310,10 @@ KSmartPtr<KMediaSample> RDPGFXVideoManager::shownPicture(KMediaSample* picture) 
             m_shownType->setIntForKey(kKMediaTypeHeight, height);
         }
     }
-    return KMediaSample::sampleWithBuffer(m_shownType, picture->buffer(), picture->flags(), picture->attachment().get(),
-                                          picture->timestamp());
+    KSmartPtr<KMediaSample> shown = KMediaSample::sampleWithBuffer(m_shownType, picture->buffer(), picture->flags(),
+                                                                   picture->attachment().get(), picture->timestamp());
+    withRegion(shown.get());
+    return shown;
 }
 
 int32_t RDPGFXVideoManager::forwardControl(int32_t, int32_t, int32_t, int32_t, int32_t) {

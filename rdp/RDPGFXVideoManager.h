@@ -22,10 +22,12 @@
 
 #include "connection/MVLPRenderer.h"
 #include "core/KArray.h"
+#include "core/KIntRect.h"
 #include "core/KObject.h"
 
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 class KAnnexB2AVCCConverter;
@@ -46,6 +48,10 @@ public:
                                  bool auxiliary) = 0;
     // The next decoded main picture, or null.
     virtual KSmartPtr<KMediaSample> nextDecodedSample() = 0;
+    // The parts of the main pictures of the next main decodeAnnexB call that are shown (a surface
+    // command's region), in the pictures' pixels: their pictures carry them as their changed
+    // rectangles. Pictures of a call without them are changed whole.
+    virtual void setNextPictureRegion(std::vector<KIntRect> rects) {}
     // Asks the decoder to follow a reset of its surface: 0 when it did or has nothing to do.
     virtual int32_t forwardControl(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) = 0;
 };
@@ -68,6 +74,7 @@ public:
     int32_t selectDecoder(bool wantHardware) override;
     int32_t decodeAnnexB(const uint8_t* data, uint32_t length, int32_t width, int32_t height, bool auxiliary) override;
     KSmartPtr<KMediaSample> nextDecodedSample() override;
+    void setNextPictureRegion(std::vector<KIntRect> rects) override;
     int32_t forwardControl(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
 
     KVideoDecoder* decoder() const { return m_decoder.get(); }
@@ -92,6 +99,9 @@ public:
 private:
     KSmartPtr<KVideoDecoder> select();
     KSmartPtr<KVideoDecoder> createAt(int32_t index);
+    int32_t decodeWithRegion(const uint8_t* data, uint32_t length, int32_t width, int32_t height, bool auxiliary);
+    // Sets the picture's changed rectangles from the region its number names; none otherwise.
+    void withRegion(KMediaSample* picture) const;
     int32_t decodeOnce(const uint8_t* data, uint32_t length, int32_t width, int32_t height, bool auxiliary);
     bool tried(int32_t index) const;
     // Whether the decoder takes the renderer's adapter context (true for one that needs none).
@@ -101,6 +111,8 @@ private:
     // The picture as it is to be shown: its colours named in its type (as the stream's
     // parameters say, else the full-range BT.709 that the graphics pipeline's streams use), and
     // its size cut to the command's destination, which a picture of whole macroblocks may pass.
+    // A picture whose number names a region set for it carries that region as its changed
+    // rectangles.
     KSmartPtr<KMediaSample> shownPicture(KMediaSample* picture);
     // Whether a decoded picture is an auxiliary one, by the number it was pushed with;
     // `unnumbered` for a picture that carries none.
@@ -133,4 +145,9 @@ private:
     static constexpr size_t kAuxiliaryPicturesKept = 32;
     int64_t m_pushedPictures = 0;
     std::deque<int64_t> m_auxiliaryPictures;
+    // The region set for the next main call, and the regions of the latest main pictures pushed
+    // by their numbers.
+    std::vector<KIntRect> m_nextRegion;
+    bool m_nextRegionSet = false;
+    std::deque<std::pair<int64_t, std::vector<KIntRect>>> m_pictureRegions;
 };

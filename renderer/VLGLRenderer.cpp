@@ -13,6 +13,7 @@
 #include "VLGLShadowSprite.h"
 #include "VLGLTiledSprite.h"
 #include "VLGLToolbar.h"
+#include "VLGLVideoLayer.h"
 
 #include "controls/KGLAnimatedSprite.h"
 #include "controls/KGLButton.h"
@@ -39,6 +40,7 @@
 #include "scene/KGLStateManager.h"
 #include "scene/KGLValues.h"
 #include "scene/KGLVertexRepo.h"
+#include "video/KGLVideoSprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -397,13 +399,28 @@ void VLGLRenderer::setScaleMode(int32_t mode) {
 // Unites what each screen layer's sprite says; false when one cannot say. Where the window will
 // move pixels under an overlay or the pointer's picture, that part is drawn too (as the frame's
 // damage will say), so that the frame is not drawn a second time for it.
+KGLVideoSprite* VLGLRenderer::damageReportingVideoSprite(KObject* object) {
+    // A layer that also draws an alpha plane changes more than its pictures say.
+    auto* layer = kQueryClass<VLGLVideoLayer>(object);
+    if (!layer || kQueryClass<VLGLVideoAlphaLayer>(object))
+        return nullptr;
+    KGLVideoSprite* sprite = layer->videoSprite();
+    if (sprite && !sprite->reportsDamage())
+        sprite->setReportsDamage(true);
+    return sprite;
+}
+
 bool VLGLRenderer::predictDamage(std::vector<KIntRect>* region) {
     region->clear();
     bool known = true;
     std::vector<KGLDamageMove> moves;
-    if (KSmartPtr<KArray> layers = m_holder->layers())
+    if (KSmartPtr<KArray> layers = m_holder->layers()) {
         for (uint64_t i = 0; i < layers->count(); ++i)
-            if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
+            if (KGLVideoSprite* video = damageReportingVideoSprite(layers->objectPointerAtIndex(i))) {
+                std::vector<KIntRect> predicted;
+                known = video->predictDamage(&predicted) && known;
+                kglDamageAddAll(*region, predicted);
+            } else if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
                 if (VLGLTiledSprite* sprite = layer->tiledSprite()) {
                     std::vector<KIntRect> predicted;
                     std::vector<KGLDamageMove> spriteMoves;
@@ -411,6 +428,7 @@ bool VLGLRenderer::predictDamage(std::vector<KIntRect>* region) {
                     kglDamageAddAll(*region, predicted);
                     moves.insert(moves.end(), spriteMoves.begin(), spriteMoves.end());
                 }
+    }
     if (known)
         addOverlayDamageOfMoves(*region, moves);
     return known;
@@ -419,9 +437,13 @@ bool VLGLRenderer::predictDamage(std::vector<KIntRect>* region) {
 bool VLGLRenderer::takeDrawnDamage(std::vector<KIntRect>* region) {
     region->clear();
     bool known = true;
-    if (KSmartPtr<KArray> layers = m_holder->layers())
+    if (KSmartPtr<KArray> layers = m_holder->layers()) {
         for (uint64_t i = 0; i < layers->count(); ++i)
-            if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
+            if (KGLVideoSprite* video = damageReportingVideoSprite(layers->objectPointerAtIndex(i))) {
+                std::vector<KIntRect> drawn;
+                known = video->takeDrawnDamage(&drawn) && known;
+                kglDamageAddAll(*region, drawn);
+            } else if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
                 if (VLGLTiledSprite* sprite = layer->tiledSprite()) {
                     std::vector<KIntRect> drawn;
                     known = sprite->takeDrawnDamage(&drawn) && known;
@@ -437,6 +459,7 @@ bool VLGLRenderer::takeDrawnDamage(std::vector<KIntRect>* region) {
                     }
                     kglDamageAddAll(*region, drawn);
                 }
+    }
     return known;
 }
 
@@ -557,7 +580,10 @@ bool VLGLRenderer::renderFrame() {
             if (VLGLLayer* layer = kQueryClass<VLGLLayer>(layers->objectPointerAtIndex(i)))
                 if (layer->needsUpdate()) {
                     layersChanged = true;
-                    othersChanged = othersChanged || !kQueryClass<VLGLFrameBufferLayer>(layer);
+                    // New pictures of a video layer are content as a frame buffer's changes are.
+                    auto* video = damageReportingVideoSprite(layer) ? kQueryClass<VLGLVideoLayer>(layer) : nullptr;
+                    othersChanged = othersChanged || !(kQueryClass<VLGLFrameBufferLayer>(layer) ||
+                                                       (video && video->onlyPicturesChanged()));
                 }
     if (layersChanged)
         m_manager->setNeedsDisplay(true);

@@ -39,6 +39,7 @@ class KGLMosaicSprite;
 class KGLNotifierRenderer;
 class KGLPanRecognizer;
 class KGLRenderManager;
+class KGLVideoSprite;
 class VLGLCursor;
 class VLGLLayerHolder;
 class KDictionary;
@@ -354,6 +355,9 @@ private:
     // The screen layers' sprites' damage: predicted before a frame (with what the window's moves
     // will carry of the overlays), and drawn in it.
     bool predictDamage(std::vector<KIntRect>* region);
+    // The sprite of a video layer of pictures alone, from now on reporting its damage; null for
+    // other objects.
+    static KGLVideoSprite* damageReportingVideoSprite(KObject* object);
     bool takeDrawnDamage(std::vector<KIntRect>* region);
     // Where the moved window pixels must be drawn again for what lies over the screen (the
     // overlays, the cursor): a move carries their pixels along, and the destination shows them.

@@ -366,14 +366,7 @@ void VLGLTiledSprite::noteDrawnDamage(KGLStateManager* state, KGLRenderInfo* inf
     const bool drawable = area.width > 0 && area.height > 0 && viewport[2] > 0 && viewport[3] > 0;
     const KMatrix mvp = drawable ? tileMatrix(info, area) : KMatrix();
     // Drawn elsewhere than the last time: all of it changed in the window.
-    const bool moved = !m_lastDrawing.valid || !drawable || !intoWindow ||
-                       std::memcmp(m_lastDrawing.mvp.m, mvp.m, sizeof mvp.m) != 0 ||
-                       std::memcmp(m_lastDrawing.viewport, viewport, sizeof viewport) != 0 ||
-                       m_lastDrawing.area.width != area.width || m_lastDrawing.area.height != area.height;
-    m_lastDrawing.valid = drawable && intoWindow;
-    m_lastDrawing.mvp = mvp;
-    std::memcpy(m_lastDrawing.viewport, viewport, sizeof viewport);
-    m_lastDrawing.area = area;
+    const bool moved = m_lastDrawing.record(drawable && intoWindow, mvp, viewport, area);
     std::vector<KIntRect> uploaded;
     uploaded.swap(m_uploadedDamage);
     const bool whole = m_uploadedWhole;

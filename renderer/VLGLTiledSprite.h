@@ -171,10 +171,5 @@ private:
     std::vector<KIntRect> m_staleInTiles;
     std::vector<KGLDamageMove> m_drawnMoves;
     // How the sprite was last drawn into the window.
-    struct Drawing {
-        bool valid = false;
-        KMatrix mvp;
-        int32_t viewport[4] = {0, 0, 0, 0};
-        KIntSize area{0, 0};
-    } m_lastDrawing;
+    KGLDamageDrawing m_lastDrawing;
 };

@@ -37,6 +37,12 @@ int32_t VLGLVideoLayer::pushSample(KMediaSample* sample, KIntRect rect) {
         {
             KLocker<KGLRenderManager> managerLock(*manager);
             KLocker<KRecursiveMutex> locker(lock);
+            // The same place again is no change of where the pictures lie. A picture elsewhere
+            // (another surface's) follows none that the sprite shows: all of it is new.
+            const bool moved = sourceRectNonatomic() != rect || !m_sampleReceived;
+            if (moved)
+                sample->clearChangedRects();
+            m_placeChanged = m_placeChanged || moved;
             setSourceRect(rect);
             if (m_sprite)
                 KGLVideoSprite::setSample(m_sprite, sample);
@@ -53,6 +59,8 @@ int32_t VLGLVideoLayer::pushSample(KMediaSample* sample, KIntRect rect) {
         m_queue = KMutableArray::array();
     while (m_queue->count() >= kQueuedSamples)
         m_queue->removeObjectAtIndex(0);
+    if (m_sampleReceived && sourceRectNonatomic() != rect)
+        sample->clearChangedRects();
     m_queue->addObject(sample);
     setSourceRect(rect);
     m_sampleReceived = true;
@@ -101,7 +109,13 @@ bool VLGLVideoLayer::isReady() {
 
 bool VLGLVideoLayer::needsUpdate() {
     KLocker<KRecursiveMutex> locker(lockObject());
-    return sourceRectChanged() || frameChanged();
+    return sourceRectChanged() || frameChanged() ||
+           (m_sprite && m_sprite->reportsDamage() && m_sprite->hasUndrawnPicture());
+}
+
+bool VLGLVideoLayer::onlyPicturesChanged() {
+    KLocker<KRecursiveMutex> locker(lockObject());
+    return !m_placeChanged && !frameChanged();
 }
 
 void VLGLVideoLayer::update(int32_t* flags) {
@@ -116,6 +130,7 @@ void VLGLVideoLayer::update(int32_t* flags) {
     if (sourceRectChanged()) {
         m_sprite->setValueForKey(KGLNIntRectValue::valueWith(sourceRectNonatomic()), KGLKeyVideoRect);
         clearSourceRectChanged();
+        m_placeChanged = false;
     }
 }
 

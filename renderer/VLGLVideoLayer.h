@@ -30,7 +30,10 @@ public:
     KSmartPtr<KGLSprite> sprite() override;
     // Once a sample has arrived.
     bool isReady() override;
+    // Also while a picture waits to be drawn by a renderer that takes the sprite's damage.
     bool needsUpdate() override;
+    // Whether nothing but the pictures changed since the last update (not where the layer lies).
+    bool onlyPicturesChanged();
     void update(int32_t* flags) override;
     // Video is drawn as its sprite chooses.
     void setFilteringMode(int32_t) override {}
@@ -53,6 +56,8 @@ protected:
 private:
     KSmartPtr<KMutableArray> m_queue;
     bool m_sampleReceived = false;
+    // A sample came with another rectangle than the one before it.
+    bool m_placeChanged = false;
 };
 
 class VLGLVideoAlphaLayer

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "core/KDictionary.h"
+#include "core/KIntRect.h"
 #include "core/KObject.h"
 #include "media/KMediaSampleBuffer.h"
 #include "media/KMediaType.h"
 #include "serialization/MDataCoding.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 K_CLASS_STATICS(KMediaSample);
 K_CLASS_STATICS(KMutableMediaSample);
@@ -41,6 +44,20 @@ public:
         return (m_flags & (kKMediaSampleTimestampValid | kKMediaSampleTimestampCoded)) != 0;
     }
 
+    // The parts of a picture that differ from the picture before it, in its pixels, where its
+    // source knows them (an RDP surface command's region); the whole picture where it does not.
+    // Set before the sample is handed on.
+    bool changedRectsKnown() const { return m_changedRectsKnown; }
+    const std::vector<KIntRect>& changedRects() const { return m_changedRects; }
+    void setChangedRects(std::vector<KIntRect> rects) {
+        m_changedRects = std::move(rects);
+        m_changedRectsKnown = true;
+    }
+    void clearChangedRects() {
+        m_changedRects.clear();
+        m_changedRectsKnown = false;
+    }
+
     KSmartPtr<KString> description() override;
     KSmartPtr<KObject> copy() override { return nullptr; }
     KSmartPtr<KObject> mutableCopy() override;
@@ -54,6 +71,8 @@ protected:
     uint32_t m_flags;
     KSmartPtr<KMutableDictionary> m_attachment;
     KSmartPtr<KMediaSampleBuffer> m_buffer;
+    std::vector<KIntRect> m_changedRects;
+    bool m_changedRectsKnown = false;
 };
 
 class KMutableMediaSample : public KInherits<KMediaSample, KMutableMediaSample_statics::typeNameVal> {

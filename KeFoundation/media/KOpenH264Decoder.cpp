@@ -3,6 +3,7 @@
 #include "core/KLog.h"
 #include "media/KMediaTypeConverter.h"
 
+#include <emmintrin.h>
 #include <wels/codec_api.h>
 
 #include <cstring>
@@ -282,7 +283,14 @@ void KOpenH264Decoder::buildPicture(const uint8_t* const planes[3], int32_t w, i
             uint8_t* uv = out + lumaSize + r * 2 * sC;
             const uint8_t* u = planes[1] + r * sC;
             const uint8_t* v = planes[2] + r * sC;
-            for (int32_t i = 0; i < cw; i++) {
+            int32_t i = 0;
+            for (; i + 16 <= cw; i += 16) {
+                const __m128i us = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+                const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(uv + 2 * i), _mm_unpacklo_epi8(us, vs));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(uv + 2 * i + 16), _mm_unpackhi_epi8(us, vs));
+            }
+            for (; i < cw; i++) {
                 uv[2 * i] = u[i];
                 uv[2 * i + 1] = v[i];
             }

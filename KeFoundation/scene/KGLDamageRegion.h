@@ -5,9 +5,12 @@
 #pragma once
 
 #include "core/KIntRect.h"
+#include "core/KIntSize.h"
+#include "scene/KMatrix.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 constexpr size_t kGLDamageMaxRects = 8;
@@ -16,6 +19,28 @@ constexpr size_t kGLDamageMaxRects = 8;
 struct KGLDamageMove {
     KIntRect source;
     KIntRect destination;
+};
+
+// How a sprite was last drawn into the window: the matrix and viewport it drew with and the size
+// of what it drew, in its own pixels.
+struct KGLDamageDrawing {
+    bool valid = false;
+    KMatrix mvp;
+    int32_t viewport[4] = {0, 0, 0, 0};
+    KIntSize area{0, 0};
+
+    // Records a drawing (`drawn`: into the window, where its pixels can be told); true when it
+    // lands elsewhere than the last one, or either cannot be told, so that all of it changed.
+    bool record(bool drawn, const KMatrix& matrix, const int32_t port[4], KIntSize size) {
+        const bool moved = !valid || !drawn || std::memcmp(mvp.m, matrix.m, sizeof matrix.m) != 0 ||
+                           std::memcmp(viewport, port, sizeof viewport) != 0 || area.width != size.width ||
+                           area.height != size.height;
+        valid = drawn;
+        mvp = matrix;
+        std::memcpy(viewport, port, sizeof viewport);
+        area = size;
+        return moved;
+    }
 };
 
 inline bool kglDamageIsEmpty(const KIntRect& rect) { return rect.width <= 0 || rect.height <= 0; }

@@ -30,6 +30,9 @@ public:
     virtual bool setValueForKey(KObject* value, int32_t key);
     // The boxed value of a key; the base answers null.
     virtual KSmartPtr<KObject> valueForKey(int32_t key);
+    // Whether a value set for the key by transaction asks for its own frame (setNeedsDisplay)
+    // where it must, rather than every applied value asking for one; the base answers false.
+    virtual bool asksForItsOwnFrame(int32_t key) { return false; }
     virtual void setRenderManager(KGLRenderManager* manager);
     virtual void setDefaultsFromRenderManager(KGLRenderManager* manager);
 

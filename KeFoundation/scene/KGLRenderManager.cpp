@@ -774,7 +774,7 @@ void KGLRenderManager::applyTransactions() {
         // The list is read anew at every index: a step may start animations directly.
         for (size_t i = 0; i < m_working.list.size(); ++i) {
             KSmartPtr<KGLStateTransactionEntry> entry = std::move(m_working.list[i]);
-            if (entry->key() != 0)
+            if (entry->key() != 0 && !(entry->target() && entry->target()->asksForItsOwnFrame(entry->key())))
                 changed = true;
             if (entry->step()) {
                 entry->setInRow(false);

@@ -3,7 +3,9 @@
 #include "core/KLog.h"
 #include "gl/KGLOpenGLTexture.h"
 #include "scene/KGLContext.h"
+#include "scene/KGLDamageRegion.h"
 #include "scene/KGLEffect.h"
+#include "scene/KGLFrameBuffer.h"
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLPrepareInfo.h"
 #include "scene/KGLRenderManager.h"
@@ -17,6 +19,7 @@
 #include <cstring>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 namespace {
 
@@ -119,14 +122,15 @@ FixedConversion fixedConversion(const KEGLDRMVideoSprite::YUVConversion& c) {
     return f;
 }
 
-inline uint32_t rgbaPixel(int32_t luma, int32_t r, int32_t g, int32_t b) {
+inline uint32_t bgraPixel(int32_t luma, int32_t r, int32_t g, int32_t b) {
     const uint32_t red = uint32_t(std::clamp((luma + r) >> kFractionBits, 0, 255));
     const uint32_t green = uint32_t(std::clamp((luma + g) >> kFractionBits, 0, 255));
     const uint32_t blue = uint32_t(std::clamp((luma + b) >> kFractionBits, 0, 255));
-    return red | green << 8 | blue << 16 | 0xFF000000u;
+    return blue | green << 8 | red << 16 | 0xFF000000u;
 }
 
-// Eight pixels, R, G, B, A in memory, from eight luma samples and the (Cb, Cr) pairs of four
+// Eight pixels, B, G, R, A in memory (the order the texture keeps, so that nothing reorders them
+// on the way), from eight luma samples and the (Cb, Cr) pairs of four
 // chroma samples in the 16-bit lanes of `uv`, each pair for two pixels. The packs clamp.
 inline void convertEight(const uint8_t* y, __m128i uv, uint32_t* out, const FixedConversion& f) {
     const __m128i zero = _mm_setzero_si128();
@@ -146,13 +150,13 @@ inline void convertEight(const uint8_t* y, __m128i uv, uint32_t* out, const Fixe
             _mm_srai_epi32(_mm_add_epi32(lumaHigh, _mm_shuffle_epi32(chroma, _MM_SHUFFLE(3, 3, 2, 2))), kFractionBits);
         return _mm_packus_epi16(_mm_packs_epi32(low, high), zero);
     };
-    const __m128i rg = _mm_unpacklo_epi8(channel(r), channel(g));
-    const __m128i ba = _mm_unpacklo_epi8(channel(b), _mm_set1_epi8(-1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(rg, ba));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(rg, ba));
+    const __m128i bg = _mm_unpacklo_epi8(channel(b), channel(g));
+    const __m128i ra = _mm_unpacklo_epi8(channel(r), _mm_set1_epi8(-1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(bg, ra));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(bg, ra));
 }
 
-// One row of pixels, R, G, B, A in memory. Each chroma sample (Cb at cb[i * Step], Cr at
+// One row of pixels, B, G, R, A in memory. Each chroma sample (Cb at cb[i * Step], Cr at
 // cr[i * Step]; Step 2 for interleaved pairs) covers two pixels; the last of an odd row takes the
 // last of `chromaColumns`.
 template <int Step>
@@ -177,9 +181,68 @@ void convertRow(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint32_t
         const int64_t i = std::min(x / 2, chromaColumns - 1);
         const int32_t u = int32_t(cb[i * Step]) - f.cbOffset;
         const int32_t v = int32_t(cr[i * Step]) - f.crOffset;
-        out[x] = rgbaPixel(f.luma * (int32_t(y[x]) - f.lumaOffset), f.rv * v + rounding, f.gu * u + f.gv * v + rounding,
+        out[x] = bgraPixel(f.luma * (int32_t(y[x]) - f.lumaOffset), f.rv * v + rounding, f.gu * u + f.gv * v + rounding,
                            f.bu * u + rounding);
     }
+}
+
+// The AVX2 form of the row: each 128-bit lane does for eight pixels what convertEight does, so
+// sixteen at a time give the same pixels.
+__attribute__((target("avx2"))) inline __m256i channelAVX2(__m256i lumaLow, __m256i lumaHigh, __m256i chroma) {
+    const __m256i low = _mm256_srai_epi32(
+        _mm256_add_epi32(lumaLow, _mm256_shuffle_epi32(chroma, _MM_SHUFFLE(1, 1, 0, 0))), kFractionBits);
+    const __m256i high = _mm256_srai_epi32(
+        _mm256_add_epi32(lumaHigh, _mm256_shuffle_epi32(chroma, _MM_SHUFFLE(3, 3, 2, 2))), kFractionBits);
+    return _mm256_packus_epi16(_mm256_packs_epi32(low, high), _mm256_setzero_si256());
+}
+
+template <int Step>
+__attribute__((target("avx2"))) void convertRowAVX2(const uint8_t* y, const uint8_t* cb, const uint8_t* cr,
+                                                    uint32_t* out, int64_t width, int64_t chromaColumns,
+                                                    const FixedConversion& f) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i rounding = _mm256_set1_epi32(1 << (kFractionBits - 1));
+    const __m256i lumaWeights = _mm256_broadcastsi128_si256(f.lumaWeights);
+    const __m256i redWeights = _mm256_broadcastsi128_si256(f.redWeights);
+    const __m256i greenWeights = _mm256_broadcastsi128_si256(f.greenWeights);
+    const __m256i blueWeights = _mm256_broadcastsi128_si256(f.blueWeights);
+    const __m256i lumaOffsets = _mm256_broadcastsi128_si256(f.lumaOffsets);
+    const __m256i chromaOffsets = _mm256_broadcastsi128_si256(f.chromaOffsets);
+    const __m256i alpha = _mm256_set1_epi8(-1);
+    int64_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        __m128i pairsLow, pairsHigh;
+        if (Step == 2) {
+            pairsLow = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x));
+            pairsHigh = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb + x + 8));
+        } else {
+            int32_t u0, v0, u1, v1;
+            std::memcpy(&u0, cb + x / 2, 4);
+            std::memcpy(&v0, cr + x / 2, 4);
+            std::memcpy(&u1, cb + x / 2 + 4, 4);
+            std::memcpy(&v1, cr + x / 2 + 4, 4);
+            pairsLow = _mm_unpacklo_epi8(_mm_cvtsi32_si128(u0), _mm_cvtsi32_si128(v0));
+            pairsHigh = _mm_unpacklo_epi8(_mm_cvtsi32_si128(u1), _mm_cvtsi32_si128(v1));
+        }
+        __m256i uv = _mm256_inserti128_si256(_mm256_castsi128_si256(pairsLow), pairsHigh, 1);
+        uv = _mm256_sub_epi16(_mm256_unpacklo_epi8(uv, zero), chromaOffsets);
+        const __m256i r = _mm256_add_epi32(_mm256_madd_epi16(uv, redWeights), rounding);
+        const __m256i g = _mm256_add_epi32(_mm256_madd_epi16(uv, greenWeights), rounding);
+        const __m256i b = _mm256_add_epi32(_mm256_madd_epi16(uv, blueWeights), rounding);
+        const __m256i ys =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + x))),
+                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + x + 8)), 1);
+        const __m256i luma = _mm256_sub_epi16(_mm256_unpacklo_epi8(ys, zero), lumaOffsets);
+        const __m256i lumaLow = _mm256_madd_epi16(_mm256_unpacklo_epi16(luma, zero), lumaWeights);
+        const __m256i lumaHigh = _mm256_madd_epi16(_mm256_unpackhi_epi16(luma, zero), lumaWeights);
+        const __m256i bg = _mm256_unpacklo_epi8(channelAVX2(lumaLow, lumaHigh, b), channelAVX2(lumaLow, lumaHigh, g));
+        const __m256i ra = _mm256_unpacklo_epi8(channelAVX2(lumaLow, lumaHigh, r), alpha);
+        const __m256i first = _mm256_unpacklo_epi16(bg, ra);
+        const __m256i second = _mm256_unpackhi_epi16(bg, ra);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute2x128_si256(first, second, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 8), _mm256_permute2x128_si256(first, second, 0x31));
+    }
+    convertRow<Step>(y + x, cb + x / 2 * Step, cr + x / 2 * Step, out + x, width - x, chromaColumns - x / 2, f);
 }
 
 }  // namespace
@@ -303,9 +366,12 @@ void KEGLDRMVideoSprite::setSampleNonatomic(KMediaSample* sample) {
     if (!sample)
         return;
     m_conversion = conversionForType(sample->type());
-    if (sample->buffer() && kQueryClass<KMediaSampleEGLDRM>(sample->buffer()))
+    if (sample->buffer() && kQueryClass<KMediaSampleEGLDRM>(sample->buffer())) {
         bindFrame(sample);
-    else
+        // Its transaction asked for no frame (asksForItsOwnFrame).
+        if (KGLRenderManager* manager = renderManager())
+            manager->setNeedsDisplay(true);
+    } else
         uploadPlanes(sample);
 }
 
@@ -393,29 +459,59 @@ void KEGLDRMVideoSprite::uploadPlanes(KMediaSample* sample) {
     }
     m_videoWidth = w;
     m_videoHeight = h;
+    // A picture that names what changed since the last one replaces only that in the texture,
+    // which holds the last one whole in the same colours.
+    const bool partial = sample->changedRectsKnown() && m_pictureTexture && m_pictureTexture->hasGPUStorage() &&
+                         m_pictureTexture->sizeInPixels().width == w && m_pictureTexture->sizeInPixels().height == h &&
+                         m_pictureScratch.size() == size_t(w) * size_t(h) &&
+                         std::memcmp(&m_uploadedConversion, &m_conversion, sizeof m_conversion) == 0;
+    std::vector<KIntRect> parts;
+    if (partial) {
+        const KIntRect picture{0, 0, w, h};
+        for (const KIntRect& rect : sample->changedRects()) {
+            const KIntRect part = KIntRect::intersection(rect, picture);
+            if (part.width > 0 && part.height > 0)
+                parts.push_back(part);
+        }
+    } else {
+        parts.push_back(KIntRect{0, 0, w, h});
+    }
     // Each chroma sample covers two columns and two rows; an odd last column or row takes the
     // last sample checked above.
     const FixedConversion fixed = fixedConversion(m_conversion);
+    static const bool avx2 = __builtin_cpu_supports("avx2");
     const int64_t chromaColumns = w / 2;
     m_pictureScratch.resize(size_t(w) * size_t(h));
-    for (int64_t r = 0; r < h; r++) {
-        const int64_t c = std::min(r / 2, chromaRows - 1);
-        const uint8_t* luma = bytes + yOffset + r * yPitch;
-        uint32_t* out = &m_pictureScratch[size_t(r) * size_t(w)];
-        if (m_planeLayout == 1)
-            convertRow<1>(luma, bytes + chromaOffset + c * chromaPitch, bytes + vOffset + c * chromaPitch, out, w,
-                          chromaColumns, fixed);
-        else
-            convertRow<2>(luma, bytes + chromaOffset + c * chromaPitch, bytes + chromaOffset + c * chromaPitch + 1, out,
-                          w, chromaColumns, fixed);
+    for (const KIntRect& part : parts) {
+        // Converted from the even column at or before the part's left edge, where a chroma
+        // sample starts; only the part is uploaded.
+        const int64_t left = part.x & ~int64_t(1);
+        for (int64_t r = part.y; r < part.y + part.height; r++) {
+            const int64_t c = std::min(r / 2, chromaRows - 1);
+            const uint8_t* luma = bytes + yOffset + r * yPitch + left;
+            uint32_t* out = &m_pictureScratch[size_t(r) * size_t(w) + size_t(left)];
+            const int64_t width = part.x + part.width - left;
+            const uint8_t* cb = bytes + chromaOffset + c * chromaPitch + (m_planeLayout == 1 ? left / 2 : left);
+            const uint8_t* cr = m_planeLayout == 1 ? bytes + vOffset + c * chromaPitch + left / 2 : cb + 1;
+            const auto row = m_planeLayout == 1 ? (avx2 ? convertRowAVX2<1> : convertRow<1>)
+                                                : (avx2 ? convertRowAVX2<2> : convertRow<2>);
+            row(luma, cb, cr, out, width, chromaColumns - left / 2, fixed);
+        }
+    }
+    const int64_t rowBytes = w * 4;
+    if (partial) {
+        for (const KIntRect& part : parts)
+            m_pictureTexture->updatePixelsInRect(&m_pictureScratch[size_t(part.y) * size_t(w) + size_t(part.x)], part,
+                                                 KGLTextureFormatBGRA, rowBytes, false);
+        noteUploaded(parts, false);
+        return;
     }
     // The texture is made again when the picture size changes, so content replacement always
     // matches its storage.
     const KIntSize size{w, h};
-    const int64_t rowBytes = w * 4;
     if (m_pictureTexture && m_pictureTexture->sizeInPixels().width == w &&
         m_pictureTexture->sizeInPixels().height == h) {
-        m_pictureTexture->replacePixels(m_pictureScratch.data(), size, KGLTextureFormatRGBA, rowBytes, false);
+        m_pictureTexture->replacePixels(m_pictureScratch.data(), size, KGLTextureFormatBGRA, rowBytes, false);
     } else {
         KGLRenderManager* manager = renderManager();
         KGLStateManager* state = manager ? manager->stateManager() : nullptr;
@@ -425,10 +521,110 @@ void KEGLDRMVideoSprite::uploadPlanes(KMediaSample* sample) {
         m_pictureTexture = kQueryClass<KGLOpenGLTexture>(state->createTexture(1));
         if (!m_pictureTexture)
             return;
-        m_pictureTexture->uploadPixels(m_pictureScratch.data(), size, KGLTextureFormatRGBA, rowBytes, false);
+        m_pictureTexture->uploadPixels(m_pictureScratch.data(), size, KGLTextureFormatBGRA, rowBytes, false);
     }
-    if (KGLRenderManager* manager = renderManager())
-        manager->setNeedsDisplay(true);
+    m_uploadedConversion = m_conversion;
+    noteUploaded(parts, true);
+}
+
+void KEGLDRMVideoSprite::noteUploaded(const std::vector<KIntRect>& parts, bool whole) {
+    {
+        std::lock_guard<std::mutex> lock(m_damageMutex);
+        m_undrawn = true;
+        m_uploadedWhole = m_uploadedWhole || whole;
+        if (m_uploadedWhole)
+            m_uploadedParts.clear();
+        else
+            kglDamageAddAll(m_uploadedParts, parts);
+    }
+    // A renderer that takes the damage draws the parts when it finds them.
+    if (whole || !m_reportsDamage)
+        if (KGLRenderManager* manager = renderManager())
+            manager->setNeedsDisplay(true);
+}
+
+bool KEGLDRMVideoSprite::windowRectOfPart(const KIntRect& part, KIntSize picture, const KMatrix& mvp,
+                                          const int32_t viewport[4], KIntRect* out) {
+    const float* m = mvp.m;
+    if (picture.width <= 0 || picture.height <= 0 || viewport[2] <= 0 || viewport[3] <= 0 || m[1] != 0 || m[3] != 0 ||
+        m[4] != 0 || m[7] != 0 || m[15] != 1)
+        return false;
+    // The quad's bottom row shows the picture's last row (the shared quad's flipped texture
+    // coordinates); clip space to the viewport's pixels.
+    const double scaleX = double(m[0]) * viewport[2] / 2, scaleY = double(m[5]) * viewport[3] / 2;
+    const double originX = (double(m[12]) + 1) * viewport[2] / 2 + viewport[0];
+    const double originY = (double(m[13]) + 1) * viewport[3] / 2 + viewport[1];
+    const double x0 = originX + scaleX * double(part.x) / double(picture.width);
+    const double x1 = originX + scaleX * double(part.x + part.width) / double(picture.width);
+    const double y0 = originY + scaleY * (1.0 - double(part.y) / double(picture.height));
+    const double y1 = originY + scaleY * (1.0 - double(part.y + part.height) / double(picture.height));
+    // A picture shown larger or smaller is filtered: a changed pixel reaches its neighbours.
+    const double pixelX = std::fabs(scaleX) / double(picture.width);
+    const double pixelY = std::fabs(scaleY) / double(picture.height);
+    const bool exact = std::fabs(pixelX - 1.0) < 1e-6 && std::fabs(pixelY - 1.0) < 1e-6;
+    const double margin = exact ? 0.0 : std::ceil(std::max(pixelX, pixelY)) + 1.0;
+    const double left = std::floor(std::min(x0, x1) - margin), right = std::ceil(std::max(x0, x1) + margin);
+    const double bottom = std::floor(std::min(y0, y1) - margin), top = std::ceil(std::max(y0, y1) + margin);
+    const KIntRect view{viewport[0], viewport[1], viewport[2], viewport[3]};
+    *out = KIntRect::intersection(
+        KIntRect{int64_t(left), int64_t(bottom), int64_t(right - left), int64_t(top - bottom)}, view);
+    return true;
+}
+
+bool KEGLDRMVideoSprite::hasUndrawnPicture() {
+    std::lock_guard<std::mutex> lock(m_damageMutex);
+    return m_undrawn;
+}
+
+bool KEGLDRMVideoSprite::predictDamage(std::vector<KIntRect>* region) {
+    region->clear();
+    std::lock_guard<std::mutex> lock(m_damageMutex);
+    if (m_programType != kPictureProgram || !m_lastDrawing.valid || m_uploadedWhole ||
+        m_lastDrawing.area.width != m_videoWidth || m_lastDrawing.area.height != m_videoHeight)
+        return false;
+    for (const KIntRect& part : m_uploadedParts) {
+        KIntRect inWindow;
+        if (!windowRectOfPart(part, m_lastDrawing.area, m_lastDrawing.mvp, m_lastDrawing.viewport, &inWindow))
+            return false;
+        kglDamageAdd(*region, inWindow);
+    }
+    return true;
+}
+
+void KEGLDRMVideoSprite::noteDrawn(const KMatrix& mvp, bool intoWindow) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const KIntSize picture{m_videoWidth, m_videoHeight};
+    std::lock_guard<std::mutex> lock(m_damageMutex);
+    // Drawn elsewhere than the last time (or not into the window): all of it changed there.
+    const bool moved = m_lastDrawing.record(intoWindow, mvp, viewport, picture);
+    bool whole = moved || m_uploadedWhole;
+    std::vector<KIntRect> drawn;
+    for (const KIntRect& part : m_uploadedParts) {
+        KIntRect inWindow;
+        if (!windowRectOfPart(part, picture, mvp, viewport, &inWindow))
+            whole = true;
+        else
+            kglDamageAdd(drawn, inWindow);
+    }
+    m_undrawn = false;
+    m_uploadedWhole = false;
+    m_uploadedParts.clear();
+    if (whole) {
+        m_drawnWhole = true;
+        m_drawnDamage.clear();
+    } else if (!m_drawnWhole) {
+        kglDamageAddAll(m_drawnDamage, drawn);
+    }
+}
+
+bool KEGLDRMVideoSprite::takeDrawnDamage(std::vector<KIntRect>* region) {
+    std::lock_guard<std::mutex> lock(m_damageMutex);
+    const bool known = !m_drawnWhole;
+    region->clear();
+    region->swap(m_drawnDamage);
+    m_drawnWhole = false;
+    return known;
 }
 
 KMatrix KEGLDRMVideoSprite::prepare(KGLPrepareInfo* info) {
@@ -476,6 +672,12 @@ void KEGLDRMVideoSprite::render(KGLRenderInfo* info) {
     if (!m_quad)
         return;
     KGLProgram* program = effect->program();
+    if (m_programType <= 3) {
+        // Frames bound as they are: what changed in them is not known.
+        std::lock_guard<std::mutex> lock(m_damageMutex);
+        m_drawnWhole = true;
+        m_lastDrawing.valid = false;
+    }
     if (m_programType <= 1) {
         if (!m_currentFrame)
             return;
@@ -520,6 +722,18 @@ void KEGLDRMVideoSprite::render(KGLRenderInfo* info) {
                               std::fabs(shownHeight - double(m_videoHeight)) < 0.01;
         m_pictureTexture->setFilteringMode(unscaled ? 0 : 1);
         effect->setTexture(m_pictureTexture, 0);
+        // The picture is opaque and its program draws it at full opacity, so blending would give
+        // the same pixels, at the cost of reading every one of them back in a software
+        // rasteriser.
+        KGLRenderManager* manager = renderManager();
+        KGLStateManager* state = manager ? manager->stateManager() : nullptr;
+        if (state) {
+            state->pushBlendState();
+            state->setBlendMode(0);
+        }
         draw(effect);
+        if (state)
+            state->popBlendState();
+        noteDrawn(mvp, state && !state->currentFrameBuffer());
     }
 }

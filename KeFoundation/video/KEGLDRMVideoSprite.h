@@ -2,14 +2,18 @@
 // the fragment shader, and pictures in memory (three planes or NV12) converted to RGB on the CPU
 // once as they arrive and uploaded to one RGBA texture, which the fragment shader only samples:
 // a software rasteriser draws that many times faster than a shader that converts every pixel of
-// every frame. Studio-range BT.601 unless the picture's type names its matrix and range.
+// every frame. A picture that names the parts that changed since the one before it
+// (KMediaSample::changedRects) has only those converted and uploaded. Studio-range BT.601 unless the picture's type
+// names its matrix and range.
 #pragma once
 
 #include "gl/KGLOpenGLTexture.h"
+#include "scene/KGLDamageRegion.h"
 #include "scene/KGLVertexBuffer.h"
 #include "video/KGLVideoSprite.h"
 #include "video/KMediaSampleEGLDRM.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,16 @@ public:
     bool canDrawWithContext(KGLContext* context) override;
     void setProgramType(int32_t type) override;
     void setSampleNonatomic(KMediaSample* sample) override;
+
+    bool hasUndrawnPicture() override;
+    bool predictDamage(std::vector<KIntRect>* region) override;
+    bool takeDrawnDamage(std::vector<KIntRect>* region) override;
+
+    // The window's pixels (the viewport's, y up) that a part of the picture covers drawn with
+    // `mvp` into `viewport`, a filtered picture's neighbours among them; false for a drawing that
+    // is not flat in the window.
+    static bool windowRectOfPart(const KIntRect& part, KIntSize picture, const KMatrix& mvp, const int32_t viewport[4],
+                                 KIntRect* out);
 
     int32_t programType() const { return m_programType; }
     uint32_t frameTextureTarget() const { return m_frameTextureTarget; }
@@ -70,6 +84,26 @@ private:
     KSmartPtr<KGLOpenGLTexture> m_pictureTexture;
     KSmartPtr<KGLVertexBuffer> m_quad;
     KPoint m_viewportOrigin{0, 0};
+    // Records what the last upload changed of the picture, in its pixels.
+    void noteUploaded(const std::vector<KIntRect>& parts, bool whole);
+
+    // The last picture in memory, B, G, R, A, as its texture holds it, and the conversion that
+    // made it.
     std::vector<uint32_t> m_pictureScratch;
     YUVConversion m_conversion = conversionForType(nullptr);
+    YUVConversion m_uploadedConversion = conversionForType(nullptr);
+    // Carries the uploads not yet drawn into the drawn damage, for a drawing with `mvp`.
+    void noteDrawn(const KMatrix& mvp, bool intoWindow);
+
+    // What uploads changed of the picture since it was last drawn (all of it, or these parts),
+    // where the last drawing put the picture in the window, and what the drawings since the last
+    // takeDrawnDamage changed there; the uploads come from the thread that hands over pictures
+    // where the manager does not render, hence the lock.
+    std::mutex m_damageMutex;
+    bool m_undrawn = false;
+    bool m_uploadedWhole = false;
+    std::vector<KIntRect> m_uploadedParts;
+    KGLDamageDrawing m_lastDrawing;
+    bool m_drawnWhole = false;
+    std::vector<KIntRect> m_drawnDamage;
 };

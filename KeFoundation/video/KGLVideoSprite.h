@@ -11,6 +11,7 @@
 #include "scene/KGLSprite.h"
 
 #include <cstdint>
+#include <vector>
 
 class KGLContext;
 class KGLRenderManager;
@@ -51,6 +52,23 @@ public:
     }
     virtual KIntSize alphaPlaneSizeNonatomic() { return KIntSize{0, 0}; }
 
+    // For a renderer that draws only where the window changes: with it set, a picture that names
+    // its changed parts no longer asks the manager for a whole frame, and the sprite says what
+    // it changed in the window's pixels (the viewport's, y up) through these. Sprites that cannot
+    // say answer false (a whole frame).
+    void setReportsDamage(bool reports) { m_reportsDamage = reports; }
+    // A picture reporting its damage asks for a frame only when it changed all of itself.
+    bool asksForItsOwnFrame(int32_t key) override { return key == KGLKeyVideoSample && m_reportsDamage; }
+    bool reportsDamage() const { return m_reportsDamage; }
+    // Whether a picture arrived that is not drawn yet.
+    virtual bool hasUndrawnPicture() { return false; }
+    // Where the pictures not yet drawn will change the window, drawn where the last frame drew
+    // the sprite; false when that cannot be told.
+    virtual bool predictDamage(std::vector<KIntRect>* region) { return false; }
+    // What the frames since the last call changed in the window; false when they changed all of
+    // what the sprite covers or more.
+    virtual bool takeDrawnDamage(std::vector<KIntRect>* region) { return false; }
+
     int32_t intPropertyNonatomic() const { return m_intProperty; }
     int32_t planeLayout() const { return m_planeLayout; }
     bool alphaPlaneEnabledNonatomic() const { return m_alphaPlaneEnabled; }
@@ -61,4 +79,5 @@ protected:
     int32_t m_planeLayout = 1;
     KIntRect m_rectProperty{0, 0, 0, 0};
     bool m_alphaPlaneEnabled = false;
+    bool m_reportsDamage = false;
 };

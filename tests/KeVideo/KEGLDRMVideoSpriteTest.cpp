@@ -309,6 +309,67 @@ TEST(KEGLDRMVideoSpriteTest, oddSizedPicturesConvertToTheirColourToTheLastPixel)
     }
 }
 
+// A picture that names what changed since the one before it replaces only that, each part from
+// its own pixels to the last (a part starting on an odd column among them, where the chroma sample
+// is shared with the column before it, which keeps the last picture); one that names nothing
+// replaces all of it. The parts start and end elsewhere than the whole rows' blocks of sixteen and
+// eight pixels, so the vector and scalar conversions meet on the same pixels here.
+TEST(KEGLDRMVideoSpriteTest, picturesWithChangedRectanglesReplaceOnlyThose) {
+    REQUIRE_DISPLAY();
+    const Planes first = testPlanes();
+    Planes second = first;
+    for (size_t i = 0; i < second.y.size(); i++)
+        second.y[i] = uint8_t(230 - (i % 97));
+    for (size_t i = 0; i < second.u.size(); i++) {
+        second.u[i] = uint8_t(200 - (i % 31));
+        second.v[i] = uint8_t(40 + (i % 53));
+    }
+    const std::vector<KIntRect> changed = {{3, 5, 17, 6}, {40, 30, 100, 100}, {-4, 44, 9, 1}};
+    const auto insideChanged = [&](int x, int y) {
+        for (const KIntRect& r : changed)
+            if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height)
+                return true;
+        return false;
+    };
+    for (bool nv12 : {false, true}) {
+        SCOPED_TRACE(nv12 ? "NV12" : "YV12");
+        const auto sample = [&](const Planes& p) {
+            return nv12 ? nv12Sample(p, kWidth + 16, kEncodings[0]) : yv12Sample(p, kWidth + 16, kEncodings[0]);
+        };
+        GLTestSurface surface(GLContextKind::EGL, kWidth, kHeight);
+        ASSERT_EQ(surface.failure(), "");
+        Scene scene = sceneWithSprite(surface.context());
+        ASSERT_TRUE(scene.sprite);
+        const auto show = [&](KSmartPtr<KMediaSample> picture) {
+            KGLVideoSprite::setSample(scene.sprite, picture);
+            EXPECT_EQ(drawOverBlack(scene), 1);
+            return readFrameBuffer(kWidth, kHeight);
+        };
+        const std::vector<uint32_t> shownFirst = show(sample(first));
+        const std::vector<uint32_t> shownSecond = show(sample(second));
+        ASSERT_NE(shownFirst, shownSecond);
+        ASSERT_EQ(show(sample(first)), shownFirst);
+        KSmartPtr<KMediaSample> part = sample(second);
+        part->setChangedRects(changed);
+        const std::vector<uint32_t> mixed = show(part);
+        ASSERT_EQ(mixed.size(), size_t(kWidth * kHeight));
+        int wrong = 0;
+        for (int y = 0; y < kHeight; y++)
+            for (int x = 0; x < kWidth; x++)
+                if (mixed[size_t(y * kWidth + x)] !=
+                        (insideChanged(x, y) ? shownSecond : shownFirst)[size_t(y * kWidth + x)] &&
+                    wrong++ == 0)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is not the picture it belongs to";
+        EXPECT_EQ(wrong, 0);
+        // Nothing named changed: the screen stays; the whole picture named nothing.
+        KSmartPtr<KMediaSample> none = sample(first);
+        none->setChangedRects({});
+        EXPECT_EQ(show(none), mixed);
+        EXPECT_EQ(show(sample(first)), shownFirst);
+        scene.manager->shutdown();
+    }
+}
+
 TEST(KEGLDRMVideoSpriteTest, uploadsChooseTheProgramOnceAndCheckThePlanes) {
     REQUIRE_DISPLAY();
     GLTestSurface surface(GLContextKind::EGL, kWidth, kHeight);

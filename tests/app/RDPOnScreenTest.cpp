@@ -581,7 +581,8 @@ double shareWithin(const Picture& local, const Picture& remote, int levels, int*
 // 4:2:0 picture the viewer shows through its video layer. A colour chart and gradients on the
 // server's screen must come out in their colours: at least 95 % of the pixels within 8 levels
 // (4:2:0 loses colour only along the chart's sharp colour edges), and still so after the
-// server's picture held still for a while.
+// server's picture held still for a while; the server's own picture after it, and then a part of
+// the chart over that picture, changed alone, beside the rest of it.
 TEST_P(RDPShadowOnScreenTest, H264PicturesShowTheServersColours) {
     SKIP_WITHOUT_SHADOW_PEER();
     const ShadowPeer& peer = shadowPeer();
@@ -681,5 +682,45 @@ TEST_P(RDPShadowOnScreenTest, H264PicturesShowTheServersColours) {
         writePicture(pattern, failurePath("h264-pattern-remote", 32));
     }
     EXPECT_GE(share, 0.95) << "the viewer does not show the server's own picture in its colours";
+
+    // A part of the chart over the server's picture: the server sends that part alone as
+    // changed, and the viewer shows it there beside the rest of the picture as it was.
+    const int patchX = remote.width / 4, patchY = remote.height / 4;
+    const int patchWidth = remote.width / 3, patchHeight = remote.height / 4;
+    const std::string patched = m_folder.path("patched.png");
+    const std::string at = "+" + std::to_string(patchX) + "+" + std::to_string(patchY);
+    ASSERT_EQ(run("convert '" + peer.value("SHADOW_PATTERN") + "' \\( '" + chart + "' -crop " +
+                  std::to_string(patchWidth) + "x" + std::to_string(patchHeight) + at + " +repage \\) -geometry " + at +
+                  " -composite -depth 8 PNG24:'" + patched + "'"),
+              0);
+    run("DISPLAY=" + peer.display() + " display -window root '" + patched + "' >/dev/null 2>&1");
+    Picture withPatch;
+    ASSERT_TRUE(grabRoot(m_remote, &withPatch));
+    ASSERT_NE(withPatch.pixels, pattern.pixels);
+    // The share of the patch's pixels within 8 levels where the whole picture lies.
+    const auto patchShare = [&]() {
+        int64_t close = 0;
+        for (int py = patchY; py < patchY + patchHeight; py++)
+            for (int px = patchX; px < patchX + patchWidth; px++)
+                close += closeColour(local.at(x + px, y + py), withPatch.at(px, py), 8) ? 1 : 0;
+        return double(close) / (double(patchWidth) * patchHeight);
+    };
+    const auto patchedAt = std::chrono::steady_clock::now();
+    double inPatch = -1;
+    share = -1;
+    while (std::chrono::steady_clock::now() - patchedAt < std::chrono::seconds(10) &&
+           (share < 0.95 || inPatch < 0.95)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (grabRoot(m_local, &local) && (share = shareWithin(local, withPatch, 8, &x, &y)) >= 0)
+            inPatch = patchShare();
+    }
+    std::printf("%.1f %% of the patched picture and %.1f %% of its patch within 8 levels\n", share * 100,
+                inPatch * 100);
+    if (share < 0.95 || inPatch < 0.95) {
+        writePicture(local, failurePath("h264-patch-viewer", 32));
+        writePicture(withPatch, failurePath("h264-patch-remote", 32));
+    }
+    EXPECT_GE(share, 0.95) << "the viewer does not show the rest of the picture beside the patch";
+    EXPECT_GE(inPatch, 0.95) << "the viewer does not show the changed part";
     EXPECT_TRUE(program.running());
 }

@@ -503,8 +503,16 @@ public:
         resets.push_back({a, b});
         return resetAnswer;
     }
+    void setNextPictureRegion(std::vector<KIntRect> rects) override {
+        std::string text;
+        for (const KIntRect& r : rects)
+            text += "[" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                    std::to_string(r.height) + "]";
+        regions.push_back(text);
+    }
 
     std::string fed;
+    std::vector<std::string> regions;
     int pictures = 0;
     std::vector<std::pair<int32_t, int32_t>> resets;
     int32_t resetAnswer = 0;
@@ -524,29 +532,39 @@ RecordingAnnexBDecoder* recordingDecoder(RDPGFXSurface* s) {
     return s ? kQueryClass<RecordingAnnexBDecoder>(s->codecs.videoDecoder.get()) : nullptr;
 }
 
+// Surface 1 of a fixture, 64 x 64 mapped at 0, 0, and an AVC444 command over all of it whose
+// bitstreams are the bytes of `streams`, the fixture's and the command's to change.
+struct AVC444Stage {
+    GfxFixture f;
+    std::vector<std::string> bytes;
+    RDPGFXH264Metadata meta;
+    RDPGFXSurfaceCommand cmd{};
+    explicit AVC444Stage(std::vector<std::string> streams) : bytes(std::move(streams)) {
+        f.reset();
+        f.create(1, 64, 64);
+        f.map(1, 0, 0);
+        meta.streamCount = uint32_t(bytes.size());
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            meta.streams[i].data = reinterpret_cast<const uint8_t*>(bytes[i].data());
+            meta.streams[i].length = uint32_t(bytes[i].size());
+        }
+        cmd.surfaceId = 1;
+        cmd.codecId = RDPGFX_CODECID_AVC444;
+        cmd.right = cmd.width = 64;
+        cmd.bottom = cmd.height = 64;
+        cmd.h264 = &meta;
+    }
+};
+
 // AVC444 goes to the video decoder object of the surface's codec set, one object per surface
 // for its whole life, fed by the layout code: both bitstreams (the second as auxiliary), the
 // first alone, or the first as auxiliary. Deleting the surface lets its object go.
 TEST(RDPGFXClientContext, AVC444FeedsTheDecoderOfTheSurfacesCodecSetByItsLayoutCode) {
     RecordingDecoderOps recording;
-    GfxFixture f;
-    f.reset();
-    f.create(1, 64, 64);
-    f.map(1, 0, 0);
-    const std::string first = "main";
-    const std::string second = "chroma";
-    RDPGFXH264Metadata meta;
-    meta.streamCount = 2;
-    meta.streams[0].data = reinterpret_cast<const uint8_t*>(first.data());
-    meta.streams[0].length = uint32_t(first.size());
-    meta.streams[1].data = reinterpret_cast<const uint8_t*>(second.data());
-    meta.streams[1].length = uint32_t(second.size());
-    RDPGFXSurfaceCommand cmd{};
-    cmd.surfaceId = 1;
-    cmd.codecId = RDPGFX_CODECID_AVC444;
-    cmd.right = cmd.width = 64;
-    cmd.bottom = cmd.height = 64;
-    cmd.h264 = &meta;
+    AVC444Stage stage({"main", "chroma"});
+    GfxFixture& f = stage.f;
+    RDPGFXH264Metadata& meta = stage.meta;
+    RDPGFXSurfaceCommand& cmd = stage.cmd;
     const struct {
         uint8_t lc;
         const char* fed;
@@ -564,6 +582,32 @@ TEST(RDPGFXClientContext, AVC444FeedsTheDecoderOfTheSurfacesCodecSetByItsLayoutC
     const RDPGFXDeleteSurfacePDU gone{1};
     ASSERT_EQ(f.context->DeleteSurface(&gone), 0u);
     EXPECT_EQ(RecordingAnnexBDecoder::alive, 0);
+}
+
+// The main picture's region rectangles, in the surface, reach the decoder before the main
+// bitstream in the picture's pixels, cut to the command's destination (those outside it left
+// out); a command of the auxiliary picture alone names none.
+TEST(RDPGFXClientContext, AVC444HandsTheMainPicturesRegionInThePicturesPixels) {
+    RecordingDecoderOps recording;
+    AVC444Stage stage({"main"});
+    GfxFixture& f = stage.f;
+    RDPGFXH264Metadata& meta = stage.meta;
+    RDPGFXSurfaceCommand& cmd = stage.cmd;
+    meta.streams[0].regionRects = {{0, 0, 20, 20}, {30, 30, 100, 100}, {50, 0, 60, 5}, {16, 8, 16, 40}};
+    cmd.left = 16;
+    cmd.top = 8;
+    cmd.right = 48;
+    cmd.bottom = 40;
+    cmd.width = 32;
+    cmd.height = 32;
+    for (uint8_t lc : {0, 1, 2}) {
+        meta.lc = lc;
+        ASSERT_EQ(f.context->SurfaceCommand(&cmd), 0u) << int(lc);
+    }
+    RecordingAnnexBDecoder* decoder = recordingDecoder(f.context->surface(1));
+    ASSERT_TRUE(decoder);
+    const std::string region = "[0,0 4x12][14,22 18x10]";
+    EXPECT_EQ(decoder->regions, (std::vector<std::string>{region, region}));
 }
 
 // ResetGraphics resets the codec set of every surface mapped to the output at the surface's

@@ -561,3 +561,58 @@ TEST_F(RDPGFXVideoManagerTest, PicturesThatComeOutLateAreStillToldApart) {
         EXPECT_EQ(differing, 0) << "luma samples differ from the main picture pushed before";
     }
 }
+
+// A main picture carries the region set for its own push as its changed rectangles, also when
+// it comes out a push late; the picture of a push without one changes whole. Of pictures nobody
+// took, the first one kept follows a picture never shown, so all of it is new.
+TEST_F(RDPGFXVideoManagerTest, MainPicturesCarryTheRegionOfTheirOwnPush) {
+    h264test::StreamDirectory dir;
+    const std::string path = dir.file("regions.h264");
+    if (!h264test::haveFFmpeg() || !h264test::makeStream(path, 64, 64, 12, "baseline"))
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is needed";
+    const std::vector<std::string> units = h264test::splitAccessUnits(h264test::readFile(path));
+    ASSERT_EQ(units.size(), 12u);
+    g_realSoftware = true;
+    const auto regionOf = [](size_t n) { return std::vector<KIntRect>{{int64_t(n), 2, 3, 4}}; };
+    const auto push = [&](RDPGFXVideoManager* video, size_t n) {
+        if (n != 3)
+            video->setNextPictureRegion(regionOf(n));
+        return video->decodeAnnexB(reinterpret_cast<const uint8_t*>(units[n].data()), uint32_t(units[n].size()), 64, 64,
+                                   false);
+    };
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "late" : "at once");
+        g_latePictures = late;
+        KSmartPtr<RDPGFXVideoManager> video = RDPGFXVideoManager::create();
+        ASSERT_EQ(video->selectDecoder(false), 0);
+        for (size_t n = 0; n < 6; ++n) {
+            SCOPED_TRACE(n);
+            ASSERT_EQ(push(video, n), 0);
+            KSmartPtr<KMediaSample> picture = video->nextDecodedSample();
+            if (late && n == 0) {
+                EXPECT_FALSE(picture);
+                continue;
+            }
+            ASSERT_TRUE(picture);
+            const size_t own = late ? n - 1 : n;
+            EXPECT_EQ(picture->changedRectsKnown(), own != 3);
+            if (own != 3) {
+                EXPECT_EQ(picture->changedRects(), regionOf(own));
+            }
+        }
+    }
+    g_latePictures = false;
+    KSmartPtr<RDPGFXVideoManager> video = RDPGFXVideoManager::create();
+    ASSERT_EQ(video->selectDecoder(false), 0);
+    for (size_t n = 0; n < units.size(); ++n)
+        ASSERT_EQ(push(video, n), 0);
+    std::vector<KSmartPtr<KMediaSample>> pictures;
+    while (KSmartPtr<KMediaSample> picture = video->nextDecodedSample())
+        pictures.push_back(picture);
+    ASSERT_EQ(pictures.size(), 8u);
+    EXPECT_FALSE(pictures[0]->changedRectsKnown());
+    for (size_t i = 1; i < pictures.size(); ++i) {
+        ASSERT_TRUE(pictures[i]->changedRectsKnown()) << i;
+        EXPECT_EQ(pictures[i]->changedRects(), regionOf(4 + i)) << i;
+    }
+}

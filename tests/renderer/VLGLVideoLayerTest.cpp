@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -192,5 +193,91 @@ TEST(VLGLVideoAlphaLayer, TheAlphaFrameBufferIsConsumedOnlyWithTheAlphaPlaneOn) 
         const KIntRect left = alpha->dirtyRect();
         EXPECT_EQ(left.width == 0, c.consumed);
         EXPECT_EQ(layer->needsUpdate(), !c.consumed);
+    }
+}
+
+// Over a kept back buffer, a picture that names the parts it changed is drawn only around
+// them, and the frame's damage (in the window, y up) covers them within their bounds: there the
+// parts show the new picture and the rest the last one, elsewhere nothing is drawn. A picture
+// that names nothing is drawn whole, its damage unknown, and so is one at another place.
+TEST(VLGLVideoLayer, APictureOfChangedPartsRedrawsOnlyAroundThoseParts) {
+    REQUIRE_DISPLAY();
+    RendererTestWindow window(128, 96);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<VLGLVideoLayer> layer = VLGLVideoLayer::layer();
+    const KIntRect whole{0, 0, kWidth, kHeight};
+    layer->setFrame(whole);
+    window.renderer->setDesktopRect(whole);
+    window.renderer->addLayer(layer);
+    layer->pushSample(picture(235, 16, 126), whole);
+    ASSERT_EQ(drawUntilGrey(window, {{5, 5, 255}, {58, 5, 0}, {40, 40, 128}}), "");
+    const int width = window.surface.width(), height = window.surface.height();
+    // One frame over magenta; the back buffer top row first.
+    const auto drawKept = [&](std::vector<KIntRect>* damage, bool* known) {
+        window.renderer->setBackBufferKept(true);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const bool drawn = window.renderer->renderFrame();
+        window.renderer->setBackBufferKept(false);
+        glFinish();
+        *known = drawn && window.renderer->frameDamageRects(damage);
+        return readFrameBuffer(width, height);
+    };
+    // The grey of picture(topLeft, topRight, bottom) at a window pixel, black beside it.
+    const auto greyOf = [](int x, int y, int topLeft, int topRight, int bottom) {
+        if (x >= kWidth || y >= kHeight)
+            return 0;
+        const int luma = y >= kHeight / 2 ? bottom : (x < kWidth / 2 ? topLeft : topRight);
+        return std::clamp((luma - 16) * 255 / 219, 0, 255);
+    };
+    const std::vector<KIntRect> parts = {{0, 0, 16, 12}, {40, 30, 8, 6}};
+    KSmartPtr<KMediaSample> changed = picture(16, 235, 235);
+    changed->setChangedRects(parts);
+    layer->pushSample(changed, whole);
+    std::vector<KIntRect> damage;
+    bool known = false;
+    std::vector<uint32_t> back = drawKept(&damage, &known);
+    ASSERT_TRUE(known);
+    const auto inside = [](const std::vector<KIntRect>& rects, int x, int y) {
+        for (const KIntRect& r : rects)
+            if (KIntRect::containsPoint(x, y, r))
+                return true;
+        return false;
+    };
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t got = back[size_t(y * width + x)];
+            const bool inDamage = inside(damage, x, height - 1 - y);
+            std::string fault;
+            if (inside(parts, x, y) && !inDamage)
+                fault = "a changed part is outside the damage";
+            else if (inDamage && !KIntRect::containsPoint(x, y, KIntRect{0, 0, 48, 36}))
+                fault = "the damage passes the parts' bounds";
+            else if (!inDamage && got != 0xFFFF00FFu)
+                fault = "drawn outside the damage";
+            else if (inDamage) {
+                const int want = inside(parts, x, y) ? greyOf(x, y, 16, 235, 235) : greyOf(x, y, 235, 16, 126);
+                for (int channel = 0; channel < 3; ++channel)
+                    if (std::abs(int((got >> (8 * channel)) & 0xFF) - want) > 4)
+                        fault = "not the picture it belongs to";
+            }
+            if (!fault.empty() && wrong++ < 3)
+                ADD_FAILURE() << x << "," << y << ": " << fault;
+        }
+    EXPECT_EQ(wrong, 0);
+    // Named nothing: all of it, the damage not known.
+    layer->pushSample(picture(16, 235, 235), whole);
+    back = drawKept(&damage, &known);
+    EXPECT_FALSE(known);
+    for (const Probe& p : std::vector<Probe>{{58, 5, 255}, {5, 20, 0}, {40, 40, 255}})
+        EXPECT_LE(std::abs(int(back[size_t(p.y * width + p.x)] & 0xFF) - p.grey), 4) << p.x << "," << p.y;
+    // At the same place its parts stand; at another (another surface's picture) all of it is new.
+    for (const KIntRect& place : {whole, KIntRect{8, 8, kWidth, kHeight}}) {
+        KSmartPtr<KMediaSample> next = picture(16, 235, 235);
+        next->setChangedRects(parts);
+        layer->pushSample(next, place);
+        EXPECT_EQ(next->changedRectsKnown(), place == whole) << place.x;
     }
 }
