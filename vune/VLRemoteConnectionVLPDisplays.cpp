@@ -135,6 +135,13 @@ void VLRemoteConnectionVLP::startMainVideo(VLPVideoClient* video, RFBFramebuffer
     // The input channel is told the display: here when it has started, else when it starts.
     const int64_t tell = input ? displayToTell(input, nullptr, target.displayID) : -1;
     logMessage(kModule, this, kLogDebug, "starting video for display %x", unsigned(target.displayID));
+    {
+        // The views name the display a scale is for by their layers' identifier.
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        for (VLPLayer* layer : {m_mainLayer.get(), m_mainVideoLayer.get()})
+            if (layer)
+                layer->setDisplayID(int32_t(target.displayID));
+    }
     // What a later change of the stream's format measures its scale against.
     m_mainDesktopWidth = target.logical.width;
     m_mainDesktopHeight = target.logical.height;
@@ -627,6 +634,9 @@ void VLRemoteConnectionVLP::makeFurtherDisplayModule(const std::shared_ptr<Furth
     if (factory) {
         display->layer = factory->layerWithFramebuffer(display->frameBuffer.get());
         display->videoLayer = factory->videoLayer();
+        for (VLPLayer* layer : {display->layer.get(), display->videoLayer.get()})
+            if (layer)
+                layer->setDisplayID(int32_t(display->displayID));
     }
     display->video = kNew<VLPVideoClient>(true, recording, hardwareDecodingOff());
     logMessage(kModule, this, kLogDebug, "created video client %p", static_cast<void*>(display->video.get()));

@@ -183,6 +183,32 @@ TEST_F(VUNEViewerScreen, TheLockAndUnlockActionsLockAndUnlockTheServersScreen) {
     EXPECT_TRUE(pumpUntil([&] { return !m_connection->isScreenLocked(); }, 20000));
 }
 
+// A view zoomed out asks the server for its main display's picture at that scale: the viewer
+// names the display by the view's layers, which carry the server's display identifier.
+TEST_F(VUNEViewerScreen, AViewZoomedOutAsksTheServerForTheMainDisplayAtThatScale) {
+    ASSERT_NO_FATAL_FAILURE(open(""));
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(
+        pumpUntil([&] { return !m_peer.lines("video-start display=1 width=160 height=100").empty(); }, kSessionWait))
+        << m_peer.logText();
+    // The renderer's zoom report, as a zoom to half the picture's size gives it.
+    m_viewer->viewScaleChanged(m_viewer->frames().front()->session()->renderer(), 0.5);
+    // The main display's video starts again, smaller.
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            for (const std::string& line : m_peer.lines("video-start display=1 ")) {
+                int width = 0, height = 0;
+                if (std::sscanf(line.c_str(), "video-start display=1 width=%d height=%d", &width, &height) == 2 &&
+                    width < 160 && height < 100)
+                    return true;
+            }
+            return false;
+        },
+        20000))
+        << m_peer.logText();
+}
+
 // The size of the last screen-size request in a server's log, or 0 x 0.
 std::pair<int, int> lastScreenSizeOf(const VUNEPeer& peer) {
     const std::vector<std::string> lines = peer.lines("video-screen-size");
