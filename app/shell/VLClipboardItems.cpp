@@ -47,7 +47,7 @@ KResult setArrayForType(VLClipboard* clipboard, const char* type, KArray* array)
 
 }  // namespace
 
-KSmartPtr<KArray> files(VLClipboard* clipboard) { return arrayForType(clipboard, kTypeFiles); }
+KSmartPtr<KArray> files(VLClipboard* clipboard) { return clipboard ? clipboard->files() : nullptr; }
 KResult setFiles(VLClipboard* clipboard, KArray* list) { return setArrayForType(clipboard, kTypeFiles, list); }
 KSmartPtr<KArray> fileContractProposal(VLClipboard* clipboard) {
     return arrayForType(clipboard, kTypeFileContractProposal);
