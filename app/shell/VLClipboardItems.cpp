@@ -53,7 +53,10 @@ KSmartPtr<KArray> fileContractProposal(VLClipboard* clipboard) {
     return arrayForType(clipboard, kTypeFileContractProposal);
 }
 KResult setFileContractProposal(VLClipboard* clipboard, KArray* entries) {
-    return setArrayForType(clipboard, kTypeFileContractProposal, entries);
+    // The model keeps the list itself too: the clipboard's file index reads it from there.
+    if (!clipboard || !entries)
+        return KResultFail;
+    return clipboard->setFileContractProposal(entries);
 }
 
 }  // namespace VLClipboardItems
