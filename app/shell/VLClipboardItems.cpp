@@ -47,13 +47,16 @@ KResult setArrayForType(VLClipboard* clipboard, const char* type, KArray* array)
 
 }  // namespace
 
-KSmartPtr<KArray> files(VLClipboard* clipboard) { return arrayForType(clipboard, kTypeFiles); }
+KSmartPtr<KArray> files(VLClipboard* clipboard) { return clipboard ? clipboard->files() : nullptr; }
 KResult setFiles(VLClipboard* clipboard, KArray* list) { return setArrayForType(clipboard, kTypeFiles, list); }
 KSmartPtr<KArray> fileContractProposal(VLClipboard* clipboard) {
     return arrayForType(clipboard, kTypeFileContractProposal);
 }
 KResult setFileContractProposal(VLClipboard* clipboard, KArray* entries) {
-    return setArrayForType(clipboard, kTypeFileContractProposal, entries);
+    // The model keeps the list itself too: the clipboard's file index reads it from there.
+    if (!clipboard || !entries)
+        return KResultFail;
+    return clipboard->setFileContractProposal(entries);
 }
 
 }  // namespace VLClipboardItems

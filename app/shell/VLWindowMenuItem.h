@@ -7,6 +7,12 @@
 
 #include <QString>
 
+// The class name of the framework object that stands for a file manager window; the main window
+// lists an object of this name, which implements VLWindowMenuItem, as that window.
+struct VLFileManagerWindowObject_statics {
+    static constexpr char typeNameVal[] = "VLFXWindow_name";
+};
+
 class VLWindowMenuItem {
 public:
     virtual ~VLWindowMenuItem() = default;

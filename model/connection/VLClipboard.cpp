@@ -1,5 +1,6 @@
 #include "connection/VLClipboard.h"
 
+#include "core/KGUID.h"
 #include "core/KLog.h"
 #include "core/KMutableData.h"
 #include "core/KNumber.h"
@@ -7,6 +8,7 @@
 #include "core/KURL.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KImageDecoder.h"
+#include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
 #include "streams/KByteReader.h"
 #include "streams/KByteWriter.h"
@@ -29,11 +31,6 @@ KString* tagClassKey() {
 KString* tagKey() {
     static KSmartPtr<KString> key = KSTR("tag");
     return key.get();
-}
-
-KString* typeFileURL() {
-    static KSmartPtr<KString> type = KSTR("public.file-url");
-    return type.get();
 }
 
 KString* typeDragImage() {
@@ -109,7 +106,8 @@ VLClipboard::VLClipboard()
     : m_types(KMutableArray::array()),
       m_data(KMutableDictionary::dictionary()),
       m_tags(KMutableDictionary::dictionary()),
-      m_fileURLs(KMutableArray::array()) {}
+      m_fileURLs(KMutableArray::array()),
+      m_passedThrough(KMutableArray::array()) {}
 
 VLClipboard::~VLClipboard() = default;
 
@@ -184,6 +182,26 @@ KString* VLClipboard::typeDIBV5() {
     return type.get();
 }
 
+KString* VLClipboard::typeTIFF() {
+    static KSmartPtr<KString> type = KSTR("public.tiff");
+    return type.get();
+}
+
+KString* VLClipboard::typeFiles() {
+    static KSmartPtr<KString> type = KSTR("com.kestal.files");
+    return type.get();
+}
+
+KString* VLClipboard::typeFileURL() {
+    static KSmartPtr<KString> type = KSTR("public.file-url");
+    return type.get();
+}
+
+KString* VLClipboard::typeFileContract() {
+    static KSmartPtr<KString> type = KSTR("com.kestal.file-contract");
+    return type.get();
+}
+
 bool VLClipboard::isStringType(KString* type) {
     return type &&
            (type->isEqual(typeUTF8Text()) || type->isEqual(typeUTF16Text()) || type->isEqual(typeUTF16ExternalText()));
@@ -247,6 +265,21 @@ void VLClipboard::setJPEGData(KData* data) { setDataForType(typeJPEG(), data); }
 void VLClipboard::setGIFData(KData* data) { setDataForType(typeGIF(), data); }
 
 void VLClipboard::setBMPData(KData* data) { setDataForType(typeBMP(), data); }
+
+void VLClipboard::setFileURLs(KArray* paths) {
+    m_fileURLs->removeAllObjects();
+    if (!paths || paths->count() == 0)
+        return;
+    m_fileURLs->addObjectsFromArray(paths);
+    // One type for all of them: each path replaces the one before, the last one stays.
+    for (uint64_t i = 0; i < paths->count(); ++i) {
+        KString* path = kQueryClass<KString>(paths->objectPointerAtIndex(i));
+        if (path)
+            setDataForType(typeFileURL(), path->dataUsingEncoding(KStringEncodingUTF8).get());
+    }
+}
+
+void VLClipboard::setFileContract(KData* data) { setDataForType(typeFileContract(), data); }
 
 void VLClipboard::setDIBV5Data(KData* data) { setDataForType(typeDIBV5(), data); }
 
@@ -355,9 +388,8 @@ KSmartPtr<KData> VLClipboard::dibData() {
     if (dib)
         return dib;
     // An image held only as PNG, TIFF or JPEG is made into a DIB once and kept.
-    static KSmartPtr<KString> tiff = KSTR("public.tiff");
     KSmartPtr<KData> image;
-    for (KString* type : {typePNG(), tiff.get(), typeJPEG()}) {
+    for (KString* type : {typePNG(), typeTIFF(), typeJPEG()}) {
         image = dataForType(type);
         if (image && image->length() > 0)
             break;
@@ -407,6 +439,22 @@ KSmartPtr<KData> VLClipboard::dibData() {
 
 KSmartPtr<KData> VLClipboard::pngData() { return dataForType(typePNG()); }
 
+KSmartPtr<KData> VLClipboard::tiffData() { return dataForType(typeTIFF()); }
+
+KSmartPtr<KData> VLClipboard::gifData() { return dataForType(typeGIF()); }
+
+KSmartPtr<KArray> VLClipboard::files() {
+    KSmartPtr<KData> data = dataForType(typeFiles());
+    KSmartPtr<KObject> root = data ? KPropertyList::propertyListWithData(data.get()) : nullptr;
+    return KSmartPtr<KArray>(kQueryClass<KArray>(root.get()));
+}
+
+KSmartPtr<KDictionary> VLClipboard::fileContract() {
+    KSmartPtr<KData> data = dataForType(typeFileContract());
+    KSmartPtr<KObject> root = data ? KPropertyList::propertyListWithData(data.get()) : nullptr;
+    return KSmartPtr<KDictionary>(kQueryClass<KDictionary>(root.get()));
+}
+
 KSmartPtr<KData> VLClipboard::jpegData() { return dataForType(typeJPEG()); }
 
 KSmartPtr<KData> VLClipboard::bmpData() { return dataForType(typeBMP()); }
@@ -440,6 +488,19 @@ bool VLClipboard::hasDIBV5() { return hasType(typeDIBV5()); }
 bool VLClipboard::hasPNG() { return hasType(typePNG()); }
 
 bool VLClipboard::hasJPEG() { return hasType(typeJPEG()); }
+
+bool VLClipboard::hasGIF() { return hasType(typeGIF()); }
+
+KSmartPtr<KMutableDictionary> VLClipboard::itemForType(KString* type) {
+    if (!hasType(type))
+        return nullptr;
+    KSmartPtr<KMutableDictionary> item = KMutableDictionary::dictionary();
+    if (KSmartPtr<KData> data = dataForType(type))
+        item->setObjectForKey(data, KSTR("data"));
+    if (KSmartPtr<KArray> tags = tagsForType(type))
+        item->setObjectForKey(tags, KSTR("tags"));
+    return item;
+}
 
 KSmartPtr<KArray> VLClipboard::tagsForType(KString* type) {
     if (!type)
@@ -689,6 +750,9 @@ void VLClipboard::setFromDictionary(KDictionary* items, KArray* orderedTypes) {
             continue;
         KSmartPtr<KObject> data = item->objectForKey(KSTR("data").get());
         setDataForType(type, data ? kQueryClass<KData>(data.get()) : nullptr);
+        KSmartPtr<KObject> tags = item->objectForKey(KSTR("tags").get());
+        if (tags)
+            setTagsForType(type, kQueryClass<KArray>(tags.get()));
     }
 }
 
@@ -701,4 +765,20 @@ bool VLClipboard::addFileContractID(KString* identifier) {
         return false;
     m_passedThrough->addObject(identifier);
     return true;
+}
+
+KSmartPtr<KString> VLClipboard::stringFromGUIDs(KArray* guids) {
+    KSmartPtr<KMutableArray> lines = KMutableArray::array();
+    for (uint64_t i = 0; guids && i < guids->count(); ++i) {
+        KGUID* guid = kQueryClass<KGUID>(guids->objectPointerAtIndex(i));
+        if (guid)
+            lines->addObject(guid->stringValue());
+    }
+    return lines->componentsJoinedByString(KSTR("\n").get());
+}
+
+KSmartPtr<KString> VLClipboard::pathWithForwardSlashes(KString* path) {
+    if (!path)
+        return nullptr;
+    return path->stringByReplacingOccurrencesOfString(KSTR("\\").get(), KSTR("/").get());
 }

@@ -34,6 +34,10 @@ public:
     static KString* typeGIF();
     static KString* typeBMP();
     static KString* typeDIBV5();
+    static KString* typeTIFF();
+    static KString* typeFiles();
+    static KString* typeFileURL();
+    static KString* typeFileContract();
 
     static bool isStringType(KString* type);
     static bool isHTMLType(KString* type);
@@ -56,6 +60,11 @@ public:
     void setGIFData(KData* data);
     void setBMPData(KData* data);
     void setDIBV5Data(KData* data);
+    // `fileURLs` becomes the paths; "public.file-url" then holds the last path's UTF-8 bytes. A
+    // null or empty list only empties `fileURLs`.
+    void setFileURLs(KArray* paths);
+    // A serialised file contract (a binary property list of its information dictionary).
+    void setFileContract(KData* data);
     // Windows "HTML Format" data (as the RDP clipboard sends it): the document between its
     // StartHTML and EndHTML offsets, with CR LF as LF, behind a UTF-8 byte-order mark, stored as
     // HTML. -1 and nothing stored when a header field is missing, an offset lies outside the
@@ -73,9 +82,19 @@ public:
     KSmartPtr<KData> pngData();
     KSmartPtr<KData> jpegData();
     KSmartPtr<KData> bmpData();
+    KSmartPtr<KData> tiffData();
+    KSmartPtr<KData> gifData();
+    // The "com.kestal.files" list ({"name", "contents"} dictionaries); null when it is missing or
+    // its bytes are not a binary property list holding an array.
+    KSmartPtr<KArray> files();
+    // The "com.kestal.file-contract" information dictionary; null when missing or not one.
+    KSmartPtr<KDictionary> fileContract();
 
     KSmartPtr<KArray> types();
     KSmartPtr<KData> dataForType(KString* type);
+    // The type's item: {"data"} unless the type is a promise, {"tags"} when it has tags of its
+    // own. A new dictionary; null when the type is not listed.
+    KSmartPtr<KMutableDictionary> itemForType(KString* type);
 
     // Types are listed, but none carries data.
     bool hasNoData();
@@ -87,6 +106,7 @@ public:
     bool hasDIBV5();
     bool hasPNG();
     bool hasJPEG();
+    bool hasGIF();
 
     // The platform tags of a type, an array of {"tagClass", "tag"} dictionaries, as received in
     // Apple scrap data or set by the caller; null when the type has none of its own.
@@ -122,13 +142,18 @@ public:
     KSmartPtr<KString> largestDataType();
     void clearDataForType(KString* type);
     void removeType(KString* type);
-    // Cleared, then filled from type names to item dictionaries whose "data" is optional, in
-    // the order of `orderedTypes` (types missing from the dictionary are left out).
+    // Cleared, then filled from type names to item dictionaries whose "data" and "tags" are
+    // optional, in the order of `orderedTypes` (types missing from the dictionary are left out).
     void setFromDictionary(KDictionary* items, KArray* orderedTypes);
     // The identifiers of the channels a clipboard passed through: false when `identifier` was
     // there already (the clipboard came from that channel), else it is added.
     bool addFileContractID(KString* identifier);
     KSmartPtr<KArray> fileContractIDs() { return KArray::arrayWithArray(m_passedThrough.get()); }
+
+    // The GUIDs' text forms joined by line feeds, none after the last; "" for null or none.
+    static KSmartPtr<KString> stringFromGUIDs(KArray* guids);
+    // The path with every backslash made a slash; null for null.
+    static KSmartPtr<KString> pathWithForwardSlashes(KString* path);
 
 private:
     bool hasType(KString* type);

@@ -389,6 +389,10 @@ TEST_F(PlatformHelperClipboard, ProposesLocalFilesAndFolders) {
     ASSERT_TRUE(folder);
     EXPECT_STREQ(folder->stringForKey(ks("path").get())->UTF8String(), m_folder.path("clipboard").c_str());
     EXPECT_TRUE(folder->boolForKey(ks("is_dir").get()));
+    // The file index of the clipboard channel reads the list the model kept.
+    KSmartPtr<KArray> kept = model->fileContractProposal();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->count(), 2u);
 }
 
 KSmartPtr<KDictionary> receivedFile(KString* name, const std::string& contents) {

@@ -7,6 +7,8 @@
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
+#include "core/KGUID.h"
+#include "serialization/KPropertyListWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +173,174 @@ TEST(VLClipboardContents, DescriptionShowsItemsOnlyWithData) {
     EXPECT_EQ(filled.rfind("VLClipboard\ntypes: ", 0), 0u) << filled;
     EXPECT_NE(filled.find("\ncontents: "), std::string::npos) << filled;
     EXPECT_NE(filled.find("data"), std::string::npos) << filled;
+}
+
+namespace {
+
+KSmartPtr<KData> plistOf(KObject* root) { return KPropertyListWriter::dataWithPropertyList(root); }
+
+KSmartPtr<KArray> stringsArray(std::initializer_list<const char*> texts) {
+    KSmartPtr<KMutableArray> array = KMutableArray::array();
+    for (const char* text : texts)
+        array->addObject(KString::stringWithUTF8String(text));
+    return KSmartPtr<KArray>(array.get());
+}
+
+}  // namespace
+
+// The typed getters read only their own type and answer null for a promise or bytes of the wrong
+// kind; file lists and contracts are parsed from their property lists.
+TEST(VLClipboardContents, TypedGettersAnswerOnlyForTheirKind) {
+    KSmartPtr<KMutableDictionary> contract = KMutableDictionary::dictionary();
+    contract->setObjectForKey(KSTR("c1"), KSTR("id"));
+    KSmartPtr<KMutableDictionary> file = KMutableDictionary::dictionary();
+    file->setObjectForKey(KSTR("a.txt"), KSTR("name"));
+    file->setObjectForKey(dataOf("hi"), KSTR("contents"));
+    KSmartPtr<KMutableArray> files = KMutableArray::array();
+    files->addObject(file);
+
+    struct Case {
+        const char* name;
+        const char* type;
+        KSmartPtr<KData> data;  // null: a promise
+        bool expectFiles, expectContract;
+    } cases[] = {
+        {"files list", "com.kestal.files", plistOf(files.get()), true, false},
+        {"files not a list", "com.kestal.files", plistOf(contract.get()), false, false},
+        {"files not a plist", "com.kestal.files", dataOf("junk"), false, false},
+        {"files promised", "com.kestal.files", nullptr, false, false},
+        {"contract dictionary", "com.kestal.file-contract", plistOf(contract.get()), false, true},
+        {"contract not a dictionary", "com.kestal.file-contract", plistOf(files.get()), false, false},
+        {"contract promised", "com.kestal.file-contract", nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
+        clipboard->setDataForType(KString::stringWithUTF8String(c.type).get(), c.data.get());
+        KSmartPtr<KArray> gotFiles = clipboard->files();
+        KSmartPtr<KDictionary> gotContract = clipboard->fileContract();
+        EXPECT_EQ(bool(gotFiles), c.expectFiles);
+        EXPECT_EQ(bool(gotContract), c.expectContract);
+        if (gotFiles) {
+            EXPECT_EQ(gotFiles->count(), 1u);
+        }
+        if (gotContract) {
+            EXPECT_EQ(utf8Of(kQueryClass<KString>(gotContract->objectForKey(KSTR("id").get()).get())), "c1");
+        }
+    }
+
+    KSmartPtr<VLClipboard> pictures = kNew<VLClipboard>();
+    EXPECT_FALSE(pictures->hasGIF());
+    pictures->setGIFData(nullptr);
+    EXPECT_TRUE(pictures->hasGIF());
+    EXPECT_FALSE(pictures->gifData());
+    pictures->setGIFData(dataOf("GIF89a").get());
+    pictures->setDataForType(KSTR("public.tiff").get(), dataOf("II*").get());
+    EXPECT_EQ(std::string(static_cast<const char*>(pictures->gifData()->bytes()), 6), "GIF89a");
+    EXPECT_EQ(pictures->tiffData()->length(), 3u);
+    EXPECT_EQ(typesOf(pictures.get()), "com.compuserve.gif,public.tiff");
+}
+
+// Dropped paths: all of them are kept, the type is listed once with the last path; an empty list
+// only forgets the paths.
+TEST(VLClipboardContents, FileURLsKeepEveryPathAndListTheTypeOnce) {
+    KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
+    clipboard->setString(KSTR("x").get());
+    clipboard->setFileURLs(stringsArray({"/tmp/a", "/tmp/b"}).get());
+    EXPECT_EQ(typesOf(clipboard.get()),
+              "public.utf8-plain-text,public.utf16-external-plain-text,public.utf16-plain-text,public.file-url");
+    KSmartPtr<KData> last = clipboard->dataForType(KSTR("public.file-url").get());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(std::string(static_cast<const char*>(last->bytes()), last->length()), "/tmp/b");
+    EXPECT_EQ(clipboard->fileURLs()->count(), 2u);
+
+    KSmartPtr<KMutableArray> noPaths = KMutableArray::array();
+    for (KArray* none : {static_cast<KArray*>(nullptr), static_cast<KArray*>(noPaths.get())}) {
+        clipboard->setFileURLs(none);
+        EXPECT_EQ(clipboard->fileURLs()->count(), 0u);
+        EXPECT_TRUE(clipboard->dataForType(KSTR("public.file-url").get()));
+    }
+}
+
+// An item is what the type holds: its data unless promised, its tags when it has any; received
+// items keep their tags.
+TEST(VLClipboardContents, ItemsCarryDataAndTagsAndReceivedTagsAreKept) {
+    KSmartPtr<KMutableDictionary> tag = KMutableDictionary::dictionary();
+    tag->setObjectForKey(KSTR("com.apple.ostype"), KSTR("tagClass"));
+    tag->setObjectForKey(KSTR("TEXT"), KSTR("tag"));
+    KSmartPtr<KMutableArray> tags = KMutableArray::array();
+    tags->addObject(tag);
+    KSmartPtr<KMutableDictionary> textItem = KMutableDictionary::dictionary();
+    textItem->setObjectForKey(dataOf("abc"), KSTR("data"));
+    textItem->setObjectForKey(tags, KSTR("tags"));
+    KSmartPtr<KMutableDictionary> promiseItem = KMutableDictionary::dictionary();
+    KSmartPtr<KMutableDictionary> received = KMutableDictionary::dictionary();
+    received->setObjectForKey(textItem, KSTR("public.utf8-plain-text"));
+    received->setObjectForKey(promiseItem, KSTR("public.png"));
+
+    KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
+    clipboard->setFileURLs(stringsArray({"/tmp/old"}).get());
+    clipboard->setFromDictionary(received.get(), stringsArray({"public.utf8-plain-text", "public.png"}).get());
+    EXPECT_EQ(clipboard->fileURLs()->count(), 0u);
+
+    struct Case {
+        const char* type;
+        bool listed, hasData, hasTags;
+    } cases[] = {
+        {"public.utf8-plain-text", true, true, true},
+        {"public.png", true, false, false},
+        {"public.html", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        KSmartPtr<KMutableDictionary> item = clipboard->itemForType(KString::stringWithUTF8String(c.type).get());
+        ASSERT_EQ(bool(item), c.listed);
+        if (!item)
+            continue;
+        EXPECT_EQ(bool(item->objectForKey(KSTR("data").get())), c.hasData);
+        KSmartPtr<KObject> itemTags = item->objectForKey(KSTR("tags").get());
+        EXPECT_EQ(bool(itemTags), c.hasTags);
+        if (itemTags) {
+            EXPECT_EQ(kQueryClass<KArray>(itemTags.get())->count(), 1u);
+        }
+    }
+}
+
+TEST(VLClipboardContents, GUIDListsAndPathsAreWrittenAsTheFileIndexReadsThem) {
+    KSmartPtr<KGUID> first = KGUID::GUIDWithHalves(0x0123456789ABCDEFull, 0xFEDCBA9876543210ull);
+    KSmartPtr<KGUID> second = KGUID::GUIDWithInt(1);
+    KSmartPtr<KMutableArray> one = KMutableArray::array();
+    one->addObject(first);
+    KSmartPtr<KMutableArray> none = KMutableArray::array();
+    KSmartPtr<KMutableArray> two = KMutableArray::array();
+    two->addObject(first);
+    two->addObject(second);
+    struct Case {
+        const char* name;
+        KArray* guids;
+        std::string expected;
+    } cases[] = {
+        {"null", nullptr, ""},
+        {"empty", none.get(), ""},
+        {"one", one.get(), utf8Of(first->stringValue().get())},
+        {"two", two.get(), utf8Of(first->stringValue().get()) + "\n" + utf8Of(second->stringValue().get())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(utf8Of(VLClipboard::stringFromGUIDs(c.guids).get()), c.expected);
+    }
+    EXPECT_EQ(utf8Of(first->stringValue().get()).size(), 36u);
+
+    struct PathCase {
+        const char* in;
+        const char* out;
+    } paths[] = {
+        {"C:\\Users\\a\\b.txt", "C:/Users/a/b.txt"},
+        {"/already/forward", "/already/forward"},
+        {"\\\\", "//"},
+        {"", ""},
+    };
+    for (const PathCase& p : paths)
+        EXPECT_EQ(utf8Of(VLClipboard::pathWithForwardSlashes(KString::stringWithUTF8String(p.in).get()).get()), p.out);
+    EXPECT_FALSE(VLClipboard::pathWithForwardSlashes(nullptr));
 }

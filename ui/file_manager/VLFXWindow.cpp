@@ -339,6 +339,7 @@ void VLFXTableView::dropEvent(QDropEvent* event) {
 VLFXWindow::VLFXWindow(MVLFXController* controller)
     : m_controller(controller), m_controllerObject(controller ? controller->object() : nullptr) {
     logMessage(kModule, this, kLogDebug, "ctor.");
+    m_windowObject = kNew<VLFXWindowObject>(this);
     initialiseToolButtonResources();
     QString name = qtText(controller->serverName());
     const char* titleComment = "[qt] File Transfer - window title";
@@ -518,8 +519,17 @@ void VLFXWindow::setListed(bool listed) {
     KSmartPtr<VLMainWindowController> main = VLMainWindowController::sharedController();
     if (!main)
         return;
-    listed ? main->windowOpened(this) : main->windowClosed(this);
+    listed ? main->viewerWindowOpened(m_windowObject.get()) : main->viewerWindowClosed(m_windowObject.get());
 }
+
+VLFXWindowObject::VLFXWindowObject(VLFXWindow* window) : m_window(window) {}
+
+void VLFXWindowObject::bringToFront() {
+    if (m_window)
+        m_window->bringToFront();
+}
+
+QString VLFXWindowObject::windowTitle() { return m_window ? m_window->windowTitle() : QString(); }
 
 bool VLFXWindow::wantsToCancelTermination() { return !m_closed && m_controller && !m_controller->canCloseQuietly(); }
 

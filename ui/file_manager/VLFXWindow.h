@@ -100,6 +100,22 @@ private:
     int m_dropIndicatorRow = -1;
 };
 
+class VLFXWindow;
+
+// The framework object that stands for a file manager window where the main window lists its
+// windows: known there by its class name, it raises the window and gives its title while the
+// window lives.
+class VLFXWindowObject : public KInherits<KObject, VLFileManagerWindowObject_statics::typeNameVal>,
+                         public VLWindowMenuItem {
+public:
+    explicit VLFXWindowObject(VLFXWindow* window);
+    void bringToFront() override;
+    QString windowTitle() override;
+
+private:
+    QPointer<VLFXWindow> m_window;
+};
+
 class VLFXWindow : public AppMainWnd, public VLWindowMenuItem {
     Q_OBJECT
 public:
@@ -109,6 +125,8 @@ public:
     // The main window's Window menu lists the window while it is shown.
     void bringToFront() override;
     QString windowTitle() override { return QMainWindow::windowTitle(); }
+    // What the main window's Window menu lists for this window.
+    VLFXWindowObject* windowObject() const { return m_windowObject.get(); }
     // A quit would stop a running transfer: the application asks first.
     bool wantsToCancelTermination() override;
 
@@ -188,6 +206,7 @@ private:
     bool m_confirmsClose = true;
     bool m_inHandler = false;
     bool m_listed = false;
+    KSmartPtr<VLFXWindowObject> m_windowObject;
     bool m_closed = false;
     enum class FocusedPane { None, Local, Remote };
     FocusedPane m_focusedPane = FocusedPane::None;

@@ -54,6 +54,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cstring>
 
 #include <xcb/xcb.h>
 
@@ -1096,6 +1097,9 @@ VLWindowMenuItem* windowMenuItemOf(KObject* object) {
         return viewer;
     if (VLQtMultiViewer* multiViewer = kQueryClass<VLQtMultiViewer>(object))
         return multiViewer;
+    // A file manager window is known by its class name alone: its library is not this one's.
+    if (object && std::strcmp(object->className(), VLFileManagerWindowObject_statics::typeNameVal) == 0)
+        return dynamic_cast<VLWindowMenuItem*>(object);
     return nullptr;
 }
 

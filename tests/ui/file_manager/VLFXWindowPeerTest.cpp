@@ -1810,3 +1810,17 @@ TEST_F(VLFXWindowPeerTest, AFolderThatCannotBeListedShowsItsErrorInTheTaskList) 
     EXPECT_EQ(m_controller->remotePath()->UTF8String(), std::string("/")) << "the pane stays where it was";
     EXPECT_GE(rowNamed(false, "stays.txt"), 0);
 }
+
+// The main window lists the window through its framework object, known by the file manager's class
+// name: the entry shows the window's title and brings it back from the task bar.
+TEST_F(VLFXWindowPeerTest, TheWindowMenuFindsTheWindowByItsFrameworkObject) {
+    open();
+    VLFXWindowObject* object = m_window->windowObject();
+    ASSERT_NE(nullptr, object);
+    EXPECT_STREQ("VLFXWindow_name", object->className());
+    EXPECT_EQ(m_window->windowTitle(), object->windowTitle());
+    m_window->showMinimized();
+    ASSERT_TRUE(pumpUntil([&] { return m_window->isMinimized(); }));
+    object->bringToFront();
+    EXPECT_TRUE(pumpUntil([&] { return !m_window->isMinimized() && m_window->isVisible(); }));
+}

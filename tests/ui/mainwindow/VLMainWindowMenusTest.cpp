@@ -237,6 +237,37 @@ TEST_F(VLMainWindowMenus, TheWindowListStaysParallelAndItsSeparatorFollowsIt) {
     EXPECT_EQ(before, window->windowMenu()->actions().size());
 }
 
+// Framework objects that stand for windows of other libraries: the file manager's is known by its
+// class name; another object, even one that could be listed, is not taken.
+template <const char* Name>
+class NamedWindowObject : public KInherits<KObject, Name>, public FakeWindow {
+public:
+    NamedWindowObject() : FakeWindow("Files on far") {}
+};
+K_CLASS_STATICS(OtherWindowObject);
+
+TEST_F(VLMainWindowMenus, AFileManagerWindowIsListedByItsClassNameOnly) {
+    TestMainWindowController* c = makeController();
+    c->createMainWindow();
+    VLMainWindow* window = c->mainWindow();
+    const int before = window->windowMenuEntryCount();
+    auto impostor = kNew<NamedWindowObject<OtherWindowObject_statics::typeNameVal>>();
+    c->viewerWindowOpened(impostor.get());
+    EXPECT_EQ(before, window->windowMenuEntryCount());
+
+    auto files = kNew<NamedWindowObject<VLFileManagerWindowObject_statics::typeNameVal>>();
+    EXPECT_STREQ("VLFXWindow_name", files->className());
+    c->viewerWindowOpened(files.get());
+    ASSERT_EQ(before + 1, window->windowMenuEntryCount());
+    QAction* entry = window->windowMenu()->actions().last();
+    Q_EMIT window->windowMenu()->aboutToShow();
+    EXPECT_EQ(QStringLiteral("Files on far"), entry->text());
+    entry->trigger();
+    EXPECT_EQ(1, files->fronts);
+    c->viewerWindowClosed(files.get());
+    EXPECT_EQ(before, window->windowMenuEntryCount());
+}
+
 K_CLASS_STATICS(QuietMultiViewerController);
 // A multi-viewer's controller that takes every report and does nothing with it.
 class QuietMultiViewerController : public KInheritsImplements1<KObject, MVLMultiViewerFrontDelegate,
