@@ -321,7 +321,8 @@ KResult VLFileContractLinux::iterateDownload(bool blockArrived) {
                 bool made = leaf.empty() || ::mkdirat(folder, leaf.c_str(), 0777) == 0 ||
                             (::fstatat(folder, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode));
                 if (!made)
-                    logMessage(kModule, this, kLogDebug, "failed to create dir: %s", relative.c_str());
+                    logMessage(kModule, this, kLogDebug, "failed to create dir: %s",
+                               (textOf(m_destination) + "/" + relative).c_str());
                 ::close(folder);
                 continue;
             }
