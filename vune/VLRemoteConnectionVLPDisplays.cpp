@@ -358,6 +358,12 @@ void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer
         }
         m_displayInfo = info;
         m_hasDisplayInfo = true;
+        if (m_state == stateClientStarted)
+            logMessage(kModule, this, kLogDebug, "di in clientstarted");
+        else if (m_state == stateWaitFirstFrame)
+            logMessage(kModule, this, kLogDebug, "di in waitfirstframe");
+        else if (m_state == stateWaitNextFrame || m_state == statePlaying)
+            logMessage(kModule, this, kLogDebug, "di in playing or waitnextframe");
         publishDisplayModes();
         planFurtherDisplays();
         if (!mainVideoTarget(&target)) {

@@ -597,6 +597,7 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
             waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
         session.connection->continueWithInit();
         EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+        EXPECT_NE(programLog().text().find("di in waitfirstframe"), std::string::npos);
         EXPECT_NE(programLog().text().find("continueWithInit in validate"), std::string::npos);
 
         // Every tile the peer paints without the DCT is exact; DCT tiles are close.
