@@ -566,9 +566,11 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
 void VLRemoteConnectionVLP::planFurtherDisplays() {
     if (m_playbackSource) {
         // A recording's further displays come with its channels.
+        logMessage(kModule, this, kLogDebug, "Reconfiguring displays (playback)");
         layOutPlayedDisplays();
         return;
     }
+    logMessage(kModule, this, kLogDebug, "Reconfiguring displays");
     std::vector<FurtherDisplay> wanted;
     const int32_t active = m_vlpSettings ? int32_t(m_vlpSettings->activeDisplayID()) : kAllDisplaysMerged;
     KSmartPtr<KMutableArray> displays = m_displayInfo.displays;

@@ -598,6 +598,7 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
         session.connection->continueWithInit();
         EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
         EXPECT_NE(programLog().text().find("di in waitfirstframe"), std::string::npos);
+        EXPECT_NE(programLog().text().find("Reconfiguring displays\n"), std::string::npos);
         EXPECT_NE(programLog().text().find("continueWithInit in validate"), std::string::npos);
 
         // Every tile the peer paints without the DCT is exact; DCT tiles are close.
