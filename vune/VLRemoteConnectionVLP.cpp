@@ -279,8 +279,13 @@ KResult VLRemoteConnectionVLP::start() {
 }
 
 void VLRemoteConnectionVLP::failWith(KResult code, const char* text) {
-    if (m_errorReported || m_stopped)
+    if (m_stopped)
         return;
+    if (m_errorReported) {
+        logMessage(kModule, this, kLogDebug, "error was already reported %d", int(code));
+        return;
+    }
+    logMessage(kModule, this, kLogDebug, "completely failing with error %d", int(code));
     m_errorReported = true;
     if (text)
         m_lastError = KString::stringWithUTF8String(text);
@@ -463,7 +468,6 @@ bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
     if (checked && m_reconnectCount == 0)
         m_reconnectCode = code;
     if (checked && !mayReconnect(code)) {
-        logMessage(kModule, this, kLogDebug, "completely failing with error %d", int(code));
         failWith(code, nullptr);
         return false;
     }
@@ -1167,7 +1171,11 @@ KResult VLRemoteConnectionVLP::continueWithInit() {
         setState(stateWaitFirstFrame);
         m_condition->broadcast();
     } else if (m_state == stateValidating) {
-        logMessage(kModule, this, kLogDebug, "continueWithInit after the first frame");
+        if (m_transportSource)
+            m_transportSource->resume();
+        logMessage(kModule, this, kLogDebug, "continueWithInit in validate");
+        if (m_options & VLRemoteConnectionOptionFileTransferOnly)
+            logMessage(kModule, this, kLogDebug, "FT is now ready");
         setState(statePlaying);
         // The view's size the viewer asked for meanwhile.
         const KIntSize size = m_pendingViewSize;

@@ -365,6 +365,12 @@ void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer
         }
         m_displayInfo = info;
         m_hasDisplayInfo = true;
+        if (m_state == stateClientStarted)
+            logMessage(kModule, this, kLogDebug, "di in clientstarted");
+        else if (m_state == stateWaitFirstFrame)
+            logMessage(kModule, this, kLogDebug, "di in waitfirstframe");
+        else if (m_state == stateWaitNextFrame || m_state == statePlaying)
+            logMessage(kModule, this, kLogDebug, "di in playing or waitnextframe");
         publishDisplayModes();
         planFurtherDisplays();
         if (!mainVideoTarget(&target)) {
@@ -567,9 +573,11 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
 void VLRemoteConnectionVLP::planFurtherDisplays() {
     if (m_playbackSource) {
         // A recording's further displays come with its channels.
+        logMessage(kModule, this, kLogDebug, "Reconfiguring displays (playback)");
         layOutPlayedDisplays();
         return;
     }
+    logMessage(kModule, this, kLogDebug, "Reconfiguring displays");
     std::vector<FurtherDisplay> wanted;
     const int32_t active = m_vlpSettings ? int32_t(m_vlpSettings->activeDisplayID()) : kAllDisplaysMerged;
     KSmartPtr<KMutableArray> displays = m_displayInfo.displays;

@@ -580,6 +580,7 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
         VUNEPeer painter;
         VUNEPeer::Options painterOptions = options;
         painterOptions.fault = fault;
+        programLog();
         if (!painter.start(painterOptions)) {
             SKIP_OR_FAIL_IN_CI() << painter.failure();
             return;
@@ -600,6 +601,9 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
             waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
         session.connection->continueWithInit();
         EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+        EXPECT_NE(programLog().text().find("di in waitfirstframe"), std::string::npos);
+        EXPECT_NE(programLog().text().find("Reconfiguring displays\n"), std::string::npos);
+        EXPECT_NE(programLog().text().find("continueWithInit in validate"), std::string::npos);
 
         // Every tile the peer paints without the DCT is exact; DCT tiles are close.
         const std::vector<uint8_t> expected = readBytes(painter.runDirectory() + "/video-expected.rgb");
@@ -2158,6 +2162,8 @@ TEST_F(VUNEPeerTest, AFileTransferSessionWhoseFileChannelIsRefusedEndsWithItsErr
     EXPECT_EQ("open channel fail", textOf(error ? kQueryClass<KString>(static_cast<MObject*>(error.get())) : nullptr));
     EXPECT_EQ(0, session.recorder->filesReady.load());
     EXPECT_FALSE(session.connection->fileClient());
+    const std::string log = programLog().text();
+    EXPECT_NE(log.find("completely failing with error -5"), std::string::npos) << log;
     endSession(session);
 }
 
