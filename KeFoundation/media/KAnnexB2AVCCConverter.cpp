@@ -232,9 +232,18 @@ KSmartPtr<KMutableArray> KAnnexB2AVCCConverter::convertData(const uint8_t* data,
     if (!data || length <= 0 || width <= 0 || height <= 0)
         return nullptr;
     m_nalUnits.clear();
-    for (int64_t p = 0; p < length - 3; p++) {
-        if (data[p] != 0 || data[p + 1] != 0 || data[p + 2] != 1)
+    // A start code is found from its last byte, a 1: memchr passes the units' bytes between two
+    // candidates many at a time.
+    for (int64_t p = 0; p < length - 3;) {
+        const void* one = std::memchr(data + p + 2, 1, size_t(length - 3 - p));
+        if (!one)
+            break;
+        const int64_t q = static_cast<const uint8_t*>(one) - data;
+        p = q - 2;
+        if (data[p] != 0 || data[p + 1] != 0) {
+            p = q - 1;
             continue;
+        }
         NalUnit unit{p, 0, 3};
         if (p > 0 && data[p - 1] == 0) {
             unit.start = p - 1;
@@ -243,7 +252,7 @@ KSmartPtr<KMutableArray> KAnnexB2AVCCConverter::convertData(const uint8_t* data,
         if (!m_nalUnits.empty())
             m_nalUnits.back().length = unit.start - m_nalUnits.back().start;
         m_nalUnits.push_back(unit);
-        p += 2;
+        p += 3;
     }
     if (m_nalUnits.empty())
         return nullptr;

@@ -80,6 +80,10 @@ TEST(KAnnexB2AVCCConverterTest, splittingTable) {
         {"delimiter splits slices", sc4(kIDR) + sc4(kAUD) + sc4(kSlice), false, {prefixed(kIDR), prefixed(kSlice)}},
         {"slices run together", sc4(kIDR) + sc3(kSlice), false, {prefixed(kIDR) + prefixed(kSlice)}},
         {"other units alone are dropped", sc4(kAUD) + sc4(kAUD), false, {}},
+        {"ones after fewer than two zeros start nothing",
+         sc4(std::string("\x65\x01\x00\x01\x01\x00\x00\x02", 8)) + sc3(kAUD) + sc4(kSlice),
+         false,
+         {prefixed(std::string("\x65\x01\x00\x01\x01\x00\x00\x02", 8)), prefixed(kSlice)}},
         // The scan ends three bytes before the end, so a start code there stays in the last unit.
         {"a start code at the very end",
          sc4(kIDR) + std::string("\0\0\0\1", 4),
