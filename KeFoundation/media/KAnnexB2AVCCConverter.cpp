@@ -232,9 +232,18 @@ KSmartPtr<KMutableArray> KAnnexB2AVCCConverter::convertData(const uint8_t* data,
     if (!data || length <= 0 || width <= 0 || height <= 0)
         return nullptr;
     m_nalUnits.clear();
-    for (int64_t p = 0; p < length - 3; p++) {
-        if (data[p] != 0 || data[p + 1] != 0 || data[p + 2] != 1)
+    // A start code is found from its last byte, a 1: memchr passes the units' bytes between two
+    // candidates many at a time.
+    for (int64_t p = 0; p < length - 3;) {
+        const void* one = std::memchr(data + p + 2, 1, size_t(length - 3 - p));
+        if (!one)
+            break;
+        const int64_t q = static_cast<const uint8_t*>(one) - data;
+        p = q - 2;
+        if (data[p] != 0 || data[p + 1] != 0) {
+            p = q - 1;
             continue;
+        }
         NalUnit unit{p, 0, 3};
         if (p > 0 && data[p - 1] == 0) {
             unit.start = p - 1;
@@ -243,7 +252,7 @@ KSmartPtr<KMutableArray> KAnnexB2AVCCConverter::convertData(const uint8_t* data,
         if (!m_nalUnits.empty())
             m_nalUnits.back().length = unit.start - m_nalUnits.back().start;
         m_nalUnits.push_back(unit);
-        p += 2;
+        p += 3;
     }
     if (m_nalUnits.empty())
         return nullptr;
@@ -252,6 +261,28 @@ KSmartPtr<KMutableArray> KAnnexB2AVCCConverter::convertData(const uint8_t* data,
     KSmartPtr<KMutableArray> samples = KMutableArray::array();
     const NalUnit* sps = nullptr;
     const NalUnit* pps = nullptr;
+    // Only the pair of parameter sets in force when a sample is made, or when the data ends, makes
+    // the type: a run of sets without pictures between them costs one type, not one a set.
+    // A pair that repeats the one the type was made from (the same SPS unit, a picture set of the
+    // same bytes) keeps that type, so that the samples share one record instead of a copy each.
+    bool pairPending = false;
+    const NalUnit* madeSps = nullptr;
+    const NalUnit* madePps = nullptr;
+    m_signalSps = nullptr;
+    auto makePendingType = [&] {
+        if (!pairPending)
+            return;
+        pairPending = false;
+        if (sps == madeSps && madePps &&
+            pps->length - pps->startCodeLength == madePps->length - madePps->startCodeLength &&
+            std::memcmp(data + pps->start + pps->startCodeLength, data + madePps->start + madePps->startCodeLength,
+                        size_t(pps->length - pps->startCodeLength)) == 0)
+            return;
+        madeSps = sps;
+        madePps = pps;
+        if (makeType(data, sps, pps, width, height, rewriteSPS) && typeChanged)
+            *typeChanged = true;
+    };
     size_t runStart = SIZE_MAX;
     for (size_t i = 0; i < m_nalUnits.size(); i++) {
         const NalUnit& unit = m_nalUnits[i];
@@ -263,17 +294,17 @@ KSmartPtr<KMutableArray> KAnnexB2AVCCConverter::convertData(const uint8_t* data,
                 runStart = i;
         } else if (type == kNalSPS) {
             sps = &unit;
-            if (pps && makeType(data, sps, pps, width, height, rewriteSPS) && typeChanged)
-                *typeChanged = true;
+            pairPending = pps != nullptr;
         } else if (type == kNalPPS) {
             pps = &unit;
-            if (sps && makeType(data, sps, pps, width, height, rewriteSPS) && typeChanged)
-                *typeChanged = true;
+            pairPending = sps != nullptr;
         } else if (runStart != SIZE_MAX) {
+            makePendingType();
             makeSample(data, runStart, i, width, height, rewriteSPS, samples);
             runStart = SIZE_MAX;
         }
     }
+    makePendingType();
     if (runStart != SIZE_MAX)
         makeSample(data, runStart, m_nalUnits.size(), width, height, rewriteSPS, samples);
     return samples;
@@ -312,11 +343,17 @@ bool KAnnexB2AVCCConverter::makeType(const uint8_t* data, const NalUnit* sps, co
             if (rewriteSPS)
                 setGapsAllowedFlag(r + 8, spsLength);
             type->setObjectForKey(kKMediaTypeExtraDataAVCC, record);
-            int32_t matrix = 2;
-            bool fullRange = false;
-            if (signalTypeOf(spsBytes, spsLength, &matrix, &fullRange)) {
-                type->setIntForKey(kKMediaTypeYUVMatrix, matrix);
-                type->setIntForKey(kKMediaTypeYUVFullRange, fullRange ? 1 : 0);
+            // One set's signal type is read once, however many picture sets follow it.
+            if (m_signalSps != spsBytes || m_signalLength != spsLength) {
+                m_signalSps = spsBytes;
+                m_signalLength = spsLength;
+                m_signalMatrix = 2;
+                m_signalFullRange = false;
+                m_signalFound = signalTypeOf(spsBytes, spsLength, &m_signalMatrix, &m_signalFullRange);
+            }
+            if (m_signalFound) {
+                type->setIntForKey(kKMediaTypeYUVMatrix, m_signalMatrix);
+                type->setIntForKey(kKMediaTypeYUVFullRange, m_signalFullRange ? 1 : 0);
             }
         }
     }

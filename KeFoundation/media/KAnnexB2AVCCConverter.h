@@ -59,4 +59,10 @@ private:
     int32_t m_width;
     int32_t m_height;
     std::vector<NalUnit> m_nalUnits;
+    // The signal type last read, and the SPS bytes of the data being converted it was read from.
+    const uint8_t* m_signalSps = nullptr;
+    int64_t m_signalLength = 0;
+    bool m_signalFound = false;
+    int32_t m_signalMatrix = 2;
+    bool m_signalFullRange = false;
 };

@@ -80,6 +80,10 @@ TEST(KAnnexB2AVCCConverterTest, splittingTable) {
         {"delimiter splits slices", sc4(kIDR) + sc4(kAUD) + sc4(kSlice), false, {prefixed(kIDR), prefixed(kSlice)}},
         {"slices run together", sc4(kIDR) + sc3(kSlice), false, {prefixed(kIDR) + prefixed(kSlice)}},
         {"other units alone are dropped", sc4(kAUD) + sc4(kAUD), false, {}},
+        {"ones after fewer than two zeros start nothing",
+         sc4(std::string("\x65\x01\x00\x01\x01\x00\x00\x02", 8)) + sc3(kAUD) + sc4(kSlice),
+         false,
+         {prefixed(std::string("\x65\x01\x00\x01\x01\x00\x00\x02", 8)), prefixed(kSlice)}},
         // The scan ends three bytes before the end, so a start code there stays in the last unit.
         {"a start code at the very end",
          sc4(kIDR) + std::string("\0\0\0\1", 4),
@@ -383,4 +387,44 @@ TEST(KAnnexB2AVCCConverterTest, theVideoSignalTypeIsReadFromTheSequenceParameter
         EXPECT_EQ(converter->outputType()->intForKey(kKMediaTypeYUVMatrix), row.matrix);
         EXPECT_EQ(converter->outputType()->intForKey(kKMediaTypeYUVFullRange), row.fullRange ? 1 : 0);
     }
+}
+
+// A long SPS followed by a flood of picture sets, each of which used to copy and read the whole
+// SPS again (minutes for a megabyte): the type is made once, from the last pair, before the
+// pictures it describes, and a second pair before later pictures still makes its own type.
+TEST(KAnnexB2AVCCConverterTest, aFloodOfParameterSetsMakesTheLastPairsType) {
+    const std::string longSPS = kSPS + std::string(60000, '\x11');
+    std::string stream = sc4(longSPS);
+    for (int i = 0; i < 100000; i++)
+        stream += sc3(kPPS);
+    const std::string lastPPS("\x68\xEB\xE3\xCB\x22\xC0", 6);
+    stream += sc3(lastPPS) + sc4(kIDR);
+    KSmartPtr<KAnnexB2AVCCConverter> converter = KAnnexB2AVCCConverter::converter();
+    bool changed = false;
+    KSmartPtr<KMutableArray> samples = convert(converter, stream, &changed);
+    ASSERT_TRUE(samples);
+    ASSERT_EQ(samples->count(), 1u);
+    EXPECT_TRUE(changed);
+    KMediaSample* first = kQueryClass<KMediaSample>(samples->objectAtIndex(0));
+    ASSERT_TRUE(first && first->type());
+    KSmartPtr<KData> record = first->type()->dataForKey(kKMediaTypeExtraDataAVCC);
+    ASSERT_TRUE(record);
+    const std::string r(static_cast<const char*>(record->bytes()), record->length());
+    EXPECT_EQ(r.substr(r.size() - lastPPS.size()), lastPPS);
+
+    // Sets after the last picture (its access unit ended) still make the type the decoder is given
+    // next.
+    changed = false;
+    samples = convert(converter, sc4(kSPS) + sc4(kPPS) + sc4(kIDR) + sc4(kAUD) + sc4(kSPS) + sc4(lastPPS), &changed);
+    ASSERT_TRUE(samples);
+    ASSERT_EQ(samples->count(), 1u);
+    EXPECT_TRUE(changed);
+    KSmartPtr<KData> picture =
+        kQueryClass<KMediaSample>(samples->objectAtIndex(0))->type()->dataForKey(kKMediaTypeExtraDataAVCC);
+    KSmartPtr<KData> after = converter->outputType()->dataForKey(kKMediaTypeExtraDataAVCC);
+    ASSERT_TRUE(picture && after);
+    EXPECT_EQ(std::string(static_cast<const char*>(picture->bytes()), picture->length()).substr(picture->length() - 4),
+              kPPS);
+    EXPECT_EQ(std::string(static_cast<const char*>(after->bytes()), after->length()).substr(after->length() - 6),
+              lastPPS);
 }
