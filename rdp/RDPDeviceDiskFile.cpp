@@ -395,6 +395,8 @@ bool RDPDiskFile::rename(wStream* input, uint32_t length) {
     }
     const std::string& newLeaf = components.back();
     int result;
+    // The server's ReplaceIfExists flag is honoured (MS-FSCC FileRenameInformation): a rename it
+    // asks not to replace with must not destroy the user's file of that name.
     if (replaceIfExists) {
         result = ::renameat(m_parentFd, m_leaf.c_str(), newParent, newLeaf.c_str());
     } else {

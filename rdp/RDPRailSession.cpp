@@ -346,7 +346,7 @@ void RDPRailSession::processRailEvent(ChannelEvent* event) {
             logMessage(kModule, this, kLogDebug, "rail OK result: %d", int(record->execResult));
             return;
         }
-        logMessage(kModule, this, kLogInfo, "RAIL exec error: execResult=%s NtError=0x%X\n",
+        logMessage(kModule, this, kLogWarn, "RAIL exec error: execResult=%s NtError=0x%X\n",
                    execResultName(record->execResult), unsigned(record->rawResult));
         if (m_instance)
             m_instance->setLastErrorFromCode(KResult(railExecResultCode(record->execResult)));
@@ -443,6 +443,14 @@ void RDPRailSession::addNotifyIconObserver(std::function<void(NotifyIconEvent, V
                                               &notifyIconRemovedObservers};
     for (int32_t kind = notifyIconAdded; kind <= notifyIconRemoved; ++kind)
         lists[kind]->append([observer, kind](VLNotifyIcon* icon) { observer(NotifyIconEvent(kind), icon); });
+}
+
+void RDPRailSession::addMonitoredWindowsObserver(std::function<void(KArray*, uint32_t)> observer) {
+    monitoredWindowsObservers.append(std::move(observer));
+}
+
+void RDPRailSession::addEndOfMonitoringObserver(std::function<void()> observer) {
+    endOfMonitoringObservers.append(std::move(observer));
 }
 
 uint32_t RDPRailSession::remoteId(VLWindow* window) { return uint32_t(window->windowID()); }

@@ -70,6 +70,9 @@ public:
     // ---- MVLWindowOperations: the owner's operations (any thread). Close is SC_CLOSE.
     void addWindowObserver(std::function<void(WindowEvent, VLWindow*)> observer) override;
     void addNotifyIconObserver(std::function<void(NotifyIconEvent, VLNotifyIcon*)> observer) override;
+    void addMonitoredWindowsObserver(std::function<void(KArray*, uint32_t)> observer) override;
+    void addEndOfMonitoringObserver(std::function<void()> observer) override;
+    bool hasRemoteWindows() override { return false; }
     void sendSystemCommand(VLWindow* window) override;
     void closeWindow(VLWindow* window) override;
     void activateWindow(VLWindow* window, bool enabled) override;

@@ -329,6 +329,8 @@ KResult RFBClient::readAppleUserInfo(int64_t width, int64_t height) {
                 stream.avail_out = uInt(pixelsLength);
                 const int z = inflate(&stream, Z_SYNC_FLUSH);
                 const int ended = inflateEnd(&stream);
+                // A picture that is one whole zlib stream ends it: that is a picture read, not a
+                // failure that would end the session.
                 if ((z != Z_OK && z != Z_STREAM_END) || ended != Z_OK)
                     return KResultZlibError;
             } else {

@@ -173,6 +173,7 @@ KSmartPtr<KURL> KURL::URLWithString(KString* text) {
         if (find(url->m_host, "[") != KNotFound || find(url->m_host, "]") != KNotFound)
             return nullptr;
     }
+    // An empty port ("vnc://host:") is the scheme's default, as a URL without one.
     if (portText && portText->length() > 0) {
         // Digits only and within the 16 bits of a port: a longer number must not wrap around
         // to some other port when it is printed or connected to.

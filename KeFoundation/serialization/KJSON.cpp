@@ -444,6 +444,7 @@ KResult KJSON::readString(KSmartPtr<KObject>& value) {
         case 'r':
             escaped = '\r';
             break;
+        // As JSON has them (RFC 8259): a backspace and a form feed, not the letters.
         case 'b':
             escaped = '\b';
             break;
@@ -454,6 +455,8 @@ KResult KJSON::readString(KSmartPtr<KObject>& value) {
             if (m_length - m_position < 4)
                 return KResultFail;
             uint16_t unit = 0;
+            // Four hexadecimal digits or the text is broken: other characters would give a unit
+            // the writer never meant.
             for (int i = 0; i < 4; i++) {
                 int digit = hexDigitValue(m_units[m_position + i]);
                 if (digit < 0)

@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+class KArray;
+
 K_CLASS_STATICS(MVLWindowOperations);
 
 // Not an MObject: the connection that has RemoteApp windows answers queryClass with the object
@@ -37,8 +39,15 @@ public:
     };
 
     virtual ~MVLWindowOperations() = default;
+    // Whether the session reports remote windows of its own accord; the RemoteApp session does
+    // not: its windows come through the observers.
+    virtual bool hasRemoteWindows() = 0;
     virtual void addWindowObserver(std::function<void(WindowEvent, VLWindow*)> observer) = 0;
     virtual void addNotifyIconObserver(std::function<void(NotifyIconEvent, VLNotifyIcon*)> observer) = 0;
+    // The server's monitored desktop: the ids of the windows it shows and the active one; and the
+    // end of its monitoring.
+    virtual void addMonitoredWindowsObserver(std::function<void(KArray*, uint32_t)> observer) = 0;
+    virtual void addEndOfMonitoringObserver(std::function<void()> observer) = 0;
     // The local windows and notify icons there are now (any thread): an owner that comes once
     // the session runs adds its observers first, then takes these.
     virtual std::vector<KSmartPtr<VLWindow>> localWindows() = 0;

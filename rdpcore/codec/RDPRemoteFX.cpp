@@ -553,6 +553,8 @@ bool processTileset(RFX_CONTEXT* context, RFX_MESSAGE* message, KByteReader& in)
         }
         const uint32_t x = uint32_t(tile->xIdx) * RFX_TILE_SIZE;
         const uint32_t y = uint32_t(tile->yIdx) * RFX_TILE_SIZE;
+        // A tile that starts outside the surface names pixels the surface does not have: the
+        // message is refused as malformed rather than drawn from or into memory past it.
         if (x >= context->width || y >= context->height) {
             warn("rfx_process_message_tileset", 13, "tile %d/%d at (%u, %u) outside the %ux%u surface\n", i, numTiles,
                  x, y, context->width, context->height);

@@ -7,6 +7,9 @@
 #include "RDPUpdateParser.h"
 #include "RailOrderBytes.h"
 
+#include "core/KArray.h"
+#include "core/KNumber.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -308,3 +311,21 @@ TEST(RailIconCache, IdsAndEntriesOutsideTheCacheAreRefused) {
 }
 
 }  // namespace
+
+// The connection's owner learns the server's monitored desktop and its end through the window
+// operations alone; the session reports no remote windows of its own accord.
+TEST_F(RailWindowsTest, TheOwnerHearsTheMonitoredDesktopAndItsEndThroughTheWindowOperations) {
+    MVLWindowOperations* operations = session.get();
+    EXPECT_FALSE(operations->hasRemoteWindows());
+    std::vector<std::string> heard;
+    operations->addMonitoredWindowsObserver([&heard](KArray* ids, uint32_t active) {
+        std::string line = "desktop active " + std::to_string(active) + ":";
+        for (uint64_t i = 0; ids && i < ids->count(); ++i)
+            line += " " + std::to_string(kQueryClass<KNumber>(ids->objectPointerAtIndex(i))->intValue());
+        heard.push_back(line);
+    });
+    operations->addEndOfMonitoringObserver([&heard] { heard.push_back("end"); });
+    orders({railorder::desktop(7, {7, 9, 12})});
+    orders({railorder::nonMonitoredDesktop()});
+    EXPECT_EQ(heard, (std::vector<std::string>{"desktop active 7: 7 9 12", "end"}));
+}
