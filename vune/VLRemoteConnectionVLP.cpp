@@ -255,8 +255,10 @@ void VLRemoteConnectionVLP::cancel() {
         files->stop();
     if (connector)
         connector->cancel();
-    if (client)
+    if (client) {
+        logMessage(kModule, this, kLogDebug, "gracefully stopping VLP client");
         client->close(0);
+    }
     cancelSession(source.get(), destination.get(), client.get());
     if (thread)
         thread->cancel();
@@ -516,7 +518,7 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
     } else {
         logMessage(kModule, this, kLogDebug, "forced reconnect");
         if (client) {
-            logMessage(kModule, this, kLogDebug, "stopping VLP client");
+            logMessage(kModule, this, kLogDebug, "gracefully stopping VLP client");
             m_mutex.unlock();
             client->close(KResultVLPForcedReconnect);
             m_mutex.lock();
