@@ -336,6 +336,7 @@ void VLRemoteConnectionVLP::threadMain() {
         if (m_pendingSettings && !m_reconnecting && !m_pendingError) {
             // Settings held back during the reconnection; applying them takes modules' locks,
             // which come before this connection's.
+            logMessage(kModule, this, kLogDebug, "we have pending settings, applying");
             KSmartPtr<VLPSettings> pending = m_pendingSettings;
             m_pendingSettings = nullptr;
             m_mutex.unlock();
