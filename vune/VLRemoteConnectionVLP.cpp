@@ -255,8 +255,10 @@ void VLRemoteConnectionVLP::cancel() {
         files->stop();
     if (connector)
         connector->cancel();
-    if (client)
+    if (client) {
+        logMessage(kModule, this, kLogDebug, "gracefully stopping VLP client");
         client->close(0);
+    }
     cancelSession(source.get(), destination.get(), client.get());
     if (thread)
         thread->cancel();
@@ -334,6 +336,7 @@ void VLRemoteConnectionVLP::threadMain() {
         if (m_pendingSettings && !m_reconnecting && !m_pendingError) {
             // Settings held back during the reconnection; applying them takes modules' locks,
             // which come before this connection's.
+            logMessage(kModule, this, kLogDebug, "we have pending settings, applying");
             KSmartPtr<VLPSettings> pending = m_pendingSettings;
             m_pendingSettings = nullptr;
             m_mutex.unlock();
@@ -516,7 +519,7 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
     } else {
         logMessage(kModule, this, kLogDebug, "forced reconnect");
         if (client) {
-            logMessage(kModule, this, kLogDebug, "stopping VLP client");
+            logMessage(kModule, this, kLogDebug, "gracefully stopping VLP client");
             m_mutex.unlock();
             client->close(KResultVLPForcedReconnect);
             m_mutex.lock();

@@ -4,6 +4,7 @@
 // the failures a caller sees.
 #include "../KeFoundation/PythonPeer.h"
 #include "KSocketDispatcherVirtual.h"
+#include "LogRecorder.h"
 #include "TestSkips.h"
 #include "VLConnectorTunnel.h"
 #include "VLHyperConnection.h"
@@ -259,12 +260,14 @@ TEST_F(VLPClientImplTest, ThePathsKeyEncryptsTheStreamAndTheRelaysOnIt) {
 // The peer gives no key away: encryption asked for on a path with a key of the client's alone is
 // refused with the server's code, and nothing else is sent.
 TEST_F(VLPClientImplTest, AServerWithoutTheKeyRefusesEncryption) {
+    programLog();
     ASSERT_TRUE(startPeer()) << failure;
     KSmartPtr<FakePeerConnection> path = kNew<FakePeerConnection>(VLHyperConnection::ModeRelayTunnel, "");
     path->key = KData::dataWithBytes("relay-path-key-9", 16);
     KSmartPtr<VLPClient> client = connect(path);
     ASSERT_TRUE(client);
     EXPECT_EQ(client->hello(true), -7);
+    EXPECT_NE(programLog().text().find("server reporting error -7\n"), std::string::npos) << programLog().text();
     EXPECT_FALSE(peer.waitForLine("relay-encryption", 1));
     client->cancel();
 }

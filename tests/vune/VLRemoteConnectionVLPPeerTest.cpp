@@ -2653,6 +2653,7 @@ TEST_F(VUNEReconnectTest, LiveSettingsDuringAReconnectionApplyTheNewestOnceTheSe
     ASSERT_TRUE(waitUntil([&] { return c->settings()->alwaysShowCursor(); }, 10));
     KSmartPtr<RFBServerSettings> back = c->settings();
     EXPECT_FALSE(back->hideLocalCursor()) << "the replaced set was applied";
+    EXPECT_NE(programLog().text().find("we have pending settings, applying\n"), std::string::npos);
     EXPECT_GT(session.recorder->settingsChanges.load(), told);
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
 }

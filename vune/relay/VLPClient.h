@@ -84,7 +84,7 @@ private:
     KResult writeMessage(uint32_t type, const void* body, uint64_t length);
     KResult readMessage(uint32_t* type);
     KResult readExactly(void* buffer, uint64_t length);
-    KResult readServerError();
+    KResult readServerError(bool logText);
     // Sends a request and reads its reply into the frame: the server's error message becomes its
     // code, any other reply than `replyType` a failure, and a reply that cannot be read
     // `unreadable` (0: the read's own result).

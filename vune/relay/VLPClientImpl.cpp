@@ -193,8 +193,9 @@ KResult VLPClientImpl::readMessage(uint32_t* type) {
     return KResultOK;
 }
 
-// The body of a server error in the frame: its code, after logging it.
-KResult VLPClientImpl::readServerError() {
+// The body of a server error in the frame: its code, after logging it. The handshake logs the
+// code, a relay request the server's text.
+KResult VLPClientImpl::readServerError(bool logText) {
     VLPReader reader(m_frame->bytes(), m_frame->length());
     int64_t code = 0;
     if (reader.readVarint(&code) != KResultOK)
@@ -204,8 +205,10 @@ KResult VLPClientImpl::readServerError() {
     if (reader.readCounted(&text, &count) != KResultOK)
         return KResultInsufficientData;
     KSmartPtr<KString> message = KString::stringWithBytes(text, count, KStringEncodingUTF8);
-    logMessage(kModule, this, kLogDebug, "server reporting error %d: %K", int(code),
-               static_cast<KObject*>(message.get()));
+    if (logText)
+        logMessage(kModule, this, kLogDebug, "server reporting error: %K", static_cast<KObject*>(message.get()));
+    else
+        logMessage(kModule, this, kLogDebug, "server reporting error %d", int(code));
     return KResult(code);
 }
 
@@ -248,7 +251,7 @@ KResult VLPClientImpl::exchange(uint32_t type, const void* body, uint64_t length
     if (r != KResultOK)
         return unreadable == 0 ? r : (m_cancelled ? KResultCancelled : unreadable);
     if (reply == VLPMessageServerError)
-        return readServerError();
+        return readServerError(type == MessageRelayRequest);
     if (reply != replyType) {
         logMessage(kModule, this, kLogDebug, "server wrong message type %d, failing", int(reply));
         return KResultFail;
