@@ -497,6 +497,9 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
         m_reconnecting = true;
         m_reconnectStart = monotonicTimeMicroseconds();
     }
+    saveLayers();
+    if (m_stopped)
+        return KResultCancelled;
     KSmartPtr<VLPClientAsyncImpl> client = m_client;
     bool fast = false;
     if (!force && client) {
@@ -567,6 +570,47 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
         return KResultCancelled;
     m_reconnectStart = monotonicTimeMicroseconds();
     return connect();
+}
+
+void VLRemoteConnectionVLP::saveLayers() {
+    if (m_layersSaved)
+        return;
+    logMessage(kModule, this, kLogDebug, "saving layers");
+    m_layersSaved = true;
+    std::vector<KSmartPtr<VLPVideoClient>> modules;
+    if (m_mainVideo)
+        modules.push_back(m_mainVideo);
+    for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
+        if (display->video)
+            modules.push_back(display->video);
+    // The modules' locks come before this connection's.
+    m_mutex.unlock();
+    std::vector<KSmartPtr<KObject>> layers;
+    for (const KSmartPtr<VLPVideoClient>& module : modules)
+        if (KSmartPtr<KObject> layer = module->frameBufferLayer())
+            layers.push_back(layer);
+    m_mutex.lock();
+    m_savedLayers = layers;
+}
+
+bool VLRemoteConnectionVLP::isSavedLayer(VLPLayer* layer) const {
+    return std::any_of(m_savedLayers.begin(), m_savedLayers.end(), [layer](const KSmartPtr<KObject>& saved) {
+        return kQueryClass<VLPLayer>(static_cast<MObject*>(saved.get())) == layer;
+    });
+}
+
+void VLRemoteConnectionVLP::dropSavedLayers() {
+    if (!m_layersSaved)
+        return;
+    const std::vector<KSmartPtr<KObject>> layers = std::move(m_savedLayers);
+    m_savedLayers.clear();
+    m_layersSaved = false;
+    if (!m_renderer)
+        return;
+    logMessage(kModule, this, kLogDebug, "dropping saved layers");
+    for (const KSmartPtr<KObject>& saved : layers)
+        if (VLPLayer* layer = kQueryClass<VLPLayer>(static_cast<MObject*>(saved.get())))
+            m_renderer->removeLayer(layer);
 }
 
 void VLRemoteConnectionVLP::finishReconnect() {
@@ -976,7 +1020,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
         });
     video->mediaTypeObservers.push_back([frameBuffer, self](VLPVideoClient* module, KMediaType* type) {
         self->onVideoFormatChanged(module, frameBuffer.get(), type);
-        module->resumeWorker();
+        module->wake();
     });
     video->cursorImageObservers.push_back(
         [self](VLPVideoClient* module, KBitmap* image, int64_t hotSpotX, int64_t hotSpotY, double scale) {
@@ -996,7 +1040,9 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
         ++self->m_framesShown;
         self->m_showsVideo = module->showsVideo();
         self->onMainFrame();
-        module->resumeWorker();
+        // The worker goes on after every picture, the first one as well (continueWithInit
+        // wakes it again once the viewer exists).
+        module->wake();
     });
     if (!m_mainLayer)
         if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory())
@@ -1078,25 +1124,27 @@ void VLRemoteConnectionVLP::onMainFrame() {
     // The frame buffer's lock is not taken under this connection's (viewers take it first).
     m_mainFrameBuffer->setComplete(true);
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (!m_stopped)
+    if (!m_stopped) {
         applyPendingScreenLock();
+        dropSavedLayers();
+    }
     if (!m_stopped && m_reconnecting && m_state == stateWaitFirstFrame) {
         finishReconnect();
         showMainLayer();
         return;
     }
-    if (!m_stopped && m_firstFrameShown && m_shownAsVideo != m_showsVideo) {
+    if (!m_stopped && m_firstFrameShown && m_shownAsVideo != m_showsVideo)
         // A new stream of the other kind: its layer takes the other's place.
         showMainLayer();
-        return;
+    if (!m_stopped && !m_firstFrameShown && m_state == stateWaitFirstFrame) {
+        logMessage(kModule, this, kLogDebug, "didReceiveNewFrame for main display");
+        m_firstFrameShown = true;
+        setState(stateValidating);
+        showMainLayer();
+        performSelectorsWithObject(framebufferObservers, this);
     }
-    if (m_stopped || m_firstFrameShown || m_state != stateWaitFirstFrame)
-        return;
-    logMessage(kModule, this, kLogDebug, "didReceiveNewFrame for main display");
-    m_firstFrameShown = true;
-    setState(stateValidating);
-    showMainLayer();
-    performSelectorsWithObject(framebufferObservers, this);
+    if (m_state == stateWaitNextFrame || m_state == statePlaying)
+        logMessage(kModule, this, kLogDebug, "didReceiveNewFrame");
 }
 
 void VLRemoteConnectionVLP::showMainLayer() {
@@ -1184,12 +1232,16 @@ KResult VLRemoteConnectionVLP::continueWithInit() {
         const KIntSize size = m_pendingViewSize;
         KSmartPtr<VLPVideoClient> video = m_mainVideo;
         m_pendingViewSize = KIntSize{0, 0};
+        // The module's lock comes before this connection's.
+        m_mutex.unlock();
         if (video && size.width > 0 && size.height > 0) {
             logMessage(kModule, this, kLogDebug, "setSize %d:%d", int(size.width), int(size.height));
-            m_mutex.unlock();
             video->setScreenSize(size.width, size.height);
-            m_mutex.lock();
         }
+        // The video goes on from its first picture.
+        if (video && !(m_options & VLRemoteConnectionOptionFileTransferOnly))
+            video->wake();
+        m_mutex.lock();
     }
     return KResultOK;
 }

@@ -400,6 +400,11 @@ private:
     // A stream's frame-buffer scale against the width of the area it is shown on.
     static double streamScale(int64_t streamWidth, int64_t areaWidth);
     void showMainLayer();
+    // The displays' frame-buffer layers stay on screen while the session reconnects, and go at
+    // the next first frame (the new modules bring their own). Mutex held.
+    void saveLayers();
+    void dropSavedLayers();
+    bool isSavedLayer(VLPLayer* layer) const;
     // The channel modules of a session: the main display's, the input's, the clipboard's, the
     // sound's and the further displays'.
     struct ChannelModules {
@@ -460,6 +465,8 @@ private:
     int64_t m_reconnectStart = 0;
     double m_reconnectPause = kReconnectPause;
     KSmartPtr<KString> m_reconnectMessage;
+    bool m_layersSaved = false;
+    std::vector<KSmartPtr<KObject>> m_savedLayers;
     bool m_observeMode;
     bool m_preAuthNotified;
     bool m_pendingError;

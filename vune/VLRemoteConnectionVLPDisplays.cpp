@@ -617,7 +617,8 @@ void VLRemoteConnectionVLP::planFurtherDisplays() {
 std::vector<KSmartPtr<VLPVideoClient>> VLRemoteConnectionVLP::takeFurtherDisplays() {
     std::vector<KSmartPtr<VLPVideoClient>> modules;
     for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays) {
-        if (display->added && m_renderer)
+        // A saved layer keeps showing the display's last picture until the next first frame.
+        if (display->added && m_renderer && !isSavedLayer(display->added))
             m_renderer->removeLayer(display->added);
         display->added = nullptr;
         if (display->video)
@@ -659,12 +660,12 @@ void VLRemoteConnectionVLP::makeFurtherDisplayModule(const std::shared_ptr<Furth
     display->video->mediaTypeObservers.push_back([self, weak](VLPVideoClient* module, KMediaType* type) {
         if (std::shared_ptr<FurtherDisplay> held = weak.lock())
             self->onFurtherFormatChanged(held, module, type);
-        module->resumeWorker();
+        module->wake();
     });
     display->video->newFrameObservers.push_back([self, weak](VLPVideoClient* module) {
         if (std::shared_ptr<FurtherDisplay> held = weak.lock())
             self->onFurtherFrame(held, module->showsVideo());
-        module->resumeWorker();
+        module->wake();
     });
 }
 

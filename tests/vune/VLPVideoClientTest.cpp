@@ -178,10 +178,10 @@ void followDecodedFrames(TestVideoClient* module, RFBFramebuffer* frameBuffer, E
     module->displayInfoObservers.push_back([frameBuffer](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
         m->startVideo(frameBuffer, uint32_t(info.mainDisplayID), 0, 64, 48, info.logicalRect, 1);
     });
-    module->mediaTypeObservers.push_back([](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
+    module->mediaTypeObservers.push_back([](VLPVideoClient* m, KMediaType*) { m->wake(); });
     module->newFrameObservers.push_back([&events](VLPVideoClient* m) {
         events.add("frame " + std::to_string(m->framesDecoded()));
-        m->resumeWorker();
+        m->wake();
     });
     module->addErrorSubscriber([&events](VLPClientModule*, KResult code, const char* text) {
         events.add("error " + std::to_string(code) + " " + (text ? text : ""));
@@ -217,11 +217,11 @@ TEST(VLPVideoClient, AKVSStreamIsDrawnAcknowledgedAndThePointerFollows) {
     });
     module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType* type) {
         events.add("media " + std::to_string(type->format()));
-        m->resumeWorker();
+        m->wake();
     });
     module->newFrameObservers.push_back([&](VLPVideoClient* m) {
         events.add("frame");
-        m->resumeWorker();
+        m->wake();
     });
     std::vector<int64_t> hotSpots;
     std::vector<KBitmap*> images;
@@ -312,7 +312,7 @@ TEST(VLPVideoClient, RawYUVAndUnknownFormatsAreRefusedWithAnError) {
         module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
             m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
         });
-        module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
+        module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->wake(); });
         module->addErrorSubscriber([&](VLPClientModule*, KResult code, const char* text) {
             events.add(std::to_string(code) + " " + (text ? text : ""));
         });
@@ -379,7 +379,7 @@ TEST(VLPVideoClient, TheLastDecoderThatTakesAStreamDecodesItAndAReconfigurableOn
     module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
         m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
     });
-    module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
+    module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->wake(); });
     const auto decoderIs = [&](const char* name) {
         for (int i = 0; i < 3000; ++i) {
             KSmartPtr<KString> current = module->decoderName();
@@ -426,10 +426,10 @@ TEST(VLPVideoClient, APlayedRecordingsReaderWaitsUntilTheWorkerTookItsFrames) {
     Events events;
     module->displayInfoObservers.push_back(
         [&](VLPVideoClient*, const VLPVideoClient::DisplayInfo&) { events.add("display"); });
-    module->mediaTypeObservers.push_back([](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
+    module->mediaTypeObservers.push_back([](VLPVideoClient* m, KMediaType*) { m->wake(); });
     module->newFrameObservers.push_back([&](VLPVideoClient* m) {
         events.add("frame " + std::to_string(m->framesDecoded()));
-        m->resumeWorker();
+        m->wake();
     });
     VLPKVSTestEncoder e;
     e.header(-1, false);
@@ -699,7 +699,7 @@ TEST(VLPVideoClient, ARefusedStreamIsRetriedWithTheStartVideoTheServerCanServe) 
             m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
         });
         module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) {
-            m->resumeWorker();
+            m->wake();
             events.add("media");
         });
         module->addErrorSubscriber(

@@ -24,6 +24,7 @@
 #include "session/VLPRecording.h"
 
 #include "connection/MVLFileManagerConnection.h"
+#include "connection/MVLPRenderer.h"
 #include "connection/MVLPlaybackControl.h"
 #include "connection/MVLRecordingControl.h"
 #include "connection/VLClipboard.h"
@@ -2752,6 +2753,55 @@ TEST_F(VUNEReconnectTest, AServerGoneForGoodIsTriedTwentyTimesThenTheSessionEnds
     EXPECT_GE(took, VLRemoteConnectionVLP::kMaximumReconnects * pause * 0.95);
     // The one connection the session had, and no other afterwards.
     EXPECT_EQ(1u, peerLines("connect"));
+}
+
+K_CLASS_STATICS(ReconnectRenderer);
+
+namespace {
+
+// A viewer's renderer that only counts the layers taken out of it.
+class ReconnectRenderer : public KInheritsImplements1<KObject, MVLPRenderer, ReconnectRenderer_statics::typeNameVal> {
+public:
+    KIntRect desktopRect() override { return KIntRect{0, 0, 0, 0}; }
+    void removeLayer(VLPLayer*) override { ++removed; }
+    std::atomic<int> removed{0};
+};
+
+size_t occurrences(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+// The video goes on from its first picture once the viewer exists, and while the session
+// reconnects the viewer keeps the displays' last layers, once per reconnection however often it
+// is tried, until the new session's first picture takes their place.
+TEST_F(VUNEReconnectTest, TheLastPictureStaysThroughAReconnectionUntilTheNewFirstFrame) {
+    options.videoFills = true;
+    startShownSession(VLRemoteConnectionOptionAutoReconnect);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ASSERT_TRUE(peer.fill(0x3366cc));
+    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 2; }, 20))
+        << peer.logText() << programLog().text();
+    KSmartPtr<ReconnectRenderer> renderer = kNew<ReconnectRenderer>();
+    session.connection->setRenderer(renderer.get());
+    // The program's log is the whole run's: this session's part begins here.
+    const size_t from = programLog().text().size();
+    EXPECT_EQ(0u, occurrences(programLog().text().substr(from), "saving layers"));
+    for (int round = 1; round <= 2; ++round) {
+        dropConnection();
+        ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == round; }, 30))
+            << peer.logText() << programLog().text();
+        const std::string log = programLog().text().substr(from);
+        EXPECT_EQ(size_t(round), occurrences(log, "saving layers")) << log;
+        EXPECT_EQ(size_t(round), occurrences(log, "dropping saved layers")) << log;
+        EXPECT_LT(log.rfind("saving layers"), log.rfind("dropping saved layers"));
+    }
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
 }
 
 // ---- Recording and playback: a session recorded into a file from the moment the user asks

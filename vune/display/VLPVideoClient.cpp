@@ -596,10 +596,16 @@ void VLPVideoClient::setFrameBufferLayer(KObject* layer) {
     attachDecoderLayer();
 }
 
-void VLPVideoClient::resumeWorker() {
+void VLPVideoClient::wake() {
     Lock lock(m_moduleMutex);
     ++m_resumeGeneration;
     m_resumeCondition.notify_all();
+    m_queueCondition.notify_all();
+}
+
+KSmartPtr<KObject> VLPVideoClient::frameBufferLayer() {
+    Lock lock(m_moduleMutex);
+    return m_frameBufferLayer;
 }
 
 void VLPVideoClient::stop() {
