@@ -1087,8 +1087,12 @@ void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest*
         return;
     logMessage(kModule, this, kLogDebug, "Starting input");
     KSmartPtr<VLPInputClient> input = kNew<VLPInputClient>();
-    // Both run on the transport's reader with the module's lock held, which comes before this
-    // connection's.
+    m_input = input;
+    KSmartPtr<VLPTransportSrc> heldSource(source);
+    KSmartPtr<VLPTransportDest> heldDestination(destination);
+    // The module's lock comes before this connection's: the module is set up and started with
+    // the mutex let go. Its observers run on the transport's reader with the module's lock held.
+    m_mutex.unlock();
     VLRemoteConnectionVLP* self = this;
     input->startedObservers.push_back([self](VLPInputClient* module) {
         // The display the main video shows, when it was chosen before the channel started.
@@ -1106,11 +1110,6 @@ void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest*
         logMessage(kModule, nullptr, kLogDebug, "input failed, continuing (%d, %s)", int(code), text ? text : "");
         self->m_inputReady = true;
     });
-    m_input = input;
-    KSmartPtr<VLPTransportSrc> heldSource(source);
-    KSmartPtr<VLPTransportDest> heldDestination(destination);
-    // The module's lock comes before this connection's.
-    m_mutex.unlock();
     input->startWithTransport(heldSource.get(), heldDestination.get());
     m_mutex.lock();
 }
