@@ -330,6 +330,8 @@ void VLRemoteConnectionVLP::threadMain() {
             waitConditionWithTimeout(m_condition.get(), m_mutex, 0.1);
         if (m_stopped || m_errorReported)
             break;
+        if (m_inputCapabilitiesArrived.exchange(false))
+            performSelectorsWithObject(settingsObservers, this);
         // Further displays' channels open here, not on the video worker that learnt of them.
         if (m_furtherChanged && !m_reconnecting && !m_pendingError)
             openFurtherDisplays();
@@ -1101,10 +1103,9 @@ void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest*
             module->sendSetDisplay(uint32_t(display));
         self->m_inputReady = true;
         // The server's capabilities say whether it takes input from this session: the viewer
-        // asks again.
-        KLocker<KRecursiveMutex> lock(self->m_mutex);
-        if (!self->m_stopped)
-            performSelectorsWithObject(self->settingsObservers, self);
+        // asks again, told by the session's thread once the read returns (the channel's lock
+        // is held here).
+        self->m_inputCapabilitiesArrived = true;
     });
     input->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
         logMessage(kModule, nullptr, kLogDebug, "input failed, continuing (%d, %s)", int(code), text ? text : "");

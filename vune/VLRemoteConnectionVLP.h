@@ -521,6 +521,9 @@ private:
     bool m_getSetAvailable = false;
     std::atomic<bool> m_clipboardUsable{false};
     std::atomic<bool> m_inputReady{false};
+    // The input channel's capabilities came (on the transport's reader, under the channel's
+    // lock): the session's thread tells the settings observers once it holds its own.
+    std::atomic<bool> m_inputCapabilitiesArrived{false};
     // Under their own lock, taken after any module's and never while another is taken: the
     // display the main video shows (-1 before one is chosen), the input module whose channel
     // started last, and the one told which display, with the display it was told.

@@ -95,12 +95,14 @@ public:
     // Each reconnection's message as the observers see it when they are told ("" for none).
     void reconnectStarted(VLRemoteConnection* connection) {
         VLRemoteConnectionVLP* vune = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection));
+        std::function<void(VLRemoteConnectionVLP*)> hook;
         {
             std::lock_guard<std::mutex> lock(m_lock);
             reconnectMessages.push_back(vune ? textOf(vune->reconnectMessage().get()) : "?");
+            hook = onReconnectStart;
         }
-        if (onReconnectStart && vune)
-            onReconnectStart(vune);
+        if (hook && vune)
+            hook(vune);
         ++reconnectStarts;
     }
     void reconnectEnded(VLRemoteConnection*) { ++reconnectEnds; }
@@ -214,7 +216,12 @@ public:
     bool continueOnAuth = true;
     std::function<void(MVLRemoteConnectionVLP*)> onAuthTypes;
     std::function<void(MVLRemoteConnectionVLP*)> onSessions;
-    // Runs on the connection's thread as the reconnection starts, while the session is away.
+    // Runs on the connection's thread as the reconnection starts, while the session is away;
+    // set from the test's thread under the lock.
+    void setOnReconnectStart(std::function<void(VLRemoteConnectionVLP*)> hook) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        onReconnectStart = std::move(hook);
+    }
     std::function<void(VLRemoteConnectionVLP*)> onReconnectStart;
     std::mutex m_lock;
 
@@ -2588,7 +2595,7 @@ TEST_F(VUNEReconnectTest, AReconnectedSessionAsksTheServerForTheLastViewSizeAske
         << peer.logText();
 
     // A size asked for while the session is away: that one, and the old one no more.
-    session.recorder->onReconnectStart = [](VLRemoteConnectionVLP* connection) { connection->setViewSize(200, 120); };
+    session.recorder->setOnReconnectStart([](VLRemoteConnectionVLP* connection) { connection->setViewSize(200, 120); });
     dropConnection();
     ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 2; }, 30))
         << peer.logText() << programLog().text();
