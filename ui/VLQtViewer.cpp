@@ -1392,7 +1392,17 @@ void VLQtViewer::viewScaleChanged(VLGLRenderer* renderer, double scale) {
         }
     logMessage(kModule, this, kLogDebug, "CALLBACK: view scale changed to %f for display %d.", scale, int(display));
     // A server sends at most its whole picture: a zoom in asks for that, not for a new stream.
-    m_serverConnection->rendererScaleChanged(display, std::min(scale, 1.0));
+    // The report comes while the renderer holds its lock, which comes after the connection's:
+    // the connection hears of it once the renderer has let go.
+    KSmartPtr<VLQtViewer> self(this);
+    const double wanted = std::min(scale, 1.0);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, display, wanted] {
+            if (self->m_serverConnection && !self->m_closing)
+                self->m_serverConnection->rendererScaleChanged(display, wanted);
+        },
+        Qt::QueuedConnection);
 }
 
 void VLQtViewer::sendWheel(int64_t x, int64_t y, double delta) { sendWheelTurn(x, y, delta, false); }
