@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,6 +32,26 @@ QLineEdit* passwordField() {
 }
 
 }  // namespace
+
+void VLDisabledFieldStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                         const QWidget* widget) const {
+    if (element != PE_PanelLineEdit || !widget || widget->isEnabled() || !option) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    QStyleOptionFrame frame;
+    frame.initFrom(widget);
+    frame.rect = option->rect;
+    const auto* edit = qobject_cast<const QLineEdit*>(widget);
+    const bool framed = edit ? edit->hasFrame() : false;
+    const int width = framed ? baseStyle()->pixelMetric(PM_DefaultFrameWidth, option, widget) : 0;
+    frame.lineWidth = width;
+    frame.state &= ~State_Active;
+    baseStyle()->drawPrimitive(PE_PanelLineEdit, &frame, painter, widget);
+    frame.lineWidth = 0;
+    frame.rect = option->rect.adjusted(width, width, -width, -width);
+    baseStyle()->drawPrimitive(PE_PanelLineEdit, &frame, painter, widget);
+}
 
 VLMasterPasswordEditor::VLMasterPasswordEditor(QWidget* parent, VLMasterPasswordController* controller)
     : QDialog(parent),
@@ -58,6 +79,10 @@ VLMasterPasswordEditor::VLMasterPasswordEditor(QWidget* parent, VLMasterPassword
     }
     m_currentLabel = labels[0];
     m_currentPasswordEdit = passwordField();
+    // A widget does not own the style it is given: the field keeps it as a child.
+    auto* fieldStyle = new VLDisabledFieldStyle();
+    fieldStyle->setParent(m_currentPasswordEdit);
+    m_currentPasswordEdit->setStyle(fieldStyle);
     m_newPasswordEdit = passwordField();
     m_confirmPasswordEdit = passwordField();
 
@@ -130,7 +155,7 @@ void VLMasterPasswordEditor::updateState() {
 }
 
 void VLMasterPasswordEditor::okAction() {
-    logMessage(kModule, this, kLogDebug, "ok.");
+    logAction(kModule, this, "ok.");
     VLMasterPasswordController* controller = m_controller.get();
     KSmartPtr<KString> password = kStringFromQString(m_newPasswordEdit->text());
     if (!controller || controller->setMasterPassword(password.get()) != KResultOK) {
@@ -146,7 +171,7 @@ void VLMasterPasswordEditor::okAction() {
 }
 
 void VLMasterPasswordEditor::cancelAction() {
-    logMessage(kModule, this, kLogDebug, "cancel.");
+    logAction(kModule, this, "cancel.");
     reject();
     deleteLater();
 }

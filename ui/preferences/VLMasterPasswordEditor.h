@@ -7,10 +7,25 @@
 #include "shell/VLMasterPasswordController.h"
 
 #include <QDialog>
+#include <QProxyStyle>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// The look of the current-password field while no master password is set: the disabled field's
+// panel without its active state, then its inside again without a frame, so the field reads as
+// an empty box rather than a greyed-out one. Only a disabled line edit's panel is drawn this way.
+class VLDisabledFieldStyle : public QProxyStyle {
+public:
+    // Without a base the proxy makes its own instance of the application's style; a given base
+    // style becomes the proxy's.
+    VLDisabledFieldStyle() = default;
+    explicit VLDisabledFieldStyle(QStyle* base) : QProxyStyle(base) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+};
 
 class VLMasterPasswordEditor : public QDialog {
     Q_OBJECT

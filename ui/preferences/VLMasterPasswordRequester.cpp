@@ -74,7 +74,7 @@ void VLMasterPasswordRequester::finishStart() {
 }
 
 void VLMasterPasswordRequester::enterAction() {
-    logMessage(kModule, this, kLogDebug, "enter.");
+    logAction(kModule, this, "enter.");
     VLMasterPasswordController* controller = m_controller.get();
     KSmartPtr<KString> password = kStringFromQString(m_passwordEdit->text());
     if (controller && controller->checkPassword(password.get())) {
@@ -91,7 +91,7 @@ void VLMasterPasswordRequester::enterAction() {
 }
 
 void VLMasterPasswordRequester::quitAction() {
-    logMessage(kModule, this, kLogDebug, "quit.");
+    logAction(kModule, this, "quit.");
     QCoreApplication::quit();
 }
 
@@ -101,17 +101,17 @@ void VLMasterPasswordRequester::finishedSlot(int /*exitCode*/) {
 }
 
 void VLMasterPasswordRequester::forgotAction() {
-    logMessage(kModule, this, kLogDebug, "forgot.");
+    logAction(kModule, this, "forgot.");
     QMessageBox box(QMessageBox::Warning, klocalizeQString("Reset password", "[Qt] Master Password - title"),
                     klocalizeQString("All your stored passwords will be reset.", "[Qt] Master Password - message"),
                     QMessageBox::Ok | QMessageBox::Cancel);
     box.button(QMessageBox::Cancel)->setText(klocalizeQString("Cancel", "[Qt] Confirmation button"));
     box.setDefaultButton(QMessageBox::Ok);
     if (box.exec() != QMessageBox::Ok) {
-        logMessage(kModule, this, kLogDebug, "cancel.");
+        logAction(kModule, this, "cancel.");
         return;
     }
-    logMessage(kModule, this, kLogDebug, "forget.");
+    logAction(kModule, this, "forget.");
     if (m_controller)
         m_controller->resetCredentialsAndPassword();
     finishStart();

@@ -23,10 +23,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -272,6 +275,106 @@ TEST_F(MasterPasswordWindows, TheEditorSetsChecksAndRemoves) {
         pumpFor(20);
     }
     EXPECT_FALSE(guard->isMasterPasswordSet());
+}
+
+// A base style that records the line-edit panels it is asked to draw.
+struct PanelRecorder : QProxyStyle {
+    struct Panel {
+        QRect rect;
+        int lineWidth;
+        bool active;
+    };
+    std::vector<Panel>* panels;
+    explicit PanelRecorder(std::vector<Panel>* record)
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), panels(record) {}
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelLineEdit)
+            if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option))
+                panels->push_back({frame->rect, frame->lineWidth, (frame->state & State_Active) != 0});
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+TEST_F(MasterPasswordWindows, TheDisabledCurrentFieldIsDrawnAsAnEmptyBox) {
+    ASSERT_TRUE(testApplication());
+    {
+        // Without a master password the current field is disabled and drawn through the style.
+        auto* editor = new VLMasterPasswordEditor(nullptr, guard.get());
+        EXPECT_FALSE(editor->currentPasswordEdit()->isEnabled());
+        EXPECT_NE(dynamic_cast<VLDisabledFieldStyle*>(editor->currentPasswordEdit()->style()), nullptr);
+        EXPECT_EQ(dynamic_cast<VLDisabledFieldStyle*>(editor->newPasswordEdit()->style()), nullptr);
+        editor->cancelButton()->click();
+        pumpFor(20);
+    }
+    std::vector<PanelRecorder::Panel> panels;
+    VLDisabledFieldStyle style(new PanelRecorder(&panels));
+    QLineEdit field;
+    field.setStyle(&style);
+    field.resize(160, 26);
+    field.setEnabled(false);
+    field.grab();
+    ASSERT_EQ(panels.size(), 2u) << "the panel, then its inside without a frame";
+    const int width = style.baseStyle()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &field);
+    ASSERT_GT(width, 0);
+    EXPECT_EQ(panels[0].rect, field.rect());
+    EXPECT_EQ(panels[0].lineWidth, width);
+    EXPECT_FALSE(panels[0].active);
+    EXPECT_EQ(panels[1].rect, field.rect().adjusted(width, width, -width, -width));
+    EXPECT_EQ(panels[1].lineWidth, 0);
+
+    // An enabled field, and one without a frame, are drawn as the base style draws them.
+    panels.clear();
+    field.setEnabled(true);
+    field.grab();
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0].rect, field.rect());
+    panels.clear();
+    field.setEnabled(false);
+    field.setFrame(false);
+    field.grab();
+    ASSERT_EQ(panels.size(), 2u);
+    EXPECT_EQ(panels[0].lineWidth, 0);
+    EXPECT_EQ(panels[1].rect, field.rect());
+    field.setStyle(nullptr);
+}
+
+TEST_F(MasterPasswordWindows, TheEditorAndTheRequesterLogTheUsersActions) {
+    ASSERT_TRUE(testApplication());
+    ASSERT_EQ(guard->setMasterPassword(str("correct horse").get()), KResultOK);
+    auto* editor = new VLMasterPasswordEditor(nullptr, guard.get());
+    editor->cancelButton()->click();
+    pumpFor(20);
+    auto* requester = new VLMasterPasswordRequester(nullptr, guard.get());
+    requester->setAttribute(Qt::WA_DeleteOnClose, false);
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+                box->button(QMessageBox::Cancel) ? box->button(QMessageBox::Cancel)->click()
+                                                 : box->button(QMessageBox::Ok)->click();
+    });
+    answer.start(20);
+    requester->show();
+    requester->passwordEdit()->setText(QStringLiteral("wrong horse"));
+    requester->enterButton()->click();
+    requester->forgotButton()->click();
+    answer.stop();
+    delete requester;
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(gLogMutex);
+        lines = gLogLines;
+    }
+    auto logged = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(logged("MasterPwdEditor: action: cancel."));
+    EXPECT_TRUE(logged("MasterPwdRequester: action: enter."));
+    EXPECT_TRUE(logged("MasterPwdRequester: FAIL."));
+    EXPECT_TRUE(logged("MasterPwdRequester: action: forgot."));
+    EXPECT_TRUE(logged("MasterPwdRequester: action: cancel."));
+    EXPECT_TRUE(guard->isMasterPasswordSet()) << "a cancelled reset changes nothing";
 }
 
 TEST_F(MasterPasswordWindows, TheRequesterRefusesAWrongPasswordAndKeepsItsText) {
