@@ -43,6 +43,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -147,6 +148,7 @@ VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings
         KNotificationCenter::defaultCenter()->addObserver(
             kSelector(m_callbackListener.get(), &VLAppSettingsDialogCallbackListener::keychainStateChanged),
             key("KCloudKeychainStateChangedNotification").get(), nullptr);
+    activateLayouts(this);
     equalizeListPaneHeights();
     fitToTabs();
     m_tabWidget->tabBar()->installEventFilter(this);
@@ -163,6 +165,27 @@ void VLAppSettingsDialog::fitToTabs() {
     const int width = tabs + frame + margins.left() + margins.right() + 8;
     if (width > minimumWidth())
         setMinimumWidth(width);
+}
+
+void VLAppSettingsDialog::activateLayouts(QWidget* widget) {
+    std::function<void(QLayout*)> invalidate = [&invalidate](QLayout* layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (QLayout* sub = item->layout())
+                invalidate(sub);
+            else
+                item->invalidate();
+        }
+        layout->invalidate();
+    };
+    // A widget comes before those below it, so each layout works in the room its parent gave it.
+    QList<QWidget*> widgets = widget->findChildren<QWidget*>();
+    widgets.prepend(widget);
+    for (QWidget* each : widgets)
+        if (QLayout* layout = each->layout()) {
+            invalidate(layout);
+            layout->activate();
+        }
 }
 
 VLAppSettingsDialog::~VLAppSettingsDialog() {

@@ -196,6 +196,9 @@ protected:
 private:
     // The least width at which every tab's title shows whole.
     void fitToTabs();
+    // Invalidates every layout of the widget and of the widgets below it, items and sub-layouts
+    // first, and activates it: pages not shown yet get their final geometry.
+    static void activateLayouts(QWidget* widget);
     struct ListTab {
         QWidget* page = nullptr;
         QWidget* listColumn = nullptr;

@@ -140,6 +140,23 @@ TEST_F(PreferencesFixture, TheFrameHoldsItsTabsInOrderAndEveryPaneOpens) {
     EXPECT_GE(dialog.minimumHeight(), 445);
 }
 
+TEST_F(PreferencesFixture, PagesNeverShownHaveTheirRowsLaidOutBeforeTheWindowOpens) {
+    VLAppSettingsDialog dialog(nullptr, settings.get());
+    ASSERT_FALSE(dialog.isVisible());
+    // The Network tab is not the current one: its rows stand one below the other all the same.
+    QWidget* summary = dialog.control("proxySummaryLabel");
+    QWidget* configure = dialog.control("proxyConfigureButton");
+    ASSERT_TRUE(summary && configure);
+    EXPECT_FALSE(configure->isVisibleTo(dialog.tabWidget()->currentWidget()));
+    EXPECT_GT(configure->y(), summary->y());
+    EXPECT_EQ(configure->width(), configure->sizeHint().width()) << "its fixed width";
+    // The Keyboard tab's table fills the room its page left for it.
+    auto* table = dialog.findChild<QWidget*>(QStringLiteral("mappingsTable"));
+    QWidget* description = dialog.control("modeDescriptionLabel");
+    ASSERT_TRUE(table && description);
+    EXPECT_GT(table->y(), description->y());
+}
+
 // One row per control: the widget, its setting, how the test changes it, the value OK stores.
 struct ControlCase {
     const char* widget;
