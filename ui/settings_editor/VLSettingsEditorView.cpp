@@ -638,13 +638,28 @@ void VLSettingsEditorView::setSelectedCategoryNames(const QStringList& names) {
 KSmartPtr<KDictionary> VLSettingsEditorView::itemDescriptionForKey(KString* key) {
     KSmartPtr<KMutableDictionary> result = KMutableDictionary::mutableDictionary();
     KSmartPtr<KMutableArray> items = m_treeModel->selectedItems();
+    KSmartPtr<VLSettingsModel> model = m_treeModel->selectedSettingsModel();
     for (uint64_t i = 0; key && i < items->count(); ++i) {
-        KDictionary* item = kQueryClass<KDictionary>(items->objectPointerAtIndex(i));
-        KString* id = stringOf(item, "id");
-        if (!id || !id->isEqual(key))
+        KObject* element = items->objectPointerAtIndex(i);
+        KSmartPtr<KDictionary> description;
+        if (KString* bare = kQueryClass<KString>(element)) {
+            // A settings key stands for the item its model describes.
+            if (!bare->isEqual(key))
+                continue;
+            description = model ? model->formDescription(key) : nullptr;
+        } else if (KDictionary* item = kQueryClass<KDictionary>(element)) {
+            KString* id = stringOf(item, "id");
+            if (!id || !id->isEqual(key))
+                continue;
+            description = item;
+        } else {
+            KSmartPtr<KString> text = element ? element->description() : nullptr;
+            logMessage(kModule, this, kLogDebug, "unsupported item class: %s", text ? text->UTF8String() : "(null)");
             continue;
-        result->setValueForKey(stringOf(item, "type"), KSTR("type"));
-        result->setValueForKey(arrayOf(item, "values"), KSTR("values"));
+        }
+        // A later item of the key replaces an earlier one.
+        result->setValueForKey(stringOf(description, "type"), KSTR("type"));
+        result->setValueForKey(arrayOf(description, "values"), KSTR("values"));
     }
     return result;
 }
