@@ -40,7 +40,8 @@ KSmartPtr<VLKeyMapper>& testKeyMapper() {
     return mapper;
 }
 
-// The mapping table draws no focus frame around the clicked cell.
+// The mapping table draws no focus frame around the clicked cell. The file manager's delegate of
+// the same drawing sits in a sibling library this one does not link.
 class NoFocusItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -57,6 +57,8 @@ QString VLGSEditor::normalizedURL(const QString& text) {
     if (schemeEnd <= 0)
         return QString();
     const QString scheme = trimmed.left(schemeEnd).toLower();
+    // The account's login and every session's credentials travel to this address: plain http is
+    // refused, so they never cross the network unencrypted.
     if (scheme != QStringLiteral("https"))
         return QString();
     const int authorityStart = schemeEnd + 3;
