@@ -345,14 +345,29 @@ void VLMainWindowControllerQt::openSettingsEditor(VLCommonSettings* entry, bool 
     settingsEditorDidFinish(copy.get(), accepted);
 }
 
-void VLMainWindowControllerQt::settingsEditorDidFinish(VLCommonSettings* entry, bool accepted) {
+void VLMainWindowControllerQt::finishPendingConnection(VLConnection* pending, bool accepted) {
+    KSmartPtr<VLConnectionDispatcher> dispatcher = connectionDispatcher();
+    if (!dispatcher)
+        return;
+    if (accepted)
+        dispatcher->settingsEditorValidSettingsReady(pending);
+    else
+        dispatcher->settingsEditorCancelled(pending);
+}
+
+void VLMainWindowControllerQt::settingsEditorDidFinish(VLCommonSettings* entry, bool accepted, VLConnection* pending) {
     logMessage(kModule, this, kLogDebug, "settings editor returns with code %d.", accepted ? 1 : 0);
+    if (pending) {
+        logMessage(kModule, this, kLogDebug, accepted ? "continue connection." : "cancel connection.");
+        finishPendingConnection(pending, accepted);
+        return;
+    }
     if (!accepted) {
         logMessage(kModule, this, kLogDebug, "cancel.");
         return;
     }
     logMessage(kModule, this, kLogDebug, "saving settings:");
-    if (entry->boolForKey(key("settings.doNotSaveSettings").get()) || !m_serverList)
+    if (!entry || entry->boolForKey(key("settings.doNotSaveSettings").get()) || !m_serverList)
         return;
     KSmartPtr<KMutableSet> changed = m_serverList->saveServerSettings(entry);
     m_serverList->notifyScannersChanged(changed.get(), true);
@@ -745,10 +760,10 @@ void VLMainWindowControllerQt::cloudLogin() {
 void VLMainWindowControllerQt::authTokensReceived(KNotification* notification) {
     KObject* object = notification ? notification->object() : nullptr;
     std::string failure;
-    if (!object) {
+    if (!object)
         failure = "Internal error";
-    } else {
-        logMessage(kModule, this, kLogDebug, "got auth tokens.");
+    logMessage(kModule, this, kLogDebug, "got auth tokens.");
+    if (object) {
         if (KDictionary* tokens = kQueryClass<KDictionary>(object)) {
             KSmartPtr<KString> nonce =
                 kQueryClass<KString>(tokens->objectForKey(key(VLCloudPagePolicy::kNonceParameter).get()).get());
