@@ -20,6 +20,7 @@
 #include "system/KLocalize.h"
 #include "webapi/VLWebAPISwitch.h"
 #include "widgets/VLLineEditWithClearButton.h"
+#include "widgets/VLStackedWidgetWithResizeSignal.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -30,7 +31,6 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -62,9 +62,10 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     m_splitter->setHandleWidth(1);
     m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #ededed; }"));
     m_cloudPolicy = globalPolicyAllowsCloud();
-    m_stack = new QStackedWidget(m_splitter);
+    m_stack = new VLStackedWidgetWithResizeSignal(m_splitter);
     m_stack->setContentsMargins(0, 0, 0, 0);
-    m_stack->setStyleSheet(QStringLiteral("QStackedWidget { border: none; background-color: white; }"));
+    m_stack->setStyleSheet(
+        QStringLiteral("VLStackedWidgetWithResizeSignal { border: none; background-color: white; }"));
     m_table = new VLServerListTableView(m_stack);
     m_table->setObjectName(QStringLiteral("serverTable"));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -123,10 +124,29 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
         connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &VLServerPageController::tableSelectionChanged, Qt::UniqueConnection);
     });
+    m_listener = kNew<VLServerListViewControllerCallbackListener>(this);
+    if (VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr)
+        list->scannerServersChangedObservers.add(m_listener.get(),
+                                                 &VLServerListViewControllerCallbackListener::scannerServersChanged);
+}
+
+void VLServerListViewControllerCallbackListener::scannerServersChanged(VLServerList*, VLNetScanner* scanner) {
+    if (m_page)
+        m_page->scannerServersChanged(scanner);
+}
+
+void VLServerPageController::scannerServersChanged(VLNetScanner* scanner) {
+    KSmartPtr<KString> uid = scanner ? scanner->uid() : nullptr;
+    if (uid && m_currentScannerUID && uid->isEqual(m_currentScannerUID.get()))
+        updateCurrentPage();
 }
 
 VLServerPageController::~VLServerPageController() {
     logMessage(kModule, this, kLogDebug, "dtor.");
+    m_listener->clearPage();
+    if (VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr)
+        list->scannerServersChangedObservers.remove(m_listener.get());
+    m_listener = nullptr;
     const auto windows = m_webViews;
     m_webViews.clear();
     for (const QPointer<VLCloudPageWebViewWindow>& window : windows) {

@@ -3,6 +3,7 @@
 // where it has computers to act on or a filter to change.
 #include "MainWindowTestSupport.h"
 #include "Sanitizers.h"
+#include "core/KSet.h"
 #include "entries/VLGlobalPolicy.h"
 #include "entries/VLServerInfoConnection.h"
 #include "mainwindow/VLActionPaneController.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/VLInfoPageScanner.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
+#include "mainwindow/VLServerListView.h"
 #include "mainwindow/VLServerPageController.h"
 
 #include <QLineEdit>
@@ -21,6 +23,17 @@
 namespace {
 
 using VLServerPagePages = MainWindowFixture;
+
+// Stores an entry in the group and tells the list's observers of the groups that changed, as the
+// controller's save does.
+void storeAndNotify(VLServerList* list, KKeychainMemory* keychain, const char* name, const std::string& group) {
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        kstr("connectionTypeVNC").get(), kstr(name).get(), kstr("10.0.0.8").get(), keychain);
+    entry->generateServerUid();
+    entry->setCategories(KArray::arrayWithObject(kstr(group.c_str()).get()).get());
+    KSmartPtr<KMutableSet> changed = list->saveServerSettings(entry.get());
+    list->notifyScannersChanged(changed.get(), true);
+}
 
 TEST_F(VLServerPagePages, EmptyGroupsSearchesAndTheCloudItemsGetTheirOwnPages) {
     const std::string empty = addGroup("Empty");
@@ -141,6 +154,24 @@ TEST_F(VLServerPagePages, FocusingTheFilterOnAnEmptyGroupGoesToAllComputers) {
     if (active) {
         EXPECT_TRUE(pumpUntil([&] { return page->searchField()->hasFocus(); }));
     }
+}
+
+TEST_F(VLServerPagePages, ThePageFollowsTheShownScannersContentsFromTheServerListItself) {
+    // The page alone, without the window that forwards the list view's sections: the server
+    // list's own notification of a group's changed contents brings the list in place of the
+    // page that explained the empty group.
+    const std::string group = addGroup("Lab");
+    KSmartPtr<VLServerListView> view = kNew<VLServerListView>(list.get());
+    {
+        VLServerPageController page(view.get(), nullptr);
+        page.setScannerUID(kstr(group.c_str()).get());
+        ASSERT_EQ(page.scannerPage(), page.currentPage());
+        storeAndNotify(list.get(), keychain.get(), "Bench", group);
+        EXPECT_EQ(page.tableView(), page.currentPage());
+    }
+    // Gone, the page hears nothing more.
+    storeAndNotify(list.get(), keychain.get(), "Bench 2", group);
+    view->detach();
 }
 
 }  // namespace
