@@ -10,6 +10,8 @@
 #include "mainwindow/VLInfoPageQC.h"
 #include "mainwindow/VLInfoPageScanner.h"
 #include "mainwindow/VLMainWindowControllerQt.h"
+#include "mainwindow/VLServerListDelegateGrid.h"
+#include "mainwindow/VLServerListDelegateList.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerListView.h"
@@ -97,6 +99,17 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     layout->addWidget(m_splitter);
     m_model = new VLServerListModel(serverListView, this);
     m_table->setModel(m_model);
+    // The model shortens names and addresses to the room the delegates leave them beside the
+    // thumbnail, the star, the online dot and the protocol names.
+    const VLServerListDelegateList* listDelegate = m_table->listDelegate();
+    const VLServerListDelegateGrid* gridDelegate = m_table->gridDelegate();
+    m_model->setListNameReservedWidths(listDelegate->textReservedWidth(true), listDelegate->textReservedWidth(false));
+    m_model->setGridNameReservedWidths(gridDelegate->nameReservedWidth(true), gridDelegate->nameReservedWidth(false));
+    m_model->setGridAddressReservedWidths(
+        gridDelegate->addressReservedWidth(false, false), gridDelegate->addressReservedWidth(false, true),
+        gridDelegate->addressReservedWidth(true, false), gridDelegate->addressReservedWidth(true, true));
+    m_model->setProtocolSpacing(VLServerListDelegateGrid::protocolSpacing());
+    m_model->setProtocolsGap(VLServerListDelegateGrid::protocolsGap());
     m_table->installEventFilter(this);
     connect(m_actionPane, &VLActionPaneController::searchStringChanged, this,
             &VLServerPageController::searchTextChanged);

@@ -10,11 +10,14 @@
 #include "mainwindow/VLInfoPageCloud.h"
 #include "mainwindow/VLInfoPageQC.h"
 #include "mainwindow/VLInfoPageScanner.h"
+#include "mainwindow/VLServerListDelegateGrid.h"
+#include "mainwindow/VLServerListDelegateList.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerListView.h"
 #include "mainwindow/VLServerPageController.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 
@@ -172,6 +175,35 @@ TEST_F(VLServerPagePages, ThePageFollowsTheShownScannersContentsFromTheServerLis
     // Gone, the page hears nothing more.
     storeAndNotify(list.get(), keychain.get(), "Bench 2", group);
     view->detach();
+}
+
+TEST_F(VLServerPagePages, LongNamesAreShortenedToTheRoomTheListAndTheGridLeaveThem) {
+    const std::string name(200, 'W');
+    save(name.c_str(), "10.0.0.5");
+    TestMainWindowController* c = makeController();
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
+    VLServerPageController* page = window->serverPage();
+    window->selectScannerWithUID(list->allServersScanner()->uid().get());
+    VLServerListModel* model = page->model();
+    VLServerListTableView* table = page->tableView();
+    ASSERT_TRUE(pumpUntil([&] { return model->rowCount() == 1; }));
+
+    // List mode: the name starts after the thumbnail and ends before the star's slot.
+    page->setViewMode(VLServerListModel::ListMode);
+    QString shortened = model->cellAt(0).value(kVLServerListCellDataNameTruncated).toString();
+    EXPECT_TRUE(shortened.endsWith(QStringLiteral("..."))) << shortened.toStdString();
+    const int listRoom = table->viewport()->width() - table->listDelegate()->textReservedWidth(false);
+    EXPECT_LE(QFontMetrics(table->listDelegate()->nameFont()).horizontalAdvance(shortened), listRoom);
+
+    // Grid mode: the name keeps clear of the tile's padding.
+    page->setViewMode(VLServerListModel::GridMode);
+    shortened = model->cellAt(0).value(kVLServerListCellDataNameTruncated).toString();
+    EXPECT_TRUE(shortened.endsWith(QStringLiteral("..."))) << shortened.toStdString();
+    EXPECT_LE(QFontMetrics(VLServerListDelegateGrid::nameFont()).horizontalAdvance(shortened),
+              190 - table->gridDelegate()->nameReservedWidth(false));
 }
 
 }  // namespace
