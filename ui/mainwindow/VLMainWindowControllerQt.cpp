@@ -517,7 +517,8 @@ void VLMainWindowControllerQt::removeServers(KArray* serverUIDs) {
     KSmartPtr<KString> ok = localized("OK");
     KSmartPtr<KString> title;
     KSmartPtr<KString> refusal;
-    // Every selected entry is checked, not only those the question names.
+    // Every selected entry is checked, not only the three the question names: a fourth one that
+    // is connected would otherwise be removed from under its live session.
     const bool connected = anyConnected(entries.get());
     KSmartPtr<KString> question;
     KSmartPtr<KString> removeButton = localized("Remove");

@@ -527,10 +527,9 @@ void VLServerPageController::removeSelectedServers() {
     auto offers = [&identifiers](const char* name) { return identifiers && identifiers->containsObject(KSTR(name)); };
     const bool offered = offers("remove") || offers("removeFromGroup") || offers("removeFromCloud");
     if (offered ? offers("remove") : inAll) {
-        if (!inAll)
-            return;
         logAction(kModule, this, "remove.");
-        controller->removeServers(selected.get());
+        if (inAll)
+            controller->removeServers(selected.get());
     } else if (offered ? offers("removeFromGroup") : (current && current->group() == 0)) {
         logMessage(kModule, this, kLogDebug, "remove from current group.");
         controller->removeFromGroup(selected.get());
