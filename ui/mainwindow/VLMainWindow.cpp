@@ -845,6 +845,8 @@ void VLMainWindow::selectServerWithUID(KString* serverUID) {
 KSmartPtr<KArray> VLMainWindow::selectedServerUIDs() { return m_serverPage->selectedServerUIDs(); }
 
 void VLMainWindow::showCloudLoginPage() {
+    // Selected before the reload: the server page makes its cloud page the first time the cloud
+    // is shown, and a page that does not exist yet cannot reload.
     selectScannerWithUID(key("__sidebar_item_uid_cloud__").get());
     m_serverPage->reloadCloudPage(false);
 }
