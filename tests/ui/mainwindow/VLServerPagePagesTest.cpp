@@ -25,7 +25,16 @@
 
 namespace {
 
-using VLServerPagePages = MainWindowFixture;
+class VLServerPagePages : public MainWindowFixture {
+protected:
+    // The main window made and shown as at a start; null when it does not show.
+    VLMainWindow* shownWindow() {
+        TestMainWindowController* c = makeController();
+        c->activate();
+        VLMainWindow* window = c->mainWindow();
+        return window && pumpUntil([&] { return window->isVisible(); }) ? window : nullptr;
+    }
+};
 
 // Stores an entry in the group and tells the list's observers of the groups that changed, as the
 // controller's save does.
@@ -42,11 +51,8 @@ TEST_F(VLServerPagePages, EmptyGroupsSearchesAndTheCloudItemsGetTheirOwnPages) {
     const std::string empty = addGroup("Empty");
     save("Office", "10.0.0.5");
     save("Lab", "10.0.0.6");
-    TestMainWindowController* c = makeController();
-    c->activate();
-    VLMainWindow* window = c->mainWindow();
+    VLMainWindow* window = shownWindow();
     ASSERT_NE(nullptr, window);
-    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
     VLServerPageController* page = window->serverPage();
     QWidget* pane = page->actionPane()->baseWidget();
     window->selectScannerWithUID(list->allServersScanner()->uid().get());
@@ -141,11 +147,8 @@ TEST_F(VLServerPagePages, TheStarOfAMatchedComputerShowsItsStoredEntry) {
 TEST_F(VLServerPagePages, FocusingTheFilterOnAnEmptyGroupGoesToAllComputers) {
     const std::string empty = addGroup("Empty");
     save("Office", "10.0.0.5");
-    TestMainWindowController* c = makeController();
-    c->activate();
-    VLMainWindow* window = c->mainWindow();
+    VLMainWindow* window = shownWindow();
     ASSERT_NE(nullptr, window);
-    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
     // Keyboard focus needs the window manager's activation.
     const bool active = pumpUntil([&] { return window->isActiveWindow(); });
     VLServerPageController* page = window->serverPage();
@@ -180,11 +183,8 @@ TEST_F(VLServerPagePages, ThePageFollowsTheShownScannersContentsFromTheServerLis
 TEST_F(VLServerPagePages, LongNamesAreShortenedToTheRoomTheListAndTheGridLeaveThem) {
     const std::string name(200, 'W');
     save(name.c_str(), "10.0.0.5");
-    TestMainWindowController* c = makeController();
-    c->activate();
-    VLMainWindow* window = c->mainWindow();
+    VLMainWindow* window = shownWindow();
     ASSERT_NE(nullptr, window);
-    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
     VLServerPageController* page = window->serverPage();
     window->selectScannerWithUID(list->allServersScanner()->uid().get());
     VLServerListModel* model = page->model();
