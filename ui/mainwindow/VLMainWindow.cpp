@@ -135,6 +135,8 @@ void VLMainWindow::setUp() {
     m_sidebar->updateQuickAssistItem();
     updateRenameGroupAction();
     cloudConnectionStateChanged();
+    // The storage's state as it is now, not enabled until its first news: an import offered with
+    // nothing to import would do nothing.
     cloudStatusChanged();
     updateActionMenu();
     KSmartPtr<KObject> last = settings() ? settings()->objectForKey(key("lastServerUids").get()) : nullptr;
