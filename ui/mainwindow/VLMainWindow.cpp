@@ -768,6 +768,11 @@ void VLMainWindow::selectScannerWithUID(KString* scannerUID) {
         switchToScannerSlot(scannerUID);
 }
 
+void VLMainWindow::selectScanner(VLNetScanner* scanner) {
+    if (scanner)
+        selectScannerWithUID(scanner->uid().get());
+}
+
 void VLMainWindow::switchToScannerSlot(KString* scannerUID) {
     logAction(kModule, this, "switch to scanner with uid [%K].", scannerUID);
     setUpdatesEnabled(false);

@@ -382,7 +382,7 @@ void VLMainWindowControllerQt::revealServer(KString* serverUid) {
     KSmartPtr<KArray> groups = entry ? entry->categories() : nullptr;
     if (!(entry && scanner && groups && groups->containsObject(scanner->uid().get()))) {
         if (KSmartPtr<VLNetScanner> all = m_serverList->allServersScanner())
-            m_mainWindow->selectScannerWithUID(all->uid().get());
+            m_mainWindow->selectScanner(all.get());
     }
     m_mainWindow->selectServerWithUID(serverUid);
 }

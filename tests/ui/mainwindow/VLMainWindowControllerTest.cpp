@@ -254,6 +254,32 @@ TEST_F(VLMainWindowControllerEntries, AnAcceptedEditorSavesUnlessAskedNotToAndDu
     EXPECT_FALSE(copy->serverUid()->isEqual(saved->serverUid().get()));
 }
 
+TEST_F(VLMainWindowControllerEntries, ASavedEntryIsShownInTheSelectedGroupOrElseInAllComputers) {
+    const std::string lab = addGroup("Lab");
+    const std::string office = addGroup("Office");
+    KSmartPtr<VLCommonSettings> entry = save("Bench", "10.0.0.4", {lab});
+    const std::string uid = stdText(entry->serverUid().get());
+    const std::string all = stdText(list->allServersScanner()->uid().get());
+    TestMainWindowController* c = makeController();
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    c->editor = [](VLCommonSettings*, bool) { return true; };
+    struct Case {
+        std::string shown;
+        std::string after;
+    };
+    for (const Case& item : {Case{lab, lab}, Case{office, all}}) {
+        window->selectScannerWithUID(kstr(item.shown.c_str()).get());
+        ASSERT_EQ(item.shown, stdText(c->currentScannerUID().get()));
+        c->editServer(list->storedServerWithUID(entry->serverUid().get()).get());
+        EXPECT_EQ(item.after, stdText(c->currentScannerUID().get())) << item.shown;
+        KSmartPtr<KArray> selected = window->selectedServerUIDs();
+        ASSERT_EQ(1u, selected ? selected->count() : 0u) << item.shown;
+        EXPECT_EQ(uid, stdText(kQueryClass<KString>(selected->objectPointerAtIndex(0)))) << item.shown;
+    }
+}
+
 TEST_F(VLMainWindowControllerEntries, AnEditorForAPendingConnectionHandsItsOutcomeOnAndSavesNothing) {
     TestMainWindowController* c = makeController();
     c->createMainWindow();
