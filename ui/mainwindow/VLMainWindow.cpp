@@ -135,6 +135,8 @@ void VLMainWindow::setUp() {
     m_sidebar->updateQuickAssistItem();
     updateRenameGroupAction();
     cloudConnectionStateChanged();
+    // The storage's state as it is now, not enabled until its first news: an import offered with
+    // nothing to import would do nothing.
     cloudStatusChanged();
     updateActionMenu();
     KSmartPtr<KObject> last = settings() ? settings()->objectForKey(key("lastServerUids").get()) : nullptr;
@@ -766,6 +768,11 @@ void VLMainWindow::selectScannerWithUID(KString* scannerUID) {
         switchToScannerSlot(scannerUID);
 }
 
+void VLMainWindow::selectScanner(VLNetScanner* scanner) {
+    if (scanner)
+        selectScannerWithUID(scanner->uid().get());
+}
+
 void VLMainWindow::switchToScannerSlot(KString* scannerUID) {
     logAction(kModule, this, "switch to scanner with uid [%K].", scannerUID);
     setUpdatesEnabled(false);
@@ -845,6 +852,8 @@ void VLMainWindow::selectServerWithUID(KString* serverUID) {
 KSmartPtr<KArray> VLMainWindow::selectedServerUIDs() { return m_serverPage->selectedServerUIDs(); }
 
 void VLMainWindow::showCloudLoginPage() {
+    // Selected before the reload: the server page makes its cloud page the first time the cloud
+    // is shown, and a page that does not exist yet cannot reload.
     selectScannerWithUID(key("__sidebar_item_uid_cloud__").get());
     m_serverPage->reloadCloudPage(false);
 }

@@ -61,6 +61,8 @@ public:
     // The sidebar's selection; the server page's rows.
     void selectScannerWithUID(KString* scannerUID);
     void selectServerWithUID(KString* serverUID);
+    // The sidebar's item or group of that scanner.
+    void selectScanner(VLNetScanner* scanner);
     // The UIDs of the selected computers (an empty array when none is selected).
     KSmartPtr<KArray> selectedServerUIDs();
     void showCloudLoginPage();

@@ -345,14 +345,29 @@ void VLMainWindowControllerQt::openSettingsEditor(VLCommonSettings* entry, bool 
     settingsEditorDidFinish(copy.get(), accepted);
 }
 
-void VLMainWindowControllerQt::settingsEditorDidFinish(VLCommonSettings* entry, bool accepted) {
+void VLMainWindowControllerQt::finishPendingConnection(VLConnection* pending, bool accepted) {
+    KSmartPtr<VLConnectionDispatcher> dispatcher = connectionDispatcher();
+    if (!dispatcher)
+        return;
+    if (accepted)
+        dispatcher->settingsEditorValidSettingsReady(pending);
+    else
+        dispatcher->settingsEditorCancelled(pending);
+}
+
+void VLMainWindowControllerQt::settingsEditorDidFinish(VLCommonSettings* entry, bool accepted, VLConnection* pending) {
     logMessage(kModule, this, kLogDebug, "settings editor returns with code %d.", accepted ? 1 : 0);
+    if (pending) {
+        logMessage(kModule, this, kLogDebug, accepted ? "continue connection." : "cancel connection.");
+        finishPendingConnection(pending, accepted);
+        return;
+    }
     if (!accepted) {
         logMessage(kModule, this, kLogDebug, "cancel.");
         return;
     }
     logMessage(kModule, this, kLogDebug, "saving settings:");
-    if (entry->boolForKey(key("settings.doNotSaveSettings").get()) || !m_serverList)
+    if (!entry || entry->boolForKey(key("settings.doNotSaveSettings").get()) || !m_serverList)
         return;
     KSmartPtr<KMutableSet> changed = m_serverList->saveServerSettings(entry);
     m_serverList->notifyScannersChanged(changed.get(), true);
@@ -367,7 +382,7 @@ void VLMainWindowControllerQt::revealServer(KString* serverUid) {
     KSmartPtr<KArray> groups = entry ? entry->categories() : nullptr;
     if (!(entry && scanner && groups && groups->containsObject(scanner->uid().get()))) {
         if (KSmartPtr<VLNetScanner> all = m_serverList->allServersScanner())
-            m_mainWindow->selectScannerWithUID(all->uid().get());
+            m_mainWindow->selectScanner(all.get());
     }
     m_mainWindow->selectServerWithUID(serverUid);
 }
@@ -502,7 +517,8 @@ void VLMainWindowControllerQt::removeServers(KArray* serverUIDs) {
     KSmartPtr<KString> ok = localized("OK");
     KSmartPtr<KString> title;
     KSmartPtr<KString> refusal;
-    // Every selected entry is checked, not only those the question names.
+    // Every selected entry is checked, not only the three the question names: a fourth one that
+    // is connected would otherwise be removed from under its live session.
     const bool connected = anyConnected(entries.get());
     KSmartPtr<KString> question;
     KSmartPtr<KString> removeButton = localized("Remove");
@@ -745,10 +761,10 @@ void VLMainWindowControllerQt::cloudLogin() {
 void VLMainWindowControllerQt::authTokensReceived(KNotification* notification) {
     KObject* object = notification ? notification->object() : nullptr;
     std::string failure;
-    if (!object) {
+    if (!object)
         failure = "Internal error";
-    } else {
-        logMessage(kModule, this, kLogDebug, "got auth tokens.");
+    logMessage(kModule, this, kLogDebug, "got auth tokens.");
+    if (object) {
         if (KDictionary* tokens = kQueryClass<KDictionary>(object)) {
             KSmartPtr<KString> nonce =
                 kQueryClass<KString>(tokens->objectForKey(key(VLCloudPagePolicy::kNonceParameter).get()).get());

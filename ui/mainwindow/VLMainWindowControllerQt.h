@@ -15,6 +15,7 @@
 
 class KNotification;
 class VLCommonSettings;
+class VLConnection;
 class VLMainWindow;
 class VLNetScanner;
 class VLNetScannerView;
@@ -79,6 +80,10 @@ public:
     KSmartPtr<VLNetScanner> selectedScanner();
     // After a save: keeps the group when the entry is in it, else all computers; selects the row.
     void revealServer(KString* serverUid);
+    // The editor's outcome. An editor opened for a connection still to be made (pending) hands
+    // its outcome to the dispatcher, which continues or drops that connection: nothing is saved
+    // here then. Otherwise an accepted entry is saved and revealed.
+    void settingsEditorDidFinish(VLCommonSettings* entry, bool accepted, VLConnection* pending = nullptr);
 
     // The sign-in page's parameters: the language and a new one-time nonce (the query parameter
     // "state", as the cloud page names it) that the tokens must bring back.
@@ -102,6 +107,8 @@ protected:
     virtual bool isServerConnected(KString* serverUID);
     // Edits the entry modally; true when the user saved. Tests edit it themselves.
     virtual bool runSettingsEditor(VLCommonSettings* entry, bool isNew);
+    // Hands the editor's outcome for a pending connection to the dispatcher. Tests record it.
+    virtual void finishPendingConnection(VLConnection* pending, bool accepted);
     // The paths an open panel returned (null when cancelled).
     virtual KSmartPtr<KArray> runOpenPanel(KString* title, KArray* descriptions, KArray* extensions, bool multiple,
                                            KString* directory, bool showHidden);
@@ -110,7 +117,6 @@ protected:
 
 private:
     void openSettingsEditor(VLCommonSettings* entry, bool isNew);
-    void settingsEditorDidFinish(VLCommonSettings* entry, bool accepted);
     void sectionsRebuilt(VLServerListView* view);
     void sectionRefreshed(VLServerListView* view, VLNetScannerView* section);
     void cloudListChanged(VLServerList* list, bool loaded);

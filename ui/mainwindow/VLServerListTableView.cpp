@@ -164,6 +164,11 @@ void VLServerListTableView::setViewMode(int mode, bool force) {
     }
 }
 
+void VLServerListTableView::setRestoreSelectionOnResize(bool restore) {
+    logMessage(kModule, this, kLogDebug, "restore selection on resize [%d].", restore ? 1 : 0);
+    m_restoreSelectionOnResize = restore;
+}
+
 void VLServerListTableView::resizeEvent(QResizeEvent* event) {
     VLServerListModel* listModel = serverListModel();
     if (m_viewMode == VLServerListModel::TableMode) {

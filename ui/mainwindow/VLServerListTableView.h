@@ -56,8 +56,10 @@ public:
     bool scrollsToSelection() const { return m_scrollToSelection; }
     // Typed keys reach the page through the main window: the table does not search by itself.
     void setTypeAheadForwarded(bool forwarded) { m_typeAheadForwarded = forwarded; }
-    void setRestoreCurrentIndex(bool restore) { m_restoreCurrentIndex = restore; }
-    void setRestoreSelectionOnResize(bool restore) { m_restoreSelectionOnResize = restore; }
+    // True keeps the current cell where it is when the selection is restored (the flag is the
+    // opposite of making the last selected cell current).
+    void setRestoreLastSelectionIndex(bool keepCurrent) { m_restoreCurrentIndex = !keepCurrent; }
+    void setRestoreSelectionOnResize(bool restore);
 
     VLServerListModel* serverListModel() const;
     VLServerListDelegateList* listDelegate() const { return m_listDelegate; }

@@ -10,6 +10,8 @@
 #include "mainwindow/VLInfoPageQC.h"
 #include "mainwindow/VLInfoPageScanner.h"
 #include "mainwindow/VLMainWindowControllerQt.h"
+#include "mainwindow/VLServerListDelegateGrid.h"
+#include "mainwindow/VLServerListDelegateList.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerListView.h"
@@ -20,6 +22,7 @@
 #include "system/KLocalize.h"
 #include "webapi/VLWebAPISwitch.h"
 #include "widgets/VLLineEditWithClearButton.h"
+#include "widgets/VLStackedWidgetWithResizeSignal.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -30,7 +33,6 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -62,9 +64,10 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     m_splitter->setHandleWidth(1);
     m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #ededed; }"));
     m_cloudPolicy = globalPolicyAllowsCloud();
-    m_stack = new QStackedWidget(m_splitter);
+    m_stack = new VLStackedWidgetWithResizeSignal(m_splitter);
     m_stack->setContentsMargins(0, 0, 0, 0);
-    m_stack->setStyleSheet(QStringLiteral("QStackedWidget { border: none; background-color: white; }"));
+    m_stack->setStyleSheet(
+        QStringLiteral("VLStackedWidgetWithResizeSignal { border: none; background-color: white; }"));
     m_table = new VLServerListTableView(m_stack);
     m_table->setObjectName(QStringLiteral("serverTable"));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -96,6 +99,17 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     layout->addWidget(m_splitter);
     m_model = new VLServerListModel(serverListView, this);
     m_table->setModel(m_model);
+    // The model shortens names and addresses to the room the delegates leave them beside the
+    // thumbnail, the star, the online dot and the protocol names.
+    const VLServerListDelegateList* listDelegate = m_table->listDelegate();
+    const VLServerListDelegateGrid* gridDelegate = m_table->gridDelegate();
+    m_model->setListNameReservedWidths(listDelegate->textReservedWidth(true), listDelegate->textReservedWidth(false));
+    m_model->setGridNameReservedWidths(gridDelegate->nameReservedWidth(true), gridDelegate->nameReservedWidth(false));
+    m_model->setGridAddressReservedWidths(
+        gridDelegate->addressReservedWidth(false, false), gridDelegate->addressReservedWidth(false, true),
+        gridDelegate->addressReservedWidth(true, false), gridDelegate->addressReservedWidth(true, true));
+    m_model->setProtocolSpacing(VLServerListDelegateGrid::protocolSpacing());
+    m_model->setProtocolsGap(VLServerListDelegateGrid::protocolsGap());
     m_table->installEventFilter(this);
     connect(m_actionPane, &VLActionPaneController::searchStringChanged, this,
             &VLServerPageController::searchTextChanged);
@@ -123,10 +137,29 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
         connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &VLServerPageController::tableSelectionChanged, Qt::UniqueConnection);
     });
+    m_listener = kNew<VLServerListViewControllerCallbackListener>(this);
+    if (VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr)
+        list->scannerServersChangedObservers.add(m_listener.get(),
+                                                 &VLServerListViewControllerCallbackListener::scannerServersChanged);
+}
+
+void VLServerListViewControllerCallbackListener::scannerServersChanged(VLServerList*, VLNetScanner* scanner) {
+    if (m_page)
+        m_page->scannerServersChanged(scanner);
+}
+
+void VLServerPageController::scannerServersChanged(VLNetScanner* scanner) {
+    KSmartPtr<KString> uid = scanner ? scanner->uid() : nullptr;
+    if (uid && m_currentScannerUID && uid->isEqual(m_currentScannerUID.get()))
+        updateCurrentPage();
 }
 
 VLServerPageController::~VLServerPageController() {
     logMessage(kModule, this, kLogDebug, "dtor.");
+    m_listener->clearPage();
+    if (VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr)
+        list->scannerServersChangedObservers.remove(m_listener.get());
+    m_listener = nullptr;
     const auto windows = m_webViews;
     m_webViews.clear();
     for (const QPointer<VLCloudPageWebViewWindow>& window : windows) {
@@ -494,10 +527,9 @@ void VLServerPageController::removeSelectedServers() {
     auto offers = [&identifiers](const char* name) { return identifiers && identifiers->containsObject(KSTR(name)); };
     const bool offered = offers("remove") || offers("removeFromGroup") || offers("removeFromCloud");
     if (offered ? offers("remove") : inAll) {
-        if (!inAll)
-            return;
         logAction(kModule, this, "remove.");
-        controller->removeServers(selected.get());
+        if (inAll)
+            controller->removeServers(selected.get());
     } else if (offered ? offers("removeFromGroup") : (current && current->group() == 0)) {
         logMessage(kModule, this, kLogDebug, "remove from current group.");
         controller->removeFromGroup(selected.get());

@@ -6,6 +6,7 @@
 
 #include "core/KArray.h"
 #include "core/KDictionary.h"
+#include "core/KObject.h"
 #include "core/KString.h"
 #include "mainwindow/VLCloudPageWebViewWindow.h"
 
@@ -16,7 +17,6 @@
 class QLineEdit;
 class QModelIndex;
 class QSplitter;
-class QStackedWidget;
 class VLInfoPageCloud;
 class VLInfoPageQC;
 class VLInfoPageScanner;
@@ -28,6 +28,23 @@ class VLServerListTableView;
 class VLServerListView;
 class VLNetScanner;
 class VLMainWindowController;
+class VLServerList;
+class VLServerPageController;
+class VLStackedWidgetWithResizeSignal;
+
+K_CLASS_STATICS(VLServerListViewControllerCallbackListener);
+
+// Hears of changed contents of the server list's scanners for the page, while the page lives.
+class VLServerListViewControllerCallbackListener
+    : public KInherits<KObject, VLServerListViewControllerCallbackListener_statics::typeNameVal> {
+public:
+    explicit VLServerListViewControllerCallbackListener(VLServerPageController* page) : m_page(page) {}
+    void scannerServersChanged(VLServerList* serverList, VLNetScanner* scanner);
+    void clearPage() { m_page = nullptr; }
+
+private:
+    VLServerPageController* m_page;
+};
 
 class VLServerPageController : public QObject {
     Q_OBJECT
@@ -127,16 +144,20 @@ private:
     void updateCurrentPage();
     // The texts of an empty section: false when the list should show.
     bool fillScannerPage(VLNetScanner* scanner, KArray* servers);
+    friend class VLServerListViewControllerCallbackListener;
+    // The contents of a scanner changed: the page of the shown one may have to change.
+    void scannerServersChanged(VLNetScanner* scanner);
 
     VLServerListView* m_serverListView;  // the controller's, outlives the page
     QWidget* m_baseWidget;
     QSplitter* m_splitter;
-    QStackedWidget* m_stack;
+    VLStackedWidgetWithResizeSignal* m_stack;
     VLInfoPageQC* m_qcPage = nullptr;
     VLInfoPageCloud* m_cloudPage = nullptr;
     VLInfoPageScanner* m_scannerPage;
     bool m_cloudPolicy;
     VLActionPaneController* m_actionPane;
+    KSmartPtr<VLServerListViewControllerCallbackListener> m_listener;
     // Set while the page writes the filter text itself.
     bool m_searchGuard = false;
     KSmartPtr<KString> m_currentScannerUID;

@@ -29,6 +29,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline KSmartPtr<KString> kstr(const char* text) { return KString::stringWithUTF8String(text); }
@@ -53,6 +54,8 @@ public:
     std::set<std::string> connected;
     std::vector<std::string> checkedForConnections;
     std::function<bool(VLCommonSettings*, bool)> editor;
+    // The outcomes handed on for pending connections: (connection, accepted).
+    std::vector<std::pair<VLConnection*, bool>> pendingOutcomes;
     const std::string& lastSignInFailure() const { return m_lastSignInFailure; }
 
 protected:
@@ -66,6 +69,9 @@ protected:
     }
     bool runSettingsEditor(VLCommonSettings* entry, bool isNew) override {
         return editor ? editor(entry, isNew) : false;
+    }
+    void finishPendingConnection(VLConnection* pending, bool accepted) override {
+        pendingOutcomes.emplace_back(pending, accepted);
     }
 };
 

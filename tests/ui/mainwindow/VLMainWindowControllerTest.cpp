@@ -5,6 +5,7 @@
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
+#include "dispatcher/VLConnection.h"
 #include "mainwindow/VLCloudPagePolicy.h"
 #include "mainwindow/VLMainWindowEntryEditor.h"
 
@@ -251,6 +252,51 @@ TEST_F(VLMainWindowControllerEntries, AnAcceptedEditorSavesUnlessAskedNotToAndDu
     KSmartPtr<VLCommonSettings> copy = kQueryClass<VLCommonSettings>(list->storedServers()->objectPointerAtIndex(1));
     EXPECT_EQ("Render box 1", stdText(copy->stringForKey(kstr("name").get()).get()));
     EXPECT_FALSE(copy->serverUid()->isEqual(saved->serverUid().get()));
+}
+
+TEST_F(VLMainWindowControllerEntries, ASavedEntryIsShownInTheSelectedGroupOrElseInAllComputers) {
+    const std::string lab = addGroup("Lab");
+    const std::string office = addGroup("Office");
+    KSmartPtr<VLCommonSettings> entry = save("Bench", "10.0.0.4", {lab});
+    const std::string uid = stdText(entry->serverUid().get());
+    const std::string all = stdText(list->allServersScanner()->uid().get());
+    TestMainWindowController* c = makeController();
+    c->activate();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    c->editor = [](VLCommonSettings*, bool) { return true; };
+    struct Case {
+        std::string shown;
+        std::string after;
+    };
+    for (const Case& item : {Case{lab, lab}, Case{office, all}}) {
+        window->selectScannerWithUID(kstr(item.shown.c_str()).get());
+        ASSERT_EQ(item.shown, stdText(c->currentScannerUID().get()));
+        c->editServer(list->storedServerWithUID(entry->serverUid().get()).get());
+        EXPECT_EQ(item.after, stdText(c->currentScannerUID().get())) << item.shown;
+        KSmartPtr<KArray> selected = window->selectedServerUIDs();
+        ASSERT_EQ(1u, selected ? selected->count() : 0u) << item.shown;
+        EXPECT_EQ(uid, stdText(kQueryClass<KString>(selected->objectPointerAtIndex(0)))) << item.shown;
+    }
+}
+
+TEST_F(VLMainWindowControllerEntries, AnEditorForAPendingConnectionHandsItsOutcomeOnAndSavesNothing) {
+    TestMainWindowController* c = makeController();
+    c->createMainWindow();
+    KSmartPtr<VLConnection> pending = kNew<VLConnection>(nullptr, nullptr, 0);
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        kstr("connectionTypeVNC").get(), kstr("Pending").get(), kstr("10.0.0.7").get(), keychain.get());
+    entry->generateServerUid();
+    for (bool accepted : {true, false}) {
+        c->pendingOutcomes.clear();
+        c->settingsEditorDidFinish(entry.get(), accepted, pending.get());
+        ASSERT_EQ(1u, c->pendingOutcomes.size());
+        EXPECT_EQ(pending.get(), c->pendingOutcomes[0].first);
+        EXPECT_EQ(accepted, c->pendingOutcomes[0].second);
+        EXPECT_EQ(0u, list->storedServers()->count()) << "the dispatcher saves, not the controller";
+    }
+    c->settingsEditorDidFinish(entry.get(), true);
+    EXPECT_EQ(1u, list->storedServers()->count()) << "without a pending connection the entry is saved";
 }
 
 TEST_F(VLMainWindowControllerEntries, RemoveFromGroupTakesOnlyTheSelectedGroup) {

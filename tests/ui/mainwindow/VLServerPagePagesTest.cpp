@@ -3,16 +3,21 @@
 // where it has computers to act on or a filter to change.
 #include "MainWindowTestSupport.h"
 #include "Sanitizers.h"
+#include "core/KSet.h"
 #include "entries/VLGlobalPolicy.h"
 #include "entries/VLServerInfoConnection.h"
 #include "mainwindow/VLActionPaneController.h"
 #include "mainwindow/VLInfoPageCloud.h"
 #include "mainwindow/VLInfoPageQC.h"
 #include "mainwindow/VLInfoPageScanner.h"
+#include "mainwindow/VLServerListDelegateGrid.h"
+#include "mainwindow/VLServerListDelegateList.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
+#include "mainwindow/VLServerListView.h"
 #include "mainwindow/VLServerPageController.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 
@@ -20,17 +25,34 @@
 
 namespace {
 
-using VLServerPagePages = MainWindowFixture;
+class VLServerPagePages : public MainWindowFixture {
+protected:
+    // The main window made and shown as at a start; null when it does not show.
+    VLMainWindow* shownWindow() {
+        TestMainWindowController* c = makeController();
+        c->activate();
+        VLMainWindow* window = c->mainWindow();
+        return window && pumpUntil([&] { return window->isVisible(); }) ? window : nullptr;
+    }
+};
+
+// Stores an entry in the group and tells the list's observers of the groups that changed, as the
+// controller's save does.
+void storeAndNotify(VLServerList* list, KKeychainMemory* keychain, const char* name, const std::string& group) {
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        kstr("connectionTypeVNC").get(), kstr(name).get(), kstr("10.0.0.8").get(), keychain);
+    entry->generateServerUid();
+    entry->setCategories(KArray::arrayWithObject(kstr(group.c_str()).get()).get());
+    KSmartPtr<KMutableSet> changed = list->saveServerSettings(entry.get());
+    list->notifyScannersChanged(changed.get(), true);
+}
 
 TEST_F(VLServerPagePages, EmptyGroupsSearchesAndTheCloudItemsGetTheirOwnPages) {
     const std::string empty = addGroup("Empty");
     save("Office", "10.0.0.5");
     save("Lab", "10.0.0.6");
-    TestMainWindowController* c = makeController();
-    c->activate();
-    VLMainWindow* window = c->mainWindow();
+    VLMainWindow* window = shownWindow();
     ASSERT_NE(nullptr, window);
-    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
     VLServerPageController* page = window->serverPage();
     QWidget* pane = page->actionPane()->baseWidget();
     window->selectScannerWithUID(list->allServersScanner()->uid().get());
@@ -125,11 +147,8 @@ TEST_F(VLServerPagePages, TheStarOfAMatchedComputerShowsItsStoredEntry) {
 TEST_F(VLServerPagePages, FocusingTheFilterOnAnEmptyGroupGoesToAllComputers) {
     const std::string empty = addGroup("Empty");
     save("Office", "10.0.0.5");
-    TestMainWindowController* c = makeController();
-    c->activate();
-    VLMainWindow* window = c->mainWindow();
+    VLMainWindow* window = shownWindow();
     ASSERT_NE(nullptr, window);
-    ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
     // Keyboard focus needs the window manager's activation.
     const bool active = pumpUntil([&] { return window->isActiveWindow(); });
     VLServerPageController* page = window->serverPage();
@@ -141,6 +160,50 @@ TEST_F(VLServerPagePages, FocusingTheFilterOnAnEmptyGroupGoesToAllComputers) {
     if (active) {
         EXPECT_TRUE(pumpUntil([&] { return page->searchField()->hasFocus(); }));
     }
+}
+
+TEST_F(VLServerPagePages, ThePageFollowsTheShownScannersContentsFromTheServerListItself) {
+    // The page alone, without the window that forwards the list view's sections: the server
+    // list's own notification of a group's changed contents brings the list in place of the
+    // page that explained the empty group.
+    const std::string group = addGroup("Lab");
+    KSmartPtr<VLServerListView> view = kNew<VLServerListView>(list.get());
+    {
+        VLServerPageController page(view.get(), nullptr);
+        page.setScannerUID(kstr(group.c_str()).get());
+        ASSERT_EQ(page.scannerPage(), page.currentPage());
+        storeAndNotify(list.get(), keychain.get(), "Bench", group);
+        EXPECT_EQ(page.tableView(), page.currentPage());
+    }
+    // Gone, the page hears nothing more.
+    storeAndNotify(list.get(), keychain.get(), "Bench 2", group);
+    view->detach();
+}
+
+TEST_F(VLServerPagePages, LongNamesAreShortenedToTheRoomTheListAndTheGridLeaveThem) {
+    const std::string name(200, 'W');
+    save(name.c_str(), "10.0.0.5");
+    VLMainWindow* window = shownWindow();
+    ASSERT_NE(nullptr, window);
+    VLServerPageController* page = window->serverPage();
+    window->selectScannerWithUID(list->allServersScanner()->uid().get());
+    VLServerListModel* model = page->model();
+    VLServerListTableView* table = page->tableView();
+    ASSERT_TRUE(pumpUntil([&] { return model->rowCount() == 1; }));
+
+    // List mode: the name starts after the thumbnail and ends before the star's slot.
+    page->setViewMode(VLServerListModel::ListMode);
+    QString shortened = model->cellAt(0).value(kVLServerListCellDataNameTruncated).toString();
+    EXPECT_TRUE(shortened.endsWith(QStringLiteral("..."))) << shortened.toStdString();
+    const int listRoom = table->viewport()->width() - table->listDelegate()->textReservedWidth(false);
+    EXPECT_LE(QFontMetrics(table->listDelegate()->nameFont()).horizontalAdvance(shortened), listRoom);
+
+    // Grid mode: the name keeps clear of the tile's padding.
+    page->setViewMode(VLServerListModel::GridMode);
+    shortened = model->cellAt(0).value(kVLServerListCellDataNameTruncated).toString();
+    EXPECT_TRUE(shortened.endsWith(QStringLiteral("..."))) << shortened.toStdString();
+    EXPECT_LE(QFontMetrics(VLServerListDelegateGrid::nameFont()).horizontalAdvance(shortened),
+              190 - table->gridDelegate()->nameReservedWidth(false));
 }
 
 }  // namespace
