@@ -228,8 +228,12 @@ void VLHyperConnectionImpl::handleAgentMessage(VLHyperMessage* message, KIOPlist
 }
 
 bool VLHyperConnectionImpl::handlePeerInfo(VLHyperMessage* message) {
-    m_peerInfo = VLHyperPeerInfo::peerInfoWithMessage(message);
-    m_ownExternalEndpoint = VLHyperPeerInfo::externalEndpointOfMessage(message);
+    // A later "peerinfo" replaces only what it carries: the peer when it names one, the own
+    // endpoint when it gives both address and port.
+    if (KSmartPtr<VLHyperPeerInfo> peer = VLHyperPeerInfo::peerInfoWithMessage(message))
+        m_peerInfo = peer;
+    if (VLHyperPeerInfo::namesExternalEndpoint(message))
+        m_ownExternalEndpoint = VLHyperPeerInfo::externalEndpointOfMessage(message);
     if (!m_peerInfo) {
         HYPER_LOG("peerinfo without peer information");
         fail(KResultVLPBadRelayMessage);

@@ -519,6 +519,15 @@ TEST(VLHyperHostileRelay, AHostileMainStreamEndsTheSetUpWithItsCode) {
          0,
          kRelayFailSeconds,
          ""},
+        // A later peerinfo without the peer keeps the one the first gave: the client answers it
+        // with its candidates once more and goes on to the tunnel.
+        {"a second peerinfo without the peer",
+         {readFrame(), writeBytes(peerinfo), readFrame(), writeBytes(peerinfoFrame(nullptr)), readFrame(),
+          writeBytes(candidatesFrame({})), readFrame(), writeBytes(frameOf(relayMessage("starttunnel")))},
+         0,
+         VLHyperConnection::ModeRelayTunnel,
+         5.0,
+         ""},
         // Floods of a few thousand messages, hundreds of times a real exchange: the address
         // checker's quarantine keeps what each one freed, and that counts against the bound too.
         {"a flood of unknown names, then the close",
