@@ -359,10 +359,8 @@ void VLHyperConnectionImpl::sendCandidates(KArray* given, int32_t nat) {
     m_ownCandidateEndpoints = VLHyperCandidates::endpointsWithScheme(list, KSTR("udp")).get();
     m_ownNAT = nat;
     HYPER_LOG("candidates %K, nat %d", list.get(), nat);
-    if (m_settings.udpEnabled && m_discovery) {
-        createP2P();
+    if (m_settings.udpEnabled && m_discovery && createP2P())
         m_p2p->startPartyWait();
-    }
     KSmartPtr<KMutableDictionary> fields = KMutableDictionary::dictionary();
     fields->setObjectForKey(list, KSTR("candidates"));
     fields->setObjectForKey(KNumber::numberWithInt(nat), KSTR("nat"));
@@ -389,8 +387,7 @@ void VLHyperConnectionImpl::clientGotCandidates(VLHyperMessage* message) {
         }
     }
     if (m_remoteCandidates->count() == 0) {
-        if (ownUDP && m_discovery) {
-            createP2P();
+        if (ownUDP && createP2P()) {
             m_p2p->startConnectAttempts(nullptr);
         } else {
             HYPER_LOG("empty candidates on both sides, using relay.");
@@ -405,9 +402,8 @@ void VLHyperConnectionImpl::clientGotCandidates(VLHyperMessage* message) {
         VLHyperCandidates::endpointsWithScheme(m_remoteCandidates, KSTR("tcp"), kMaximumPeerEndpoints).get();
     KSmartPtr<KMutableArray> targets =
         VLHyperCandidates::endpointsWithScheme(m_remoteCandidates, KSTR("udp"), kMaximumPeerEndpoints);
-    if (ownUDP && m_discovery && m_settings.udpEnabled) {
+    if (ownUDP && m_settings.udpEnabled && createP2P()) {
         HYPER_LOG("there is a chance we can UDP.");
-        createP2P();
         m_p2p->startConnectAttempts(targets);
     } else {
         HYPER_LOG("there is no chance we can UDP, checking TCP or relay.");
@@ -425,8 +421,7 @@ void VLHyperConnectionImpl::agentCandidatesReady() {
         }
         sendCandidates(m_remoteCandidates, m_remoteNAT);
         HYPER_LOG("we've client candidates, creating p2p and starting connect attempts");
-        if (m_discovery) {
-            createP2P();
+        if (createP2P()) {
             m_p2p->startConnectAttempts(
                 VLHyperCandidates::endpointsWithScheme(m_clientCandidates, KSTR("udp"), kMaximumPeerEndpoints));
         }
@@ -440,13 +435,17 @@ void VLHyperConnectionImpl::agentCandidatesReady() {
 
 // ---- Peer-to-peer and KUDP
 
-void VLHyperConnectionImpl::createP2P() {
-    if (m_p2p || !m_discovery || !m_discovery->socket())
-        return;
+bool VLHyperConnectionImpl::createP2P() {
+    if (m_p2p)
+        return true;
+    // A discovery that failed before it bound its socket leaves nothing to send datagrams from.
+    if (!m_discovery || !m_discovery->socket())
+        return false;
     m_p2p = kNew<VLHyperP2P>(m_runLoop, m_token, m_discovery->socket(), m_ownMachineUID,
                              m_peerInfo ? m_peerInfo->machineUID() : nullptr, m_cryptor, 16);
     m_p2p->addAckedObserver(kSelector(this, &VLHyperConnectionImpl::p2pAcked));
     m_p2p->addFailedObserver(kSelector(this, &VLHyperConnectionImpl::p2pFailed));
+    return true;
 }
 
 void VLHyperConnectionImpl::restoreTTL() {
