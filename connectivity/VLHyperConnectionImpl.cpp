@@ -186,8 +186,17 @@ void VLHyperConnectionImpl::handleClientMessage(VLHyperMessage* message, KIOPlis
     } else if (name->isEqual(KSTR("p2p"))) {
         clientGotP2P(message);
     } else if (name->isEqual(KSTR("starttunnel"))) {
+        KSmartPtr<KInputStream> input = m_rendezvous->mainInputStream();
+        KSmartPtr<KOutputStream> output = m_rendezvous->mainOutputStream();
+        if (!input || !output) {
+            // Only a relay that skipped the peer information answers before a main stream was
+            // chosen: there is no stream to carry the session.
+            HYPER_LOG("starttunnel before a main stream, failing");
+            fail(KResultVLPBadRelayMessage);
+            return;
+        }
         HYPER_LOG("got server starttunel reply, established");
-        established(ModeRelayTunnel, m_rendezvous->mainInputStream(), m_rendezvous->mainOutputStream());
+        established(ModeRelayTunnel, input, output);
     } else {
         HYPER_LOG("unknown message client %K, ignoring", name);
         m_rendezvous->readNextMessage(stream);

@@ -395,6 +395,13 @@ TEST(VLHyperHostileRelay, TheFirstAnswerCutShortOrMalformedEndsTheSetUpWithItsCo
          0,
          0,
          ""},
+        // A tunnel answer before a main stream was chosen names no stream to hand on.
+        {"a tunnel answer before the peer information",
+         {readFrame(), writeBytes(frameOf(relayMessage("starttunnel")))},
+         KResultVLPBadRelayMessage,
+         0,
+         0,
+         ""},
         {"no answer", {readFrame()}, KResultTimeout, 0, kRelayFailSeconds, ""},
         {"a frame cut short, then silence",
          {readFrame(), writeBytes(le32(100) + "bplist00")},
