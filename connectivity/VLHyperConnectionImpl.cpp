@@ -147,9 +147,10 @@ void VLHyperConnectionImpl::didReadMessage(VLHyperProto*, VLHyperMessage* messag
 
 void VLHyperConnectionImpl::didWriteMessage(VLHyperProto*, VLHyperMessage* message, KIOPlistStream*) {
     KSmartPtr<VLHyperConnectionImpl> self(this);
-    HYPER_LOG("didWrite %K", message->name());
-    if (!m_isClient && !m_cancelled && m_mode == ModeNone && message->name()->isEqual(KSTR("starttunnel")) &&
-        m_rendezvous)
+    // A finished write that no sent message stands for (the stream's own "clientinfo") names none.
+    KString* name = message ? message->name() : nullptr;
+    HYPER_LOG("didWrite %K", name);
+    if (!m_isClient && !m_cancelled && m_mode == ModeNone && name && name->isEqual(KSTR("starttunnel")) && m_rendezvous)
         established(ModeRelayTunnel, m_rendezvous->mainInputStream(), m_rendezvous->mainOutputStream());
 }
 
