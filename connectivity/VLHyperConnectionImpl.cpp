@@ -175,6 +175,12 @@ void VLHyperConnectionImpl::handleClientMessage(VLHyperMessage* message, KIOPlis
         if (m_settings.udpEnabled && startUDPDiscovery())
             return;
         sendCandidates(KMutableArray::array(), VLHyperUDP_NAT_Unknown);
+    } else if (!m_rendezvous->mainStream() && (name->isEqual(KSTR("candidates")) || name->isEqual(KSTR("p2p")) ||
+                                               name->isEqual(KSTR("starttunnel")))) {
+        // The agent's answers travel on the main stream, which the peer information chooses: a
+        // relay that sends one first leaves no stream to answer on or to carry the session.
+        HYPER_LOG("%K before the peer information, failing", name);
+        fail(KResultVLPBadRelayMessage);
     } else if (name->isEqual(KSTR("candidates"))) {
         if (m_remoteCandidates) {
             // The agent answers once; another list would start the direct attempts over, after
@@ -187,17 +193,8 @@ void VLHyperConnectionImpl::handleClientMessage(VLHyperMessage* message, KIOPlis
     } else if (name->isEqual(KSTR("p2p"))) {
         clientGotP2P(message);
     } else if (name->isEqual(KSTR("starttunnel"))) {
-        KSmartPtr<KInputStream> input = m_rendezvous->mainInputStream();
-        KSmartPtr<KOutputStream> output = m_rendezvous->mainOutputStream();
-        if (!input || !output) {
-            // Only a relay that skipped the peer information answers before a main stream was
-            // chosen: there is no stream to carry the session.
-            HYPER_LOG("starttunnel before a main stream, failing");
-            fail(KResultVLPBadRelayMessage);
-            return;
-        }
         HYPER_LOG("got server starttunel reply, established");
-        established(ModeRelayTunnel, input, output);
+        established(ModeRelayTunnel, m_rendezvous->mainInputStream(), m_rendezvous->mainOutputStream());
     } else {
         HYPER_LOG("unknown message client %K, ignoring", name);
         m_rendezvous->readNextMessage(stream);

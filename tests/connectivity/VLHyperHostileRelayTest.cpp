@@ -395,9 +395,22 @@ TEST(VLHyperHostileRelay, TheFirstAnswerCutShortOrMalformedEndsTheSetUpWithItsCo
          0,
          0,
          ""},
-        // A tunnel answer before a main stream was chosen names no stream to hand on.
+        // An answer of the agent before the peer information chose a main stream: there is none
+        // to answer on or to hand on.
         {"a tunnel answer before the peer information",
          {readFrame(), writeBytes(frameOf(relayMessage("starttunnel")))},
+         KResultVLPBadRelayMessage,
+         0,
+         0,
+         ""},
+        {"candidates before the peer information",
+         {readFrame(), writeBytes(candidatesFrame({}))},
+         KResultVLPBadRelayMessage,
+         0,
+         0,
+         ""},
+        {"a p2p answer before the peer information",
+         {readFrame(), writeBytes(frameOf(relayMessage("p2p")))},
          KResultVLPBadRelayMessage,
          0,
          0,
