@@ -463,6 +463,9 @@ KResult KSocketDispatcherVirtual::handleFrameLocked(uint8_t type, uint16_t id, c
                                                     uint16_t length) {
     switch (type) {
     case KVirtualFrameConnect: {
+        // A connect that cannot be taken (malformed, an id still in use, a full backlog) is
+        // refused alone: ending the reader for it would let one bad request end every other
+        // relay of the dispatcher.
         if (length < 2) {
             logMessage(kDispatcherModule, this, kLogDebug, "malformed connect %d, rejecting", int(id));
             return sendFrameLocked(KVirtualFrameReject, id, nullptr, 0);

@@ -147,9 +147,10 @@ void VLHyperConnectionImpl::didReadMessage(VLHyperProto*, VLHyperMessage* messag
 
 void VLHyperConnectionImpl::didWriteMessage(VLHyperProto*, VLHyperMessage* message, KIOPlistStream*) {
     KSmartPtr<VLHyperConnectionImpl> self(this);
-    HYPER_LOG("didWrite %K", message->name());
-    if (!m_isClient && !m_cancelled && m_mode == ModeNone && message->name()->isEqual(KSTR("starttunnel")) &&
-        m_rendezvous)
+    // A finished write that no sent message stands for (the stream's own "clientinfo") names none.
+    KString* name = message ? message->name() : nullptr;
+    HYPER_LOG("didWrite %K", name);
+    if (!m_isClient && !m_cancelled && m_mode == ModeNone && name && name->isEqual(KSTR("starttunnel")) && m_rendezvous)
         established(ModeRelayTunnel, m_rendezvous->mainInputStream(), m_rendezvous->mainOutputStream());
 }
 
@@ -174,6 +175,12 @@ void VLHyperConnectionImpl::handleClientMessage(VLHyperMessage* message, KIOPlis
         if (m_settings.udpEnabled && startUDPDiscovery())
             return;
         sendCandidates(KMutableArray::array(), VLHyperUDP_NAT_Unknown);
+    } else if (!m_rendezvous->mainStream() && (name->isEqual(KSTR("candidates")) || name->isEqual(KSTR("p2p")) ||
+                                               name->isEqual(KSTR("starttunnel")))) {
+        // The agent's answers travel on the main stream, which the peer information chooses: a
+        // relay that sends one first leaves no stream to answer on or to carry the session.
+        HYPER_LOG("%K before the peer information, failing", name);
+        fail(KResultVLPBadRelayMessage);
     } else if (name->isEqual(KSTR("candidates"))) {
         if (m_remoteCandidates) {
             // The agent answers once; another list would start the direct attempts over, after
@@ -228,8 +235,12 @@ void VLHyperConnectionImpl::handleAgentMessage(VLHyperMessage* message, KIOPlist
 }
 
 bool VLHyperConnectionImpl::handlePeerInfo(VLHyperMessage* message) {
-    m_peerInfo = VLHyperPeerInfo::peerInfoWithMessage(message);
-    m_ownExternalEndpoint = VLHyperPeerInfo::externalEndpointOfMessage(message);
+    // A later "peerinfo" replaces only what it carries: the peer when it names one, the own
+    // endpoint when it gives both address and port.
+    if (KSmartPtr<VLHyperPeerInfo> peer = VLHyperPeerInfo::peerInfoWithMessage(message))
+        m_peerInfo = peer;
+    if (VLHyperPeerInfo::namesExternalEndpoint(message))
+        m_ownExternalEndpoint = VLHyperPeerInfo::externalEndpointOfMessage(message);
     if (!m_peerInfo) {
         HYPER_LOG("peerinfo without peer information");
         fail(KResultVLPBadRelayMessage);
@@ -355,10 +366,8 @@ void VLHyperConnectionImpl::sendCandidates(KArray* given, int32_t nat) {
     m_ownCandidateEndpoints = VLHyperCandidates::endpointsWithScheme(list, KSTR("udp")).get();
     m_ownNAT = nat;
     HYPER_LOG("candidates %K, nat %d", list.get(), nat);
-    if (m_settings.udpEnabled && m_discovery) {
-        createP2P();
+    if (m_settings.udpEnabled && m_discovery && createP2P())
         m_p2p->startPartyWait();
-    }
     KSmartPtr<KMutableDictionary> fields = KMutableDictionary::dictionary();
     fields->setObjectForKey(list, KSTR("candidates"));
     fields->setObjectForKey(KNumber::numberWithInt(nat), KSTR("nat"));
@@ -385,8 +394,7 @@ void VLHyperConnectionImpl::clientGotCandidates(VLHyperMessage* message) {
         }
     }
     if (m_remoteCandidates->count() == 0) {
-        if (ownUDP && m_discovery) {
-            createP2P();
+        if (ownUDP && createP2P()) {
             m_p2p->startConnectAttempts(nullptr);
         } else {
             HYPER_LOG("empty candidates on both sides, using relay.");
@@ -401,9 +409,8 @@ void VLHyperConnectionImpl::clientGotCandidates(VLHyperMessage* message) {
         VLHyperCandidates::endpointsWithScheme(m_remoteCandidates, KSTR("tcp"), kMaximumPeerEndpoints).get();
     KSmartPtr<KMutableArray> targets =
         VLHyperCandidates::endpointsWithScheme(m_remoteCandidates, KSTR("udp"), kMaximumPeerEndpoints);
-    if (ownUDP && m_discovery && m_settings.udpEnabled) {
+    if (ownUDP && m_settings.udpEnabled && createP2P()) {
         HYPER_LOG("there is a chance we can UDP.");
-        createP2P();
         m_p2p->startConnectAttempts(targets);
     } else {
         HYPER_LOG("there is no chance we can UDP, checking TCP or relay.");
@@ -421,8 +428,7 @@ void VLHyperConnectionImpl::agentCandidatesReady() {
         }
         sendCandidates(m_remoteCandidates, m_remoteNAT);
         HYPER_LOG("we've client candidates, creating p2p and starting connect attempts");
-        if (m_discovery) {
-            createP2P();
+        if (createP2P()) {
             m_p2p->startConnectAttempts(
                 VLHyperCandidates::endpointsWithScheme(m_clientCandidates, KSTR("udp"), kMaximumPeerEndpoints));
         }
@@ -436,13 +442,17 @@ void VLHyperConnectionImpl::agentCandidatesReady() {
 
 // ---- Peer-to-peer and KUDP
 
-void VLHyperConnectionImpl::createP2P() {
-    if (m_p2p || !m_discovery || !m_discovery->socket())
-        return;
+bool VLHyperConnectionImpl::createP2P() {
+    if (m_p2p)
+        return true;
+    // A discovery that failed before it bound its socket leaves nothing to send datagrams from.
+    if (!m_discovery || !m_discovery->socket())
+        return false;
     m_p2p = kNew<VLHyperP2P>(m_runLoop, m_token, m_discovery->socket(), m_ownMachineUID,
                              m_peerInfo ? m_peerInfo->machineUID() : nullptr, m_cryptor, 16);
     m_p2p->addAckedObserver(kSelector(this, &VLHyperConnectionImpl::p2pAcked));
     m_p2p->addFailedObserver(kSelector(this, &VLHyperConnectionImpl::p2pFailed));
+    return true;
 }
 
 void VLHyperConnectionImpl::restoreTTL() {

@@ -122,7 +122,9 @@ private:
     KSmartPtr<KArray> addTCPEntryPoints(KArray* list);
     void clientGotCandidates(VLHyperMessage* message);
     void agentCandidatesReady();
-    void createP2P();
+    // The peer-to-peer exchange over the discovery's socket, made once; false when there is no
+    // socket to run it on.
+    bool createP2P();
     void p2pAcked(VLHyperP2P* p2p, KSocketEndpoint* endpoint);
     void p2pFailed(VLHyperP2P* p2p);
     void clientGotP2P(VLHyperMessage* message);

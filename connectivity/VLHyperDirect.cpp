@@ -64,6 +64,9 @@ void VLHyperDirect::addFailedObserver(VLHyperDirectFailed* selector) { m_failedO
 
 bool VLHyperDirect::offersTCPEntryPoints(KSocketAddress* peerExternal, KSocketAddress* ownExternal, bool hasCryptor) {
     if (!hasCryptor) {
+        // Without a cipher no hello can be checked, so no entry point is offered at all, whatever
+        // the addresses.
+        HYPER_DIRECT_LOG("different external addresses %K vs %K or no cryptor", peerExternal, ownExternal);
         HYPER_DIRECT_LOG("no cipher for direct streams, not offering TCP entry points");
         return false;
     }

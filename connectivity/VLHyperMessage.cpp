@@ -102,6 +102,12 @@ KSmartPtr<KSocketEndpoint> VLHyperPeerInfo::externalEndpointOfMessage(VLHyperMes
     return KSocketEndpoint::endpointWithAddress(address, value);
 }
 
+bool VLHyperPeerInfo::namesExternalEndpoint(VLHyperMessage* message) {
+    KDictionary* parameters = message ? message->parameters() : nullptr;
+    return parameters && parameters->objectForKey(KSTR("external_ip")) &&
+           parameters->objectForKey(KSTR("external_port"));
+}
+
 bool VLHyperPeerInfo::offersKUDP() const {
     if (!m_udpProtocols)
         return false;

@@ -62,6 +62,9 @@ public:
     // "peerinfo" message. Null when either is missing, the text is no address or the port is
     // outside 0 to 65535.
     static KSmartPtr<KSocketEndpoint> externalEndpointOfMessage(VLHyperMessage* message);
+    // Whether the message holds both "external_ip" and "external_port": only such a message
+    // says anything of the receiver's own endpoint.
+    static bool namesExternalEndpoint(VLHyperMessage* message);
 
     KString* proto() const { return m_proto.get(); }
     KSocketAddress* externalAddress() const { return m_externalAddress.get(); }

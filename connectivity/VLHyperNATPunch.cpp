@@ -72,6 +72,8 @@ void VLHyperNATPunch::sendNext() {
         }
         if (result != KResultOK) {
             logMessage(kModule, nullptr, kLogDebug, "err %d, terminating", int(result));
+            if (m_nextPort >= m_startPort + m_portCount)
+                logMessage(kModule, nullptr, kLogDebug, "finished local NAT punch");
             end();
             return;
         }

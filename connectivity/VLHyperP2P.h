@@ -79,7 +79,9 @@ public:
     static KSmartPtr<KDictionary> decodeDatagram(const void* bytes, uint64_t length, KAESCryptorECB* cryptor,
                                                  int32_t blockSize);
     // A decoded datagram is from the peer when it names the peer's machine and carries the
-    // connection's token (a connection without a token accepts none).
+    // connection's token (a connection without a token accepts none). A datagram without a token
+    // is refused too: a machine UID is no secret, and such a datagram would let anyone on the
+    // path steer the KUDP connection to an endpoint of its own; every peer sends the token.
     static bool isFromPeer(KDictionary* datagram, KString* token, KString* peerMachineUID);
 
 private:

@@ -116,6 +116,8 @@ void VLHyperProto::startTCP(KString* entry, KString* scheme) {
     pending.connector = KSocketConnector::connector();
     KSmartPtr<KNumber> portNumber = url->port();
     const int32_t port = portNumber ? portNumber->intValue() : 0;
+    pending.host = url->host();
+    pending.port = port;
     pending.url = KString::stringWithUTF8Format("tcp://%K:%d", obj(url->host()), port);
     if (m_proxySettings) {
         if (KSmartPtr<KProxyInfo> proxy = m_proxySettings->proxyForScheme(scheme)) {
@@ -173,7 +175,7 @@ void VLHyperProto::didConnect(KSocketConnector* connector, KResult result) {
         return;
     // The connector's own completion is still on the stack.
     retire(connector);
-    logMessage(kModule, nullptr, kLogDebug, "didConnect %K result %d", obj(pending.url), result);
+    logMessage(kModule, nullptr, kLogDebug, "didConnect %K:%d result %d", obj(pending.host), pending.port, result);
     if (result < 0) {
         logMessage(kModule, nullptr, kLogDebug, "didConnect runloop error");
         checkShouldFail();

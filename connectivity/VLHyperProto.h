@@ -93,6 +93,8 @@ private:
         // "tcp://host:port" of the entry, and "type://host:port" of its proxy when it has one.
         KSmartPtr<KString> url;
         KSmartPtr<KString> proxyURL;
+        KSmartPtr<KString> host;
+        int32_t port = 0;
     };
     struct Candidate {
         KSmartPtr<KIOPlistStream> stream;

@@ -8,6 +8,9 @@
 #include "TestSkips.h"
 
 #include "../support/NetnsThread.h"
+#include "net/KSocket.h"
+#include "net/KSocketAddress.h"
+#include "net/KSocketEndpoint.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +142,36 @@ TEST(VLHyperConnectionTest, LoopbackTakesDirectTCPAndNoKeyTakesTheTunnel) {
             }
         });
     }
+}
+
+// A discovery that binds no socket (its one allowed port is taken) fails on both sides: each
+// sends its candidates without a peer-to-peer attempt and the two meet on the tunnel.
+TEST(VLHyperConnectionTest, ADiscoveryWithoutSocketLeavesTheTunnel) {
+    PythonPeer relay;
+    if (!startRelay(relay)) {
+        SKIP_OR_FAIL_IN_CI() << "the relay did not start";
+    }
+    KSmartPtr<KSocket> holder = KSocket::udpSocketBoundToEndpoint(
+        KSocketEndpoint::endpointWithAddress(KSocketAddress::anyIPv4Address(), 0), false);
+    ASSERT_TRUE(holder);
+    const uint16_t taken = uint16_t(holder->localAddress()->port());
+    const std::string tcp = "tcp://127.0.0.1:" + std::to_string(relay.port());
+    KSmartPtr<KMutableArray> relays = relayList({tcp.c_str(), "udp://127.0.0.1:9", "udp://127.0.0.1:10"});
+    VLHyperSettings settings;
+    settings.tcpEnabled = false;
+    settings.relayWsAllowed = false;
+    settings.relayWssAllowed = false;
+    settings.udpPorts = {taken};
+    settings.udpPortsStrict = true;
+    HyperSide agent("", relays, kAgentUID, nullptr, settings, testKey(), "nosocket-token");
+    HyperSide client("", relays, kClientUID, kAgentUID, settings, testKey(), "nosocket-token");
+    ASSERT_EQ(agent.start(), KResultOK);
+    ASSERT_EQ(client.start(), KResultOK);
+    ASSERT_TRUE(client.waitEstablished(20.0)) << "client failure " << client.recorder->failure;
+    ASSERT_TRUE(agent.waitEstablished(10.0)) << "agent failure " << agent.recorder->failure;
+    EXPECT_EQ(client.recorder->mode, VLHyperConnection::ModeRelayTunnel);
+    EXPECT_EQ(agent.recorder->mode, VLHyperConnection::ModeRelayTunnel);
+    expectRoundTrip(client, agent);
 }
 
 // The agent here is a bare rendezvous stream, so that it can announce what our own agent never

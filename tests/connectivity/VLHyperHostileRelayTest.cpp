@@ -395,6 +395,26 @@ TEST(VLHyperHostileRelay, TheFirstAnswerCutShortOrMalformedEndsTheSetUpWithItsCo
          0,
          0,
          ""},
+        // An answer of the agent before the peer information chose a main stream: there is none
+        // to answer on or to hand on.
+        {"a tunnel answer before the peer information",
+         {readFrame(), writeBytes(frameOf(relayMessage("starttunnel")))},
+         KResultVLPBadRelayMessage,
+         0,
+         0,
+         ""},
+        {"candidates before the peer information",
+         {readFrame(), writeBytes(candidatesFrame({}))},
+         KResultVLPBadRelayMessage,
+         0,
+         0,
+         ""},
+        {"a p2p answer before the peer information",
+         {readFrame(), writeBytes(frameOf(relayMessage("p2p")))},
+         KResultVLPBadRelayMessage,
+         0,
+         0,
+         ""},
         {"no answer", {readFrame()}, KResultTimeout, 0, kRelayFailSeconds, ""},
         {"a frame cut short, then silence",
          {readFrame(), writeBytes(le32(100) + "bplist00")},
@@ -518,6 +538,15 @@ TEST(VLHyperHostileRelay, AHostileMainStreamEndsTheSetUpWithItsCode) {
          KResultTimeout,
          0,
          kRelayFailSeconds,
+         ""},
+        // A later peerinfo without the peer keeps the one the first gave: the client answers it
+        // with its candidates once more and goes on to the tunnel.
+        {"a second peerinfo without the peer",
+         {readFrame(), writeBytes(peerinfo), readFrame(), writeBytes(peerinfoFrame(nullptr)), readFrame(),
+          writeBytes(candidatesFrame({})), readFrame(), writeBytes(frameOf(relayMessage("starttunnel")))},
+         0,
+         VLHyperConnection::ModeRelayTunnel,
+         5.0,
          ""},
         // Floods of a few thousand messages, hundreds of times a real exchange: the address
         // checker's quarantine keeps what each one freed, and that counts against the bound too.

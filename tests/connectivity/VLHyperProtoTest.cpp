@@ -122,6 +122,8 @@ TEST_F(VLHyperProtoTest, ClientAndAgentMeetAndPassMessagesOnTheirMainStreams) {
     EXPECT_LT(client->failures[0], 0);
     const std::string logged = log->text();
     EXPECT_NE(logged.find("protodata: "), std::string::npos) << logged;
+    const std::string connected = "didConnect 127.0.0.1:" + std::to_string(relay.port()) + " result 0";
+    EXPECT_NE(logged.find(connected), std::string::npos) << logged;
     EXPECT_EQ(logged.find("tok1"), std::string::npos) << "the token reached the log:\n" << logged;
 }
 
