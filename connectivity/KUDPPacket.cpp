@@ -152,7 +152,7 @@ KResult KUDPPacket::depacketize(const uint8_t* bytes, uint32_t len, uint32_t cap
     case KUDPPacketMessageSingle: {
         const uint32_t header = headerLength(type);
         if (len < header || len - header > capacity || len - header > KUDPPayloadCapacity)
-            return KResultOverflow;
+            return KResultPacketTooLong;
         sequence = in.u16beAt(1);
         transmissionId = in.u16beAt(3);
         channel = type == KUDPPacketData ? bytes[5] : in.u16beAt(5);
@@ -162,7 +162,7 @@ KResult KUDPPacket::depacketize(const uint8_t* bytes, uint32_t len, uint32_t cap
     }
     case KUDPPacketAck:
         if (len < 17 || len - 17 > capacity || len - 17 > KUDPPayloadCapacity)
-            return KResultOverflow;
+            return KResultPacketTooLong;
         sequence = in.u16beAt(1);
         transmissionId = in.u16beAt(3);
         receiveTimeMs = in.u32beAt(5);

@@ -92,7 +92,7 @@ struct KUDPPacket {
     // The same, with the payload of a data packet that carries bytes and of message packets
     // encrypted; the record keeps its plain payload.
     KResult packetizeEncrypted(uint8_t* bytes, uint32_t* length, KAESCryptorCBC* cryptor) const;
-    // Parses one datagram. 0 when accepted; KResultOverflow for a payload beyond `capacity` or a
+    // Parses one datagram. 0 when accepted; KResultPacketTooLong for a payload beyond `capacity` or a
     // header cut short, KResultFail for the rest.
     KResult depacketize(const uint8_t* bytes, uint32_t length, uint32_t capacity);
     // Decrypts a received data or message payload in place (other types succeed untouched).

@@ -21,6 +21,7 @@ typedef int32_t KResult;
     X(KResultNoPermission, -8)                                                                                         \
     X(KResultNotFound, -9)                                                                                             \
     X(KResultInsufficientData, -10)                                                                                    \
+    X(KResultPacketTooLong, -12) /* a datagram's payload beyond its record's capacity; no text of its own */           \
     X(KResultBadDescriptor, -14)                                                                                       \
     X(KResultFileStatusUnnamed, -15)  /* the file service's status -13; no text of its own */                          \
     X(KResultKeyUnwrapMalformed, -16) /* a wrapped key that opens to no valid record; no text of its own */            \

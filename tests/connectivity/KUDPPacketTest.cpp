@@ -145,11 +145,15 @@ TEST(KUDPPacket, RefusesMalformedDatagrams) {
         EXPECT_EQ(p.depacketize(wire.data(), static_cast<uint32_t>(wire.size()), KUDPPayloadCapacity) == KResultOK,
                   row.accepted);
     }
-    // A payload beyond the capacity is refused as an overflow.
+    // A payload beyond the capacity, and a header cut short, are refused with the packet's own code.
     std::vector<uint8_t> big(7 + 1501, 0);
     big[0] = KUDPPacketMessageSingle;
     KUDPPacket p;
-    EXPECT_EQ(p.depacketize(big.data(), static_cast<uint32_t>(big.size()), KUDPPayloadCapacity), KResultOverflow);
+    EXPECT_EQ(p.depacketize(big.data(), static_cast<uint32_t>(big.size()), KUDPPayloadCapacity), KResultPacketTooLong);
+    std::vector<uint8_t> shortAck(10, 0);
+    shortAck[0] = KUDPPacketAck;
+    EXPECT_EQ(p.depacketize(shortAck.data(), static_cast<uint32_t>(shortAck.size()), KUDPPayloadCapacity),
+              KResultPacketTooLong);
 }
 
 TEST(KUDPPacket, SequenceDistanceWrapsAround) {
