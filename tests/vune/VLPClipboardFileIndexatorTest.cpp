@@ -103,6 +103,26 @@ TEST_F(VLPClipboardFileIndexatorTest, ListsTheProposalThenTheFoldersContentUnder
     EXPECT_EQ(rest, (std::set<std::string>{"/docs/x.txt", "/docs/empty"}));
 }
 
+// The contract's paths are written with forward slashes only: a backslash in a local name
+// reaches the peer as a slash, as the contract format wants.
+TEST_F(VLPClipboardFileIndexatorTest, WritesEveryBackslashOfAnEntryAsASlash) {
+    folder("u");
+    folder("u/docs");
+    file("u/docs/a\\b.txt", "xy");
+    auto proposal = kNew<KMutableArray>();
+    proposal->addObject(folderElement(path("u/docs")));
+    KResult result = 0;
+    KSmartPtr<KData> data = VLPClipboardFileIndexator::indexProposal(proposal, nullptr, &result);
+    ASSERT_EQ(result, 0);
+    std::string root;
+    std::vector<Entry> entries = entriesOf(data, &root);
+    EXPECT_EQ(root, path("u"));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].path, "/docs");
+    EXPECT_EQ(entries[1].path, "/docs/a/b.txt");
+    EXPECT_EQ(entries[1].size, 2);
+}
+
 TEST_F(VLPClipboardFileIndexatorTest, TakesTheDeepestCommonFolderAsTheRoot) {
     folder("a");
     folder("b");
