@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
@@ -28,7 +30,9 @@
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
+#include "RFBConnection.h"
 #include "RFBDecoderAppleCursor.h"
+#include "VLAppleDrag.h"
 #include "VLGLFrameBufferLayer.h"
 #include "VLGLLayerHolder.h"
 #include "VLGLRenderer.h"
@@ -890,6 +894,41 @@ TEST_P(VLQtViewerOnResizableServer, FollowsTheServersScreenSize) {
     EXPECT_TRUE(pumpUntil([&] { return frame()->contentSize() == QSize(640, 480); }, 15000))
         << frame()->contentSize().width() << "x" << frame()->contentSize().height();
     EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
+}
+
+// Local files dropped onto the session area become the drop's items on the connection (an Apple
+// server then receives them; these servers take no drops, so the drop goes no further); a drag
+// without local files is refused.
+TEST_P(VLQtViewerOnServer, FilesDroppedOnTheSessionAreaBecomeTheDropsItems) {
+    programLog();
+    QWidget* area = frame()->findChild<QWidget*>(QStringLiteral("viewerSessionArea"));
+    ASSERT_TRUE(area);
+    auto* rfb = kQueryClass<RFBConnection>(static_cast<KObject*>(server()->connection()));
+    ASSERT_TRUE(rfb);
+    const QPoint at = area->rect().center();
+
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.invalid/a.txt"))});
+    QDragEnterEvent refused(at, Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/dropped one.txt")),
+                   QUrl(QStringLiteral("https://example.invalid/b.txt")),
+                   QUrl::fromLocalFile(QStringLiteral("/tmp/dropped two.txt"))});
+    QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(programLog().text().find("renderer view: 2 file(s) dropped.") != std::string::npos);
+    KSmartPtr<KArray> dropped = rfb->appleDrag()->contents()->fileURLs();
+    ASSERT_TRUE(dropped);
+    ASSERT_EQ(dropped->count(), 2u);
+    EXPECT_STREQ(kQueryClass<KString>(dropped->objectAtIndex(0).get())->UTF8String(), "/tmp/dropped one.txt");
+    EXPECT_STREQ(kQueryClass<KString>(dropped->objectAtIndex(1).get())->UTF8String(), "/tmp/dropped two.txt");
 }
 
 TEST_P(VLQtViewerOnServer, TheClipboardGoesBothWays) {
