@@ -1601,19 +1601,13 @@ TEST_P(VLQtViewerOnServer, TheScreenshotDialogOpensInThePicturesFolderOrTheHome)
             std::ofstream(home + "/.config/user-dirs.dirs") << row.userDirsLine << "\n";
         }
         std::string opened = "(no dialog)";
-        QTimer poll;
         // The user takes what the dialog proposes.
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll.stop();
+        ModalDialogAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
             opened = QDir(dialog->directory().absolutePath()).canonicalPath().toStdString();
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
-        poll.start(50);
         trigger("screenshot");
-        poll.stop();
+        answer.stop();
         EXPECT_EQ(opened, home + row.proposed);
         const QDir folder(QString::fromStdString(home + row.proposed));
         const QStringList written = folder.entryList({QStringLiteral("*.png")}, QDir::Files);

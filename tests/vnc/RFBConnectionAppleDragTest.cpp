@@ -98,6 +98,21 @@ struct Fixture {
     KResult next() { return session.client->processServerMessage(nullptr, nullptr); }
 };
 
+// The server asks for the pending drop's files: the upload starts, announced first; cancelling
+// the session ends it.
+void expectUploadOnFileRequest(Fixture& f) {
+    f.session.server.send(fileRequest("/Users/me/Desktop"));
+    ASSERT_EQ(f.next(), KResultOK);
+    const std::string sent = f.session.server.receiveAvailable(1.0);
+    ASSERT_GE(sent.size(), 6u);
+    EXPECT_EQ(uint8_t(sent[0]), uint8_t(RFBClientAppleFileCopy));
+    EXPECT_TRUE(f.connection->isFileTransferInProgress());
+    f.connection->cancel();
+    for (int i = 0; i < 100 && f.connection->transfers() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(f.connection->transfers(), 0u);
+}
+
 TEST(RFBConnectionAppleDrag, ADragReplyForAnotherSessionIsIgnored) {
     Fixture f;
     const uint32_t id = f.connection->appleDrag()->startDragSession();
@@ -181,16 +196,7 @@ TEST(RFBConnectionAppleDrag, DroppedFilesGoAsTheDropsItemsAndAreUploadedOnReques
     EXPECT_EQ(dropped[0].data, second);
     EXPECT_EQ(f.connection->appleDrag()->contents()->fileURLs()->count(), 2u);
 
-    f.session.server.send(fileRequest("/Users/me/Desktop"));
-    ASSERT_EQ(f.next(), KResultOK);
-    const std::string sent = f.session.server.receiveAvailable(1.0);
-    ASSERT_GE(sent.size(), 6u);
-    EXPECT_EQ(uint8_t(sent[0]), uint8_t(RFBClientAppleFileCopy));
-    EXPECT_TRUE(f.connection->isFileTransferInProgress());
-
-    f.connection->cancel();
-    for (int i = 0; i < 100 && f.connection->transfers() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NO_FATAL_FAILURE(expectUploadOnFileRequest(f));
     std::remove(first.c_str());
     std::remove(second.c_str());
     ::rmdir(folder);
@@ -259,17 +265,7 @@ TEST(RFBConnectionAppleDrag, ADragAndADropRoundTripThroughTheServer) {
     ASSERT_EQ(f.next(), KResultOK);
     EXPECT_EQ(f.observer->heard, 1);
 
-    f.session.server.send(fileRequest("/Users/me/Desktop"));
-    ASSERT_EQ(f.next(), KResultOK);
-    const std::string sent = f.session.server.receiveAvailable(1.0);
-    ASSERT_GE(sent.size(), 6u);
-    EXPECT_EQ(uint8_t(sent[0]), uint8_t(RFBClientAppleFileCopy));
-    EXPECT_TRUE(f.connection->isFileTransferInProgress());
-
-    f.connection->cancel();
-    for (int i = 0; i < 100 && f.connection->transfers() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(f.connection->transfers(), 0u);
+    ASSERT_NO_FATAL_FAILURE(expectUploadOnFileRequest(f));
     std::remove(file.c_str());
     ::rmdir(folder);
 }

@@ -5,13 +5,11 @@
 
 #include "../UITestEnvironment.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -88,12 +86,7 @@ TEST(UIProgressTest, TheDestinationIsAskedWithTheSavePanel) {
     for (bool accept : {true, false}) {
         std::string title = "(no dialog)";
         QStringList offered;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll.stop();
+        ModalDialogAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
             title = dialog->windowTitle().toStdString();
             offered = dialog->selectedFiles();
             if (accept) {
@@ -103,9 +96,8 @@ TEST(UIProgressTest, TheDestinationIsAskedWithTheSavePanel) {
                 QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
             }
         });
-        poll.start(50);
         KSmartPtr<KString> path = ui->chooseDestination(KSTR("Select file save destination"), KSTR("report.pdf"));
-        poll.stop();
+        answer.stop();
         EXPECT_EQ(title, "Select file save destination");
         ASSERT_EQ(offered.size(), 1);
         EXPECT_TRUE(offered.front().endsWith("/report.pdf")) << offered.front().toStdString();
