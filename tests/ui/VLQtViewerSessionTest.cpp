@@ -13,9 +13,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QDrag>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
@@ -896,9 +899,9 @@ TEST_P(VLQtViewerOnResizableServer, FollowsTheServersScreenSize) {
     EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
 }
 
-// Local files dropped onto the session area become the drop's items on the connection (an Apple
-// server then receives them; these servers take no drops, so the drop goes no further); a drag
-// without local files is refused.
+// Local files dragged onto the session area with the mouse become the drop's items on the
+// connection (an Apple server then receives them; these servers take no drops, so the drop goes
+// no further); a drag without local files is refused.
 TEST_P(VLQtViewerOnServer, FilesDroppedOnTheSessionAreaBecomeTheDropsItems) {
     programLog();
     QWidget* area = frame()->findChild<QWidget*>(QStringLiteral("viewerSessionArea"));
@@ -913,16 +916,33 @@ TEST_P(VLQtViewerOnServer, FilesDroppedOnTheSessionAreaBecomeTheDropsItems) {
     QApplication::sendEvent(area, &refused);
     EXPECT_FALSE(refused.isAccepted());
 
-    QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/dropped one.txt")),
-                   QUrl(QStringLiteral("https://example.invalid/b.txt")),
-                   QUrl::fromLocalFile(QStringLiteral("/tmp/dropped two.txt"))});
-    QDragEnterEvent enter(at, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(area, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(area, &drop);
-    EXPECT_TRUE(drop.isAccepted());
+    // The user drags two files and a web link out of a window of their own onto the session area.
+    struct FileSource : QLabel {
+        FileSource() : QLabel(QStringLiteral("files")) {}
+        void mousePressEvent(QMouseEvent*) override {
+            auto* drag = new QDrag(this);
+            auto* files = new QMimeData;
+            files->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/dropped one.txt")),
+                            QUrl(QStringLiteral("https://example.invalid/b.txt")),
+                            QUrl::fromLocalFile(QStringLiteral("/tmp/dropped two.txt"))});
+            drag->setMimeData(files);
+            result = drag->exec(Qt::CopyAction);
+        }
+        Qt::DropAction result = Qt::IgnoreAction;
+    } source;
+    source.setGeometry(0, 0, 80, 40);
+    source.show();
+    ASSERT_TRUE(pumpUntil([&] { return source.windowHandle() && source.windowHandle()->isExposed(); }, 5000));
+    const QPoint from = source.mapToGlobal(source.rect().center());
+    const QPoint to = area->mapToGlobal(area->rect().center());
+    ASSERT_FALSE(source.frameGeometry().contains(to));
+    auto point = [](const QPoint& p) { return std::to_string(p.x()) + " " + std::to_string(p.y()); };
+    std::string gesture = "(" + xdotool("mousemove " + point(from)) + "; " + xdotool("mousedown 1");
+    for (int step = 1; step <= 8; ++step)
+        gesture += "; sleep 0.1; " + xdotool("mousemove " + point(from + (to - from) * step / 8));
+    gesture += "; sleep 0.3; " + xdotool("mouseup 1") + ") >/dev/null 2>&1 &";
+    ASSERT_EQ(std::system(gesture.c_str()), 0);
+    ASSERT_TRUE(pumpUntil([&] { return source.result == Qt::CopyAction; }, 20000)) << "the drop was not taken";
     EXPECT_TRUE(programLog().text().find("renderer view: 2 file(s) dropped.") != std::string::npos);
     KSmartPtr<KArray> dropped = rfb->appleDrag()->contents()->fileURLs();
     ASSERT_TRUE(dropped);
