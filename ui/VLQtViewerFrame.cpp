@@ -4,6 +4,7 @@
 #include "dispatcher/VLServerConnection.h"
 
 #include "application/KAppSettings.h"
+#include "core/KArray.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "system/KLocalize.h"
@@ -14,11 +15,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -128,6 +131,9 @@ VLQtViewerFrame::VLQtViewerFrame(VLQtViewer* viewer, VLQtViewerWindow* session) 
     m_container->setObjectName(QStringLiteral("viewerSessionArea"));
     m_container->setFocusPolicy(Qt::StrongFocus);
     m_container->setMinimumSize(64, 64);
+    // Local files dropped onto the session area go to the server as a drop.
+    m_container->setAcceptDrops(true);
+    m_container->installEventFilter(this);
     // The session's window covers the container: the frame paints no background under it, so
     // the pages of the frame's backing store there are never touched and take no memory.
     m_container->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -304,6 +310,23 @@ void VLQtViewerFrame::showOverflowMenu() {
 }
 
 bool VLQtViewerFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_container &&
+        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        auto paths = KMutableArray::array();
+        for (const QUrl& url : drop->mimeData() ? drop->mimeData()->urls() : QList<QUrl>())
+            if (url.isLocalFile())
+                paths->addObject(KString::stringWithUTF8String(url.toLocalFile().toUtf8().constData()));
+        VLServerConnection* connection = m_viewer ? m_viewer->serverConnection() : nullptr;
+        if (paths->count() == 0 || !connection || m_viewer->viewOnly()) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        if (event->type() == QEvent::Drop)
+            connection->rendererFilesDropped(paths);
+        return true;
+    }
     if (watched == m_overflowButton) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:

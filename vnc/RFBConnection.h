@@ -114,6 +114,7 @@ public:
     KSmartPtr<VLAppleDrag> appleDrag();
     KResult startDragFromServer() override;
     KResult dropOnServer();
+    KResult dropFilesOnServer(KArray* paths) override;
     KResult sendEmptyDrop();
     KResult retrieveFilesFromServer(const std::vector<std::string>& serverPaths, const std::string& localFolder);
 

@@ -626,6 +626,19 @@ KResult RFBConnection::dropOnServer() {
     return m_dest->sendDropEvent(drag->startDropSession(), scrap);
 }
 
+KResult RFBConnection::dropFilesOnServer(KArray* paths) {
+    if (!paths || paths->count() == 0)
+        return KResultFail;
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    KSmartPtr<VLAppleDrag> drag = appleDrag();
+    // The drop carries the files alone; the server's later file request takes them from the
+    // items' paths.
+    drag->contents()->clear();
+    drag->contents()->setFileURLs(paths);
+    drag->setDroppedFiles({});
+    return dropOnServer();
+}
+
 KResult RFBConnection::sendEmptyDrop() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_reconnect.isReconnecting())

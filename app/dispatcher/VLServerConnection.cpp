@@ -578,6 +578,16 @@ void VLServerConnection::rendererDragStarted() {
         logMessage(kModule, this, kLogDebug, "drag start failed: %s.", resultDescription(result));
 }
 
+void VLServerConnection::rendererFilesDropped(KArray* paths) {
+    if (!isLive() || isObserving() || m_isPlayback || !paths || paths->count() == 0)
+        return;
+    logMessage(kModule, this, kLogDebug, "renderer view: %d file(s) dropped.", int(paths->count()));
+    MVLAppleRFBFeatures* apple = kQueryClass<MVLAppleRFBFeatures>(m_connection);
+    const KResult result = apple ? apple->dropFilesOnServer(paths) : KResultFail;
+    if (result < 0)
+        logMessage(kModule, this, kLogDebug, "drop failed: %s.", resultDescription(result));
+}
+
 void VLServerConnection::rendererScaleChanged(int32_t display, double scale) {
     logMessage(kModule, this, kLogDebug, "renderer view: scale changed: %.3f.", scale);
     if (m_connection)

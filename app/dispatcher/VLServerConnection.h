@@ -99,6 +99,8 @@ public:
     bool rendererRequestsFocus(int64_t x, int64_t y);
     // A drag began in the view; an Apple server hears of it when the entry has drag and drop on.
     void rendererDragStarted();
+    // Local files (KString paths) dropped onto the view go to an Apple server as a drop.
+    void rendererFilesDropped(KArray* paths);
     // The view's zoom of a display changed: a server that scales its picture sends it at that scale.
     void rendererScaleChanged(int32_t display, double scale);
     bool isDragging() const { return m_isDragging; }

@@ -11,6 +11,7 @@
 #include "core/KObject.h"
 #include "core/KResult.h"
 
+class KArray;
 class KBitmap;
 class KString;
 class VLRemoteConnection;
@@ -35,4 +36,8 @@ public:
     // A drag began in the session's view: when the entry has drag and drop on, the server hears
     // of it and may start a drag of its own. 0 when nothing needed sending or it went out.
     virtual KResult startDragFromServer() = 0;
+    // Local files (KString paths) dropped onto the session's view: they become the drop's items
+    // (the clipboard model's file URLs) and, when the entry has drag and drop on, the server
+    // receives them as a drop and may then ask for the files. 0 when the drop went out.
+    virtual KResult dropFilesOnServer(KArray* paths) = 0;
 };

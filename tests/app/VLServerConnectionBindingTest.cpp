@@ -89,6 +89,7 @@ public:
     VLAppleFlagObserverList& displaySleepObservers() override { return m_displaySleep; }
     VLAppleUserInfoObserverList& userInfoObservers() override { return m_userInfo; }
     KResult startDragFromServer() override { return 0; }
+    KResult dropFilesOnServer(KArray*) override { return 0; }
     void removeAllObservers() override {
         FakeConnection::removeAllObservers();
         m_authRequests.removeAllObservers();

@@ -52,6 +52,13 @@ public:
         heard.push_back("startDragFromServer");
         return 0;
     }
+    KResult dropFilesOnServer(KArray* paths) override {
+        std::string line = "dropFilesOnServer";
+        for (uint64_t k = 0; paths && k < paths->count(); ++k)
+            line += std::string(" ") + kQueryClass<KString>(paths->objectAtIndex(k).get())->UTF8String();
+        heard.push_back(line);
+        return 0;
+    }
     KResult setServerScale(int32_t display, double scale) override {
         char line[64];
         std::snprintf(line, sizeof line, "setServerScale %d %.3f", int(display), scale);
@@ -219,6 +226,30 @@ TEST_F(ServerConnectionViewerLinkTest, ADragInTheViewReachesTheServerAndKeepsIts
     server->sendPointerEvent(1, 52, 60, false, false);
     server->viewerDeactivated();
     EXPECT_TRUE(apple->called("sendPointerEvent 0 52 60"));
+}
+
+// Files dropped onto the view of a session the user controls go to the Apple server as a drop;
+// a watched session takes none.
+TEST_F(ServerConnectionViewerLinkTest, FilesDroppedOnTheViewReachTheServerAsADrop) {
+    ASSERT_NO_FATAL_FAILURE(openApple());
+    VLServerConnection* server = m_server;
+    AppleFakeConnection* apple = m_apple;
+    auto paths = KMutableArray::array();
+    paths->addObject(KSTR("/tmp/a.txt"));
+    paths->addObject(KSTR("/tmp/b c.txt"));
+
+    server->setObserveMode(true);
+    server->rendererFilesDropped(paths);
+    server->setObserveMode(false);
+    EXPECT_EQ(std::count(apple->heard.begin(), apple->heard.end(), "dropFilesOnServer /tmp/a.txt /tmp/b c.txt"), 0);
+
+    server->rendererFilesDropped(KMutableArray::array());
+    server->rendererFilesDropped(paths);
+    EXPECT_EQ(std::count(apple->heard.begin(), apple->heard.end(), "dropFilesOnServer /tmp/a.txt /tmp/b c.txt"), 1);
+    EXPECT_EQ(std::count_if(apple->heard.begin(), apple->heard.end(),
+                            [](const std::string& line) { return line.rfind("dropFilesOnServer", 0) == 0; }),
+              1);
+    EXPECT_TRUE(logged("renderer view: 2 file(s) dropped."));
 }
 
 TEST_F(ServerConnectionViewerLinkTest, AZoomOfTheViewReachesTheServerScaleOfItsDisplay) {

@@ -13,7 +13,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
@@ -28,7 +33,9 @@
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
+#include "RFBConnection.h"
 #include "RFBDecoderAppleCursor.h"
+#include "VLAppleDrag.h"
 #include "VLGLFrameBufferLayer.h"
 #include "VLGLLayerHolder.h"
 #include "VLGLRenderer.h"
@@ -892,6 +899,58 @@ TEST_P(VLQtViewerOnResizableServer, FollowsTheServersScreenSize) {
     EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
 }
 
+// Local files dragged onto the session area with the mouse become the drop's items on the
+// connection (an Apple server then receives them; these servers take no drops, so the drop goes
+// no further); a drag without local files is refused.
+TEST_P(VLQtViewerOnServer, FilesDroppedOnTheSessionAreaBecomeTheDropsItems) {
+    programLog();
+    QWidget* area = frame()->findChild<QWidget*>(QStringLiteral("viewerSessionArea"));
+    ASSERT_TRUE(area);
+    auto* rfb = kQueryClass<RFBConnection>(static_cast<KObject*>(server()->connection()));
+    ASSERT_TRUE(rfb);
+    const QPoint at = area->rect().center();
+
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.invalid/a.txt"))});
+    QDragEnterEvent refused(at, Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    // The user drags two files and a web link out of a window of their own onto the session area.
+    struct FileSource : QLabel {
+        FileSource() : QLabel(QStringLiteral("files")) {}
+        void mousePressEvent(QMouseEvent*) override {
+            auto* drag = new QDrag(this);
+            auto* files = new QMimeData;
+            files->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/dropped one.txt")),
+                            QUrl(QStringLiteral("https://example.invalid/b.txt")),
+                            QUrl::fromLocalFile(QStringLiteral("/tmp/dropped two.txt"))});
+            drag->setMimeData(files);
+            result = drag->exec(Qt::CopyAction);
+        }
+        Qt::DropAction result = Qt::IgnoreAction;
+    } source;
+    source.setGeometry(0, 0, 80, 40);
+    source.show();
+    ASSERT_TRUE(pumpUntil([&] { return source.windowHandle() && source.windowHandle()->isExposed(); }, 5000));
+    const QPoint from = source.mapToGlobal(source.rect().center());
+    const QPoint to = area->mapToGlobal(area->rect().center());
+    ASSERT_FALSE(source.frameGeometry().contains(to));
+    auto point = [](const QPoint& p) { return std::to_string(p.x()) + " " + std::to_string(p.y()); };
+    std::string gesture = "(" + xdotool("mousemove " + point(from)) + "; " + xdotool("mousedown 1");
+    for (int step = 1; step <= 8; ++step)
+        gesture += "; sleep 0.1; " + xdotool("mousemove " + point(from + (to - from) * step / 8));
+    gesture += "; sleep 0.3; " + xdotool("mouseup 1") + ") >/dev/null 2>&1 &";
+    ASSERT_EQ(std::system(gesture.c_str()), 0);
+    ASSERT_TRUE(pumpUntil([&] { return source.result == Qt::CopyAction; }, 20000)) << "the drop was not taken";
+    EXPECT_TRUE(programLog().text().find("renderer view: 2 file(s) dropped.") != std::string::npos);
+    KSmartPtr<KArray> dropped = rfb->appleDrag()->contents()->fileURLs();
+    ASSERT_TRUE(dropped);
+    ASSERT_EQ(dropped->count(), 2u);
+    EXPECT_STREQ(kQueryClass<KString>(dropped->objectAtIndex(0).get())->UTF8String(), "/tmp/dropped one.txt");
+    EXPECT_STREQ(kQueryClass<KString>(dropped->objectAtIndex(1).get())->UTF8String(), "/tmp/dropped two.txt");
+}
+
 TEST_P(VLQtViewerOnServer, TheClipboardGoesBothWays) {
     if (std::system("command -v xclip >/dev/null 2>&1") != 0)
         SKIP_OR_FAIL_IN_CI() << "xclip is missing";
@@ -1562,19 +1621,13 @@ TEST_P(VLQtViewerOnServer, TheScreenshotDialogOpensInThePicturesFolderOrTheHome)
             std::ofstream(home + "/.config/user-dirs.dirs") << row.userDirsLine << "\n";
         }
         std::string opened = "(no dialog)";
-        QTimer poll;
         // The user takes what the dialog proposes.
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll.stop();
+        ModalDialogAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
             opened = QDir(dialog->directory().absolutePath()).canonicalPath().toStdString();
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
-        poll.start(50);
         trigger("screenshot");
-        poll.stop();
+        answer.stop();
         EXPECT_EQ(opened, home + row.proposed);
         const QDir folder(QString::fromStdString(home + row.proposed));
         const QStringList written = folder.entryList({QStringLiteral("*.png")}, QDir::Files);

@@ -124,19 +124,13 @@ TEST_F(VLQtViewerToolbar, TheChevronOffersTheButtonsThatDoNotFitAndTheyDoWhatThe
 
     // The user picks Screenshot in the menu: the save dialog opens, as from its button.
     std::string dialogTitle = "(no dialog)";
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
+    ModalDialogAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
         dialogTitle = dialog->windowTitle().toStdString();
         QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
     });
-    poll.start(50);
     click(menu, menu->actionGeometry(screenshot).center());
     EXPECT_TRUE(pumpUntil([&] { return dialogTitle != "(no dialog)"; }, 15000));
-    poll.stop();
+    answer.stop();
     EXPECT_EQ(dialogTitle, "Save screenshot");
     EXPECT_FALSE(menu->isVisible());
 }

@@ -98,6 +98,21 @@ struct Fixture {
     KResult next() { return session.client->processServerMessage(nullptr, nullptr); }
 };
 
+// The server asks for the pending drop's files: the upload starts, announced first; cancelling
+// the session ends it.
+void expectUploadOnFileRequest(Fixture& f) {
+    f.session.server.send(fileRequest("/Users/me/Desktop"));
+    ASSERT_EQ(f.next(), KResultOK);
+    const std::string sent = f.session.server.receiveAvailable(1.0);
+    ASSERT_GE(sent.size(), 6u);
+    EXPECT_EQ(uint8_t(sent[0]), uint8_t(RFBClientAppleFileCopy));
+    EXPECT_TRUE(f.connection->isFileTransferInProgress());
+    f.connection->cancel();
+    for (int i = 0; i < 100 && f.connection->transfers() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(f.connection->transfers(), 0u);
+}
+
 TEST(RFBConnectionAppleDrag, ADragReplyForAnotherSessionIsIgnored) {
     Fixture f;
     const uint32_t id = f.connection->appleDrag()->startDragSession();
@@ -146,6 +161,44 @@ TEST(RFBConnectionAppleDrag, AFileRequestUploadsOnlyWhatTheUserDroppedWhileTheDr
     EXPECT_EQ(f.connection->transfers(), 0u);
 
     std::remove(file.c_str());
+    ::rmdir(folder);
+}
+
+// Files dropped onto the view: the drop's items become their paths (the type holding the last
+// one, the item list all of them), the server reads them in its drop, and its file request then
+// gets the dropped files. A drop without files sends nothing.
+TEST(RFBConnectionAppleDrag, DroppedFilesGoAsTheDropsItemsAndAreUploadedOnRequest) {
+    char folder[] = "/tmp/velmora-drop-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string first = std::string(folder) + "/first.txt";
+    const std::string second = std::string(folder) + "/second.txt";
+    std::ofstream(first) << "one";
+    std::ofstream(second) << "two";
+
+    Fixture f;
+    f.connection->makeFileTransferManager();
+    EXPECT_EQ(f.connection->dropFilesOnServer(KMutableArray::array()), KResultFail);
+    EXPECT_EQ(f.session.server.receiveAvailable(0.3), "");
+
+    f.connection->appleDrag()->contents()->setString(KSTR("left from an earlier drag"));
+    auto paths = KMutableArray::array();
+    paths->addObject(KString::stringWithUTF8String(first.c_str()));
+    paths->addObject(KString::stringWithUTF8String(second.c_str()));
+    ASSERT_EQ(f.connection->dropFilesOnServer(paths), KResultOK);
+    uint32_t dropID = 0;
+    std::string scrap;
+    ASSERT_TRUE(receiveDropEvent(f.session.server, &dropID, &scrap));
+    EXPECT_EQ(dropID, f.connection->appleDrag()->sessionID());
+    std::vector<ScrapFlavor> dropped;
+    ASSERT_TRUE(readScrapList(scrap, &dropped));
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].type, "public.file-url");
+    EXPECT_EQ(dropped[0].data, second);
+    EXPECT_EQ(f.connection->appleDrag()->contents()->fileURLs()->count(), 2u);
+
+    ASSERT_NO_FATAL_FAILURE(expectUploadOnFileRequest(f));
+    std::remove(first.c_str());
+    std::remove(second.c_str());
     ::rmdir(folder);
 }
 
@@ -212,17 +265,7 @@ TEST(RFBConnectionAppleDrag, ADragAndADropRoundTripThroughTheServer) {
     ASSERT_EQ(f.next(), KResultOK);
     EXPECT_EQ(f.observer->heard, 1);
 
-    f.session.server.send(fileRequest("/Users/me/Desktop"));
-    ASSERT_EQ(f.next(), KResultOK);
-    const std::string sent = f.session.server.receiveAvailable(1.0);
-    ASSERT_GE(sent.size(), 6u);
-    EXPECT_EQ(uint8_t(sent[0]), uint8_t(RFBClientAppleFileCopy));
-    EXPECT_TRUE(f.connection->isFileTransferInProgress());
-
-    f.connection->cancel();
-    for (int i = 0; i < 100 && f.connection->transfers() > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(f.connection->transfers(), 0u);
+    ASSERT_NO_FATAL_FAILURE(expectUploadOnFileRequest(f));
     std::remove(file.c_str());
     ::rmdir(folder);
 }

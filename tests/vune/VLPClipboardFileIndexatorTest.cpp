@@ -74,6 +74,13 @@ protected:
         out << content;
     }
     void folder(const std::string& name) { ASSERT_EQ(::mkdir(path(name).c_str(), 0700), 0); }
+    // The entries and the root of a proposal's contract info; the indexing must succeed.
+    static std::vector<Entry> indexed(KArray* proposal, std::string* root) {
+        KResult result = -1;
+        KSmartPtr<KData> data = VLPClipboardFileIndexator::indexProposal(proposal, nullptr, &result);
+        EXPECT_EQ(result, 0);
+        return entriesOf(data, root);
+    }
 
     std::string m_root;
 };
@@ -87,11 +94,8 @@ TEST_F(VLPClipboardFileIndexatorTest, ListsTheProposalThenTheFoldersContentUnder
     auto proposal = kNew<KMutableArray>();
     proposal->addObject(str(path("u/a.txt")));
     proposal->addObject(folderElement(path("u/docs")));
-    KResult result = 0;
-    KSmartPtr<KData> data = VLPClipboardFileIndexator::indexProposal(proposal, nullptr, &result);
-    ASSERT_EQ(result, 0);
     std::string root;
-    std::vector<Entry> entries = entriesOf(data, &root);
+    std::vector<Entry> entries = indexed(proposal, &root);
     EXPECT_EQ(root, path("u"));
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].path, "/a.txt");
@@ -101,6 +105,23 @@ TEST_F(VLPClipboardFileIndexatorTest, ListsTheProposalThenTheFoldersContentUnder
     // The folder's content after it, in any listing order.
     std::set<std::string> rest{entries[2].path, entries[3].path};
     EXPECT_EQ(rest, (std::set<std::string>{"/docs/x.txt", "/docs/empty"}));
+}
+
+// The contract's paths are written with forward slashes only: a backslash in a local name
+// reaches the peer as a slash, as the contract format wants.
+TEST_F(VLPClipboardFileIndexatorTest, WritesEveryBackslashOfAnEntryAsASlash) {
+    folder("u");
+    folder("u/docs");
+    file("u/docs/a\\b.txt", "xy");
+    auto proposal = kNew<KMutableArray>();
+    proposal->addObject(folderElement(path("u/docs")));
+    std::string root;
+    std::vector<Entry> entries = indexed(proposal, &root);
+    EXPECT_EQ(root, path("u"));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].path, "/docs");
+    EXPECT_EQ(entries[1].path, "/docs/a/b.txt");
+    EXPECT_EQ(entries[1].size, 2);
 }
 
 TEST_F(VLPClipboardFileIndexatorTest, TakesTheDeepestCommonFolderAsTheRoot) {

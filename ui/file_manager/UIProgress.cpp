@@ -2,9 +2,9 @@
 
 #include "core/KLog.h"
 #include "system/KLocalize.h"
+#include "widgets/KOpenSavePanel.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -229,10 +229,16 @@ bool UIProgress::takeCancelRequest() {
 // ---- The download's windows.
 
 KSmartPtr<KString> VLFileDownloadUIQt::chooseDestination(KString* title, KString* initialName) {
-    QString chosen = QFileDialog::getSaveFileName(nullptr, qtText(title), qtText(initialName));
-    if (chosen.isEmpty())
+    // The framework's save panel: the initial name goes in as the dialog's directory argument.
+    KSmartPtr<KSavePanel> panel = KSavePanel::savePanel();
+    if (!panel)
         return nullptr;
-    return KString::stringWithUTF8String(chosen.toUtf8().constData());
+    panel->setTitle(title);
+    panel->setDirectory(initialName);
+    KSmartPtr<KString> chosen = panel->runModal();
+    if (!chosen || chosen->length() == 0)
+        return nullptr;
+    return chosen;
 }
 
 KSmartPtr<MVLFileDownloadProgress> VLFileDownloadUIQt::progressWindow(int64_t itemCount, int64_t totalBytes) {

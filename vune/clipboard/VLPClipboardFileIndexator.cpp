@@ -56,14 +56,6 @@ size_t commonComponentPrefix(const std::string& a, const std::string& b) {
     return common;
 }
 
-std::string withSlashes(std::string text) {
-    for (char& c : text) {
-        if (c == '\\')
-            c = '/';
-    }
-    return text;
-}
-
 KSmartPtr<KString> utf8String(const std::string& text) { return KString::stringWithUTF8String(text.c_str()); }
 
 // A folder's identity, so that one reached again through a link is not walked twice.
@@ -185,9 +177,9 @@ KSmartPtr<KData> VLPClipboardFileIndexator::indexProposal(KArray* proposal, cons
             continue;
         std::string text = KString::UTF8String(path);
         // The root is a whole-component prefix of every item, so the rest starts at a separator.
-        std::string relative = withSlashes(text.size() > rootText.size() ? text.substr(rootText.size()) : text);
+        const std::string relative = text.size() > rootText.size() ? text.substr(rootText.size()) : text;
         auto entry = kNew<KMutableDictionary>();
-        entry->setObjectForKey(utf8String(relative), KSTR("path"));
+        entry->setObjectForKey(VLClipboard::pathWithForwardSlashes(utf8String(relative)), KSTR("path"));
         if (isFolder) {
             entry->setObjectForKey(KNumber::numberWithBool(true), KSTR("is_dir"));
         } else if (manager->isSymbolicLinkAtPath(path)) {
@@ -222,7 +214,7 @@ KSmartPtr<KData> VLPClipboardFileIndexator::indexProposal(KArray* proposal, cons
     auto info = kNew<KMutableDictionary>();
     info->setObjectForKey(entries, KSTR("paths"));
     if (root)
-        info->setObjectForKey(utf8String(withSlashes(rootText)), KSTR("native_root"));
+        info->setObjectForKey(VLClipboard::pathWithForwardSlashes(root), KSTR("native_root"));
     KSmartPtr<KData> data = KPropertyListWriter::dataWithPropertyList(info);
     if (data)
         out = KResultOK;

@@ -1,9 +1,11 @@
 // The clipboard download's progress window on the test display: its lines at the unit and speed
-// bounds, an empty download and a rate below a byte a second, the close box and Cancel.
+// bounds, an empty download and a rate below a byte a second, the close box and Cancel; and the
+// save panel that asks for the download's destination.
 #include "file_manager/UIProgress.h"
 
 #include "../UITestEnvironment.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -11,6 +13,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 TEST(UIProgressTest, LinesFollowTheTotalsAndTheMeasuredSpeed) {
     struct Case {
@@ -69,4 +73,40 @@ TEST(UIProgressTest, TheCloseBoxAsksToCancelAndCancelDisablesItsButton) {
     EXPECT_TRUE(watched.isNull()) << "the window goes though it refuses the close box";
     EXPECT_EQ(progress->window(), nullptr);
     progress->setReceivedBytes(10);  // no window: nothing to update
+}
+
+// The download's destination comes from the framework's save panel: the contract's title, the
+// suggested name handed over as the dialog's directory argument, and the path the user accepts;
+// a cancelled dialog gives none.
+TEST(UIProgressTest, TheDestinationIsAskedWithTheSavePanel) {
+    char folder[] = "/tmp/velmora-destination-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const QString chosen = QString::fromUtf8(folder) + "/report.pdf";
+    auto ui = kNew<VLFileDownloadUIQt>();
+    for (bool accept : {true, false}) {
+        std::string title = "(no dialog)";
+        QStringList offered;
+        ModalDialogAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
+            title = dialog->windowTitle().toStdString();
+            offered = dialog->selectedFiles();
+            if (accept) {
+                dialog->selectFile(chosen);
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            } else {
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            }
+        });
+        KSmartPtr<KString> path = ui->chooseDestination(KSTR("Select file save destination"), KSTR("report.pdf"));
+        answer.stop();
+        EXPECT_EQ(title, "Select file save destination");
+        ASSERT_EQ(offered.size(), 1);
+        EXPECT_TRUE(offered.front().endsWith("/report.pdf")) << offered.front().toStdString();
+        if (accept) {
+            ASSERT_TRUE(path);
+            EXPECT_EQ(QString::fromUtf8(path->UTF8String()), chosen);
+        } else {
+            EXPECT_FALSE(path);
+        }
+    }
+    ::rmdir(folder);
 }
