@@ -465,6 +465,42 @@ TEST(VLPVideoClient, APlayedRecordingsReaderWaitsUntilTheWorkerTookItsFrames) {
     module->stop();
 }
 
+// A played recording's module answers nothing: the server's information gets no client
+// information and a frame that asks for its acknowledgement gets none, while a live module sends
+// both.
+TEST(VLPVideoClient, APlayedRecordingAnswersNeitherTheServerNorItsFrames) {
+    registerVUNEClasses();
+    for (const bool played : {true, false}) {
+        SCOPED_TRACE(played ? "played" : "live");
+        KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+        KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
+        if (played) {
+            ASSERT_EQ(KResultOK, module->startWithTransport(source.get(), nullptr, nullptr, 1));
+        }
+        Events events;
+        module->displayInfoObservers.push_back(
+            [](VLPVideoClient* m, const VLPVideoClient::DisplayInfo&) { m->wake(); });
+        module->beepObservers.push_back([&](VLPVideoClient*) { events.add("beep"); });
+        deliver(module.get(), kNew<VLPVideoMessageServerInfo>().get());
+        EXPECT_EQ(module->serverCodecs().size(), 0u);
+        deliver(module.get(), displayInfo().get());
+        // No stream yet: the frame is skipped, and acknowledged only when live.
+        KSmartPtr<VLPVideoMessageFrameData> frame = kNew<VLPVideoMessageFrameData>();
+        frame->sample = KMediaSample::sampleWithBytes(mediaType(414, 32, 16)->mediaType.get(), "x", 1,
+                                                      kKMediaSampleTimestampValid, nullptr, 1.0);
+        frame->ackRequested = true;
+        deliver(module.get(), frame.get());
+        deliver(module.get(), kNew<VLPVideoMessageBeep>().get());
+        ASSERT_TRUE(events.waitFor("beep"));
+        const std::vector<uint8_t> sent = module->sentTypes();
+        const bool clientInfo = std::count(sent.begin(), sent.end(), kVLPVideoClientInfo) > 0;
+        const bool ack = std::count(sent.begin(), sent.end(), kVLPVideoFrameAck) > 0;
+        EXPECT_EQ(clientInfo, !played);
+        EXPECT_EQ(ack, !played);
+        module->stop();
+    }
+}
+
 // While the session is recorded the local pointer's position goes into the recording as a cursor
 // location of the video channel, and nothing goes to the server; without a recording nothing is
 // written at all.

@@ -69,7 +69,10 @@ KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransport
     Lock lock(m_moduleMutex);
     if (m_stopped)
         return KResultCancelled;
-    logMessage(kModule, this, kLogDebug, "starting video client");
+    if (recordedChannel >= 0)
+        logMessage(kModule, this, kLogDebug, "starting recorded video chan %d", int(recordedChannel));
+    else
+        logMessage(kModule, this, kLogDebug, "starting video client");
     m_settings = settings;
     KSmartPtr<KData> name = KData::dataWithBytes("VIDEO", 5);
     int64_t channel = -1;
@@ -159,6 +162,9 @@ KResult VLPVideoClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         m_serverInfo.features = info->features;
         m_serverInfo.serverValues = info->serverValues;
         m_serverInfoValid = true;
+        // A played recording holds the server's information only: nothing answers it.
+        if (m_playback)
+            return KResultOK;
         KSmartPtr<VLPVideoMessageClientInfo> client = kNew<VLPVideoMessageClientInfo>();
         client->survey = surveyDecoders(m_forceH264Limits);
         client->codecs = offeredCodecs(client->survey);
@@ -187,6 +193,14 @@ KResult VLPVideoClient::handleMessage(const uint8_t* bytes, uint64_t length) {
     case kVLPVideoFrameData:
         m_incoming.push_back(Queued{message, arrival});
         m_queueCondition.notify_all();
+        return KResultOK;
+    case kVLPVideoStartVideo:
+        logMessage(kModule, this, kLogDebug, "start video");
+        queue(message.get());
+        return KResultOK;
+    case kVLPVideoMediaType:
+        logMessage(kModule, this, kLogDebug, "VLPVideo_MediaType");
+        queue(message.get());
         return KResultOK;
     case kVLPVideoBeep:
         logMessage(kModule, this, kLogDebug, "beep");
@@ -277,6 +291,8 @@ void VLPVideoClient::workerMain() {
                 observer(this);
         } else if (auto* start = kQueryClass<VLPVideoMessageStartVideo>(m)) {
             logMessage(kModule, this, kLogDebug, "recorded start video for display %x", unsigned(start->displayID));
+            // The connection takes the played display's place from it and resumes nothing: the
+            // worker goes on without waiting, as the media type that follows waits in its turn.
             for (const auto& observer : recordedStartVideoObservers)
                 observer(this, start->displayID);
         } else if (auto* status = kQueryClass<VLPVideoLockScreenStatus>(m)) {
@@ -395,6 +411,8 @@ KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arr
         logMessage(kModule, this, kLogDebug, "skipping old frame, waiting for new media type");
         if (message->sample)
             acknowledge(message, message->sample.get(), arrival);
+        // A skipped frame still came through the stream: the rate counts it.
+        countFrame();
         return KResultOK;
     }
     KSmartPtr<VLPDecoder> decoder = m_decoder;
@@ -420,7 +438,8 @@ KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arr
 }
 
 void VLPVideoClient::acknowledge(VLPVideoMessageFrameData* message, KMediaSample* sample, int64_t arrival) {
-    if (!message->ackRequested)
+    // A played recording's frames were acknowledged when they were recorded.
+    if (!message->ackRequested || m_playback)
         return;
     const int64_t done = monotonicMicroseconds();
     KSmartPtr<VLPVideoMessageFrameAck> ack = kNew<VLPVideoMessageFrameAck>();
@@ -796,7 +815,11 @@ std::vector<int64_t> VLPVideoClient::offeredCodecs(const VLPVideoDecoderSurvey& 
 
 KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
     const bool noHardwareH264 = m_disableHardwareDecoding || settingIsOn("vlp.disableH264HWDec");
-    logMessage(kModule, this, kLogDebug, "disableHWH264 %d", int(noHardwareH264));
+    // No decoder of this system takes HEVC, so its switch has nothing to skip; it is logged beside
+    // the H.264 one all the same.
+    const bool noHardwareHEVC = m_disableHardwareDecoding || settingIsOn("vlp.disableHEVCHWDec");
+    logMessage(kModule, this, kLogDebug, "disableHWH264 %d, disableHWHEVC %d", int(noHardwareH264),
+               int(noHardwareHEVC));
     // A hardware decoder that takes the type wins over any software one; among decoders of one
     // kind the last in the factory's order is taken.
     KSmartPtr<KVideoDecoder> hardware;
