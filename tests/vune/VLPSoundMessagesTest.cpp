@@ -190,7 +190,7 @@ std::vector<int32_t> formatsChosen(VLPSoundClient* module) {
 
 // With a decoder that takes AAC, a live session that is not recorded takes it; a recorded session
 // does not, and neither does the playback of a recording, whose samples index the formats chosen
-// while it was recorded.
+// while it was recorded; the playback sends no answer at all.
 TEST(VLPSoundClient, AACIsChosenOnlyLiveAndUnrecorded) {
     KClassFactory::shared()->registerCreatorForInterface(
         TestAACDecoder_statics::typeNameVal, KAudioDecoder_statics::typeNameVal, kCreateObject<TestAACDecoder>, 100);
@@ -217,6 +217,17 @@ TEST(VLPSoundClient, AACIsChosenOnlyLiveAndUnrecorded) {
         }
         ASSERT_EQ(0, module->receive(formats.get()));
         EXPECT_EQ(formatsChosen(module.get()), c.chosen);
+        // A played recording answers neither the formats nor a training: its server is gone.
+        KSmartPtr<VLPSoundMessageTraining> training = kNew<VLPSoundMessageTraining>();
+        training->trainingId = 5;
+        ASSERT_EQ(0, module->receive(training.get()));
+        size_t answers = 0, trainingAnswers = 0;
+        for (const KSmartPtr<KObject>& message : module->sent()) {
+            answers += kQueryClass<VLPSoundMessageClientFormats>(message.get()) ? 1 : 0;
+            trainingAnswers += kQueryClass<VLPSoundMessageTrainingAck>(message.get()) ? 1 : 0;
+        }
+        EXPECT_EQ(answers, c.playback ? 0u : 1u);
+        EXPECT_EQ(trainingAnswers, c.playback ? 0u : 1u);
         module->stop();
     }
 }

@@ -39,6 +39,8 @@ KResult VLPSoundClient::startWithTransport(VLPTransportSrc* source, VLPTransport
     Lock lock(m_moduleMutex);
     if (m_stopped)
         return KResultCancelled;
+    if (recordedChannel >= 0)
+        logMessage(kModule, this, kLogDebug, "starting recorded audio");
     KSmartPtr<KData> name = KData::dataWithBytes("SOUND", 5);
     int64_t channel = -1;
     const KResult r = VLPClientModule::startWithTransport(source, destination, name.get(), &channel, recordedChannel);
@@ -176,7 +178,8 @@ KResult VLPSoundClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         KSmartPtr<VLPSoundMessageTrainingAck> ack = kNew<VLPSoundMessageTrainingAck>();
         ack->trainingId = training->trainingId;
         ack->dataLength = training->data ? int64_t(training->data->length()) : 0;
-        return sendMessage(ack.get());
+        // A played recording answers nothing: its server is gone.
+        return m_recordedPlayback ? KResultOK : sendMessage(ack.get());
     }
     case kVLPSoundError: {
         if (r < 0)
@@ -209,6 +212,8 @@ KResult VLPSoundClient::onServerFormats(VLPSoundMessageServerFormats* message) {
         if (playable)
             m_clientFormats.push_back(format);
     }
+    if (m_recordedPlayback)
+        return KResultOK;
     KSmartPtr<VLPSoundMessageClientFormats> answer = kNew<VLPSoundMessageClientFormats>();
     answer->formats = m_clientFormats;
     const KResult r = sendMessage(answer.get());
@@ -310,6 +315,7 @@ KResult VLPSoundClient::configurePipeline(KMediaType* type) {
     if (type == m_currentInputType.get())
         return KResultOK;
     logMessage(kModule, this, kLogDebug, "new or changing media type");
+    logMessage(kModule, this, kLogDebug, "%K", static_cast<KObject*>(type));
     stopOutput();
     m_audioDecoder = nullptr;
     m_pcmConverter = nullptr;
@@ -400,10 +406,12 @@ KResult VLPSoundClient::processNextPendingSample(bool* didWork) {
     KSmartPtr<KMediaSample> sample = m_pendingSamples.front();
     m_pendingSamples.pop_front();
     *didWork = true;
-    KSmartPtr<VLPSoundMessageSampleAck> ack = kNew<VLPSoundMessageSampleAck>();
-    ack->timestamp = sample->timestamp();
-    ack->bufferedTime = int64_t(outputBuffered() * 1000000.0);
-    sendMessage(ack.get());
+    if (!m_recordedPlayback) {
+        KSmartPtr<VLPSoundMessageSampleAck> ack = kNew<VLPSoundMessageSampleAck>();
+        ack->timestamp = sample->timestamp();
+        ack->bufferedTime = int64_t(outputBuffered() * 1000000.0);
+        sendMessage(ack.get());
+    }
     KMediaType* type = sample->type();
     KResult r = type ? configurePipeline(type) : KResultFail;
     if (r < 0) {
