@@ -17,6 +17,10 @@
 // has a video layer, a decoder reports a size for it and "vlp.enableH264" is on. A stream of another format (raw YUV
 // among them) is refused with an error to the error observers, which the viewer shows, and ends the worker.
 //
+// The layers are the connection's: it makes them, hands them here, removes them from the
+// renderer and keeps them across a reconnection, so this module neither removes nor detaches
+// any.
+//
 // Lock: the module mutex guards everything; the worker holds it except while it waits and while
 // the decoder works. Observers run on the worker with the mutex held (it is recursive, so they
 // may call back into the module).
