@@ -85,6 +85,11 @@ KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransport
     return KResultOK;
 }
 
+void VLPVideoClient::channelClosed() {
+    Lock lock(m_moduleMutex);
+    reportError(KResultEndOfStream, nullptr);
+}
+
 void VLPVideoClient::channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) {
     Lock lock(m_moduleMutex);
     logMessage(kModule, this, kLogDebug, "video dest %p", static_cast<void*>(destination));

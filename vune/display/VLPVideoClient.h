@@ -154,6 +154,8 @@ public:
     uint64_t framesDecoded();
 
     void channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) override;
+    // The end of the stream, with no text of its own.
+    void channelClosed() override;
     // A played recording's reader is held here while more than one of its frames waits for the
     // worker, so that it reads no further ahead than the pictures are shown.
     void channelDataReceived(uint64_t channel, const uint8_t* bytes, uint64_t length) override;

@@ -451,6 +451,11 @@ int64_t VLPFileClient::bytesReceived() {
     return m_bytesReceived;
 }
 
+void VLPFileClient::channelClosed() {
+    std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+    reportError(KResultEndOfStream, nullptr);
+}
+
 void VLPFileClient::channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) {
     VLPClientModule::channelOpened(destination, channel, result);
     if (result < 0) {
