@@ -7,6 +7,7 @@
 #include "VUNERegistry.h"
 #include "sound/VLPSoundClient.h"
 
+#include "application/KDeviceInfo.h"
 #include "core/KClassFactory.h"
 #include "core/KMutableData.h"
 #include "serialization/KBinaryDecoder.h"
@@ -16,12 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
 
 K_CLASS_STATICS(TestSoundClient);
 K_CLASS_STATICS(TestAACDecoder);
+K_CLASS_STATICS(TestAudioSession);
 
 namespace {
 
@@ -230,6 +233,50 @@ TEST(VLPSoundClient, AACIsChosenOnlyLiveAndUnrecorded) {
         EXPECT_EQ(trainingAnswers, c.playback ? 0u : 1u);
         module->stop();
     }
+}
+
+// The platform's audio session as the tests set it: it agrees, as the stand-in does, unless a
+// test makes it refuse; it notes the modes asked of it.
+std::atomic<int32_t> testAudioSessionResult{0};
+std::atomic<int32_t> testAudioSessionMode{-1};
+class TestAudioSession : public KInherits<KDeviceAudioSession, TestAudioSession_statics::typeNameVal> {
+public:
+    KResult setup(int32_t mode, int32_t) override {
+        testAudioSessionMode = mode;
+        return testAudioSessionResult;
+    }
+};
+
+// The server's formats set the platform's audio session up for playback; when it refuses, the
+// error observers hear its result with "audio session fail" and no formats are answered.
+TEST(VLPSoundClient, TheAudioSessionIsSetUpForPlaybackAndItsRefusalIsReported) {
+    registerVUNEClasses();
+    KClassFactory::shared()->registerCreatorForInterface(TestAudioSession_statics::typeNameVal,
+                                                         KDeviceAudioSession_statics::typeNameVal,
+                                                         kCreateObject<TestAudioSession>, 0);
+    KSmartPtr<VLPSoundMessageServerFormats> formats = kNew<VLPSoundMessageServerFormats>();
+    formats->formats = {KMediaType::pcmTypeWithChannels(2, 48000, 16)};
+    for (const KResult refusal : {KResultOK, KResultNoPermission}) {
+        SCOPED_TRACE(refusal);
+        testAudioSessionResult = refusal;
+        testAudioSessionMode = -1;
+        KSmartPtr<TestSoundClient> module = kNew<TestSoundClient>(false);
+        std::vector<std::pair<KResult, std::string>> heard;
+        module->addErrorSubscriber(
+            [&](VLPClientModule*, KResult code, const char* text) { heard.emplace_back(code, text ? text : ""); });
+        EXPECT_EQ(0, module->receive(formats.get()));
+        EXPECT_EQ(testAudioSessionMode, 2);
+        if (refusal < 0) {
+            ASSERT_EQ(heard.size(), 1u);
+            EXPECT_EQ(heard[0].first, refusal);
+            EXPECT_EQ(heard[0].second, "audio session fail");
+            EXPECT_TRUE(module->sent().empty());
+        } else {
+            EXPECT_TRUE(heard.empty());
+        }
+        module->stop();
+    }
+    testAudioSessionResult = 0;
 }
 
 }  // namespace

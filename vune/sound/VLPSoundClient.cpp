@@ -1,5 +1,6 @@
 #include "sound/VLPSoundClient.h"
 
+#include "application/KDeviceInfo.h"
 #include "core/KClassFactory.h"
 #include "core/KLog.h"
 #include "core/KSelector.h"
@@ -10,6 +11,8 @@
 namespace {
 
 const char kModule[] = "VLPSoundClient";
+// The audio session's mode for playing sound.
+constexpr int32_t kAudioSessionPlayback = 2;
 
 int64_t monotonicMicroseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -267,6 +270,14 @@ void VLPSoundClient::onSample(VLPSoundMessageSample* message) {
 // ---- Playback.
 
 KResult VLPSoundClient::openAudioOutput() {
+    // The platform's audio session is set up for playback first; where the platform has none,
+    // the stand-in agrees.
+    KSmartPtr<KDeviceAudioSession> session = KDeviceAudioSession::sharedSession();
+    const KResult activated = session ? session->setup(kAudioSessionPlayback, 0) : KResultOK;
+    if (activated < 0)
+        return activated;
+    // Without any output there is nothing to play through: that fails here, where it is reported,
+    // rather than with every sample.
     if (!m_audioOut) {
         m_audioOut = KAudioOut::audioOut();
         if (!m_audioOut)
