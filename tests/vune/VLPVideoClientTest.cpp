@@ -6,6 +6,7 @@
 #include "display/VLPVideoClient.h"
 #include "VLPKVSTestEncoder.h"
 #include "VUNERegistry.h"
+#include "display/MHEVCDecoderParams.h"
 
 #include "LogRecorder.h"
 #include "TestPaths.h"
@@ -44,14 +45,16 @@
 
 K_CLASS_STATICS(TestVideoClient);
 K_CLASS_STATICS(TestVideoLayer);
+K_CLASS_STATICS(TestHEVCDecoder);
 
 namespace {
 
 // The module with its channel stream going into memory.
 class TestVideoClient : public KInherits<VLPVideoClient, TestVideoClient_statics::typeNameVal> {
 public:
-    explicit TestVideoClient(bool disableHardwareDecoding = false)
-        : KInherits(false, nullptr, disableHardwareDecoding) {
+    explicit TestVideoClient(bool disableHardwareDecoding = false, VLPRecording* recording = nullptr,
+                             bool disableHEVC = false)
+        : KInherits(false, recording, disableHardwareDecoding, disableHEVC) {
         written = KMutableData::mutableData();
         std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
         m_channelStream = KDataOutputStream::initWithData(written.get());
@@ -567,6 +570,119 @@ TEST(VLPVideoClient, H264IsOfferedWithAVideoLayerAndTheEntrysSwitch) {
         EXPECT_EQ(c.enableH264 ? std::vector<int64_t>{2} : std::vector<int64_t>{}, client->options);
         module->stop();
     }
+}
+
+// A decoder that reports what HEVC it would take while the test lets it, and takes no stream.
+std::atomic<bool> gHEVCAvailable{false};
+class TestHEVCDecoder
+    : public KInheritsImplements1<KVideoDecoder, MHEVCDecoderParams, TestHEVCDecoder_statics::typeNameVal> {
+public:
+    bool isAvailable() override { return gHEVCAvailable; }
+    KResult getProfileAndLevel(int32_t* profile, int32_t* level) override {
+        *profile = 3;
+        *level = 4;
+        return KResultOK;
+    }
+    KResult getMaxResolution(KH264MaxResolution* size) override {
+        *size = KH264MaxResolution{3840, 2160};
+        return KResultOK;
+    }
+    KResult getMaxMacroblocks(int64_t* count) override {
+        *count = 32400;
+        return KResultOK;
+    }
+    KResult setInputType(KMediaType*) override { return KResultFail; }
+    KResult pushSample(KMediaSample*) override { return KResultFail; }
+    KSmartPtr<KMediaSample> pullSample() override { return nullptr; }
+    KSmartPtr<KArray> supportedOutputTypes() override { return nullptr; }
+    KSmartPtr<KMediaType> outputType() override { return nullptr; }
+    KResult setOutputType(KMediaType*) override { return KResultFail; }
+};
+
+// A decoder that reports HEVC is surveyed and HEVC offered beside H.264, unless the module was
+// made without HEVC or the session is recorded; an HEVC stream that finds no decoder turns HEVC
+// off for the module's life, so the next start video neither offers nor surveys it.
+TEST(VLPVideoClient, HEVCIsSurveyedAndOfferedUntilTurnedOff) {
+    registerVUNEClasses();
+    static const bool registered = [] {
+        KClassFactory::shared()->registerCreatorForInterface(TestHEVCDecoder_statics::typeNameVal,
+                                                             KVideoDecoder_statics::typeNameVal,
+                                                             kCreateObject<TestHEVCDecoder>, 100);
+        return true;
+    }();
+    (void)registered;
+    gHEVCAvailable = true;
+    KSmartPtr<KMutableData> file = KMutableData::mutableData();
+    KSmartPtr<VLPRecording> recording = kNew<VLPRecording>(KDataOutputStream::initWithData(file.get()).get());
+    struct Case {
+        const char* name;
+        VLPRecording* recording;
+        bool disableHEVC;
+        std::vector<int64_t> codecs;
+    };
+    for (const Case& c : {Case{"live", nullptr, false, {2, 5, 1}}, Case{"recorded", recording.get(), false, {2, 1}},
+                          Case{"without HEVC", nullptr, true, {2, 1}}}) {
+        SCOPED_TRACE(c.name);
+        KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>(false, c.recording, c.disableHEVC);
+        module->setVideoLayer(kNew<TestVideoLayer>().get());
+        deliver(module.get(), kNew<VLPVideoMessageServerInfo>().get());
+        KSmartPtr<KObject> sent;
+        module->sentTypes(&sent, 2);
+        auto* client = kQueryClass<VLPVideoMessageClientInfo>(static_cast<MObject*>(sent.get()));
+        ASSERT_NE(nullptr, client);
+        EXPECT_EQ(c.codecs, client->codecs);
+        const bool hevc = c.codecs.size() == 3;
+        EXPECT_EQ(hevc ? 3 : 0, client->survey.hevcParam1);
+        EXPECT_EQ(hevc ? 4 : 0, client->survey.hevcParam2);
+        EXPECT_EQ(hevc ? 3840 : 0, client->survey.hevcMaxWidth);
+        EXPECT_EQ(hevc ? 2160 : 0, client->survey.hevcMaxHeight);
+        EXPECT_EQ(hevc ? 32400 : 0, client->survey.hevcMaxMacroblocks);
+        EXPECT_EQ(8100, client->survey.h264MaxMacroblocks) << "the H.264 half stays the software decoder's";
+        module->stop();
+    }
+
+    // The server's HEVC stream (419) finds no decoder: the start video goes again without HEVC,
+    // and so does every later one.
+    KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+    module->setVideoLayer(kNew<TestVideoLayer>().get());
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    Events events;
+    module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
+        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+    });
+    module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) {
+        m->wake();
+        events.add("media");
+    });
+    deliver(module.get(), displayInfo().get());
+    // The worker starts the video: its start video is the first message sent.
+    for (int i = 0; i < 300 && module->sentTypes().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    KSmartPtr<KObject> first;
+    module->sentTypes(&first, 4);
+    auto* start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(first.get()));
+    ASSERT_NE(nullptr, start);
+    EXPECT_EQ((std::vector<int64_t>{2, 5, 1}), start->codecs);
+    deliver(module.get(), mediaType(419, 1920, 1080).get());
+    ASSERT_TRUE(events.waitFor("media"));
+    std::vector<uint8_t> types;
+    for (int i = 0; i < 300 && (types = module->sentTypes()).size() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ((std::vector<uint8_t>{4, 4}), types);
+    KSmartPtr<KObject> again;
+    module->sentTypes(&again, 4);
+    start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(again.get()));
+    ASSERT_NE(nullptr, start);
+    EXPECT_EQ((std::vector<int64_t>{2, 1}), start->codecs);
+    module->startVideo(frameBuffer.get(), 7, 0, 32, 16, {0, 0, 32, 16}, 1);
+    KSmartPtr<KObject> later;
+    module->sentTypes(&later, 4);
+    start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(later.get()));
+    ASSERT_NE(nullptr, start);
+    EXPECT_EQ((std::vector<int64_t>{2, 1}), start->codecs);
+    EXPECT_EQ(0, start->survey.hevcMaxWidth);
+    module->stop();
+    gHEVCAvailable = false;
 }
 
 // An H.264 stream goes through the software decoder: every picture reaches the video layer

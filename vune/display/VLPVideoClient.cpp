@@ -1,4 +1,5 @@
 #include "display/VLPVideoClient.h"
+#include "display/MHEVCDecoderParams.h"
 
 #include "connection/MVLPFrameBufferLayer.h"
 #include "connection/MVLPVideoLayer.h"
@@ -28,6 +29,26 @@ bool hasArea(const KIntRect& rect) { return rect.width > 0 && rect.height > 0; }
 
 bool isRawYUV(int32_t format) { return format == 300 || format == 301 || format == 303 || format == 304; }
 
+// The HEVC half of the survey takes a decoder's figures when it covers more macroblocks.
+void surveyHEVCDecoder(MHEVCDecoderParams* params, VLPVideoDecoderSurvey* survey) {
+    int32_t first = 0, second = 0;
+    KH264MaxResolution size{0, 0};
+    int64_t macroblocks = 0;
+    if (params->getProfileAndLevel(&first, &second) < 0)
+        first = second = 0;
+    if (params->getMaxResolution(&size) < 0)
+        size = KH264MaxResolution{0, 0};
+    if (params->getMaxMacroblocks(&macroblocks) < 0)
+        macroblocks = 0;
+    if (macroblocks <= survey->hevcMaxMacroblocks)
+        return;
+    survey->hevcParam1 = first;
+    survey->hevcParam2 = second;
+    survey->hevcMaxWidth = size.width;
+    survey->hevcMaxHeight = size.height;
+    survey->hevcMaxMacroblocks = macroblocks;
+}
+
 }  // namespace
 
 K_CLASS_STATICS(VLPVideoFrameBufferLayer);
@@ -46,10 +67,12 @@ private:
     KIntRect m_frame{0, 0, 0, 0};
 };
 
-VLPVideoClient::VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording, bool disableHardwareDecoding)
+VLPVideoClient::VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording, bool disableHardwareDecoding,
+                               bool disableHEVC)
     : m_isAdditionalDisplay(isAdditionalDisplay),
       m_disableHardwareDecoding(disableHardwareDecoding),
       m_recording(recording) {
+    m_disableHEVC = disableHEVC;
     for (int i = 0; i < kVLPCursorCacheSize; ++i) {
         m_cursorHotSpots[i][0] = -1;
         m_cursorHotSpots[i][1] = -1;
@@ -171,7 +194,7 @@ KResult VLPVideoClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         if (m_playback)
             return KResultOK;
         KSmartPtr<VLPVideoMessageClientInfo> client = kNew<VLPVideoMessageClientInfo>();
-        client->survey = surveyDecoders(m_forceH264Limits);
+        client->survey = surveyDecoders(m_forceH264Limits, surveysHEVC());
         client->codecs = offeredCodecs(client->survey);
         if (settingIsOn("vlp.disableH264HWEnc"))
             client->options.push_back(2);
@@ -591,7 +614,7 @@ KResult VLPVideoClient::startVideo(RFBFramebuffer* frameBuffer, uint32_t display
     start->logicalRect = logicalRect;
     start->physicalSize = {physicalWidth, physicalHeight};
     start->qualityLevel = qualityLevel;
-    start->survey = surveyDecoders(m_forceH264Limits);
+    start->survey = surveyDecoders(m_forceH264Limits, surveysHEVC());
     start->codecs = offeredCodecs(start->survey);
     m_lastStartVideo = start;
     const KResult r = sendMessage(start.get());
@@ -764,7 +787,7 @@ bool VLPVideoClient::settingIsOn(const char* key) {
     return m_settings->boolForKey(name.get());
 }
 
-VLPVideoDecoderSurvey VLPVideoClient::surveyDecoders(bool forceH264Limits) {
+VLPVideoDecoderSurvey VLPVideoClient::surveyDecoders(bool forceH264Limits, bool surveyHEVC) {
     logMessage(kModule, nullptr, kLogDebug, "calculating decoder info");
     VLPVideoDecoderSurvey survey;
     KClassFactory* factory = KClassFactory::shared();
@@ -773,8 +796,13 @@ VLPVideoDecoderSurvey VLPVideoClient::surveyDecoders(bool forceH264Limits) {
         KSmartPtr<KObject> object = factory->createInstance(false, KVideoDecoder_statics::typeNameVal, i);
         MH264DecoderParams* params =
             object ? kQueryClass<MH264DecoderParams>(static_cast<MObject*>(object.get())) : nullptr;
-        if (!params)
+        if (!params) {
+            MHEVCDecoderParams* hevc =
+                object && surveyHEVC ? kQueryClass<MHEVCDecoderParams>(static_cast<MObject*>(object.get())) : nullptr;
+            if (hevc && hevc->isAvailable())
+                surveyHEVCDecoder(hevc, &survey);
             continue;
+        }
         int32_t first = 0, second = 0;
         KH264MaxResolution size{0, 0};
         int64_t macroblocks = 0;
@@ -820,8 +848,6 @@ std::vector<int64_t> VLPVideoClient::offeredCodecs(const VLPVideoDecoderSurvey& 
 
 KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
     const bool noHardwareH264 = m_disableHardwareDecoding || settingIsOn("vlp.disableH264HWDec");
-    // No decoder of this system takes HEVC, so its switch has nothing to skip; it is logged beside
-    // the H.264 one all the same.
     const bool noHardwareHEVC = m_disableHardwareDecoding || settingIsOn("vlp.disableHEVCHWDec");
     logMessage(kModule, this, kLogDebug, "disableHWH264 %d, disableHWHEVC %d", int(noHardwareH264),
                int(noHardwareHEVC));
@@ -839,7 +865,8 @@ KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
             continue;
         MHardwareCodecParams* params = kQueryClass<MHardwareCodecParams>(interfaces);
         const bool isHardware = params && params->isHardwareAccelerated();
-        if (isHardware && noHardwareH264 && kQueryClass<MH264DecoderParams>(interfaces)) {
+        if (isHardware && ((noHardwareH264 && kQueryClass<MH264DecoderParams>(interfaces)) ||
+                           (noHardwareHEVC && kQueryClass<MHEVCDecoderParams>(interfaces)))) {
             logMessage(kModule, this, kLogDebug, "Skipping hw decoder %s, explicitly disabled", object->className());
             continue;
         }
@@ -879,6 +906,7 @@ bool VLPVideoClient::streamFallback(KMediaType* type) {
         return false;
     if (type->format() == 419) {
         logMessage(kModule, this, kLogDebug, "disabling HEVC, resending start video");
+        m_disableHEVC = true;
         auto& codecs = m_lastStartVideo->codecs;
         for (auto it = codecs.begin(); it != codecs.end(); ++it)
             if (*it == kVLPCodecHEVC) {
@@ -890,7 +918,7 @@ bool VLPVideoClient::streamFallback(KMediaType* type) {
     }
     if (type->format() == kKMediaTypeAVCC && type->intForKey(kKMediaTypeWidth) > 1920) {
         m_forceH264Limits = true;
-        m_lastStartVideo->survey = surveyDecoders(true);
+        m_lastStartVideo->survey = surveyDecoders(true, surveysHEVC());
         sendMessage(m_lastStartVideo.get());
         return true;
     }

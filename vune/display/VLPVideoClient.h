@@ -75,7 +75,10 @@ public:
 
     // `disableHardwareDecoding`: no hardware decoder is used, whatever the entry says (the
     // application's switch).
-    VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording, bool disableHardwareDecoding = false);
+    // `disableHEVC`: HEVC is neither surveyed nor offered (also set for good when the server's
+    // HEVC stream finds no decoder).
+    VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording, bool disableHardwareDecoding = false,
+                   bool disableHEVC = false);
     ~VLPVideoClient() override;
 
     // `settings` (may be null) gives the codec switches ("vlp.enableH264" and the like).
@@ -85,9 +88,9 @@ public:
                                RFBServerSettings* settings = nullptr);
     // The codec switches alone (startWithTransport sets them too).
     void setSettings(RFBServerSettings* settings);
-    // The decoders' H.264 capabilities as the client information and start video carry them;
-    // `forceH264Limits` clamps them to 1920 x 1080.
-    static VLPVideoDecoderSurvey surveyDecoders(bool forceH264Limits);
+    // The decoders' H.264 capabilities as the client information and start video carry them, and
+    // with `surveyHEVC` their HEVC ones; `forceH264Limits` clamps H.264 to 1920 x 1080.
+    static VLPVideoDecoderSurvey surveyDecoders(bool forceH264Limits, bool surveyHEVC = false);
     KResult startVideo(RFBFramebuffer* frameBuffer, uint32_t displayID, int64_t displayIndex, int64_t physicalWidth,
                        int64_t physicalHeight, const KIntRect& logicalRect, int64_t qualityLevel);
     KResult setFrameBuffer(RFBFramebuffer* frameBuffer);
@@ -198,6 +201,9 @@ private:
 
     const bool m_isAdditionalDisplay;
     const bool m_disableHardwareDecoding;
+    // Whether HEVC decoders are surveyed: not once disabled, and not while the session is recorded
+    // (a recording's playback could not count on one).
+    bool surveysHEVC() const { return !m_disableHEVC && !m_recording; }
     KSmartPtr<VLPRecording> m_recording;
     bool m_stopped = false;
     // Set by the first stop, read without the lock: the destructor of a stopped module (the
@@ -228,6 +234,7 @@ private:
     KSmartPtr<RFBServerSettings> m_settings;
     KSmartPtr<VLPVideoMessageStartVideo> m_lastStartVideo;
     bool m_forceH264Limits = false;
+    bool m_disableHEVC = false;
     KIntSize m_pictureSize{0, 0};
     bool m_firstFrameOfStream = false;
     struct Queued {
