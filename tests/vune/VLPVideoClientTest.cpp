@@ -191,6 +191,35 @@ void followDecodedFrames(TestVideoClient* module, RFBFramebuffer* frameBuffer, E
     });
 }
 
+// The client information with which `module` answers the server's (kept by `holder`), or null.
+VLPVideoMessageClientInfo* answerToServerInfo(TestVideoClient* module, KSmartPtr<KObject>& holder) {
+    deliver(module, kNew<VLPVideoMessageServerInfo>().get());
+    module->sentTypes(&holder, 2);
+    return kQueryClass<VLPVideoMessageClientInfo>(static_cast<MObject*>(holder.get()));
+}
+
+// Has `module` start a 32 x 16 video into `frameBuffer` on the display information and go on
+// after each media type, noting each media type ("media") and error ("error CODE") in `events`.
+void followStarts(TestVideoClient* module, RFBFramebuffer* frameBuffer, Events& events) {
+    module->displayInfoObservers.push_back([frameBuffer](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
+        m->startVideo(frameBuffer, uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+    });
+    module->mediaTypeObservers.push_back([&events](VLPVideoClient* m, KMediaType*) {
+        m->wake();
+        events.add("media");
+    });
+    module->addErrorSubscriber(
+        [&events](VLPClientModule*, KResult code, const char*) { events.add("error " + std::to_string(code)); });
+}
+
+// The types `module` sent once it sent at least `count` messages (or after a generous bound).
+std::vector<uint8_t> sentAtLeast(TestVideoClient* module, size_t count) {
+    std::vector<uint8_t> types;
+    for (int i = 0; i < 300 && (types = module->sentTypes()).size() < count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return types;
+}
+
 // A server's 64 x 48 H.264 stream of `units` as `module` meets it: the server and display
 // information, the media type, then a frame for each unit, each asking for its acknowledgement
 // when `ackRequested`.
@@ -555,10 +584,8 @@ TEST(VLPVideoClient, H264IsOfferedWithAVideoLayerAndTheEntrysSwitch) {
             entry->setBoolForKey(true, KSTR("vlp.disableH264HWEnc"));
             module->setSettings(entry.get());
         }
-        deliver(module.get(), kNew<VLPVideoMessageServerInfo>().get());
         KSmartPtr<KObject> sent;
-        module->sentTypes(&sent, 2);
-        VLPVideoMessageClientInfo* client = kQueryClass<VLPVideoMessageClientInfo>(static_cast<MObject*>(sent.get()));
+        VLPVideoMessageClientInfo* client = answerToServerInfo(module.get(), sent);
         ASSERT_NE(nullptr, client);
         EXPECT_EQ(c.codecs, client->codecs);
         // The software decoder's figures, whether or not H.264 is offered.
@@ -625,10 +652,8 @@ TEST(VLPVideoClient, HEVCIsSurveyedAndOfferedUntilTurnedOff) {
         SCOPED_TRACE(c.name);
         KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>(false, c.recording, c.disableHEVC);
         module->setVideoLayer(kNew<TestVideoLayer>().get());
-        deliver(module.get(), kNew<VLPVideoMessageServerInfo>().get());
         KSmartPtr<KObject> sent;
-        module->sentTypes(&sent, 2);
-        auto* client = kQueryClass<VLPVideoMessageClientInfo>(static_cast<MObject*>(sent.get()));
+        VLPVideoMessageClientInfo* client = answerToServerInfo(module.get(), sent);
         ASSERT_NE(nullptr, client);
         EXPECT_EQ(c.codecs, client->codecs);
         const bool hevc = c.codecs.size() == 3;
@@ -647,17 +672,10 @@ TEST(VLPVideoClient, HEVCIsSurveyedAndOfferedUntilTurnedOff) {
     module->setVideoLayer(kNew<TestVideoLayer>().get());
     KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
     Events events;
-    module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
-        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
-    });
-    module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) {
-        m->wake();
-        events.add("media");
-    });
+    followStarts(module.get(), frameBuffer.get(), events);
     deliver(module.get(), displayInfo().get());
     // The worker starts the video: its start video is the first message sent.
-    for (int i = 0; i < 300 && module->sentTypes().empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ((std::vector<uint8_t>{4}), sentAtLeast(module.get(), 1));
     KSmartPtr<KObject> first;
     module->sentTypes(&first, 4);
     auto* start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(first.get()));
@@ -665,10 +683,7 @@ TEST(VLPVideoClient, HEVCIsSurveyedAndOfferedUntilTurnedOff) {
     EXPECT_EQ((std::vector<int64_t>{2, 5, 1}), start->codecs);
     deliver(module.get(), mediaType(419, 1920, 1080).get());
     ASSERT_TRUE(events.waitFor("media"));
-    std::vector<uint8_t> types;
-    for (int i = 0; i < 300 && (types = module->sentTypes()).size() < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ((std::vector<uint8_t>{4, 4}), types);
+    ASSERT_EQ((std::vector<uint8_t>{4, 4}), sentAtLeast(module.get(), 2));
     KSmartPtr<KObject> again;
     module->sentTypes(&again, 4);
     start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(again.get()));
@@ -847,15 +862,7 @@ TEST(VLPVideoClient, ARefusedStreamIsRetriedWithTheStartVideoTheServerCanServe) 
         module->setVideoLayer(kNew<TestVideoLayer>().get());
         KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
         Events events;
-        module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
-            m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
-        });
-        module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) {
-            m->wake();
-            events.add("media");
-        });
-        module->addErrorSubscriber(
-            [&](VLPClientModule*, KResult code, const char*) { events.add("error " + std::to_string(code)); });
+        followStarts(module.get(), frameBuffer.get(), events);
         deliver(module.get(), displayInfo().get());
         // A size no decoder takes (wider than any), or a format none knows.
         deliver(module.get(), mediaType(c.format, c.width, c.format == 419 ? 1080 : 16384).get());
@@ -866,13 +873,7 @@ TEST(VLPVideoClient, ARefusedStreamIsRetriedWithTheStartVideoTheServerCanServe) 
             continue;
         }
         ASSERT_TRUE(events.waitFor("media"));
-        std::vector<uint8_t> types;
-        ASSERT_TRUE([&] {
-            for (int i = 0; i < 300 && (types = module->sentTypes()).size() < 2; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return types.size() == 2;
-        }()) << types.size();
-        EXPECT_EQ((std::vector<uint8_t>{4, 4}), types);
+        EXPECT_EQ((std::vector<uint8_t>{4, 4}), sentAtLeast(module.get(), 2));
         KSmartPtr<KObject> again;
         module->sentTypes(&again, 4);
         auto* start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(again.get()));

@@ -29,8 +29,11 @@ bool hasArea(const KIntRect& rect) { return rect.width > 0 && rect.height > 0; }
 
 bool isRawYUV(int32_t format) { return format == 300 || format == 301 || format == 303 || format == 304; }
 
-// The HEVC half of the survey takes a decoder's figures when it covers more macroblocks.
-void surveyHEVCDecoder(MHEVCDecoderParams* params, VLPVideoDecoderSurvey* survey) {
+// One decoder's figures for one half of the survey (H.264 or HEVC, whose interfaces ask the
+// same), taken when it covers more macroblocks than the half holds.
+template <class Params>
+void surveyDecoder(Params* params, int32_t* param1, int32_t* param2, int64_t* maxWidth, int64_t* maxHeight,
+                   int64_t* maxMacroblocks) {
     int32_t first = 0, second = 0;
     KH264MaxResolution size{0, 0};
     int64_t macroblocks = 0;
@@ -40,13 +43,13 @@ void surveyHEVCDecoder(MHEVCDecoderParams* params, VLPVideoDecoderSurvey* survey
         size = KH264MaxResolution{0, 0};
     if (params->getMaxMacroblocks(&macroblocks) < 0)
         macroblocks = 0;
-    if (macroblocks <= survey->hevcMaxMacroblocks)
+    if (macroblocks <= *maxMacroblocks)
         return;
-    survey->hevcParam1 = first;
-    survey->hevcParam2 = second;
-    survey->hevcMaxWidth = size.width;
-    survey->hevcMaxHeight = size.height;
-    survey->hevcMaxMacroblocks = macroblocks;
+    *param1 = first;
+    *param2 = second;
+    *maxWidth = size.width;
+    *maxHeight = size.height;
+    *maxMacroblocks = macroblocks;
 }
 
 }  // namespace
@@ -796,29 +799,16 @@ VLPVideoDecoderSurvey VLPVideoClient::surveyDecoders(bool forceH264Limits, bool 
         KSmartPtr<KObject> object = factory->createInstance(false, KVideoDecoder_statics::typeNameVal, i);
         MH264DecoderParams* params =
             object ? kQueryClass<MH264DecoderParams>(static_cast<MObject*>(object.get())) : nullptr;
-        if (!params) {
-            MHEVCDecoderParams* hevc =
-                object && surveyHEVC ? kQueryClass<MHEVCDecoderParams>(static_cast<MObject*>(object.get())) : nullptr;
-            if (hevc && hevc->isAvailable())
-                surveyHEVCDecoder(hevc, &survey);
+        if (params) {
+            surveyDecoder(params, &survey.h264Param1, &survey.h264Param2, &survey.h264MaxWidth, &survey.h264MaxHeight,
+                          &survey.h264MaxMacroblocks);
             continue;
         }
-        int32_t first = 0, second = 0;
-        KH264MaxResolution size{0, 0};
-        int64_t macroblocks = 0;
-        if (params->getProfileAndLevel(&first, &second) < 0)
-            first = second = 0;
-        if (params->getMaxResolution(&size) < 0)
-            size = KH264MaxResolution{0, 0};
-        if (params->getMaxMacroblocks(&macroblocks) < 0)
-            macroblocks = 0;
-        if (macroblocks > survey.h264MaxMacroblocks) {
-            survey.h264Param1 = first;
-            survey.h264Param2 = second;
-            survey.h264MaxWidth = size.width;
-            survey.h264MaxHeight = size.height;
-            survey.h264MaxMacroblocks = macroblocks;
-        }
+        MHEVCDecoderParams* hevc =
+            object && surveyHEVC ? kQueryClass<MHEVCDecoderParams>(static_cast<MObject*>(object.get())) : nullptr;
+        if (hevc && hevc->isAvailable())
+            surveyDecoder(hevc, &survey.hevcParam1, &survey.hevcParam2, &survey.hevcMaxWidth, &survey.hevcMaxHeight,
+                          &survey.hevcMaxMacroblocks);
     }
     if (forceH264Limits) {
         if (survey.h264MaxWidth > 1920) {
