@@ -1,7 +1,13 @@
 // The channel module base: messages cut out of the channel's bytes however they arrive, a
 // failing message reported once and never handled again, the open and close messages on the
-// message channel, and a recorded channel that announces nothing.
+// message channel, a recorded channel that announces nothing, and what each channel tells its
+// error observers when its channel closes.
 #include "session/VLPClientModule.h"
+#include "clipboard/VLPClipboardClient.h"
+#include "display/VLPVideoClient.h"
+#include "files/VLPFileClient.h"
+#include "input/VLPInputClient.h"
+#include "sound/VLPSoundClient.h"
 
 #include "core/KMutableData.h"
 
@@ -86,6 +92,39 @@ TEST(VLPClientModule, StartAndStopAnnounceTheChannelAndARecordedChannelAnnounces
     EXPECT_EQ(channel, 2);
     EXPECT_EQ(written->length(), before);
     source->cancel();
+}
+
+// A closed channel is the end of its stream: video, input and files report it without a text of
+// their own, sound with "channel closed", and the clipboard only logs it.
+TEST(VLPClientModule, EachChannelReportsItsClosingAsItsOwn) {
+    struct Case {
+        const char* name;
+        KSmartPtr<VLPClientModule> module;
+        bool reported;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"video", kNew<VLPVideoClient>(false, nullptr), true, nullptr},
+        {"input", kNew<VLPInputClient>(), true, nullptr},
+        {"files", kNew<VLPFileClient>(), true, nullptr},
+        {"sound", kNew<VLPSoundClient>(false), true, "channel closed"},
+        {"clipboard", kNew<VLPClipboardClient>(), false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<KResult, std::string>> heard;
+        c.module->addErrorSubscriber([&](VLPClientModule*, KResult code, const char* text) {
+            heard.emplace_back(code, text ? text : "(none)");
+        });
+        c.module->channelClosed();
+        if (!c.reported) {
+            EXPECT_TRUE(heard.empty());
+            continue;
+        }
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].first, KResultEndOfStream);
+        EXPECT_EQ(heard[0].second, c.text ? c.text : "(none)");
+    }
 }
 
 }  // namespace

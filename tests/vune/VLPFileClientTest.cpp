@@ -249,6 +249,7 @@ TEST_F(VLPFileClientTest, SharesArriveWithForwardSlashPathsAndTheirNativeForm) {
     share.name = KSTR("Disk C");
     share.path = KSTR("C:\\Users\\u");
     share.flags = 3;
+    share.location = KSTR("local disk");
     reply.shares.push_back(share);
     reply.shares.push_back(VLPFileMessageSharesReply::Share());
     EXPECT_EQ(feed(m_client, reply), 0);
@@ -261,6 +262,7 @@ TEST_F(VLPFileClientTest, SharesArriveWithForwardSlashPathsAndTheirNativeForm) {
     EXPECT_STREQ(KString::UTF8String(disk->path), "C:/Users/u");
     EXPECT_STREQ(KString::UTF8String(disk->nativePath), "C:\\Users\\u");
     EXPECT_EQ(disk->flags, 3u);
+    EXPECT_STREQ(KString::UTF8String(disk->location), "local disk");
     EXPECT_STREQ(KString::UTF8String(disk->description()),
                  "<FileClientShare: [C:/Users/u], [Disk C], flags 0x00000003>\n");
     KSmartPtr<KObject> second = m_receiver->sharesReceived->objectAtIndex(1);

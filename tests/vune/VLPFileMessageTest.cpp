@@ -141,6 +141,7 @@ TEST(VLPFileMessage, ReadsDirectoryEntriesAndSkipsWhatItDoesNotKnow) {
     KSmartPtr<KObject> second = reply->entries->objectAtIndex(1);
     entry = kQueryClass<VLPFileDirEntry>(second);
     EXPECT_EQ(utf8(entry->name), "link");
+    EXPECT_EQ(entry->size, -1);  // no size given
     EXPECT_TRUE(entry->hidden);
     EXPECT_TRUE(entry->isSymbolicLink);
     EXPECT_EQ(entry->linkTargetType, 1);

@@ -7,6 +7,7 @@
 #include "VUNERegistry.h"
 #include "sound/VLPSoundClient.h"
 
+#include "application/KDeviceInfo.h"
 #include "core/KClassFactory.h"
 #include "core/KMutableData.h"
 #include "serialization/KBinaryDecoder.h"
@@ -16,12 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
 
 K_CLASS_STATICS(TestSoundClient);
 K_CLASS_STATICS(TestAACDecoder);
+K_CLASS_STATICS(TestAudioSession);
 
 namespace {
 
@@ -190,7 +193,7 @@ std::vector<int32_t> formatsChosen(VLPSoundClient* module) {
 
 // With a decoder that takes AAC, a live session that is not recorded takes it; a recorded session
 // does not, and neither does the playback of a recording, whose samples index the formats chosen
-// while it was recorded.
+// while it was recorded; the playback sends no answer at all.
 TEST(VLPSoundClient, AACIsChosenOnlyLiveAndUnrecorded) {
     KClassFactory::shared()->registerCreatorForInterface(
         TestAACDecoder_statics::typeNameVal, KAudioDecoder_statics::typeNameVal, kCreateObject<TestAACDecoder>, 100);
@@ -217,8 +220,63 @@ TEST(VLPSoundClient, AACIsChosenOnlyLiveAndUnrecorded) {
         }
         ASSERT_EQ(0, module->receive(formats.get()));
         EXPECT_EQ(formatsChosen(module.get()), c.chosen);
+        // A played recording answers neither the formats nor a training: its server is gone.
+        KSmartPtr<VLPSoundMessageTraining> training = kNew<VLPSoundMessageTraining>();
+        training->trainingId = 5;
+        ASSERT_EQ(0, module->receive(training.get()));
+        size_t answers = 0, trainingAnswers = 0;
+        for (const KSmartPtr<KObject>& message : module->sent()) {
+            answers += kQueryClass<VLPSoundMessageClientFormats>(message.get()) ? 1 : 0;
+            trainingAnswers += kQueryClass<VLPSoundMessageTrainingAck>(message.get()) ? 1 : 0;
+        }
+        EXPECT_EQ(answers, c.playback ? 0u : 1u);
+        EXPECT_EQ(trainingAnswers, c.playback ? 0u : 1u);
         module->stop();
     }
+}
+
+// The platform's audio session as the tests set it: it agrees, as the stand-in does, unless a
+// test makes it refuse; it notes the modes asked of it.
+std::atomic<int32_t> testAudioSessionResult{0};
+std::atomic<int32_t> testAudioSessionMode{-1};
+class TestAudioSession : public KInherits<KDeviceAudioSession, TestAudioSession_statics::typeNameVal> {
+public:
+    KResult setup(int32_t mode, int32_t) override {
+        testAudioSessionMode = mode;
+        return testAudioSessionResult;
+    }
+};
+
+// The server's formats set the platform's audio session up for playback; when it refuses, the
+// error observers hear its result with "audio session fail" and no formats are answered.
+TEST(VLPSoundClient, TheAudioSessionIsSetUpForPlaybackAndItsRefusalIsReported) {
+    registerVUNEClasses();
+    KClassFactory::shared()->registerCreatorForInterface(TestAudioSession_statics::typeNameVal,
+                                                         KDeviceAudioSession_statics::typeNameVal,
+                                                         kCreateObject<TestAudioSession>, 0);
+    KSmartPtr<VLPSoundMessageServerFormats> formats = kNew<VLPSoundMessageServerFormats>();
+    formats->formats = {KMediaType::pcmTypeWithChannels(2, 48000, 16)};
+    for (const KResult refusal : {KResultOK, KResultNoPermission}) {
+        SCOPED_TRACE(refusal);
+        testAudioSessionResult = refusal;
+        testAudioSessionMode = -1;
+        KSmartPtr<TestSoundClient> module = kNew<TestSoundClient>(false);
+        std::vector<std::pair<KResult, std::string>> heard;
+        module->addErrorSubscriber(
+            [&](VLPClientModule*, KResult code, const char* text) { heard.emplace_back(code, text ? text : ""); });
+        EXPECT_EQ(0, module->receive(formats.get()));
+        EXPECT_EQ(testAudioSessionMode, 2);
+        if (refusal < 0) {
+            ASSERT_EQ(heard.size(), 1u);
+            EXPECT_EQ(heard[0].first, refusal);
+            EXPECT_EQ(heard[0].second, "audio session fail");
+            EXPECT_TRUE(module->sent().empty());
+        } else {
+            EXPECT_TRUE(heard.empty());
+        }
+        module->stop();
+    }
+    testAudioSessionResult = 0;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "display/VLPVideoClient.h"
 #include "VLPKVSTestEncoder.h"
 #include "VUNERegistry.h"
+#include "display/MHEVCDecoderParams.h"
 
 #include "LogRecorder.h"
 #include "TestPaths.h"
@@ -44,14 +45,16 @@
 
 K_CLASS_STATICS(TestVideoClient);
 K_CLASS_STATICS(TestVideoLayer);
+K_CLASS_STATICS(TestHEVCDecoder);
 
 namespace {
 
 // The module with its channel stream going into memory.
 class TestVideoClient : public KInherits<VLPVideoClient, TestVideoClient_statics::typeNameVal> {
 public:
-    explicit TestVideoClient(bool disableHardwareDecoding = false)
-        : KInherits(false, nullptr, disableHardwareDecoding) {
+    explicit TestVideoClient(bool disableHardwareDecoding = false, VLPRecording* recording = nullptr,
+                             bool disableHEVC = false)
+        : KInherits(false, recording, disableHardwareDecoding, disableHEVC) {
         written = KMutableData::mutableData();
         std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
         m_channelStream = KDataOutputStream::initWithData(written.get());
@@ -186,6 +189,35 @@ void followDecodedFrames(TestVideoClient* module, RFBFramebuffer* frameBuffer, E
     module->addErrorSubscriber([&events](VLPClientModule*, KResult code, const char* text) {
         events.add("error " + std::to_string(code) + " " + (text ? text : ""));
     });
+}
+
+// The client information with which `module` answers the server's (kept by `holder`), or null.
+VLPVideoMessageClientInfo* answerToServerInfo(TestVideoClient* module, KSmartPtr<KObject>& holder) {
+    deliver(module, kNew<VLPVideoMessageServerInfo>().get());
+    module->sentTypes(&holder, 2);
+    return kQueryClass<VLPVideoMessageClientInfo>(static_cast<MObject*>(holder.get()));
+}
+
+// Has `module` start a 32 x 16 video into `frameBuffer` on the display information and go on
+// after each media type, noting each media type ("media") and error ("error CODE") in `events`.
+void followStarts(TestVideoClient* module, RFBFramebuffer* frameBuffer, Events& events) {
+    module->displayInfoObservers.push_back([frameBuffer](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
+        m->startVideo(frameBuffer, uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+    });
+    module->mediaTypeObservers.push_back([&events](VLPVideoClient* m, KMediaType*) {
+        m->wake();
+        events.add("media");
+    });
+    module->addErrorSubscriber(
+        [&events](VLPClientModule*, KResult code, const char*) { events.add("error " + std::to_string(code)); });
+}
+
+// The types `module` sent once it sent at least `count` messages (or after a generous bound).
+std::vector<uint8_t> sentAtLeast(TestVideoClient* module, size_t count) {
+    std::vector<uint8_t> types;
+    for (int i = 0; i < 300 && (types = module->sentTypes()).size() < count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return types;
 }
 
 // A server's 64 x 48 H.264 stream of `units` as `module` meets it: the server and display
@@ -465,6 +497,42 @@ TEST(VLPVideoClient, APlayedRecordingsReaderWaitsUntilTheWorkerTookItsFrames) {
     module->stop();
 }
 
+// A played recording's module answers nothing: the server's information gets no client
+// information and a frame that asks for its acknowledgement gets none, while a live module sends
+// both.
+TEST(VLPVideoClient, APlayedRecordingAnswersNeitherTheServerNorItsFrames) {
+    registerVUNEClasses();
+    for (const bool played : {true, false}) {
+        SCOPED_TRACE(played ? "played" : "live");
+        KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+        KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
+        if (played) {
+            ASSERT_EQ(KResultOK, module->startWithTransport(source.get(), nullptr, nullptr, 1));
+        }
+        Events events;
+        module->displayInfoObservers.push_back(
+            [](VLPVideoClient* m, const VLPVideoClient::DisplayInfo&) { m->wake(); });
+        module->beepObservers.push_back([&](VLPVideoClient*) { events.add("beep"); });
+        deliver(module.get(), kNew<VLPVideoMessageServerInfo>().get());
+        EXPECT_EQ(module->serverCodecs().size(), 0u);
+        deliver(module.get(), displayInfo().get());
+        // No stream yet: the frame is skipped, and acknowledged only when live.
+        KSmartPtr<VLPVideoMessageFrameData> frame = kNew<VLPVideoMessageFrameData>();
+        frame->sample = KMediaSample::sampleWithBytes(mediaType(414, 32, 16)->mediaType.get(), "x", 1,
+                                                      kKMediaSampleTimestampValid, nullptr, 1.0);
+        frame->ackRequested = true;
+        deliver(module.get(), frame.get());
+        deliver(module.get(), kNew<VLPVideoMessageBeep>().get());
+        ASSERT_TRUE(events.waitFor("beep"));
+        const std::vector<uint8_t> sent = module->sentTypes();
+        const bool clientInfo = std::count(sent.begin(), sent.end(), kVLPVideoClientInfo) > 0;
+        const bool ack = std::count(sent.begin(), sent.end(), kVLPVideoFrameAck) > 0;
+        EXPECT_EQ(clientInfo, !played);
+        EXPECT_EQ(ack, !played);
+        module->stop();
+    }
+}
+
 // While the session is recorded the local pointer's position goes into the recording as a cursor
 // location of the video channel, and nothing goes to the server; without a recording nothing is
 // written at all.
@@ -516,10 +584,8 @@ TEST(VLPVideoClient, H264IsOfferedWithAVideoLayerAndTheEntrysSwitch) {
             entry->setBoolForKey(true, KSTR("vlp.disableH264HWEnc"));
             module->setSettings(entry.get());
         }
-        deliver(module.get(), kNew<VLPVideoMessageServerInfo>().get());
         KSmartPtr<KObject> sent;
-        module->sentTypes(&sent, 2);
-        VLPVideoMessageClientInfo* client = kQueryClass<VLPVideoMessageClientInfo>(static_cast<MObject*>(sent.get()));
+        VLPVideoMessageClientInfo* client = answerToServerInfo(module.get(), sent);
         ASSERT_NE(nullptr, client);
         EXPECT_EQ(c.codecs, client->codecs);
         // The software decoder's figures, whether or not H.264 is offered.
@@ -531,6 +597,107 @@ TEST(VLPVideoClient, H264IsOfferedWithAVideoLayerAndTheEntrysSwitch) {
         EXPECT_EQ(c.enableH264 ? std::vector<int64_t>{2} : std::vector<int64_t>{}, client->options);
         module->stop();
     }
+}
+
+// A decoder that reports what HEVC it would take while the test lets it, and takes no stream.
+std::atomic<bool> gHEVCAvailable{false};
+class TestHEVCDecoder
+    : public KInheritsImplements1<KVideoDecoder, MHEVCDecoderParams, TestHEVCDecoder_statics::typeNameVal> {
+public:
+    bool isAvailable() override { return gHEVCAvailable; }
+    KResult getProfileAndLevel(int32_t* profile, int32_t* level) override {
+        *profile = 3;
+        *level = 4;
+        return KResultOK;
+    }
+    KResult getMaxResolution(KH264MaxResolution* size) override {
+        *size = KH264MaxResolution{3840, 2160};
+        return KResultOK;
+    }
+    KResult getMaxMacroblocks(int64_t* count) override {
+        *count = 32400;
+        return KResultOK;
+    }
+    KResult setInputType(KMediaType*) override { return KResultFail; }
+    KResult pushSample(KMediaSample*) override { return KResultFail; }
+    KSmartPtr<KMediaSample> pullSample() override { return nullptr; }
+    KSmartPtr<KArray> supportedOutputTypes() override { return nullptr; }
+    KSmartPtr<KMediaType> outputType() override { return nullptr; }
+    KResult setOutputType(KMediaType*) override { return KResultFail; }
+};
+
+// A decoder that reports HEVC is surveyed and HEVC offered beside H.264, unless the module was
+// made without HEVC or the session is recorded; an HEVC stream that finds no decoder turns HEVC
+// off for the module's life, so the next start video neither offers nor surveys it.
+TEST(VLPVideoClient, HEVCIsSurveyedAndOfferedUntilTurnedOff) {
+    registerVUNEClasses();
+    static const bool registered = [] {
+        KClassFactory::shared()->registerCreatorForInterface(TestHEVCDecoder_statics::typeNameVal,
+                                                             KVideoDecoder_statics::typeNameVal,
+                                                             kCreateObject<TestHEVCDecoder>, 100);
+        return true;
+    }();
+    (void)registered;
+    gHEVCAvailable = true;
+    KSmartPtr<KMutableData> file = KMutableData::mutableData();
+    KSmartPtr<VLPRecording> recording = kNew<VLPRecording>(KDataOutputStream::initWithData(file.get()).get());
+    struct Case {
+        const char* name;
+        VLPRecording* recording;
+        bool disableHEVC;
+        std::vector<int64_t> codecs;
+    };
+    for (const Case& c : {Case{"live", nullptr, false, {2, 5, 1}}, Case{"recorded", recording.get(), false, {2, 1}},
+                          Case{"without HEVC", nullptr, true, {2, 1}}}) {
+        SCOPED_TRACE(c.name);
+        KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>(false, c.recording, c.disableHEVC);
+        module->setVideoLayer(kNew<TestVideoLayer>().get());
+        KSmartPtr<KObject> sent;
+        VLPVideoMessageClientInfo* client = answerToServerInfo(module.get(), sent);
+        ASSERT_NE(nullptr, client);
+        EXPECT_EQ(c.codecs, client->codecs);
+        const bool hevc = c.codecs.size() == 3;
+        EXPECT_EQ(hevc ? 3 : 0, client->survey.hevcParam1);
+        EXPECT_EQ(hevc ? 4 : 0, client->survey.hevcParam2);
+        EXPECT_EQ(hevc ? 3840 : 0, client->survey.hevcMaxWidth);
+        EXPECT_EQ(hevc ? 2160 : 0, client->survey.hevcMaxHeight);
+        EXPECT_EQ(hevc ? 32400 : 0, client->survey.hevcMaxMacroblocks);
+        EXPECT_EQ(8100, client->survey.h264MaxMacroblocks) << "the H.264 half stays the software decoder's";
+        module->stop();
+    }
+
+    // The server's HEVC stream (419) finds no decoder: the start video goes again without HEVC,
+    // and so does every later one.
+    KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+    module->setVideoLayer(kNew<TestVideoLayer>().get());
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    Events events;
+    followStarts(module.get(), frameBuffer.get(), events);
+    deliver(module.get(), displayInfo().get());
+    // The worker starts the video: its start video is the first message sent.
+    ASSERT_EQ((std::vector<uint8_t>{4}), sentAtLeast(module.get(), 1));
+    KSmartPtr<KObject> first;
+    module->sentTypes(&first, 4);
+    auto* start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(first.get()));
+    ASSERT_NE(nullptr, start);
+    EXPECT_EQ((std::vector<int64_t>{2, 5, 1}), start->codecs);
+    deliver(module.get(), mediaType(419, 1920, 1080).get());
+    ASSERT_TRUE(events.waitFor("media"));
+    ASSERT_EQ((std::vector<uint8_t>{4, 4}), sentAtLeast(module.get(), 2));
+    KSmartPtr<KObject> again;
+    module->sentTypes(&again, 4);
+    start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(again.get()));
+    ASSERT_NE(nullptr, start);
+    EXPECT_EQ((std::vector<int64_t>{2, 1}), start->codecs);
+    module->startVideo(frameBuffer.get(), 7, 0, 32, 16, {0, 0, 32, 16}, 1);
+    KSmartPtr<KObject> later;
+    module->sentTypes(&later, 4);
+    start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(later.get()));
+    ASSERT_NE(nullptr, start);
+    EXPECT_EQ((std::vector<int64_t>{2, 1}), start->codecs);
+    EXPECT_EQ(0, start->survey.hevcMaxWidth);
+    module->stop();
+    gHEVCAvailable = false;
 }
 
 // An H.264 stream goes through the software decoder: every picture reaches the video layer
@@ -695,15 +862,7 @@ TEST(VLPVideoClient, ARefusedStreamIsRetriedWithTheStartVideoTheServerCanServe) 
         module->setVideoLayer(kNew<TestVideoLayer>().get());
         KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
         Events events;
-        module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
-            m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
-        });
-        module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) {
-            m->wake();
-            events.add("media");
-        });
-        module->addErrorSubscriber(
-            [&](VLPClientModule*, KResult code, const char*) { events.add("error " + std::to_string(code)); });
+        followStarts(module.get(), frameBuffer.get(), events);
         deliver(module.get(), displayInfo().get());
         // A size no decoder takes (wider than any), or a format none knows.
         deliver(module.get(), mediaType(c.format, c.width, c.format == 419 ? 1080 : 16384).get());
@@ -714,13 +873,7 @@ TEST(VLPVideoClient, ARefusedStreamIsRetriedWithTheStartVideoTheServerCanServe) 
             continue;
         }
         ASSERT_TRUE(events.waitFor("media"));
-        std::vector<uint8_t> types;
-        ASSERT_TRUE([&] {
-            for (int i = 0; i < 300 && (types = module->sentTypes()).size() < 2; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return types.size() == 2;
-        }()) << types.size();
-        EXPECT_EQ((std::vector<uint8_t>{4, 4}), types);
+        EXPECT_EQ((std::vector<uint8_t>{4, 4}), sentAtLeast(module.get(), 2));
         KSmartPtr<KObject> again;
         module->sentTypes(&again, 4);
         auto* start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(again.get()));

@@ -628,7 +628,8 @@ void VLPClipboardClient::showAlert(int32_t alert) {
     for (const auto& observer : alertRequested)
         observer(this, alert, shown.get(), button.get(), yes, entry.duration);
     for (const AttachedRenderer& attached : m_renderers) {
-        // Each renderer gets a style of its own.
+        // Each renderer gets a style of its own. Its background, the viewer's tooltip picture, is
+        // the renderer's to add: the pictures belong to the interface above this module.
         KSmartPtr<KMutableDictionary> style = KMutableDictionary::dictionary();
         style->setObjectForKey(KNumber::numberWithInt(2), KSTR("position"));
         style->setObjectForKey(KColor::whiteColor(), KSTR("textColor"));
@@ -690,6 +691,7 @@ KResult VLPClipboardClient::handleMessage(const uint8_t* bytes, uint64_t length)
         auto* caps = kQueryClass<VLPClipboardMessageServerCaps>(m);
         logMessage(kModule, this, kLogDebug, "got: ServerCaps:");
         m_serverCaps = caps->caps ? caps->caps : KSmartPtr<KDictionary>(KMutableDictionary::dictionary());
+        logMessage(kModule, this, kLogDebug, "%K", static_cast<KObject*>(m_serverCaps.get()));
         KSmartPtr<KDictionary> held = m_serverCaps;
         for (const auto& observer : serverCapsReceived)
             observer(this, held.get());

@@ -1,4 +1,5 @@
 #include "display/VLPVideoClient.h"
+#include "display/MHEVCDecoderParams.h"
 
 #include "connection/MVLPFrameBufferLayer.h"
 #include "connection/MVLPVideoLayer.h"
@@ -28,6 +29,29 @@ bool hasArea(const KIntRect& rect) { return rect.width > 0 && rect.height > 0; }
 
 bool isRawYUV(int32_t format) { return format == 300 || format == 301 || format == 303 || format == 304; }
 
+// One decoder's figures for one half of the survey (H.264 or HEVC, whose interfaces ask the
+// same), taken when it covers more macroblocks than the half holds.
+template <class Params>
+void surveyDecoder(Params* params, int32_t* param1, int32_t* param2, int64_t* maxWidth, int64_t* maxHeight,
+                   int64_t* maxMacroblocks) {
+    int32_t first = 0, second = 0;
+    KH264MaxResolution size{0, 0};
+    int64_t macroblocks = 0;
+    if (params->getProfileAndLevel(&first, &second) < 0)
+        first = second = 0;
+    if (params->getMaxResolution(&size) < 0)
+        size = KH264MaxResolution{0, 0};
+    if (params->getMaxMacroblocks(&macroblocks) < 0)
+        macroblocks = 0;
+    if (macroblocks <= *maxMacroblocks)
+        return;
+    *param1 = first;
+    *param2 = second;
+    *maxWidth = size.width;
+    *maxHeight = size.height;
+    *maxMacroblocks = macroblocks;
+}
+
 }  // namespace
 
 K_CLASS_STATICS(VLPVideoFrameBufferLayer);
@@ -46,10 +70,12 @@ private:
     KIntRect m_frame{0, 0, 0, 0};
 };
 
-VLPVideoClient::VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording, bool disableHardwareDecoding)
+VLPVideoClient::VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording, bool disableHardwareDecoding,
+                               bool disableHEVC)
     : m_isAdditionalDisplay(isAdditionalDisplay),
       m_disableHardwareDecoding(disableHardwareDecoding),
       m_recording(recording) {
+    m_disableHEVC = disableHEVC;
     for (int i = 0; i < kVLPCursorCacheSize; ++i) {
         m_cursorHotSpots[i][0] = -1;
         m_cursorHotSpots[i][1] = -1;
@@ -69,7 +95,10 @@ KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransport
     Lock lock(m_moduleMutex);
     if (m_stopped)
         return KResultCancelled;
-    logMessage(kModule, this, kLogDebug, "starting video client");
+    if (recordedChannel >= 0)
+        logMessage(kModule, this, kLogDebug, "starting recorded video chan %d", int(recordedChannel));
+    else
+        logMessage(kModule, this, kLogDebug, "starting video client");
     m_settings = settings;
     KSmartPtr<KData> name = KData::dataWithBytes("VIDEO", 5);
     int64_t channel = -1;
@@ -80,6 +109,11 @@ KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransport
     if (m_recording)
         return m_recording->openChannel(uint64_t(channel), name.get());
     return KResultOK;
+}
+
+void VLPVideoClient::channelClosed() {
+    Lock lock(m_moduleMutex);
+    reportError(KResultEndOfStream, nullptr);
 }
 
 void VLPVideoClient::channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) {
@@ -159,8 +193,11 @@ KResult VLPVideoClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         m_serverInfo.features = info->features;
         m_serverInfo.serverValues = info->serverValues;
         m_serverInfoValid = true;
+        // A played recording holds the server's information only: nothing answers it.
+        if (m_playback)
+            return KResultOK;
         KSmartPtr<VLPVideoMessageClientInfo> client = kNew<VLPVideoMessageClientInfo>();
-        client->survey = surveyDecoders(m_forceH264Limits);
+        client->survey = surveyDecoders(m_forceH264Limits, surveysHEVC());
         client->codecs = offeredCodecs(client->survey);
         if (settingIsOn("vlp.disableH264HWEnc"))
             client->options.push_back(2);
@@ -187,6 +224,14 @@ KResult VLPVideoClient::handleMessage(const uint8_t* bytes, uint64_t length) {
     case kVLPVideoFrameData:
         m_incoming.push_back(Queued{message, arrival});
         m_queueCondition.notify_all();
+        return KResultOK;
+    case kVLPVideoStartVideo:
+        logMessage(kModule, this, kLogDebug, "start video");
+        queue(message.get());
+        return KResultOK;
+    case kVLPVideoMediaType:
+        logMessage(kModule, this, kLogDebug, "VLPVideo_MediaType");
+        queue(message.get());
         return KResultOK;
     case kVLPVideoBeep:
         logMessage(kModule, this, kLogDebug, "beep");
@@ -277,6 +322,8 @@ void VLPVideoClient::workerMain() {
                 observer(this);
         } else if (auto* start = kQueryClass<VLPVideoMessageStartVideo>(m)) {
             logMessage(kModule, this, kLogDebug, "recorded start video for display %x", unsigned(start->displayID));
+            // The connection takes the played display's place from it and resumes nothing: the
+            // worker goes on without waiting, as the media type that follows waits in its turn.
             for (const auto& observer : recordedStartVideoObservers)
                 observer(this, start->displayID);
         } else if (auto* status = kQueryClass<VLPVideoLockScreenStatus>(m)) {
@@ -395,6 +442,8 @@ KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arr
         logMessage(kModule, this, kLogDebug, "skipping old frame, waiting for new media type");
         if (message->sample)
             acknowledge(message, message->sample.get(), arrival);
+        // A skipped frame still came through the stream: the rate counts it.
+        countFrame();
         return KResultOK;
     }
     KSmartPtr<VLPDecoder> decoder = m_decoder;
@@ -420,7 +469,8 @@ KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arr
 }
 
 void VLPVideoClient::acknowledge(VLPVideoMessageFrameData* message, KMediaSample* sample, int64_t arrival) {
-    if (!message->ackRequested)
+    // A played recording's frames were acknowledged when they were recorded.
+    if (!message->ackRequested || m_playback)
         return;
     const int64_t done = monotonicMicroseconds();
     KSmartPtr<VLPVideoMessageFrameAck> ack = kNew<VLPVideoMessageFrameAck>();
@@ -567,7 +617,7 @@ KResult VLPVideoClient::startVideo(RFBFramebuffer* frameBuffer, uint32_t display
     start->logicalRect = logicalRect;
     start->physicalSize = {physicalWidth, physicalHeight};
     start->qualityLevel = qualityLevel;
-    start->survey = surveyDecoders(m_forceH264Limits);
+    start->survey = surveyDecoders(m_forceH264Limits, surveysHEVC());
     start->codecs = offeredCodecs(start->survey);
     m_lastStartVideo = start;
     const KResult r = sendMessage(start.get());
@@ -740,7 +790,7 @@ bool VLPVideoClient::settingIsOn(const char* key) {
     return m_settings->boolForKey(name.get());
 }
 
-VLPVideoDecoderSurvey VLPVideoClient::surveyDecoders(bool forceH264Limits) {
+VLPVideoDecoderSurvey VLPVideoClient::surveyDecoders(bool forceH264Limits, bool surveyHEVC) {
     logMessage(kModule, nullptr, kLogDebug, "calculating decoder info");
     VLPVideoDecoderSurvey survey;
     KClassFactory* factory = KClassFactory::shared();
@@ -749,24 +799,16 @@ VLPVideoDecoderSurvey VLPVideoClient::surveyDecoders(bool forceH264Limits) {
         KSmartPtr<KObject> object = factory->createInstance(false, KVideoDecoder_statics::typeNameVal, i);
         MH264DecoderParams* params =
             object ? kQueryClass<MH264DecoderParams>(static_cast<MObject*>(object.get())) : nullptr;
-        if (!params)
+        if (params) {
+            surveyDecoder(params, &survey.h264Param1, &survey.h264Param2, &survey.h264MaxWidth, &survey.h264MaxHeight,
+                          &survey.h264MaxMacroblocks);
             continue;
-        int32_t first = 0, second = 0;
-        KH264MaxResolution size{0, 0};
-        int64_t macroblocks = 0;
-        if (params->getProfileAndLevel(&first, &second) < 0)
-            first = second = 0;
-        if (params->getMaxResolution(&size) < 0)
-            size = KH264MaxResolution{0, 0};
-        if (params->getMaxMacroblocks(&macroblocks) < 0)
-            macroblocks = 0;
-        if (macroblocks > survey.h264MaxMacroblocks) {
-            survey.h264Param1 = first;
-            survey.h264Param2 = second;
-            survey.h264MaxWidth = size.width;
-            survey.h264MaxHeight = size.height;
-            survey.h264MaxMacroblocks = macroblocks;
         }
+        MHEVCDecoderParams* hevc =
+            object && surveyHEVC ? kQueryClass<MHEVCDecoderParams>(static_cast<MObject*>(object.get())) : nullptr;
+        if (hevc && hevc->isAvailable())
+            surveyDecoder(hevc, &survey.hevcParam1, &survey.hevcParam2, &survey.hevcMaxWidth, &survey.hevcMaxHeight,
+                          &survey.hevcMaxMacroblocks);
     }
     if (forceH264Limits) {
         if (survey.h264MaxWidth > 1920) {
@@ -796,7 +838,9 @@ std::vector<int64_t> VLPVideoClient::offeredCodecs(const VLPVideoDecoderSurvey& 
 
 KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
     const bool noHardwareH264 = m_disableHardwareDecoding || settingIsOn("vlp.disableH264HWDec");
-    logMessage(kModule, this, kLogDebug, "disableHWH264 %d", int(noHardwareH264));
+    const bool noHardwareHEVC = m_disableHardwareDecoding || settingIsOn("vlp.disableHEVCHWDec");
+    logMessage(kModule, this, kLogDebug, "disableHWH264 %d, disableHWHEVC %d", int(noHardwareH264),
+               int(noHardwareHEVC));
     // A hardware decoder that takes the type wins over any software one; among decoders of one
     // kind the last in the factory's order is taken.
     KSmartPtr<KVideoDecoder> hardware;
@@ -811,7 +855,8 @@ KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
             continue;
         MHardwareCodecParams* params = kQueryClass<MHardwareCodecParams>(interfaces);
         const bool isHardware = params && params->isHardwareAccelerated();
-        if (isHardware && noHardwareH264 && kQueryClass<MH264DecoderParams>(interfaces)) {
+        if (isHardware && ((noHardwareH264 && kQueryClass<MH264DecoderParams>(interfaces)) ||
+                           (noHardwareHEVC && kQueryClass<MHEVCDecoderParams>(interfaces)))) {
             logMessage(kModule, this, kLogDebug, "Skipping hw decoder %s, explicitly disabled", object->className());
             continue;
         }
@@ -851,6 +896,7 @@ bool VLPVideoClient::streamFallback(KMediaType* type) {
         return false;
     if (type->format() == 419) {
         logMessage(kModule, this, kLogDebug, "disabling HEVC, resending start video");
+        m_disableHEVC = true;
         auto& codecs = m_lastStartVideo->codecs;
         for (auto it = codecs.begin(); it != codecs.end(); ++it)
             if (*it == kVLPCodecHEVC) {
@@ -862,7 +908,7 @@ bool VLPVideoClient::streamFallback(KMediaType* type) {
     }
     if (type->format() == kKMediaTypeAVCC && type->intForKey(kKMediaTypeWidth) > 1920) {
         m_forceH264Limits = true;
-        m_lastStartVideo->survey = surveyDecoders(true);
+        m_lastStartVideo->survey = surveyDecoders(true, surveysHEVC());
         sendMessage(m_lastStartVideo.get());
         return true;
     }

@@ -17,6 +17,10 @@
 // has a video layer, a decoder reports a size for it and "vlp.enableH264" is on. A stream of another format (raw YUV
 // among them) is refused with an error to the error observers, which the viewer shows, and ends the worker.
 //
+// The layers are the connection's: it makes them, hands them here, removes them from the
+// renderer and keeps them across a reconnection, so this module neither removes nor detaches
+// any.
+//
 // Lock: the module mutex guards everything; the worker holds it except while it waits and while
 // the decoder works. Observers run on the worker with the mutex held (it is recursive, so they
 // may call back into the module).
@@ -71,7 +75,10 @@ public:
 
     // `disableHardwareDecoding`: no hardware decoder is used, whatever the entry says (the
     // application's switch).
-    VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording, bool disableHardwareDecoding = false);
+    // `disableHEVC`: HEVC is neither surveyed nor offered (also set for good when the server's
+    // HEVC stream finds no decoder).
+    VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording, bool disableHardwareDecoding = false,
+                   bool disableHEVC = false);
     ~VLPVideoClient() override;
 
     // `settings` (may be null) gives the codec switches ("vlp.enableH264" and the like).
@@ -81,9 +88,9 @@ public:
                                RFBServerSettings* settings = nullptr);
     // The codec switches alone (startWithTransport sets them too).
     void setSettings(RFBServerSettings* settings);
-    // The decoders' H.264 capabilities as the client information and start video carry them;
-    // `forceH264Limits` clamps them to 1920 x 1080.
-    static VLPVideoDecoderSurvey surveyDecoders(bool forceH264Limits);
+    // The decoders' H.264 capabilities as the client information and start video carry them, and
+    // with `surveyHEVC` their HEVC ones; `forceH264Limits` clamps H.264 to 1920 x 1080.
+    static VLPVideoDecoderSurvey surveyDecoders(bool forceH264Limits, bool surveyHEVC = false);
     KResult startVideo(RFBFramebuffer* frameBuffer, uint32_t displayID, int64_t displayIndex, int64_t physicalWidth,
                        int64_t physicalHeight, const KIntRect& logicalRect, int64_t qualityLevel);
     KResult setFrameBuffer(RFBFramebuffer* frameBuffer);
@@ -150,6 +157,8 @@ public:
     uint64_t framesDecoded();
 
     void channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) override;
+    // The end of the stream, with no text of its own.
+    void channelClosed() override;
     // A played recording's reader is held here while more than one of its frames waits for the
     // worker, so that it reads no further ahead than the pictures are shown.
     void channelDataReceived(uint64_t channel, const uint8_t* bytes, uint64_t length) override;
@@ -192,6 +201,9 @@ private:
 
     const bool m_isAdditionalDisplay;
     const bool m_disableHardwareDecoding;
+    // Whether HEVC decoders are surveyed: not once disabled, and not while the session is recorded
+    // (a recording's playback could not count on one).
+    bool surveysHEVC() const { return !m_disableHEVC && !m_recording; }
     KSmartPtr<VLPRecording> m_recording;
     bool m_stopped = false;
     // Set by the first stop, read without the lock: the destructor of a stopped module (the
@@ -222,6 +234,7 @@ private:
     KSmartPtr<RFBServerSettings> m_settings;
     KSmartPtr<VLPVideoMessageStartVideo> m_lastStartVideo;
     bool m_forceH264Limits = false;
+    bool m_disableHEVC = false;
     KIntSize m_pictureSize{0, 0};
     bool m_firstFrameOfStream = false;
     struct Queued {

@@ -451,6 +451,11 @@ int64_t VLPFileClient::bytesReceived() {
     return m_bytesReceived;
 }
 
+void VLPFileClient::channelClosed() {
+    std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+    reportError(KResultEndOfStream, nullptr);
+}
+
 void VLPFileClient::channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) {
     VLPClientModule::channelOpened(destination, channel, result);
     if (result < 0) {
@@ -656,8 +661,8 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
                 // The service names its folders natively; the file manager navigates with "/".
                 KSmartPtr<KString> path =
                     record.path ? KString::stringWithUTF8String(slashed(record.path).c_str()) : nullptr;
-                list->addObject(
-                    kNew<VLPFileClientShare>(path, record.path, record.name, static_cast<uint32_t>(record.flags)));
+                list->addObject(kNew<VLPFileClientShare>(path, record.path, record.name,
+                                                         static_cast<uint32_t>(record.flags), record.location));
             }
             VLPFileJobPostCompletion(shares->completionSelectors, static_cast<MVLPFileJobShares*>(shares), KResultOK,
                                      static_cast<KArray*>(list.get()));

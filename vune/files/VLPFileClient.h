@@ -113,6 +113,8 @@ public:
     KResult sessionProgress(MVLPFileJob* job, VLPFileSessionProgress& progress) override;
 
     void channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) override;
+    // The end of the stream, with no text of its own.
+    void channelClosed() override;
     KResult handleMessage(const uint8_t* bytes, uint64_t length) override;
 
     // start of every job: registers it and sends its request.

@@ -13,8 +13,9 @@ public:
     // Bits of `flags` as the remote file service sets them.
     enum : uint32_t { FlagReadable = 1, FlagWritable = 2 };
 
-    VLPFileClientShare(KString* sharePath, KString* shareNativePath, KString* shareName, uint32_t shareFlags)
-        : path(sharePath), nativePath(shareNativePath), name(shareName), flags(shareFlags) {}
+    VLPFileClientShare(KString* sharePath, KString* shareNativePath, KString* shareName, uint32_t shareFlags,
+                       KString* shareLocation = nullptr)
+        : path(sharePath), nativePath(shareNativePath), name(shareName), flags(shareFlags), location(shareLocation) {}
 
     KSmartPtr<KString> description() override;
 
@@ -22,4 +23,5 @@ public:
     const KSmartPtr<KString> nativePath;  // as its source gave it
     const KSmartPtr<KString> name;        // for display
     const uint32_t flags;
+    const KSmartPtr<KString> location;  // the service's fourth field of the share, kept as it came
 };

@@ -135,6 +135,8 @@ KResult VLPFileMessageReadDirReply::decode(VLPReader& reader) {
         fields.u32(present);
         fields.u8(entry->type);
         fields.string(entry->name);
+        // A listing that does not say the size gives none.
+        entry->size = -1;
         if (present & 1)
             fields.varint(entry->size);
         entry->hidden = (present & 2) != 0;

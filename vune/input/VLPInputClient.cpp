@@ -25,6 +25,11 @@ void VLPInputClient::stop() {
         stopChannel(m_channel);
 }
 
+void VLPInputClient::channelClosed() {
+    Lock lock(m_moduleMutex);
+    reportError(KResultEndOfStream, nullptr);
+}
+
 void VLPInputClient::channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) {
     Lock lock(m_moduleMutex);
     if (result < 0) {

@@ -45,6 +45,8 @@ public:
 
     // VLPClientModule
     void channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) override;
+    // The end of the stream, with no text of its own.
+    void channelClosed() override;
     KResult handleMessage(const uint8_t* bytes, uint64_t length) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "sound/VLPSoundClient.h"
 
+#include "application/KDeviceInfo.h"
 #include "core/KClassFactory.h"
 #include "core/KLog.h"
 #include "core/KSelector.h"
@@ -10,6 +11,8 @@
 namespace {
 
 const char kModule[] = "VLPSoundClient";
+// The audio session's mode for playing sound.
+constexpr int32_t kAudioSessionPlayback = 2;
 
 int64_t monotonicMicroseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -39,6 +42,8 @@ KResult VLPSoundClient::startWithTransport(VLPTransportSrc* source, VLPTransport
     Lock lock(m_moduleMutex);
     if (m_stopped)
         return KResultCancelled;
+    if (recordedChannel >= 0)
+        logMessage(kModule, this, kLogDebug, "starting recorded audio");
     KSmartPtr<KData> name = KData::dataWithBytes("SOUND", 5);
     int64_t channel = -1;
     const KResult r = VLPClientModule::startWithTransport(source, destination, name.get(), &channel, recordedChannel);
@@ -176,7 +181,8 @@ KResult VLPSoundClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         KSmartPtr<VLPSoundMessageTrainingAck> ack = kNew<VLPSoundMessageTrainingAck>();
         ack->trainingId = training->trainingId;
         ack->dataLength = training->data ? int64_t(training->data->length()) : 0;
-        return sendMessage(ack.get());
+        // A played recording answers nothing: its server is gone.
+        return m_recordedPlayback ? KResultOK : sendMessage(ack.get());
     }
     case kVLPSoundError: {
         if (r < 0)
@@ -209,6 +215,8 @@ KResult VLPSoundClient::onServerFormats(VLPSoundMessageServerFormats* message) {
         if (playable)
             m_clientFormats.push_back(format);
     }
+    if (m_recordedPlayback)
+        return KResultOK;
     KSmartPtr<VLPSoundMessageClientFormats> answer = kNew<VLPSoundMessageClientFormats>();
     answer->formats = m_clientFormats;
     const KResult r = sendMessage(answer.get());
@@ -262,6 +270,14 @@ void VLPSoundClient::onSample(VLPSoundMessageSample* message) {
 // ---- Playback.
 
 KResult VLPSoundClient::openAudioOutput() {
+    // The platform's audio session is set up for playback first; where the platform has none,
+    // the stand-in agrees.
+    KSmartPtr<KDeviceAudioSession> session = KDeviceAudioSession::sharedSession();
+    const KResult activated = session ? session->setup(kAudioSessionPlayback, 0) : KResultOK;
+    if (activated < 0)
+        return activated;
+    // Without any output there is nothing to play through: that fails here, where it is reported,
+    // rather than with every sample.
     if (!m_audioOut) {
         m_audioOut = KAudioOut::audioOut();
         if (!m_audioOut)
@@ -310,6 +326,7 @@ KResult VLPSoundClient::configurePipeline(KMediaType* type) {
     if (type == m_currentInputType.get())
         return KResultOK;
     logMessage(kModule, this, kLogDebug, "new or changing media type");
+    logMessage(kModule, this, kLogDebug, "%K", static_cast<KObject*>(type));
     stopOutput();
     m_audioDecoder = nullptr;
     m_pcmConverter = nullptr;
@@ -400,10 +417,12 @@ KResult VLPSoundClient::processNextPendingSample(bool* didWork) {
     KSmartPtr<KMediaSample> sample = m_pendingSamples.front();
     m_pendingSamples.pop_front();
     *didWork = true;
-    KSmartPtr<VLPSoundMessageSampleAck> ack = kNew<VLPSoundMessageSampleAck>();
-    ack->timestamp = sample->timestamp();
-    ack->bufferedTime = int64_t(outputBuffered() * 1000000.0);
-    sendMessage(ack.get());
+    if (!m_recordedPlayback) {
+        KSmartPtr<VLPSoundMessageSampleAck> ack = kNew<VLPSoundMessageSampleAck>();
+        ack->timestamp = sample->timestamp();
+        ack->bufferedTime = int64_t(outputBuffered() * 1000000.0);
+        sendMessage(ack.get());
+    }
     KMediaType* type = sample->type();
     KResult r = type ? configurePipeline(type) : KResultFail;
     if (r < 0) {
