@@ -1007,7 +1007,7 @@ void VLRemoteConnectionVLP::openChannels() {
 void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination,
                                           int64_t recordedChannel) {
     logMessage(kModule, this, kLogDebug, "Starting video");
-    KSmartPtr<VLPVideoClient> video = kNew<VLPVideoClient>(false, m_recording.get(), hardwareDecodingOff());
+    KSmartPtr<VLPVideoClient> video = kNew<VLPVideoClient>(false, m_recording.get(), hardwareDecodingOff(), hevcOff());
     logMessage(kModule, this, kLogDebug, "created video client %p", static_cast<void*>(video.get()));
     // The module's observers run on its worker with its own mutex held: they touch only the
     // frame buffer, which never changes, and the module itself.

@@ -363,6 +363,7 @@ private:
     int64_t displayToTell(VLPInputClient* input, VLPInputClient* started, int64_t shown);
     // The application turned hardware video decoders off for its connections.
     bool hardwareDecodingOff() const { return (m_options & VLRemoteConnectionOptionHardwareDecodersOff) != 0; }
+    bool hevcOff() const { return (m_options & VLRemoteConnectionOptionHEVCOff) != 0; }
     // The main display's video module on a new channel, or on a recorded one (`recordedChannel`).
     void openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination, int64_t recordedChannel);
     // ---- Recording and playback (VLRemoteConnectionVLPRecording.cpp), with the mutex held.

@@ -647,7 +647,7 @@ void VLRemoteConnectionVLP::makeFurtherDisplayModule(const std::shared_ptr<Furth
             if (layer)
                 layer->setDisplayID(int32_t(display->displayID));
     }
-    display->video = kNew<VLPVideoClient>(true, recording, hardwareDecodingOff());
+    display->video = kNew<VLPVideoClient>(true, recording, hardwareDecodingOff(), hevcOff());
     logMessage(kModule, this, kLogDebug, "created video client %p", static_cast<void*>(display->video.get()));
     // The module holds its observers, and the observers only a weak hold on the display.
     VLRemoteConnectionVLP* self = this;
