@@ -334,6 +334,9 @@ private:
     // With the mutex held (let go while the modules start): the main and further displays'
     // video start again at their sizes for the current scales.
     void restartScaledVideo();
+    // Applies live settings; restartVideo starts the video again even when they ask for nothing
+    // that needs it (a scale taken while they were held back).
+    void applySettings(RFBServerSettings* settings, bool restartVideo);
     // Starts the main display's video for the target, with the connection's mutex let go, and tells
     // `input` (when given) the display.
     void startMainVideo(VLPVideoClient* video, RFBFramebuffer* frameBuffer, const VideoTarget& target,

@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* kModule = "VLRemoteConnectionVLP";
+const char kModule[] = "RemoteConnVLP";
 
 bool nameStartsWith(const uint8_t* name, uint64_t length, const char* prefix) {
     const size_t n = std::strlen(prefix);
@@ -98,7 +98,7 @@ void VLRemoteConnectionVLP::finishRecording() {
     if (KSmartPtr<KString> machine = common ? common->agentMachineUID() : nullptr)
         info->setObjectForKey(machine, KSTR("machineuid"));
     if (recording->finish(info.get()) < 0)
-        logMessage(kModule, this, kLogWarn, "failed to finish recording!");
+        logMessage(kModule, this, kLogDebug, "failed to finish recording!");
 }
 
 // ---- Playback.
@@ -304,30 +304,9 @@ void VLRemoteConnectionVLP::onRecordedReconnect() {
     // The recorded session reconnected here: its modules stop, the picture stays as it was, and
     // the next openings of the file start them again.
     logMessage(kModule, this, kLogDebug, "recorded reconnect");
-    KSmartPtr<VLPVideoClient> video = m_mainVideo;
-    KSmartPtr<VLPSoundClient> sound = m_sound;
-    m_mainVideo = nullptr;
-    m_sound = nullptr;
-    m_playedVideoChannel = -1;
-    m_playedSoundChannel = -1;
-    const std::vector<KSmartPtr<VLPVideoClient>> further = takeFurtherDisplays();
-    layOutPlayedDisplays();
-    if (!m_reconnecting) {
-        m_reconnecting = true;
-        ++m_reconnectCount;
-    }
-    KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
-    m_mutex.unlock();
-    stopChannels(video.get(), nullptr, nullptr, sound.get());
-    stopFurtherDisplays(further);
-    frameBuffer->setComplete(false);
-    m_mutex.lock();
-    if (m_stopped)
-        return;
-    m_reconnectMessage = nullptr;
-    logMessage(kModule, this, kLogDebug, "will start reconnect CB");
-    performSelectorsWithObject(reconnectStartObservers, this);
-    setState(stateWaitFirstFrame);
+    KResult next = KResultOK;
+    if (handleFailure(KResultVLPReconnectMarker, &next) && next < 0 && !m_stopped)
+        failWith(next, nullptr);
 }
 
 void VLRemoteConnectionVLP::onRecordedEnd() {

@@ -2666,6 +2666,49 @@ TEST_F(VUNEReconnectTest, LiveSettingsDuringAReconnectionApplyTheNewestOnceTheSe
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
 }
 
+// A scale and settings both asked for while the session reconnects: the scale is taken first and
+// the settings start the video again once, at the scaled size and in their quality.
+TEST_F(VUNEReconnectTest, AScaleAndSettingsHeldBackRestartTheVideoOnceForBoth) {
+    const size_t earlier = programLog().text().size();
+    startShownSession(VLRemoteConnectionOptionAutoReconnect);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    VLRemoteConnectionVLP* c = session.connection.get();
+    dropConnection();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() == 1; }, 10)) << programLog().text();
+    ASSERT_TRUE(c->isReconnecting());
+    KSmartPtr<VLPSettings> fresh(kQueryClass<VLPSettings>(c->settings()));
+    ASSERT_TRUE(fresh);
+    setText(fresh.get(), "vlp.qualityLevel", "apple.qualityLevel.sharp");
+    EXPECT_EQ(KResultOK, c->setServerScale(1, 0.5));
+    c->applyLiveSettings(fresh.get());
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30)) << peer.logText();
+    ASSERT_TRUE(waitUntil([&] { return peerLines("video-start display=1 width=40 height=25") >= 1; }, 20))
+        << peer.logText();
+    ASSERT_TRUE(waitUntil([&] { return peerLines("video-quality level=2 ") >= 1; }, 10)) << peer.logText();
+    // The frames after the reconnection's first one are read by the session's thread once it has
+    // done all it does for the reconnection's end, so by then every start it made is in the log.
+    const auto laterFrame = [earlier] {
+        const std::string text = programLog().text().substr(earlier);
+        const size_t end = text.rfind("did finish reconnect cb\n");
+        return end != std::string::npos && text.find("didReceiveNewFrame for main display", end) != std::string::npos;
+    };
+    ASSERT_TRUE(waitUntil(laterFrame, 20)) << peer.logText();
+    const std::string log = programLog().text().substr(earlier);
+    size_t scaledStarts = 0;
+    for (size_t at = log.find("resulting physical 40:25 for main display\n"); at != std::string::npos;
+         at = log.find("resulting physical 40:25 for main display\n", at + 1))
+        ++scaledStarts;
+    EXPECT_EQ(1u, scaledStarts) << log;
+    // The first session's start, the reconnection's, then one for the scale and the settings.
+    const std::vector<std::string> qualities = peer.lines("video-quality ");
+    ASSERT_EQ(qualities.size(), 3u) << peer.logText();
+    EXPECT_EQ(qualities[2].compare(0, 22, "video-quality level=2 "), 0) << qualities[2];
+    EXPECT_EQ(1u, peerLines("video-start display=1 width=40 height=25")) << peer.logText();
+    EXPECT_EQ(2u, peerLines("video-start display=1 width=68 height=44")) << peer.logText();
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+}
+
 // The server's report that the remote session changed reconnects at once on the same connection
 // (the peer can close channels, so the channels are opened again) and shows its message.
 TEST_F(VUNEReconnectTest, AChangedRemoteSessionReopensItsChannelsWithItsMessage) {
@@ -3104,6 +3147,7 @@ TEST_F(VUNEReconnectTest, ARecordingAcrossADropPlaysTheReconnectionBack) {
     const double recordedFor = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     endSession(session);
 
+    const size_t livePart = programLog().text().size();
     Session played;
     startPlayback(played, vuneEntry(peer.port()).get(), path);
     if (HasFatalFailure())
@@ -3119,6 +3163,12 @@ TEST_F(VUNEReconnectTest, ARecordingAcrossADropPlaysTheReconnectionBack) {
     EXPECT_EQ(1, played.recorder->reconnectStarts.load()) << "the marker of the drop";
     EXPECT_EQ((std::vector<std::string>{""}), played.recorder->get(played.recorder->reconnectMessages));
     EXPECT_EQ(1, played.recorder->reconnectEnds.load());
+    // The marker is a fast reconnection: the stream goes on, no new playback opens.
+    const std::string log = programLog().text().substr(livePart);
+    EXPECT_NE(log.find("Reconnect marker in playback file\n"), std::string::npos);
+    EXPECT_NE(log.find("reconnect forced 0\n"), std::string::npos);
+    EXPECT_NE(log.find("continuing playback stream\n"), std::string::npos);
+    EXPECT_EQ(log.find("reconnecting after "), std::string::npos);
     EXPECT_GE(played.connection->framesShown(), 2u) << "the picture before and after the drop";
     EXPECT_EQ(second, pictureOf(played.connection.get()));
     EXPECT_TRUE(played.recorder->get(played.recorder->errors).empty());
