@@ -210,6 +210,7 @@ void VLRemoteConnectionVLP::removeAllObservers() {
     m_clipboardReceivedObservers.removeAllObservers();
     m_playbackEndedObservers.removeAllObservers();
     m_screenLockObservers.removeAllObservers();
+    m_recordingStateObservers.removeAllObservers();
     m_printerJobObservers.removeAllObservers();
     VLRemoteConnection::removeAllObservers();
 }

@@ -196,6 +196,10 @@ public:
     KResult beginRecording(KOutputStream* stream) override;
     void stopRecording() override;
     bool isRecording();
+    // Told true when the session starts to be written into the recording, false when the
+    // recording is finished.
+    typedef VLRemoteConnectionObserverList<VLRemoteConnection*, bool> VLRecordingStateObserverList;
+    VLRecordingStateObserverList& recordingStateObservers() { return m_recordingStateObservers; }
 
     // MVLPlaybackControl: startPlayback, before start, makes the connection play the recording in
     // the stream instead of connecting; while it plays, it starts again from the new stream after
@@ -578,6 +582,7 @@ private:
     int64_t m_playedSoundChannel = -1;
     VLPlaybackEndedObserverList m_playbackEndedObservers;
     VLScreenLockObserverList m_screenLockObservers{m_mutex};
+    VLRecordingStateObserverList m_recordingStateObservers{m_mutex};
     VLPrinterJobObserverList m_printerJobObservers{m_mutex};
     // The main video module's last word on taking the viewer's size.
     bool m_viewResizeable = false;

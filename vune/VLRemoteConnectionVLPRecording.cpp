@@ -63,6 +63,7 @@ void VLRemoteConnectionVLP::stopRecording() {
         return;
     logMessage(kModule, this, kLogDebug, "finishing recording with duration %f", double(m_recordedDuration) / 1e6);
     finishRecording();
+    m_recordingStateObservers.perform(static_cast<VLRemoteConnection*>(this), false);
 }
 
 bool VLRemoteConnectionVLP::isRecording() {
@@ -73,6 +74,7 @@ bool VLRemoteConnectionVLP::isRecording() {
 void VLRemoteConnectionVLP::writeRecordingHeader() {
     if (!m_recording || !m_client)
         return;
+    m_recordingStateObservers.perform(static_cast<VLRemoteConnection*>(this), true);
     int32_t major = 0, minor = 0, patch = 0;
     m_client->serverVersion(&major, &minor, &patch);
     const KResult r = m_recording->writeHeader(major, minor, patch);

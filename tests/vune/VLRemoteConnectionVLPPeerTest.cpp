@@ -106,6 +106,7 @@ public:
         ++reconnectStarts;
     }
     void reconnectEnded(VLRemoteConnection*) { ++reconnectEnds; }
+    void recordingState(VLRemoteConnection*, bool recording) { add(recordingStates, recording ? 1 : 0); }
     // The owner answers from its own thread, as the dispatcher does on the main one.
     void desktopSizeWanted(VLRemoteConnection*) { ++desktopSizeRequests; }
     void settingsChanged(VLRemoteConnection*) { ++settingsChanges; }
@@ -189,6 +190,7 @@ public:
         connection->progressObservers.addObserver(kSelector(this, &ConnectionRecorder::progress));
         connection->reconnectStartObservers.addObserver(kSelector(this, &ConnectionRecorder::reconnectStarted));
         connection->reconnectEndObservers.addObserver(kSelector(this, &ConnectionRecorder::reconnectEnded));
+        connection->recordingStateObservers().addObserver(kSelector(this, &ConnectionRecorder::recordingState));
         connection->settingsObservers.addObserver(kSelector(this, &ConnectionRecorder::settingsChanged));
         connection->playbackEndedObservers()->addObserver(kSelector(this, &ConnectionRecorder::playbackEnded));
         connection->authTypeRequestObservers().addObserver(kSelector(this, &ConnectionRecorder::authTypes));
@@ -210,6 +212,8 @@ public:
     std::vector<int32_t> errors;
     std::vector<int32_t> authCodes;
     std::vector<int32_t> states;
+    // 1 when the session starts to be written into a recording, 0 when the recording is finished.
+    std::vector<int32_t> recordingStates;
     std::vector<std::vector<int32_t>> offered;
     std::vector<std::vector<std::string>> sessionLists;
     std::vector<std::string> reconnectMessages;
@@ -2937,8 +2941,10 @@ TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
         ASSERT_EQ(68u * 44u * 3u, first.size());
         ASSERT_EQ(first.size(), second.size());
         ASSERT_NE(first, second) << "the peer's second frame did not change the picture";
+        EXPECT_EQ((std::vector<int32_t>{1}), live.recorder->get(live.recorder->recordingStates));
         control->stopRecording();
         EXPECT_FALSE(live.connection->isRecording());
+        EXPECT_EQ((std::vector<int32_t>{1, 0}), live.recorder->get(live.recorder->recordingStates));
         EXPECT_TRUE(live.recorder->get(live.recorder->errors).empty());
         endSession(live);
     }
