@@ -214,6 +214,9 @@ public:
     bool isPlaying();
     void pausePlayback();
     void resumePlayback();
+    // The played sound's volume (1.0 at first); kept for a sound channel opened later.
+    double volume();
+    void setVolume(double volume);
 
     int32_t state();
     // The main display's picture and the frames decoded into it so far.
@@ -576,6 +579,7 @@ private:
     KSmartPtr<KInputStream> m_pendingPlaybackSource;
     double m_playbackDuration = 0;
     int64_t m_playbackNumerator = 1;
+    double m_volume = 1.0;
     int64_t m_playbackDenominator = 1;
     // The channels of the played modules (read without taking the modules' locks).
     int64_t m_playedVideoChannel = -1;

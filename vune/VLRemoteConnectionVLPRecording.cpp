@@ -180,6 +180,32 @@ void VLRemoteConnectionVLP::resumePlayback() {
     m_condition->broadcast();
 }
 
+double VLRemoteConnectionVLP::volume() {
+    KSmartPtr<VLPSoundClient> sound;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        sound = m_sound;
+        if (!sound)
+            return m_volume;
+    }
+    // The module's lock comes before this connection's.
+    const double volume = sound->volume();
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_volume = volume;
+    return volume;
+}
+
+void VLRemoteConnectionVLP::setVolume(double volume) {
+    KSmartPtr<VLPSoundClient> sound;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        m_volume = volume;
+        sound = m_sound;
+    }
+    if (sound)
+        sound->setVolume(volume);
+}
+
 KResult VLRemoteConnectionVLP::connectPlayback() {
     KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
     // The subscribers run on this connection's thread inside its read, with the mutex let go.
@@ -245,8 +271,10 @@ void VLRemoteConnectionVLP::onRecordedChannelOpen(uint64_t channel, const uint8_
         openSound(source.get(), nullptr, int64_t(channel));
         if (KSmartPtr<VLPSoundClient> sound = m_sound) {
             const int64_t numerator = m_playbackNumerator, denominator = m_playbackDenominator;
+            const double volume = m_volume;
             m_mutex.unlock();
             sound->setPlaybackRate(numerator, denominator);
+            sound->setVolume(volume);
             m_mutex.lock();
         }
     }

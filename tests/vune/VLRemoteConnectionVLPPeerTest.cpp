@@ -2963,6 +2963,9 @@ TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
     EXPECT_EQ(second, pictureOf(played.connection.get())) << "the second played frame differs from the recorded one";
     ASSERT_TRUE(waitUntil([&] { return played.recorder->playbackEnds >= 1; }, 30)) << programLog().text();
     EXPECT_FALSE(played.connection->isPlaying()) << "the end of the recording pauses playback";
+    EXPECT_DOUBLE_EQ(1.0, played.connection->volume());
+    played.connection->setVolume(0.25);
+    EXPECT_DOUBLE_EQ(0.25, played.connection->volume());
     const KIntPoint pointer = played.connection->cursorPosition();
     EXPECT_EQ(30, pointer.x) << "the recorded pointer did not move in playback";
     EXPECT_EQ(20, pointer.y);
