@@ -2474,6 +2474,22 @@ struct VUNEReconnectTest : VUNEPeerTest {
         std::fclose(trigger);
         ASSERT_TRUE(peer.waitForLine("drop", 10)) << peer.logText();
     }
+    // The first drop, and the session reconnecting for it.
+    void dropUntilReconnecting() {
+        dropConnection();
+        ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() == 1; }, 10))
+            << programLog().text();
+        ASSERT_TRUE(session.connection->isReconnecting());
+    }
+    // A shown session that may reconnect, dropped once and reconnecting; false when the test
+    // cannot go on.
+    bool startReconnectingSession() {
+        startShownSession(VLRemoteConnectionOptionAutoReconnect);
+        if (HasFatalFailure() || IsSkipped())
+            return false;
+        dropUntilReconnecting();
+        return !HasFatalFailure();
+    }
     size_t peerLines(const std::string& prefix) { return peer.lines(prefix).size(); }
     void TearDown() override { endSession(session); }
     std::string fault = "drop";
@@ -2614,12 +2630,8 @@ TEST_F(VUNEReconnectTest, AReconnectedSessionAsksTheServerForTheLastViewSizeAske
 // A display's scale asked for while the session reconnects waits for the reconnection's end:
 // the new connection's video starts at the old size, then again at the scaled one.
 TEST_F(VUNEReconnectTest, AScaleAskedForDuringAReconnectionIsAppliedWhenItEnds) {
-    startShownSession(VLRemoteConnectionOptionAutoReconnect);
-    if (HasFatalFailure() || IsSkipped())
+    if (!startReconnectingSession())
         return;
-    dropConnection();
-    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() == 1; }, 10)) << programLog().text();
-    ASSERT_TRUE(session.connection->isReconnecting());
     EXPECT_EQ(KResultOK, session.connection->setServerScale(1, 0.5));
     ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30)) << peer.logText();
     // 68 x 44 at 0.6: 40.8, then 41 rounded down to an even 40; 44 * 40 / 68.
@@ -2633,13 +2645,9 @@ TEST_F(VUNEReconnectTest, AScaleAskedForDuringAReconnectionIsAppliedWhenItEnds) 
 // it is away, and once it is back the newest set applies (the video starts again in its
 // quality), never the one it replaced.
 TEST_F(VUNEReconnectTest, LiveSettingsDuringAReconnectionApplyTheNewestOnceTheSessionIsBack) {
-    startShownSession(VLRemoteConnectionOptionAutoReconnect);
-    if (HasFatalFailure() || IsSkipped())
+    if (!startReconnectingSession())
         return;
     VLRemoteConnectionVLP* c = session.connection.get();
-    dropConnection();
-    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() == 1; }, 10)) << programLog().text();
-    ASSERT_TRUE(c->isReconnecting());
     const int told = session.recorder->settingsChanges.load();
     KSmartPtr<VLPSettings> first(kQueryClass<VLPSettings>(c->settings()));
     KSmartPtr<VLPSettings> second(kQueryClass<VLPSettings>(c->settings()));
@@ -2674,13 +2682,9 @@ TEST_F(VUNEReconnectTest, LiveSettingsDuringAReconnectionApplyTheNewestOnceTheSe
 // the settings start the video again once, at the scaled size and in their quality.
 TEST_F(VUNEReconnectTest, AScaleAndSettingsHeldBackRestartTheVideoOnceForBoth) {
     const size_t earlier = programLog().text().size();
-    startShownSession(VLRemoteConnectionOptionAutoReconnect);
-    if (HasFatalFailure() || IsSkipped())
+    if (!startReconnectingSession())
         return;
     VLRemoteConnectionVLP* c = session.connection.get();
-    dropConnection();
-    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() == 1; }, 10)) << programLog().text();
-    ASSERT_TRUE(c->isReconnecting());
     KSmartPtr<VLPSettings> fresh(kQueryClass<VLPSettings>(c->settings()));
     ASSERT_TRUE(fresh);
     setText(fresh.get(), "vlp.qualityLevel", "apple.qualityLevel.sharp");
