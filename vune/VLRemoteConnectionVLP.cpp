@@ -210,6 +210,7 @@ void VLRemoteConnectionVLP::removeAllObservers() {
     m_clipboardReceivedObservers.removeAllObservers();
     m_playbackEndedObservers.removeAllObservers();
     m_screenLockObservers.removeAllObservers();
+    m_recordingStateObservers.removeAllObservers();
     m_printerJobObservers.removeAllObservers();
     VLRemoteConnection::removeAllObservers();
 }
@@ -228,9 +229,9 @@ void VLRemoteConnectionVLP::cancel() {
     KSmartPtr<VLPFileClient> files;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
+        logMessage(kModule, this, kLogDebug, "cancel");
         if (m_stopped)
             return;
-        logMessage(kModule, this, kLogDebug, "cancelling");
         stopRecordingClock();
         if (m_recording) {
             logMessage(kModule, this, kLogDebug, "finishing recording with duration %f",
@@ -251,8 +252,10 @@ void VLRemoteConnectionVLP::cancel() {
         m_condition->broadcast();
     }
     channels.stop();
-    if (files)
+    if (files) {
+        logMessage(kModule, this, kLogDebug, "stopping file client");
         files->stop();
+    }
     if (connector)
         connector->cancel();
     if (client) {
@@ -310,8 +313,10 @@ void VLRemoteConnectionVLP::endSession() {
     // Called on the connection's thread under its mutex; the client's lock comes first.
     m_mutex.unlock();
     channels.stop();
-    if (files)
+    if (files) {
+        logMessage(kModule, this, kLogDebug, "stopping file client");
         files->stop();
+    }
     cancelSession(source.get(), destination.get(), client.get());
     m_mutex.lock();
 }
@@ -341,8 +346,12 @@ void VLRemoteConnectionVLP::threadMain() {
             logMessage(kModule, this, kLogDebug, "we have pending settings, applying");
             KSmartPtr<VLPSettings> pending = m_pendingSettings;
             m_pendingSettings = nullptr;
+            // The scales asked for meanwhile were taken first (finishReconnect): the settings
+            // restart the video at them, and it starts once for both.
+            const bool scaled = m_scaleRestart;
+            m_scaleRestart = false;
             m_mutex.unlock();
-            applyLiveSettings(pending.get());
+            applySettings(pending.get(), scaled);
             m_mutex.lock();
         }
         if (m_scaleRestart && !m_reconnecting && !m_pendingError && !m_stopped)
@@ -435,7 +444,8 @@ bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
     *next = KResultOK;
     logMessage(kModule, this, kLogDebug, "fail with error %d", int(code));
     bool checked = true;
-    bool force = true;
+    // A played file has no handshake to start again: its reconnection goes on in the stream.
+    bool force = !m_playbackSource;
     KSmartPtr<KString> message;
     stopRecordingClock();
     if (code == kGracefulClose || code == kGracefulCloseByServer) {
@@ -503,8 +513,9 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
     if (m_stopped)
         return KResultCancelled;
     KSmartPtr<VLPClientAsyncImpl> client = m_client;
-    bool fast = false;
-    if (!force && client) {
+    const bool playback = m_playbackSource != nullptr;
+    bool fast = !force && playback;
+    if (!force && !playback && client) {
         // The client's lock comes before this connection's (its callbacks take this one): its
         // capabilities are read with this connection's mutex let go.
         m_mutex.unlock();
@@ -518,6 +529,12 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
     if (fast) {
         logMessage(kModule, this, kLogDebug, "server supports channel closing, fast reconnect");
         const ChannelModules channels = takeChannelModules();
+        if (playback) {
+            // The file's next openings start the modules again, on the channels they name.
+            m_playedVideoChannel = -1;
+            m_playedSoundChannel = -1;
+            layOutPlayedDisplays();
+        }
         m_mutex.unlock();
         channels.stop();
         m_mutex.lock();
@@ -556,6 +573,16 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
     performSelectorsWithObject(reconnectStartObservers, this);
     if (m_stopped)
         return KResultCancelled;
+    if (fast && playback) {
+        logMessage(kModule, this, kLogDebug, "continuing playback stream");
+        setState(stateClientStarted);
+        // The viewer let the played session run before: the next first frame ends the
+        // reconnection, as a live session's does.
+        setState(stateWaitFirstFrame);
+        if (KSmartPtr<VLPTransportSrc> source = m_transportSource)
+            source->resume();
+        return m_stopped ? KResultCancelled : KResultOK;
+    }
     if (fast) {
         // As the client's own start report runs: under the client's lock, taken with this
         // connection's mutex let go, since the client's lock comes before this connection's.
@@ -1125,6 +1152,7 @@ void VLRemoteConnectionVLP::onMainFrame() {
     m_mainFrameBuffer->setComplete(true);
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (!m_stopped) {
+        logMessage(kModule, this, kLogDebug, "didReceiveNewFrame for main display %x", unsigned(m_shownDisplayID));
         applyPendingScreenLock();
         dropSavedLayers();
     }
@@ -1137,7 +1165,6 @@ void VLRemoteConnectionVLP::onMainFrame() {
         // A new stream of the other kind: its layer takes the other's place.
         showMainLayer();
     if (!m_stopped && !m_firstFrameShown && m_state == stateWaitFirstFrame) {
-        logMessage(kModule, this, kLogDebug, "didReceiveNewFrame for main display");
         m_firstFrameShown = true;
         setState(stateValidating);
         showMainLayer();
@@ -1199,12 +1226,16 @@ void VLRemoteConnectionVLP::ChannelModules::stop() const {
 
 void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard,
                                          VLPSoundClient* sound) {
-    if (input)
+    if (input) {
+        logMessage(kModule, input, kLogDebug, "stopping input client");
         input->stop();
-    if (clipboard)
+    }
+    if (clipboard) {
+        logMessage(kModule, clipboard, kLogDebug, "stopping clipboard client");
         clipboard->stop();
+    }
     if (sound) {
-        logMessage(kModule, sound, kLogDebug, "stopping sound channel");
+        logMessage(kModule, sound, kLogDebug, "stopping sound client");
         sound->stop();
     }
     if (video) {
@@ -1634,7 +1665,7 @@ void VLRemoteConnectionVLP::openClipboard(VLPTransportSrc* source, VLPTransportD
         self->m_clipboardRequestObservers.perform(self, static_cast<KObject*>(wanted));
     });
     clipboard->dataSent.push_back([self](VLPClipboardClient*, KResult code) {
-        logMessage(kModule, nullptr, kLogDebug, "clipboard: data sent: [%d].", int(code));
+        logMessage(kModule, nullptr, kLogDebug, "clipboard: data sent: [%s].", resultDescription(code));
         self->m_clipboardSentResultObservers.perform(self, static_cast<KObject*>(nullptr), int32_t(code));
     });
     clipboard->promisesReceived.push_back([self](VLPClipboardClient*, VLClipboard* offered) {
@@ -1646,7 +1677,7 @@ void VLRemoteConnectionVLP::openClipboard(VLPTransportSrc* source, VLPTransportD
         self->m_clipboardReceivingObservers.perform(self);
     });
     clipboard->dataReceived.push_back([self](VLPClipboardClient*, VLClipboard* received, KResult code) {
-        logMessage(kModule, nullptr, kLogDebug, "clipboard: received data: [%d].", int(code));
+        logMessage(kModule, nullptr, kLogDebug, "clipboard: received data: [%s].", resultDescription(code));
         self->m_clipboardReceivedObservers.perform(self, static_cast<KObject*>(received), int32_t(code));
     });
     clipboard->start(heldSource.get(), heldDestination.get());

@@ -196,6 +196,10 @@ public:
     KResult beginRecording(KOutputStream* stream) override;
     void stopRecording() override;
     bool isRecording();
+    // Told true when the session starts to be written into the recording, false when the
+    // recording is finished.
+    typedef VLRemoteConnectionObserverList<VLRemoteConnection*, bool> VLRecordingStateObserverList;
+    VLRecordingStateObserverList& recordingStateObservers() { return m_recordingStateObservers; }
 
     // MVLPlaybackControl: startPlayback, before start, makes the connection play the recording in
     // the stream instead of connecting; while it plays, it starts again from the new stream after
@@ -210,6 +214,9 @@ public:
     bool isPlaying();
     void pausePlayback();
     void resumePlayback();
+    // The played sound's volume (1.0 at first); kept for a sound channel opened later.
+    double volume();
+    void setVolume(double volume);
 
     int32_t state();
     // The main display's picture and the frames decoded into it so far.
@@ -334,6 +341,9 @@ private:
     // With the mutex held (let go while the modules start): the main and further displays'
     // video start again at their sizes for the current scales.
     void restartScaledVideo();
+    // Applies live settings; restartVideo starts the video again even when they ask for nothing
+    // that needs it (a scale taken while they were held back).
+    void applySettings(RFBServerSettings* settings, bool restartVideo);
     // Starts the main display's video for the target, with the connection's mutex let go, and tells
     // `input` (when given) the display.
     void startMainVideo(VLPVideoClient* video, RFBFramebuffer* frameBuffer, const VideoTarget& target,
@@ -570,12 +580,14 @@ private:
     KSmartPtr<KInputStream> m_pendingPlaybackSource;
     double m_playbackDuration = 0;
     int64_t m_playbackNumerator = 1;
+    double m_volume = 1.0;
     int64_t m_playbackDenominator = 1;
     // The channels of the played modules (read without taking the modules' locks).
     int64_t m_playedVideoChannel = -1;
     int64_t m_playedSoundChannel = -1;
     VLPlaybackEndedObserverList m_playbackEndedObservers;
     VLScreenLockObserverList m_screenLockObservers{m_mutex};
+    VLRecordingStateObserverList m_recordingStateObservers{m_mutex};
     VLPrinterJobObserverList m_printerJobObservers{m_mutex};
     // The main video module's last word on taking the viewer's size.
     bool m_viewResizeable = false;

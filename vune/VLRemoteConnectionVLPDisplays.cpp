@@ -413,7 +413,9 @@ int64_t VLRemoteConnectionVLP::displayToTell(VLPInputClient* input, VLPInputClie
     return m_shownDisplayID;
 }
 
-void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
+void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) { applySettings(settings, false); }
+
+void VLRemoteConnectionVLP::applySettings(RFBServerSettings* settings, bool restartVideo) {
     KSmartPtr<VLPSettings> fresh(kQueryClass<VLPSettings>(settings));
     if (!fresh)
         return;
@@ -442,7 +444,8 @@ void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) {
             return;
         }
         bool changed = false;
-        bool restart = false;
+        // A scale taken meanwhile restarts the video with these settings, once for both.
+        bool restart = restartVideo;
         bool displaysChanged = false;
         const bool syncEnabled = fresh->isClipboardAutoSyncEnabled();
         if (syncEnabled != m_vlpSettings->isClipboardAutoSyncEnabled()) {

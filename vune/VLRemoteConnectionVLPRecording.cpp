@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* kModule = "VLRemoteConnectionVLP";
+const char kModule[] = "RemoteConnVLP";
 
 bool nameStartsWith(const uint8_t* name, uint64_t length, const char* prefix) {
     const size_t n = std::strlen(prefix);
@@ -63,6 +63,7 @@ void VLRemoteConnectionVLP::stopRecording() {
         return;
     logMessage(kModule, this, kLogDebug, "finishing recording with duration %f", double(m_recordedDuration) / 1e6);
     finishRecording();
+    m_recordingStateObservers.perform(static_cast<VLRemoteConnection*>(this), false);
 }
 
 bool VLRemoteConnectionVLP::isRecording() {
@@ -73,6 +74,7 @@ bool VLRemoteConnectionVLP::isRecording() {
 void VLRemoteConnectionVLP::writeRecordingHeader() {
     if (!m_recording || !m_client)
         return;
+    m_recordingStateObservers.perform(static_cast<VLRemoteConnection*>(this), true);
     int32_t major = 0, minor = 0, patch = 0;
     m_client->serverVersion(&major, &minor, &patch);
     const KResult r = m_recording->writeHeader(major, minor, patch);
@@ -98,7 +100,7 @@ void VLRemoteConnectionVLP::finishRecording() {
     if (KSmartPtr<KString> machine = common ? common->agentMachineUID() : nullptr)
         info->setObjectForKey(machine, KSTR("machineuid"));
     if (recording->finish(info.get()) < 0)
-        logMessage(kModule, this, kLogWarn, "failed to finish recording!");
+        logMessage(kModule, this, kLogDebug, "failed to finish recording!");
 }
 
 // ---- Playback.
@@ -178,6 +180,32 @@ void VLRemoteConnectionVLP::resumePlayback() {
     m_condition->broadcast();
 }
 
+double VLRemoteConnectionVLP::volume() {
+    KSmartPtr<VLPSoundClient> sound;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        sound = m_sound;
+        if (!sound)
+            return m_volume;
+    }
+    // The module's lock comes before this connection's.
+    const double volume = sound->volume();
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_volume = volume;
+    return volume;
+}
+
+void VLRemoteConnectionVLP::setVolume(double volume) {
+    KSmartPtr<VLPSoundClient> sound;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        m_volume = volume;
+        sound = m_sound;
+    }
+    if (sound)
+        sound->setVolume(volume);
+}
+
 KResult VLRemoteConnectionVLP::connectPlayback() {
     KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
     // The subscribers run on this connection's thread inside its read, with the mutex let go.
@@ -243,8 +271,10 @@ void VLRemoteConnectionVLP::onRecordedChannelOpen(uint64_t channel, const uint8_
         openSound(source.get(), nullptr, int64_t(channel));
         if (KSmartPtr<VLPSoundClient> sound = m_sound) {
             const int64_t numerator = m_playbackNumerator, denominator = m_playbackDenominator;
+            const double volume = m_volume;
             m_mutex.unlock();
             sound->setPlaybackRate(numerator, denominator);
+            sound->setVolume(volume);
             m_mutex.lock();
         }
     }
@@ -304,30 +334,9 @@ void VLRemoteConnectionVLP::onRecordedReconnect() {
     // The recorded session reconnected here: its modules stop, the picture stays as it was, and
     // the next openings of the file start them again.
     logMessage(kModule, this, kLogDebug, "recorded reconnect");
-    KSmartPtr<VLPVideoClient> video = m_mainVideo;
-    KSmartPtr<VLPSoundClient> sound = m_sound;
-    m_mainVideo = nullptr;
-    m_sound = nullptr;
-    m_playedVideoChannel = -1;
-    m_playedSoundChannel = -1;
-    const std::vector<KSmartPtr<VLPVideoClient>> further = takeFurtherDisplays();
-    layOutPlayedDisplays();
-    if (!m_reconnecting) {
-        m_reconnecting = true;
-        ++m_reconnectCount;
-    }
-    KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
-    m_mutex.unlock();
-    stopChannels(video.get(), nullptr, nullptr, sound.get());
-    stopFurtherDisplays(further);
-    frameBuffer->setComplete(false);
-    m_mutex.lock();
-    if (m_stopped)
-        return;
-    m_reconnectMessage = nullptr;
-    logMessage(kModule, this, kLogDebug, "will start reconnect CB");
-    performSelectorsWithObject(reconnectStartObservers, this);
-    setState(stateWaitFirstFrame);
+    KResult next = KResultOK;
+    if (handleFailure(KResultVLPReconnectMarker, &next) && next < 0 && !m_stopped)
+        failWith(next, nullptr);
 }
 
 void VLRemoteConnectionVLP::onRecordedEnd() {

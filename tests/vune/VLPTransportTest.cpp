@@ -136,6 +136,37 @@ TEST_F(SourceFixture, AWholePacketTooShortForItsTypeIsSkippedAndTheStreamGoesOn)
     EXPECT_EQ(handler->received[0].second, "late");
 }
 
+// A relay's rate packet replaces the figures of a destination set up for them; a destination over
+// a plain stream keeps its own and the packet changes nothing.
+TEST(VLPTransportSrc, ARelaysRatePacketGoesToADestinationThatKeepsProxyRates) {
+    VLPWriter figures;
+    figures.varint(2500);
+    figures.varint(64000);
+    figures.varint(300);
+    std::vector<uint8_t> packet;
+    vlpEncodePacket(VLPC_ProxyRateInfo, 0, 0, figures.bytes.data(), figures.bytes.size(), &packet);
+    for (const bool proxy : {true, false}) {
+        SCOPED_TRACE(proxy ? "proxy rates" : "a plain stream");
+        KSmartPtr<KMutableData> written = KMutableData::mutableData();
+        KSmartPtr<VLPTransportDest> destination = kNew<VLPTransportDest>();
+        destination->setOutputStream(KOutputStream::outputStreamToData(written.get()).get(), proxy);
+        KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(destination.get());
+        source->enableVarintFraming();
+        source->enableTransportPackets();
+        NetworkRateInfo info;
+        EXPECT_EQ(destination->networkRateInfo(&info), proxy);
+        EXPECT_EQ(info.rttMicroseconds, 0);
+        const int64_t before = monotonicTimeMicroseconds();
+        EXPECT_EQ(source->dispatchTransportPackets(packet.data(), packet.size()), KResultOK);
+        info = NetworkRateInfo{};
+        EXPECT_EQ(destination->networkRateInfo(&info), proxy);
+        EXPECT_EQ(info.rttMicroseconds, proxy ? 2500 : 0);
+        EXPECT_EQ(info.bytesPerSecond, proxy ? 64000 : 0);
+        EXPECT_EQ(info.bufferedBytes, proxy ? 300 : 0);
+        EXPECT_TRUE(!proxy || info.timeMicroseconds >= before);
+    }
+}
+
 TEST_F(SourceFixture, PauseAndResumeFollowTheirStates) {
     source->pause();
     EXPECT_TRUE(source->isPaused());

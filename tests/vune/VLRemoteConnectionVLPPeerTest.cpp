@@ -106,6 +106,7 @@ public:
         ++reconnectStarts;
     }
     void reconnectEnded(VLRemoteConnection*) { ++reconnectEnds; }
+    void recordingState(VLRemoteConnection*, bool recording) { add(recordingStates, recording ? 1 : 0); }
     // The owner answers from its own thread, as the dispatcher does on the main one.
     void desktopSizeWanted(VLRemoteConnection*) { ++desktopSizeRequests; }
     void settingsChanged(VLRemoteConnection*) { ++settingsChanges; }
@@ -189,6 +190,7 @@ public:
         connection->progressObservers.addObserver(kSelector(this, &ConnectionRecorder::progress));
         connection->reconnectStartObservers.addObserver(kSelector(this, &ConnectionRecorder::reconnectStarted));
         connection->reconnectEndObservers.addObserver(kSelector(this, &ConnectionRecorder::reconnectEnded));
+        connection->recordingStateObservers().addObserver(kSelector(this, &ConnectionRecorder::recordingState));
         connection->settingsObservers.addObserver(kSelector(this, &ConnectionRecorder::settingsChanged));
         connection->playbackEndedObservers()->addObserver(kSelector(this, &ConnectionRecorder::playbackEnded));
         connection->authTypeRequestObservers().addObserver(kSelector(this, &ConnectionRecorder::authTypes));
@@ -210,6 +212,8 @@ public:
     std::vector<int32_t> errors;
     std::vector<int32_t> authCodes;
     std::vector<int32_t> states;
+    // 1 when the session starts to be written into a recording, 0 when the recording is finished.
+    std::vector<int32_t> recordingStates;
     std::vector<std::vector<int32_t>> offered;
     std::vector<std::vector<std::string>> sessionLists;
     std::vector<std::string> reconnectMessages;
@@ -2470,6 +2474,22 @@ struct VUNEReconnectTest : VUNEPeerTest {
         std::fclose(trigger);
         ASSERT_TRUE(peer.waitForLine("drop", 10)) << peer.logText();
     }
+    // The first drop, and the session reconnecting for it.
+    void dropUntilReconnecting() {
+        dropConnection();
+        ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() == 1; }, 10))
+            << programLog().text();
+        ASSERT_TRUE(session.connection->isReconnecting());
+    }
+    // A shown session that may reconnect, dropped once and reconnecting; false when the test
+    // cannot go on.
+    bool startReconnectingSession() {
+        startShownSession(VLRemoteConnectionOptionAutoReconnect);
+        if (HasFatalFailure() || IsSkipped())
+            return false;
+        dropUntilReconnecting();
+        return !HasFatalFailure();
+    }
     size_t peerLines(const std::string& prefix) { return peer.lines(prefix).size(); }
     void TearDown() override { endSession(session); }
     std::string fault = "drop";
@@ -2610,12 +2630,8 @@ TEST_F(VUNEReconnectTest, AReconnectedSessionAsksTheServerForTheLastViewSizeAske
 // A display's scale asked for while the session reconnects waits for the reconnection's end:
 // the new connection's video starts at the old size, then again at the scaled one.
 TEST_F(VUNEReconnectTest, AScaleAskedForDuringAReconnectionIsAppliedWhenItEnds) {
-    startShownSession(VLRemoteConnectionOptionAutoReconnect);
-    if (HasFatalFailure() || IsSkipped())
+    if (!startReconnectingSession())
         return;
-    dropConnection();
-    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() == 1; }, 10)) << programLog().text();
-    ASSERT_TRUE(session.connection->isReconnecting());
     EXPECT_EQ(KResultOK, session.connection->setServerScale(1, 0.5));
     ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30)) << peer.logText();
     // 68 x 44 at 0.6: 40.8, then 41 rounded down to an even 40; 44 * 40 / 68.
@@ -2629,13 +2645,9 @@ TEST_F(VUNEReconnectTest, AScaleAskedForDuringAReconnectionIsAppliedWhenItEnds) 
 // it is away, and once it is back the newest set applies (the video starts again in its
 // quality), never the one it replaced.
 TEST_F(VUNEReconnectTest, LiveSettingsDuringAReconnectionApplyTheNewestOnceTheSessionIsBack) {
-    startShownSession(VLRemoteConnectionOptionAutoReconnect);
-    if (HasFatalFailure() || IsSkipped())
+    if (!startReconnectingSession())
         return;
     VLRemoteConnectionVLP* c = session.connection.get();
-    dropConnection();
-    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() == 1; }, 10)) << programLog().text();
-    ASSERT_TRUE(c->isReconnecting());
     const int told = session.recorder->settingsChanges.load();
     KSmartPtr<VLPSettings> first(kQueryClass<VLPSettings>(c->settings()));
     KSmartPtr<VLPSettings> second(kQueryClass<VLPSettings>(c->settings()));
@@ -2663,6 +2675,45 @@ TEST_F(VUNEReconnectTest, LiveSettingsDuringAReconnectionApplyTheNewestOnceTheSe
     EXPECT_FALSE(back->hideLocalCursor()) << "the replaced set was applied";
     EXPECT_NE(programLog().text().find("we have pending settings, applying\n"), std::string::npos);
     EXPECT_GT(session.recorder->settingsChanges.load(), told);
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+}
+
+// A scale and settings both asked for while the session reconnects: the scale is taken first and
+// the settings start the video again once, at the scaled size and in their quality.
+TEST_F(VUNEReconnectTest, AScaleAndSettingsHeldBackRestartTheVideoOnceForBoth) {
+    const size_t earlier = programLog().text().size();
+    if (!startReconnectingSession())
+        return;
+    VLRemoteConnectionVLP* c = session.connection.get();
+    KSmartPtr<VLPSettings> fresh(kQueryClass<VLPSettings>(c->settings()));
+    ASSERT_TRUE(fresh);
+    setText(fresh.get(), "vlp.qualityLevel", "apple.qualityLevel.sharp");
+    EXPECT_EQ(KResultOK, c->setServerScale(1, 0.5));
+    c->applyLiveSettings(fresh.get());
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30)) << peer.logText();
+    ASSERT_TRUE(waitUntil([&] { return peerLines("video-start display=1 width=40 height=25") >= 1; }, 20))
+        << peer.logText();
+    ASSERT_TRUE(waitUntil([&] { return peerLines("video-quality level=2 ") >= 1; }, 10)) << peer.logText();
+    // The frames after the reconnection's first one are read by the session's thread once it has
+    // done all it does for the reconnection's end, so by then every start it made is in the log.
+    const auto laterFrame = [earlier] {
+        const std::string text = programLog().text().substr(earlier);
+        const size_t end = text.rfind("did finish reconnect cb\n");
+        return end != std::string::npos && text.find("didReceiveNewFrame for main display", end) != std::string::npos;
+    };
+    ASSERT_TRUE(waitUntil(laterFrame, 20)) << peer.logText();
+    const std::string log = programLog().text().substr(earlier);
+    size_t scaledStarts = 0;
+    for (size_t at = log.find("resulting physical 40:25 for main display\n"); at != std::string::npos;
+         at = log.find("resulting physical 40:25 for main display\n", at + 1))
+        ++scaledStarts;
+    EXPECT_EQ(1u, scaledStarts) << log;
+    // The first session's start, the reconnection's, then one for the scale and the settings.
+    const std::vector<std::string> qualities = peer.lines("video-quality ");
+    ASSERT_EQ(qualities.size(), 3u) << peer.logText();
+    EXPECT_EQ(qualities[2].compare(0, 22, "video-quality level=2 "), 0) << qualities[2];
+    EXPECT_EQ(1u, peerLines("video-start display=1 width=40 height=25")) << peer.logText();
+    EXPECT_EQ(2u, peerLines("video-start display=1 width=68 height=44")) << peer.logText();
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
 }
 
@@ -2894,8 +2945,10 @@ TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
         ASSERT_EQ(68u * 44u * 3u, first.size());
         ASSERT_EQ(first.size(), second.size());
         ASSERT_NE(first, second) << "the peer's second frame did not change the picture";
+        EXPECT_EQ((std::vector<int32_t>{1}), live.recorder->get(live.recorder->recordingStates));
         control->stopRecording();
         EXPECT_FALSE(live.connection->isRecording());
+        EXPECT_EQ((std::vector<int32_t>{1, 0}), live.recorder->get(live.recorder->recordingStates));
         EXPECT_TRUE(live.recorder->get(live.recorder->errors).empty());
         endSession(live);
     }
@@ -2914,6 +2967,9 @@ TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
     EXPECT_EQ(second, pictureOf(played.connection.get())) << "the second played frame differs from the recorded one";
     ASSERT_TRUE(waitUntil([&] { return played.recorder->playbackEnds >= 1; }, 30)) << programLog().text();
     EXPECT_FALSE(played.connection->isPlaying()) << "the end of the recording pauses playback";
+    EXPECT_DOUBLE_EQ(1.0, played.connection->volume());
+    played.connection->setVolume(0.25);
+    EXPECT_DOUBLE_EQ(0.25, played.connection->volume());
     const KIntPoint pointer = played.connection->cursorPosition();
     EXPECT_EQ(30, pointer.x) << "the recorded pointer did not move in playback";
     EXPECT_EQ(20, pointer.y);
@@ -3104,6 +3160,7 @@ TEST_F(VUNEReconnectTest, ARecordingAcrossADropPlaysTheReconnectionBack) {
     const double recordedFor = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     endSession(session);
 
+    const size_t livePart = programLog().text().size();
     Session played;
     startPlayback(played, vuneEntry(peer.port()).get(), path);
     if (HasFatalFailure())
@@ -3119,6 +3176,12 @@ TEST_F(VUNEReconnectTest, ARecordingAcrossADropPlaysTheReconnectionBack) {
     EXPECT_EQ(1, played.recorder->reconnectStarts.load()) << "the marker of the drop";
     EXPECT_EQ((std::vector<std::string>{""}), played.recorder->get(played.recorder->reconnectMessages));
     EXPECT_EQ(1, played.recorder->reconnectEnds.load());
+    // The marker is a fast reconnection: the stream goes on, no new playback opens.
+    const std::string log = programLog().text().substr(livePart);
+    EXPECT_NE(log.find("Reconnect marker in playback file\n"), std::string::npos);
+    EXPECT_NE(log.find("reconnect forced 0\n"), std::string::npos);
+    EXPECT_NE(log.find("continuing playback stream\n"), std::string::npos);
+    EXPECT_EQ(log.find("reconnecting after "), std::string::npos);
     EXPECT_GE(played.connection->framesShown(), 2u) << "the picture before and after the drop";
     EXPECT_EQ(second, pictureOf(played.connection.get()));
     EXPECT_TRUE(played.recorder->get(played.recorder->errors).empty());

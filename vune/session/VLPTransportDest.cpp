@@ -1,12 +1,26 @@
 #include "session/VLPTransportDest.h"
 
 #include "core/KLog.h"
+#include "core/KThread.h"
 #include "net/KSocket.h"
 #include "streams/MStreamSocketInfo.h"
 
 namespace {
 const char kModule[] = "VLPTransportDest";
 }  // namespace
+
+void VLPProxyRateInfo::setValues(int64_t rttMicroseconds, int64_t bytesPerSecond, int64_t bufferedBytes) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_info.rttMicroseconds = rttMicroseconds;
+    m_info.bytesPerSecond = bytesPerSecond;
+    m_info.bufferedBytes = bufferedBytes;
+    m_info.timeMicroseconds = monotonicTimeMicroseconds();
+}
+
+NetworkRateInfo VLPProxyRateInfo::networkRateInfo() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_info;
+}
 
 VLPTransportDest::VLPTransportDest() : m_varintFraming(false), m_cancelled(false) {}
 
@@ -15,7 +29,7 @@ VLPTransportDest::~VLPTransportDest() {
         m_writer->cancel();
 }
 
-void VLPTransportDest::setOutputStream(KOutputStream* output) {
+void VLPTransportDest::setOutputStream(KOutputStream* output, bool proxyRateInfo) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     logMessage(kModule, this, kLogDebug, "replacing output stream");
     m_output = output;
@@ -27,6 +41,8 @@ void VLPTransportDest::setOutputStream(KOutputStream* output) {
         m_socketDest = kQueryClass<MMultichannelDest>(static_cast<KObject*>(socket.get()));
         m_socketRate = kQueryClass<MNetworkRateInfo>(static_cast<KObject*>(socket.get()));
     }
+    if (proxyRateInfo)
+        m_socketRate = kNew<VLPProxyRateInfo>();
     if (m_socketDest) {
         // The socket carries channels: message frames are its channel 0, before and after the
         // switch to transport packets.
@@ -127,6 +143,16 @@ bool VLPTransportDest::networkRateInfo(NetworkRateInfo* info) {
         return false;
     *info = writer->networkRateInfo();
     return true;
+}
+
+void VLPTransportDest::setProxyRateInfo(int64_t rttMicroseconds, int64_t bytesPerSecond, int64_t bufferedBytes) {
+    KSmartPtr<MNetworkRateInfo> rate;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        rate = m_socketRate;
+    }
+    if (VLPProxyRateInfo* proxy = rate ? kQueryClass<VLPProxyRateInfo>(static_cast<MObject*>(rate.get())) : nullptr)
+        proxy->setValues(rttMicroseconds, bytesPerSecond, bufferedBytes);
 }
 
 void VLPTransportDest::queueControlPacket(uint8_t type, const uint8_t* payload, uint64_t length) {

@@ -22,6 +22,20 @@
 #include <mutex>
 #include <vector>
 
+K_CLASS_STATICS(VLPProxyRateInfo);
+
+// The rate figures a relay in the path reports in its rate packets, kept for the modules that
+// pace their sending by them. All zero until the first packet.
+class VLPProxyRateInfo : public KInheritsImplements1<KObject, MNetworkRateInfo, VLPProxyRateInfo_statics::typeNameVal> {
+public:
+    void setValues(int64_t rttMicroseconds, int64_t bytesPerSecond, int64_t bufferedBytes);
+    NetworkRateInfo networkRateInfo() override;
+
+private:
+    std::mutex m_mutex;
+    NetworkRateInfo m_info;
+};
+
 K_CLASS_STATICS(VLPTransportDest);
 
 class VLPTransportDest : public KInheritsImplements1<KObject, MCancellable, VLPTransportDest_statics::typeNameVal> {
@@ -29,7 +43,11 @@ public:
     VLPTransportDest();
     ~VLPTransportDest() override;
 
-    void setOutputStream(KOutputStream* output);
+    // With proxyRateInfo, the rate figures are the ones a relay reports (setProxyRateInfo)
+    // instead of the socket's.
+    void setOutputStream(KOutputStream* output, bool proxyRateInfo = false);
+    // A relay's rate packet: kept when the output was set with proxy rate info, else dropped.
+    void setProxyRateInfo(int64_t rttMicroseconds, int64_t bytesPerSecond, int64_t bufferedBytes);
     void enableVarintFraming();
     bool usesVarintFraming();
     // Switches to transport packets; message frames written before are on the wire first.

@@ -584,6 +584,17 @@ KResult VLPTransportSrc::handleTransportPacket(Lock& lock, const VLPPacket& pack
         if (packet.length >= 12 && m_destination)
             m_destination->processAck(packet.payload, 12);
         return KResultOK;
+    case VLPC_ProxyRateInfo: {
+        int64_t rtt = 0, rate = 0, buffered = 0;
+        if (r < 0)
+            return r;
+        reader.readVarint(&rtt);
+        reader.readVarint(&rate);
+        reader.readVarint(&buffered);
+        if (m_destination)
+            m_destination->setProxyRateInfo(rtt, rate, buffered);
+        return KResultOK;
+    }
     case VLPC_QueryCurtainModeStatus:
         logMessage(kModule, this, kLogDebug, "query curtain mode status");
         return KResultOK;
