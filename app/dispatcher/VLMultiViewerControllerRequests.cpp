@@ -232,8 +232,8 @@ void VLMultiViewerController::answerShownRequest(const VLSessionAnswer& answer, 
     const bool shared = answer.shared && sharing != VLRequestSharing::None;
     if (shared && sharedLog)
         logMessage(kModule, this, kLogDebug, "%s", sharedLog);
-    const bool byMethod =
-        shown && (shown->style() == VLRequesterStyle::VNCMethods || shown->style() == VLRequesterStyle::VUNEMethods);
+    const bool byMethod = shown && (shown->style() == VLRequesterStyle::StoredCredentialMethods ||
+                                    shown->style() == VLRequesterStyle::RememberedUserMethods);
     std::vector<Match> matches;
     for (uint64_t i = 0; i < m_pendingRequests->count(); ++i) {
         KDictionary* request = kQueryClass<KDictionary>(m_pendingRequests->objectPointerAtIndex(i));
