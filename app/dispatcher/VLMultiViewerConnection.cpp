@@ -77,6 +77,8 @@ KSmartPtr<RFBServerSettings> VLMultiViewerConnection::requestSettings() const {
 void VLMultiViewerConnection::askUser(VLSessionRequest* request) {
     if (!request)
         return;
+    KSmartPtr<VLSessionRequest> held(request);
+    VLSessionRequestAdapter::passRequest(m_requestAdapters, request);
     if (m_cancelled || !m_delegate) {
         if (request->reply())
             request->reply()->cancel();

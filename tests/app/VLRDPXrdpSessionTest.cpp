@@ -5,8 +5,10 @@
 // session cleanly. An entry filled in through the settings editor's fields connects the same way.
 // The certificate accepted once is not asked about again; a changed one is. Against FreeRDP's
 // shadow server with network level authentication, the right password reaches the live state and
-// a wrong one shows the authentication failure's own sentence in the init dialog.
+// a wrong one shows the authentication failure's own sentence in the init dialog. The session's
+// questions and answers pass the RDP adapter's route.
 #include "DispatcherTestSupport.h"
+#include "ProtoRequestFixture.h"
 
 #include "../support/ShadowPeer.h"
 #include "../support/TestSkips.h"
@@ -14,6 +16,7 @@
 #include "../ui/settings_editor/SettingsEditorDriver.h"
 #include "AppTestDoubles.h"
 #include "RDPConnection.h"
+#include "connection/MVLRemoteConnectionRDP.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "dispatcher/VLQtInitDialog.h"
@@ -167,6 +170,32 @@ TEST_F(RDPXrdpSessionTest, AnEntryAndAURLReachTheLiveStateTakeInputAndCloseClean
         record = nullptr;
         settle();
     }
+}
+
+// The certificate question of an entry that is not stored, and its answer, pass the RDP
+// adapter's route; the session goes live as without it.
+TEST_F(RDPXrdpSessionTest, EveryQuestionAndAnswerOfTheSessionPassTheProtocolsAdapter) {
+    SKIP_WITHOUT_XRDP_PEER();
+    RecordingRequestAdapter::Registration recorder("rdp", [](VLSessionRequestHost*, VLRemoteConnection* connection) {
+        return kQueryClass<MVLRemoteConnectionRDP>(static_cast<KObject*>(connection)) != nullptr;
+    });
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeRDP"), KSTR("xrdp"), KSTR("127.0.0.1"), nullptr);
+    entry->setIntForKey(xrdpPeer().port("XRDP_TLS_PORT"), KSTR("rdp.port"));
+    m_dispatcher->openConnection(entry, 0);
+    KSmartPtr<VLConnection> record = onlyRecord();
+    ASSERT_TRUE(record);
+    int certificateQuestions = 0, credentialQuestions = 0;
+    ASSERT_TRUE(answerUntilLive(record, &certificateQuestions, &credentialQuestions))
+        << "state " << record->serverConnection()->state() << ", form " << record->initDialogController()->formName();
+    EXPECT_EQ(certificateQuestions, 1);
+    std::vector<std::string> expected;
+    for (int i = 0; i < certificateQuestions; ++i)
+        expected.insert(expected.end(), {"ask rdpCertificate", "answer rdpCertificate"});
+    EXPECT_EQ(recorder.lines(), expected);
+    closeAndCheckEnded(record);
+    record = nullptr;
+    settle();
 }
 
 // An entry without credentials of its own that names a stored common credential logs in with it:
