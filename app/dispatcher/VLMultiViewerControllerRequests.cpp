@@ -31,6 +31,10 @@ int32_t intOf(KDictionary* dictionary, const char* key) {
 KSmartPtr<KMutableDictionary> VLMultiViewerController::newRequest(VLMultiViewerConnection* connection, int32_t index,
                                                                   int32_t type, VLSessionRequest* typed) {
     KSmartPtr<KMutableDictionary> request = KMutableDictionary::dictionary();
+    // Another protocol's request came through the tile's `askUser`, which showed it to the
+    // tile's adapters already.
+    if (typed && connection && type != kMultiViewerRequestOther)
+        connection->passRequest(typed);
     if (typed)
         request->setObjectForKey(typed, KSTR("request"));
     request->setObjectForKey(KNumber::numberWithInt(index), KSTR("index"));

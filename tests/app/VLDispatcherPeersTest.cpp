@@ -7,7 +7,7 @@
 // question of a session and its answer pass the one request route, where an adapter of the
 // protocol sees them.
 #include "DispatcherTestSupport.h"
-#include "ProtoRequestFixture.h"
+#include "RecordingRequestAdapter.h"
 
 #include "../KeFoundation/PeerRun.h"
 #include "../KeFoundation/TestProcess.h"

@@ -7,7 +7,7 @@
 // server's), and a tunnel that cannot be set up (sshd down, a key it does not take, a tunnel
 // server that is not stored) fails the connection with its reason, never going direct.
 #include "DispatcherTestSupport.h"
-#include "ProtoRequestFixture.h"
+#include "RecordingRequestAdapter.h"
 
 #include "../KeFoundation/PeerRun.h"
 #include "../KeModules/SSHPeer.h"

@@ -6,7 +6,7 @@
 // the dialog's Cancel or the viewer's close ends the wait at once. Every question and answer
 // passes the VUNE adapter's route.
 #include "DispatcherTestSupport.h"
-#include "ProtoRequestFixture.h"
+#include "RecordingRequestAdapter.h"
 #include "TestSkips.h"
 #include "VUNEPeer.h"
 

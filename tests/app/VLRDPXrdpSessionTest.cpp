@@ -8,7 +8,7 @@
 // a wrong one shows the authentication failure's own sentence in the init dialog. The session's
 // questions and answers pass the RDP adapter's route.
 #include "DispatcherTestSupport.h"
-#include "ProtoRequestFixture.h"
+#include "RecordingRequestAdapter.h"
 
 #include "../support/ShadowPeer.h"
 #include "../support/TestSkips.h"
