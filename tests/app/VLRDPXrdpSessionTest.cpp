@@ -88,6 +88,19 @@ protected:
             kSessionWait);
     }
 
+    // Opens the entry and answers its questions until the session is live (null when it is not).
+    KSmartPtr<VLConnection> openUntilLive(RFBServerSettings* entry, int* certificateQuestions,
+                                          int* credentialQuestions) {
+        m_dispatcher->openConnection(entry, 0);
+        KSmartPtr<VLConnection> record = onlyRecord();
+        if (!record || !answerUntilLive(record, certificateQuestions, credentialQuestions)) {
+            ADD_FAILURE() << "state " << (record ? record->serverConnection()->state() : -1) << ", form "
+                          << (record ? record->initDialogController()->formName() : std::string("-"));
+            return nullptr;
+        }
+        return record;
+    }
+
     // A key ('a') and a click, sent again every half second until the X session has logged
     // them: until xrdp has attached the connection to the session, input goes to xrdp itself.
     void typeAndClick(RDPConnection* rdp) {
@@ -182,16 +195,11 @@ TEST_F(RDPXrdpSessionTest, EveryQuestionAndAnswerOfTheSessionPassTheProtocolsAda
     KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
         KSTR("connectionTypeRDP"), KSTR("xrdp"), KSTR("127.0.0.1"), nullptr);
     entry->setIntForKey(xrdpPeer().port("XRDP_TLS_PORT"), KSTR("rdp.port"));
-    m_dispatcher->openConnection(entry, 0);
-    KSmartPtr<VLConnection> record = onlyRecord();
-    ASSERT_TRUE(record);
     int certificateQuestions = 0, credentialQuestions = 0;
-    ASSERT_TRUE(answerUntilLive(record, &certificateQuestions, &credentialQuestions))
-        << "state " << record->serverConnection()->state() << ", form " << record->initDialogController()->formName();
+    KSmartPtr<VLConnection> record = openUntilLive(entry, &certificateQuestions, &credentialQuestions);
+    ASSERT_TRUE(record);
     EXPECT_EQ(certificateQuestions, 1);
-    std::vector<std::string> expected;
-    for (int i = 0; i < certificateQuestions; ++i)
-        expected.insert(expected.end(), {"ask rdpCertificate", "answer rdpCertificate"});
+    const std::vector<std::string> expected = {"ask rdpCertificate", "answer rdpCertificate"};
     EXPECT_EQ(recorder.lines(), expected);
     closeAndCheckEnded(record);
     record = nullptr;
@@ -260,12 +268,9 @@ TEST_F(RDPXrdpSessionTest, AnEntryMadeInTheSettingsEditorConnects) {
     }
     settle();
     ASSERT_EQ(peer.port("XRDP_TLS_PORT"), entry->port());
-    m_dispatcher->openConnection(entry, 0);
-    KSmartPtr<VLConnection> record = onlyRecord();
-    ASSERT_TRUE(record);
     int certificateQuestions = 0, credentialQuestions = 0;
-    ASSERT_TRUE(answerUntilLive(record, &certificateQuestions, &credentialQuestions))
-        << "state " << record->serverConnection()->state() << ", form " << record->initDialogController()->formName();
+    KSmartPtr<VLConnection> record = openUntilLive(entry, &certificateQuestions, &credentialQuestions);
+    ASSERT_TRUE(record);
     EXPECT_EQ(credentialQuestions, 0);
     RDPConnection* rdp = kQueryClass<RDPConnection>(static_cast<KObject*>(record->serverConnection()->connection()));
     ASSERT_NE(rdp, nullptr);

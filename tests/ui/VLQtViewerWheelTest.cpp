@@ -212,6 +212,33 @@ void openRDPViewer(RDPSettings* entry, KSmartPtr<VLConnectionDispatcher>& dispat
         kWheelSessionWait));
 }
 
+// The viewer of a session with the tests' scripted RDP server (the entry's credentials "peer"
+// and "secret", a desktop of 640 x 480). At the end it closes the viewer and waits for the
+// session's thread to close its socket: that thread holds the connection, and through it the
+// viewer's layers, so nothing of the window's GL is let go once the display is gone.
+struct ScriptedRDPViewer {
+    RDPScriptedServer server;
+    KSmartPtr<VLConnectionDispatcher> dispatcher;
+    KSmartPtr<VLConnection> record;
+    KSmartPtr<VLQtViewer> viewer;
+
+    ~ScriptedRDPViewer() {
+        const bool opened = dispatcher;
+        closeShownViewer(dispatcher, record, viewer);
+        if (!opened)
+            return;
+        pumpUntil([&] { return !server.lines("closed").empty(); }, 20000);
+        pumpUntil([] { return false; }, 1000);
+    }
+    void open() {
+        KSmartPtr<RDPSettings> entry = rdptest::rdpEntry("127.0.0.1", server.port());
+        rdptest::setText(entry.get(), "rdp.username", "peer");
+        rdptest::setText(entry.get(), "rdp.password", "secret");
+        rdptest::setCustomDesktopSize(entry.get(), 640, 480);
+        ASSERT_NO_FATAL_FAILURE(openRDPViewer(entry.get(), dispatcher, record, viewer)) << logOf(server);
+    }
+};
+
 }  // namespace
 
 // ---- VNC: the buttons that reach Xvnc's X display, read on its root window.
@@ -334,35 +361,16 @@ TEST(VLQtViewerWheelStepsOnRDP, SmallStepsMakeARotationOf120ForEveryWholeNotch) 
         SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
     if (std::system("command -v xdotool >/dev/null") != 0)
         SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
-    RDPScriptedServer server;
+    ScriptedRDPViewer session;
+    RDPScriptedServer& server = session.server;
     // The server takes the horizontal wheel.
     if (!server.start(R"([{"step": "accept", "width": 640, "height": 480, "input-flags": "0x13d"},
                           {"step": "bitmap", "width": 16, "height": 16},
                           {"step": "wait-for", "prefix": "never", "timeout": 300}, {"step": "close"}])"))
         SKIP_OR_FAIL_IN_CI() << server.failure();
-    KSmartPtr<RDPSettings> entry = rdptest::rdpEntry("127.0.0.1", server.port());
-    rdptest::setText(entry.get(), "rdp.username", "peer");
-    rdptest::setText(entry.get(), "rdp.password", "secret");
-    rdptest::setCustomDesktopSize(entry.get(), 640, 480);
-    KSmartPtr<VLConnectionDispatcher> dispatcher;
-    KSmartPtr<VLConnection> record;
-    KSmartPtr<VLQtViewer> viewer;
-    struct Closing {
-        RDPScriptedServer& server;
-        KSmartPtr<VLConnectionDispatcher>& dispatcher;
-        KSmartPtr<VLConnection>& record;
-        KSmartPtr<VLQtViewer>& viewer;
-        ~Closing() {
-            closeShownViewer(dispatcher, record, viewer);
-            // The session's thread holds the connection, and through it the viewer's layers,
-            // until it has closed its socket: the test process ends only after that, so that
-            // nothing of the window's GL is let go once the display is gone.
-            pumpUntil([&] { return !server.lines("closed").empty(); }, 20000);
-            pumpUntil([] { return false; }, 1000);
-        }
-    } closing{server, dispatcher, record, viewer};
-    ASSERT_NO_FATAL_FAILURE(openRDPViewer(entry.get(), dispatcher, record, viewer)) << logOf(server);
-    VLQtViewerFrame* frame = viewer->frames().front();
+    ASSERT_NO_FATAL_FAILURE(session.open());
+    VLQtViewerFrame* frame = session.viewer->frames().front();
+    VLConnection* record = session.record.get();
     focusWheelSession(frame, record->serverConnection());
     EXPECT_TRUE(record->serverConnection()->connection()->supportsHorizontalScroll());
     auto received = [&] {
@@ -380,30 +388,14 @@ TEST(VLQtViewerWheelStepsOnRDP, SmallStepsMakeARotationOf120ForEveryWholeNotch) 
 TEST(VLQtViewerActionsOnRDP, AScaleIsAskedOfTheRemoteDesktopAndForceQuitIsNotOffered) {
     if (!hasWindowManager())
         SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
-    RDPScriptedServer server;
-    if (!server.start(R"([{"step": "accept", "width": 640, "height": 480},
-                          {"step": "bitmap", "width": 16, "height": 16},
-                          {"step": "wait-for", "prefix": "never", "timeout": 300}, {"step": "close"}])"))
-        SKIP_OR_FAIL_IN_CI() << server.failure();
-    KSmartPtr<RDPSettings> entry = rdptest::rdpEntry("127.0.0.1", server.port());
-    rdptest::setText(entry.get(), "rdp.username", "peer");
-    rdptest::setText(entry.get(), "rdp.password", "secret");
-    rdptest::setCustomDesktopSize(entry.get(), 640, 480);
-    KSmartPtr<VLConnectionDispatcher> dispatcher;
-    KSmartPtr<VLConnection> record;
-    KSmartPtr<VLQtViewer> viewer;
-    struct Closing {
-        RDPScriptedServer& server;
-        KSmartPtr<VLConnectionDispatcher>& dispatcher;
-        KSmartPtr<VLConnection>& record;
-        KSmartPtr<VLQtViewer>& viewer;
-        ~Closing() {
-            closeShownViewer(dispatcher, record, viewer);
-            pumpUntil([&] { return !server.lines("closed").empty(); }, 20000);
-            pumpUntil([] { return false; }, 1000);
-        }
-    } closing{server, dispatcher, record, viewer};
-    ASSERT_NO_FATAL_FAILURE(openRDPViewer(entry.get(), dispatcher, record, viewer)) << logOf(server);
+    ScriptedRDPViewer session;
+    if (!session.server.start(R"([{"step": "accept", "width": 640, "height": 480},
+                                  {"step": "bitmap", "width": 16, "height": 16},
+                                  {"step": "wait-for", "prefix": "never", "timeout": 300}, {"step": "close"}])"))
+        SKIP_OR_FAIL_IN_CI() << session.server.failure();
+    ASSERT_NO_FATAL_FAILURE(session.open());
+    VLQtViewer* viewer = session.viewer.get();
+    VLConnection* record = session.record.get();
     EXPECT_FALSE(viewer->offersAction("forceQuitSequenceSend"));
     viewer->performAction(KSTR("scaleSet"), KNumber::numberWithInt(150), false);
     // The session takes the scale on its own thread.
