@@ -13,7 +13,7 @@
 #include "VLQtViewerScaleBar.h"
 #include "VLWheelNotches.h"
 #include "connection/MVLRecordingControl.h"
-#include "connection/MVLRemoteConnectionVLP.h"
+#include "connection/MVLRemoteConnectionRDP.h"
 #include "connection/MVLScreenLocking.h"
 #include "connection/MVLTabletEvents.h"
 #include "connection/MVLViewResize.h"
@@ -23,9 +23,7 @@
 #include "connection/VLRemoteConnectionInfo.h"
 #include "dispatcher/MVLServerConnectionDelegate.h"
 #include "dispatcher/VLServerConnection.h"
-#include "entries/RDPSettings.h"
 #include "entries/RFBServerSettings.h"
-#include "entries/RFBSettings.h"
 #include "keyboard/VLKeyMapper.h"
 #include "shell/VLMainWindowController.h"
 
@@ -95,6 +93,14 @@ int32_t rendererButton(Qt::MouseButton button) {
 }
 
 KPoint viewPoint(const QPointF& point) { return KPoint{point.x(), point.y()}; }
+
+// A Mac's screen sharing: a VNC entry whose server type is Apple's.
+bool isAppleServer(RFBServerSettings* entry) {
+    KSmartPtr<KString> connectionType = entry->values()->stringForKey(KSTR("connectionType"));
+    KSmartPtr<KString> serverType = entry->stringForKey(KSTR("serverType"));
+    return connectionType && KString::stringsEqual(connectionType, KSTR("connectionTypeVNC")) && serverType &&
+           KString::stringsEqual(serverType, KSTR("apple"));
+}
 
 // The pen's place on the local screen, rounded half away from zero.
 int32_t screenCoordinate(double value) { return int32_t(std::lround(value)); }
@@ -742,7 +748,7 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     // monitor it stands for, the whole monitor its picture (the window's toolbar hidden; the
     // session's own toolbar stays).
     RFBServerSettings* entry = m_serverConnection ? m_serverConnection->settings() : nullptr;
-    const bool overMonitors = entry && kQueryClass<RDPSettings>(entry) && entry->boolForKey(KSTR("rdp.useMultimon"));
+    const bool overMonitors = entry && entry->boolForKey(KSTR("rdp.useMultimon"));
     QScreen* monitor = overMonitors && m_holder && !m_holder->isMerged() ? screenForRemoteDisplay(desktop) : nullptr;
     // The desktop of a RemoteApp session stays hidden: its windows show what the user works with.
     if (!m_remoteApp && monitor) {
@@ -956,8 +962,8 @@ void VLQtViewer::scaleAction(KObject* argument) {
         logMessage(kModule, this, kLogWarn, "no scale of %d%%.", percent);
         return;
     }
-    RFBServerSettings* settings = m_serverConnection ? m_serverConnection->settings() : nullptr;
-    if (settings && kQueryClass<RDPSettings>(settings)) {
+    VLRemoteConnection* remote = m_serverConnection ? m_serverConnection->connection() : nullptr;
+    if (kQueryClass<MVLRemoteConnectionRDP>(static_cast<KObject*>(remote))) {
         const std::string profile =
             percent == 0 ? "rdp.desktopScaleProfileAuto" : "rdp.desktopScaleProfile" + std::to_string(percent);
         m_serverConnection->setRDPScale(KString::stringWithUTF8String(profile.c_str()));
@@ -1047,8 +1053,8 @@ bool VLQtViewer::offersAction(const char* key) {
                !m_serverConnection->isPlayback();
     if (name == "forceQuitSequenceSend") {
         // Force Quit is a Mac key sequence; Ctrl+Alt+Del a Windows one.
-        RFBSettings* vnc = m_serverConnection ? kQueryClass<RFBSettings>(m_serverConnection->settings()) : nullptr;
-        return vnc && vnc->isAppleServer();
+        RFBServerSettings* entry = m_serverConnection ? m_serverConnection->settings() : nullptr;
+        return entry && isAppleServer(entry);
     }
     return remote != nullptr;
 }
@@ -1419,10 +1425,9 @@ void VLQtViewer::sendWheelTurn(int64_t x, int64_t y, double delta, bool sideways
     auto send = [&](float amount) {
         m_serverConnection->sendScrollEvent(x, y, false, sideways ? amount : 0.0f, sideways ? 0.0f : amount);
     };
-    // The connection takes a tenth of a notch's 120 eighths of a degree as its unit. A VUNE
-    // server that takes fine deltas gets the motion as it came, in one event.
-    MVLRemoteConnectionVLP* vune = kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(remote));
-    if (vune && vune->takesFineWheelDeltas()) {
+    // The connection takes a tenth of a notch's 120 eighths of a degree as its unit. A server
+    // that takes fine deltas gets the motion as it came, in one event.
+    if (m_serverConnection->supportsPixelScrolling()) {
         send(float(delta * 10.0));
         return;
     }

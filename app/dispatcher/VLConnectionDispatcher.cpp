@@ -1035,22 +1035,18 @@ void VLConnectionDispatcher::requestSecurityType(VLServerConnection* connection,
     KSmartPtr<KString> password;
     if (list && list->lookupBonjourVNCPassword(vnc, &account, &password) >= 0)
         vnc->setAppleUsername(account, password);
-    record->initDialogController()->ask(VLRFBRequestAdapter::securityTypeRequest(connection, types));
+    connection->askUser(VLRFBRequestAdapter::securityTypeRequest(connection, types));
 }
 
 void VLConnectionDispatcher::requestSSHKeyPassphrase(VLServerConnection* connection) {
     logMessage(kModule, this, kLogDebug, "connection {%p} requests SSH key passphrase.",
                static_cast<void*>(connection));
-    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
-    if (record && record->initDialogController())
-        record->initDialogController()->ask(VLSSHRequestAdapter::secretRequest(connection, true));
+    connection->askUser(VLSSHRequestAdapter::secretRequest(connection, true));
 }
 
 void VLConnectionDispatcher::requestSSHPassword(VLServerConnection* connection) {
     logMessage(kModule, this, kLogDebug, "connection {%p} requests SSH password.", static_cast<void*>(connection));
-    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
-    if (record && record->initDialogController())
-        record->initDialogController()->ask(VLSSHRequestAdapter::secretRequest(connection, false));
+    connection->askUser(VLSSHRequestAdapter::secretRequest(connection, false));
 }
 
 void VLConnectionDispatcher::requestAMTPassword(VLServerConnection* connection) {
@@ -1068,7 +1064,7 @@ void VLConnectionDispatcher::requestSessionSelect(VLServerConnection* connection
     KSmartPtr<RFBServerSettings> current = connection->currentSettings();
     RFBSettings* vnc = kQueryClass<RFBSettings>(current.get());
     KSmartPtr<KString> loginUser = vnc ? vnc->appleUsername() : nullptr;
-    record->initDialogController()->ask(
+    connection->askUser(
         VLRFBRequestAdapter::sessionChoiceRequest(connection, consoleUser, loginUser, wouldAsk, wouldLogin));
 }
 
@@ -1085,23 +1081,17 @@ void VLConnectionDispatcher::askRDPCredentials(VLServerConnection* connection, K
     if (!record || !record->initDialogController())
         return;
     RFBServerSettings* settings = connection->settings();
-    record->initDialogController()->ask(VLRDPRequestAdapter::credentialsRequest(
-        connection, user, password, domain, gateway, settings && settings->needStoreAuth()));
+    connection->askUser(VLRDPRequestAdapter::credentialsRequest(connection, user, password, domain, gateway,
+                                                                settings && settings->needStoreAuth()));
 }
 
 void VLConnectionDispatcher::requestRDPCertificateAcceptance(VLServerConnection* connection, KString* host,
                                                              KObject* certificate, bool flag, int32_t) {
     logMessage(kModule, this, kLogDebug, "connection {%p} requests RDP certificate acceptance.",
                static_cast<void*>(connection));
-    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
-    KSmartPtr<VLSessionRequest> request =
-        VLRDPRequestAdapter::certificateRequest(connection, host, kQueryClass<KSSLCertificate>(certificate), flag);
-    if (!record || !record->initDialogController()) {
-        // Nobody can decide: the session is refused rather than left waiting.
-        request->reply()->cancel();
-        return;
-    }
-    record->initDialogController()->ask(request);
+    // Nobody to decide refuses the session rather than leaving it waiting (`requestAnswer`).
+    connection->askUser(
+        VLRDPRequestAdapter::certificateRequest(connection, host, kQueryClass<KSSLCertificate>(certificate), flag));
 }
 
 void VLConnectionDispatcher::requestRDPGatewayAuth(VLServerConnection* connection, KString* user, KString* password,
@@ -1127,15 +1117,13 @@ void VLConnectionDispatcher::requestVLPAuth(VLServerConnection* connection, KArr
             localized("No available authentication types", "[VUNE] no avail auth, user is not allowed"), false);
         return;
     }
-    record->initDialogController()->ask(VLVLPRequestAdapter::authRequest(connection, types));
+    connection->askUser(VLVLPRequestAdapter::authRequest(connection, types));
 }
 
 void VLConnectionDispatcher::requestVLPSessionSelect(VLServerConnection* connection, KArray* sessions) {
     logMessage(kModule, this, kLogDebug, "connection {%p} requests VLP session select.",
                static_cast<void*>(connection));
-    KSmartPtr<VLConnection> record = connectionForServerConnection(connection);
-    if (record && record->initDialogController())
-        record->initDialogController()->ask(VLVLPRequestAdapter::sessionRequest(connection, sessions));
+    connection->askUser(VLVLPRequestAdapter::sessionRequest(connection, sessions));
 }
 
 void VLConnectionDispatcher::authenticationFailed(VLServerConnection* connection, int32_t code, KString* reason) {
@@ -1179,7 +1167,7 @@ void VLConnectionDispatcher::requestCertificateAcceptance(VLServerConnection* co
         if (KSmartPtr<KString> fingerprint = x509->fingerprint())
             fields->setObjectForKey(fingerprint, KSTR("fingerprint"));
     }
-    record->initDialogController()->ask(VLRFBRequestAdapter::certificateRequest(connection, fields, reason));
+    connection->askUser(VLRFBRequestAdapter::certificateRequest(connection, fields, reason));
 }
 
 void VLConnectionDispatcher::requestAnswer(VLServerConnection* connection, VLSessionRequest* request) {

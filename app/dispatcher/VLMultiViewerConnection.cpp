@@ -77,12 +77,18 @@ KSmartPtr<RFBServerSettings> VLMultiViewerConnection::requestSettings() const {
 void VLMultiViewerConnection::askUser(VLSessionRequest* request) {
     if (!request)
         return;
+    KSmartPtr<VLSessionRequest> held(request);
+    passRequest(request);
     if (m_cancelled || !m_delegate) {
         if (request->reply())
             request->reply()->cancel();
         return;
     }
     m_delegate->connectionRequestAnswer(this, request);
+}
+
+void VLMultiViewerConnection::passRequest(VLSessionRequest* request) {
+    VLSessionRequestAdapter::passRequest(m_requestAdapters, request);
 }
 
 int32_t VLMultiViewerConnection::connectionOptions() {

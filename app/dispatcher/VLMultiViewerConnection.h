@@ -79,6 +79,9 @@ public:
     KSmartPtr<RFBServerSettings> requestSettings() const override;
     VLConnectorSSH* requestTunnel() const override { return m_sshConnector.get(); }
     void askUser(VLSessionRequest* request) override;
+    // A built-in protocol's request that the multi-viewer queues itself: the adapters bound to
+    // the tile's connection see it first, as they see what `askUser` is given.
+    void passRequest(VLSessionRequest* request);
 
     // Writes the quality into the entry: Apple VNC servers get a quality level, other VNC
     // servers a pixel depth, VUNE entries a quality level; other settings stay as they are.

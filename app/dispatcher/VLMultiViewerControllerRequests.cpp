@@ -31,6 +31,10 @@ int32_t intOf(KDictionary* dictionary, const char* key) {
 KSmartPtr<KMutableDictionary> VLMultiViewerController::newRequest(VLMultiViewerConnection* connection, int32_t index,
                                                                   int32_t type, VLSessionRequest* typed) {
     KSmartPtr<KMutableDictionary> request = KMutableDictionary::dictionary();
+    // Another protocol's request came through the tile's `askUser`, which showed it to the
+    // tile's adapters already.
+    if (typed && connection && type != kMultiViewerRequestOther)
+        connection->passRequest(typed);
     if (typed)
         request->setObjectForKey(typed, KSTR("request"));
     request->setObjectForKey(KNumber::numberWithInt(index), KSTR("index"));
@@ -232,8 +236,8 @@ void VLMultiViewerController::answerShownRequest(const VLSessionAnswer& answer, 
     const bool shared = answer.shared && sharing != VLRequestSharing::None;
     if (shared && sharedLog)
         logMessage(kModule, this, kLogDebug, "%s", sharedLog);
-    const bool byMethod =
-        shown && (shown->style() == VLRequesterStyle::VNCMethods || shown->style() == VLRequesterStyle::VUNEMethods);
+    const bool byMethod = shown && (shown->style() == VLRequesterStyle::StoredCredentialMethods ||
+                                    shown->style() == VLRequesterStyle::RememberedUserMethods);
     std::vector<Match> matches;
     for (uint64_t i = 0; i < m_pendingRequests->count(); ++i) {
         KDictionary* request = kQueryClass<KDictionary>(m_pendingRequests->objectPointerAtIndex(i));

@@ -39,7 +39,7 @@ void answerSessionChoice(VLRemoteConnection* connection, const VLSessionAnswer& 
 
 KSmartPtr<VLSessionRequest> securityTypeRequest(VLSessionRequestHost* connection, KArray* types) {
     KSmartPtr<VLSessionRequest> request = VLSessionRequestAdapter::methodsRequest(
-        connection, VLRequesterStyle::VNCMethods, "vncPassword", types, answerCredentials);
+        connection, VLRequesterStyle::StoredCredentialMethods, "vncPassword", types, answerCredentials);
     // The form prefills the entry's stored credentials.
     request->setServerSettings(connection ? connection->requestSettings().get() : nullptr);
     request->setAnswerAction(kVLInitDialogActionConnect);

@@ -379,7 +379,8 @@ void VLServerConnection::bindRDPCallbacks() {
         rdp->logonNoticeObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*, int32_t>(this, &VLServerConnection::onRDPLogonNotice));
     }
-    if (MVLRemoteConnectionVLP* vlp = kQueryClass<MVLRemoteConnectionVLP>(m_connection)) {
+    m_vlp = kQueryClass<MVLRemoteConnectionVLP>(m_connection);
+    if (MVLRemoteConnectionVLP* vlp = m_vlp) {
         vlp->authTypeRequestObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*, KArray*>(this, &VLServerConnection::onVLPAuthRequest));
         vlp->sessionSelectRequestObservers().addObserver(
@@ -443,6 +444,7 @@ void VLServerConnection::drop() {
     m_playbackControl = nullptr;
     m_controlsObject = nullptr;
     m_appleGestures = nullptr;
+    m_vlp = nullptr;
     connection->cancel();
 }
 
@@ -702,6 +704,12 @@ void VLServerConnection::sendScrollEvent(int64_t x, int64_t y, bool continuous, 
         m_connection->sendScrollEvent(x, y, continuous, dx, dy);
     m_lastPointerX = x;
     m_lastPointerY = y;
+}
+
+bool VLServerConnection::supportsPixelScrolling() const {
+    // Only a VUNE server whose input channel takes fine deltas; every other one makes a notch of
+    // each wheel event it gets.
+    return !isObserving() && m_connection && m_vlp && m_vlp->takesFineWheelDeltas();
 }
 
 void VLServerConnection::setCapsLockState(bool active) {

@@ -28,6 +28,7 @@ class VLClipboard;
 class VLDisplayManager;
 class KNotification;
 class MVLAppleGestures;
+class MVLRemoteConnectionVLP;
 class KSSLCertificate;
 class KString;
 class RDGServerSettings;
@@ -106,6 +107,9 @@ public:
     bool isDragging() const { return m_isDragging; }
     // The gesture interface of the protocol connection, null when the server takes no gestures.
     MVLAppleGestures* appleGestures() const { return m_appleGestures; }
+    // Whether the server takes scroll deltas as they come, a touchpad's fraction of a notch too,
+    // rather than whole notches: false while watching or without a protocol connection.
+    bool supportsPixelScrolling() const;
     // The input gate: keys pass only while live, not observed, focused and not playing; text
     // while live, not observed and focused; pointer events while live, and unless forced only
     // while not observed and focused (a repeat of the last one is dropped); scrolling while not
@@ -340,6 +344,7 @@ private:
     // A drag started in the view runs: losing the focus then keeps the buttons held.
     bool m_isDragging = false;
     MVLAppleGestures* m_appleGestures = nullptr;
+    MVLRemoteConnectionVLP* m_vlp = nullptr;
     // The last pointer event that went out.
     uint8_t m_lastPointerButtons = 0;
     int64_t m_lastPointerX = 0;

@@ -134,7 +134,20 @@ bool VLSessionRequestAdapter::offersSaving(RFBServerSettings* settings) {
 
 KSmartPtr<RFBServerSettings> VLServerConnection::requestSettings() const { return settings(); }
 
+void VLSessionRequestAdapter::asked(VLSessionRequest*) {}
+
+void VLSessionRequestAdapter::passRequest(const std::vector<KSmartPtr<VLSessionRequestAdapter>>& adapters,
+                                          VLSessionRequest* request) {
+    // An adapter may let the connection go meanwhile.
+    const std::vector<KSmartPtr<VLSessionRequestAdapter>> held = adapters;
+    for (const KSmartPtr<VLSessionRequestAdapter>& adapter : held)
+        if (request)
+            adapter->asked(request);
+}
+
 void VLServerConnection::askUser(VLSessionRequest* request) {
+    KSmartPtr<VLSessionRequest> held(request);
+    VLSessionRequestAdapter::passRequest(m_requestAdapters, request);
     if (MVLServerConnectionInitDelegate* delegate = initDelegate())
         delegate->requestAnswer(this, request);
     else if (request && request->reply())

@@ -5,7 +5,8 @@
 // reach the dispatcher through their own init-delegate operations, which make the requests with
 // their adapters (VLRFBRequestAdapter.h, VLRDPRequestAdapter.h, VLVLPRequestAdapter.h,
 // VLSSHRequestAdapter.h); another protocol registers an adapter here that binds its
-// connection's questions itself and hands each request to its host's `askUser`.
+// connection's questions itself. Either way each request goes to its host's `askUser`, which
+// shows it to every registered adapter that bound the connection (`asked`) before the user.
 //
 // A host holds the protocol connection that asks: a dispatcher session (VLServerConnection),
 // whose init dialog shows the requests, or a multi-viewer tile (VLMultiViewerConnection), whose
@@ -49,6 +50,10 @@ public:
     virtual bool bind(VLSessionRequestHost* host, VLRemoteConnection* connection);
     // The host let the protocol connection go: no more questions.
     virtual void unbind();
+    // Every request the host shows for the protocol connection passes here before the user sees
+    // it, whichever adapter made it (a built-in protocol's Part-named handlers make theirs through
+    // the adapters named above); an adapter may put a reply of its own in front of the request's.
+    virtual void asked(VLSessionRequest* request);
 
     using Factory = std::function<KSmartPtr<VLSessionRequestAdapter>()>;
     // Registers (or replaces) the adapter of a protocol; every host (a server connection or a
@@ -58,6 +63,8 @@ public:
     // The registered adapters that bound the connection's questions.
     static std::vector<KSmartPtr<VLSessionRequestAdapter>> bindAll(VLSessionRequestHost* host,
                                                                    VLRemoteConnection* connection);
+    // A host's way of showing a request: every adapter it bound sees it first (`asked`).
+    static void passRequest(const std::vector<KSmartPtr<VLSessionRequestAdapter>>& adapters, VLSessionRequest* request);
 
     using AnswerHandler = std::function<void(VLRemoteConnection*, const VLSessionAnswer&)>;
     using CancelHandler = std::function<void(VLRemoteConnection*)>;

@@ -43,7 +43,7 @@ void answerSession(VLRemoteConnection* connection, const VLSessionAnswer& answer
 
 KSmartPtr<VLSessionRequest> authRequest(VLSessionRequestHost* connection, KArray* types) {
     KSmartPtr<VLSessionRequest> request = VLSessionRequestAdapter::methodsRequest(
-        connection, VLRequesterStyle::VUNEMethods, "vunePassword", types, answerAuth);
+        connection, VLRequesterStyle::RememberedUserMethods, "vunePassword", types, answerAuth);
     request->setRememberKey("server");
     request->setAnswerAction(kVLInitDialogActionVLPAuth);
     request->setSharing(VLRequestSharing::Credentials);

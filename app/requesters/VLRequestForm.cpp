@@ -41,7 +41,7 @@ void setSharingSwitch(KMutableDictionary* input, const VLRequestForm::Options& o
     setFlag(input, options.sharingState, "kRequesterUseThisCredentialsSwitchState");
 }
 
-// The offered methods, each with the rows it needs (a VNC or a VUNE server's).
+// The offered methods, each with the rows it needs.
 class MethodsRequestForm : public VLRequestForm {
 public:
     MethodsRequestForm(VLSessionRequest* request, VLPasswordRequesterForm* form, bool validates, Hooks hooks)
@@ -62,7 +62,7 @@ public:
         return answer;
     }
     bool disableControls() override {
-        // A VNC form stays as it is while the server checks the answer.
+        // A stored-credential form stays as it is while the server checks the answer.
         if (!m_validates)
             return false;
         m_form->disableControls();
@@ -220,7 +220,7 @@ VLRequestForm* VLRequestForm::make(VLSessionRequest* request, KString* remembere
         return nullptr;
     KSmartPtr<KMutableDictionary> input = KMutableDictionary::dictionary();
     switch (request->style()) {
-    case VLRequesterStyle::VNCMethods: {
+    case VLRequesterStyle::StoredCredentialMethods: {
         if (RFBServerSettings* settings = request->serverSettings())
             input->setObjectForKey(settings, KSTR("kRequesterServerSettings"));
         if (KArray* types = request->items())
@@ -230,7 +230,7 @@ VLRequestForm* VLRequestForm::make(VLSessionRequest* request, KString* remembere
         return new MethodsRequestForm(request, new VLPasswordRequester(input), options.checksEveryForm,
                                       std::move(hooks));
     }
-    case VLRequesterStyle::VUNEMethods: {
+    case VLRequesterStyle::RememberedUserMethods: {
         if (KArray* types = request->items())
             input->setObjectForKey(types, KSTR("kRequesterAvailableTypes"));
         if (remembered)

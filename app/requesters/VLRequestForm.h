@@ -17,8 +17,8 @@ class QWidget;
 
 // What a multi-viewer's credential dialog adds: the switch that gives the answer to every
 // computer that asks the same (a request that offers sharing; a session choice's
-// apply-to-all box), its first state, and a VNC form that checks its input and goes inert
-// once answered, as the others do.
+// apply-to-all box), its first state, and a stored-credential methods form that checks its
+// input and goes inert once answered, as the others do.
 struct VLRequestFormOptions {
     bool offersSharing = false;
     bool sharingState = false;

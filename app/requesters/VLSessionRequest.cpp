@@ -71,7 +71,7 @@ bool VLSessionRequest::isAnsweredBy(VLSessionRequest* shown, const VLSessionAnsw
         return true;
     if (!shown || !answer.shared || shown->sharing() == VLRequestSharing::None || m_form != shown->form())
         return false;
-    if (m_style != VLRequesterStyle::VNCMethods && m_style != VLRequesterStyle::VUNEMethods)
+    if (m_style != VLRequesterStyle::StoredCredentialMethods && m_style != VLRequesterStyle::RememberedUserMethods)
         return true;
     // Only where the server offered the chosen method.
     for (uint64_t i = 0; m_items && i < m_items->count(); ++i) {

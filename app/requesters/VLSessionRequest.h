@@ -31,10 +31,12 @@ enum class VLSessionRequestKind : int32_t {
 
 // How the requester shows a request: which form draws it.
 enum class VLRequesterStyle : int32_t {
-    // The offered methods of a VNC server, each with the rows it needs.
-    VNCMethods = 0,
-    // The offered methods of a VUNE server.
-    VUNEMethods = 1,
+    // The methods the server offers, each with the rows it needs, the rows prefilled from the
+    // credentials the entry keeps for the chosen method.
+    StoredCredentialMethods = 0,
+    // The methods the server offers, each with the rows it needs; only the user name typed last
+    // is prefilled, never a password.
+    RememberedUserMethods = 1,
     // Named rows (user name, password, domain: the request's fields).
     Fields = 2,
     // One secret (a password or a pass phrase).
@@ -128,6 +130,12 @@ public:
     // The dialog's short name for the form ("rdpPassword", "vncPassword" ...).
     const std::string& form() const { return m_form; }
     VLSessionReply* reply() const { return m_reply.get(); }
+    // One that passes the request on puts its own reply in front of the one it came with (null
+    // keeps the request's).
+    void setReply(VLSessionReply* reply) {
+        if (reply)
+            m_reply = reply;
+    }
 
     // The window title's text and its translator comment (null: the entry's name alone), and
     // the text of the button that answers (null: the form answers by itself).
@@ -176,7 +184,7 @@ public:
     bool wouldLogin() const { return m_wouldLogin; }
     void setSessionChoice(KString* consoleUser, KString* loginUser, bool wouldAsk, bool wouldLogin);
 
-    // The entry the session belongs to (a VNC methods form prefills its stored credentials).
+    // The entry the session belongs to (a stored-credential methods form prefills from it).
     RFBServerSettings* serverSettings() const { return m_serverSettings.get(); }
     void setServerSettings(RFBServerSettings* settings);
 

@@ -3,8 +3,11 @@
 // a password server is answered through the init dialog's requester, a wrong password is asked
 // again and cancel ends cleanly; an untrusted certificate shows the verification's own reason
 // and is refused unless accepted; a server that dies mid-session is reconnected; the clipboard
-// goes both ways between the test's display and the server's (read and set with xclip).
+// goes both ways between the test's display and the server's (read and set with xclip). Every
+// question of a session and its answer pass the one request route, where an adapter of the
+// protocol sees them.
 #include "DispatcherTestSupport.h"
+#include "RecordingRequestAdapter.h"
 
 #include "../KeFoundation/PeerRun.h"
 #include "../KeFoundation/TestProcess.h"
@@ -12,6 +15,7 @@
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 #include "application/KAppSettings.h"
+#include "connection/MVLRemoteConnectionRFB.h"
 #include "core/KArray.h"
 #include "dispatcher/VLQtInitDialog.h"
 #include "system/KNotificationCenter.h"
@@ -178,6 +182,24 @@ TEST_F(DispatcherPeersTest, AnUntrustedCertificateShowsWhyAndIsRefusedUnlessAcce
         ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << server->state();
         closeSession(record);
     }
+}
+
+TEST_F(DispatcherPeersTest, ThePasswordAndCertificateQuestionsPassTheProtocolsAdapter) {
+    SKIP_WITHOUT_DISPATCHER_PEERS();
+    RecordingRequestAdapter::Registration recorder("vnc", [](VLSessionRequestHost*, VLRemoteConnection* connection) {
+        return kQueryClass<MVLRemoteConnectionRFB>(static_cast<KObject*>(connection)) != nullptr;
+    });
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(peerEntry("x509", "TIGERVNC_X509VNC_PORT"), 0);
+    ASSERT_TRUE(waitForForm(record, "vncPassword")) << record->initDialogController()->formName();
+    typePassword(record, dispatcherPeers().value("VNC_PASSWORD"));
+    press(record, "initDialogAction");
+    ASSERT_TRUE(waitForForm(record, "certificate")) << record->initDialogController()->formName();
+    press(record, "initDialogAction");
+    ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << record->serverConnection()->state();
+    const std::vector<std::string> expected = {"ask vncPassword", "answer vncPassword", "ask certificate",
+                                               "answer certificate"};
+    EXPECT_EQ(recorder.lines(), expected);
+    closeSession(record);
 }
 
 TEST_F(DispatcherPeersTest, AServerThatDiesMidSessionIsReconnected) {

@@ -1,11 +1,13 @@
 // A VNC session through an SSH tunnel whose password is not stored (Debian's sshd and TigerVNC's
 // Xvnc, started by the peer scripts on 127.0.0.1): the init dialog asks for the tunnel's
 // password, a wrong one is asked for again, the right one connects, and cancel while it asks
-// ends the connection cleanly; what was typed never reaches the log. VNC and RDP (xrdp) entries
+// ends the connection cleanly; what was typed never reaches the log, and every question and
+// answer passes the SSH adapter's route. VNC and RDP (xrdp) entries
 // that name a stored SSH tunnel server go through it (sshd logs the login, the picture is the
 // server's), and a tunnel that cannot be set up (sshd down, a key it does not take, a tunnel
 // server that is not stored) fails the connection with its reason, never going direct.
 #include "DispatcherTestSupport.h"
+#include "RecordingRequestAdapter.h"
 
 #include "../KeFoundation/PeerRun.h"
 #include "../KeModules/SSHPeer.h"
@@ -35,6 +37,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,6 +192,9 @@ TEST_F(DispatcherSSHTunnelTest, ATunnelWithoutAStoredPasswordAsksForItAsksAgainW
         SKIP_OR_FAIL_IN_CI() << tunnelPeers().skipReason;
     KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
     KLogger::sharedLogger()->addOutput(log);
+    // Each question of the tunnel and its answer pass the SSH adapter's route.
+    auto recorder = std::make_unique<RecordingRequestAdapter::Registration>(
+        "ssh", [](VLSessionRequestHost* host, VLRemoteConnection*) { return host->requestTunnel() != nullptr; });
 
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(tunnelEntry(), 0);
     ASSERT_TRUE(waitForForm(record, "sshPassword")) << record->initDialogController()->formName();
@@ -198,6 +204,10 @@ TEST_F(DispatcherSSHTunnelTest, ATunnelWithoutAStoredPasswordAsksForItAsksAgainW
     ASSERT_TRUE(waitForForm(record, "sshPassword")) << record->initDialogController()->formName();
     answer(record, sshPeer().value("SSH_PASSWORD"));
     ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << record->serverConnection()->state();
+    const std::vector<std::string> expected = {"ask sshPassword", "answer sshPassword", "ask sshPassword",
+                                               "answer sshPassword"};
+    EXPECT_EQ(recorder->lines(), expected);
+    recorder.reset();
     EXPECT_EQ(record->initDialogController()->formName(), "closed");
     ASSERT_TRUE(record->viewer());
     m_dispatcher->connectionViewerClosed(record->serverConnection(), nullptr);

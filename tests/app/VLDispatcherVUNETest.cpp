@@ -3,12 +3,15 @@
 // remote sessions, and the answers reach the connection; a server that offers nothing usable is
 // an error without a reconnect choice. The session list the requester shows is built from the
 // server's dictionaries. A server that falls silent keeps the dialog saying what is awaited, and
-// the dialog's Cancel or the viewer's close ends the wait at once.
+// the dialog's Cancel or the viewer's close ends the wait at once. Every question and answer
+// passes the VUNE adapter's route.
 #include "DispatcherTestSupport.h"
+#include "RecordingRequestAdapter.h"
 #include "TestSkips.h"
 #include "VUNEPeer.h"
 
 #include "VLRemoteConnectionVLP.h"
+#include "connection/MVLRemoteConnectionVLP.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "dispatcher/VLQtInitDialog.h"
@@ -136,6 +139,10 @@ TEST_F(DispatcherVUNETest, TheUserAuthenticatesAndChoosesARemoteSessionInTheInit
         SKIP_OR_FAIL_IN_CI() << peer.failure();
     KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
     KLogger::sharedLogger()->addOutput(log);
+    // Both questions and their answers pass the VUNE adapter's route.
+    RecordingRequestAdapter::Registration recorder("vune", [](VLSessionRequestHost*, VLRemoteConnection* connection) {
+        return kQueryClass<MVLRemoteConnectionVLP>(static_cast<KObject*>(connection)) != nullptr;
+    });
     KSmartPtr<RFBServerSettings> made = RFBServerSettings::settingsWithConnectionType(
         KSTR("connectionTypeVLP"), KSTR("Vune"), KSTR("127.0.0.1"), nullptr);
     KSmartPtr<VLPSettings> entry(kQueryClass<VLPSettings>(made));
@@ -171,6 +178,9 @@ TEST_F(DispatcherVUNETest, TheUserAuthenticatesAndChoosesARemoteSessionInTheInit
     chosen->click();
     EXPECT_TRUE(peer.waitForLine("session-select id=s2", 20)) << peer.logText();
     EXPECT_TRUE(pumpUntil([&] { return peer.waitForLine("start", 0); }, kSessionWait)) << peer.logText();
+    const std::vector<std::string> expected = {"ask vunePassword", "answer vunePassword", "ask vuneSessionSelect",
+                                               "answer vuneSessionSelect"};
+    EXPECT_EQ(recorder.lines(), expected);
 
     const std::string text = log->text();
     EXPECT_NE(text.find("init dialog: VLP Auth: data ready."), std::string::npos);

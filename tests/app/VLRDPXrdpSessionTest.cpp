@@ -5,8 +5,10 @@
 // session cleanly. An entry filled in through the settings editor's fields connects the same way.
 // The certificate accepted once is not asked about again; a changed one is. Against FreeRDP's
 // shadow server with network level authentication, the right password reaches the live state and
-// a wrong one shows the authentication failure's own sentence in the init dialog.
+// a wrong one shows the authentication failure's own sentence in the init dialog. The session's
+// questions and answers pass the RDP adapter's route.
 #include "DispatcherTestSupport.h"
+#include "RecordingRequestAdapter.h"
 
 #include "../support/ShadowPeer.h"
 #include "../support/TestSkips.h"
@@ -14,6 +16,7 @@
 #include "../ui/settings_editor/SettingsEditorDriver.h"
 #include "AppTestDoubles.h"
 #include "RDPConnection.h"
+#include "connection/MVLRemoteConnectionRDP.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "dispatcher/VLQtInitDialog.h"
@@ -83,6 +86,19 @@ protected:
                 return false;
             },
             kSessionWait);
+    }
+
+    // Opens the entry and answers its questions until the session is live (null when it is not).
+    KSmartPtr<VLConnection> openUntilLive(RFBServerSettings* entry, int* certificateQuestions,
+                                          int* credentialQuestions) {
+        m_dispatcher->openConnection(entry, 0);
+        KSmartPtr<VLConnection> record = onlyRecord();
+        if (!record || !answerUntilLive(record, certificateQuestions, credentialQuestions)) {
+            ADD_FAILURE() << "state " << (record ? record->serverConnection()->state() : -1) << ", form "
+                          << (record ? record->initDialogController()->formName() : std::string("-"));
+            return nullptr;
+        }
+        return record;
     }
 
     // A key ('a') and a click, sent again every half second until the X session has logged
@@ -169,6 +185,27 @@ TEST_F(RDPXrdpSessionTest, AnEntryAndAURLReachTheLiveStateTakeInputAndCloseClean
     }
 }
 
+// The certificate question of an entry that is not stored, and its answer, pass the RDP
+// adapter's route; the session goes live as without it.
+TEST_F(RDPXrdpSessionTest, EveryQuestionAndAnswerOfTheSessionPassTheProtocolsAdapter) {
+    SKIP_WITHOUT_XRDP_PEER();
+    RecordingRequestAdapter::Registration recorder("rdp", [](VLSessionRequestHost*, VLRemoteConnection* connection) {
+        return kQueryClass<MVLRemoteConnectionRDP>(static_cast<KObject*>(connection)) != nullptr;
+    });
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeRDP"), KSTR("xrdp"), KSTR("127.0.0.1"), nullptr);
+    entry->setIntForKey(xrdpPeer().port("XRDP_TLS_PORT"), KSTR("rdp.port"));
+    int certificateQuestions = 0, credentialQuestions = 0;
+    KSmartPtr<VLConnection> record = openUntilLive(entry, &certificateQuestions, &credentialQuestions);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(certificateQuestions, 1);
+    const std::vector<std::string> expected = {"ask rdpCertificate", "answer rdpCertificate"};
+    EXPECT_EQ(recorder.lines(), expected);
+    closeAndCheckEnded(record);
+    record = nullptr;
+    settle();
+}
+
 // An entry without credentials of its own that names a stored common credential logs in with it:
 // no credential question, and the X session (not xrdp's login screen) takes the input.
 TEST_F(RDPXrdpSessionTest, AnEntryNamingACommonCredentialLogsInWithIt) {
@@ -231,12 +268,9 @@ TEST_F(RDPXrdpSessionTest, AnEntryMadeInTheSettingsEditorConnects) {
     }
     settle();
     ASSERT_EQ(peer.port("XRDP_TLS_PORT"), entry->port());
-    m_dispatcher->openConnection(entry, 0);
-    KSmartPtr<VLConnection> record = onlyRecord();
-    ASSERT_TRUE(record);
     int certificateQuestions = 0, credentialQuestions = 0;
-    ASSERT_TRUE(answerUntilLive(record, &certificateQuestions, &credentialQuestions))
-        << "state " << record->serverConnection()->state() << ", form " << record->initDialogController()->formName();
+    KSmartPtr<VLConnection> record = openUntilLive(entry, &certificateQuestions, &credentialQuestions);
+    ASSERT_TRUE(record);
     EXPECT_EQ(credentialQuestions, 0);
     RDPConnection* rdp = kQueryClass<RDPConnection>(static_cast<KObject*>(record->serverConnection()->connection()));
     ASSERT_NE(rdp, nullptr);

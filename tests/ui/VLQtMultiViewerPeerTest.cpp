@@ -2,10 +2,12 @@
 // class factory, its tile connects to TigerVNC's Xvnc on 127.0.0.1 and the window shows the
 // server's screen, a block in a known colour included; closing the window tells the controller,
 // which lets its tiles go. Two tiles on a server with a VNC password ask once through the
-// credential dialog, and the one answer, shared, lets both in.
+// credential dialog, and the one answer, shared, lets both in; both questions and the answer
+// each gets pass the VNC adapter's route.
 #include "UITestEnvironment.h"
 
 #include "../KeFoundation/PeerRun.h"
+#include "../app/RecordingRequestAdapter.h"
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
@@ -13,6 +15,8 @@
 #include "VLMVAuthDialogController.h"
 #include "VLMVRendererView.h"
 #include "VLQtMultiViewer.h"
+#include "connection/MVLRemoteConnectionRFB.h"
+#include "connection/VLRemoteConnection.h"
 #include "core/KArray.h"
 #include "core/KString.h"
 #include "dispatcher/VLConnectionDispatcher.h"
@@ -165,6 +169,9 @@ TEST(VLQtMultiViewerPeerTest, OnePasswordTypedInTheDialogLetsBothTilesOfAServerI
     ColouredServerWindow block(serverDisplay, colour);
     ASSERT_TRUE(block.display);
 
+    RecordingRequestAdapter::Registration recorder("vnc", [](VLSessionRequestHost*, VLRemoteConnection* connection) {
+        return kQueryClass<MVLRemoteConnectionRFB>(static_cast<KObject*>(connection)) != nullptr;
+    });
     KSmartPtr<KMutableArray> entries = kNew<KMutableArray>();
     const int port = multiViewerPeers().port("TIGERVNC_VNCAUTH_PORT");
     entries->addObject(vncSessionEntry("locked one", port).get());
@@ -193,6 +200,9 @@ TEST(VLQtMultiViewerPeerTest, OnePasswordTypedInTheDialogLetsBothTilesOfAServerI
     auth->connectButton()->click();
     EXPECT_FALSE(auth->dialog()->isVisible());
     EXPECT_EQ(controller->pendingRequests()->count(), 0u) << "the shared answer served both";
+    const std::vector<std::string> expected = {"ask vncPassword", "ask vncPassword", "answer vncPassword",
+                                               "answer vncPassword"};
+    EXPECT_EQ(recorder.lines(), expected);
 
     // Both tiles show the block.
     int tiles = 0;

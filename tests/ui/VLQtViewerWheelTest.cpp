@@ -4,7 +4,8 @@
 // without fine wheel deltas, the tests' scripted RDP server and xrdp through wheel rotations of
 // 120) gets one notch for every 120 the steps add up to, the part of a notch kept for the next
 // steps until the wheel turns the other way; a VUNE server that takes fine deltas gets every step
-// as it came.
+// as it came. An RDP session's scale is asked of the remote desktop instead of zooming the view,
+// and it offers no Force Quit keys.
 // Before Xlib (through the viewer test support), whose macros break these headers.
 #include <QCoreApplication>
 #include <QDialog>
@@ -26,6 +27,8 @@
 #include "RDPRegistry.h"
 #include "VLQtViewer.h"
 #include "VLQtViewerFrame.h"
+#include "core/KNumber.h"
+#include "core/KString.h"
 #include "dispatcher/VLConnection.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLInitDialogController.h"
@@ -209,6 +212,33 @@ void openRDPViewer(RDPSettings* entry, KSmartPtr<VLConnectionDispatcher>& dispat
         kWheelSessionWait));
 }
 
+// The viewer of a session with the tests' scripted RDP server (the entry's credentials "peer"
+// and "secret", a desktop of 640 x 480). At the end it closes the viewer and waits for the
+// session's thread to close its socket: that thread holds the connection, and through it the
+// viewer's layers, so nothing of the window's GL is let go once the display is gone.
+struct ScriptedRDPViewer {
+    RDPScriptedServer server;
+    KSmartPtr<VLConnectionDispatcher> dispatcher;
+    KSmartPtr<VLConnection> record;
+    KSmartPtr<VLQtViewer> viewer;
+
+    ~ScriptedRDPViewer() {
+        const bool opened = dispatcher;
+        closeShownViewer(dispatcher, record, viewer);
+        if (!opened)
+            return;
+        pumpUntil([&] { return !server.lines("closed").empty(); }, 20000);
+        pumpUntil([] { return false; }, 1000);
+    }
+    void open() {
+        KSmartPtr<RDPSettings> entry = rdptest::rdpEntry("127.0.0.1", server.port());
+        rdptest::setText(entry.get(), "rdp.username", "peer");
+        rdptest::setText(entry.get(), "rdp.password", "secret");
+        rdptest::setCustomDesktopSize(entry.get(), 640, 480);
+        ASSERT_NO_FATAL_FAILURE(openRDPViewer(entry.get(), dispatcher, record, viewer)) << logOf(server);
+    }
+};
+
 }  // namespace
 
 // ---- VNC: the buttons that reach Xvnc's X display, read on its root window.
@@ -331,35 +361,16 @@ TEST(VLQtViewerWheelStepsOnRDP, SmallStepsMakeARotationOf120ForEveryWholeNotch) 
         SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
     if (std::system("command -v xdotool >/dev/null") != 0)
         SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
-    RDPScriptedServer server;
+    ScriptedRDPViewer session;
+    RDPScriptedServer& server = session.server;
     // The server takes the horizontal wheel.
     if (!server.start(R"([{"step": "accept", "width": 640, "height": 480, "input-flags": "0x13d"},
                           {"step": "bitmap", "width": 16, "height": 16},
                           {"step": "wait-for", "prefix": "never", "timeout": 300}, {"step": "close"}])"))
         SKIP_OR_FAIL_IN_CI() << server.failure();
-    KSmartPtr<RDPSettings> entry = rdptest::rdpEntry("127.0.0.1", server.port());
-    rdptest::setText(entry.get(), "rdp.username", "peer");
-    rdptest::setText(entry.get(), "rdp.password", "secret");
-    rdptest::setCustomDesktopSize(entry.get(), 640, 480);
-    KSmartPtr<VLConnectionDispatcher> dispatcher;
-    KSmartPtr<VLConnection> record;
-    KSmartPtr<VLQtViewer> viewer;
-    struct Closing {
-        RDPScriptedServer& server;
-        KSmartPtr<VLConnectionDispatcher>& dispatcher;
-        KSmartPtr<VLConnection>& record;
-        KSmartPtr<VLQtViewer>& viewer;
-        ~Closing() {
-            closeShownViewer(dispatcher, record, viewer);
-            // The session's thread holds the connection, and through it the viewer's layers,
-            // until it has closed its socket: the test process ends only after that, so that
-            // nothing of the window's GL is let go once the display is gone.
-            pumpUntil([&] { return !server.lines("closed").empty(); }, 20000);
-            pumpUntil([] { return false; }, 1000);
-        }
-    } closing{server, dispatcher, record, viewer};
-    ASSERT_NO_FATAL_FAILURE(openRDPViewer(entry.get(), dispatcher, record, viewer)) << logOf(server);
-    VLQtViewerFrame* frame = viewer->frames().front();
+    ASSERT_NO_FATAL_FAILURE(session.open());
+    VLQtViewerFrame* frame = session.viewer->frames().front();
+    VLConnection* record = session.record.get();
     focusWheelSession(frame, record->serverConnection());
     EXPECT_TRUE(record->serverConnection()->connection()->supportsHorizontalScroll());
     auto received = [&] {
@@ -372,6 +383,33 @@ TEST(VLQtViewerWheelStepsOnRDP, SmallStepsMakeARotationOf120ForEveryWholeNotch) 
         return notches;
     };
     checkWheelRows(frame, received, everyNotch);
+}
+
+TEST(VLQtViewerActionsOnRDP, AScaleIsAskedOfTheRemoteDesktopAndForceQuitIsNotOffered) {
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "no window manager on the test display";
+    ScriptedRDPViewer session;
+    if (!session.server.start(R"([{"step": "accept", "width": 640, "height": 480},
+                                  {"step": "bitmap", "width": 16, "height": 16},
+                                  {"step": "wait-for", "prefix": "never", "timeout": 300}, {"step": "close"}])"))
+        SKIP_OR_FAIL_IN_CI() << session.server.failure();
+    ASSERT_NO_FATAL_FAILURE(session.open());
+    VLQtViewer* viewer = session.viewer.get();
+    VLConnection* record = session.record.get();
+    EXPECT_FALSE(viewer->offersAction("forceQuitSequenceSend"));
+    viewer->performAction(KSTR("scaleSet"), KNumber::numberWithInt(150), false);
+    // The session takes the scale on its own thread.
+    std::string profile;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            KSmartPtr<RFBServerSettings> live = record->serverConnection()->currentSettings();
+            KSmartPtr<KString> value = live ? live->stringForKey(KSTR("rdp.desktopScaleProfile")) : nullptr;
+            profile = value && value->UTF8String() ? value->UTF8String() : "";
+            return profile == "rdp.desktopScaleProfile150";
+        },
+        10000))
+        << profile;
+    EXPECT_DOUBLE_EQ(viewer->zoomScale(), 1.0) << "the view zoomed instead";
 }
 
 // xrdp makes a click of buttons 4 and 5 of every wheel event, whatever its rotation: eight steps of
