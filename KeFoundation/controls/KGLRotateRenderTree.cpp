@@ -97,6 +97,17 @@ KSmartPtr<KObject> KGLRotateRenderTree::valueForKey(int32_t key) {
     }
 }
 
+void KGLRotateRenderTree::setDefaultsFromRenderManager(KGLRenderManager* manager) {
+    KGLScrollRenderTree::setDefaultsFromRenderManager(manager);
+    setClearColor(KColor::whiteColor());
+    // The plane is drawn in depth: a depth buffer that is written and cleared, and culling
+    // against the view's frustum.
+    setUsesDepthBufferNonatomic(true);
+    setDepthWriteNonatomic(true);
+    setValueForKey(KNumber::numberWithInt(clearFlagsNonatomic() | 2), KGLKeyClearFlags);
+    setCullingEnabledNonatomic(true);
+}
+
 void KGLRotateRenderTree::setDrawIn3D(bool draw) { kglQueueValue(this, kNew<KGLBoolValue>(draw), KGLKeyDrawIn3D); }
 
 bool KGLRotateRenderTree::isDrawIn3D() {

@@ -36,6 +36,8 @@ public:
 
     bool setValueForKey(KObject* value, int32_t key) override;
     KSmartPtr<KObject> valueForKey(int32_t key) override;
+    // The render tree's set-up, then a white clear colour and a depth-tested, culled 3D pass.
+    void setDefaultsFromRenderManager(KGLRenderManager* manager) override;
     KMatrix prepare(KGLPrepareInfo* info) override;
     void handleHiLevelEvent(KGLHiLevelEvent* event) override;
     bool updateScrolling(const KSize& viewSize, float timeStep) override;

@@ -120,7 +120,9 @@ public:
     bool usesDepthBuffer() const { return m_usesDepthBuffer; }
     bool usesStencilBuffer() const { return m_usesStencilBuffer; }
     void setDepthWriteNonatomic(bool write) { m_depthWrite = write; }
+    bool depthWriteNonatomic() const { return m_depthWrite; }
     void setCullingEnabledNonatomic(bool enabled) { m_cullingEnabled = enabled; }
+    bool cullingEnabledNonatomic() const { return m_cullingEnabled; }
     void setAutomaticProjectionNonatomic(bool automatic) { m_automaticProjection = automatic; }
     KGLFrameBuffer* frameBufferNonatomic() const { return m_frameBuffer.get(); }
     bool frameBufferNeedsUpdate() const { return m_frameBufferNeedsUpdate; }

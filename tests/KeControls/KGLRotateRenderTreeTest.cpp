@@ -2,6 +2,7 @@
 // plane and the spin that runs on, two-finger pans scrolling as in the base, and its zoom.
 #include "controls/KGLRotateRenderTree.h"
 
+#include "imaging/KColor.h"
 #include "scene/KGLEvent.h"
 #include "scene/KGLRenderManager.h"
 
@@ -119,4 +120,22 @@ TEST(KGLRotateRenderTree, ZoomNeverMovesThePivotAndABoxIsZoomedTo) {
     EXPECT_NEAR(tree->pivotNonatomic().y, 250, 1e-3);
     // The prepare pass builds the 3-D view without failing.
     tree->prepareTree(0);
+}
+
+TEST(KGLRotateRenderTree, JoiningARenderManagerSetsUpAWhiteDepthTestedCulledPass) {
+    RotateScene scene;
+    KGLRotateRenderTree* tree = scene.tree;
+    KSmartPtr<KColor> clear = tree->clearColor();
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->red(), 255);
+    EXPECT_EQ(clear->green(), 255);
+    EXPECT_EQ(clear->blue(), 255);
+    EXPECT_EQ(clear->alpha(), 255);
+    EXPECT_TRUE(tree->usesDepthBuffer());
+    EXPECT_TRUE(tree->depthWriteNonatomic());
+    EXPECT_TRUE(tree->cullingEnabledNonatomic());
+    // The depth bit joins whatever the tree clears already.
+    tree->setClearFlags(1);
+    tree->setDefaultsFromRenderManager(scene.manager);
+    EXPECT_EQ(tree->clearFlagsNonatomic(), 3);
 }
