@@ -1,8 +1,10 @@
 #include "VLGLReconnectScreen.h"
 
+#include "controls/KGLNotifierRenderer.h"
 #include "controls/KGLTextLabel.h"
 #include "imaging/KColor.h"
 #include "imaging/KFont.h"
+#include "scene/KGLRenderManager.h"
 
 #include <cmath>
 
@@ -50,5 +52,9 @@ void VLGLReconnectScreen::layoutInBounds(const KRect& bounds) {
     m_textLabel->setFrameNonatomic(KRect{std::trunc((bounds.width - text.width) / 2 + bounds.x),
                                          std::trunc((bounds.height - ih - text.height) / 2 + bounds.y), text.width,
                                          text.height});
-    setFrameNonatomic(bounds);
+    // The dimmer covers the whole view, also where a pinned toolbar takes the top of the area.
+    KGLRenderManager* manager = renderManager();
+    auto* root = manager ? kQueryClass<KGLNotifierRenderer>(manager->notifierRenderer()) : nullptr;
+    const KRect view = root ? root->boundsRect() : KRect{0, 0, 0, 0};
+    setFrameNonatomic(view.width > 0 && view.height > 0 ? view : bounds);
 }

@@ -314,16 +314,20 @@ void VLGLRenderer::setViewGeometry(float contentScale, float guiScale, float thi
 void VLGLRenderer::layoutOverlays(const KRect& rect) {
     if (!m_scrollRenderer)
         return;
-    m_backgroundSprite->setFrame(rect);
-    m_backgroundTree->setFrame(rect);
-    m_scrollRenderer->requestLayout(0x2000);
-    m_manager->addAnimatedPropertyTransaction(m_scrollRenderer, nullptr, KGLRectValue::valueWith(rect), KGLKeyFrame,
-                                              false, 0, 0, false);
+    // The toolbar first: one pinned without being centred takes its height off the top of the
+    // session's area, which the rest is laid out in. It lies in the overlay tree's own points.
+    KRect area = rect;
     if (m_toolbar) {
         KRect bounds{0, 0, rect.width, rect.height};
         m_toolbar->layoutInBounds(bounds);
+        area.height -= rect.height - bounds.height;
     }
-    placePanel(rect);
+    placePanel(area);
+    m_backgroundSprite->setFrame(area);
+    m_backgroundTree->setFrame(area);
+    m_scrollRenderer->requestLayout(0x2000);
+    m_manager->addAnimatedPropertyTransaction(m_scrollRenderer, nullptr, KGLRectValue::valueWith(area), KGLKeyFrame,
+                                              false, 0, 0, false);
     // The toolbar may have moved the alert's top margin.
     m_alertNeedsLayout = m_alert != nullptr;
     m_manager->setNeedsDisplay(true);

@@ -7,7 +7,9 @@
 
 #include "VLGLAlert.h"
 #include "VLGLNotifier.h"
+#include "VLGLReconnectScreen.h"
 #include "VLGLRenderer.h"
+#include "VLGLSpinner.h"
 #include "VLGLToolbar.h"
 #include "controls/KGLBar.h"
 #include "controls/KGLButton.h"
@@ -169,6 +171,41 @@ TEST(VLGLRendererToolbar, StateChangesLayTheToolbarOutAgain) {
     window.renderer->cleanup();
     EXPECT_EQ(observersOf(toolbar, window.renderer), 0u);
     toolbar->pin();
+}
+
+// A toolbar pinned across the whole width (not centred) takes its height off the top of the
+// session's area: the remote screen ends below it, and gets the whole view back once the
+// toolbar is hidden. A centred toolbar floats over the screen and takes nothing.
+TEST(VLGLRendererToolbar, APinnedToolbarAcrossTheViewTakesItsHeightOffTheSessionArea) {
+    REQUIRE_DISPLAY();
+    RendererTestWindow window(200, 120);
+    ASSERT_EQ(window.surface.failure(), "");
+    VLGLRenderer* renderer = window.renderer;
+    KSmartPtr<OverlayLog> log = kNew<OverlayLog>();
+    KSmartPtr<VLGLToolbar> toolbar = viewerToolbar(renderer->renderManager(), log);
+    renderer->setToolbar(toolbar);
+    auto sessionArea = [&] {
+        window.renderFrames(2);
+        return renderer->scrollRenderer()->frame();
+    };
+    EXPECT_EQ(sessionArea().height, 120);
+    toolbar->pin();
+    const KRect pinned = sessionArea();
+    EXPECT_EQ(pinned.y, 0);
+    EXPECT_EQ(pinned.height, 90);
+    EXPECT_EQ(toolbar->frame().y, 90);
+    // The reconnect screen still dims the whole view, its spinner centred in the session area.
+    renderer->setReconnectSpinnerImage(solid(20, 20, rgba(255, 0, 0)));
+    renderer->showReconnectScreen(KString::stringWithUTF8String(""), true);
+    window.renderFrames(3);
+    EXPECT_EQ(renderer->reconnectScreen()->frame().height, 120);
+    EXPECT_EQ(renderer->reconnectScreen()->spinner()->frame().y, 35);
+    renderer->showReconnectScreen(nullptr, false);
+    toolbar->hide(0, 0);
+    EXPECT_EQ(sessionArea().height, 120);
+    toolbar->centred = true;
+    toolbar->pin();
+    EXPECT_EQ(sessionArea().height, 120);
 }
 
 // The centre notifier's toasts stay below the toolbar: its top margin takes the toolbar's
