@@ -1512,6 +1512,8 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
     const rdpSettings* core = instance->settings();
     m_desktopSize = KIntSize{int64_t(core->desktopWidth), int64_t(core->desktopHeight)};
     m_sessionActive = true;
+    // The owner builds its viewer on its own thread and answers with continueWithInit; the
+    // session does not wait for it, so the server's first updates are read meanwhile.
     if (!m_reconnecting)
         performSelectorsWithObjectAndCode(authObservers, this, KResultOK);
     if (m_cancelled)
