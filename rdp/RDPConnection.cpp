@@ -1297,16 +1297,7 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_cancelled || !instance)
         return false;
-    m_waker = KWaitHandle::waitHandle();
-    if (!m_waker) {
-        logMessage(kModule, this, kLogWarn, "failed to create the waker");
-        return false;
-    }
-    // Channel data queued on other threads (plugin workers, the capture) wakes the loop.
-    if (m_channels)
-        m_channels->setWakeup([waker = m_waker] { waker->signal(); });
-    KSmartPtr<KObject> wait = KClassFactory::shared()->createInstance(false, "KMultipleHandleWait", 0);
-    m_handleWait = KSmartPtr<KMultipleHandleWait>(wait ? kQueryClass<KMultipleHandleWait>(wait) : nullptr);
+    logMessage(kModule, this, kLogDebug, "preconnect");
     RDPSettings* entry = entrySettings();
     if (!entry)
         return false;
@@ -1314,41 +1305,61 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     if (m_cancelled)
         return false;
     rdpSettings* core = instance->settings();
+    // The core settings come first: the plugins below read the sound, the pipeline and the
+    // RemoteApp switches from them.
     RDPSettingsMapping::applyCoreSettings(entry, m_commonCredential.get(), uint32_t(m_options), size, core);
+    // The profile the attempt was set up with replaces one the owner named meanwhile.
+    m_performanceProfile = entry->stringForKey(KSTR("rdp.performanceProfile"));
     if (core->useMultimon) {
         prepareMonitors(core);
         if (m_cancelled)
             return false;
     }
+    // The static channels are offered in this order: clipboard, sound, dynamic channels, devices.
+    loadClipboardPlugin(core);
+    logMessage(kModule, this, kLogDebug, "preconnect1");
+    const bool soundLoaded = loadSoundPlugin(entry, core);
+    loadDynamicChannels(instance);
+    setupAudioSession(core);
+    registerChannels(instance, soundLoaded);
+    logMessage(kModule, this, kLogDebug, "preconnect5");
     if (m_standardSecurityOnly) {
         core->tlsSecurity = false;
         core->nlaSecurity = false;
     }
     core->nlaBareNtlm = m_bareNtlm;
+    logMessage(kModule, this, kLogDebug, "preconnect6");
     if (m_gatewaySettings && !applyGatewaySettings(core))
         return false;
+    logMessage(kModule, this, kLogDebug, "preconnect7");
     core->osMajorType = kOSMajorTypeUnix;
     core->osMinorType = kOSMinorTypeNativeXServer;
     applyOrderSupport(core, (uint32_t(m_options) & kOptionProxyMode) != 0);
-    const bool soundLoaded = loadSoundPlugin(entry, core);
     // Pointers up to 384 x 384; the largest (32 bits with its AND mask) must fit in one
     // reassembled update.
     core->largePointer = true;
     core->largePointerSupportFlags = kLargePointerFlag96x96 | kLargePointerFlag384x384;
     if (core->multifragMaxRequestSize < kLargePointerMultifragSize)
         core->multifragMaxRequestSize = kLargePointerMultifragSize;
-    loadDynamicChannels(instance);
-    setupAudioSession(core);
-    loadClipboardPlugin(core);
-    if (core->remoteApplicationMode)
-        m_channels->loadPlugin(kNew<railPlugin>(core).get(), core);
-    registerChannels(instance, soundLoaded);
+    if (m_channels)
+        m_channels->pre_connect(instance);
     // The caches of the attempt; the renderer made after the connection binds their handlers.
     if (!m_cache)
         m_cache = new rdpCache();
     caches_init(m_cache, core, instance->context());
     if (instance->context())
         instance->context()->cache = m_cache;
+    m_waker = KWaitHandle::waitHandle();
+    if (!m_waker) {
+        logMessage(kModule, this, kLogWarn, "pipe creation failed");
+        return false;
+    }
+    // Channel data queued on other threads (plugin workers, the capture) wakes the loop.
+    if (m_channels)
+        m_channels->setWakeup([waker = m_waker] { waker->signal(); });
+    KSmartPtr<KObject> wait = KClassFactory::shared()->createInstance(false, "KMultipleHandleWait", 0);
+    m_handleWait = KSmartPtr<KMultipleHandleWait>(wait ? kQueryClass<KMultipleHandleWait>(wait) : nullptr);
+    logMessage(kModule, this, kLogDebug, "preconnect8");
     return !m_cancelled;
 }
 
@@ -1501,6 +1512,8 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
     const rdpSettings* core = instance->settings();
     m_desktopSize = KIntSize{int64_t(core->desktopWidth), int64_t(core->desktopHeight)};
     m_sessionActive = true;
+    // The owner builds its viewer on its own thread and answers with continueWithInit; the
+    // session does not wait for it, so the server's first updates are read meanwhile.
     if (!m_reconnecting)
         performSelectorsWithObjectAndCode(authObservers, this, KResultOK);
     if (m_cancelled)
@@ -1636,8 +1649,10 @@ void RDPConnection::registerChannels(rdpInstance* instance, bool soundLoaded) {
         if (!soundLoaded)
             m_channels->loadPlugin(kNew<rdpsndPlugin>(uint16_t(0)).get(), instance->settings());
     }
+    // The remote program's channel, when the entry opens one.
+    if (instance->settings()->remoteApplicationMode)
+        m_channels->loadPlugin(kNew<railPlugin>(instance->settings()).get(), instance->settings());
     logMessage(kModule, this, kLogDebug, "preconnect4");
-    m_channels->pre_connect(instance);
 }
 
 int32_t RDPConnection::channelDataReceived(rdpInstance* instance, uint16_t channelId, const uint8_t* data,

@@ -22,13 +22,6 @@ void RDPConnection::loadDynamicChannels(rdpInstance* instance) {
         if (instance->settings()->audioCapture)
             m_dynamicPlugins->addObject(kNew<RDPAudinPlugin>().get());
     }
-    m_dispPlugin = kNew<RDPDispPlugin>();
-    // This attempt's channel is ready only once its server sent the capabilities; until then a
-    // resize stays pending instead of going to a plugin without a channel.
-    m_displayControlReady = false;
-    // The server's capabilities arrive on this thread without the connection's mutex held.
-    m_dispPlugin->addCapsObserver([this] { displayControlReady(); });
-    m_dynamicPlugins->addObject(m_dispPlugin.get());
     // The graphics pipeline, with H.264 unless the entry turns it off.
     m_gfxPlugin = nullptr;
     if (instance->settings()->supportGraphicsPipeline) {
@@ -42,6 +35,13 @@ void RDPConnection::loadDynamicChannels(rdpInstance* instance) {
         caps->avcEnabled = caps->avc444 = caps->avc444v103 = h264 ? 1 : 0;
         m_dynamicPlugins->addObject(m_gfxPlugin.get());
     }
+    m_dispPlugin = kNew<RDPDispPlugin>();
+    // This attempt's channel is ready only once its server sent the capabilities; until then a
+    // resize stays pending instead of going to a plugin without a channel.
+    m_displayControlReady = false;
+    // The server's capabilities arrive on this thread without the connection's mutex held.
+    m_dispPlugin->addCapsObserver([this] { displayControlReady(); });
+    m_dynamicPlugins->addObject(m_dispPlugin.get());
     if (m_dynamicPlugins->count() > 0 && m_channels)
         m_channels->loadPlugin(kNew<RDPDRDynVCPlugin>(m_dynamicPlugins.get(), instance).get(), instance->settings());
 }

@@ -117,6 +117,24 @@ TEST(RDPSessionSetupScripted, TheOfferedStaticChannelsFollowTheEntry) {
         EXPECT_EQ(countOf(offered, "cliprdr"), c.cliprdr) << logOf(server);
         // The display control channel always rides on the dynamic channels.
         EXPECT_EQ(countOf(offered, "drdynvc"), 1u) << logOf(server);
+        // Clipboard, sound, the dynamic channels, then the devices.
+        std::vector<std::string> known;
+        for (const std::string& name : offered)
+            if (name == "cliprdr" || name == "rdpsnd" || name == "drdynvc" || name == "rdpdr")
+                known.push_back(name);
+        std::vector<std::string> expected;
+        if (c.cliprdr)
+            expected.push_back("cliprdr");
+        if (c.rdpsnd && std::string(c.sound) != "rdp.redirectSoundNone")
+            expected.push_back("rdpsnd");
+        expected.push_back("drdynvc");
+        if (c.drive)
+            expected.push_back("rdpdr");
+        if (c.rdpsnd && std::string(c.sound) == "rdp.redirectSoundNone")
+            expected.push_back("rdpsnd");
+        if (c.rdpdr && !c.drive)
+            expected.push_back("rdpdr");
+        EXPECT_EQ(known, expected) << logOf(server);
     }
 }
 
