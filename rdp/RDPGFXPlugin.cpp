@@ -52,7 +52,9 @@ public:
 // last slot, and none sends slot 0, so a slot outside that range is a malformed PDU.
 bool validSlot(uint16_t slot, uint16_t maxSlots) { return slot >= 1 && slot <= maxSlots; }
 
-// A metablock: region rectangles, then one quality entry per rectangle.
+// A metablock: region rectangles, then one quality entry per rectangle. A rectangle whose right
+// or bottom lies before its left or top is refused here, as in every other PDU of the channel:
+// its width and height are unsigned, and the surface manager could only refuse it later.
 uint32_t readMetablock(BodyReader& in, RDPGFXH264Stream* stream) {
     if (!in.has(4))
         return kDynVCInvalidData;
