@@ -202,6 +202,8 @@ int32_t RDPGFXPlugin::Terminated() {
     zgfx_context_free(m_zgfx);
     m_zgfx = nullptr;
     uint32_t result = 0;
+    // The emptied surface table itself stays until destruction: a client context that outlives
+    // the channel may still look a surface up, and finds none.
     deleteAll(true, &result);
     return int32_t(result);
 }
