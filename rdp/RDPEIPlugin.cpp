@@ -245,8 +245,13 @@ int32_t RDPEIPlugin::touchEnd(int32_t externalId, int32_t x, int32_t y) {
     for (RDPEIContactPoint& point : m_contacts) {
         if (!point.active || point.externalId != externalId)
             continue;
-        if (x != point.lastX && y != point.lastY)
+        if (x != point.lastX && y != point.lastY) {
             touchUpdate(externalId, x, y);
+            // The move goes out in a frame of its own before the end: the end's entry would
+            // replace it in the record before the frame thread could send it.
+            if (buildFrame())
+                sendFrame();
+        }
         const int32_t contactId = point.contactId;
         storeContact(point, x, y, kContactFlagUp);
         point.active = 0;

@@ -48,9 +48,13 @@ public:
     }
 };
 
+// Cache slots are numbered from 1 to the slot count, as servers use them: a server fills the
+// last slot, and none sends slot 0, so a slot outside that range is a malformed PDU.
 bool validSlot(uint16_t slot, uint16_t maxSlots) { return slot >= 1 && slot <= maxSlots; }
 
-// A metablock: region rectangles, then one quality entry per rectangle.
+// A metablock: region rectangles, then one quality entry per rectangle. A rectangle whose right
+// or bottom lies before its left or top is refused here, as in every other PDU of the channel:
+// its width and height are unsigned, and the surface manager could only refuse it later.
 uint32_t readMetablock(BodyReader& in, RDPGFXH264Stream* stream) {
     if (!in.has(4))
         return kDynVCInvalidData;
@@ -198,6 +202,8 @@ int32_t RDPGFXPlugin::Terminated() {
     zgfx_context_free(m_zgfx);
     m_zgfx = nullptr;
     uint32_t result = 0;
+    // The emptied surface table itself stays until destruction: a client context that outlives
+    // the channel may still look a surface up, and finds none.
     deleteAll(true, &result);
     return int32_t(result);
 }
@@ -214,7 +220,9 @@ uint32_t RDPGFXPlugin::channelClosed() {
 }
 
 // Deletes every surface and evicts every cache entry through the client context; with
-// stopAtFailure the first failing call ends each of the two walks and its result is kept.
+// stopAtFailure the first failing DeleteSurface ends the surface walk and the first failure is
+// kept. Every occupied slot is evicted all the same: the client context frees an entry only
+// when it is evicted, so stopping there would leak the rest.
 void RDPGFXPlugin::deleteAll(bool stopAtFailure, uint32_t* result) {
     const KSmartPtr<MRDPGFXClientContext> context = m_context;
     if (context) {

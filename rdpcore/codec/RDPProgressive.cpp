@@ -392,16 +392,20 @@ int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteRe
 }
 
 int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteReader& b, uint32_t blockLen) {
+    PROGRESSIVE_REGION& region = ctx->region;
+    region.blockType = PROGRESSIVE_WBT_REGION;
+    region.blockLen = blockLen;
     if (blockLen < 18)
         return kProgressiveRegionTooShort;
     const uint8_t tileSize = b.u8();
     const uint16_t numRects = b.u16le();
     const uint8_t numQuant = b.u8();
     const uint8_t numProgQuant = b.u8();
-    b.u8();  // flags
-    const uint16_t numTiles = b.u16le();
+    region.tileSize = tileSize;
+    region.flags = b.u8();
+    region.numTiles = b.u16le();
     const uint32_t tileDataSize = b.u32le();
-    (void)numTiles;
+    region.tileDataSize = tileDataSize;
     if (tileSize != 64)
         return kProgressiveRegionTileSize;
     if (numRects == 0)
@@ -460,6 +464,7 @@ int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteR
             ctx->tiles.push_back(t);
     }
     ctx->numTiles = static_cast<uint16_t>(ctx->tiles.size());
+    region.numTiles = ctx->numTiles;
     return 1;
 }
 

@@ -7,8 +7,8 @@
 //
 // Everything is checked before use: every block lies inside its data, every tile index inside the
 // surface's grid, every quantisation index and quality inside the region's sets, every rectangle
-// inside the surface. An upgrade for a tile that had no first pass, or one that would take bit
-// planes away, is refused.
+// inside its block (the caller clips them to the surface). An upgrade for a tile that had no first pass, or one that
+// would take bit planes away, is refused.
 #pragma once
 
 #include "RDPBufferPool.h"
@@ -74,11 +74,23 @@ struct PROGRESSIVE_RECT {
     uint16_t x, y, width, height;
 };
 
+// The fixed fields of the last region block, as read (numTiles becomes the count of updated
+// tiles once the region is decoded).
+struct PROGRESSIVE_REGION {
+    uint16_t blockType;
+    uint32_t blockLen;
+    uint8_t tileSize;
+    uint8_t flags;
+    uint16_t numTiles;
+    uint32_t tileDataSize;
+};
+
 struct PROGRESSIVE_CONTEXT {
     bool compressor;
     bool rgbOrder;
     RDPBufferPool* bufferPool;
     // The last region decoded.
+    PROGRESSIVE_REGION region;
     uint16_t numRects;
     std::vector<PROGRESSIVE_RECT> rects;
     uint8_t numQuant;
@@ -107,7 +119,7 @@ enum RDPProgressiveResult : int {
     kProgressiveRegionTileSize = -1012,              // a region whose tile size is not 64
     kProgressiveRegionWithoutRects = -1013,          // a region without rectangles
     kProgressiveRegionTooManyQuants = -1014,         // a region with more than 7 quantisation sets
-    kProgressiveRegionRects = -1015,                 // rectangles cut short or outside the surface
+    kProgressiveRegionRects = -1015,                 // rectangles cut short
     kProgressiveRegionQuantsIncomplete = -1017,      // quantisation sets cut short
     kProgressiveRegionProgQuantsIncomplete = -1019,  // progressive quantisation sets cut short
     kProgressiveRegionTilesTooLong = -1021,          // tile data longer than the region

@@ -99,6 +99,19 @@ TEST(RDPEIPlugin, ContactsArriveWithTheirFlagsRectanglesAndTiming) {
     EXPECT_EQ(up[0].contacts[0].flags, 0x04);
     EXPECT_EQ(up[0].contacts[0].x, 101);
     EXPECT_EQ(up[0].contacts[1].flags, 0x1A);
+    // The second finger ends after moving in both: its move is a frame of its own, then the UP.
+    ASSERT_EQ(input->touchEnd(8, -2990, 7010), 1);
+    std::vector<TouchEvent> moveThenUp = s.events(2);
+    ASSERT_EQ(moveThenUp.size(), 2u);
+    ASSERT_EQ(moveThenUp[0].contacts.size(), 1u);
+    EXPECT_EQ(moveThenUp[0].contacts[0].id, 1);
+    EXPECT_EQ(moveThenUp[0].contacts[0].flags, 0x1A);
+    EXPECT_EQ((std::vector<int64_t>{moveThenUp[0].contacts[0].x, moveThenUp[0].contacts[0].y}),
+              (std::vector<int64_t>{-2990, 7010}));
+    ASSERT_EQ(moveThenUp[1].contacts.size(), 1u);
+    EXPECT_EQ(moveThenUp[1].contacts[0].id, 1);
+    EXPECT_EQ(moveThenUp[1].contacts[0].flags, 0x04);
+    EXPECT_EQ(moveThenUp[1].contacts[0].x, -2990);
 
     EXPECT_EQ(input->touchUpdate(7, 1, 1), -1);
     EXPECT_EQ(input->touchEnd(7, 1, 1), -1);

@@ -69,6 +69,13 @@ TEST(RDPProgressiveTest, SimpleTilesDecodeAKnownPictureWithinTheStatedQuality) {
     ASSERT_EQ(decode(c.get(), msg, 3), 1);
     ASSERT_EQ(c->numTiles, 6);
     ASSERT_EQ(c->numRects, 1);
+    // The region's fixed fields stay with the context; its tile count (0 on the wire here) is
+    // the count of updated tiles.
+    EXPECT_EQ(c->region.blockType, PROGRESSIVE_WBT_REGION);
+    EXPECT_EQ(c->region.blockLen, regionBlock(r).size());
+    EXPECT_EQ(c->region.tileSize, 64);
+    EXPECT_EQ(c->region.numTiles, 6);
+    EXPECT_EQ(c->region.tileDataSize, r.tiles.size());
     std::vector<uint8_t> out(size_t(w) * h * 4, 0);
     for (uint16_t i = 0; i < c->numTiles; ++i) {
         const RFX_PROGRESSIVE_TILE* t = c->tiles[i];
