@@ -79,6 +79,13 @@ private:
     void layoutPageButtons(const KRect& rect, int64_t count, int64_t current);
     void layoutArrowControls(const KRect& rect, int64_t count, int64_t current);
     void updatePageLabelIfShown(int64_t page);
+    // Where the arrow row puts its five items (first, previous, label, next, last) and the
+    // holder's hit rectangle, for items of these sizes across a strip this wide.
+    struct ArrowRow {
+        KRect frames[5];
+        KRect hitRect;
+    };
+    ArrowRow arrowRow(const KSize sizes[5], double width) const;
     void performObservers(std::vector<KSmartPtr<Observer>>& observers, int64_t value);
     KSmartPtr<KGLButton> makeArrowButton(void (KGLPageRenderTree::*action)(KGLControl*));
 
@@ -90,6 +97,8 @@ private:
     int64_t m_reportedPageCount = 0;
     KSmartPtr<KBitmap> m_images[8];
     double m_margin[3] = {0, 0, 0};
+    // The width of the rectangle the navigation was last laid out in.
+    double m_navigationWidth = 0;
     KSmartPtr<KGLPageNavHolder> m_navHolder;
     KSmartPtr<KGLBar> m_background;
     KSmartPtr<KGLPageControlHolder> m_buttonHolder;

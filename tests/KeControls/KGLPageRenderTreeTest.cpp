@@ -9,6 +9,8 @@
 
 #include "imaging/KBitmap.h"
 
+#include <cmath>
+
 using namespace scenetest;
 using namespace controltest;
 
@@ -131,4 +133,25 @@ TEST_F(KGLPageRenderTreeTest, PanPagesBySnapping) {
         // Under a twentieth: back; up to a half: one page; beyond the first page: no snap at all.
         EXPECT_EQ(pages->currentPage(), c.page) << "from " << before << " dragged " << c.drag;
     }
+}
+
+// A page switch while the arrows show lays the arrow row out again around the new label: a
+// longer number widens the label and the row's hit rectangle instead of running under the arrows.
+TEST_F(KGLPageRenderTreeTest, ArrowRowFollowsTheLabelOfANewPage) {
+    REQUIRE_DISPLAY();
+    pages->setButtonsMargin(0, 6, 2);
+    shape(200, 12);
+    ASSERT_TRUE(pages->arrowHolder()->isVisible());
+    const double narrow = pages->pageLabel()->frameNonatomic().width;
+    pages->jumpToPage(9);
+    settle();
+    EXPECT_EQ(utf8(pages->pageLabel()->textNonatomic()), "10 / 12");
+    const KSize text = pages->pageLabel()->textSize();
+    const KRect label = pages->pageLabel()->frameNonatomic();
+    EXPECT_EQ(label.width, text.width) << "the label as wide as its new text";
+    EXPECT_GT(label.width, narrow);
+    const KRect hit = pages->navigationHolder()->hitRect();
+    EXPECT_EQ(hit.width, std::trunc(text.width + 4 * 6)) << "the row's hit rectangle spans the new label";
+    EXPECT_EQ(hit.x, std::trunc((200 - text.width - 4 * 6) * 0.5)) << "and stays centred";
+    EXPECT_EQ(label.y, 2) << "at the strip's offset";
 }
