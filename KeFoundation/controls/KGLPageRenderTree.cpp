@@ -6,6 +6,7 @@
 
 #include "core/KNumber.h"
 #include "imaging/KBitmap.h"
+#include "imaging/KColor.h"
 #include "imaging/KFont.h"
 #include "scene/KGLPrepareInfo.h"
 #include "scene/KGLRenderManager.h"
@@ -136,10 +137,36 @@ void KGLPageRenderTree::setButtonsMargin(double side, double spacing, double off
     kglQueueValue(this, kNew<KGLPageButtonsMarginValue>(side, spacing, offset), KGLKeyButtonsMargin);
 }
 
+KSmartPtr<KBitmap> KGLPageRenderTree::pageButtonImage(int32_t kind, bool current) {
+    if (kind < 0 || kind > 3)
+        return nullptr;
+    return kglPendingObject<KBitmap>(this, KGLKeyPageButtonImages + 2 * kind + (current ? 0 : 1));
+}
+
+KSmartPtr<KGLPageButtonsMarginValue> KGLPageRenderTree::buttonsMargin() {
+    return kglPendingObject<KGLPageButtonsMarginValue>(this, KGLKeyButtonsMargin);
+}
+
 void KGLPageRenderTree::setNavigationBackgroundImage(KBitmap* image) {
     if (m_background)
         m_background->setTexture(image);
 }
+
+KSmartPtr<KBitmap> KGLPageRenderTree::navigationBackgroundTexture() {
+    return m_background ? m_background->texture() : nullptr;
+}
+
+void KGLPageRenderTree::setPageLabelTextColor(KColor* color) {
+    if (m_pageLabel)
+        m_pageLabel->setTextColor(color);
+}
+
+void KGLPageRenderTree::setCrossFadeColor(KColor* color) {
+    if (m_crossFade)
+        m_crossFade->setColor(color);
+}
+
+KRect KGLPageRenderTree::navigationRect() { return m_navHolder ? m_navHolder->hitRect() : KRect{0, 0, 0, 0}; }
 
 void KGLPageRenderTree::setFrameNonatomic(const KRect& frame) {
     const KRect& old = frameNonatomic();

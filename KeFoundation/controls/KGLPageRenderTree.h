@@ -44,8 +44,16 @@ public:
     // 1 pushed, 2 disabled, 3 hover.
     void setPageButtonImage(KBitmap* image, int32_t kind, bool current);
     void setPageButtonImageNonatomic(KBitmap* image, int32_t kind, bool current);
+    // As the caller sees them: a queued image or margin before the stored one.
+    KSmartPtr<KBitmap> pageButtonImage(int32_t kind, bool current);
     void setButtonsMargin(double side, double spacing, double offset);
+    KSmartPtr<KGLPageButtonsMarginValue> buttonsMargin();
     void setNavigationBackgroundImage(KBitmap* image);
+    KSmartPtr<KBitmap> navigationBackgroundTexture();
+    void setPageLabelTextColor(KColor* color);
+    void setCrossFadeColor(KColor* color);
+    // Where the strip answers pointer hits, in the tree's unscrolled coordinates.
+    KRect navigationRect();
 
     int64_t pageCount();
     int64_t pageCountNonatomic();

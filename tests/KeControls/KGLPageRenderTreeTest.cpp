@@ -155,3 +155,28 @@ TEST_F(KGLPageRenderTreeTest, ArrowRowFollowsTheLabelOfANewPage) {
     EXPECT_EQ(hit.x, std::trunc((200 - text.width - 4 * 6) * 0.5)) << "and stays centred";
     EXPECT_EQ(label.y, 2) << "at the strip's offset";
 }
+
+// The strip's accessors read what was queued before it is applied, and hand the label's colour,
+// the cross-fade's colour and the background picture on to the objects that show them.
+TEST_F(KGLPageRenderTreeTest, StripAccessorsReadQueuedValuesAndReachTheirObjects) {
+    REQUIRE_DISPLAY();
+    pages->setPageButtonImage(dot, 1, true);
+    pages->setButtonsMargin(3, 4, 5);
+    pages->setNavigationBackgroundImage(dot);
+    pages->setPageLabelTextColor(KColor::whiteColor());
+    KSmartPtr<KColor> fade = KColor::colorWithRGBA(10, 20, 30, 255);
+    pages->setCrossFadeColor(fade);
+    EXPECT_EQ(pages->pageButtonImage(1, true).get(), dot.get()) << "queued, not yet applied";
+    EXPECT_FALSE(pages->pageButtonImage(1, false)) << "the other pages' pushed image is still none";
+    EXPECT_FALSE(pages->pageButtonImage(4, true)) << "no such kind";
+    ASSERT_TRUE(pages->buttonsMargin());
+    EXPECT_EQ(pages->buttonsMargin()->spacing, 4);
+    EXPECT_EQ(pages->navigationBackgroundTexture().get(), dot.get());
+    EXPECT_EQ(pages->crossFade()->color().get(), fade.get());
+    shape(200, 12);
+    EXPECT_EQ(pages->buttonsMargin()->offset, 5) << "and once applied";
+    EXPECT_TRUE(pages->pageLabel()->textColorNonatomic()->isEqual(KColor::whiteColor()));
+    const KRect strip = pages->navigationRect();
+    EXPECT_GT(strip.width, 0);
+    EXPECT_EQ(strip.y, 5) << "the strip's hit rectangle at its offset";
+}
