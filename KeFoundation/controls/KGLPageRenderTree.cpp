@@ -25,7 +25,8 @@ bool sizeDiffers(double a, double b) { return !(a == b); }
 
 KGLPageRenderTree::KGLPageRenderTree() {
     KGLScrollRenderTree::setValueForKey(KNumber::numberWithBool(false), KGLKeyBouncesZoom);
-    horizontalPanAlways = false;
+    // Pages lie side by side: a pan moves them up or down only when they are taller than the tree.
+    verticalPanAlways = false;
 }
 
 KGLPageRenderTree::~KGLPageRenderTree() = default;

@@ -180,3 +180,19 @@ TEST_F(KGLPageRenderTreeTest, StripAccessorsReadQueuedValuesAndReachTheirObjects
     EXPECT_GT(strip.width, 0);
     EXPECT_EQ(strip.y, 5) << "the strip's hit rectangle at its offset";
 }
+
+// Pages as tall as the tree do not move up or down under a pan that also goes sideways.
+TEST_F(KGLPageRenderTreeTest, APanMovesThePagesOnlySideways) {
+    shape(100, 3);
+    pages->jumpToPage(1);
+    settle();
+    const KPoint before = pages->pivot();
+    pages->panBegan();
+    pages->panChanged(KPoint{-30, 40}, KPoint{0, 0});
+    const KPoint during = pages->pivot();
+    EXPECT_EQ(during.y, before.y) << "no vertical movement";
+    EXPECT_NE(during.x, before.x) << "the sideways part moves the pages";
+    pages->panEnded();
+    settle();
+    EXPECT_EQ(pages->currentPage(), 2);
+}
