@@ -483,14 +483,18 @@ void VLGLMultiViewerRenderer::setPageControlImages(KBitmap* const dotImages[6], 
     }
     if (arrowImages) {
         if (KGLPageControlHolder* arrows = m_pager->arrowHolder()) {
-            KMutableArray* buttons = arrows->subObjectsNonatomic();
-            for (uint64_t b = 0; buttons && b < buttons->count() && b < 4; ++b) {
-                KGLButton* button = kQueryClass<KGLButton>(buttons->objectAtIndex(b).get());
+            // First, previous, next and last, in the row's order; the page label between the
+            // previous and next arrows takes no picture.
+            KMutableArray* items = arrows->subObjectsNonatomic();
+            uint64_t b = 0;
+            for (uint64_t i = 0; items && i < items->count() && b < 4; ++i) {
+                KGLButton* button = kQueryClass<KGLButton>(items->objectAtIndex(i).get());
                 if (!button)
                     continue;
                 button->setNormalImage(arrowImages[b * 3], false);
                 button->setPushedImage(arrowImages[b * 3 + 1], false);
                 button->setHoverImage(arrowImages[b * 3 + 2], false);
+                ++b;
             }
         }
     }

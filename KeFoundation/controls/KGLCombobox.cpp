@@ -187,6 +187,7 @@ void KGLCombobox::rebuildItemButtons() {
         KSmartPtr<KGLButton> row = kNew<KGLButton>();
         row->setDefaultsFromRenderManager(renderManager());
         row->tag = int32_t(i);
+        // Rows made while the list is open show at once, like the rows they replace.
         row->setVisibleNonatomic(m_open);
         row->upInsideTargets().add(
             kNew<KSpecificSelectorMethod<KGLCombobox, KGLControl*>>(this, &KGLCombobox::itemChosen));
@@ -379,8 +380,10 @@ void KGLCombobox::render(KGLRenderInfo* info) {
     effect->prepareProgram(manager->stateManager());
     const KRect& frame = frameNonatomic();
     const KPoint origin = treeOriginNonatomic();
+    const KPoint viewport = viewportOriginNonatomic();
     KMatrix translation;
-    translation.initWithTranslation(float(frame.x + origin.x), float(frame.y + origin.y), 0.0f);
+    translation.initWithTranslation(float(frame.x + origin.x - viewport.x), float(frame.y + origin.y - viewport.y),
+                                    0.0f);
     const KMatrix mvp = projectedFromWorldNonatomic(info, translation);
     const float s = contentScaleNonatomic();
     m_model.draw(manager->stateManager(), effect, glTextureNonatomic(), mvp, alphaNonatomic(),

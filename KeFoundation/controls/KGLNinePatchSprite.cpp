@@ -138,5 +138,7 @@ void KGLNinePatchSprite::render(KGLRenderInfo* info) {
             quad->drawPrimitives(4);
         }
     }
+    // The program is let go after the last piece, as every other sprite does, so that whatever
+    // draws next starts from no program rather than from this one's attributes.
     effect->unuse();
 }

@@ -6,6 +6,7 @@
 
 #include "core/KNumber.h"
 #include "imaging/KBitmap.h"
+#include "imaging/KColor.h"
 #include "imaging/KFont.h"
 #include "scene/KGLPrepareInfo.h"
 #include "scene/KGLRenderManager.h"
@@ -24,7 +25,8 @@ bool sizeDiffers(double a, double b) { return !(a == b); }
 
 KGLPageRenderTree::KGLPageRenderTree() {
     KGLScrollRenderTree::setValueForKey(KNumber::numberWithBool(false), KGLKeyBouncesZoom);
-    horizontalPanAlways = false;
+    // Pages lie side by side: a pan moves them up or down only when they are taller than the tree.
+    verticalPanAlways = false;
 }
 
 KGLPageRenderTree::~KGLPageRenderTree() = default;
@@ -136,10 +138,36 @@ void KGLPageRenderTree::setButtonsMargin(double side, double spacing, double off
     kglQueueValue(this, kNew<KGLPageButtonsMarginValue>(side, spacing, offset), KGLKeyButtonsMargin);
 }
 
+KSmartPtr<KBitmap> KGLPageRenderTree::pageButtonImage(int32_t kind, bool current) {
+    if (kind < 0 || kind > 3)
+        return nullptr;
+    return kglPendingObject<KBitmap>(this, KGLKeyPageButtonImages + 2 * kind + (current ? 0 : 1));
+}
+
+KSmartPtr<KGLPageButtonsMarginValue> KGLPageRenderTree::buttonsMargin() {
+    return kglPendingObject<KGLPageButtonsMarginValue>(this, KGLKeyButtonsMargin);
+}
+
 void KGLPageRenderTree::setNavigationBackgroundImage(KBitmap* image) {
     if (m_background)
         m_background->setTexture(image);
 }
+
+KSmartPtr<KBitmap> KGLPageRenderTree::navigationBackgroundTexture() {
+    return m_background ? m_background->texture() : nullptr;
+}
+
+void KGLPageRenderTree::setPageLabelTextColor(KColor* color) {
+    if (m_pageLabel)
+        m_pageLabel->setTextColor(color);
+}
+
+void KGLPageRenderTree::setCrossFadeColor(KColor* color) {
+    if (m_crossFade)
+        m_crossFade->setColor(color);
+}
+
+KRect KGLPageRenderTree::navigationRect() { return m_navHolder ? m_navHolder->hitRect() : KRect{0, 0, 0, 0}; }
 
 void KGLPageRenderTree::setFrameNonatomic(const KRect& frame) {
     const KRect& old = frameNonatomic();
@@ -257,8 +285,40 @@ void KGLPageRenderTree::selectPageButton(int64_t page) {
 void KGLPageRenderTree::updatePageLabelIfShown(int64_t page) {
     if (!m_arrowHolder || !m_pageLabel || !m_arrowHolder->isVisible())
         return;
+    // The arrow row laid out anew around the new label, through transactions: a wider number
+    // moves the arrows apart rather than running under them.
     m_pageLabel->setText(
         KString::stringWithFormat(KString::constantString("%d / %d"), int32_t(page + 1), int32_t(pageCount())));
+    auto sizeOf = [](KGLButton* button) {
+        const KIntSize size = button->textureSize();
+        return KSize{double(size.width), double(size.height)};
+    };
+    const KSize label = m_pageLabel->textSizeTransactional();
+    const KSize sizes[5] = {sizeOf(m_first), sizeOf(m_previous), label, sizeOf(m_next), sizeOf(m_last)};
+    KGLSprite* items[5] = {m_first.get(), m_previous.get(), m_pageLabel.get(), m_next.get(), m_last.get()};
+    const ArrowRow row = arrowRow(sizes, m_navigationWidth);
+    for (int i = 0; i < 5; ++i)
+        items[i]->updateFrameValue(row.frames[i]);
+    m_navHolder->setHitRect(row.hitRect);
+}
+
+KGLPageRenderTree::ArrowRow KGLPageRenderTree::arrowRow(const KSize sizes[5], double width) const {
+    const double spacing = m_margin[1], offset = m_margin[2];
+    double height = 0, total = 4 * spacing;
+    for (int i = 0; i < 5; ++i) {
+        height = std::max(height, sizes[i].height);
+        total += sizes[i].width;
+    }
+    ArrowRow row;
+    double x = (width - total) * 0.5;
+    const double start = x;
+    for (int i = 0; i < 5; ++i) {
+        row.frames[i] = KRect{std::trunc(x), std::trunc((height - sizes[i].height) * 0.5 + offset), sizes[i].width,
+                              sizes[i].height};
+        x += sizes[i].width + spacing;
+    }
+    row.hitRect = KRect{std::trunc(start), std::trunc(offset), std::trunc(total), std::trunc(height)};
+    return row;
 }
 
 // --- navigation actions
@@ -370,6 +430,7 @@ void KGLPageRenderTree::layoutNavigation(const KRect& rect) {
     const int64_t n = pageCountNonatomic();
     // Before any page was set the pivot may lie left of the first page: page 0 then.
     const int64_t c = std::max<int64_t>(0, std::min(currentPageNonatomic(), n - 1));
+    m_navigationWidth = rect.width;
     if (n < 2) {
         m_navHolder->setVisibleInternalNonatomic(false);
         m_buttonHolder->removeAllSubObjectsNonatomic();
@@ -485,19 +546,8 @@ void KGLPageRenderTree::layoutArrowControls(const KRect& rect, int64_t n, int64_
     };
     const KSize sizes[5] = {sizeOf(m_first), sizeOf(m_previous), label, sizeOf(m_next), sizeOf(m_last)};
     KGLSprite* items[5] = {m_first.get(), m_previous.get(), m_pageLabel.get(), m_next.get(), m_last.get()};
-    const double spacing = m_margin[1], offset = m_margin[2];
-    double height = 0, total = 4 * spacing;
-    for (const KSize& size : sizes) {
-        height = std::max(height, size.height);
-        total += size.width;
-    }
-    double x = (rect.width - total) * 0.5;
-    const double start = x;
-    for (int i = 0; i < 5; ++i) {
-        items[i]->setFrameNonatomic(KRect{std::trunc(x), std::trunc((height - sizes[i].height) * 0.5 + offset),
-                                          sizes[i].width, sizes[i].height});
-        x += sizes[i].width + spacing;
-    }
-    m_navHolder->setHitRectNonatomic(
-        KRect{std::trunc(start), std::trunc(offset), std::trunc(total), std::trunc(height)});
+    const ArrowRow row = arrowRow(sizes, rect.width);
+    for (int i = 0; i < 5; ++i)
+        items[i]->setFrameNonatomic(row.frames[i]);
+    m_navHolder->setHitRectNonatomic(row.hitRect);
 }

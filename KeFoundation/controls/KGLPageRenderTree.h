@@ -44,8 +44,16 @@ public:
     // 1 pushed, 2 disabled, 3 hover.
     void setPageButtonImage(KBitmap* image, int32_t kind, bool current);
     void setPageButtonImageNonatomic(KBitmap* image, int32_t kind, bool current);
+    // As the caller sees them: a queued image or margin before the stored one.
+    KSmartPtr<KBitmap> pageButtonImage(int32_t kind, bool current);
     void setButtonsMargin(double side, double spacing, double offset);
+    KSmartPtr<KGLPageButtonsMarginValue> buttonsMargin();
     void setNavigationBackgroundImage(KBitmap* image);
+    KSmartPtr<KBitmap> navigationBackgroundTexture();
+    void setPageLabelTextColor(KColor* color);
+    void setCrossFadeColor(KColor* color);
+    // Where the strip answers pointer hits, in the tree's unscrolled coordinates.
+    KRect navigationRect();
 
     int64_t pageCount();
     int64_t pageCountNonatomic();
@@ -79,6 +87,13 @@ private:
     void layoutPageButtons(const KRect& rect, int64_t count, int64_t current);
     void layoutArrowControls(const KRect& rect, int64_t count, int64_t current);
     void updatePageLabelIfShown(int64_t page);
+    // Where the arrow row puts its five items (first, previous, label, next, last) and the
+    // holder's hit rectangle, for items of these sizes across a strip this wide.
+    struct ArrowRow {
+        KRect frames[5];
+        KRect hitRect;
+    };
+    ArrowRow arrowRow(const KSize sizes[5], double width) const;
     void performObservers(std::vector<KSmartPtr<Observer>>& observers, int64_t value);
     KSmartPtr<KGLButton> makeArrowButton(void (KGLPageRenderTree::*action)(KGLControl*));
 
@@ -90,6 +105,8 @@ private:
     int64_t m_reportedPageCount = 0;
     KSmartPtr<KBitmap> m_images[8];
     double m_margin[3] = {0, 0, 0};
+    // The width of the rectangle the navigation was last laid out in.
+    double m_navigationWidth = 0;
     KSmartPtr<KGLPageNavHolder> m_navHolder;
     KSmartPtr<KGLBar> m_background;
     KSmartPtr<KGLPageControlHolder> m_buttonHolder;

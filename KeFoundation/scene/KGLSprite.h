@@ -84,6 +84,7 @@ public:
 
     const KMatrix& worldTransformNonatomic() const { return m_worldTransform; }
     KPoint treeOriginNonatomic() const { return m_treeOrigin; }
+    KPoint viewportOriginNonatomic() const { return m_viewportOrigin; }
 
 protected:
     // The quad of the frame through the effect: textured, or in a flat colour (alpha 1).

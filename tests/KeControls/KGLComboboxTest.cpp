@@ -215,3 +215,23 @@ TEST_F(ControlDrawFixture, ComboboxRowsAreWhiteFramedInBlackAndHighlightedWhenHo
     EXPECT_EQ(at(pixels, 20, 22), rgba(0, 100, 255)) << "the hovered row in the highlight colour";
     EXPECT_EQ(at(pixels, 20, 32), rgba(255, 255, 255)) << "the other row stays white";
 }
+
+// A render tree drawn through a viewport that does not start at the window's origin: the combo
+// box's background moves with the viewport, as every sprite of the tree does.
+TEST_F(ControlDrawFixture, ComboboxBackgroundFollowsAnOffsetViewport) {
+    ASSERT_EQ(failure(), "");
+    KRect& viewport = surface->context()->parameters.viewport;
+    const KRect saved = viewport;
+    viewport = KRect{8, 0, kWidth, kHeight};
+    KSmartPtr<KGLCombobox> combo = kNew<KGLCombobox>();
+    combo->setDefaultsFromRenderManager(manager);
+    combo->setNormalImage(comboImage(rgba(90, 90, 90), 8, 10), false);
+    combo->setFrame(KRect{16, 30, 40, 10});
+    tree->addSubObject(combo);
+    draw();
+    const std::vector<uint32_t> pixels = draw();
+    viewport = saved;
+    // Drawn 8 points to the left of its frame: x 8 to 48.
+    EXPECT_EQ(at(pixels, 10, 12), rgba(90, 90, 90)) << "the background starts at the viewport-relative left";
+    EXPECT_EQ(at(pixels, 52, 12), rgba(0, 0, 0)) << "and ends 8 points before its frame's right";
+}

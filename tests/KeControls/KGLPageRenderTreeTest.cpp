@@ -9,6 +9,8 @@
 
 #include "imaging/KBitmap.h"
 
+#include <cmath>
+
 using namespace scenetest;
 using namespace controltest;
 
@@ -131,4 +133,66 @@ TEST_F(KGLPageRenderTreeTest, PanPagesBySnapping) {
         // Under a twentieth: back; up to a half: one page; beyond the first page: no snap at all.
         EXPECT_EQ(pages->currentPage(), c.page) << "from " << before << " dragged " << c.drag;
     }
+}
+
+// A page switch while the arrows show lays the arrow row out again around the new label: a
+// longer number widens the label and the row's hit rectangle instead of running under the arrows.
+TEST_F(KGLPageRenderTreeTest, ArrowRowFollowsTheLabelOfANewPage) {
+    REQUIRE_DISPLAY();
+    pages->setButtonsMargin(0, 6, 2);
+    shape(200, 12);
+    ASSERT_TRUE(pages->arrowHolder()->isVisible());
+    const double narrow = pages->pageLabel()->frameNonatomic().width;
+    pages->jumpToPage(9);
+    settle();
+    EXPECT_EQ(utf8(pages->pageLabel()->textNonatomic()), "10 / 12");
+    const KSize text = pages->pageLabel()->textSize();
+    const KRect label = pages->pageLabel()->frameNonatomic();
+    EXPECT_EQ(label.width, text.width) << "the label as wide as its new text";
+    EXPECT_GT(label.width, narrow);
+    const KRect hit = pages->navigationHolder()->hitRect();
+    EXPECT_EQ(hit.width, std::trunc(text.width + 4 * 6)) << "the row's hit rectangle spans the new label";
+    EXPECT_EQ(hit.x, std::trunc((200 - text.width - 4 * 6) * 0.5)) << "and stays centred";
+    EXPECT_EQ(label.y, 2) << "at the strip's offset";
+}
+
+// The strip's accessors read what was queued before it is applied, and hand the label's colour,
+// the cross-fade's colour and the background picture on to the objects that show them.
+TEST_F(KGLPageRenderTreeTest, StripAccessorsReadQueuedValuesAndReachTheirObjects) {
+    REQUIRE_DISPLAY();
+    pages->setPageButtonImage(dot, 1, true);
+    pages->setButtonsMargin(3, 4, 5);
+    pages->setNavigationBackgroundImage(dot);
+    pages->setPageLabelTextColor(KColor::whiteColor());
+    KSmartPtr<KColor> fade = KColor::colorWithRGBA(10, 20, 30, 255);
+    pages->setCrossFadeColor(fade);
+    EXPECT_EQ(pages->pageButtonImage(1, true).get(), dot.get()) << "queued, not yet applied";
+    EXPECT_FALSE(pages->pageButtonImage(1, false)) << "the other pages' pushed image is still none";
+    EXPECT_FALSE(pages->pageButtonImage(4, true)) << "no such kind";
+    ASSERT_TRUE(pages->buttonsMargin());
+    EXPECT_EQ(pages->buttonsMargin()->spacing, 4);
+    EXPECT_EQ(pages->navigationBackgroundTexture().get(), dot.get());
+    EXPECT_EQ(pages->crossFade()->color().get(), fade.get());
+    shape(200, 12);
+    EXPECT_EQ(pages->buttonsMargin()->offset, 5) << "and once applied";
+    EXPECT_TRUE(pages->pageLabel()->textColorNonatomic()->isEqual(KColor::whiteColor()));
+    const KRect strip = pages->navigationRect();
+    EXPECT_GT(strip.width, 0);
+    EXPECT_EQ(strip.y, 5) << "the strip's hit rectangle at its offset";
+}
+
+// Pages as tall as the tree do not move up or down under a pan that also goes sideways.
+TEST_F(KGLPageRenderTreeTest, APanMovesThePagesOnlySideways) {
+    shape(100, 3);
+    pages->jumpToPage(1);
+    settle();
+    const KPoint before = pages->pivot();
+    pages->panBegan();
+    pages->panChanged(KPoint{-30, 40}, KPoint{0, 0});
+    const KPoint during = pages->pivot();
+    EXPECT_EQ(during.y, before.y) << "no vertical movement";
+    EXPECT_NE(during.x, before.x) << "the sideways part moves the pages";
+    pages->panEnded();
+    settle();
+    EXPECT_EQ(pages->currentPage(), 2);
 }

@@ -5,6 +5,8 @@
 #include "RFBClient.h"
 #include "VLGLDimmer.h"
 #include "VLGLMultiViewerFooter.h"
+#include "controls/KGLButton.h"
+#include "controls/KGLPageRenderTree.h"
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
 #include "scene/KGLEvent.h"
@@ -140,4 +142,35 @@ TEST(VLGLMultiViewerPager, ThePageControlsDotPictureWidensTheBandUnderTheTiles) 
     EXPECT_EQ(frame.height, 643);
     EXPECT_EQ(frame.width, 857);
     EXPECT_EQ(frame.y, 29 + 14);
+}
+
+// The arrow pictures go to the four arrows in the row's order: first, previous, next, last; the
+// page label between previous and next takes none.
+TEST(VLGLMultiViewerPager, EachArrowOfThePageStripGetsItsOwnPicture) {
+    REQUIRE_DISPLAY();
+    MultiViewerTestScene window(640, 480);
+    ASSERT_EQ(window.surface.failure(), "");
+    std::vector<uint8_t> pixels(size_t(8 * 8 * 4), 0xFF);
+    KSmartPtr<KBitmap> arrows[12];
+    KBitmap* arrowPointers[12];
+    for (int i = 0; i < 12; ++i) {
+        arrows[i] = KBitmap::bitmapWithPixels(RFBClient::formatBGRA32, 8, 8, 32, false, pixels.data(), true);
+        arrowPointers[i] = arrows[i].get();
+    }
+    window.scene->setPageControlImages(nullptr, arrowPointers);
+    window.settle();
+    KMutableArray* items = window.pager()->arrowHolder()->subObjectsNonatomic();
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->count(), 5u);
+    const struct {
+        uint64_t item;
+        int picture;
+    } cases[] = {{0, 0}, {1, 3}, {3, 6}, {4, 9}};
+    for (const auto& c : cases) {
+        KGLButton* button = kQueryClass<KGLButton>(items->objectAtIndex(c.item).get());
+        ASSERT_TRUE(button) << "item " << c.item;
+        EXPECT_EQ(button->normalImageNonatomic(false).get(), arrows[c.picture].get()) << "item " << c.item;
+        EXPECT_EQ(button->pushedImageNonatomic(false).get(), arrows[c.picture + 1].get()) << "item " << c.item;
+        EXPECT_EQ(button->hoverImageNonatomic(false).get(), arrows[c.picture + 2].get()) << "item " << c.item;
+    }
 }
