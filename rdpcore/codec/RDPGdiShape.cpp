@@ -903,15 +903,19 @@ bool gdi_on_polyline(rdpContext* context, const POLYLINE_ORDER* order) {
     return onOrder(context, order, gdi_draw_polyline);
 }
 bool gdi_on_polygon_sc(rdpContext* context, const POLYGON_SC_ORDER* order) {
+    logMessage(kLogGdi, nullptr, kLogDebug, "PolygonSC");
     return onOrder(context, order, gdi_draw_polygon_sc);
 }
 bool gdi_on_polygon_cb(rdpContext* context, const POLYGON_CB_ORDER* order) {
+    logMessage(kLogGdi, nullptr, kLogDebug, "PolygonCB");
     return onOrder(context, order, gdi_draw_polygon_cb);
 }
 bool gdi_on_ellipse_sc(rdpContext* context, const ELLIPSE_SC_ORDER* order) {
+    logMessage(kLogGdi, nullptr, kLogDebug, "EllipseSC");
     return onOrder(context, order, gdi_draw_ellipse_sc);
 }
 bool gdi_on_ellipse_cb(rdpContext* context, const ELLIPSE_CB_ORDER* order) {
+    logMessage(kLogGdi, nullptr, kLogDebug, "EllipseCB");
     return onOrder(context, order, gdi_draw_ellipse_cb);
 }
 

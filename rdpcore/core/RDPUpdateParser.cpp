@@ -8,6 +8,7 @@
 #include "rdpSettings.h"
 #include "rdpUpdate.h"
 
+#include "core/KLog.h"
 #include "streams/KByteReader.h"
 
 #include <algorithm>
@@ -730,8 +731,19 @@ int32_t RDPUpdateParser::Impl::fastPath(const uint8_t* data, size_t length) {
         const uint8_t* bytes = payload;
         size_t count = size;
         if (compressionFlags & kPacketCompressed) {
-            if (!decompress(compressionFlags, payload, size, &bytes, &count))
+            // Compressed data when no compression was offered breaks the protocol.
+            if (!m_bulk || !m_bulk->history_buf)
                 return kMalformed;
+            if (!decompress(compressionFlags, payload, size, &bytes, &count)) {
+                // The update is dropped and the session goes on; a fragmented update it belonged
+                // to can no longer be completed.
+                logMessage("RDPCore", nullptr, kLogDebug, "decompress_rdp() failed\n");
+                if (fragmentation != kFragmentSingle) {
+                    m_reassembling = false;
+                    m_fragments.clear();
+                }
+                continue;
+            }
         }
 
         int32_t result = 0;

@@ -967,10 +967,12 @@ KResult rdpInstance::Impl::processData(const uint8_t* data, size_t length) {
         if (!bulkReady)
             return protocolError("the server sent a compressed PDU although no compression was offered");
         uint32_t roff = 0, rlen = 0;
-        if (bodyLength > 0x7FFFFFFF || decompress_rdp(&bulk, body, int(bodyLength), compressed, &roff, &rlen) != 1)
-            return protocolError("a compressed PDU from the server could not be decompressed");
-        if (uint64_t(roff) + rlen > RDP_BULK_HISTORY_SIZE)
-            return protocolError("a compressed PDU from the server decompressed outside its history");
+        // A PDU that does not decompress is dropped; the session goes on.
+        if (bodyLength > 0x7FFFFFFF || decompress_rdp(&bulk, body, int(bodyLength), compressed, &roff, &rlen) != 1 ||
+            uint64_t(roff) + rlen > RDP_BULK_HISTORY_SIZE) {
+            logMessage(kModule, nullptr, kLogDebug, "decompress_rdp() failed\n");
+            return KResultOK;
+        }
         // Parsed in place: the history keeps these bytes until the next compressed PDU.
         return processDataBody(type2, bulk.history_buf + roff, rlen);
     }

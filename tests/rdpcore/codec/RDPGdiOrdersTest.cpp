@@ -3,6 +3,7 @@
 #include "RDPGdiTestSession.h"
 
 #include "RDPGdiRop.h"
+#include "RDPGdiShape.h"
 
 #include "core/KLog.h"
 
@@ -382,3 +383,19 @@ TEST(RDPGdiOrdersTest, HandlersWithoutRendererDoNothing) {
 }
 
 }  // namespace
+
+TEST(RDPGdiOrdersTest, PolygonAndEllipseOrdersAreLoggedByName) {
+    OrderSession s;
+    LogCapture capture;
+    const POLYGON_SC_ORDER polygonSC = {};
+    const POLYGON_CB_ORDER polygonCB = {};
+    const ELLIPSE_SC_ORDER ellipseSC = {};
+    const ELLIPSE_CB_ORDER ellipseCB = {};
+    gdi_on_polygon_sc(&s.context, &polygonSC);
+    gdi_on_polygon_cb(&s.context, &polygonCB);
+    gdi_on_ellipse_sc(&s.context, &ellipseSC);
+    gdi_on_ellipse_cb(&s.context, &ellipseCB);
+    for (const char* line :
+         {"rdp.gdi: PolygonSC|", "rdp.gdi: PolygonCB|", "rdp.gdi: EllipseSC|", "rdp.gdi: EllipseCB|"})
+        EXPECT_NE(gLog.find(line), std::string::npos) << line << " in " << gLog;
+}

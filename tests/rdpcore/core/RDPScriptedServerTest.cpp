@@ -486,3 +486,24 @@ TEST(RDPScriptedServerTest, MissingCredentialsAreAskedForAndARefusalEndsTheConne
         EXPECT_EQ(client.instance->connectErrorCode(), kRDPConnectErrorAuthenticationFailed);
     }
 }
+
+TEST(RDPScriptedServerTest, APDUThatDoesNotDecompressIsDroppedAndTheSessionGoesOn) {
+    // Compression type 3 is not one the client decompresses: a slow-path data PDU and a fast-path
+    // update that carry it are dropped, and the error info after them still arrives.
+    const Bytes body = {0xFF, 0xFF, 0xFF};
+    const Bytes compressed =
+        shareControl(7, cat({le32(0x000103EA), {0, 1}, le16(uint32_t(body.size() + 4)), {0x2F, 0x23}, le16(0), body}));
+    const std::vector<Bytes> session = {
+        indication(1003, compressed),
+        {0x00, 0x09, 0x80, 0x23, 0x03, 0x00, 0xFF, 0xFF, 0xFF},
+        indication(1003, shareData(0x2F, le32(0x0C))),
+    };
+    ScriptedServer server(session);
+    ScriptedClient client;
+    client.instance->settings()->compressionEnabled = true;
+    ASSERT_EQ(client.connect(server.port, nullptr, 10), KResultOK) << client.error();
+    EXPECT_TRUE(client.pump(5, [&] { return client.instance->serverErrorInfo() != 0; })) << client.error();
+    EXPECT_EQ(client.instance->serverErrorInfo(), 0x0Cu);
+    EXPECT_EQ(client.instance->lastError(), KResultRDPServerError) << client.error();
+    client.instance->disconnect(false);
+}

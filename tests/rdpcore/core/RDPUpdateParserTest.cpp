@@ -1002,9 +1002,18 @@ TEST(RDPUpdateParser, CompressedUpdatesAreDecompressedThroughTheBulkContext) {
         EXPECT_EQ(rec.opaqueRects.size(), size_t(3 * (round + 1)));
     }
     EXPECT_EQ(rec.opaqueRects.back().color, 0x332211u);
-    // A compressed stream that does not decompress is a malformed update.
-    const Bytes broken = {0x80, 0x21, 0x02, 0x00, 0xFF, 0xFF};
-    EXPECT_LT(parser.processFastPathUpdates(broken.data(), broken.size()), 0);
+    // A compressed update that does not decompress is dropped, and the session goes on: the
+    // rest of the PDU and the next PDUs are still drawn. Compression type 3 is not supported.
+    const Bytes broken = {0x80, 0x23, 0x02, 0x00, 0xFF, 0xFF};
+    const Bytes after = concat({broken, fastPathUpdate(0x0, 0, concat({{0x01, 0x00}, kOpaqueRect}))});
+    EXPECT_EQ(parser.processFastPathUpdates(after.data(), after.size()), 0);
+    EXPECT_EQ(rec.opaqueRects.size(), 7u);
+    // A dropped fragment ends the update it belonged to: its last fragment is then out of order.
+    const Bytes half(after.begin(), after.begin() + 2);
+    const Bytes brokenFirst = {0x80 | (2 << 4), 0x23, 0x02, 0x00, 0xFF, 0xFF};
+    EXPECT_EQ(parser.processFastPathUpdates(brokenFirst.data(), brokenFirst.size()), 0);
+    const Bytes last = fastPathUpdate(0x0, 1, half);
+    EXPECT_LT(parser.processFastPathUpdates(last.data(), last.size()), 0);
     mppc_dec_uninit(&decoder);
     mppc_enc_free(encoder);
 }
