@@ -359,6 +359,8 @@ void KGLRenderTree::prepareObject(KGLSceneObject* object, KGLPrepareInfo* info) 
         return;
     }
     object->preparedThisFrame = true;
+    if (object->sortsSubObjectsByDistance)
+        object->sortSubObjectsByDistance(info->parentMatrix);
     // A nested tree prepares its children in its own prepare.
     if (kQueryClass<KGLRenderTree>(object))
         return;
