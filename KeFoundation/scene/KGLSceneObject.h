@@ -175,6 +175,8 @@ public:
     // The render tree's prepare pass orders the children farthest first, so that they paint back
     // to front.
     bool sortsSubObjectsByDistance = false;
+    // The touch dispatch gives such an object every touch of a sequence once it accepts one.
+    bool capturesTouchSequence = false;
     bool preparedThisFrame = false;
 
 protected:
