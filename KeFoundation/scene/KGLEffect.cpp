@@ -471,10 +471,11 @@ KSmartPtr<KGLEffect> KGLShaderRepo::effectForKey(KGLEffectKey* key) {
     for (const auto& entry : m_derived)
         if (entry.first->hash() == hash && entry.first->isEqual(key))
             return entry.second;
-    // A key without a parameter names the type's own effect.
+    // Keys name derived effects only: without a parameter there is nothing to derive, and the
+    // type's own effect is reached through effectForType.
     KGLEffectTypedSourceCode* parameter = key->parameter();
     if (!parameter)
-        return effectForType(key->type());
+        return nullptr;
     KSmartPtr<KGLEffect> base = effectForType(key->type());
     if (!base)
         return nullptr;

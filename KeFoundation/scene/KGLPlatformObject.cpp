@@ -15,6 +15,8 @@ KSmartPtr<KGLTexture> KGLTexture::textureWithFilteringMode(KGLStateManager* mana
 KSmartPtr<KGLTexture> KGLTexture::textureWithSizeAndFilteringMode(KGLStateManager* manager, KIntSize size,
                                                                   int32_t mode) {
     KSmartPtr<KGLTexture> texture = textureWithFilteringMode(manager, mode);
+    // A texture whose storage could not be made is not handed out: a frame buffer would attach it
+    // and draw into nothing.
     if (!texture || texture->allocateWithSize(size) != 0)
         return nullptr;
     return texture;

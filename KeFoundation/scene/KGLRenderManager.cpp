@@ -1272,10 +1272,18 @@ void KGLRenderManager::dispatchTouchToObject(KGLSceneObject* object, KGLMultiTou
 
 void KGLRenderManager::dispatchMultiTouchEvent(KGLMultiTouchEvent* event) {
     std::vector<KSmartPtr<KGLSceneObject>> receivers;
+    // An object that captures the touch sequence takes every further touch once it owns one.
+    KSmartPtr<KGLSceneObject> capturer;
+    for (uint64_t i = 0; i < event->count() && !capturer; ++i)
+        if (KGLTouch* touch = event->touchAtIndex(i))
+            if (touch->owner() && touch->owner()->capturesTouchSequence)
+                capturer = touch->owner();
     for (uint64_t i = 0; i < event->count(); ++i) {
         KGLTouch* touch = event->touchAtIndex(i);
         if (!touch)
             continue;
+        if (!touch->owner() && capturer)
+            touch->setOwner(capturer);
         if (KSmartPtr<KGLSceneObject> owner = KSmartPtr<KGLSceneObject>(touch->owner())) {
             deliverTouch(owner, event, i);
             if (std::find(receivers.begin(), receivers.end(), owner) == receivers.end())
@@ -1287,6 +1295,8 @@ void KGLRenderManager::dispatchMultiTouchEvent(KGLMultiTouchEvent* event) {
         for (uint64_t t = trees->count(); t-- > 0 && carryOn;)
             dispatchTouchToObject(kQueryClass<KGLSceneObject>(trees->objectPointerAtIndex(t)), event, i, receivers,
                                   carryOn);
+        if (touch->owner() && touch->owner()->capturesTouchSequence)
+            capturer = touch->owner();
     }
     for (const KSmartPtr<KGLSceneObject>& receiver : receivers) {
         KSmartPtr<KMutableArray> recognizers(receiver->gestureRecognizers());

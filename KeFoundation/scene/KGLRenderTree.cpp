@@ -130,6 +130,9 @@ KSmartPtr<KObject> KGLRenderTree::valueForKey(int32_t key) {
 }
 
 void KGLRenderTree::setDefaultsFromRenderManager(KGLRenderManager* manager) {
+    // The GUI and third scales come along too (setRenderManager copies all three): the manager
+    // answers its scales from its notifier renderer, which would otherwise report 1 until the
+    // manager's next scale change.
     setRenderManager(manager);
     if (manager)
         setContentScaleNonatomic(manager->contentScale());
@@ -359,6 +362,8 @@ void KGLRenderTree::prepareObject(KGLSceneObject* object, KGLPrepareInfo* info) 
         return;
     }
     object->preparedThisFrame = true;
+    if (object->sortsSubObjectsByDistance)
+        object->sortSubObjectsByDistance(info->parentMatrix);
     // A nested tree prepares its children in its own prepare.
     if (kQueryClass<KGLRenderTree>(object))
         return;

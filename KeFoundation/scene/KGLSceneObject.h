@@ -172,6 +172,11 @@ public:
     double minimumWidth = 0, minimumHeight = 0, minimumDepth = 0;
     double maximumWidth = 0, maximumHeight = 0, maximumDepth = 0;
     bool cullable = true;
+    // The render tree's prepare pass orders the children farthest first, so that they paint back
+    // to front.
+    bool sortsSubObjectsByDistance = false;
+    // The touch dispatch gives such an object every touch of a sequence once it accepts one.
+    bool capturesTouchSequence = false;
     bool preparedThisFrame = false;
 
 protected:

@@ -157,10 +157,18 @@ KIntSize KGLSprite::textureSizeInPixels() {
 
 KGLLayoutState KGLSprite::calculateContentSize() {
     KGLLayoutState state = KGLSceneObject::calculateContentSize();
-    const KIntSize pixels = textureSizeInPixels();
-    const float scale = contentScale();
-    const double width = scale > 0 ? double(pixels.width) / scale : 0;
-    const double height = scale > 0 ? double(pixels.height) / scale : 0;
+    double width = 0, height = 0;
+    if (KSmartPtr<KBitmap> picture = texture()) {
+        const KIntSize points = textureSize();
+        width = double(points.width);
+        height = double(points.height);
+    } else {
+        // A GL texture given without a picture (drawn into by its owner) counts by its pixels.
+        const KIntSize pixels = textureSizeInPixels();
+        const float scale = contentScale();
+        width = scale > 0 ? double(pixels.width) / scale : 0;
+        height = scale > 0 ? double(pixels.height) / scale : 0;
+    }
     if (state.width == 0 && width != 0)
         state.width = width;
     if (state.height == 0 && height != 0)
@@ -353,8 +361,8 @@ bool KGLSprite::hitWithTabletEvent(KGLTabletEvent* event) {
 bool KGLSprite::hitWithHoverEvent(KGLHiLevelEvent* event) {
     if (!event)
         return false;
-    // A button of a remote control carries no location: it reaches whatever is there.
-    if (kQueryClass<KGLTVControlButtonEvent>(event))
+    // An event without a location (a remote control's button) reaches whatever is there.
+    if (event->isRemoteButton)
         return true;
     return containsPoint(event->location);
 }

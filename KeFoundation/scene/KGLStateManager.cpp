@@ -77,6 +77,7 @@ KSmartPtr<KGLStateManager> KGLStateManager::stateManagerForContext(KGLContext* c
     if (!manager)
         manager = kNew<KGLStateManager>();
     manager->setContext(context);
+    manager->resetState();
     return manager;
 }
 
@@ -195,14 +196,14 @@ size_t KGLStateManager::frameBufferCount() {
 
 void KGLStateManager::onLostContext() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    for (KGLEffect* effect : std::vector<KGLEffect*>(m_effects))
-        effect->dropProgram();
     for (KGLModel* model : std::vector<KGLModel*>(m_models))
         model->onLostContext();
-    for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
-        object->onLostContext();
+    for (KGLEffect* effect : std::vector<KGLEffect*>(m_effects))
+        effect->dropProgram();
     for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))
         frameBuffer->onLostContext();
+    for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
+        object->onLostContext();
 }
 
 void KGLStateManager::onResetContext() {
@@ -228,6 +229,8 @@ void KGLStateManager::deleteAllResources() {
 void KGLStateManager::releaseAllObjects() {
     for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
         object->deleteResources();
+    for (KGLModel* model : std::vector<KGLModel*>(m_models))
+        model->releaseVertexBufferResources();
     for (KGLEffect* effect : std::vector<KGLEffect*>(m_effects))
         if (KGLProgram* program = effect->builtProgram())
             program->deleteResources();
@@ -248,6 +251,10 @@ KResult KGLStateManager::reloadObjects(int32_t flags) {
         if (result != 0)
             return result;
     }
+    // Vertex buffers are not registered themselves: their models reload them from the data they keep.
+    if ((flags & 2) != 0)
+        if (KResult result = reloadModels())
+            return result;
     if ((flags & 4) != 0)
         for (KGLEffect* effect : std::vector<KGLEffect*>(m_effects))
             if (KResult result = effect->reload())

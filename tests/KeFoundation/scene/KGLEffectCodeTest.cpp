@@ -125,7 +125,7 @@ TEST(KGLEffectCode, DerivedEffectsMergeDefinitionsAndAreMadeOncePerKey) {
     repository->addEffect(base);
     EXPECT_EQ(repository->effectForType(3).get(), base.get()) << "the later effect of a type";
     EXPECT_EQ(repository->effectForType(8), nullptr);
-    EXPECT_EQ(repository->effectForKey(plain).get(), base.get());
+    EXPECT_EQ(repository->effectForKey(plain), nullptr) << "a key without a parameter derives nothing";
     KSmartPtr<KGLEffect> first = repository->effectForKey(withDefines);
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first.get(), base.get());

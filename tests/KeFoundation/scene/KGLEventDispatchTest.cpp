@@ -147,6 +147,37 @@ TEST_F(KGLEventDispatchTest, TouchesAreOwnedAndInterleavedTouchesFindTheirOwners
     EXPECT_EQ(b->owner(), nullptr);
 }
 
+TEST_F(KGLEventDispatchTest, AnObjectThatCapturesTheSequenceTakesEveryLaterTouch) {
+    backNode->capturesTouchSequence = true;
+    KSmartPtr<KGLTouch> first = KGLTouch::touchWithPhase(KGLTouchBegan, KPoint{80, 80});
+    KSmartPtr<KGLTouch> over = KGLTouch::touchWithPhase(KGLTouchBegan, KPoint{15, 15});
+    KSmartPtr<KMutableArray> touches = KMutableArray::array();
+    touches->addObject(first);
+    touches->addObject(over);
+    manager->dispatchEvent(KGLMultiTouchEvent::eventWithTouches(touches));
+    EXPECT_EQ(first->owner(), backNode.get());
+    EXPECT_EQ(over->owner(), backNode.get()) << "not the child under it";
+    EXPECT_TRUE(child->log.empty());
+
+    // A touch that joins later goes to the capturer while the sequence lasts.
+    KSmartPtr<KGLTouch> later = KGLTouch::touchWithPhase(KGLTouchBegan, KPoint{12, 12});
+    first->phase = KGLTouchMoved;
+    over->phase = KGLTouchMoved;
+    touches->addObject(later);
+    manager->dispatchEvent(KGLMultiTouchEvent::eventWithTouches(touches));
+    EXPECT_EQ(later->owner(), backNode.get());
+    for (uint64_t i = 0; i < touches->count(); ++i)
+        kQueryClass<KGLTouch>(touches->objectPointerAtIndex(i))->phase = KGLTouchEnded;
+    manager->dispatchEvent(KGLMultiTouchEvent::eventWithTouches(touches));
+
+    // Once it has ended, a new touch finds the object under it.
+    KSmartPtr<KGLTouch> fresh = KGLTouch::touchWithPhase(KGLTouchBegan, KPoint{15, 15});
+    KSmartPtr<KMutableArray> alone = KMutableArray::array();
+    alone->addObject(fresh);
+    manager->dispatchEvent(KGLMultiTouchEvent::eventWithTouches(alone));
+    EXPECT_EQ(fresh->owner(), child.get());
+}
+
 TEST(KGLEventTest, FactoriesAndTouchBookkeeping) {
     KSmartPtr<KGLTouch> t = KGLTouch::touchWithPhase(KGLTouchBegan, KPoint{0, 0});
     t->moveToLocation(KPoint{3, 4});

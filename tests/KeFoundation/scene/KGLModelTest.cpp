@@ -313,3 +313,26 @@ TEST(KGLModelTest, BaseVertexBufferHasNoReload) {
     EXPECT_EQ(buffer->reloadData(nullptr, 0, nullptr, 0), KResultNotImplemented);
     EXPECT_EQ(buffer->loadWithLayout(KGLVertexLayout(), nullptr, 0, nullptr, 0), KResultNotImplemented);
 }
+
+// The manager's whole-context walks reach the models' buffers, which are not registered themselves.
+TEST(KGLModelTest, ReloadAndReleaseWalksReachTheModelsBuffers) {
+    KSmartPtr<RecordingStateManager> manager = kNew<RecordingStateManager>();
+    const float three[9] = {5, 0, 0, 2, -1, 4, 1, 3, 1};
+    const uint32_t triangle[3] = {0, 1, 2};
+    KSmartPtr<KGLModel> model = KGLModel::modelWithData(three, 9, triangle, 3, true, positionLayout(3, 3));
+    ASSERT_EQ(model->createVertexBuffer(manager), 0);
+    RecordingVertexBuffer* buffer = manager->made[0];
+
+    manager->releaseAllObjects();
+    EXPECT_EQ(buffer->deletes, 1) << "releasing every GPU object includes the models' buffers";
+
+    EXPECT_EQ(manager->reloadObjects(1 | 4), 0);
+    model->setVerticesCopy(three, 6, true);
+    EXPECT_EQ(manager->reloadObjects(1 | 4), 0) << "without the buffer bit no model is asked";
+    EXPECT_EQ(manager->reloadObjects(2), -1) << "the buffer bit reloads the models; their failure is the answer";
+    model->setVerticesCopy(three, 9, true);
+    EXPECT_EQ(manager->reloadObjects(7), 0);
+
+    model = nullptr;
+    manager->made.clear();
+}

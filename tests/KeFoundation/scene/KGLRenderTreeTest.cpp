@@ -165,3 +165,29 @@ TEST_F(KGLRenderTreeTest, HiddenObjectsAreSkippedAndADeepRequestForAnotherFrameA
     EXPECT_EQ(child->treeOriginNonatomic().x, 7);
     EXPECT_EQ(child->treeOriginNonatomic().y, 9);
 }
+
+TEST_F(KGLRenderTreeTest, AnObjectThatSortsByDistanceHasItsChildrenPaintedBackToFront) {
+    KSmartPtr<KGLRenderTree> tree = addTree();
+    tree->setFrameNonatomic(KRect{0, 0, 100, 100});
+    KSmartPtr<TestNode> group = node<TestNode>();
+    KSmartPtr<TestNode> near = node<TestNode>();
+    KSmartPtr<TestNode> far = node<TestNode>();
+    KSmartPtr<TestNode> middle = node<TestNode>();
+    near->setBoundingBoxNonatomic(boxOf(1, 1, 1, 1));
+    far->setBoundingBoxNonatomic(boxOf(30, 40, 1, 1));
+    middle->setBoundingBoxNonatomic(boxOf(10, 10, 1, 1));
+    tree->addSubObject(group);
+    group->addSubObject(near);
+    group->addSubObject(far);
+    group->addSubObject(middle);
+    frame();
+    EXPECT_EQ(group->subObjectsNonatomic()->objectPointerAtIndex(0), near.get()) << "off by default";
+
+    group->sortsSubObjectsByDistance = true;
+    tree->prepareTree(0);
+    KMutableArray* order = group->subObjectsNonatomic();
+    ASSERT_EQ(order->count(), 3u);
+    EXPECT_EQ(order->objectPointerAtIndex(0), far.get());
+    EXPECT_EQ(order->objectPointerAtIndex(1), middle.get());
+    EXPECT_EQ(order->objectPointerAtIndex(2), near.get());
+}

@@ -113,6 +113,16 @@ TEST_F(KGLSpriteTest, HitsInsideTheFrameWithItsEdges) {
     }
 }
 
+TEST_F(KGLSpriteTest, HoverEventsWithoutALocationHitWithoutATest) {
+    KSmartPtr<KGLSprite> sprite = spriteAt(KRect{10, 20, 50, 25});
+    KSmartPtr<KGLHiLevelEvent> outside = kNew<KGLHiLevelEvent>();
+    outside->location = KPoint{500, 500};
+    EXPECT_FALSE(sprite->hitWithHoverEvent(outside));
+    outside->isRemoteButton = true;
+    EXPECT_TRUE(sprite->hitWithHoverEvent(outside)) << "any event that carries no location";
+    EXPECT_TRUE(sprite->hitWithHoverEvent(KGLTVControlButtonEvent::eventWithButton(3)));
+}
+
 TEST_F(KGLSpriteTest, TransparentSpriteIsHitWhileItsAlphaAnimates) {
     KSmartPtr<KGLSprite> sprite = spriteAt(KRect{0, 0, 10, 10});
     tree->addSubObject(sprite);
@@ -235,6 +245,25 @@ TEST_F(KGLSpriteTest, FrameSizeChangesAskForANewContentSize) {
     sprite->updateFrameValue(KRect{5, 6, 12, 0});
     EXPECT_FALSE(sprite->isContentSizeValid());
     EXPECT_EQ(sprite->textureSizeInPixels().width, 64);
+}
+
+TEST_F(KGLSpriteTest, APicturesContentSizeIsItsSizeInPoints) {
+    std::vector<uint8_t> pixels(128 * 64 * 4, 255);
+    KSmartPtr<KBitmap> picture =
+        KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 128, 64, 128 * 4, false, pixels.data(), true);
+    struct Case {
+        float gui, content;
+        double width, height;
+    };
+    for (const Case& c : {Case{1, 2, 64, 32}, Case{2, 2, 128, 64}, Case{1, 1, 128, 64}}) {
+        KSmartPtr<KGLSprite> sprite = spriteAt(KRect{0, 0, 0, 0});
+        sprite->setGUIScaleNonatomic(c.gui);
+        sprite->setContentScaleNonatomic(c.content);
+        sprite->setTextureNonatomic(picture);
+        const KGLLayoutState size = sprite->contentSize();
+        EXPECT_EQ(size.width, c.width) << "GUI scale " << c.gui << ", content scale " << c.content;
+        EXPECT_EQ(size.height, c.height) << "GUI scale " << c.gui << ", content scale " << c.content;
+    }
 }
 
 TEST_F(KGLSpriteTest, AnimationsEndForTheWholeSubtreeAtOnceOrAtTheNextStep) {
