@@ -94,9 +94,10 @@ void KGLPolyObject::setVertexBufferKind(int32_t kind) {
     // Kinds past the shared quads (the cube, the sphere, models registered by their users) are
     // the vertex repository's models.
     if (kind == 2 || kind == 3) {
-        // The shared quad is drawn only without a model: one set before gives way to it.
-        KSmartPtr<KObject> keep;
-        if (currentModel(keep))
+        // The shared quad is drawn only without a model: one that has arrived gives way to it. A
+        // model still queued is left alone, since callers that fall back to the quad while they
+        // have no model must not undo one that is on its way.
+        if (m_model)
             setVertexBuffer(nullptr);
         return;
     }
