@@ -158,9 +158,6 @@ void VLGLRenderer::processEvent(KGLEvent* event) {
     MObject* object = static_cast<MObject*>(event);
     if (KGLMouseEvent* mouse = kQueryClass<KGLMouseEvent>(object)) {
         mouse->location = convertPointFromView(mouse->location.x, mouse->location.y);
-        // The overlays that come back under a resting pointer ask the root view where it is.
-        if (m_rootView && mouse->type == KGLMouseMove)
-            m_rootView->setPointerLocation(mouse->location);
         // Every move over the session counts, also one over an overlay that the scroll
         // renderer never sees.
         if (mouse->type == KGLMouseMove)

@@ -93,7 +93,7 @@ public:
     float hintDisplayDuration();
     void setHintFadeOutDuration(float seconds);
     float hintFadeOutDuration();
-    void setPointerLocation(KPoint location);
+    void setPointerLocation(KPoint location) override;
     KPoint pointerLocation();
     void setBoundsRect(const KRect& rect);
     KRect boundsRect();

@@ -56,6 +56,9 @@ float KGLLODObject::projectedSize(const KMatrix& projection, const KMatrix& mode
     // The box the object keeps (its model's, once a model with one is set), as the render side
     // sees it.
     KGLBBox b = KGLSceneObject::boundingBox();  // NOLINT(bugprone-parent-virtual-call)
+    // The two diagonals of the box, from its minimum corner (x, y, z) to the far corner and from
+    // (x + w, y, z) to (x, y + h, z + d); a corner built from other components would measure a
+    // point that lies outside the box.
     KVector a = KVector::vectorWithComponents(float(b.x), float(b.y), float(b.z), 1);
     KVector c = KVector::vectorWithComponents(float(b.x + b.width), float(b.y + b.height), float(b.z + b.depth), 1);
     KVector p = KVector::vectorWithComponents(float(b.x + b.width), float(b.y), float(b.z), 1);

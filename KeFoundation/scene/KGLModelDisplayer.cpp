@@ -91,6 +91,7 @@ void KGLModelDisplayer::render(KGLRenderInfo* info) {
     if (!program || !program->isLinked() || !buffer)
         return;
     effect->use();
+    program->apply();
     KGLTexture* texture = glTextureNonatomic();
     if (texture && texture->hasGPUStorage())
         effect->setTexture(texture, 0);

@@ -206,6 +206,8 @@ KSmartPtr<KGLModel> KGLModel::modelWithPLYData(KData* data) {
     const uint64_t length = data->length();
     // The "ply" line and the format line take the first 21 bytes.
     constexpr uint64_t kHeaderStart = 21;
+    // A file that ends within those two lines is cut short like any other truncated file, and
+    // gives no model rather than an empty one.
     if (length <= kHeaderStart)
         return truncated("PLY");
 
@@ -385,6 +387,8 @@ KSmartPtr<KGLModel> KGLModel::modelWith3DSData(KData* data) {
     }
 
     const size_t vertexCount = positions.size() / 3;
+    // A face naming a vertex the file does not hold (faces without any vertex list among them)
+    // would have the draw read past the vertex buffer: such a file gives no model.
     for (uint32_t index : faces)
         if (index >= vertexCount)
             return badIndex("3D Studio");

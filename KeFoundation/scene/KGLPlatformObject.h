@@ -160,6 +160,9 @@ public:
     virtual bool isLinked() const { return false; }
     virtual KResult use() { return KResultNotImplemented; }
     virtual KResult unuse() { return KResultNotImplemented; }
+    // Called after use() by objects that draw: the place for a back end to push state the program
+    // needs before a draw. OpenGL has none.
+    virtual KResult apply() { return 0; }
     // -1 when the program has no such uniform; the setters ignore -1.
     virtual int32_t uniformLocationOf(const char* name) { return -1; }
     virtual void setUniformMatrix4At(int32_t location, const float* values) {}

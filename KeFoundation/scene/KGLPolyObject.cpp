@@ -93,12 +93,19 @@ void KGLPolyObject::setVertexBufferKind(int32_t kind) {
     m_sharedBuffer = nullptr;
     // Kinds past the shared quads (the cube, the sphere, models registered by their users) are
     // the vertex repository's models.
-    if (kind == 2 || kind == 3)
+    if (kind == 2 || kind == 3) {
+        // The shared quad is drawn only without a model: one that has arrived gives way to it. A
+        // model still queued is left alone, since callers that fall back to the quad while they
+        // have no model must not undo one that is on its way.
+        if (m_model)
+            setVertexBuffer(nullptr);
         return;
+    }
     KGLRenderManager* manager = renderManager();
     KGLVertexRepo* repository = manager ? manager->vertexRepository() : nullptr;
-    if (KSmartPtr<KGLModel> model = repository ? repository->modelForKind(kind) : nullptr)
-        setVertexBuffer(model);
+    // A kind without a model is queued as no model, so the previous one is not drawn on.
+    KSmartPtr<KGLModel> model = repository ? repository->modelForKind(kind) : nullptr;
+    setVertexBuffer(model);
 }
 
 void KGLPolyObject::setVertexBufferForModelKey(KGLModelKey* key) {

@@ -1146,9 +1146,13 @@ void KGLRenderManager::dispatchEvent(KGLEvent* event) {
     if (KGLMultiTouchEvent* touches = kQueryClass<KGLMultiTouchEvent>(static_cast<MObject*>(event))) {
         dispatchMultiTouchEvent(touches);
     } else if (KGLMouseEvent* mouse = kQueryClass<KGLMouseEvent>(static_cast<MObject*>(event))) {
+        if (KSmartPtr<KGLRenderTree> notifier = kLockedValue(m_mutex, m_notifier))
+            notifier->setPointerLocation(mouse->location);
         dispatchMouseLike(mouse, mouse->type == KGLMouseMove, mouse->location.x, mouse->location.y, false);
     } else if (KGLTabletEvent* tablet = kQueryClass<KGLTabletEvent>(static_cast<MObject*>(event))) {
         KPoint where = tablet->location();
+        if (KSmartPtr<KGLRenderTree> notifier = kLockedValue(m_mutex, m_notifier))
+            notifier->setPointerLocation(where);
         dispatchMouseLike(tablet, tablet->isMoveEvent(), where.x, where.y, true);
     } else if (KGLHiLevelEvent* hi = kQueryClass<KGLHiLevelEvent>(static_cast<MObject*>(event))) {
         dispatchHiLevelEvent(hi);

@@ -85,6 +85,8 @@ public:
     virtual KGLSceneObject* frameRateLabel(bool create) { return nullptr; }
     // Shows a measured frame rate on the overlay's frame-rate label.
     virtual void showFrameRate(float rate) {}
+    // The overlay follows the pointer: every mouse and tablet event hands its location here.
+    virtual void setPointerLocation(KPoint location) {}
 
     // Colour picking: the object under the event's location gets the event (true); nothing there
     // passes the event on as the scene object's default handling does (false).

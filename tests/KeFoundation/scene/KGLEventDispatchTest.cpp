@@ -44,7 +44,34 @@ public:
     int count = 0;
 };
 
+K_CLASS_STATICS(PointerFollowingOverlay);
+// An overlay tree that only records where it was told the pointer is.
+class PointerFollowingOverlay : public KInherits<KGLRenderTree, PointerFollowingOverlay_statics::typeNameVal> {
+public:
+    void setPointerLocation(KPoint location) override { locations.push_back(location); }
+    std::vector<KPoint> locations;
+};
+
 }  // namespace
+
+TEST_F(KGLEventDispatchTest, TheOverlayFollowsEveryMouseAndTabletEventButNoOtherKind) {
+    KSmartPtr<PointerFollowingOverlay> overlay = kNew<PointerFollowingOverlay>();
+    manager->setNotifierRenderer(overlay);
+    mouse(15, 15);
+    mouse(80, 70, KGLMouseButton);  // a press counts as well as a move
+    KGLTabletPointRecord pen;
+    pen.x = 33;
+    pen.y = 44;
+    manager->dispatchEvent(KGLTabletPointEvent::eventWithTabletEvent(pen));
+    manager->dispatchEvent(KGLHoverEvent::eventWithState(KGLEventBegan, KPoint{5, 5}));
+    ASSERT_EQ(overlay->locations.size(), 3u);
+    EXPECT_EQ(overlay->locations[0].x, 15);
+    EXPECT_EQ(overlay->locations[1].x, 80);
+    EXPECT_EQ(overlay->locations[1].y, 70);
+    EXPECT_EQ(overlay->locations[2].x, 33);
+    EXPECT_EQ(overlay->locations[2].y, 44);
+    EXPECT_FALSE(child->log.empty()) << "the events still reach the scene";
+}
 
 TEST_F(KGLEventDispatchTest, TheFrontMostDeepestObjectIsAskedFirstAndDeclinesGoBehind) {
     mouse(15, 15, KGLMouseButton);

@@ -106,4 +106,17 @@ TEST_F(KGLModelDisplayerTest, PolyObjectsTakeRepositoryModelsByKindAndKey) {
     frame();
     EXPECT_EQ(displayer->vertexCount(), 24u);
     EXPECT_EQ(displayer->triangleCount(), 12u);
+
+    // A kind nobody registered leaves no model behind, and so does a shared quad.
+    displayer->setVertexBufferKind(77);
+    EXPECT_EQ(displayer->vertexCount(), 0u) << "the queued empty value answers before the commit";
+    frame();
+    EXPECT_EQ(displayer->modelNonatomic(), nullptr);
+    EXPECT_TRUE(displayer->boundingBox().isEmpty());
+    displayer->setVertexBufferKind(4);
+    frame();
+    displayer->setVertexBufferKind(2);
+    frame();
+    EXPECT_EQ(displayer->modelNonatomic(), nullptr);
+    EXPECT_EQ(displayer->vertexBufferKind(), 0);
 }
