@@ -39,7 +39,8 @@ public:
     // Instead of any other dispatch for Caps_Lock.
     virtual void capsLockChanged(bool pressed) = 0;
 
-    // Text is UTF-8, or null when the key types nothing.
+    // Text is UTF-8, or null when the key types nothing. Keysyms are kept and compared whole
+    // (Unicode and vendor keysyms lie above 0xFFFF).
     void handleKey(uint32_t keysym, bool pressed, const char* text);
     // Every key still down is released as it was pressed (the last pressed first) and
     // forgotten: the window lost the keyboard, and no release of these keys will come to it.

@@ -106,6 +106,8 @@ void VLViewerQtKeyManager::translateKeyEvent(QKeyEvent* event, bool pressed) {
 
     const uint32_t keysym = keysymForQtKey(event->key());
     logKeyCodes("qt codes (%s): nm-%d <REDACTED>", pressed, event);
+    // The keysym goes whole, also above 0xFFFF (media and vendor keys): cut to 16 bits it would
+    // name another key, and the servers take 32-bit keysyms.
     if (keysym != 0) {
         handleKey(keysym, pressed, text);
         return;
@@ -114,6 +116,8 @@ void VLViewerQtKeyManager::translateKeyEvent(QKeyEvent* event, bool pressed) {
         logKeyCodes("Invalid key event, codes (%s): nm-%d <REDACTED>", pressed, event);
         return;
     }
+    // One Unicode keysym per character rather than the code point cut to 16 bits, which would
+    // be some other keysym for every character beyond Latin-1.
     const QVector<uint> codePoints = event->text().toUcs4();
     for (uint codePoint : codePoints) {
         const QByteArray one = QString::fromUcs4(&codePoint, 1).toUtf8();
