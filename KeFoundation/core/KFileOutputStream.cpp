@@ -41,6 +41,23 @@ KSmartPtr<KFileHandle> KFileOutputStream::fileHandle() {
     return m_fileHandle;
 }
 
+KResult KFileOutputStream::seek(uint64_t offset) {
+    if (int64_t(offset) < 0)
+        return KResultFail;
+    KSmartPtr<KFileHandle> handle = fileHandle();
+    return handle ? handle->seekToFileOffset(offset) : KResultFail;
+}
+
+uint64_t KFileOutputStream::position() {
+    KSmartPtr<KFileHandle> handle = fileHandle();
+    return handle ? uint64_t(handle->offsetInFile()) : uint64_t(-1);
+}
+
+uint64_t KFileOutputStream::seekToEnd() {
+    KSmartPtr<KFileHandle> handle = fileHandle();
+    return handle ? uint64_t(handle->seekToEndOfFile()) : uint64_t(-1);
+}
+
 KSmartPtr<KFileOutputStream> KFileOutputStream::outputStreamWithFileHandle(KFileHandle* handle) {
     if (!handle)
         return nullptr;

@@ -27,6 +27,13 @@ public:
     KResult openAtPath(KString* path);
     KSmartPtr<KFileHandle> fileHandle();
 
+    // Forwarded to the handle. An offset that is negative as a signed value is refused with
+    // KResultFail; without a handle seek answers KResultFail and the other two -1.
+    KResult seek(uint64_t offset);
+    uint64_t position();
+    // Moves to the end and answers the new offset, the file's length.
+    uint64_t seekToEnd();
+
     // Null for a null handle.
     static KSmartPtr<KFileOutputStream> outputStreamWithFileHandle(KFileHandle* handle);
     // Descriptor 1; the stream never closes it.

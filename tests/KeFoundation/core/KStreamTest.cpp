@@ -497,6 +497,25 @@ TEST_F(KFileOutputStreamTest, ShortWriteIsEndOfStream) {
     EXPECT_EQ(contents("out"), "0123");
 }
 
+TEST_F(KFileOutputStreamTest, SeeksToOverwriteAndToTheEnd) {
+    KSmartPtr<KFileOutputStream> stream = kNew<KFileOutputStream>();
+    EXPECT_EQ(stream->seek(0), KResultFail) << "no handle";
+    EXPECT_EQ(stream->position(), uint64_t(-1));
+    EXPECT_EQ(stream->seekToEnd(), uint64_t(-1));
+    ASSERT_EQ(stream->openAtPath(kpath("out")), KResultOK);
+    ASSERT_EQ(stream->write("0123456789", 10), KResultOK);
+    EXPECT_EQ(stream->position(), 10u);
+    EXPECT_EQ(stream->seek(uint64_t(-1)), KResultFail) << "negative as a signed offset";
+    EXPECT_EQ(stream->position(), 10u);
+    ASSERT_EQ(stream->seek(2), KResultOK);
+    EXPECT_EQ(stream->position(), 2u);
+    ASSERT_EQ(stream->write("ab", 2), KResultOK);
+    EXPECT_EQ(stream->seekToEnd(), 10u);
+    ASSERT_EQ(stream->write("Z", 1), KResultOK);
+    stream = nullptr;
+    EXPECT_EQ(contents("out"), "01ab456789Z");
+}
+
 TEST(KFileOutputStreamStandard, WritesDescriptorOneAndLeavesItOpen) {
     KSmartPtr<KFileOutputStream> stream = KFileOutputStream::standardOutputStream();
     ASSERT_FALSE(stream.isNull());
