@@ -71,14 +71,14 @@ KResult RFBAppleEncryptedInputStream::verifyPacket() {
     const uint32_t encryptedLength = KByteReader(m_packet, 2).u16be();
     uint8_t* body = m_packet + 2;
     if (m_cryptor->decryptBytes(body, encryptedLength, nullptr) != KResultOK) {
-        logMessage(kModule, this, kLogInfo, "encrypted stream corruption!");
+        logMessage(kModule, this, kLogWarn, "encrypted stream corruption!");
         return KResultFail;
     }
     const uint32_t payloadLength = KByteReader(body, 2).u16be();
     // A payload that leaves no room for its header and digest cannot come from a sender that
     // follows the format; its digest would be read out of the payload.
     if (payloadLength > maximumPayloadLength || payloadLength > encryptedLength - packetOverhead) {
-        logMessage(kModule, this, kLogInfo, "invalid decrypted packet size!");
+        logMessage(kModule, this, kLogWarn, "invalid decrypted packet size!");
         return KResultFail;
     }
     uint8_t sequence[4];
@@ -89,12 +89,12 @@ KResult RFBAppleEncryptedInputStream::verifyPacket() {
     m_digest->update(body, encryptedLength - digestLength);
     if (m_digest->finalizeInto(digest, sizeof digest) != KResultOK ||
         std::memcmp(digest, body + encryptedLength - digestLength, digestLength) != 0) {
-        logMessage(kModule, this, kLogInfo, "encrypted stream corruption!");
+        logMessage(kModule, this, kLogWarn, "encrypted stream corruption!");
         return KResultFail;
     }
     ++m_sequence;
     if (m_plainHeld + payloadLength > plainBufferSize) {
-        logMessage(kModule, this, kLogInfo, "buffer overflow.");
+        logMessage(kModule, this, kLogWarn, "buffer overflow.");
         return KResultFail;
     }
     std::memcpy(m_plain + m_plainHeld, body + 2, payloadLength);
@@ -130,7 +130,7 @@ KResult RFBAppleEncryptedInputStream::read(void* buffer, uint64_t capacity, uint
     const uint32_t encryptedLength = KByteReader(m_packet, 2).u16be();
     if (encryptedLength > maximumEncryptedLength || encryptedLength < minimumEncryptedLength ||
         encryptedLength % blockLength != 0) {
-        logMessage(kModule, this, kLogInfo, "invalid encrypted packet size!");
+        logMessage(kModule, this, kLogWarn, "invalid encrypted packet size!");
         m_broken = true;
         return KResultFail;
     }

@@ -167,6 +167,7 @@ void RFBAppleFileTransferManager::cancelAllOperations() {
         post(session.get(), 3, pairs, 2);
         session->detachFromManager();
         session->cancel();
+        logMessage(kModule, this, kLogDebug, "destroying session with ID %d.", int(session->sessionID()));
     }
 }
 

@@ -478,7 +478,11 @@ KResult RFBDecoderTight::decodeBasic(uint8_t control, int64_t x, int64_t y, int6
             if (z == Z_BUF_ERROR)
                 break;
             if (z != Z_OK && z != Z_STREAM_END) {
-                logZlibError(this, "inflate() error [%s].", "inflate() error %d.", zs, z);
+                // The stream is set up on its first bytes, so a refusal of zlib's comes back here.
+                if (zs.initFailed())
+                    logZlibError(this, "inflateInit() error [%s].", "inflateInit() error %d.", zs, z);
+                else
+                    logZlibError(this, "inflate() error [%s].", "inflate() error %d.", zs, z);
                 return KResultZlibError;
             }
             const uint64_t available = carried + (room - space);

@@ -21,6 +21,7 @@ uInt clampToUInt(uint64_t n) { return n > UINT_MAX ? UINT_MAX : uInt(n); }
 
 RFBZlibStream::RFBZlibStream()
     : m_initialized(false),
+      m_initFailed(false),
       m_state(stateHeader),
       m_header{0, 0},
       m_headerBytes(0),
@@ -41,6 +42,7 @@ int RFBZlibStream::reset() {
         z = inflateEnd(&m_stream);
     std::memset(&m_stream, 0, sizeof m_stream);
     m_initialized = false;
+    m_initFailed = false;
     m_state = stateHeader;
     m_headerBytes = 0;
     m_trailerBytes = 0;
@@ -71,6 +73,7 @@ int RFBZlibStream::checkHeader() {
 
 int RFBZlibStream::inflate(const uint8_t*& in, uint64_t& inLeft, uint8_t*& out, uint64_t& space) {
     bool progress = false;
+    m_initFailed = false;
     if (m_state == stateHeader) {
         // The header may come a byte at a time, split across rectangles.
         while (m_headerBytes < 2 && inLeft > 0) {
@@ -90,6 +93,7 @@ int RFBZlibStream::inflate(const uint8_t*& in, uint64_t& inLeft, uint8_t*& out, 
             const int init = inflateInit2_(&m_stream, -kWindowBits, kZlibVersion, int(sizeof(z_stream)));
             if (init != Z_OK) {
                 // Nothing was taken into a stream that does not exist; the header is kept.
+                m_initFailed = true;
                 return init;
             }
             m_initialized = true;

@@ -43,6 +43,9 @@ public:
     // zlib's text for the last failure, or null.
     const char* message() const;
 
+    // Whether the last failure was zlib refusing to set the stream up, not the data.
+    bool initFailed() const { return m_initFailed; }
+
 private:
     enum State { stateHeader, stateBody, stateTrailer, stateEnded, stateFailed };
 
@@ -50,6 +53,7 @@ private:
 
     z_stream m_stream;
     bool m_initialized;
+    bool m_initFailed;
     State m_state;
     uint8_t m_header[2];
     int m_headerBytes;

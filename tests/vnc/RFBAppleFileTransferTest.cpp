@@ -3,6 +3,8 @@
 // table of hostile servers that must not write outside the target folder.
 #include "RFBAppleFixture.h"
 
+#include "../KeFoundation/TestLogCapture.h"
+
 #include "RFBAppleFileCopy.h"
 #include "RFBAppleFileTransferManager.h"
 #include "RFBAppleFileTransferSession.h"
@@ -728,13 +730,22 @@ TEST(RFBAppleFileTransfer, ManagersNumberTheirSessionsAndStopOnlyTheirOwn) {
     EXPECT_EQ(end.state, 3);
     EXPECT_FALSE(s.list->end(s.manager->managerID(), 0, &end));
 
-    s.manager->cancelAllOperations();
+    std::vector<std::string> destroyed;
+    {
+        LogCapture capture;
+        s.manager->cancelAllOperations();
+        for (const LogLine& line : gLog)
+            if (line.module == "AFTManager" && line.message.rfind("destroying session", 0) == 0)
+                destroyed.push_back(line.message);
+    }
     EXPECT_EQ(s.manager->sessionCount(), 0u);
     for (int64_t id = 0; id < 3; ++id) {
         ASSERT_TRUE(s.list->end(s.manager->managerID(), id, &end)) << id;
         EXPECT_EQ(end.state, 3);
         EXPECT_EQ(end.errorCode, 0);
     }
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"destroying session with ID 0.", "destroying session with ID 1.",
+                                                   "destroying session with ID 2."}));
     // The next session takes the next number; nothing is left in the target folder.
     s.manager->retrieveFilesFromServer({"/e"}, s.folders.target.string());
     EXPECT_TRUE(s.manager->sessionWithID(3));

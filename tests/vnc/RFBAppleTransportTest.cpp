@@ -3,6 +3,8 @@
 // traffic in both directions.
 #include "RFBAppleFixture.h"
 
+#include "../KeFoundation/TestLogCapture.h"
+
 #include "RFBAppleEncryptedInputStream.h"
 #include "RFBNetworkDest.h"
 #include "crypto/KAESCryptorCBC.h"
@@ -96,21 +98,31 @@ TEST(RFBAppleEncryptedStream, BadPacketsFailAndTheStreamStaysFailed) {
         const char* name;
         ApplePacketShape shape;
         std::string payload;
+        const char* warning;
     } cases[] = {
-        {"length above the largest packet", ApplePacketShape{32816, -1, false}, "x"},
-        {"length of 32801 is not whole blocks", ApplePacketShape{32801, -1, false}, "x"},
-        {"length below header and digest", ApplePacketShape{16, -1, false}, ""},
-        {"payload longer than the packet holds", ApplePacketShape{32, 11, false}, "x"},
-        {"payload above the largest", ApplePacketShape{32800, 32769, false}, "x"},
-        {"digest does not match", ApplePacketShape{0, -1, true}, "hello"},
+        {"length above the largest packet", ApplePacketShape{32816, -1, false}, "x", "invalid encrypted packet size!"},
+        {"length of 32801 is not whole blocks", ApplePacketShape{32801, -1, false}, "x",
+         "invalid encrypted packet size!"},
+        {"length below header and digest", ApplePacketShape{16, -1, false}, "", "invalid encrypted packet size!"},
+        {"payload longer than the packet holds", ApplePacketShape{32, 11, false}, "x",
+         "invalid decrypted packet size!"},
+        {"payload above the largest", ApplePacketShape{32800, 32769, false}, "x", "invalid decrypted packet size!"},
+        {"digest does not match", ApplePacketShape{0, -1, true}, "hello", "encrypted stream corruption!"},
     };
     for (const Case& c : cases) {
+        LogCapture capture;
         StreamFixture f;
         f.server.send(f.peer.packet(c.payload, c.shape));
         std::string out;
         EXPECT_EQ(f.readNow(out, 64), KResultFail) << c.name;
         f.server.send(f.peer.packet("next"));
         EXPECT_EQ(f.readNow(out, 64), KResultFail) << c.name;
+        // A broken stream is a warning, whatever the log level in force.
+        bool warned = false;
+        for (const LogLine& line : gLog)
+            warned |=
+                line.level == kLogWarn && line.module == "RFBAppleEncryptedInputStream" && line.message == c.warning;
+        EXPECT_TRUE(warned) << c.name;
     }
 }
 

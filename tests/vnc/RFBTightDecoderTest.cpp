@@ -1,5 +1,7 @@
 #include "RFBDecoderTight.h"
 #include "RFBTestEncoder.h"
+
+#include "../KeFoundation/TestLogCapture.h"
 #include "core/KMutableData.h"
 #include "imaging/KImageDecoder.h"
 #include "imaging/KImageEncoderJPEG.h"
@@ -165,12 +167,14 @@ TEST(RFBDecoderTight, AResetStreamsHeaderIsCheckedAgain) {
         const char* what;
         uint8_t cmf, flg;
         KResult want;
+        const char* logged;
     } cases[] = {
-        {"a good header", 0x78, 0x9C, 0},
-        {"a preset dictionary", 0x78, 0x20, -130},
-        {"check bits", 0x78, 0x9D, -130},
+        {"a good header", 0x78, 0x9C, 0, ""},
+        {"a preset dictionary", 0x78, 0x20, -130, "inflate() error [preset dictionary requested]."},
+        {"check bits", 0x78, 0x9D, -130, "inflate() error [incorrect header check]."},
     };
     for (const Case& c : cases) {
+        LogCapture capture;
         Screen screen(f.framebufferFormat, 24, 24);
         TightStreams streams;
         Bytes wire = encodeTightBasic(f, p, tightNoFilter, 0, streams);
@@ -194,6 +198,12 @@ TEST(RFBDecoderTight, AResetStreamsHeaderIsCheckedAgain) {
             EXPECT_TRUE(matches(screen, f, q, 8, 8)) << c.what;
         }
         EXPECT_TRUE(untouchedOutside(screen, 0, 0, 16, 16)) << c.what;
+        // A bad header is the data's fault, never taken for zlib refusing to set the stream up.
+        std::string zlibLines;
+        for (const LogLine& line : gLog)
+            if (line.module == "RFBDecoderTight" && line.message.find("error") != std::string::npos)
+                zlibLines += line.message;
+        EXPECT_EQ(zlibLines, c.logged) << c.what;
     }
 }
 
