@@ -398,7 +398,8 @@ KResult RFBDecoderTight::decodeBasic(uint8_t control, int64_t x, int64_t y, int6
             uint8_t countByte;
             if ((r = readFully(&countByte, 1)) < 0)
                 return r;
-            // The count goes as count - 1, so a byte of 255 is a full palette of 256 colours.
+            // The count goes as count - 1, so a byte of 255 is a full palette of 256 colours, which
+            // the palette holds and servers send for busy areas; refusing it would end their sessions.
             const int32_t count = int32_t(countByte) + 1;
             if (count < 2) {
                 logMessage(kModule, this, kLogInfo, "palette color count < 1.");
