@@ -423,7 +423,10 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleRequestArrivedAt(KHTTPRequest* reque
     }
     // No credential, no access: basicAuthorization lets everybody in when one is missing.
     if (!username || !password || !request->basicAuthorization(username, password)) {
-        KSmartPtr<KHTTPResponse> response = errorResponse("Authentication required", 401, nullptr);
+        KSmartPtr<KHTTPResponse> response =
+            kNew<KHTTPResponse>(401, std::string("<html><body>Authentication required</body></html>"));
+        // The charset tells a browser to send a name or password beyond ASCII as the UTF-8 it is
+        // compared as.
         response->header()->set("WWW-Authenticate", "Basic realm=\"realm\", charset=\"UTF-8\"");
         return response;
     }
