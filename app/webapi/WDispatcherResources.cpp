@@ -522,11 +522,11 @@ KSmartPtr<KHTTPResponse> WDispatcher::putSharedItem(const std::string& resource,
         if (!uid && givenUID)
             item->setUid(givenUID);
         // A change writes the whole item: a member the body leaves out is removed, so that a
-        // port left out falls back to the default. The secrets are the exception, as no list
-        // shows them: left out, they stay as stored.
+        // port left out falls back to the default and a tunnel without "auth_type" logs in with
+        // its key. The secrets are the exception, as no list shows them: left out, they stay.
         KSmartPtr<KMutableDictionary> body = KMutableDictionary::dictionary();
         body->addEntriesFromDictionary(fields);
-        static const char* const kSSHMembers[] = {"host", "port", "username"};
+        static const char* const kSSHMembers[] = {"host", "port", "username", "auth_type"};
         static const char* const kGatewayMembers[] = {
             "host", "port", "domain", "bypass_local", "use_same_credentials", "username"};
         const bool tunnel = kind == SharedKind::SSHServer;

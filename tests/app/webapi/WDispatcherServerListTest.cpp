@@ -335,6 +335,12 @@ TEST_F(WDispatcherServerListTest, AChangedTunnelServerOrGatewayLosesTheMembersTh
             KSTR(std::string(kind.item) == "sshserver" ? "ssh.tunnelPassword" : "rdp.tsgPassword"));
         EXPECT_TRUE(password && std::string(password->UTF8String()).find("secret-7") != std::string::npos);
         reopened->stop();
+        if (std::string(kind.item) == "sshserver") {
+            // Without "auth_type" the tunnel logs in with its key.
+            EXPECT_EQ(curl("PUT", std::string("/") + kind.item + "/" + uid, "{\"host\":\"jump3.invalid\"}"), "{}\n200");
+            answer = curl("GET", std::string("/") + kind.list);
+            EXPECT_NE(answer.find("\"auth_type\":\"public_key\""), std::string::npos) << answer;
+        }
         EXPECT_EQ(curl("DELETE", std::string("/") + kind.item + "/" + uid), "{}\n200");
     }
 }
