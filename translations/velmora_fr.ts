@@ -8818,5 +8818,11 @@ otepad.exe</translation>
         <extracomment>VL settings server type - x11vnc</extracomment>
         <translation>x11vnc</translation>
     </message>
+    <message>
+        <location filename="../app/shell/VLAboutDialog.cpp"/>
+        <source>© %1. All rights reserved.</source>
+        <extracomment>[qt] About Dialog - notice</extracomment>
+        <translation>© %1. Tous droits réservés.</translation>
+    </message>
 </context>
 </TS>

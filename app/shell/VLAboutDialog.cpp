@@ -107,7 +107,8 @@ VLAboutDialog::VLAboutDialog(QWidget* parent) : QDialog(parent), m_credits(nullp
     creditsRow->addWidget(m_credits);
     layout->addLayout(creditsRow);
 
-    QLabel* notice = new QLabel(QStringLiteral("© %1. All rights reserved.").arg(vendorName()), this);
+    QLabel* notice = new QLabel(
+        klocalizeQString("© %1. All rights reserved.", "[qt] About Dialog - notice").arg(vendorName()), this);
     notice->setObjectName(QStringLiteral("aboutNotice"));
     layout->addLayout(centred(notice));
     layout->addSpacing(5);

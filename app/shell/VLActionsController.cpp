@@ -236,6 +236,8 @@ void VLActionsController::performAction(int32_t action) {
         if (!settings)
             return;
         KSmartPtr<VLEventsHelper> events = VLEventsHelper::sharedHelper();
+        // Alt, not Control: the advanced settings are the ones opened with Alt held, which the
+        // main window's Edit menu supports by staying open while Alt is down.
         if (events && events->isAltKeyPressed())
             settings->showAdvancedPreferences();
         else

@@ -306,6 +306,7 @@ std::string WDispatcher::actionNameForInterfaceName(const std::string& name) con
 
 KSmartPtr<KHTTPResponse> WDispatcher::jsonResponse(KObject* object, int32_t status) {
     KSmartPtr<KString> json;
+    // An answer that cannot be encoded is a server error, never a page of status 200.
     if (kFailed(KJSON::stringWithObject(object, json)) || !json)
         return errorResponse("Failed to encode", 500, nullptr);
     KSmartPtr<KHTTPResponse> response = kNew<KHTTPResponse>(status, std::string(json->UTF8String()));
@@ -422,7 +423,10 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleRequestArrivedAt(KHTTPRequest* reque
     }
     // No credential, no access: basicAuthorization lets everybody in when one is missing.
     if (!username || !password || !request->basicAuthorization(username, password)) {
-        KSmartPtr<KHTTPResponse> response = errorResponse("Authentication required", 401, nullptr);
+        KSmartPtr<KHTTPResponse> response =
+            kNew<KHTTPResponse>(401, std::string("<html><body>Authentication required</body></html>"));
+        // The charset tells a browser to send a name or password beyond ASCII as the UTF-8 it is
+        // compared as.
         response->header()->set("WWW-Authenticate", "Basic realm=\"realm\", charset=\"UTF-8\"");
         return response;
     }
@@ -531,6 +535,8 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleGet(const std::string& resource, con
         return m_serverList ? sharedItemList(resource) : errorResponse(kNoStorage, 503, nullptr);
     if (resource == "groups")
         return m_serverList ? groupList(html) : errorResponse(kNoStorage, 503, nullptr);
+    // A malformed group or nearby path is answered as the error it is (404), not as a page of
+    // status 200 that a script would take for success.
     if (resource == "group") {
         if (arguments.empty())
             return errorResponse("missing group UID", 404, nullptr);

@@ -25,6 +25,7 @@
 #include "serverlist/VLServerStorage.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -520,7 +521,22 @@ KSmartPtr<KHTTPResponse> WDispatcher::putSharedItem(const std::string& resource,
             return errorResponse("No sshserver/rdgateway with this UID", 404, nullptr);
         if (!uid && givenUID)
             item->setUid(givenUID);
-        if (item->importDictionary(fields) < 0)
+        // A change writes the whole item: a member the body leaves out is removed, so that a
+        // port left out falls back to the default and a tunnel without "auth_type" logs in with
+        // its key. The secrets are the exception, as no list shows them: left out, they stay.
+        KSmartPtr<KMutableDictionary> body = KMutableDictionary::dictionary();
+        body->addEntriesFromDictionary(fields);
+        static const char* const kSSHMembers[] = {"host", "port", "username", "auth_type"};
+        static const char* const kGatewayMembers[] = {
+            "host", "port", "domain", "bypass_local", "use_same_credentials", "username"};
+        const bool tunnel = kind == SharedKind::SSHServer;
+        const size_t count = tunnel ? std::size(kSSHMembers) : std::size(kGatewayMembers);
+        for (size_t i = 0; uid && i < count; ++i) {
+            KSmartPtr<KString> member = KString::constantString(tunnel ? kSSHMembers[i] : kGatewayMembers[i]);
+            if (!body->objectForKey(member))
+                body->setObjectForKey(KNull::null(), member);
+        }
+        if (item->importDictionary(body) < 0)
             return errorResponse("Failure on credential import", 400, nullptr);
         if (SSHServerSettings* ssh = kQueryClass<SSHServerSettings>(item)) {
             result = storage->storeSSHServer(ssh);

@@ -7,11 +7,14 @@
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KString.h"
+#include "entries/RDGServerSettings.h"
 #include "entries/RFBServerSettings.h"
+#include "entries/SSHServerSettings.h"
 #include "net/KSocketEndpoint.h"
 #include "serialization/KJSON.h"
 #include "serverlist/VLNetScanner.h"
 #include "serverlist/VLServerList.h"
+#include "serverlist/VLServerStorage.h"
 #include "serverlist/VLServerStorageNames.h"
 
 #include "../../KeFoundation/TemporaryDirectory.h"
@@ -283,5 +286,61 @@ TEST_F(WDispatcherServerListTest, SharedCredentialsTunnelServersAndGatewaysAreSt
         EXPECT_EQ(curl("DELETE", std::string("/") + kind.item + "/" + uid), "{}\n200");
         EXPECT_FALSE(fileNamed(uid)) << uid;
         EXPECT_EQ(curl("GET", std::string("/") + kind.list), "[]\n200");
+    }
+}
+
+// A change writes the whole tunnel server or gateway: what the body leaves out is removed (a
+// port left out falls back to the default), except the secrets, which no list shows.
+TEST_F(WDispatcherServerListTest, AChangedTunnelServerOrGatewayLosesTheMembersTheBodyLeavesOut) {
+    const struct {
+        const char* item;
+        const char* list;
+        std::string body;
+        std::string change;
+        std::vector<const char*> removed;
+    } kinds[] = {
+        {"sshserver",
+         "sshservers",
+         "{\"host\":\"jump.invalid\",\"port\":2222,\"username\":\"ann\",\"auth_type\":\"password\","
+         "\"password\":\"ssh-secret-7\"}",
+         "{\"host\":\"jump2.invalid\",\"auth_type\":\"password\"}",
+         {"\"port\"", "\"username\""}},
+        {"rdgateway",
+         "rdgateways",
+         "{\"host\":\"gw.invalid\",\"port\":4443,\"domain\":\"LAB\",\"username\":\"ann\",\"password\":\"rdg-secret-"
+         "7\"}",
+         "{\"host\":\"gw2.invalid\"}",
+         {"\"port\"", "\"domain\"", "\"username\""}},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.item);
+        std::string answer = curl("PUT", std::string("/") + kind.item, kind.body);
+        ASSERT_EQ(statusOf(answer), "200") << answer;
+        const std::string uid = fieldOf(answer, "uid");
+        EXPECT_EQ(curl("PUT", std::string("/") + kind.item + "/" + uid, kind.change), "{}\n200");
+        answer = curl("GET", std::string("/") + kind.list);
+        EXPECT_NE(answer.find("2.invalid\""), std::string::npos) << answer;
+        EXPECT_NE(answer.find(uid), std::string::npos) << "the UID stays: " << answer;
+        for (const char* member : kind.removed)
+            EXPECT_EQ(answer.find(member), std::string::npos) << member << " stays: " << answer;
+        // The password is still in the keychain, under the server's entry.
+        KSmartPtr<VLServerList> reopened = open();
+        KSmartPtr<VLGatewaySettings> stored =
+            std::string(kind.item) == "sshserver"
+                ? KSmartPtr<VLGatewaySettings>(reopened->storage()->sshServerWithUID(KSTR(uid.c_str()), true))
+                : KSmartPtr<VLGatewaySettings>(reopened->storage()->rdGatewayWithUID(KSTR(uid.c_str()), true));
+        ASSERT_TRUE(stored);
+        stored->reloadCredentials();
+        KSmartPtr<KString> password = stored->stringForKey(
+            KSTR(std::string(kind.item) == "sshserver" ? "ssh.tunnelPassword" : "rdp.tsgPassword"));
+        EXPECT_TRUE(password && std::string(password->UTF8String()).find("secret-7") != std::string::npos);
+        reopened->stop();
+        if (std::string(kind.item) == "sshserver") {
+            // Without "auth_type" the tunnel logs in with its key.
+            EXPECT_EQ(curl("PUT", std::string("/") + kind.item + "/" + uid, "{\"host\":\"jump3.invalid\"}"), "{}\n200");
+            answer = curl("GET", std::string("/") + kind.list);
+            EXPECT_NE(answer.find("\"auth_type\":\"public_key\""), std::string::npos) << answer;
+        }
+        EXPECT_EQ(curl("DELETE", std::string("/") + kind.item + "/" + uid), "{}\n200");
     }
 }

@@ -132,11 +132,12 @@ TEST_F(WDispatcherTest, EveryRouteAnswersWithItsStatusAndAJSONError) {
         std::string answer;
     };
     const std::vector<Case> cases = {
-        {"no credentials", base + "/groups", "{\"error\":\"Authentication required\"}\n401"},
-        {"wrong password", " -u api:wrong " + base + "/groups", "{\"error\":\"Authentication required\"}\n401"},
-        {"wrong user", " -u apj:s3cret:pw " + base + "/", "{\"error\":\"Authentication required\"}\n401"},
+        {"no credentials", base + "/groups", "<html><body>Authentication required</body></html>\n401"},
+        {"wrong password", " -u api:wrong " + base + "/groups",
+         "<html><body>Authentication required</body></html>\n401"},
+        {"wrong user", " -u apj:s3cret:pw " + base + "/", "<html><body>Authentication required</body></html>\n401"},
         {"lower-case scheme", " -H 'Authorization: basic YXBpOnMzY3JldDpwdw==' " + base + "/",
-         "{\"error\":\"Authentication required\"}\n401"},
+         "<html><body>Authentication required</body></html>\n401"},
         {"rebound host name", auth + " -H 'Host: attacker.example:" + std::to_string(port) + "' " + base + "/",
          "{\"error\":\"Host not accepted\"}\n403"},
         {"host of another port", auth + " -H 'Host: 127.0.0.1:1' " + base + "/",
@@ -209,6 +210,11 @@ TEST_F(WDispatcherTest, EveryRouteAnswersWithItsStatusAndAJSONError) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(curl(c.arguments), c.answer) << c.name;
+    // The refusal asks for Basic authentication and is a page, not JSON.
+    const std::string refusal =
+        whileServing([&] { return run("curl -s -m 20 -D - -o /dev/null " + base + "/groups"); });
+    EXPECT_NE(refusal.find("WWW-Authenticate: Basic realm=\"realm\""), std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find("application/json"), std::string::npos) << refusal;
     // Nothing was carried out by a request that failed.
     for (const std::string& call : appCalls())
         EXPECT_EQ(call.find("performServerAction"), std::string::npos) << call;
@@ -474,7 +480,7 @@ TEST_F(WDispatcherTest, APortInUseFailsAndARestartServesTheNewPassword) {
     port = startListening();
     ASSERT_GT(port, 0);
     const std::string base = " http://127.0.0.1:" + std::to_string(port) + "/";
-    EXPECT_EQ(curl("-u 'api:s3cret:pw'" + base), "{\"error\":\"Authentication required\"}\n401");
+    EXPECT_EQ(curl("-u 'api:s3cret:pw'" + base), "<html><body>Authentication required</body></html>\n401");
     EXPECT_EQ(curl("-o /dev/null -u 'api:second'" + base), "\n200");
     {
         VLAppSettingsDialog preferences(nullptr, m_settings.get());
