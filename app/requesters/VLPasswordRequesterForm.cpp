@@ -127,12 +127,8 @@ void VLPasswordRequesterForm::buildForm(KDictionary* input) {
             group->addButton(radio);
             column->addWidget(radio);
             m_radios.push_back(radio);
-            connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-                if (!on)
-                    return;
-                logMessage(m_traits.module, this, kLogDebug, "auth type changed to [%d].", int(selectedType()));
-                rebuild();
-            });
+            // Toggled rather than clicked, so that a method chosen from code rebuilds the rows too.
+            connect(radio, &QRadioButton::toggled, this, &VLPasswordRequesterForm::authTypeChangedSlot);
         }
         m_layout->addRow(connectLabel, choices);
         m_methodRow = true;
@@ -146,7 +142,7 @@ void VLPasswordRequesterForm::buildForm(KDictionary* input) {
                   klocalizeQString("Show password", m_traits.isVUNE ? "[qt] Password Requester - show password"
                                                                     : "[qt] Password Requester - switch"),
                   "requesterShowPassword", false);
-    connect(m_showPassword, &QCheckBox::stateChanged, this, [this](int state) { showPassword(m_password, state); });
+    connect(m_showPassword, &QCheckBox::stateChanged, this, &VLPasswordRequesterForm::showPasswordStateChanged);
     m_layout->addRow(QString(), m_showPassword);
     // The policy decides first; where it allows saving, the host does.
     if (policyAllowsSaving() && flag(input, "kRequesterShowSaveCredentialsSwitch")) {
@@ -169,7 +165,7 @@ void VLPasswordRequesterForm::buildForm(KDictionary* input) {
     rebuild();
 }
 
-int32_t VLPasswordRequesterForm::selectedType() const {
+int32_t VLPasswordRequesterForm::currentAuthType() const {
     for (size_t i = 0; i < m_radios.size(); ++i)
         if (m_radios[i]->isChecked())
             return m_types[i];
@@ -190,18 +186,29 @@ KSmartPtr<KString> VLPasswordRequesterForm::password() const {
     return m_password ? kText(m_password->text()) : nullptr;
 }
 
-bool VLPasswordRequesterForm::storeAuth() const { return m_save && m_save->isChecked() && mayStore(selectedType()); }
+bool VLPasswordRequesterForm::isSaveCredentialsChecked() const {
+    return m_save && m_save->isChecked() && mayStore(currentAuthType());
+}
 
-bool VLPasswordRequesterForm::useTheseCredentials() const { return m_useThese && m_useThese->isChecked(); }
+bool VLPasswordRequesterForm::isUseOnOtherComputersChecked() const { return m_useThese && m_useThese->isChecked(); }
 
 void VLPasswordRequesterForm::disableControls() {
     for (QWidget* child : findChildren<QWidget*>())
         child->setEnabled(false);
 }
 
+void VLPasswordRequesterForm::authTypeChangedSlot(bool checked) {
+    if (!checked)
+        return;
+    logMessage(m_traits.module, this, kLogDebug, "auth type changed to [%d].", int(currentAuthType()));
+    rebuild();
+}
+
+void VLPasswordRequesterForm::showPasswordStateChanged(int state) { showPassword(m_password, state); }
+
 void VLPasswordRequesterForm::validate() {
     // The password may be left empty: a server that wants one says so.
-    const bool named = !needsUsername(selectedType()) || (m_username && !m_username->text().isEmpty());
+    const bool named = !needsUsername(currentAuthType()) || (m_username && !m_username->text().isEmpty());
     Q_EMIT validateControls(named);
 }
 
@@ -218,7 +225,7 @@ void VLPasswordRequesterForm::rebuild() {
         m_layout->removeRow(m_password);
         m_password = nullptr;
     }
-    const int32_t type = selectedType();
+    const int32_t type = currentAuthType();
     int row = m_methodRow ? 1 : 0;
     if (needsUsername(type)) {
         m_username = new QLineEdit(this);
