@@ -179,11 +179,11 @@ KSmartPtr<KString> VLPasswordRequesterForm::storedPassword(int32_t) const { retu
 bool VLPasswordRequesterForm::mayStore(int32_t) const { return true; }
 
 KSmartPtr<KString> VLPasswordRequesterForm::username() const {
-    return m_username ? kText(m_username->text()) : nullptr;
+    return kText(m_username ? m_username->text() : QString());
 }
 
 KSmartPtr<KString> VLPasswordRequesterForm::password() const {
-    return m_password ? kText(m_password->text()) : nullptr;
+    return kText(m_password ? m_password->text() : QString());
 }
 
 bool VLPasswordRequesterForm::isSaveCredentialsChecked() const {

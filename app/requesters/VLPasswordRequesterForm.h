@@ -66,6 +66,7 @@ public:
 
     ~VLPasswordRequesterForm() override;
 
+    // The rows' texts; empty when the chosen method has no such row.
     KSmartPtr<KString> username() const;
     KSmartPtr<KString> password() const;
     // The save switch is on and the chosen method may be saved.

@@ -111,8 +111,9 @@ TEST(VLPasswordRequesterForm, EachOfferedMethodHasExactlyTheRowsItNeeds) {
         QLineEdit* password = field(form.get(), "requesterPassword");
         EXPECT_EQ(username != nullptr, row.username);
         EXPECT_EQ(password != nullptr, row.password);
-        EXPECT_EQ(str(form->username()), row.username ? "" : "(null)");
-        EXPECT_EQ(str(form->password()), row.password ? "" : "(null)");
+        // A row that is not there reads as an empty text, as an empty row does.
+        EXPECT_EQ(str(form->username()), "");
+        EXPECT_EQ(str(form->password()), "");
         // Only a username row must be filled in; a password may be left empty.
         ASSERT_GE(valid.count(), 1);
         EXPECT_EQ(valid.last().at(0).toBool(), !row.username);
