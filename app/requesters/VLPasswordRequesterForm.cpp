@@ -169,7 +169,11 @@ int32_t VLPasswordRequesterForm::currentAuthType() const {
     for (size_t i = 0; i < m_radios.size(); ++i)
         if (m_radios[i]->isChecked())
             return m_types[i];
-    return m_types.empty() ? 0 : m_types.front();
+    // With nothing offered the VNC form reports the entry's stored method (VUNE: 0), but
+    // builds no rows for it.
+    if (m_types.empty())
+        return preferredType().value_or(0);
+    return m_types.front();
 }
 
 KSmartPtr<KString> VLPasswordRequesterForm::storedUsername(int32_t) const { return nullptr; }
@@ -208,7 +212,7 @@ void VLPasswordRequesterForm::showPasswordStateChanged(int state) { showPassword
 
 void VLPasswordRequesterForm::validate() {
     // The password may be left empty: a server that wants one says so.
-    const bool named = !needsUsername(currentAuthType()) || (m_username && !m_username->text().isEmpty());
+    const bool named = !m_username || !m_username->text().isEmpty();
     Q_EMIT validateControls(named);
 }
 
@@ -226,8 +230,9 @@ void VLPasswordRequesterForm::rebuild() {
         m_password = nullptr;
     }
     const int32_t type = currentAuthType();
+    const bool offered = !m_types.empty();
     int row = m_methodRow ? 1 : 0;
-    if (needsUsername(type)) {
+    if (offered && needsUsername(type)) {
         m_username = new QLineEdit(this);
         m_username->setObjectName(QStringLiteral("requesterUsername"));
         primePasswordField(m_username);
@@ -239,7 +244,7 @@ void VLPasswordRequesterForm::rebuild() {
         m_layout->insertRow(row++, klocalizeQString("Username:", "[qt] Password Requester - label"), m_username);
     }
     bool prefilledPassword = false;
-    if (needsPassword(type)) {
+    if (offered && needsPassword(type)) {
         m_password = new QLineEdit(this);
         m_password->setObjectName(QStringLiteral("requesterPassword"));
         m_password->setEchoMode(m_showPassword->isChecked() ? QLineEdit::Normal : QLineEdit::Password);

@@ -74,7 +74,8 @@ public:
     bool isUseOnOtherComputersChecked() const;
     // Makes every control inert once the answer is given.
     void disableControls();
-    // The checked method; the first offered without radio buttons, 0 when none is offered.
+    // The checked method; the first offered without radio buttons; when none is offered, the
+    // entry's stored method (VNC) or 0.
     int32_t currentAuthType() const;
 
 Q_SIGNALS:

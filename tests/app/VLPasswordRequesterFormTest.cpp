@@ -265,6 +265,20 @@ TEST(VLPasswordRequesterForm, OneMethodShowsItsTitleAndAVUNEServersMethodNineIsN
         }
         EXPECT_EQ(form->currentAuthType(), row.selected);
     }
+    // Nothing offered: the VNC form names the entry's stored method, yet shows no rows and is valid.
+    KSmartPtr<RFBSettings> entry = vncEntry();
+    ASSERT_TRUE(entry);
+    entry->setSecurityType(RFBSecurityAppleDH);
+    KSmartPtr<KMutableDictionary> input = inputWith(types({}));
+    input->setObjectForKey(entry, KSTR("kRequesterServerSettings"));
+    VLPasswordRequester vnc(input);
+    QSignalSpy valid(&vnc, &VLPasswordRequesterForm::validateControls);
+    vnc.validate();
+    EXPECT_EQ(vnc.currentAuthType(), RFBSecurityAppleDH);
+    EXPECT_EQ(field(&vnc, "requesterUsername"), nullptr);
+    EXPECT_EQ(field(&vnc, "requesterPassword"), nullptr);
+    ASSERT_EQ(valid.count(), 1);
+    EXPECT_TRUE(valid.last().at(0).toBool());
     // Nine beside two others: two radio buttons, neither of them 9.
     VLVLPPasswordRequester vune(inputWith(types({VLPAuthAccessCode, 9, VLPAuthAskControl})));
     EXPECT_EQ(vune.findChildren<QRadioButton*>().size(), 2);
