@@ -96,10 +96,15 @@ void VLPasswordRequesterForm::buildForm(KDictionary* input) {
             if (!(m_traits.isVUNE && type->intValue() == 9))
                 m_types.push_back(type->intValue());
     m_rememberedUsername = qText(text(input, "kRequesterOldUsername"));
-    m_layout = new QFormLayout(this);
+    m_layout = new QFormLayout();
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     m_layout->setSizeConstraint(QLayout::SetMinimumSize);
+    // The form stands centred at the top of whatever room the host gives it.
+    QVBoxLayout* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(m_layout);
+    outer->setAlignment(m_layout, Qt::AlignHCenter | Qt::AlignTop);
 
     const QString connectLabel = klocalizeQString("Connect:", "[qt] Password Requester - label");
     if (m_types.size() == 1) {
