@@ -19,8 +19,6 @@ public:
     explicit VLPasswordRequester(KDictionary* input, QWidget* parent = nullptr);
     ~VLPasswordRequester() override;
 
-    int32_t selectedSecurityType() const { return selectedType(); }
-
     // The title of a VNC security type.
     static QString titleForSecurityType(int32_t type);
     static bool typeNeedsUsername(int32_t type);

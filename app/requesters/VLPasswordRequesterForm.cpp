@@ -96,10 +96,15 @@ void VLPasswordRequesterForm::buildForm(KDictionary* input) {
             if (!(m_traits.isVUNE && type->intValue() == 9))
                 m_types.push_back(type->intValue());
     m_rememberedUsername = qText(text(input, "kRequesterOldUsername"));
-    m_layout = new QFormLayout(this);
+    m_layout = new QFormLayout();
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     m_layout->setSizeConstraint(QLayout::SetMinimumSize);
+    // The form stands centred at the top of whatever room the host gives it.
+    QVBoxLayout* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(m_layout);
+    outer->setAlignment(m_layout, Qt::AlignHCenter | Qt::AlignTop);
 
     const QString connectLabel = klocalizeQString("Connect:", "[qt] Password Requester - label");
     if (m_types.size() == 1) {
@@ -127,12 +132,8 @@ void VLPasswordRequesterForm::buildForm(KDictionary* input) {
             group->addButton(radio);
             column->addWidget(radio);
             m_radios.push_back(radio);
-            connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-                if (!on)
-                    return;
-                logMessage(m_traits.module, this, kLogDebug, "auth type changed to [%d].", int(selectedType()));
-                rebuild();
-            });
+            // Toggled rather than clicked, so that a method chosen from code rebuilds the rows too.
+            connect(radio, &QRadioButton::toggled, this, &VLPasswordRequesterForm::authTypeChangedSlot);
         }
         m_layout->addRow(connectLabel, choices);
         m_methodRow = true;
@@ -146,7 +147,7 @@ void VLPasswordRequesterForm::buildForm(KDictionary* input) {
                   klocalizeQString("Show password", m_traits.isVUNE ? "[qt] Password Requester - show password"
                                                                     : "[qt] Password Requester - switch"),
                   "requesterShowPassword", false);
-    connect(m_showPassword, &QCheckBox::stateChanged, this, [this](int state) { showPassword(m_password, state); });
+    connect(m_showPassword, &QCheckBox::stateChanged, this, &VLPasswordRequesterForm::showPasswordStateChanged);
     m_layout->addRow(QString(), m_showPassword);
     // The policy decides first; where it allows saving, the host does.
     if (policyAllowsSaving() && flag(input, "kRequesterShowSaveCredentialsSwitch")) {
@@ -169,11 +170,15 @@ void VLPasswordRequesterForm::buildForm(KDictionary* input) {
     rebuild();
 }
 
-int32_t VLPasswordRequesterForm::selectedType() const {
+int32_t VLPasswordRequesterForm::currentAuthType() const {
     for (size_t i = 0; i < m_radios.size(); ++i)
         if (m_radios[i]->isChecked())
             return m_types[i];
-    return m_types.empty() ? 0 : m_types.front();
+    // With nothing offered the VNC form reports the entry's stored method (VUNE: 0), but
+    // builds no rows for it.
+    if (m_types.empty())
+        return preferredType().value_or(0);
+    return m_types.front();
 }
 
 KSmartPtr<KString> VLPasswordRequesterForm::storedUsername(int32_t) const { return nullptr; }
@@ -183,25 +188,36 @@ KSmartPtr<KString> VLPasswordRequesterForm::storedPassword(int32_t) const { retu
 bool VLPasswordRequesterForm::mayStore(int32_t) const { return true; }
 
 KSmartPtr<KString> VLPasswordRequesterForm::username() const {
-    return m_username ? kText(m_username->text()) : nullptr;
+    return kText(m_username ? m_username->text() : QString());
 }
 
 KSmartPtr<KString> VLPasswordRequesterForm::password() const {
-    return m_password ? kText(m_password->text()) : nullptr;
+    return kText(m_password ? m_password->text() : QString());
 }
 
-bool VLPasswordRequesterForm::storeAuth() const { return m_save && m_save->isChecked() && mayStore(selectedType()); }
+bool VLPasswordRequesterForm::isSaveCredentialsChecked() const {
+    return m_save && m_save->isChecked() && mayStore(currentAuthType());
+}
 
-bool VLPasswordRequesterForm::useTheseCredentials() const { return m_useThese && m_useThese->isChecked(); }
+bool VLPasswordRequesterForm::isUseOnOtherComputersChecked() const { return m_useThese && m_useThese->isChecked(); }
 
 void VLPasswordRequesterForm::disableControls() {
     for (QWidget* child : findChildren<QWidget*>())
         child->setEnabled(false);
 }
 
+void VLPasswordRequesterForm::authTypeChangedSlot(bool checked) {
+    if (!checked)
+        return;
+    logMessage(m_traits.module, this, kLogDebug, "auth type changed to [%d].", int(currentAuthType()));
+    rebuild();
+}
+
+void VLPasswordRequesterForm::showPasswordStateChanged(int state) { showPassword(m_password, state); }
+
 void VLPasswordRequesterForm::validate() {
     // The password may be left empty: a server that wants one says so.
-    const bool named = !needsUsername(selectedType()) || (m_username && !m_username->text().isEmpty());
+    const bool named = !m_username || !m_username->text().isEmpty();
     Q_EMIT validateControls(named);
 }
 
@@ -218,9 +234,10 @@ void VLPasswordRequesterForm::rebuild() {
         m_layout->removeRow(m_password);
         m_password = nullptr;
     }
-    const int32_t type = selectedType();
+    const int32_t type = currentAuthType();
+    const bool offered = !m_types.empty();
     int row = m_methodRow ? 1 : 0;
-    if (needsUsername(type)) {
+    if (offered && needsUsername(type)) {
         m_username = new QLineEdit(this);
         m_username->setObjectName(QStringLiteral("requesterUsername"));
         primePasswordField(m_username);
@@ -232,7 +249,7 @@ void VLPasswordRequesterForm::rebuild() {
         m_layout->insertRow(row++, klocalizeQString("Username:", "[qt] Password Requester - label"), m_username);
     }
     bool prefilledPassword = false;
-    if (needsPassword(type)) {
+    if (offered && needsPassword(type)) {
         m_password = new QLineEdit(this);
         m_password->setObjectName(QStringLiteral("requesterPassword"));
         m_password->setEchoMode(m_showPassword->isChecked() ? QLineEdit::Normal : QLineEdit::Password);

@@ -66,15 +66,17 @@ public:
 
     ~VLPasswordRequesterForm() override;
 
+    // The rows' texts; empty when the chosen method has no such row.
     KSmartPtr<KString> username() const;
     KSmartPtr<KString> password() const;
     // The save switch is on and the chosen method may be saved.
-    bool storeAuth() const;
-    bool useTheseCredentials() const;
+    bool isSaveCredentialsChecked() const;
+    bool isUseOnOtherComputersChecked() const;
     // Makes every control inert once the answer is given.
     void disableControls();
-    // The checked method; the first offered without radio buttons, 0 when none is offered.
-    int32_t selectedType() const;
+    // The checked method; the first offered without radio buttons; when none is offered, the
+    // entry's stored method (VNC) or 0.
+    int32_t currentAuthType() const;
 
 Q_SIGNALS:
     // The rows changed (another method was chosen).
@@ -84,6 +86,9 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void validate();
+    // A method's radio button changed; the one now checked rebuilds the rows for it.
+    void authTypeChangedSlot(bool checked);
+    void showPasswordStateChanged(int state);
 
 protected:
     VLPasswordRequesterForm(const Traits& traits, QWidget* parent);

@@ -56,9 +56,9 @@ public:
             m_form->validate();
     }
     VLSessionAnswer answer() const override {
-        VLSessionAnswer answer = VLSessionAnswer::credentials(m_form->selectedType(), m_form->username(),
-                                                              m_form->password(), m_form->storeAuth());
-        answer.shared = m_form->useTheseCredentials();
+        VLSessionAnswer answer = VLSessionAnswer::credentials(m_form->currentAuthType(), m_form->username(),
+                                                              m_form->password(), m_form->isSaveCredentialsChecked());
+        answer.shared = m_form->isUseOnOtherComputersChecked();
         return answer;
     }
     bool disableControls() override {

@@ -16,8 +16,6 @@ public:
     explicit VLVLPPasswordRequester(KDictionary* input, QWidget* parent = nullptr);
     ~VLVLPPasswordRequester() override;
 
-    int32_t selectedAuthType() const { return selectedType(); }
-
     static QString titleForAuthType(int32_t type);
     static bool typeNeedsUsername(int32_t type);
     static bool typeNeedsPassword(int32_t type);

@@ -688,7 +688,6 @@ KSmartPtr<KHTTPResponse> WDispatcher::handleAction(const std::string& resource,
         std::string target = arguments[0] + " " + protocol;
         if (hasPort)
             target += " " + port;
-        logMessage(kModule, this, kLogDebug, "action %s for %s", action.c_str(), target.c_str());
         // The machine identifier lets a computer the list does not hold yet be reached by a
         // quick connect, which speaks VUNE only.
         return performAction(action, target, protocol == "VUNE" ? arguments[0] : std::string());
@@ -721,6 +720,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::performAction(const std::string& action, c
             return errorResponse("Connection not found", 404, nullptr);
         options->setObjectForKey(KArray::arrayWithObject(uid), KString::constantString("serverUIDs"));
     }
+    logMessage(kModule, this, kLogDebug, "action %K, options %K", text(action).get(), options.get());
     const KResult result = actions->performServerAction(text(action), options);
     // What cannot be carried out (no such entry, no cloud computer to chat with) is told.
     if (kFailed(result))

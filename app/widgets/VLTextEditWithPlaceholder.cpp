@@ -30,6 +30,8 @@ void VLTextEditWithPlaceholder::setTextInColor(const QString& text, const QColor
 
 void VLTextEditWithPlaceholder::showPlaceholder() {
     m_updating = true;
+    // Shown twice in a row, the second look would take the placeholder's own grey for the
+    // normal colour.
     if (textColor() != QColor(Qt::gray))
         m_normalTextColor = textColor();
     setTextInColor(m_placeholderText, Qt::gray);

@@ -74,7 +74,7 @@ TEST_F(InitDialogSaveSwitchTest, OnlyAStoredEntryOffersToSaveThePassword) {
             EXPECT_TRUE(save->isChecked());
         }
         const bool stores = std::string(row.form) == "vncPassword"
-                                ? qobject_cast<VLPasswordRequester*>(content)->storeAuth()
+                                ? qobject_cast<VLPasswordRequester*>(content)->isSaveCredentialsChecked()
                                 : qobject_cast<VLRDPPasswordRequester*>(content)->isSaveCredentialsChecked();
         EXPECT_EQ(stores, !row.temporary) << "the answer's storeAuth";
         server = nullptr;

@@ -53,8 +53,8 @@ std::unique_ptr<VLPasswordRequesterForm> makeRequester(Protocol protocol, KDicti
 }
 
 int32_t selected(Protocol protocol, VLPasswordRequesterForm* form) {
-    return protocol == Protocol::VNC ? static_cast<VLPasswordRequester*>(form)->selectedSecurityType()
-                                     : static_cast<VLVLPPasswordRequester*>(form)->selectedAuthType();
+    return protocol == Protocol::VNC ? static_cast<VLPasswordRequester*>(form)->currentAuthType()
+                                     : static_cast<VLVLPPasswordRequester*>(form)->currentAuthType();
 }
 
 QLineEdit* field(QWidget* form, const char* name) { return form->findChild<QLineEdit*>(QString::fromUtf8(name)); }
@@ -111,8 +111,9 @@ TEST(VLPasswordRequesterForm, EachOfferedMethodHasExactlyTheRowsItNeeds) {
         QLineEdit* password = field(form.get(), "requesterPassword");
         EXPECT_EQ(username != nullptr, row.username);
         EXPECT_EQ(password != nullptr, row.password);
-        EXPECT_EQ(str(form->username()), row.username ? "" : "(null)");
-        EXPECT_EQ(str(form->password()), row.password ? "" : "(null)");
+        // A row that is not there reads as an empty text, as an empty row does.
+        EXPECT_EQ(str(form->username()), "");
+        EXPECT_EQ(str(form->password()), "");
         // Only a username row must be filled in; a password may be left empty.
         ASSERT_GE(valid.count(), 1);
         EXPECT_EQ(valid.last().at(0).toBool(), !row.username);
@@ -164,7 +165,7 @@ TEST(VLPasswordRequesterForm, TheVNCFormStartsWithTheStoredTypeAndItsStoredSecre
     KSmartPtr<KMutableDictionary> input = inputWith(types({RFBSecurityVncAuth, RFBSecurityTLSPlain}));
     input->setObjectForKey(entry, KSTR("kRequesterServerSettings"));
     VLPasswordRequester vnc(input);
-    EXPECT_EQ(vnc.selectedSecurityType(), RFBSecurityTLSPlain);
+    EXPECT_EQ(vnc.currentAuthType(), RFBSecurityTLSPlain);
     EXPECT_EQ(str(vnc.username()), "carol");
     EXPECT_EQ(str(vnc.password()), "plain-pw");
     vnc.findChild<QRadioButton*>(QStringLiteral("securityType2"))->setChecked(true);
@@ -177,7 +178,7 @@ TEST(VLPasswordRequesterForm, TheVNCFormStartsWithTheStoredTypeAndItsStoredSecre
 
     // The VUNE form starts with the first offered type and fills in nothing.
     VLVLPPasswordRequester vune(inputWith(types({VLPAuthAccessCode, VLPAuthSystemLogon})));
-    EXPECT_EQ(vune.selectedAuthType(), VLPAuthAccessCode);
+    EXPECT_EQ(vune.currentAuthType(), VLPAuthAccessCode);
     EXPECT_EQ(str(vune.password()), "");
 }
 
@@ -191,7 +192,7 @@ TEST(VLPasswordRequesterForm, TheSaveSwitchFollowsEachProtocolsRule) {
         input->setObjectForKey(KNumber::trueNumber(), KSTR("kRequesterSaveCredentialsSwitchState"));
         VLPasswordRequester vnc(input);
         EXPECT_EQ(box(&vnc, "requesterSave") != nullptr, asked);
-        EXPECT_EQ(vnc.storeAuth(), asked);
+        EXPECT_EQ(vnc.isSaveCredentialsChecked(), asked);
 
         VLVLPPasswordRequester vune(input);
         QCheckBox* save = box(&vune, "requesterSave");
@@ -202,11 +203,11 @@ TEST(VLPasswordRequesterForm, TheSaveSwitchFollowsEachProtocolsRule) {
         EXPECT_FALSE(save->isHidden());
         EXPECT_TRUE(save->isEnabled());
         save->setChecked(true);
-        EXPECT_TRUE(vune.storeAuth());
+        EXPECT_TRUE(vune.isSaveCredentialsChecked());
         vune.findChild<QRadioButton*>(QStringLiteral("authType2"))->setChecked(true);
         EXPECT_TRUE(save->isHidden());
         EXPECT_FALSE(save->isEnabled());
-        EXPECT_FALSE(vune.storeAuth());
+        EXPECT_FALSE(vune.isSaveCredentialsChecked());
     }
     {
         // VNC without a password row has no save switch to see.
@@ -231,8 +232,8 @@ TEST(VLPasswordRequesterForm, TheSaveSwitchFollowsEachProtocolsRule) {
     policy->setSaveCredentialsEnabled(true);
     EXPECT_EQ(box(&vnc, "requesterSave"), nullptr);
     EXPECT_EQ(box(&vune, "requesterSave"), nullptr);
-    EXPECT_FALSE(vnc.storeAuth());
-    EXPECT_FALSE(vune.storeAuth());
+    EXPECT_FALSE(vnc.isSaveCredentialsChecked());
+    EXPECT_FALSE(vune.isSaveCredentialsChecked());
 }
 
 TEST(VLPasswordRequesterForm, OneMethodShowsItsTitleAndAVUNEServersMethodNineIsNeverOffered) {
@@ -262,8 +263,22 @@ TEST(VLPasswordRequesterForm, OneMethodShowsItsTitleAndAVUNEServersMethodNineIsN
         if (only && row.title) {
             EXPECT_EQ(only->text().toStdString(), row.title);
         }
-        EXPECT_EQ(form->selectedType(), row.selected);
+        EXPECT_EQ(form->currentAuthType(), row.selected);
     }
+    // Nothing offered: the VNC form names the entry's stored method, yet shows no rows and is valid.
+    KSmartPtr<RFBSettings> entry = vncEntry();
+    ASSERT_TRUE(entry);
+    entry->setSecurityType(RFBSecurityAppleDH);
+    KSmartPtr<KMutableDictionary> input = inputWith(types({}));
+    input->setObjectForKey(entry, KSTR("kRequesterServerSettings"));
+    VLPasswordRequester vnc(input);
+    QSignalSpy valid(&vnc, &VLPasswordRequesterForm::validateControls);
+    vnc.validate();
+    EXPECT_EQ(vnc.currentAuthType(), RFBSecurityAppleDH);
+    EXPECT_EQ(field(&vnc, "requesterUsername"), nullptr);
+    EXPECT_EQ(field(&vnc, "requesterPassword"), nullptr);
+    ASSERT_EQ(valid.count(), 1);
+    EXPECT_TRUE(valid.last().at(0).toBool());
     // Nine beside two others: two radio buttons, neither of them 9.
     VLVLPPasswordRequester vune(inputWith(types({VLPAuthAccessCode, 9, VLPAuthAskControl})));
     EXPECT_EQ(vune.findChildren<QRadioButton*>().size(), 2);
@@ -279,7 +294,7 @@ TEST(VLPasswordRequesterForm, TheVNCFormFillsInTheStoredLoginOfEachMethod) {
         inputWith(types({RFBSecurityAppleDH, RFBSecurityUltraMSLogonII, RFBSecurityTLSPlain}));
     input->setObjectForKey(entry, KSTR("kRequesterServerSettings"));
     VLPasswordRequester vnc(input);
-    EXPECT_EQ(vnc.selectedSecurityType(), RFBSecurityAppleDH) << "no stored method: the first offered";
+    EXPECT_EQ(vnc.currentAuthType(), RFBSecurityAppleDH) << "no stored method: the first offered";
     EXPECT_EQ(str(vnc.username()), "mac-user");
     EXPECT_EQ(str(vnc.password()), "mac-pw");
     // A stored password with its username gives the username's row no focus: the password is there.
@@ -294,12 +309,12 @@ TEST(VLPasswordRequesterForm, TheUseTheseSwitchAndDisablingAreTheSameForBoth) {
         KSmartPtr<KMutableDictionary> input = inputWith(types({protocol == Protocol::VNC ? 2 : 5}));
         std::unique_ptr<VLPasswordRequesterForm> plain = makeRequester(protocol, input);
         EXPECT_EQ(box(plain.get(), "requesterUseThese"), nullptr);
-        EXPECT_FALSE(plain->useTheseCredentials());
+        EXPECT_FALSE(plain->isUseOnOtherComputersChecked());
         input->setObjectForKey(KNumber::trueNumber(), KSTR("kRequesterShowUseThisCredentialsSwitch"));
         input->setObjectForKey(KNumber::trueNumber(), KSTR("kRequesterUseThisCredentialsSwitchState"));
         std::unique_ptr<VLPasswordRequesterForm> form = makeRequester(protocol, input);
         ASSERT_NE(box(form.get(), "requesterUseThese"), nullptr);
-        EXPECT_TRUE(form->useTheseCredentials());
+        EXPECT_TRUE(form->isUseOnOtherComputersChecked());
         form->disableControls();
         EXPECT_FALSE(field(form.get(), "requesterPassword")->isEnabled());
         EXPECT_FALSE(box(form.get(), "requesterUseThese")->isEnabled());
