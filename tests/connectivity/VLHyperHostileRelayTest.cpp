@@ -212,7 +212,11 @@ private:
                     sent += n > 0 ? size_t(n) : 0;
                 }
             } else {
-                open = false;
+                // A close as a peer makes it: the end of the stream after all that was written.
+                // What the client still sends is then read until it closes too, so that bytes
+                // left unread never turn the close into a reset, whatever the client wrote last.
+                ::shutdown(fd, SHUT_WR);
+                break;
             }
             if (!open)
                 break;
