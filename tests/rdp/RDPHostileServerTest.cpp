@@ -79,6 +79,10 @@ HostileRun runHostile(const std::string& scenario, double limit,
     run.grownMiB = measure.grownMiB();
     // The connection's threads end as it is released; a moment for the last of them to exit.
     run.threadsLeft = measure.threadsLeft();
+    // The server logs a hostile PDU once its write returned, which can be after the session
+    // already ended on those bytes: its line is waited for, not read at once.
+    if (scenario.find("\"hostile\"") != std::string::npos)
+        server.waitForLine("sent hostile", 5);
     run.serverLog = logOf(server);
     return run;
 }
