@@ -118,8 +118,10 @@ KSmartPtr<KString> VLClipboard::description() {
     for (uint64_t i = 0; i < m_types->count(); ++i) {
         KString* type = kQueryClass<KString>(m_types->objectPointerAtIndex(i));
         KSmartPtr<KMutableDictionary> item = KMutableDictionary::dictionary();
+        // The logs print this: a copied password must not reach them, so an item names the
+        // size of its data, never the bytes.
         if (KSmartPtr<KData> data = dataForType(type))
-            item->setObjectForKey(data, KSTR("data"));
+            item->setObjectForKey(KNumber::numberWithUnsignedLongLong(data->length()), KSTR("data"));
         if (KSmartPtr<KArray> tags = tagsForType(type))
             item->setObjectForKey(tags, KSTR("tags"));
         items->addObject(item);

@@ -168,11 +168,15 @@ TEST(VLClipboardContents, DescriptionShowsItemsOnlyWithData) {
     EXPECT_NE(promised.find("public.png"), std::string::npos) << promised;
     EXPECT_EQ(promised.find("contents: "), std::string::npos) << promised;
 
-    clipboard->setString(KSTR("hi"));
+    // A copied password is logged by its size, never by its bytes or its text.
+    clipboard->setString(KSTR("hunter2"));
     const std::string filled = utf8Of(clipboard->description());
     EXPECT_EQ(filled.rfind("VLClipboard\ntypes: ", 0), 0u) << filled;
     EXPECT_NE(filled.find("\ncontents: "), std::string::npos) << filled;
     EXPECT_NE(filled.find("data"), std::string::npos) << filled;
+    EXPECT_NE(filled.find("7"), std::string::npos) << filled;
+    EXPECT_EQ(filled.find("hunter2"), std::string::npos) << filled;
+    EXPECT_EQ(filled.find("<data: "), std::string::npos) << filled;
 }
 
 namespace {
