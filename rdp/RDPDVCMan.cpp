@@ -105,7 +105,7 @@ int32_t RDPDVCMan::PushEvent(ChannelEvent* event) {
     }
     const int type = event ? int(event->eventType) : -1;
     if (result != 0)
-        logMessage(kModule, this, kLogInfo, "event_type %d push failed.", type);
+        logMessage(kModule, this, kLogWarn, "event_type %d push failed.", type);
     else
         logMessage(kModule, this, kLogDebug, "event_type %d pushed.", type);
     return result;
@@ -146,7 +146,7 @@ int32_t RDPDVCMan::createChannel(uint32_t channelId, const char* channelName) {
     KSmartPtr<VLWTSVirtualChannelCallback> callback;
     const int32_t result = listener->callback->OnNewChannelConnection(channel.get(), nullptr, &accept, &callback);
     if (result != 0 || !accept) {
-        logMessage(kModule, this, kLogInfo, "channel rejected by plugin");
+        logMessage(kModule, this, kLogWarn, "channel rejected by plugin");
         channel->detach();
         return 1;
     }
@@ -168,7 +168,7 @@ int32_t RDPDVCMan::createChannel(uint32_t channelId, const char* channelName) {
 int32_t RDPDVCMan::openChannel(uint32_t channelId) {
     RDPDVCManChannel* channel = findChannel(channelId);
     if (!channel) {
-        logMessage(kModule, this, kLogInfo, "ChannelId %d not found!", int(channelId));
+        logMessage(kModule, this, kLogWarn, "ChannelId %d not found!", int(channelId));
         return 1;
     }
     const int32_t result = channel->callback() ? channel->callback()->OnOpen() : 0;
@@ -180,7 +180,7 @@ int32_t RDPDVCMan::closeChannel(uint32_t channelId) {
     auto it = std::find_if(m_channels.begin(), m_channels.end(),
                            [channelId](const KSmartPtr<RDPDVCManChannel>& c) { return c->channelId() == channelId; });
     if (it == m_channels.end()) {
-        logMessage(kModule, this, kLogInfo, "ChannelId %d not found!", int(channelId));
+        logMessage(kModule, this, kLogWarn, "ChannelId %d not found!", int(channelId));
         return 0;
     }
     logMessage(kModule, this, kLogDebug, "RDPDVCMan_close_channel: channel %d closed", int(channelId));
@@ -194,7 +194,7 @@ int32_t RDPDVCMan::closeChannel(uint32_t channelId) {
 int32_t RDPDVCMan::receiveDataFirst(uint32_t channelId, uint32_t length) {
     RDPDVCManChannel* channel = findChannel(channelId);
     if (!channel) {
-        logMessage(kModule, this, kLogInfo, "ChannelId %d not found!", int(channelId));
+        logMessage(kModule, this, kLogWarn, "ChannelId %d not found!", int(channelId));
         return 1;
     }
     channel->dropMessage();
@@ -210,7 +210,7 @@ int32_t RDPDVCMan::receiveDataFirst(uint32_t channelId, uint32_t length) {
 int32_t RDPDVCMan::receiveData(uint32_t channelId, const uint8_t* data, size_t length) {
     RDPDVCManChannel* channel = findChannel(channelId);
     if (!channel) {
-        logMessage(kModule, this, kLogInfo, "ChannelId %d not found!", int(channelId));
+        logMessage(kModule, this, kLogWarn, "ChannelId %d not found!", int(channelId));
         return 0;
     }
     KSmartPtr<VLWTSVirtualChannelCallback> callback = channel->callback();
@@ -218,7 +218,7 @@ int32_t RDPDVCMan::receiveData(uint32_t channelId, const uint8_t* data, size_t l
     if (!message)
         return callback ? callback->OnDataReceived(uint32_t(length), data) : 0;
     if (length > channel->messageTotal() - message->position()) {
-        logMessage(kModule, this, kLogInfo, "data exceeding declared length!");
+        logMessage(kModule, this, kLogWarn, "data exceeding declared length!");
         channel->dropMessage();
         return 1;
     }

@@ -92,7 +92,7 @@ void RDPDRChannel::channelReceive(KSmartPtr<wStream> stream) {
             deviceReply(stream.get());
             return;
         default:
-            logMessage(kModule, this, kLogInfo, "RDPDR_CTYP_CORE / unknown packetID: 0x%02X", unsigned(packetId));
+            logMessage(kModule, this, kLogWarn, "RDPDR_CTYP_CORE / unknown packetID: 0x%02X", unsigned(packetId));
             return;
         }
     }
@@ -217,12 +217,12 @@ void RDPDRChannel::clientIdConfirm(wStream* stream) {
     const uint16_t minor = stream->readU16();
     const uint32_t clientId = stream->readU32();
     if (major != m_versionMajor || minor != m_versionMinor) {
-        logMessage(kModule, this, kLogInfo, "unmatched version %d.%d", int(major), int(minor));
+        logMessage(kModule, this, kLogWarn, "unmatched version %d.%d", int(major), int(minor));
         m_versionMajor = major;
         m_versionMinor = minor;
     }
     if (clientId != m_clientId) {
-        logMessage(kModule, this, kLogInfo, "unmatched clientID %d", int(clientId));
+        logMessage(kModule, this, kLogWarn, "unmatched clientID %d", int(clientId));
         m_clientId = uint16_t(clientId);
     }
     // A server that confirms without asking for capabilities still hears ours before any device.

@@ -120,7 +120,7 @@ void RDPDynVC::channelReceive(KSmartPtr<wStream> stream) {
         result = processCompressed(stream.get(), sp, cbChId, false);
         break;
     default:
-        logMessage(kModule, this, kLogInfo, "unknown drdynvc cmd 0x%x", unsigned(cmd));
+        logMessage(kModule, this, kLogWarn, "unknown drdynvc cmd 0x%x", unsigned(cmd));
         break;
     }
     if (result != 0 && m_errorContext)
