@@ -1588,7 +1588,11 @@ void VLQtViewer::connectionClipboardReceivingError(int32_t code) {
 void VLQtViewer::connectionClipboardReceived() { clipboardNotice("Clipboard received."); }
 
 // Through each window's overlays; the toolbar's label only where a window has none yet.
-void VLQtViewer::shortcutNotice(KDictionary*, bool) {
+// The flag is false for the Mac profiles, whose mappings are the everyday copy and paste keys:
+// a notice at every copy would only get in the way.
+void VLQtViewer::shortcutNotice(KDictionary*, bool flag) {
+    if (!flag)
+        return;
     const char* const text = "Shortcut sent to the remote computer.";
     KSmartPtr<KString> shown = klocalize(text, "[qt] Viewer - notice");
     for (VLQtViewerFrame* frame : m_frames)

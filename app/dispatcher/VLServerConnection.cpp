@@ -662,6 +662,7 @@ bool VLServerConnection::handleShortcutKey(uint16_t keysym) {
         logMessage(kModule, this, kLogDebug, "not mapped, ignoring.");
         return false;
     }
+    logMessage(kModule, this, kLogDebug, "found mapping: %K.", static_cast<KObject*>(mapping.get()));
     logMessage(kModule, this, kLogDebug, ">>>> sending mapped sequence...");
     KSmartPtr<KMutableArray> target = KMutableArray::array();
     for (const auto& modifier : kMappedModifierOrder)
@@ -676,6 +677,14 @@ bool VLServerConnection::handleShortcutKey(uint16_t keysym) {
     else
         m_connection->setPressedKeyModifiers(KMutableArray::array());
     logMessage(kModule, this, kLogDebug, "<<<< done.");
+    // The viewer shows that a shortcut went out in its remote form; the flag is false for the
+    // Mac profiles, whose mappings are the everyday copy and paste keys.
+    if (m_viewer) {
+        const bool macProfile = KString::stringsEqual(m_keyboardProfileName.get(), KSTR("macVUNE")) ||
+                                KString::stringsEqual(m_keyboardProfileName.get(), KSTR("macSS"));
+        KSmartPtr<KDictionary> performed = VLKeyMapper::dictionaryFromMapping(mapping.get());
+        m_viewer->shortcutNotice(performed.get(), !macProfile);
+    }
     return true;
 }
 

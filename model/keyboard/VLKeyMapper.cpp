@@ -84,15 +84,6 @@ KSmartPtr<VLShortcutMapping> mappingFromDictionary(KDictionary* stored) {
                                    fields[4]->boolValue());
 }
 
-KSmartPtr<KDictionary> dictionaryFromMapping(VLShortcutMapping* mapping) {
-    const uint32_t values[5] = {mapping->fromModifiers(), mapping->fromXKeysym(), mapping->toModifiers(),
-                                mapping->toXKeysym(), mapping->isEnabled() ? 1u : 0u};
-    KSmartPtr<KMutableDictionary> stored = KMutableDictionary::mutableDictionary();
-    for (int i = 0; i < 5; ++i)
-        stored->setObjectForKey(KNumber::numberWithUnsignedInt(values[i]), KSTR(kFieldKeys[i]));
-    return stored;
-}
-
 KSmartPtr<KMutableDictionary> mutableDictionaryFrom(KDictionary* source) {
     KSmartPtr<KMutableDictionary> made = KMutableDictionary::mutableDictionary();
     if (source)
@@ -101,6 +92,15 @@ KSmartPtr<KMutableDictionary> mutableDictionaryFrom(KDictionary* source) {
 }
 
 }  // namespace
+
+KSmartPtr<KDictionary> VLKeyMapper::dictionaryFromMapping(VLShortcutMapping* mapping) {
+    const uint32_t values[5] = {mapping->fromModifiers(), mapping->fromXKeysym(), mapping->toModifiers(),
+                                mapping->toXKeysym(), mapping->isEnabled() ? 1u : 0u};
+    KSmartPtr<KMutableDictionary> stored = KMutableDictionary::mutableDictionary();
+    for (int i = 0; i < 5; ++i)
+        stored->setObjectForKey(KNumber::numberWithUnsignedInt(values[i]), KSTR(kFieldKeys[i]));
+    return stored;
+}
 
 // The class factory's mapper: an observer told of the defaults written while the factory still
 // makes it would ask the factory for it and get nothing, so the news waits for sharedInstance.

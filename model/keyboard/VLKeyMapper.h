@@ -44,6 +44,9 @@ public:
 
     // The class factory's key mapper, retained; null when none is registered.
     static KSmartPtr<VLKeyMapper> sharedInstance();
+    // A mapping as the stored profiles keep it: "fromModifiers", "fromXKeysym", "toModifiers",
+    // "toXKeysym", "isEnabled".
+    static KSmartPtr<KDictionary> dictionaryFromMapping(VLShortcutMapping* mapping);
     // The same from the given factory (tests use one of their own).
     static KSmartPtr<VLKeyMapper> sharedInstanceInFactory(KClassFactory* factory);
 

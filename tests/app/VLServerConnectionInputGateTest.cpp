@@ -5,15 +5,33 @@
 #include "DispatcherTestSupport.h"
 
 #include "core/KArray.h"
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
 #include "core/KString.h"
 #include "dispatcher/VLServerConnection.h"
 #include "entries/RFBSettings.h"
+#include "shell/VLViewerWithActions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
+
+K_CLASS_STATICS(ShortcutNoticeViewer);
 
 namespace {
+
+// A viewer that keeps the shortcut notices it is given: the mapping's target keysym and the flag.
+class ShortcutNoticeViewer : public KInherits<VLViewerWithActions, ShortcutNoticeViewer_statics::typeNameVal> {
+public:
+    void performAction(KString*, KObject*, bool) override {}
+    void shortcutNotice(KDictionary* mapping, bool flag) override {
+        KNumber* to = mapping ? mapping->objectOfClassForKey<KNumber>(KSTR("toXKeysym")) : nullptr;
+        notices.emplace_back(to ? to->intValue() : -1, flag);
+    }
+    std::vector<std::pair<int32_t, bool>> notices;
+};
 
 class ServerConnectionInputGateTest : public DispatcherTestBase {
 protected:
@@ -101,11 +119,16 @@ TEST_F(ServerConnectionInputGateTest, AShortcutOfTheKeyboardProfileArrivesAsItsM
     ASSERT_TRUE(server->keyboardProfileName());
     EXPECT_STREQ(server->keyboardProfileName()->UTF8String(), "macSS");
     server->setFocused(true);
+    KSmartPtr<ShortcutNoticeViewer> viewer = kNew<ShortcutNoticeViewer>();
+    server->attachViewer(viewer.get());
 
     // Without Ctrl held the key is no shortcut.
     EXPECT_FALSE(server->handleShortcutKey(0x63));
+    EXPECT_TRUE(viewer->notices.empty());
     fake->heldModifiers = KArray::arrayWithObject(KSTR("modifier_ctrl"));
     EXPECT_TRUE(server->handleShortcutKey(0x63));
+    // The viewer hears which mapping went out; the Mac profiles' flag is false.
+    EXPECT_EQ(viewer->notices, (std::vector<std::pair<int32_t, bool>>{{0x63, false}}));
     const std::vector<std::string> calls = fake->calls();
     const std::vector<std::string> expected = {"setPressedKeyModifiers modifier_cmd", "sendXKeysym 99 down",
                                                "sendXKeysym 99 up", "setPressedKeyModifiers modifier_ctrl"};
@@ -115,4 +138,5 @@ TEST_F(ServerConnectionInputGateTest, AShortcutOfTheKeyboardProfileArrivesAsItsM
     server->setObserveMode(true);
     EXPECT_FALSE(server->handleShortcutKey(0x63));
     server->setObserveMode(false);
+    server->detachViewer();
 }
