@@ -1031,6 +1031,17 @@ void VLRemoteConnectionVLP::openChannels() {
     openSound(source.get(), destination.get());
 }
 
+// The video modules read the entry's switches on their workers, while the clipboard and the
+// reconnection write other keys of the same entry under this connection's lock: each module
+// gets its own copy, taken here with the lock held. A switch changed during the session takes
+// effect with the next connection.
+KSmartPtr<RFBServerSettings> VLRemoteConnectionVLP::videoSettings() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    if (!m_settings)
+        return nullptr;
+    return KSmartPtr<RFBServerSettings>(kQueryClass<RFBServerSettings>(m_settings->copy()));
+}
+
 void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination,
                                           int64_t recordedChannel) {
     logMessage(kModule, this, kLogDebug, "Starting video");
@@ -1081,7 +1092,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
             m_mainVideoLayer = factory->videoLayer();
     KSmartPtr<VLPLayer> layer = m_mainLayer;
     KSmartPtr<VLPLayer> videoLayer = m_mainVideoLayer;
-    KSmartPtr<RFBServerSettings> settings = m_settings;
+    KSmartPtr<RFBServerSettings> settings = videoSettings();
     video->setRenderer(m_renderer.get());
     m_mainVideo = video;
     KSmartPtr<VLPTransportSrc> heldSource(source);

@@ -374,6 +374,8 @@ private:
     // The application turned hardware video decoders off for its connections.
     bool hardwareDecodingOff() const { return (m_options & VLRemoteConnectionOptionHardwareDecodersOff) != 0; }
     bool hevcOff() const { return (m_options & VLRemoteConnectionOptionHEVCOff) != 0; }
+    // A copy of the entry for a video module, taken under the mutex.
+    KSmartPtr<RFBServerSettings> videoSettings();
     // The main display's video module on a new channel, or on a recorded one (`recordedChannel`).
     void openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination, int64_t recordedChannel);
     // ---- Recording and playback (VLRemoteConnectionVLPRecording.cpp), with the mutex held.

@@ -689,7 +689,7 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
         }
     }
     m_furtherDisplays = made;
-    KSmartPtr<RFBServerSettings> settings = m_settings;
+    KSmartPtr<RFBServerSettings> settings = videoSettings();
     // Under a lock of the module's own that takes no other.
     for (const std::shared_ptr<FurtherDisplay>& display : made)
         display->video->setRenderer(m_renderer.get());
@@ -747,7 +747,7 @@ void VLRemoteConnectionVLP::openPlayedFurtherDisplay(VLPTransportSrc* source, in
             self->onPlayedStartVideo(held, displayID);
     });
     m_furtherDisplays.push_back(display);
-    KSmartPtr<RFBServerSettings> settings = m_settings;
+    KSmartPtr<RFBServerSettings> settings = videoSettings();
     KSmartPtr<VLPTransportSrc> heldSource(source);
     KSmartPtr<VLPVideoClient> video = display->video;
     video->setRenderer(m_renderer.get());
