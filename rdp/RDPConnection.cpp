@@ -1006,6 +1006,7 @@ KResult RDPConnection::reportAuthenticationFailure() {
     // The sentence the owner shows for the code, not the code's name.
     m_errorDescription = VLKeyStrings::localizedErrorMessage(code, nullptr);
     performSelectorsWithObjectAndCode(authObservers, this, code);
+    reportConnectionEvent(0, "LOGIN_FAILED");
     return KResultCancelled;
 }
 
@@ -1044,8 +1045,10 @@ KResult RDPConnection::runSession() {
         if (result == KResultRFBAuthFailed || (m_logonRefused && !m_cancelled))
             return reportAuthenticationFailure();
         RDPSettings* entry = entrySettings();
-        if (result == KResultEndOfStream && entry && textEquals(entry->useAgentKind().get(), "agent.useCloud"))
+        if (result == KResultEndOfStream && entry && textEquals(entry->useAgentKind().get(), "agent.useCloud")) {
+            reportConnectionEvent(0, "RelayRDPStartFail", KSTR("FAILED"));
             return KResultRDPRelayStartFailed;
+        }
         if (!m_cancelled) {
             if (instance->lastError() < 0) {
                 result = instance->lastError();
@@ -1054,11 +1057,16 @@ KResult RDPConnection::runSession() {
             if (!m_errorDescription)
                 m_errorDescription = KString::stringWithUTF8String(resultDescription(result));
             logMessage(kModule, this, kLogInfo, "RDPResult %d", int(result));
+            reportConnectionEvent(
+                0, "LOGON_ERROR",
+                KString::stringWithFormat(KSTR("RDPResult %d, desc %K").get(), int(result), m_errorDescription.get()));
             return result;
         }
         logMessage(kModule, this, kLogDebug, "connection was cancelled, finishing");
+        reportConnectionEnd();
         return KResultCancelled;
     }
+    reportConnectionEvent(0, nullptr);
 
     const int64_t now = monotonicTimeMicroseconds();
     if (m_sessionStartTime == 0)
@@ -1099,6 +1107,7 @@ KResult RDPConnection::runSession() {
     m_mutex.unlock();
     instance->disconnect(ultimatum);
     m_mutex.lock();
+    reportConnectionEnd();
     return result;
 }
 
@@ -1182,6 +1191,7 @@ KResult RDPConnection::runLoop() {
             processChannelEvents();
             didWork = true;
         }
+        reportConnectionTick();
         if (!m_paused && m_idleTimeout >= 1 && monotonicTimeMicroseconds() - m_lastActivity > m_idleTimeout) {
             logMessage(kModule, this, kLogInfo, "idle time limit reached");
             result = KResultRFBIdleLimit;

@@ -667,8 +667,7 @@ KResult RFBConnection::threadMain() {
                 result = runLoop();
         }
     }
-    if (m_connectionInfoReporter)
-        logMessage(kModule, this, kLogDebug, "attempt ended");
+    reportConnectionEnd();
     if (result == KResultGSAgentNoService)
         result = KResultGSAgentNoVNCService;
     return result;

@@ -128,6 +128,7 @@ KResult RFBConnection::runLoop() {
                     err = r;
                 }
             }
+            reportConnectionTick();
             // A file copy at work is activity of its own.
             if (m_fileTransferManager && m_fileTransferManager->sessionCount() > 0)
                 m_lastActivity = monotonicTimeMicroseconds();

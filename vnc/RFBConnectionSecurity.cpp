@@ -100,6 +100,7 @@ void RFBConnection::reportAuthFailure(KResult code) {
     else if (code == KResultRFBRemoteUserTimeout)
         event = "REMOTE_USER_LOGON_TIMEOUT";
     logMessage(kModule, this, kLogInfo, "authentication failed (%d), %s", int(code), event);
+    reportConnectionEvent(0, event);
     performSelectorsWithObjectAndCode(authObservers, this, code);
 }
 

@@ -365,6 +365,7 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
     }
 
     m_state = stateRunning;
+    reportConnectionEvent(0, nullptr);
 
     if (!m_skipHandshake && !m_reconnect.isReconnecting() && authObservers.count() > 0) {
         m_initContinued = false;

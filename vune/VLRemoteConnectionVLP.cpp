@@ -249,6 +249,7 @@ void VLRemoteConnectionVLP::cancel() {
         m_files = nullptr;
         m_clipboardUsable = false;
         removeAllObservers();
+        reportConnectionEnd();
         m_condition->broadcast();
     }
     channels.stop();
@@ -396,6 +397,7 @@ void VLRemoteConnectionVLP::threadMain() {
             m_reconnectStart = -1;
             result = KResultVLPForcedReconnect;
         }
+        reportConnectionTick();
         // Files still travelling count as activity: a long transfer is no idle session. The
         // module's lock comes before this connection's.
         if (result >= 0 && m_idleTimeout > 0 && m_files) {
@@ -487,6 +489,7 @@ bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
         return false;
     }
     logMessage(kModule, this, kLogDebug, "reconnecting: force %d", int(!checked));
+    reportConnectionEnd();
     if (m_recording) {
         // The recording leaves the time without a session out and marks where it was broken.
         m_recording->pauseClock();
@@ -956,6 +959,12 @@ void VLRemoteConnectionVLP::onAuthFailed(int32_t code, KString*) {
     }
     m_lastError = KString::stringWithUTF8String(resultDescription(mapped));
     performSelectorsWithObjectAndCode(authObservers, this, mapped);
+    const char* event = "LOGIN_FAILED";
+    if (mapped == KResultVLPTemporaryBan)
+        event = "BRUTEFORCE_BAN";
+    else if (mapped == KResultVLPFileTransferDeclined || mapped == KResultRFBRequestDeclined)
+        event = "DECLINED_BY_REMOTE_USER";
+    reportConnectionEvent(m_options, event);
     if (code == -1 && !m_commonCredential && ++m_authAttempts < kMaximumAuthAttempts && !m_stopped) {
         // The stored secret was wrong: forget it, so that the next attempt asks the user.
         m_settings->setValueForKey(nullptr, KSTR("vlp.password"));
@@ -983,6 +992,7 @@ void VLRemoteConnectionVLP::onClientStarted() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped || !m_client)
         return;
+    reportConnectionEvent(m_options, nullptr);
     m_lastActivity = monotonicTimeMicroseconds();
     setState(stateClientStarted);
     KSmartPtr<KString> os = m_client->serverOSName();

@@ -1,9 +1,11 @@
 #include "connection/VLRemoteConnection.h"
 
 #include "KARPQuery.h"
+#include "connection/MVLConnectionInfoReporter.h"
 #include "connection/MVLHyperConnection.h"
 #include "core/KClassFactory.h"
 #include "core/KData.h"
+#include "core/KDictionary.h"
 #include "core/KInputStream.h"
 #include "core/KLog.h"
 #include "net/KSocket.h"
@@ -109,6 +111,25 @@ KResult VLRemoteConnection::initWithInitArgs(VLRemoteConnectionInitArgs* args) {
 }
 
 bool VLRemoteConnection::usesWindowsKeymap() { return true; }
+
+void VLRemoteConnection::reportConnectionEvent(int32_t code, const char* event, KString* detail) {
+    MVLConnectionInfoReporter* reporter = kQueryClass<MVLConnectionInfoReporter>(m_connectionInfoReporter.get());
+    if (!reporter)
+        return;
+    KSmartPtr<KDictionary> gatewayInfo = m_connector ? m_connector->gatewayInfo() : nullptr;
+    KSmartPtr<KString> name = event ? KString::stringWithUTF8String(event) : nullptr;
+    reporter->reportEvent(m_settings.get(), code, gatewayInfo.get(), name.get(), detail);
+}
+
+void VLRemoteConnection::reportConnectionTick() {
+    if (MVLConnectionInfoReporter* reporter = kQueryClass<MVLConnectionInfoReporter>(m_connectionInfoReporter.get()))
+        reporter->periodicCall();
+}
+
+void VLRemoteConnection::reportConnectionEnd() {
+    if (MVLConnectionInfoReporter* reporter = kQueryClass<MVLConnectionInfoReporter>(m_connectionInfoReporter.get()))
+        reporter->sessionFinished();
+}
 
 void VLRemoteConnection::removeAllObservers() {
     KLocker<KRecursiveMutex> lock(m_mutex);

@@ -205,6 +205,13 @@ protected:
     // Brings the held modifier keys in line with the wanted names. Called with the mutex held.
     KResult syncPressedModifiers();
 
+    // ---- The connection-information reporter, when the factory made one; nothing otherwise.
+    // `code` is the report's number (the init flags for VUNE, else 0); the connector's gateway
+    // information goes with it.
+    void reportConnectionEvent(int32_t code, const char* event, KString* detail = nullptr);
+    void reportConnectionTick();
+    void reportConnectionEnd();
+
     KSmartPtr<KDictionary> m_hosts;
     KSmartPtr<RFBServerSettings> m_settings;
     KSmartPtr<VLCommonCredential> m_commonCredential;

@@ -8,6 +8,7 @@
 #include "CredSSPFront.h"
 #include "LogRecorder.h"
 #include "RDPTestSupport.h"
+#include "RecordingInfoReporter.h"
 #include "SyscallTrace.h"
 #include "XrdpPeer.h"
 
@@ -30,7 +31,8 @@ struct Session {
 // Connection flag: automatic reconnection allowed.
 constexpr int32_t kReconnectAllowed = 0x8;
 
-Session startSession(int port, const std::string& user, const std::string& password, int32_t options = 0) {
+Session startSession(int port, const std::string& user, const std::string& password, int32_t options = 0,
+                     bool withReporter = false) {
     Session session;
     KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", port);
     setText(entry.get(), "rdp.username", user.c_str());
@@ -38,7 +40,7 @@ Session startSession(int port, const std::string& user, const std::string& passw
     setText(entry.get(), "rdp.desktopSizeProfile", "rdp.desktopSizeProfileCustom");
     entry->setIntForKey(800, KSTR("rdp.desktopWidth"));
     entry->setIntForKey(600, KSTR("rdp.desktopHeight"));
-    session.connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry.get(), options));
+    session.connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry.get(), options, withReporter));
     if (!session.connection)
         return session;
     session.rdp = kQueryClass<RDPConnection>(session.connection);
@@ -305,4 +307,40 @@ TEST(RDPSessionNLA, AnAccessDeniedAuthorizationResultIsAnAuthenticationFailure) 
     EXPECT_TRUE(front.lines("target").empty());
     EXPECT_NE(log.text().find("denied this user access"), std::string::npos) << log.text();
     endSession(session);
+}
+
+// With a connection-information reporter registered, the log-on tells it its outcome: the
+// right password an event without a name, a tick for each pass of the session loop and the
+// session's end; a wrong one "LOGIN_FAILED".
+TEST(RDPSessionNLA, TheConnectionInformationReporterHearsTheLogOnAndItsOutcome) {
+    SKIP_WITHOUT_XRDP_PEER();
+    registerRecordingReporter();
+    struct Case {
+        const char* name;
+        bool rightPassword;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"right password", true, {"event -", "end"}},
+        {"wrong password", false, {"event LOGIN_FAILED"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporterLog().clear();
+        CredSSPFront front;
+        CredSSPFront::Options options;
+        if (!startFront(front, options))
+            SKIP_OR_FAIL_IN_CI() << front.failure();
+        Session session =
+            startSession(front.port(), options.user, c.rightPassword ? options.password : "not-the-password", 0, true);
+        ASSERT_TRUE(session.rdp);
+        ASSERT_TRUE(waitUntil([&] { return !session.observer->authList().empty(); }, 40)) << front.logText();
+        if (c.rightPassword) {
+            EXPECT_TRUE(reporterLog().waitFor("tick", 20));
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return session.rdp->isFinished(); }, 10));
+        }
+        endSession(session);
+        EXPECT_EQ(reporterLog().withoutTicks(), c.expected);
+    }
 }

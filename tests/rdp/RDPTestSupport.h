@@ -162,10 +162,11 @@ protected:
     }
 };
 
-inline KSmartPtr<VLRemoteConnectionInitArgs> initArgs(RDPSettings* entry, int32_t options) {
+// Without `withReporter` the connection makes no connection-information reporter.
+inline KSmartPtr<VLRemoteConnectionInitArgs> initArgs(RDPSettings* entry, int32_t options, bool withReporter = false) {
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = entry;
-    args->options = options | VLRemoteConnectionOptionNoConnectionReporter;
+    args->options = withReporter ? options : options | VLRemoteConnectionOptionNoConnectionReporter;
     return args;
 }
 

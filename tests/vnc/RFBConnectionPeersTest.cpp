@@ -6,6 +6,7 @@
 #include "VNCPeers.h"
 
 #include "KOpenSSLCertificate.h"
+#include "RecordingInfoReporter.h"
 #include "connection/VLRemoteConnectionInitArgs.h"
 #include "core/KData.h"
 #include "core/KNumber.h"
@@ -417,5 +418,56 @@ TEST(RFBConnectionPeers, ThePointerIsTheArrowUntilTheServerSendsAShape) {
         ASSERT_TRUE(session.recorder->waitFor("established", 20)) << testing::PrintToString(session.recorder->lines());
         EXPECT_EQ(session.recorder->count("shape"), 0u);
         EXPECT_TRUE(isArrow(session.connection.get()));
+    }
+}
+
+// With a connection-information reporter registered, the session tells it how each attempt
+// ended: a connect (no event), a tick for every pass of the loop and the attempt's end; a wrong
+// password "LOGIN_FAILED" and the end. An entry's "no reporter" option makes none.
+TEST(RFBConnectionPeers, TheConnectionInformationReporterHearsEachAttempt) {
+    SKIP_WITHOUT_VNC_PEERS();
+    registerRecordingReporter();
+    const VNCPeers& peers = vncPeers();
+    const int port = peers.port("TIGERVNC_VNCAUTH_PORT");
+    ASSERT_GT(port, 0);
+    struct Case {
+        const char* name;
+        const char* password;  // null: the peers' own
+        int32_t options;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"connected", nullptr, 0, {"event -", "end"}},
+        {"wrong password", "wrong!!", 0, {"event LOGIN_FAILED", "end"}},
+        {"no reporter", nullptr, VLRemoteConnectionOptionNoConnectionReporter, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporterLog().clear();
+        KSmartPtr<RFBSettings> settings = peerEntry(port, 2);
+        settings->setVncPassword(
+            KString::stringWithUTF8String(c.password ? c.password : peers.value("VNC_PASSWORD").c_str()));
+        PeerSession session;
+        KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
+        args->settings = settings;
+        args->options = c.options;
+        args->idleLimit = -1;
+        ASSERT_EQ(session.connection->initWithInitArgs(args), KResultOK);
+        session.connection->setRenderer(session.renderer.get());
+        session.recorder->observe(session.connection.get());
+        ASSERT_EQ(session.connection->start(), KResultOK);
+        if (c.password) {
+            ASSERT_TRUE(session.recorder->waitFor("init", 20)) << testing::PrintToString(session.recorder->lines());
+            ASSERT_TRUE(reporterLog().waitFor("end", 20));
+        } else {
+            ASSERT_TRUE(session.recorder->waitFor("established", 20))
+                << testing::PrintToString(session.recorder->lines());
+            if (c.options == 0) {
+                EXPECT_TRUE(reporterLog().waitFor("tick", 20));
+            }
+            session.connection->cancel();
+            session.connection->joinThread();
+        }
+        EXPECT_EQ(reporterLog().withoutTicks(), c.expected);
     }
 }
