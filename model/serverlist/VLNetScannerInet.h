@@ -62,7 +62,9 @@ public:
     KSmartPtr<KData> userProfileImage();
 
     // The cloud's pages with the session and the given parameters in their query; null without the
-    // account data they need. The hub page may name a page below the hub (null: the hub itself).
+    // account data they need. The hub page may name a page below the hub (null: the hub itself):
+    // it takes a page path where the other pages take extra query parameters; its one caller,
+    // the actions controller, passes none.
     virtual KSmartPtr<KString> hubURL(KString* pagePath);
     virtual KSmartPtr<KString> loginURL(KDictionary* parameters);
     virtual KSmartPtr<KString> startPageURL(KDictionary* parameters);
