@@ -4,6 +4,10 @@
 // (the server list), passes chat traffic of the same channel on, sends the account changes the
 // server list makes, maps the connection's state to the cloud status, and builds the addresses of
 // the cloud's web pages. Main thread only.
+//
+// The chat's delegate interface (MVLChatDelegate) belongs to the application layer above this
+// one, so the scanner does not implement it: VLChatCloudDelegate (app/chat) answers it with this
+// scanner's isConnected, isLoggedIn and sendChatAction and passes its chat traffic on.
 #pragma once
 
 #include "core/KArray.h"
