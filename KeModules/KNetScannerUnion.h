@@ -1,7 +1,9 @@
 // Several scanners as one: the members start, stop and restart together, and the hosts they
 // found are merged into one list (records that share an address or a name become one). The
 // members' reports reach the union on the main thread; it starts no thread and has no lock.
-// It counts as running while any member that reported a start has not reported its finish.
+// It counts as running while any member that reported a start has not reported its finish: a
+// single counter that the first finish brings back to zero would report the union finished while
+// a second sweep still runs, and its hosts would arrive after the end of the scan.
 #pragma once
 
 #include "KNetScanner.h"

@@ -68,6 +68,9 @@ KResult KGUID::parseString(KString* text) {
         return KResultFail;
     KSmartPtr<KString> trimmed = text->stringByTrimmingWhitespace();
     const char* utf8 = trimmed->UTF8String();
+    // A text that has no UTF-8 form (a lone surrogate from a stored entry, say) is no GUID.
+    if (!utf8)
+        return KResultFail;
     unsigned char v[16];
     int read = std::sscanf(utf8,
                            "%02hhX%02hhX%02hhX%02hhX-%02hhX%02hhX-%02hhX%02hhX-%02hhX%02hhX-"

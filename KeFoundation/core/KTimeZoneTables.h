@@ -1,5 +1,8 @@
 // The built-in tables behind KTimeZone: Windows zone definitions with their yearly rules, and
 // CLDR's Windows-to-IANA pairs. KTimeZoneTables.cpp is generated (scripts/).
+// They carry the data as tzdata and CLDR publish it now, so they hold more zones and pairs than
+// the older tables did (zones made since, such as "Volgograd Standard Time", and their ids): the
+// older zones keep their places, first in the look-up order, and the new ones follow them.
 #pragma once
 
 #include <cstdint>

@@ -157,6 +157,7 @@ void VLNetScanner::refresh() {
 bool VLNetScanner::isScanning() { return m_frameworkScanner && m_frameworkScanner->isRunning(); }
 
 void VLNetScanner::scannerStarted(KNetScanner*) {
+    KSmartPtr<VLNetScanner> keep(this);
     startObservers.notifyAll(this);
     m_lastUpdateTime = KDate::timeIntervalSinceReferenceDate();
 }
@@ -164,6 +165,7 @@ void VLNetScanner::scannerStarted(KNetScanner*) {
 void VLNetScanner::scannerFoundServers(KNetScanner*, KArray* servers) {
     if (serversObservers.count() == 0)
         return;
+    KSmartPtr<VLNetScanner> keep(this);
     KSmartPtr<KMutableArray> infos = VLFoundServers::serverInfosForHosts(servers);
     const double now = KDate::timeIntervalSinceReferenceDate();
     if (now - m_lastUpdateTime > 1.0) {
@@ -183,6 +185,7 @@ void VLNetScanner::timerFired(KTimer*) { deliverPendingServers(); }
 void VLNetScanner::deliverPendingServers() {
     if (serversObservers.count() == 0 || !m_pendingServers)
         return;
+    KSmartPtr<VLNetScanner> keep(this);
     KSmartPtr<KArray> pending = m_pendingServers;
     m_pendingServers = nullptr;
     m_lastUpdateTime = KDate::timeIntervalSinceReferenceDate();
@@ -190,6 +193,7 @@ void VLNetScanner::deliverPendingServers() {
 }
 
 void VLNetScanner::scannerFinished(KNetScanner*) {
+    KSmartPtr<VLNetScanner> keep(this);
     deliverPendingServers();
     if (m_deliveryTimer)
         m_deliveryTimer->invalidate();

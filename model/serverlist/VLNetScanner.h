@@ -104,7 +104,8 @@ public:
 
     // The framework scanner's reports, on the main thread. Found hosts are converted to server
     // info records and delivered at most once a second: the first report after a quiet second at
-    // once, the newest of a burst one second after its last report.
+    // once, the newest of a burst one second after its last report. The scanner keeps itself
+    // alive while its observers run, so one of them may let go of its last reference.
     void scannerStarted(KNetScanner* scanner);
     void scannerFoundServers(KNetScanner* scanner, KArray* servers);
     void scannerFinished(KNetScanner* scanner);

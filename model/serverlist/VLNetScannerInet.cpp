@@ -419,9 +419,12 @@ void VLNetScannerInet::didReceiveMachineListUpdate(KDictionary* reply, KResult s
     if (!type) {
     } else if (type->isEqual(KSTR("machinelistupdate"))) {
         logMessage(kModule, this, kLogDebug, "got machinelistupdate");
+        if (KSmartPtr<KArray> groups = reply->arrayForKey(KSTR("groups")))
+            logMessage(kModule, this, kLogDebug, "%K", groups.get());
         reportGroups(reply, true);
         KSmartPtr<KArray> updates = reply->arrayForKey(KSTR("machines"));
         if (updates) {
+            logMessage(kModule, this, kLogDebug, "%K", updates.get());
             if (!m_machines)
                 m_machines = KMutableArray::array();
             if (applyMachineUpdates(updates, m_machines))

@@ -4,6 +4,10 @@
 // (the server list), passes chat traffic of the same channel on, sends the account changes the
 // server list makes, maps the connection's state to the cloud status, and builds the addresses of
 // the cloud's web pages. Main thread only.
+//
+// The chat's delegate interface (MVLChatDelegate) belongs to the application layer above this
+// one, so the scanner does not implement it: VLChatCloudDelegate (app/chat) answers it with this
+// scanner's isConnected, isLoggedIn and sendChatAction and passes its chat traffic on.
 #pragma once
 
 #include "core/KArray.h"
@@ -62,7 +66,9 @@ public:
     KSmartPtr<KData> userProfileImage();
 
     // The cloud's pages with the session and the given parameters in their query; null without the
-    // account data they need. The hub page may name a page below the hub (null: the hub itself).
+    // account data they need. The hub page may name a page below the hub (null: the hub itself):
+    // it takes a page path where the other pages take extra query parameters; its one caller,
+    // the actions controller, passes none.
     virtual KSmartPtr<KString> hubURL(KString* pagePath);
     virtual KSmartPtr<KString> loginURL(KDictionary* parameters);
     virtual KSmartPtr<KString> startPageURL(KDictionary* parameters);

@@ -18,6 +18,7 @@
 K_CLASS_STATICS(ScriptedFrameworkScanner);
 K_CLASS_STATICS(TestGroupScanner);
 K_CLASS_STATICS(GroupScannerRecorder);
+K_CLASS_STATICS(LastOwner);
 
 namespace {
 
@@ -85,6 +86,14 @@ public:
         scanner->finishObservers.add(this, &GroupScannerRecorder::finished);
     }
     std::vector<std::string> events;
+};
+
+// Holds the only reference to a scanner and lets go of it from inside a notification.
+class LastOwner : public KInherits<KObject, LastOwner_statics::typeNameVal> {
+public:
+    void letGo(VLNetScanner*) { held = nullptr; }
+    void letGoOfList(VLNetScanner*, KArray*) { held = nullptr; }
+    KSmartPtr<VLNetScanner> held;
 };
 
 void pumpFor(double seconds) {
@@ -167,4 +176,31 @@ TEST(VLNetScannerDeliveryTest, StopDropsWhatIsPendingAndRefreshWithoutFrameworkI
     EXPECT_EQ(scanner->creations, 2);
     EXPECT_EQ(scanner->framework->restarts, 1);
     scanner->invalidate();
+}
+
+TEST(VLNetScannerDeliveryTest, AnObserverMayLetGoOfTheScannerWhileItIsTold) {
+    // Each report with an observer that drops the last reference first and one that still runs
+    // after it: the scanner lives until the report is done (the sanitizer build sees a use after
+    // free otherwise).
+    for (const char* report : {"start", "servers", "finish"}) {
+        SCOPED_TRACE(report);
+        KSmartPtr<TestGroupScanner> scanner = kNew<TestGroupScanner>(false);
+        KSmartPtr<LastOwner> owner = kNew<LastOwner>();
+        KSmartPtr<GroupScannerRecorder> recorder = kNew<GroupScannerRecorder>();
+        owner->held = scanner;
+        scanner->startObservers.add(owner.get(), &LastOwner::letGo);
+        scanner->serversObservers.add(owner.get(), &LastOwner::letGoOfList);
+        scanner->finishObservers.add(owner.get(), &LastOwner::letGo);
+        recorder->watch(scanner);
+        TestGroupScanner* raw = scanner.get();
+        scanner = nullptr;
+        if (std::string(report) == "start")
+            raw->scannerStarted(nullptr);
+        else if (std::string(report) == "servers")
+            raw->scannerFoundServers(nullptr, hosts({"10.0.0.1"}));
+        else
+            raw->scannerFinished(nullptr);
+        EXPECT_FALSE(owner->held);
+        ASSERT_EQ(1u, recorder->events.size());
+    }
 }

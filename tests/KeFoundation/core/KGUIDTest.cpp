@@ -56,6 +56,11 @@ TEST(KGUID, ParsingTable) {
         }
     }
     EXPECT_FALSE(KGUID::GUIDWithString(nullptr));
+    // A text without a UTF-8 form: a GUID followed by a lone surrogate.
+    KSmartPtr<KMutableString> broken =
+        KMutableString::mutableStringWithString(KString::stringWithUTF8String("03020100-0504-0706-0809-0A0B0C0D0E0F"));
+    broken->appendCharacter(0xD800);
+    EXPECT_FALSE(KGUID::GUIDWithString(broken));
 }
 
 TEST(KGUID, EqualityHashAndCopies) {
