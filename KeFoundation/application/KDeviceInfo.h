@@ -69,6 +69,16 @@ public:
     virtual KSmartPtr<KString> platformTag();
     // True on macOS 10.minor or later.
     bool isMacOSOrLater(int32_t minor);
+    virtual bool isMacOS10_6OrLater() { return isMacOSOrLater(6); }
+    virtual bool isMacOS10_7OrLater() { return isMacOSOrLater(7); }
+    virtual bool isMacOS10_8OrLater() { return isMacOSOrLater(8); }
+    virtual bool isMacOS10_9OrLater() { return isMacOSOrLater(9); }
+    virtual bool isMacOS10_10OrLater() { return isMacOSOrLater(10); }
+    virtual bool isMacOS10_11OrLater() { return isMacOSOrLater(11); }
+    virtual bool isMacOS10_12OrLater() { return isMacOSOrLater(12); }
+    virtual bool isMacOS10_13OrLater() { return isMacOSOrLater(13); }
+    virtual bool isMacOS10_14OrLater() { return isMacOSOrLater(14); }
+    virtual bool isMacOS10_15OrLater() { return isMacOSOrLater(15); }
     virtual int32_t cpuArchitecture();
     virtual KSmartPtr<KString> cpuArchitectureName();
     virtual KSmartPtr<KString> userName() { return nullptr; }
@@ -105,6 +115,9 @@ public:
 
     // The 6-byte hardware addresses of the network interfaces other than loopback, in the
     // kernel's order, whether or not they have an address or are up; all-zero ones left out.
+    // Not only those with an IPv4 address: a first start while the network is down would
+    // otherwise make no identifier, and one while only another interface is connected a
+    // different one, though the machine is the same.
     static KSmartPtr<KMutableArray> hardwareAddresses();
     // "linux-" and the six bytes in lower-case hex without leading zeros, as identifiers that
     // are already stored have it.
