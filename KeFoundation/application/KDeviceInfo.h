@@ -53,6 +53,8 @@ public:
     virtual KSmartPtr<KString> serialNumber() = 0;
     virtual KSmartPtr<KString> modelName() = 0;
     virtual KSmartPtr<KString> machineName() { return nullptr; }
+    // The six reserved operations: no caller uses them; they keep their places and answers.
+    virtual KSmartPtr<KString> reservedText1() { return nullptr; }
     virtual KSmartPtr<KString> cpuModelName() { return nullptr; }
     virtual int32_t processorCount() = 0;
     virtual int32_t logicalCoreCount() { return processorCount(); }
@@ -64,6 +66,7 @@ public:
     virtual KSmartPtr<KString> osName();
     virtual KSmartPtr<KString> osVersionString();
     virtual KSmartPtr<KString> osFullName() { return nullptr; }
+    virtual KSmartPtr<KString> reservedText2() { return osName(); }
     virtual KSmartPtr<KString> osEdition() { return nullptr; }
     virtual KSmartPtr<KString> osServicePack() { return nullptr; }
     virtual KSmartPtr<KString> platformTag();
@@ -79,10 +82,14 @@ public:
     virtual bool isMacOS10_13OrLater() { return isMacOSOrLater(13); }
     virtual bool isMacOS10_14OrLater() { return isMacOSOrLater(14); }
     virtual bool isMacOS10_15OrLater() { return isMacOSOrLater(15); }
+    virtual int32_t reservedNumber1() { return 0; }
+    virtual int32_t reservedNumber2() { return 0; }
     virtual int32_t cpuArchitecture();
     virtual KSmartPtr<KString> cpuArchitectureName();
     virtual KSmartPtr<KString> userName() { return nullptr; }
     virtual KSmartPtr<KString> userFullName() { return nullptr; }
+    virtual KResult reservedOperation() { return KResultNotImplemented; }
+    virtual KSmartPtr<KString> reservedText3() { return nullptr; }
 
 protected:
     KRecursiveMutex m_mutex;
