@@ -53,6 +53,8 @@ public:
     virtual KSmartPtr<KString> serialNumber() = 0;
     virtual KSmartPtr<KString> modelName() = 0;
     virtual KSmartPtr<KString> machineName() { return nullptr; }
+    // The six reserved operations: no caller uses them; they keep their places and answers.
+    virtual KSmartPtr<KString> reservedText1() { return nullptr; }
     virtual KSmartPtr<KString> cpuModelName() { return nullptr; }
     virtual int32_t processorCount() = 0;
     virtual int32_t logicalCoreCount() { return processorCount(); }
@@ -64,15 +66,30 @@ public:
     virtual KSmartPtr<KString> osName();
     virtual KSmartPtr<KString> osVersionString();
     virtual KSmartPtr<KString> osFullName() { return nullptr; }
+    virtual KSmartPtr<KString> reservedText2() { return osName(); }
     virtual KSmartPtr<KString> osEdition() { return nullptr; }
     virtual KSmartPtr<KString> osServicePack() { return nullptr; }
     virtual KSmartPtr<KString> platformTag();
     // True on macOS 10.minor or later.
     bool isMacOSOrLater(int32_t minor);
+    virtual bool isMacOS10_6OrLater() { return isMacOSOrLater(6); }
+    virtual bool isMacOS10_7OrLater() { return isMacOSOrLater(7); }
+    virtual bool isMacOS10_8OrLater() { return isMacOSOrLater(8); }
+    virtual bool isMacOS10_9OrLater() { return isMacOSOrLater(9); }
+    virtual bool isMacOS10_10OrLater() { return isMacOSOrLater(10); }
+    virtual bool isMacOS10_11OrLater() { return isMacOSOrLater(11); }
+    virtual bool isMacOS10_12OrLater() { return isMacOSOrLater(12); }
+    virtual bool isMacOS10_13OrLater() { return isMacOSOrLater(13); }
+    virtual bool isMacOS10_14OrLater() { return isMacOSOrLater(14); }
+    virtual bool isMacOS10_15OrLater() { return isMacOSOrLater(15); }
+    virtual int32_t reservedNumber1() { return 0; }
+    virtual int32_t reservedNumber2() { return 0; }
     virtual int32_t cpuArchitecture();
     virtual KSmartPtr<KString> cpuArchitectureName();
     virtual KSmartPtr<KString> userName() { return nullptr; }
     virtual KSmartPtr<KString> userFullName() { return nullptr; }
+    virtual KResult reservedOperation() { return KResultNotImplemented; }
+    virtual KSmartPtr<KString> reservedText3() { return nullptr; }
 
 protected:
     KRecursiveMutex m_mutex;
@@ -105,6 +122,9 @@ public:
 
     // The 6-byte hardware addresses of the network interfaces other than loopback, in the
     // kernel's order, whether or not they have an address or are up; all-zero ones left out.
+    // Not only those with an IPv4 address: a first start while the network is down would
+    // otherwise make no identifier, and one while only another interface is connected a
+    // different one, though the machine is the same.
     static KSmartPtr<KMutableArray> hardwareAddresses();
     // "linux-" and the six bytes in lower-case hex without leading zeros, as identifiers that
     // are already stored have it.

@@ -48,6 +48,8 @@ KResult KMultipleHandleWaitPosix::wait(const int32_t* readHandles, uint32_t read
     for (uint32_t i = 0; writeHandles && i < writeCount; i++)
         if (writeHandles[i] >= 0)
             descriptors.push_back(pollfd{writeHandles[i], POLLOUT, 0});
+    // Descriptor 0 is waited for like any other: with select's sets a largest handle of 0 made
+    // no wait at all, so a caller watching standard input alone returned at once, ready or not.
     if (descriptors.empty())
         return KResultOK;
     if (timeoutMicroseconds < 0)

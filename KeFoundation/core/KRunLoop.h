@@ -91,6 +91,9 @@ public:
     // MRunLoopSourcePoll (asked every turn). `tag` is a constant text for the debug dump (not
     // copied; may be null). Registering a (source, kind) twice keeps one entry.
     virtual KResult addSource(KObject* source, KRunLoopSourceHandler* handler, uint32_t kind, const char* tag) = 0;
+    // 0 when the registration was there and is gone, negative when there was none or the
+    // readiness poll refused. A poll source removed answers 0 too, not -1: a caller that checks
+    // the result must not take a removed registration for a missing one.
     virtual KResult removeSource(KObject* source, uint32_t kind) = 0;
 
     // Delayed closures included.

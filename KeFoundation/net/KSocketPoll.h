@@ -40,4 +40,8 @@ public:
     virtual bool supportsBlockingWait() { return false; }
     // Ends a wait in progress, or the next one, from any thread.
     virtual void wakeUp() {}
+    // Three operations no caller uses, in their places with their fixed answers.
+    virtual int32_t reservedOperation1() { return 0; }
+    virtual KResult reservedOperation2() { return KResultNotImplemented; }
+    virtual KResult reservedOperation3() { return KResultNotImplemented; }
 };

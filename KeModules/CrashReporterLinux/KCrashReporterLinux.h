@@ -30,7 +30,9 @@ KSmartPtr<KString> crashReportHost();
 KSmartPtr<KString> crashReportURL();
 
 // The folder where the reporter keeps every report (made for this user alone when missing), set
-// like the host (VELMORA_CRASH_REPORT_DIR). Without one the report goes to standard error.
+// like the host (VELMORA_CRASH_REPORT_DIR). Without one the report goes to standard error. Kept
+// because the upload host is empty until a setting names one, and an upload can fail: without a
+// copy a crash would leave nothing to read.
 void setCrashReportFolder(KString* folder);
 KSmartPtr<KString> crashReportFolder();
 // Writes the report as "crash-<UTC time>-<pid>.txt" into the folder; its path, or null when it

@@ -184,6 +184,8 @@ TEST(KDeviceInfo, SystemFacts) {
 
     EXPECT_EQ(text(info->osVersionString()), "0.0.0");
     EXPECT_FALSE(info->isMacOSOrLater(6));
+    EXPECT_FALSE(info->isMacOS10_6OrLater());
+    EXPECT_FALSE(info->isMacOS10_15OrLater());
     EXPECT_EQ(text(info->platformTag()), "linux");
     EXPECT_EQ(text(info->serialNumber()), "<unknownlinuxserial>");
     EXPECT_EQ(text(info->osName()).rfind("Linux ", 0), 0u);
@@ -200,6 +202,56 @@ TEST(KDeviceInfo, SystemFacts) {
     EXPECT_GE(info->processCPUUsage(), 0.0);
     EXPECT_TRUE(KDeviceInfo::sharedInfo());
     EXPECT_EQ(KDeviceAudioSession::sharedSession()->setup(2, 0), KResultOK);
+}
+
+// A device that reports what it is told, for the checks that build on platform and version.
+class ReportedDevice : public KDeviceInfo {
+public:
+    ReportedDevice(int32_t kind, int32_t major, int32_t minor) : m_kind(kind), m_major(major), m_minor(minor) {}
+    KSmartPtr<KString> deviceUID() override { return KSTR("uid"); }
+    KSmartPtr<KString> serialNumber() override { return KSTR("serial"); }
+    KSmartPtr<KString> modelName() override { return KSTR("model"); }
+    int32_t processorCount() override { return 1; }
+    int32_t cpuMHz() override { return 0; }
+    int32_t platformKind() override { return m_kind; }
+    void osVersion(int32_t* major, int32_t* minor, int32_t* patch) override {
+        if (major)
+            *major = m_major;
+        if (minor)
+            *minor = m_minor;
+        if (patch)
+            *patch = 7;
+    }
+
+private:
+    int32_t m_kind, m_major, m_minor;
+};
+
+// Each check asks for macOS 10.m or later, m from 6 to 15, in the order the checks are declared.
+std::vector<bool> macOSChecks(KDeviceInfo* info) {
+    return {info->isMacOS10_6OrLater(),  info->isMacOS10_7OrLater(),  info->isMacOS10_8OrLater(),
+            info->isMacOS10_9OrLater(),  info->isMacOS10_10OrLater(), info->isMacOS10_11OrLater(),
+            info->isMacOS10_12OrLater(), info->isMacOS10_13OrLater(), info->isMacOS10_14OrLater(),
+            info->isMacOS10_15OrLater()};
+}
+
+TEST(KDeviceInfo, MacOSChecksFollowPlatformAndVersion) {
+    struct Row {
+        int32_t kind, major, minor;
+        int trueUpTo;  // the checks for 10.6 up to 10.trueUpTo are true, the later ones false
+    };
+    const Row rows[] = {
+        {KPlatformKindMacOS, 10, 9, 9},  {KPlatformKindMacOS, 10, 5, 5}, {KPlatformKindMacOS, 10, 15, 15},
+        {KPlatformKindMacOS, 11, 0, 15}, {KPlatformKindMacOS, 9, 20, 5}, {KPlatformKindLinux, 10, 15, 5},
+        {KPlatformKindIOS, 14, 0, 5},
+    };
+    for (const Row& row : rows) {
+        KSmartPtr<ReportedDevice> device = kNew<ReportedDevice>(row.kind, row.major, row.minor);
+        const std::vector<bool> checks = macOSChecks(device);
+        for (int m = 6; m <= 15; m++)
+            EXPECT_EQ(checks[size_t(m - 6)], m <= row.trueUpTo)
+                << "kind " << row.kind << " " << row.major << "." << row.minor << ", check 10." << m;
+    }
 }
 
 }  // namespace
