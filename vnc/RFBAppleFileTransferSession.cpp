@@ -851,6 +851,8 @@ void RFBAppleFileTransferSession::closeFolders() {
 void RFBAppleFileTransferSession::finishCurrentFile() {
     if (m_currentFile < 0)
         return;
+    // The dates go on once the data is complete, not when the empty file is made: each write
+    // after that would set the modification date to the time of the write.
     applyItemDates(m_currentFile, m_currentFileItem);
     ::close(m_currentFile);
     m_currentFile = -1;

@@ -192,6 +192,9 @@ KResult KCryptInputStream::waitForData(double timeout) {
         KLocker<KRecursiveMutex> lock(m_cryptMutex);
         if (!m_cryptor || !m_stream)
             return KResultFail;
+        // Ciphertext already taken from the wrapped stream counts when it deciphers to payload:
+        // the wrapped stream has nothing more to announce for it, so a caller that waited on it
+        // alone would sleep through a record that is already here.
         const KResult r = decryptNext(false);
         if (r != KResultNoData)
             return r;
