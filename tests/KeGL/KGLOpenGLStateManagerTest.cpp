@@ -161,6 +161,22 @@ TEST_F(KGLOpenGLStateCache, ClearScissorAndLimits) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+namespace {
+
+// A frame buffer of another back end.
+K_CLASS_STATICS(ForeignFrameBuffer);
+class ForeignFrameBuffer : public KInherits<KGLFrameBuffer, ForeignFrameBuffer_statics::typeNameVal> {
+public:
+    KResult createWithOptions(bool, bool) override { return 0; }
+    KResult attachColorTexture(KGLTexture*) override { return 0; }
+    KResult detachColorTexture(KGLTexture*) override { return 0; }
+    void onLostContext() override {}
+    void onResetContext() override {}
+    void deleteResources() override {}
+};
+
+}  // namespace
+
 TEST_F(KGLOpenGLStateCache, FrameBufferSwitchGoesBackToTheWindowsOwn) {
     KSmartPtr<KGLTexture> made = m_manager->createTexture(0);
     KGLOpenGLTexture* texture = kQueryClass<KGLOpenGLTexture>(made);
@@ -172,11 +188,21 @@ TEST_F(KGLOpenGLStateCache, FrameBufferSwitchGoesBackToTheWindowsOwn) {
     EXPECT_EQ(m_manager->frameBufferCount(), 1u);
     ASSERT_EQ(frameBuffer->attachTexture(texture), 0);
     const GLint window = integer(GL_FRAMEBUFFER_BINDING);
-    m_manager->bindFrameBufferObject(glFrameBuffer);
+    EXPECT_EQ(m_manager->setFrameBuffer(frameBuffer), 0);
     EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), GLint(glFrameBuffer->frameBufferName()));
     m_manager->clear(KGLClearColor);
-    m_manager->bindDefaultFrameBuffer();
+    m_manager->unbindFrameBuffer();
     EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), window);
+
+    // A frame buffer that is not GL's, or whose GL frame buffer is gone with its context, is no
+    // draw target: the bind says so instead of drawing elsewhere unnoticed.
+    KSmartPtr<KGLFrameBuffer> foreign = kNew<ForeignFrameBuffer>();
+    EXPECT_EQ(m_manager->setFrameBuffer(foreign), KResultFail);
+    m_manager->unbindFrameBuffer();
+    frameBuffer->onLostContext();
+    EXPECT_EQ(glFrameBuffer->frameBufferName(), 0u);
+    EXPECT_EQ(m_manager->setFrameBuffer(frameBuffer), KResultFail);
+    m_manager->unbindFrameBuffer();
     frameBuffer = nullptr;
     EXPECT_EQ(m_manager->frameBufferCount(), 0u);
 }

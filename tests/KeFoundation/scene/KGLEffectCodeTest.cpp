@@ -21,7 +21,10 @@ namespace {
 K_CLASS_STATICS(RecordingStateManager);
 class RecordingStateManager : public KInherits<KGLStateManager, RecordingStateManager_statics::typeNameVal> {
 public:
-    void bindFrameBufferObject(KGLFrameBuffer*) override { calls.push_back("bind"); }
+    KResult bindFrameBufferObject(KGLFrameBuffer*) override {
+        calls.push_back("bind");
+        return bindResult;
+    }
     void bindDefaultFrameBuffer() override { calls.push_back("default"); }
     int32_t blendMode() const override { return mode; }
     void setBlendMode(int32_t m) override { mode = m; }
@@ -36,6 +39,7 @@ public:
         factors[3] = d;
     }
     std::vector<std::string> calls;
+    KResult bindResult = 0;
     int32_t mode = 0;
     int32_t factors[4] = {0, 0, 0, 0};
 };
@@ -149,6 +153,11 @@ TEST(KGLEffectCode, StateManagerBindingBlendStackReloadAndReleases) {
     manager->unbindFrameBuffer();
     EXPECT_EQ(manager->calls, (std::vector<std::string>{"bind", "default"}));
     EXPECT_EQ(manager->currentFrameBuffer(), nullptr);
+    manager->bindResult = KResultFail;
+    EXPECT_EQ(manager->setFrameBuffer(frameBuffer), KResultFail) << "the back end's bind result is handed on";
+    EXPECT_EQ(manager->setFrameBuffer(frameBuffer), 0) << "the bound one again makes no call";
+    manager->unbindFrameBuffer();
+    manager->calls.clear();
 
     manager->popBlendState();
     EXPECT_EQ(manager->mode, 0) << "an empty stack changes nothing";
