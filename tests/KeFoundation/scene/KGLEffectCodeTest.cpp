@@ -227,6 +227,11 @@ public:
     }
     using KGLProgram::reload;
     KResult reload(const char* source) override { return record("reload source", source); }
+    // Names reach the program, which answers what it was told to (the base's -7 at first).
+    KResult reload(const char* v, const char* f, KDictionary* d) override {
+        calls.push_back("reload names: " + std::string(v) + "|" + f + (d ? "|defines" : ""));
+        return namesAnswer;
+    }
     bool isLinked() const override { return true; }
     int32_t uniformLocationOf(const char* name) override { return std::string(name) == "u_alpha" ? 7 : -1; }
     void setUniformFloatAt(int32_t location, float value) override {
@@ -238,6 +243,7 @@ public:
 
     std::vector<std::string> calls;
     KResult answer = 0;
+    KResult namesAnswer = KResultNotImplemented;
 
 private:
     static std::string bytes(KData* data) {
@@ -353,11 +359,17 @@ TEST(KGLEffectCode, ReloadUnloadAndRestoreGoThroughTheFormOfTheKind) {
     EXPECT_NE(names->builtProgram(), first);
     EXPECT_TRUE(names->setAlpha(1));
 
-    // A library-names code has no reload form; a kind without forms answers -1 everywhere.
-    KSmartPtr<KGLEffect> library =
-        KGLEffect::createWithType(34, kNew<KGLEffectTypedLibraryNames>("v", "f", nullptr, std::vector<uint8_t>{1}));
+    // A library-names code reloads its entry points by their names and dictionary; a kind
+    // without forms answers -1 everywhere.
+    KSmartPtr<KMutableDictionary> libraryDefines = KMutableDictionary::dictionary();
+    KSmartPtr<KGLEffect> library = KGLEffect::createWithType(
+        34, kNew<KGLEffectTypedLibraryNames>("lv", "lf", libraryDefines, std::vector<uint8_t>{1}));
     ASSERT_TRUE(library->loadIfNeeded(metal));
-    EXPECT_EQ(library->reload(), KResultFail);
+    RecordingProgram* fromLibrary = metal->last.get();
+    EXPECT_EQ(library->reload(), KResultNotImplemented) << "the base program takes no names";
+    fromLibrary->namesAnswer = 0;
+    EXPECT_EQ(library->reload(), 0);
+    EXPECT_EQ(fromLibrary->calls.back(), "reload names: lv|lf|defines");
     metal->kind = 9;
     EXPECT_EQ(names->reload(), KResultFail);
     EXPECT_EQ(names->unload(), KResultFail);
