@@ -1,6 +1,7 @@
 // The state cache must keep redundant calls away from GL: each case changes GL behind the
 // manager's back and checks that a request equal to the cached value leaves that change alone.
 #include "GLTestDisplay.h"
+#include "PlainFrameBuffer.h"
 
 #include "gl/KGLOpenGLBuffers.h"
 #include "gl/KGLOpenGLCalls.h"
@@ -161,22 +162,6 @@ TEST_F(KGLOpenGLStateCache, ClearScissorAndLimits) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-namespace {
-
-// A frame buffer of another back end.
-K_CLASS_STATICS(ForeignFrameBuffer);
-class ForeignFrameBuffer : public KInherits<KGLFrameBuffer, ForeignFrameBuffer_statics::typeNameVal> {
-public:
-    KResult createWithOptions(bool, bool) override { return 0; }
-    KResult attachColorTexture(KGLTexture*) override { return 0; }
-    KResult detachColorTexture(KGLTexture*) override { return 0; }
-    void onLostContext() override {}
-    void onResetContext() override {}
-    void deleteResources() override {}
-};
-
-}  // namespace
-
 TEST_F(KGLOpenGLStateCache, FrameBufferSwitchGoesBackToTheWindowsOwn) {
     KSmartPtr<KGLTexture> made = m_manager->createTexture(0);
     KGLOpenGLTexture* texture = kQueryClass<KGLOpenGLTexture>(made);
@@ -196,7 +181,7 @@ TEST_F(KGLOpenGLStateCache, FrameBufferSwitchGoesBackToTheWindowsOwn) {
 
     // A frame buffer that is not GL's, or whose GL frame buffer is gone with its context, is no
     // draw target: the bind says so instead of drawing elsewhere unnoticed.
-    KSmartPtr<KGLFrameBuffer> foreign = kNew<ForeignFrameBuffer>();
+    KSmartPtr<KGLFrameBuffer> foreign = kNew<PlainFrameBuffer>();
     EXPECT_EQ(m_manager->setFrameBuffer(foreign), KResultFail);
     m_manager->unbindFrameBuffer();
     frameBuffer->onLostContext();

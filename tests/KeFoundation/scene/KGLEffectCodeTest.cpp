@@ -1,6 +1,8 @@
 // Effect code without a GPU: source assembly (definitions, precision qualifiers), derived effects
 // and their keys in the shader repository, and the state manager's binding, blend stack, reload
 // walk and deferred releases.
+#include "PlainFrameBuffer.h"
+
 #include "scene/KGLEffect.h"
 #include "scene/KGLFrameBuffer.h"
 #include "scene/KGLPlatformObject.h"
@@ -42,17 +44,6 @@ public:
     KResult bindResult = 0;
     int32_t mode = 0;
     int32_t factors[4] = {0, 0, 0, 0};
-};
-
-K_CLASS_STATICS(PlainFrameBuffer);
-class PlainFrameBuffer : public KInherits<KGLFrameBuffer, PlainFrameBuffer_statics::typeNameVal> {
-public:
-    KResult createWithOptions(bool, bool) override { return 0; }
-    KResult attachColorTexture(KGLTexture*) override { return 0; }
-    KResult detachColorTexture(KGLTexture*) override { return 0; }
-    void onLostContext() override {}
-    void onResetContext() override {}
-    void deleteResources() override {}
 };
 
 K_CLASS_STATICS(ReloadingTexture);
