@@ -183,6 +183,9 @@ KResult KCryptInputStream::read(void* buffer, uint64_t capacity, uint64_t* lengt
     }
     if (length)
         *length = got;
+    // Bytes delivered make the read a success even when the wrapped stream ended or failed
+    // meanwhile; that result comes with the next read. A caller that stops at a negative
+    // result without looking at the count would otherwise lose the last payload of the session.
     return got > 0 ? KResultOK : result;
 }
 
