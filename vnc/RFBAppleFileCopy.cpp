@@ -145,6 +145,7 @@ KResult RFBAppleFileCopy::parseTotals(const uint8_t* payload, uint64_t length, R
         totals->fileCount = in.u64beAt(24);
         totals->forkCount = in.u64beAt(32);
         totals->folderCount = in.u64beAt(40);
+        totals->allocSize = in.u32beAt(48);
     }
     return KResultOK;
 }

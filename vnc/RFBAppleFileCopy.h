@@ -46,6 +46,7 @@ struct RFBAppleFileTotals {
     uint64_t fileCount = 0;
     uint64_t forkCount = 0;
     uint64_t folderCount = 0;
+    uint32_t allocSize = 0;
 };
 
 class RFBAppleFileCopy {

@@ -92,7 +92,9 @@ void removeTree(int folder, const std::string& name, size_t depth = 0) {
     ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
 }
 
-KResult writeAll(int fd, const uint8_t* bytes, uint64_t length) {
+// `written` counts the bytes that reached the file; a write that takes none ends it with -1.
+KResult writeAll(int fd, const uint8_t* bytes, uint64_t length, uint64_t* written) {
+    *written = 0;
     while (length > 0) {
         const ssize_t n = ::write(fd, bytes, length);
         if (n < 0 && errno == EINTR)
@@ -101,6 +103,7 @@ KResult writeAll(int fd, const uint8_t* bytes, uint64_t length) {
             return n < 0 ? resultFromErrno(errno) : KResultFail;
         bytes += n;
         length -= uint64_t(n);
+        *written += uint64_t(n);
     }
     return KResultOK;
 }
@@ -614,9 +617,10 @@ KResult RFBAppleFileTransferSession::handleSessionInfo(const uint8_t* p, uint64_
         return KResultRFBInvalidServerData;
     }
     logMessage(kModule, this, kLogDebug,
-               "SessionInfo: fileSize %lld, paddedFileSize %lld, fileCount %lld, forkCount %lld, folderCount %lld.",
+               "SessionInfo: fileSize %lld, paddedFileSize %lld, fileCount %lld, forkCount %lld, folderCount %lld, "
+               "allocSize %d.",
                (long long)totals.fileSize, (long long)totals.paddedFileSize, (long long)totals.fileCount,
-               (long long)totals.forkCount, (long long)totals.folderCount);
+               (long long)totals.forkCount, (long long)totals.folderCount, int(totals.allocSize));
     m_transmissionSize = totals.fileSize;
     m_bytesSent = 0;
     if (m_manager)
@@ -732,9 +736,15 @@ KResult RFBAppleFileTransferSession::writeToCurrentFile(const uint8_t* bytes, ui
         logMessage(kModule, this, kLogWarn, "file data beyond the item's size refused.");
         return KResultRFBInvalidServerData;
     }
-    KResult r = writeAll(m_currentFile, bytes, length);
+    uint64_t written = 0;
+    KResult r = writeAll(m_currentFile, bytes, length, &written);
     if (r != KResultOK) {
-        logMessage(kModule, this, kLogWarn, "file write error: %s (%d).", std::strerror(errno), errno);
+        const int error = errno;
+        if (r == KResultFail)
+            logMessage(kModule, this, kLogWarn, "file write error (bytes written %d of %d).", int(written),
+                       int(length));
+        else
+            logMessage(kModule, this, kLogWarn, "file write error: %s (%d).", std::strerror(error), error);
         return r;
     }
     m_currentFileLeft -= length;
@@ -851,6 +861,8 @@ void RFBAppleFileTransferSession::closeFolders() {
 void RFBAppleFileTransferSession::finishCurrentFile() {
     if (m_currentFile < 0)
         return;
+    // The dates go on once the data is complete, not when the empty file is made: each write
+    // after that would set the modification date to the time of the write.
     applyItemDates(m_currentFile, m_currentFileItem);
     ::close(m_currentFile);
     m_currentFile = -1;

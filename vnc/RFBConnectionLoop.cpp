@@ -378,7 +378,8 @@ KResult RFBConnection::rfbClientDidChangeCursorShape(RFBClient*, KBitmap* cursor
                                  KIntRect{0, 0, size.width / s, size.height / s});
     } else if (richCursor && scale < 1.0) {
         // A rich cursor comes in the server's pixels, which a scaled-down screen makes smaller
-        // than the user's: the built-in arrow stands in for it.
+        // than the user's: the built-in arrow stands in for it. The Apple decoder's current
+        // cursor would be no pointer at all here: only Apple cursor rectangles ever fill it.
         KIntPoint hotspot{0, 0};
         image = m_appleCursorDecoder->predefinedCursorBitmap(0, &hotspot);
         hotspotX = hotspot.x;

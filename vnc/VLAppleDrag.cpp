@@ -115,7 +115,8 @@ std::vector<std::string> VLAppleDrag::filesOfContents() {
     KSmartPtr<KURL> url = text ? KURL::URLWithString(text.get()) : nullptr;
     KSmartPtr<KString> scheme = url ? url->scheme() : nullptr;
     KSmartPtr<KString> host = url ? url->host() : nullptr;
-    // A host other than this one names a file of another computer.
+    // A host other than this one names a file of another computer: uploading whatever its path
+    // names here would hand the server a local file the user never dropped.
     const bool local = !host || host->length() == 0 || KString::stringsEqual(host, KSTR("localhost"));
     if (url && local && KString::stringsEqual(scheme, KSTR("file"))) {
         KSmartPtr<KString> path = url->path();

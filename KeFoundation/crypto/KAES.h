@@ -1,6 +1,8 @@
 // AES (FIPS 197) block routines over a key schedule in the caller's memory, for code that
 // enciphers single blocks without a cryptor object. The schedule is what the setup routines
-// wrote; treat its words as opaque and wipe it (OPENSSL_cleanse) when done: it is the key.
+// wrote; treat its words as opaque and wipe it (OPENSSL_cleanse) when done: it is the key. The
+// rounds are libcrypto's, which uses the processor's AES instructions where there are any, so
+// that no table lookups indexed by key bytes leak the key through the cache.
 #pragma once
 
 #include <cstdint>

@@ -183,6 +183,9 @@ KResult KCryptInputStream::read(void* buffer, uint64_t capacity, uint64_t* lengt
     }
     if (length)
         *length = got;
+    // Bytes delivered make the read a success even when the wrapped stream ended or failed
+    // meanwhile; that result comes with the next read. A caller that stops at a negative
+    // result without looking at the count would otherwise lose the last payload of the session.
     return got > 0 ? KResultOK : result;
 }
 
@@ -192,6 +195,9 @@ KResult KCryptInputStream::waitForData(double timeout) {
         KLocker<KRecursiveMutex> lock(m_cryptMutex);
         if (!m_cryptor || !m_stream)
             return KResultFail;
+        // Ciphertext already taken from the wrapped stream counts when it deciphers to payload:
+        // the wrapped stream has nothing more to announce for it, so a caller that waited on it
+        // alone would sleep through a record that is already here.
         const KResult r = decryptNext(false);
         if (r != KResultNoData)
             return r;

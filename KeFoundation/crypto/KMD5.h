@@ -1,5 +1,6 @@
 // MD5 (RFC 1321). It is no longer collision resistant; it survives here because the VNC and
-// VUNE authentications key with it and stored names are MD5 hex text.
+// VUNE authentications key with it and stored names are MD5 hex text. Computed by libcrypto, as
+// the SHA digests are (KSHA.h).
 #pragma once
 
 #include "core/KObject.h"

@@ -1,4 +1,6 @@
-// SHA-1, SHA-224 and SHA-256 (FIPS 180-4) as a resettable context, and one-shot digests.
+// SHA-1, SHA-224 and SHA-256 (FIPS 180-4) as a resettable context, and one-shot digests. The
+// compression is libcrypto's, which the distribution keeps fast and patched, not a copy of the
+// standard's code of our own; the results are the standard's either way.
 #pragma once
 
 #include "core/KData.h"

@@ -143,7 +143,7 @@ void KGLOpenGLStateManager::resetState() {
     m_vertexArray = 0;
 }
 
-void KGLOpenGLStateManager::bindFrameBufferObject(KGLFrameBuffer* object) {
+KResult KGLOpenGLStateManager::bindFrameBufferObject(KGLFrameBuffer* object) {
     KGLOpenGLFrameBuffer* frameBuffer = kQueryClass<KGLOpenGLFrameBuffer>(object);
     if (m_defaultFrameBuffer == -1) {
         GLint frame = 0;
@@ -153,10 +153,12 @@ void KGLOpenGLStateManager::bindFrameBufferObject(KGLFrameBuffer* object) {
         m_defaultFrameBuffer = frame;
         m_defaultRenderBuffer = render;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer ? frameBuffer->frameBufferName() : 0);
+    const GLuint name = frameBuffer ? frameBuffer->frameBufferName() : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, name);
     m_drawsIntoWindow = !frameBuffer;
     if (m_frameClipped)
         applyScissor();
+    return name != 0 ? KResultOK : KResultFail;
 }
 
 void KGLOpenGLStateManager::bindDefaultFrameBuffer() {

@@ -55,8 +55,10 @@ public:
     // vendor check; no GL call.
     void resetState() override;
     // The first call after a reset remembers the frame buffer bound until then (a Qt window's
-    // may be non-zero), which bindDefaultFrameBuffer goes back to.
-    void bindFrameBufferObject(KGLFrameBuffer* frameBuffer) override;
+    // may be non-zero), which bindDefaultFrameBuffer goes back to. -1 when the object is not an
+    // OpenGL frame buffer or has no GL frame buffer (never made, or lost with its context): GL's
+    // frame buffer 0 is then bound, which is not the object's.
+    KResult bindFrameBufferObject(KGLFrameBuffer* frameBuffer) override;
     void bindDefaultFrameBuffer() override;
     // A core profile draws only with a vertex array object bound: one is made and bound for it.
     void bindVertexArrayIfNeeded();

@@ -305,8 +305,13 @@ KResult KGLEffect::reload() {
         }
         break;
     case KGLBackEndMetal:
+        // A program built from a compiled library keeps it: its entry points are reloaded by
+        // their names, as those of the default library are.
         if (KGLEffectTypedNames* names = kQueryClass<KGLEffectTypedNames>(m_code.get()))
             result = m_program->reload(names->vertexName.c_str(), names->fragmentName.c_str(), names->dictionary.get());
+        else if (KGLEffectTypedLibraryNames* library = kQueryClass<KGLEffectTypedLibraryNames>(m_code.get()))
+            result = m_program->reload(library->vertexName.c_str(), library->fragmentName.c_str(),
+                                       library->dictionary.get());
         break;
     default:
         break;

@@ -89,8 +89,7 @@ KResult KGLStateManager::setFrameBuffer(KGLFrameBuffer* frameBuffer) {
     if (m_boundFrameBuffer == frameBuffer)
         return 0;
     m_boundFrameBuffer = frameBuffer;
-    bindFrameBufferObject(frameBuffer);
-    return 0;
+    return bindFrameBufferObject(frameBuffer);
 }
 
 KResult KGLStateManager::unbindFrameBuffer() {

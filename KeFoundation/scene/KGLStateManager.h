@@ -44,8 +44,9 @@ public:
     virtual void endFrame(int32_t flags) {}
 
     // --- draw target. The bound frame buffer is retained until another one is bound or
-    // unbindFrameBuffer returns to the window's.
-    virtual void bindFrameBufferObject(KGLFrameBuffer* frameBuffer) {}
+    // unbindFrameBuffer returns to the window's. The bind answers whether the frame buffer is
+    // now the draw target; setFrameBuffer hands its result on.
+    virtual KResult bindFrameBufferObject(KGLFrameBuffer* frameBuffer) { return 0; }
     virtual void bindDefaultFrameBuffer() {}
     // Null behaves as unbindFrameBuffer; the bound one again makes no call.
     KResult setFrameBuffer(KGLFrameBuffer* frameBuffer);

@@ -109,9 +109,21 @@ KVector KGLVectorValue::fromComponents(const double* in) {
 
 KSmartPtr<KObject> KGLTransformValue::interpolateToValue(KObject* to, const KGLAnimationCurve& curve, float progress) {
     KGLTransformValue* end = kQueryClass<KGLTransformValue>(static_cast<MObject*>(to));
-    if (!end)
-        return KSmartPtr<KObject>(to);
-    return kNew<KGLTransformValue>(KMatrix::interpolate(m_value, end->m_value, curve, progress));
+    if (end)
+        return kNew<KGLTransformValue>(KMatrix::interpolate(m_value, end->m_value, curve, progress));
+    // The rotation alone moves, by the raw progress and without normalising the blend; the
+    // curve is not applied to it. The matrix's quaternion comes out as a multiple of the unit
+    // one (four times it for no rotation), which would outweigh the end value and hold the turn
+    // back: it is brought to unit length before the blend, so that half the progress is half
+    // the turn. The ends are the same either way.
+    if (KGLQuaternionValue* rotation = kQueryClass<KGLQuaternionValue>(to)) {
+        KMatrix turned = m_value;
+        KQuaternion start = m_value.rotationQuaternion();
+        KQuaternion::normalize(start);
+        turned.setRotationFromQuaternion(KQuaternion::blend(start, rotation->quaternion(), progress));
+        return kNew<KGLTransformValue>(turned);
+    }
+    return KSmartPtr<KObject>(to);
 }
 
 float KGLTransformValue::progressBetweenValues(KObject* from, KObject* to, const KGLAnimationCurve& curve,

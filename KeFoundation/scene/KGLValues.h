@@ -7,6 +7,7 @@
 #include "core/KRect.h"
 #include "core/KSize.h"
 #include "scene/KGLBBox.h"
+#include "scene/KQuaternion.h"
 #include "scene/MGLInterpolatable.h"
 
 #include <vector>
@@ -18,6 +19,7 @@ K_CLASS_STATICS(KGLBBoxValue);
 K_CLASS_STATICS(KGLVectorValue);
 K_CLASS_STATICS(KGLTransformValue);
 K_CLASS_STATICS(KGLFloatArrayValue);
+K_CLASS_STATICS(KGLQuaternionValue);
 
 // Components as doubles, the way the curves see them (narrowed to float per component).
 namespace kglvalues {
@@ -49,8 +51,20 @@ KGL_DECLARE_VALUE_BOX(KGLVectorValue, KVector, vector, 4);
 
 #undef KGL_DECLARE_VALUE_BOX
 
+// A rotation as a quaternion {x, y, z, w}. A transform animated towards one turns its rotation
+// only: translation and the last row stay (KGLTransformValue::interpolateToValue).
+class KGLQuaternionValue : public KInherits<KObject, KGLQuaternionValue_statics::typeNameVal> {
+public:
+    explicit KGLQuaternionValue(const KQuaternion& value = KQuaternion()) : m_value(value) {}
+    static KSmartPtr<KGLQuaternionValue> valueWith(const KQuaternion& value) { return kNew<KGLQuaternionValue>(value); }
+    const KQuaternion& quaternion() const { return m_value; }
+
+private:
+    KQuaternion m_value;
+};
+
 // The 16 matrix elements are interpolated one by one; no decomposition into translation,
-// rotation and scale.
+// rotation and scale. Towards a quaternion value the rotation is blended instead.
 class KGLTransformValue
     : public KInheritsImplements1<KObject, MGLInterpolatable, KGLTransformValue_statics::typeNameVal> {
 public:

@@ -213,7 +213,9 @@ KResult writeNumber(KMutableString* out, KNumber* number) {
 KResult writeValue(KMutableString* out, KObject* object, int32_t depth);
 
 // JSON keys are strings; a number key is written as its text in quotes, which every reader
-// accepts (this reader then sees a string key).
+// accepts (this reader then sees a string key). Any other key (null, data, an array or
+// a dictionary) is refused and fails the write: written bare it would give text that no
+// JSON reader, the cloud service's and the HTTP interface's clients included, accepts as an object.
 KResult writeKey(KMutableString* out, KObject* key) {
     if (KString* string = kQueryClass<KString>(key)) {
         writeString(out, string);

@@ -51,7 +51,9 @@ Element elementOf(KString* name) {
 // Values from text
 
 // Decimal, optionally signed. Up to 2^63-1 signed, up to 2^64-1 unsigned, down to -2^63; any
-// other text reads as 0.
+// other text reads as 0. Integers are read as 64-bit values, not cut to 32 bits: other writers
+// store sizes, dates and identifiers above 2^31 in "integer" elements, which a 32-bit reading
+// would turn into 0 (3000000000 among them), silently losing the value.
 KSmartPtr<KNumber> integerFromText(KString* text) {
     const uint64_t length = text->length();
     const uint16_t* units = text->characters();

@@ -127,6 +127,9 @@ void KXMLEmitter::writeStartTag(KString* name, KDictionary* attributes, bool sel
             m_text->appendCharacter(' ');
             m_text->appendString(keyText);
             m_text->appendUTF8("='");
+            // Values are escaped, though callers hand them over as they are: an apostrophe, "<" or
+            // "&" in a value (a path, a title from a feed) would otherwise end the attribute or
+            // make the whole document unreadable.
             appendEscaped(m_text, kQueryClass<KString>(value), true);
             m_text->appendCharacter('\'');
         }

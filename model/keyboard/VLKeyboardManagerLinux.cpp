@@ -222,6 +222,11 @@ void VLKeyboardManagerLinux::updateModifierState() {
     }
 }
 
+// The keysym is the one the event's modifier state gives, not the key's unshifted keysym: a
+// server that takes keysyms (VNC) types what the user typed, AltGr and Shift levels included
+// ("@" on a German layout is AltGr+Q, whose unshifted keysym would type "q"). It travels whole,
+// not cut to 16 bits, which would turn keysyms above 0xFFFF into another key. A release sends
+// the keysym its press sent (handleKeyEvent), so a modifier let go first leaves no key down.
 uint32_t VLKeyboardManagerLinux::keysymForKeyEvent(_XEvent* keyEvent) {
     if (m_xkb && m_xkb->isReady()) {
         m_xkb->updateFromCoreState(uint16_t(keyEvent->xkey.state));

@@ -1,6 +1,7 @@
 // The state cache must keep redundant calls away from GL: each case changes GL behind the
 // manager's back and checks that a request equal to the cached value leaves that change alone.
 #include "GLTestDisplay.h"
+#include "PlainFrameBuffer.h"
 
 #include "gl/KGLOpenGLBuffers.h"
 #include "gl/KGLOpenGLCalls.h"
@@ -172,11 +173,21 @@ TEST_F(KGLOpenGLStateCache, FrameBufferSwitchGoesBackToTheWindowsOwn) {
     EXPECT_EQ(m_manager->frameBufferCount(), 1u);
     ASSERT_EQ(frameBuffer->attachTexture(texture), 0);
     const GLint window = integer(GL_FRAMEBUFFER_BINDING);
-    m_manager->bindFrameBufferObject(glFrameBuffer);
+    EXPECT_EQ(m_manager->setFrameBuffer(frameBuffer), 0);
     EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), GLint(glFrameBuffer->frameBufferName()));
     m_manager->clear(KGLClearColor);
-    m_manager->bindDefaultFrameBuffer();
+    m_manager->unbindFrameBuffer();
     EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), window);
+
+    // A frame buffer that is not GL's, or whose GL frame buffer is gone with its context, is no
+    // draw target: the bind says so instead of drawing elsewhere unnoticed.
+    KSmartPtr<KGLFrameBuffer> foreign = kNew<PlainFrameBuffer>();
+    EXPECT_EQ(m_manager->setFrameBuffer(foreign), KResultFail);
+    m_manager->unbindFrameBuffer();
+    frameBuffer->onLostContext();
+    EXPECT_EQ(glFrameBuffer->frameBufferName(), 0u);
+    EXPECT_EQ(m_manager->setFrameBuffer(frameBuffer), KResultFail);
+    m_manager->unbindFrameBuffer();
     frameBuffer = nullptr;
     EXPECT_EQ(m_manager->frameBufferCount(), 0u);
 }

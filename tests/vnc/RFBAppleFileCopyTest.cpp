@@ -26,6 +26,18 @@ TEST(RFBAppleFileCopy, RecordsTheClientSendsHaveTheirLayout) {
     ASSERT_EQ(RFBAppleFileCopy::appendTotals(d.get(), 4097, 2, 1), KResultOK);
     EXPECT_EQ(hex(built(d.get())), hex(u32(1) + u32(0) + be64String(4097) + be64String(8192) + be64String(2) +
                                        be64String(2) + be64String(1) + u32(0)));
+    // A server's record is read whole, its allocation size (only logged) included.
+    const std::string serverTotals =
+        u32(1) + u32(0) + be64String(10) + be64String(4096) + be64String(3) + be64String(3) + be64String(2) + u32(77);
+    RFBAppleFileTotals totals;
+    ASSERT_EQ(RFBAppleFileCopy::parseTotals(reinterpret_cast<const uint8_t*>(serverTotals.data()), serverTotals.size(),
+                                            &totals),
+              KResultOK);
+    EXPECT_EQ(totals.fileSize, 10u);
+    EXPECT_EQ(totals.paddedFileSize, 4096u);
+    EXPECT_EQ(totals.fileCount, 3u);
+    EXPECT_EQ(totals.folderCount, 2u);
+    EXPECT_EQ(totals.allocSize, 77u);
 
     // A file of 1970-01-01 and a symbolic link with a one-byte target.
     RFBAppleFileItem file;

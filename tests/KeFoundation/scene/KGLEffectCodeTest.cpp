@@ -1,6 +1,8 @@
 // Effect code without a GPU: source assembly (definitions, precision qualifiers), derived effects
 // and their keys in the shader repository, and the state manager's binding, blend stack, reload
 // walk and deferred releases.
+#include "PlainFrameBuffer.h"
+
 #include "scene/KGLEffect.h"
 #include "scene/KGLFrameBuffer.h"
 #include "scene/KGLPlatformObject.h"
@@ -21,7 +23,10 @@ namespace {
 K_CLASS_STATICS(RecordingStateManager);
 class RecordingStateManager : public KInherits<KGLStateManager, RecordingStateManager_statics::typeNameVal> {
 public:
-    void bindFrameBufferObject(KGLFrameBuffer*) override { calls.push_back("bind"); }
+    KResult bindFrameBufferObject(KGLFrameBuffer*) override {
+        calls.push_back("bind");
+        return bindResult;
+    }
     void bindDefaultFrameBuffer() override { calls.push_back("default"); }
     int32_t blendMode() const override { return mode; }
     void setBlendMode(int32_t m) override { mode = m; }
@@ -36,19 +41,9 @@ public:
         factors[3] = d;
     }
     std::vector<std::string> calls;
+    KResult bindResult = 0;
     int32_t mode = 0;
     int32_t factors[4] = {0, 0, 0, 0};
-};
-
-K_CLASS_STATICS(PlainFrameBuffer);
-class PlainFrameBuffer : public KInherits<KGLFrameBuffer, PlainFrameBuffer_statics::typeNameVal> {
-public:
-    KResult createWithOptions(bool, bool) override { return 0; }
-    KResult attachColorTexture(KGLTexture*) override { return 0; }
-    KResult detachColorTexture(KGLTexture*) override { return 0; }
-    void onLostContext() override {}
-    void onResetContext() override {}
-    void deleteResources() override {}
 };
 
 K_CLASS_STATICS(ReloadingTexture);
@@ -149,6 +144,11 @@ TEST(KGLEffectCode, StateManagerBindingBlendStackReloadAndReleases) {
     manager->unbindFrameBuffer();
     EXPECT_EQ(manager->calls, (std::vector<std::string>{"bind", "default"}));
     EXPECT_EQ(manager->currentFrameBuffer(), nullptr);
+    manager->bindResult = KResultFail;
+    EXPECT_EQ(manager->setFrameBuffer(frameBuffer), KResultFail) << "the back end's bind result is handed on";
+    EXPECT_EQ(manager->setFrameBuffer(frameBuffer), 0) << "the bound one again makes no call";
+    manager->unbindFrameBuffer();
+    manager->calls.clear();
 
     manager->popBlendState();
     EXPECT_EQ(manager->mode, 0) << "an empty stack changes nothing";
@@ -218,6 +218,11 @@ public:
     }
     using KGLProgram::reload;
     KResult reload(const char* source) override { return record("reload source", source); }
+    // Names reach the program, which answers what it was told to (the base's -7 at first).
+    KResult reload(const char* v, const char* f, KDictionary* d) override {
+        calls.push_back("reload names: " + std::string(v) + "|" + f + (d ? "|defines" : ""));
+        return namesAnswer;
+    }
     bool isLinked() const override { return true; }
     int32_t uniformLocationOf(const char* name) override { return std::string(name) == "u_alpha" ? 7 : -1; }
     void setUniformFloatAt(int32_t location, float value) override {
@@ -229,6 +234,7 @@ public:
 
     std::vector<std::string> calls;
     KResult answer = 0;
+    KResult namesAnswer = KResultNotImplemented;
 
 private:
     static std::string bytes(KData* data) {
@@ -344,11 +350,17 @@ TEST(KGLEffectCode, ReloadUnloadAndRestoreGoThroughTheFormOfTheKind) {
     EXPECT_NE(names->builtProgram(), first);
     EXPECT_TRUE(names->setAlpha(1));
 
-    // A library-names code has no reload form; a kind without forms answers -1 everywhere.
-    KSmartPtr<KGLEffect> library =
-        KGLEffect::createWithType(34, kNew<KGLEffectTypedLibraryNames>("v", "f", nullptr, std::vector<uint8_t>{1}));
+    // A library-names code reloads its entry points by their names and dictionary; a kind
+    // without forms answers -1 everywhere.
+    KSmartPtr<KMutableDictionary> libraryDefines = KMutableDictionary::dictionary();
+    KSmartPtr<KGLEffect> library = KGLEffect::createWithType(
+        34, kNew<KGLEffectTypedLibraryNames>("lv", "lf", libraryDefines, std::vector<uint8_t>{1}));
     ASSERT_TRUE(library->loadIfNeeded(metal));
-    EXPECT_EQ(library->reload(), KResultFail);
+    RecordingProgram* fromLibrary = metal->last.get();
+    EXPECT_EQ(library->reload(), KResultNotImplemented) << "the base program takes no names";
+    fromLibrary->namesAnswer = 0;
+    EXPECT_EQ(library->reload(), 0);
+    EXPECT_EQ(fromLibrary->calls.back(), "reload names: lv|lf|defines");
     metal->kind = 9;
     EXPECT_EQ(names->reload(), KResultFail);
     EXPECT_EQ(names->unload(), KResultFail);

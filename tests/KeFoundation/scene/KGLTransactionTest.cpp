@@ -125,6 +125,45 @@ TEST(KGLAnimationCurveTest, ValueBoxesInterpolateByComponent) {
                     1.0f);
 }
 
+// Towards a quaternion a transform turns: the rotation blends by the raw progress, translation
+// and the last row stay, and the end is the quaternion's rotation.
+TEST(KGLAnimationCurveTest, ATransformTurnsTowardsAQuaternionAndKeepsItsTranslation) {
+    KGLAnimationCurve ease;
+    ease.type = 1;
+    ease.parameter = 3;
+    KMatrix start;
+    start.initWithTranslation(5, 6, 7);
+    KSmartPtr<KGLTransformValue> from = KGLTransformValue::valueWith(start);
+    const float half = float(M_SQRT1_2);
+    KSmartPtr<KGLQuaternionValue> quarterTurn =
+        KGLQuaternionValue::valueWith(KQuaternion::quaternionWithComponents(0, 0, half, half));
+    KMatrix expected;
+    expected.initWithRotationZ(float(M_PI / 2));
+    KMatrix halfway;
+    halfway.initWithRotationZ(float(M_PI / 4));
+    struct Case {
+        float progress;
+        const KMatrix* rotation;
+    } cases[] = {{0, &start}, {0.5f, &halfway}, {1, &expected}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        KGLTransformValue* turned =
+            kQueryClass<KGLTransformValue>(from->interpolateToValue(quarterTurn, ease, c.progress));
+        ASSERT_TRUE(turned);
+        const KMatrix& m = turned->matrix();
+        for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10})
+            EXPECT_NEAR(m.m[i], c.rotation->m[i], 1e-5) << "element " << i;
+        EXPECT_FLOAT_EQ(m.m[12], 5);
+        EXPECT_FLOAT_EQ(m.m[13], 6);
+        EXPECT_FLOAT_EQ(m.m[14], 7);
+        EXPECT_FLOAT_EQ(m.m[3], 0);
+        EXPECT_FLOAT_EQ(m.m[15], 1);
+    }
+    // Any other end value is handed back as it is.
+    KSmartPtr<KGLRectValue> other = KGLRectValue::valueWith(KRect{0, 0, 1, 1});
+    EXPECT_EQ(from->interpolateToValue(other, ease, 0.5f).get(), static_cast<KObject*>(other.get()));
+}
+
 TEST(KGLAnimationCurveTest, ColoursTruncateAndStopAtTheEdgeOfTheirRange) {
     KSmartPtr<KGLStateTransactionEntry> linear =
         KGLStateTransactionEntry::entryWithAnimation(nullptr, nullptr, nullptr, kKey, false, 1, 0, false);
