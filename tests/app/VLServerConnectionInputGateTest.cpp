@@ -4,12 +4,15 @@
 // buttons held.
 #include "DispatcherTestSupport.h"
 
+#include "connection/MVLAppleGestures.h"
+#include "connection/MVLTabletEvents.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "dispatcher/VLServerConnection.h"
 #include "entries/RFBSettings.h"
+#include "keyboard/VLKeyMapper.h"
 #include "shell/VLViewerWithActions.h"
 
 #include <gtest/gtest.h>
@@ -139,4 +142,45 @@ TEST_F(ServerConnectionInputGateTest, AShortcutOfTheKeyboardProfileArrivesAsItsM
     EXPECT_FALSE(server->handleShortcutKey(0x63));
     server->setObserveMode(false);
     server->detachViewer();
+}
+
+TEST_F(ServerConnectionInputGateTest, TheProfilesModifierMapSaysWhichModifiersStayHereAndWhichAreHeld) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
+    ASSERT_TRUE(record);
+    KSmartPtr<VLServerConnection> server = record->serverConnection();
+    KSmartPtr<FakeConnection> fake = fakeOf(server);
+    ASSERT_TRUE(fake);
+    // No profile chosen yet: nothing is kept here.
+    EXPECT_FALSE(server->isModifierDisabled(KSTR("modifier_win")));
+    EXPECT_FALSE(server->isProfileModifierPressed());
+    fake->fireAuth(0);
+    settle();
+    fake->fireFramebuffer();
+    ASSERT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionFramebufferFetched; }));
+    server->setUpKeyboardProfile();
+    ASSERT_TRUE(server->keyboardProfileName());
+    KSmartPtr<VLKeyMapper> mapper = VLKeyMapper::sharedInstance();
+    ASSERT_TRUE(mapper);
+    KSmartPtr<KMutableDictionary> saved = mapper->modifiersForProfile(server->keyboardProfileName());
+    KSmartPtr<KMutableDictionary> map = KMutableDictionary::dictionary();
+    map->setObjectForKey(KSTR("modifier_null"), KSTR("modifier_win"));
+    map->setObjectForKey(KSTR("modifier_cmd"), KSTR("modifier_ctrl"));
+    mapper->setModifiersForProfile(server->keyboardProfileName(), map, false);
+
+    EXPECT_TRUE(server->isModifierDisabled(KSTR("modifier_win")));
+    EXPECT_FALSE(server->isModifierDisabled(KSTR("modifier_ctrl")));
+    EXPECT_FALSE(server->isModifierDisabled(KSTR("modifier_alt")));
+    EXPECT_FALSE(server->isModifierDisabled(nullptr));
+    fake->heldModifiers = KArray::arrayWithObject(KSTR("modifier_alt"));
+    EXPECT_FALSE(server->isProfileModifierPressed());
+    fake->heldModifiers = KArray::arrayWithObject(KSTR("modifier_ctrl"));
+    EXPECT_TRUE(server->isProfileModifierPressed());
+    // A connection without pen or gesture input takes neither.
+    EXPECT_FALSE(server->tabletEventsSupported());
+    EXPECT_FALSE(server->sendTabletPointEvent(VLTabletPoint()));
+    EXPECT_FALSE(server->sendAppleScrollGesture(RFBAppleGestureKind11()));
+
+    mapper->setModifiersForProfile(server->keyboardProfileName(), saved, false);
+    server->drop();
+    EXPECT_FALSE(server->isModifierDisabled(KSTR("modifier_win")));
 }
