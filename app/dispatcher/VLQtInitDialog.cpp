@@ -53,6 +53,20 @@ const char* answerActionLine(const std::string& form, const VLSessionAnswer& ans
     return nullptr;
 }
 
+// The question a form asks, as the log names it; null for forms that the log names by their own
+// name.
+const char* askingLine(const std::string& form) {
+    static const std::pair<const char*, const char*> kLines[] = {
+        {"vncPassword", "requesting security type."},      {"vunePassword", "requesting VLP auth type."},
+        {"sshPassphrase", "requesting SSH key passphrase."}, {"sshPassword", "requesting SSH password."},
+        {"vuneSessionSelect", "requesting VLP session select."},
+    };
+    for (const auto& line : kLines)
+        if (form == line.first)
+            return line.second;
+    return nullptr;
+}
+
 QString qText(KString* text) { return text ? QString::fromUtf8(KString::UTF8String(text)) : QString(); }
 
 }  // namespace
@@ -404,7 +418,11 @@ void VLQtInitDialog::askQuestion(VLSessionRequest* request) {
 void VLQtInitDialog::ask(VLSessionRequest* request) {
     if (!request)
         return;
-    logMessage(kModule, this, kLogDebug, "requesting %s.", request->form().c_str());
+    // The sessions a server lists name their users: the log says only that one was asked.
+    if (const char* line = askingLine(request->form()))
+        logMessage(kModule, this, kLogDebug, "%s", line);
+    else
+        logMessage(kModule, this, kLogDebug, "requesting %s.", request->form().c_str());
     KSmartPtr<VLSessionRequest> held(request);
     VLRequestForm::Hooks hooks;
     hooks.validated = [this](bool isValid) { validateConnectButton(isValid); };
