@@ -1149,10 +1149,8 @@ void VLQtViewer::close() {
     KSmartPtr<KObject> connectionObject = m_serverConnectionObject;
     VLServerConnection* connection = m_serverConnection;
     releaseSession();
-    if (connection && connection->connection())
-        connection->connection()->releaseAllModifiers();
-    if (connection && connection->delegate())
-        connection->delegate()->connectionViewerClosed(connection, state);
+    if (connection)
+        connection->viewerWindowClosed(state);
 }
 
 void VLQtViewer::windowClosedByUser() {

@@ -525,6 +525,13 @@ void VLServerConnection::detachViewer() {
     viewer->removeFailureObserversWithTarget(this);
 }
 
+void VLServerConnection::viewerWindowClosed(KObject* windowState) {
+    if (m_connection)
+        m_connection->releaseAllModifiers();
+    if (m_delegate)
+        m_delegate->connectionViewerClosed(this, windowState);
+}
+
 void VLServerConnection::setFocused(bool focused) {
     if (m_hasFocus == focused)
         return;

@@ -94,6 +94,9 @@ public:
     // held here.
     void attachViewer(VLViewerWithActions* viewer);
     void detachViewer();
+    // The viewer's window closed with the window state to keep: the modifiers held go up and the
+    // delegate ends the session.
+    void viewerWindowClosed(KObject* windowState);
     void setFocused(bool focused);
     // The viewer's window became the active one (or stopped being it): the delegate decides which
     // session has the keyboard and answers with setFocused.
