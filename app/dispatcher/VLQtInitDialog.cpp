@@ -57,8 +57,10 @@ const char* answerActionLine(const std::string& form, const VLSessionAnswer& ans
 // name.
 const char* askingLine(const std::string& form) {
     static const std::pair<const char*, const char*> kLines[] = {
-        {"vncPassword", "requesting security type."},      {"vunePassword", "requesting VLP auth type."},
-        {"sshPassphrase", "requesting SSH key passphrase."}, {"sshPassword", "requesting SSH password."},
+        {"vncPassword", "requesting security type."},
+        {"vunePassword", "requesting VLP auth type."},
+        {"sshPassphrase", "requesting SSH key passphrase."},
+        {"sshPassword", "requesting SSH password."},
         {"vuneSessionSelect", "requesting VLP session select."},
     };
     for (const auto& line : kLines)
