@@ -390,6 +390,11 @@ void VLQtInitDialog::showError(const QString& text, bool allowReconnect) {
     m_statusArea->show();
     setTitle(nullptr, nullptr);
     installErrorText(text);
+    // Without Reconnect, Enter closes the dialog.
+    if (!allowReconnect) {
+        m_actionButton->setDefault(false);
+        m_dismissButton->setDefault(true);
+    }
 }
 
 void VLQtInitDialog::showAuthError(int32_t code, const QString& text) {

@@ -157,6 +157,14 @@ TEST(VLQtInitDialogLayout, AShortErrorStandsCentredAndALongerOneReadsFromTheLeft
             if (QSpacerItem* spacer = block->layout()->itemAt(i)->spacerItem())
                 spacers += spacer->sizeHint() == QSize(20, 1) ? 1 : 0;
         EXPECT_EQ(spacers, row.centred ? 0 : 2);
+        // Without Reconnect, Close is the default button.
+        QPushButton* close = nullptr;
+        for (QPushButton* button : dialog->dialog()->findChildren<QPushButton*>())
+            if (!button->isHidden())
+                close = button;
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->text(), QStringLiteral("Close"));
+        EXPECT_TRUE(close->isDefault());
         dialog->closeDialog();
         dialog.reset();
         pumpUntil([] { return false; }, 50);
