@@ -44,6 +44,13 @@ protected:
             n += each == call ? 1 : 0;
         return n;
     }
+    // Authenticated and with its first picture: the session is live.
+    static bool reachLive(VLServerConnection* server, FakeConnection* fake) {
+        fake->fireAuth(0);
+        settle();
+        fake->fireFramebuffer();
+        return pumpUntil([&] { return server->state() == kVLServerConnectionFramebufferFetched; });
+    }
 };
 
 }  // namespace
@@ -57,10 +64,7 @@ TEST_F(ServerConnectionInputGateTest, KeysTextAndPointerPassOnlyWhereTheGateLets
     // Not live yet: nothing passes, focused or not.
     server->setFocused(true);
     EXPECT_EQ(server->sendXKeysym(0x61, true), 0);
-    fake->fireAuth(0);
-    settle();
-    fake->fireFramebuffer();
-    ASSERT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionFramebufferFetched; }));
+    ASSERT_TRUE(reachLive(server, fake));
 
     struct Row {
         const char* name;
@@ -114,10 +118,7 @@ TEST_F(ServerConnectionInputGateTest, AShortcutOfTheKeyboardProfileArrivesAsItsM
     KSmartPtr<VLServerConnection> server = record->serverConnection();
     KSmartPtr<FakeConnection> fake = fakeOf(server);
     ASSERT_TRUE(fake);
-    fake->fireAuth(0);
-    settle();
-    fake->fireFramebuffer();
-    ASSERT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionFramebufferFetched; }));
+    ASSERT_TRUE(reachLive(server, fake));
     server->setUpKeyboardProfile();
     ASSERT_TRUE(server->keyboardProfileName());
     EXPECT_STREQ(server->keyboardProfileName()->UTF8String(), "macSS");
@@ -153,10 +154,7 @@ TEST_F(ServerConnectionInputGateTest, TheProfilesModifierMapSaysWhichModifiersSt
     // No profile chosen yet: nothing is kept here.
     EXPECT_FALSE(server->isModifierDisabled(KSTR("modifier_win")));
     EXPECT_FALSE(server->isProfileModifierPressed());
-    fake->fireAuth(0);
-    settle();
-    fake->fireFramebuffer();
-    ASSERT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionFramebufferFetched; }));
+    ASSERT_TRUE(reachLive(server, fake));
     server->setUpKeyboardProfile();
     ASSERT_TRUE(server->keyboardProfileName());
     KSmartPtr<VLKeyMapper> mapper = VLKeyMapper::sharedInstance();
