@@ -480,6 +480,8 @@ void RDPRailSession::sendSystemCommand(VLWindow* window) {
     queueEvent(kRailEventSysCommand, record);
 }
 
+// Beyond the show-state commands: the local window's close button asks the remote application to
+// close the window, as its own title bar would, rather than only hiding the local one.
 void RDPRailSession::closeWindow(VLWindow* window) {
     if (!window)
         return;

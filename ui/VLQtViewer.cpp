@@ -1149,10 +1149,8 @@ void VLQtViewer::close() {
     KSmartPtr<KObject> connectionObject = m_serverConnectionObject;
     VLServerConnection* connection = m_serverConnection;
     releaseSession();
-    if (connection && connection->connection())
-        connection->connection()->releaseAllModifiers();
-    if (connection && connection->delegate())
-        connection->delegate()->connectionViewerClosed(connection, state);
+    if (connection)
+        connection->viewerWindowClosed(state);
 }
 
 void VLQtViewer::windowClosedByUser() {
@@ -1442,20 +1440,12 @@ void VLQtViewer::sendWheelTurn(int64_t x, int64_t y, double delta, bool sideways
         send(step);
 }
 
-MVLTabletEvents* VLQtViewer::tabletConnection() {
-    VLRemoteConnection* remote = controlledConnection();
-    return remote ? kQueryClass<MVLTabletEvents>(static_cast<KObject*>(remote)) : nullptr;
-}
-
-bool VLQtViewer::tabletEventsTaken() {
-    MVLTabletEvents* tablet = tabletConnection();
-    return tablet && tablet->supportsTabletPoint();
-}
+// Pen input passes the server connection's gate, as every other input does.
+bool VLQtViewer::tabletEventsTaken() { return controlledConnection() && m_serverConnection->tabletEventsSupported(); }
 
 // The renderer has put the remote desktop's position into the event's record.
 void VLQtViewer::sendTabletPoint(KGLTabletPointEvent* event) {
-    MVLTabletEvents* tablet = tabletConnection();
-    if (!tablet || !event)
+    if (!controlledConnection() || !event)
         return;
     const KGLTabletPointRecord& record = event->record;
     VLTabletPoint point;
@@ -1473,14 +1463,12 @@ void VLQtViewer::sendTabletPoint(KGLTabletPointEvent* event) {
     point.rotation = record.rotation;
     point.globalX = record.globalX;
     point.globalY = record.globalY;
-    const KResult result = tablet->sendTabletPoint(point);
-    if (result < 0)
-        logMessage(kModule, this, kLogInfo, "tablet point not sent: %d.", int(result));
+    if (!m_serverConnection->sendTabletPointEvent(point))
+        logMessage(kModule, this, kLogInfo, "tablet point not sent.");
 }
 
 void VLQtViewer::sendTabletProximity(KGLTabletProximityEvent* event) {
-    MVLTabletEvents* tablet = tabletConnection();
-    if (!tablet || !event)
+    if (!controlledConnection() || !event)
         return;
     const KGLTabletProximityRecord& record = event->record;
     VLTabletProximity proximity;
@@ -1494,9 +1482,8 @@ void VLQtViewer::sendTabletProximity(KGLTabletProximityEvent* event) {
     proximity.globalY = record.globalY;
     proximity.tiltX = record.tiltX;
     proximity.tiltY = record.tiltY;
-    const KResult result = tablet->sendTabletProximity(proximity);
-    if (result < 0)
-        logMessage(kModule, this, kLogInfo, "tablet proximity not sent: %d.", int(result));
+    if (!m_serverConnection->sendTabletProximityEvent(proximity))
+        logMessage(kModule, this, kLogInfo, "tablet proximity not sent.");
 }
 
 void VLQtViewer::keyEvent(QKeyEvent* event, bool pressed) {

@@ -24,7 +24,6 @@ class KDictionary;
 class KGLOpenGLQtContext;
 class KGLTabletPointEvent;
 class KGLTabletProximityEvent;
-class MVLTabletEvents;
 class QCursor;
 class QTimer;
 class QKeyEvent;
@@ -289,7 +288,6 @@ private:
     VLRemoteConnection* controlledConnection();
     // One wheel turn of `delta` notches, down or (sideways) across.
     void sendWheelTurn(int64_t x, int64_t y, double delta, bool sideways);
-    MVLTabletEvents* tabletConnection();
     void sendNamedShortcut(const char* name);
     void setScreenLocked(bool locked);
     void setKeyboardMode(KObject* argument);

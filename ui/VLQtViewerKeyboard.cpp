@@ -1,11 +1,9 @@
 #include "VLQtViewerKeyboard.h"
 
 #include "VLQtViewer.h"
-#include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KString.h"
 #include "dispatcher/VLServerConnection.h"
-#include "keyboard/VLKeyMapper.h"
 #include "keyboard/VLKeyboardManagerLinux.h"
 
 #include <QKeyEvent>
@@ -98,12 +96,7 @@ void VLQtViewerKeyboard::capsLockChanged(bool pressed) {
 
 bool VLQtViewerKeyboard::isModifierLocalOnly(KString* modifierName) {
     VLServerConnection* server = m_viewer ? m_viewer->serverConnection() : nullptr;
-    KSmartPtr<VLKeyMapper> mapper = VLKeyMapper::sharedInstance();
-    if (!server || !mapper || !modifierName || !server->keyboardProfileName())
-        return false;
-    KSmartPtr<KMutableDictionary> modifiers = mapper->modifiersForProfile(server->keyboardProfileName());
-    KSmartPtr<KString> mapped = modifiers ? modifiers->stringForKey(modifierName) : nullptr;
-    return mapped && KString::stringsEqual(mapped.get(), KSTR("modifier_null"));
+    return server && server->isModifierDisabled(modifierName);
 }
 
 void VLQtViewerKeyboard::modifierChanged(KString* modifierName, bool pressed) {

@@ -435,9 +435,10 @@ void VLConnectionDispatcher::establishConnectionWithArguments(RFBServerSettings*
     if (!settings)
         return;
     KSmartPtr<KString> type = settings->stringForKey(KSTR("connectionType"));
+    KSmartPtr<KObject> agentKind = settings->valueForKey(KSTR("agent.useAgentKind"));
     logMessage(kModule, this, kLogDebug,
-               "connecting to server with settings: {%K}, shouldObserve %d, shouldCurtain %d.", type.get(),
-               int(shouldObserve), int(shouldCurtain));
+               "connecting to server with settings: {%K}, useAgent %K, shouldObserve %d, shouldCurtain %d.", type.get(),
+               agentKind.get(), int(shouldObserve), int(shouldCurtain));
     // An entry that is live already is brought to the front instead.
     if (reactivateConnection(settings))
         return;

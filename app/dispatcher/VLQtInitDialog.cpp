@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -47,6 +48,22 @@ const char* answerActionLine(const std::string& form, const VLSessionAnswer& ans
     };
     if (form == "sessionSelect")
         return answer.ownSession ? "session select: virtual display." : "session select: ask for guest access.";
+    for (const auto& line : kLines)
+        if (form == line.first)
+            return line.second;
+    return nullptr;
+}
+
+// The question a form asks, as the log names it; null for forms that the log names by their own
+// name.
+const char* askingLine(const std::string& form) {
+    static const std::pair<const char*, const char*> kLines[] = {
+        {"vncPassword", "requesting security type."},
+        {"vunePassword", "requesting VLP auth type."},
+        {"sshPassphrase", "requesting SSH key passphrase."},
+        {"sshPassword", "requesting SSH password."},
+        {"vuneSessionSelect", "requesting VLP session select."},
+    };
     for (const auto& line : kLines)
         if (form == line.first)
             return line.second;
@@ -271,13 +288,42 @@ void VLQtInitDialog::installProgressBar() {
 }
 
 // The text of an error as it came, never read as markup.
+// A short one-line text stands centred; a longer one, or one of several lines, reads from the left
+// between two narrow margins.
 void VLQtInitDialog::installErrorText(const QString& text) {
-    QLabel* block = new QLabel();
-    block->setObjectName(QStringLiteral("initDialogErrorText"));
-    block->setTextFormat(Qt::PlainText);
-    block->setWordWrap(true);
-    block->setText(text);
+    QWidget* block = new QWidget();
+    block->setObjectName(QStringLiteral("initDialogErrorBlock"));
+    QHBoxLayout* layout = new QHBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QLabel* label = new QLabel();
+    label->setObjectName(QStringLiteral("initDialogErrorText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(text);
+    const bool centred =
+        !text.contains(QLatin1Char('\n')) && m_dialog->fontMetrics().horizontalAdvance(text) < m_dialog->width() - 39;
+    if (centred) {
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+    } else {
+        label->setAlignment(Qt::AlignLeft);
+        layout->addSpacerItem(new QSpacerItem(20, 1, QSizePolicy::Minimum, QSizePolicy::Minimum));
+        layout->addWidget(label);
+        layout->addSpacerItem(new QSpacerItem(20, 1, QSizePolicy::Minimum, QSizePolicy::Minimum));
+    }
     installContent(block);
+}
+
+// The authentication error's message: centred unless it has several lines. It wraps, unlike a
+// plain one-line label, because a server's reason can be wider than the screen.
+void VLQtInitDialog::installAuthErrorText(const QString& text) {
+    QLabel* label = new QLabel();
+    label->setObjectName(QStringLiteral("initDialogErrorText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(text);
+    label->setAlignment(text.contains(QLatin1Char('\n')) ? Qt::AlignLeft : Qt::AlignCenter);
+    installContent(label);
 }
 
 void VLQtInitDialog::setSettings(RFBServerSettings* settings) {
@@ -344,6 +390,11 @@ void VLQtInitDialog::showError(const QString& text, bool allowReconnect) {
     m_statusArea->show();
     setTitle(nullptr, nullptr);
     installErrorText(text);
+    // Without Reconnect, Enter closes the dialog.
+    if (!allowReconnect) {
+        m_actionButton->setDefault(false);
+        m_dismissButton->setDefault(true);
+    }
 }
 
 void VLQtInitDialog::showAuthError(int32_t code, const QString& text) {
@@ -359,7 +410,7 @@ void VLQtInitDialog::showAuthError(int32_t code, const QString& text) {
     m_closeMode = 1;
     m_statusArea->hide();
     setTitle("Authentication failed", "[qt] Init Dialog - label");
-    installErrorText(text);
+    installAuthErrorText(text);
 }
 
 void VLQtInitDialog::showDeclined() {
@@ -404,7 +455,11 @@ void VLQtInitDialog::askQuestion(VLSessionRequest* request) {
 void VLQtInitDialog::ask(VLSessionRequest* request) {
     if (!request)
         return;
-    logMessage(kModule, this, kLogDebug, "requesting %s.", request->form().c_str());
+    // The sessions a server lists name their users: the log says only that one was asked.
+    if (const char* line = askingLine(request->form()))
+        logMessage(kModule, this, kLogDebug, "%s", line);
+    else
+        logMessage(kModule, this, kLogDebug, "requesting %s.", request->form().c_str());
     KSmartPtr<VLSessionRequest> held(request);
     VLRequestForm::Hooks hooks;
     hooks.validated = [this](bool isValid) { validateConnectButton(isValid); };

@@ -74,6 +74,7 @@ private:
     void installContent(QWidget* widget);
     void installProgressBar();
     void installErrorText(const QString& text);
+    void installAuthErrorText(const QString& text);
     // A dialog taller than the free area of its screen scrolls its content, so that its buttons
     // stay on the screen.
     void fitIntoScreen();

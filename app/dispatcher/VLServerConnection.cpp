@@ -13,6 +13,7 @@
 #include "connection/MVLRemoteConnectionRFB.h"
 #include "connection/MVLRemoteConnectionVLP.h"
 #include "connection/MVLScreenLocking.h"
+#include "connection/MVLTabletEvents.h"
 #include "connection/VLClipboard.h"
 #include "connection/VLConnectorSSH.h"
 #include "connection/VLDisplayInfo.h"
@@ -524,6 +525,13 @@ void VLServerConnection::detachViewer() {
     viewer->removeFailureObserversWithTarget(this);
 }
 
+void VLServerConnection::viewerWindowClosed(KObject* windowState) {
+    if (m_connection)
+        m_connection->releaseAllModifiers();
+    if (m_delegate)
+        m_delegate->connectionViewerClosed(this, windowState);
+}
+
 void VLServerConnection::setFocused(bool focused) {
     if (m_hasFocus == focused)
         return;
@@ -605,7 +613,7 @@ KResult VLServerConnection::sendXKeysym(uint16_t keysym, bool pressed) {
         return 0;
     const KResult result = m_connection->sendXKeysym(keysym, nullptr, pressed, 0);
     if (result < 0)
-        logMessage(kModule, this, kLogInfo, "failed to send XKeysym: %s.", resultDescription(result));
+        logMessage(kModule, this, kLogWarn, "failed to send XKeysym: %s.", resultDescription(result));
     return result;
 }
 
@@ -713,6 +721,50 @@ void VLServerConnection::sendScrollEvent(int64_t x, int64_t y, bool continuous, 
         m_connection->sendScrollEvent(x, y, continuous, dx, dy);
     m_lastPointerX = x;
     m_lastPointerY = y;
+}
+
+bool VLServerConnection::sendAppleScrollGesture(const RFBAppleGestureKind11& gesture) {
+    if (isObserving() || !m_connection || !m_appleGestures)
+        return false;
+    return m_appleGestures->sendGestureKind11(gesture) == 0;
+}
+
+bool VLServerConnection::sendTabletPointEvent(const VLTabletPoint& point) {
+    MVLTabletEvents* tablet = isObserving() ? nullptr : kQueryClass<MVLTabletEvents>(m_connection);
+    return tablet && tablet->sendTabletPoint(point) == 0;
+}
+
+bool VLServerConnection::sendTabletProximityEvent(const VLTabletProximity& proximity) {
+    MVLTabletEvents* tablet = isObserving() ? nullptr : kQueryClass<MVLTabletEvents>(m_connection);
+    return tablet && tablet->sendTabletProximity(proximity) == 0;
+}
+
+bool VLServerConnection::tabletEventsSupported() {
+    MVLTabletEvents* tablet = isObserving() ? nullptr : kQueryClass<MVLTabletEvents>(m_connection);
+    return tablet && tablet->supportsTabletPoint();
+}
+
+KSmartPtr<KMutableDictionary> VLServerConnection::profileModifierMap() {
+    KSmartPtr<VLKeyMapper> mapper = VLKeyMapper::sharedInstance();
+    if (!m_connection || !m_keyboardProfileName || !mapper)
+        return nullptr;
+    return mapper->modifiersForProfile(m_keyboardProfileName);
+}
+
+bool VLServerConnection::isModifierDisabled(KString* modifier) {
+    KSmartPtr<KMutableDictionary> map = modifier ? profileModifierMap() : nullptr;
+    KSmartPtr<KString> mapped = map ? map->stringForKey(modifier) : nullptr;
+    return mapped && KString::stringsEqual(mapped.get(), KSTR("modifier_null"));
+}
+
+bool VLServerConnection::isProfileModifierPressed() {
+    KSmartPtr<KMutableDictionary> map = profileModifierMap();
+    KSmartPtr<KArray> pressed = map ? m_connection->pressedKeyModifiers() : nullptr;
+    for (uint64_t i = 0; pressed && i < pressed->count(); ++i)
+        if (KString* name = kQueryClass<KString>(pressed->objectPointerAtIndex(i)))
+            if (map->objectForKey(name))
+                return true;
+    return false;
 }
 
 bool VLServerConnection::supportsPixelScrolling() const {

@@ -20,6 +20,7 @@
 class KArray;
 class KBitmap;
 class KMutableArray;
+class KMutableDictionary;
 class MVLClipboardOperations;
 class MVLPlaybackControl;
 class MVLRecordingControl;
@@ -28,6 +29,9 @@ class VLClipboard;
 class VLDisplayManager;
 class KNotification;
 class MVLAppleGestures;
+struct RFBAppleGestureKind11;
+struct VLTabletPoint;
+struct VLTabletProximity;
 class MVLRemoteConnectionVLP;
 class KSSLCertificate;
 class KString;
@@ -90,6 +94,9 @@ public:
     // held here.
     void attachViewer(VLViewerWithActions* viewer);
     void detachViewer();
+    // The viewer's window closed with the window state to keep: the modifiers held go up and the
+    // delegate ends the session.
+    void viewerWindowClosed(KObject* windowState);
     void setFocused(bool focused);
     // The viewer's window became the active one (or stopped being it): the delegate decides which
     // session has the keyboard and answers with setFocused.
@@ -122,6 +129,18 @@ public:
     // shortcut is sent as that shortcut's sequence instead; true when the key was taken so.
     bool handleShortcutKey(uint16_t keysym);
     void sendScrollEvent(int64_t x, int64_t y, bool continuous, float dx, float dy);
+    // An Apple server's scroll-wheel gesture, tried before the plain scroll event: false (not
+    // taken) while watching or when the server takes no gestures, else whether it went out.
+    bool sendAppleScrollGesture(const RFBAppleGestureKind11& gesture);
+    // Pen input: false while watching or when the connection takes none; else whether the
+    // record went out (the support query: whether the server takes pen points now).
+    bool sendTabletPointEvent(const VLTabletPoint& point);
+    bool sendTabletProximityEvent(const VLTabletProximity& proximity);
+    bool tabletEventsSupported();
+    // Whether the keyboard profile keeps the modifier on this computer ("modifier_null"), and
+    // whether a modifier the profile maps is held now; false without a connection or a profile.
+    bool isModifierDisabled(KString* modifier);
+    bool isProfileModifierPressed();
     void setCapsLockState(bool active);
     // Shows the file manager of a file-transfer connection again; nothing before its file client
     // is ready.
@@ -298,6 +317,8 @@ public:
     void onLocalPasteboardModified(KNotification* notification);
 
 private:
+    // The modifier map of the keyboard profile, null without a connection or a profile.
+    KSmartPtr<KMutableDictionary> profileModifierMap();
     bool isCurrent(VLRemoteConnection* source) const;
     // A protocol connection is held and its first frame buffer is complete.
     bool isLive() const;

@@ -3,6 +3,7 @@
 // and the keyboard profile the session's key mapping and shortcuts use. Main thread only.
 #include "dispatcher/VLServerConnection.h"
 
+#include "connection/MVLRemoteConnectionVLP.h"
 #include "connection/VLRemoteConnection.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
@@ -173,14 +174,16 @@ void VLServerConnection::setSoundEnabled() {
     m_connection->applyLiveSettings(live);
 }
 
-// No VUNE client exists yet, so no server is told about the observe mode; the flag itself
-// gates input here.
+// The flag gates input here; a VUNE server is told as well, so that it shows the session as watched.
 void VLServerConnection::setObserveMode(bool on) {
     logMessage(kModule, this, kLogDebug, "setting observeMode to %d.", int(on));
-    if (m_observeModeForced)
+    if (m_observeModeForced) {
         logMessage(kModule, this, kLogDebug, "observeMode forced to 1!");
-    else
+    } else {
         m_observeMode = on;
+        if (m_connection && m_vlp)
+            m_vlp->setObserveMode(on);
+    }
     updateDesktopFlags();
 }
 

@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QWidget>
 
 #include <ctime>
 
@@ -55,10 +56,12 @@ std::string localTime(bool withSeconds) {
 std::string utf8(KString* text) { return text && text->UTF8String() ? text->UTF8String() : ""; }
 
 KSmartPtr<KString> runSavePanel(const char* title, KString* directory, KString* name, KString* description,
-                                const char* extension) {
+                                const char* extension, uint64_t ownerWindow = 0) {
     KSmartPtr<KSavePanel> panel = KSavePanel::savePanel();
     if (!panel)
         return nullptr;
+    if (QWidget* owner = ownerWindow ? QWidget::find(WId(ownerWindow)) : nullptr)
+        panel->setOwnerWindow(owner);
     panel->setTitle(title ? KString::stringWithUTF8String(title) : nullptr);
     panel->setDirectory(directory);
     panel->setFileName(name, KSTR(extension));
@@ -71,7 +74,8 @@ KSmartPtr<KString> runSavePanel(const char* title, KString* directory, KString* 
 }
 
 // Where the screenshot dialog opens: the user's pictures folder (the XDG user directory) when it
-// exists, else the home folder of $HOME.
+// exists, else the home folder of $HOME. Not the desktop: a picture saved there now and then would
+// fill it, and the pictures folder is where the desktop's image viewers look first.
 KSmartPtr<KString> screenshotDirectory() {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const QString folder = !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
@@ -129,8 +133,10 @@ void VLServerConnection::startRecording() {
         static_cast<KObject*>(product.get()));
     KSmartPtr<KSystemDirectories> directories = KSystemDirectories::defaultDirectories();
     KSmartPtr<KString> title = klocalize("Save recording", "[Desktop] Recording save panel - title");
-    KSmartPtr<KString> path = runSavePanel(
-        utf8(title).c_str(), directories ? directories->documentsDirectory() : nullptr, name, description, "vrec");
+    // The recording belongs to the session's window, which owns its dialog.
+    KSmartPtr<KString> path =
+        runSavePanel(utf8(title).c_str(), directories ? directories->documentsDirectory() : nullptr, name, description,
+                     "vrec", m_viewer ? m_viewer->windowHandle() : 0);
     recordingPathChosen(path);
 }
 

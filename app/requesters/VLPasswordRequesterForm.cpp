@@ -245,7 +245,8 @@ void VLPasswordRequesterForm::rebuild() {
         if (prefill.isEmpty())
             prefill = qText(storedUsername(type));
         m_username->setText(prefill);
-        connect(m_username, &QLineEdit::textChanged, this, &VLPasswordRequesterForm::validate);
+        // Only what the user types validates again; a prefill is judged by the rebuild's own check.
+        connect(m_username, &QLineEdit::textEdited, this, &VLPasswordRequesterForm::validate);
         m_layout->insertRow(row++, klocalizeQString("Username:", "[qt] Password Requester - label"), m_username);
     }
     bool prefilledPassword = false;

@@ -289,6 +289,8 @@ void VLPlatformHelperLinux::placeFiles(KArray* files) {
             close(file);
         KSmartPtr<KString> shownName = KString::stringWithUTF8String(safeName.c_str());
         if (!written) {
+            // Made with the descriptor calls, the file has no result code of its own: -1 stands for
+            // a failed open or write alike.
             logMessage("PlatformHelperLinux", this, kLogDebug,
                        "error of create the temporary file with files from the clipboard. %d - %K", -1,
                        shownName.get());

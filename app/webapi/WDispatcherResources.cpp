@@ -367,6 +367,10 @@ KSmartPtr<KHTTPResponse> WDispatcher::getComputer(const std::vector<std::string>
     if (!m_serverList)
         return errorResponse(kNoStorageText, 503, nullptr);
     KSmartPtr<VLCloudSettings> computer = m_serverList->storedServerWithMachineUID(text(path.machineID));
+    // The action list of a computer the list does not hold is no list of actions, as for a
+    // known computer that offers none.
+    if (!computer && path.connection.empty() && path.subresource == "actions")
+        return errorResponse("No actions", 400, nullptr);
     if (!computer)
         return errorResponse("Computer not found", 404, nullptr);
     if (!path.connection.empty()) {

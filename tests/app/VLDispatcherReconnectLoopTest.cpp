@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <fstream>
 #include <sstream>
@@ -141,7 +142,8 @@ TEST_F(DispatcherReconnectLoopTest, ReconnectAfterABrokenVUNESessionUsesTheCrede
     QRadioButton* logon = dialog->findChild<QRadioButton*>(QStringLiteral("authType6"));
     ASSERT_NE(logon, nullptr);
     logon->setChecked(true);
-    dialog->findChild<QLineEdit*>(QStringLiteral("requesterUsername"))->setText(QString::fromStdString(options.user));
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("requesterUsername")),
+                     QString::fromStdString(options.user));
     dialog->findChild<QLineEdit*>(QStringLiteral("requesterPassword"))
         ->setText(QString::fromStdString(options.password));
     QCheckBox* save = dialog->findChild<QCheckBox*>(QStringLiteral("requesterSave"));

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <chrono>
 
@@ -45,7 +46,8 @@ protected:
     static void type(VLConnection* record, const char* field, const std::string& text) {
         QLineEdit* found = dialogOf(record)->findChild<QLineEdit*>(QString::fromUtf8(field));
         ASSERT_NE(found, nullptr) << field;
-        found->setText(QString::fromStdString(text));
+        found->clear();
+        QTest::keyClicks(found, QString::fromStdString(text));
     }
 };
 
@@ -181,9 +183,14 @@ TEST_F(DispatcherVUNETest, TheUserAuthenticatesAndChoosesARemoteSessionInTheInit
     const std::vector<std::string> expected = {"ask vunePassword", "answer vunePassword", "ask vuneSessionSelect",
                                                "answer vuneSessionSelect"};
     EXPECT_EQ(recorder.lines(), expected);
+    // Watching only is told to the server, which offered to hear it.
+    record->serverConnection()->setObserveMode(true);
+    EXPECT_TRUE(pumpUntil([&] { return peer.waitForLine("message type=64", 0); }, kSessionWait)) << peer.logText();
 
     const std::string text = log->text();
     EXPECT_NE(text.find("init dialog: VLP Auth: data ready."), std::string::npos);
+    for (const char* asked : {"requesting VLP auth type.", "requesting VLP session select."})
+        EXPECT_NE(text.find(asked), std::string::npos) << asked;
     EXPECT_EQ(text.find(options.password), std::string::npos) << "the password is in the program's log";
     record = nullptr;
     m_dispatcher->terminate();

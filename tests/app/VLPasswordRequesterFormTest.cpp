@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST(VLPasswordRequesterForm, EachOfferedMethodHasExactlyTheRowsItNeeds) {
         ASSERT_GE(valid.count(), 1);
         EXPECT_EQ(valid.last().at(0).toBool(), !row.username);
         if (username)
-            username->setText(QStringLiteral("ann"));
+            QTest::keyClicks(username, QStringLiteral("ann"));
         EXPECT_TRUE(valid.last().at(0).toBool());
         // The show switch is there with a password row, and works on it.
         QCheckBox* show = box(form.get(), "requesterShowPassword");

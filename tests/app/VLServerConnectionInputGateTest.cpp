@@ -4,12 +4,15 @@
 // buttons held.
 #include "DispatcherTestSupport.h"
 
+#include "connection/MVLAppleGestures.h"
+#include "connection/MVLTabletEvents.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "dispatcher/VLServerConnection.h"
 #include "entries/RFBSettings.h"
+#include "keyboard/VLKeyMapper.h"
 #include "shell/VLViewerWithActions.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +44,13 @@ protected:
             n += each == call ? 1 : 0;
         return n;
     }
+    // Authenticated and with its first picture: the session is live.
+    static bool reachLive(VLServerConnection* server, FakeConnection* fake) {
+        fake->fireAuth(0);
+        settle();
+        fake->fireFramebuffer();
+        return pumpUntil([&] { return server->state() == kVLServerConnectionFramebufferFetched; });
+    }
 };
 
 }  // namespace
@@ -54,10 +64,7 @@ TEST_F(ServerConnectionInputGateTest, KeysTextAndPointerPassOnlyWhereTheGateLets
     // Not live yet: nothing passes, focused or not.
     server->setFocused(true);
     EXPECT_EQ(server->sendXKeysym(0x61, true), 0);
-    fake->fireAuth(0);
-    settle();
-    fake->fireFramebuffer();
-    ASSERT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionFramebufferFetched; }));
+    ASSERT_TRUE(reachLive(server, fake));
 
     struct Row {
         const char* name;
@@ -111,10 +118,7 @@ TEST_F(ServerConnectionInputGateTest, AShortcutOfTheKeyboardProfileArrivesAsItsM
     KSmartPtr<VLServerConnection> server = record->serverConnection();
     KSmartPtr<FakeConnection> fake = fakeOf(server);
     ASSERT_TRUE(fake);
-    fake->fireAuth(0);
-    settle();
-    fake->fireFramebuffer();
-    ASSERT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionFramebufferFetched; }));
+    ASSERT_TRUE(reachLive(server, fake));
     server->setUpKeyboardProfile();
     ASSERT_TRUE(server->keyboardProfileName());
     EXPECT_STREQ(server->keyboardProfileName()->UTF8String(), "macSS");
@@ -139,4 +143,42 @@ TEST_F(ServerConnectionInputGateTest, AShortcutOfTheKeyboardProfileArrivesAsItsM
     EXPECT_FALSE(server->handleShortcutKey(0x63));
     server->setObserveMode(false);
     server->detachViewer();
+}
+
+TEST_F(ServerConnectionInputGateTest, TheProfilesModifierMapSaysWhichModifiersStayHereAndWhichAreHeld) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
+    ASSERT_TRUE(record);
+    KSmartPtr<VLServerConnection> server = record->serverConnection();
+    KSmartPtr<FakeConnection> fake = fakeOf(server);
+    ASSERT_TRUE(fake);
+    // No profile chosen yet: nothing is kept here.
+    EXPECT_FALSE(server->isModifierDisabled(KSTR("modifier_win")));
+    EXPECT_FALSE(server->isProfileModifierPressed());
+    ASSERT_TRUE(reachLive(server, fake));
+    server->setUpKeyboardProfile();
+    ASSERT_TRUE(server->keyboardProfileName());
+    KSmartPtr<VLKeyMapper> mapper = VLKeyMapper::sharedInstance();
+    ASSERT_TRUE(mapper);
+    KSmartPtr<KMutableDictionary> saved = mapper->modifiersForProfile(server->keyboardProfileName());
+    KSmartPtr<KMutableDictionary> map = KMutableDictionary::dictionary();
+    map->setObjectForKey(KSTR("modifier_null"), KSTR("modifier_win"));
+    map->setObjectForKey(KSTR("modifier_cmd"), KSTR("modifier_ctrl"));
+    mapper->setModifiersForProfile(server->keyboardProfileName(), map, false);
+
+    EXPECT_TRUE(server->isModifierDisabled(KSTR("modifier_win")));
+    EXPECT_FALSE(server->isModifierDisabled(KSTR("modifier_ctrl")));
+    EXPECT_FALSE(server->isModifierDisabled(KSTR("modifier_alt")));
+    EXPECT_FALSE(server->isModifierDisabled(nullptr));
+    fake->heldModifiers = KArray::arrayWithObject(KSTR("modifier_alt"));
+    EXPECT_FALSE(server->isProfileModifierPressed());
+    fake->heldModifiers = KArray::arrayWithObject(KSTR("modifier_ctrl"));
+    EXPECT_TRUE(server->isProfileModifierPressed());
+    // A connection without pen or gesture input takes neither.
+    EXPECT_FALSE(server->tabletEventsSupported());
+    EXPECT_FALSE(server->sendTabletPointEvent(VLTabletPoint()));
+    EXPECT_FALSE(server->sendAppleScrollGesture(RFBAppleGestureKind11()));
+
+    mapper->setModifiersForProfile(server->keyboardProfileName(), saved, false);
+    server->drop();
+    EXPECT_FALSE(server->isModifierDisabled(KSTR("modifier_win")));
 }

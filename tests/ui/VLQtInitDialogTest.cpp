@@ -9,9 +9,11 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QString>
 #include <QWidget>
 
@@ -125,4 +127,57 @@ TEST(VLQtInitDialogLayout, ADialogTallerThanTheScreenScrollsAndKeepsItsButtonsOn
     dialog->closeDialog();
     dialog.reset();
     pumpUntil([] { return false; }, 50);
+}
+
+TEST(VLQtInitDialogLayout, AShortErrorStandsCentredAndALongerOneReadsFromTheLeftBetweenMargins) {
+    const struct {
+        const char* name;
+        QString text;
+        bool centred;
+    } rows[] = {
+        {"one short line", QStringLiteral("Connection refused."), true},
+        {"two short lines", QStringLiteral("Connection refused.\nTry again."), false},
+        {"wider than the dialog",
+         QStringLiteral("The server closed the connection while the session was being set up. Check that the "
+                        "server allows remote connections."),
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto dialog = std::make_unique<VLQtInitDialog>(nullptr, nullptr);
+        dialog->showProgress(QStringLiteral("Connecting..."));
+        dialog->showError(row.text, false);
+        QLabel* label = dialog->dialog()->findChild<QLabel*>(QStringLiteral("initDialogErrorText"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, row.centred ? Qt::AlignHCenter : Qt::AlignLeft);
+        QWidget* block = dialog->dialog()->findChild<QWidget*>(QStringLiteral("initDialogErrorBlock"));
+        ASSERT_NE(block, nullptr);
+        int spacers = 0;
+        for (int i = 0; i < block->layout()->count(); ++i)
+            if (QSpacerItem* spacer = block->layout()->itemAt(i)->spacerItem())
+                spacers += spacer->sizeHint() == QSize(20, 1) ? 1 : 0;
+        EXPECT_EQ(spacers, row.centred ? 0 : 2);
+        // Without Reconnect, Close is the default button.
+        QPushButton* close = nullptr;
+        for (QPushButton* button : dialog->dialog()->findChildren<QPushButton*>())
+            if (!button->isHidden())
+                close = button;
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->text(), QStringLiteral("Close"));
+        EXPECT_TRUE(close->isDefault());
+        dialog->closeDialog();
+        dialog.reset();
+        pumpUntil([] { return false; }, 50);
+    }
+    // The authentication error: centred unless it has several lines.
+    auto dialog = std::make_unique<VLQtInitDialog>(nullptr, nullptr);
+    dialog->showAuthError(-1, QStringLiteral("Wrong password."));
+    QLabel* label = dialog->dialog()->findChild<QLabel*>(QStringLiteral("initDialogErrorText"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    dialog->showAuthError(-1, QStringLiteral("Wrong password.\nThe account is locked."));
+    label = dialog->dialog()->findChild<QLabel*>(QStringLiteral("initDialogErrorText"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    dialog->closeDialog();
 }

@@ -197,6 +197,7 @@ TEST_F(WDispatcherCloudTest, TheComputerItsConnectionsAndTheirSettingsAreRead) {
     } failures[] = {
         {"/computer", "{\"error\":\"Bad path\"}\n404"},
         {"/computer/m-9", "{\"error\":\"Computer not found\"}\n404"},
+        {"/computer/m-9/actions", "{\"error\":\"No actions\"}\n400"},
         {"/computer/m-1/actions/x", "{\"error\":\"Bad path\"}\n404"},
         {"/computer/m-1/vnc/credentials/x", "{\"error\":\"Bad path\"}\n404"},
         // A connection the computer does not offer has no settings.
