@@ -407,6 +407,8 @@ void KKeychainCloud::updateState() {
         next = KCloudKeychainStateStorageSyncing;
         break;
     case KCloudFileStorageStateSynced:
+        // Named for what it is: a synced storage logged as syncing would hide when the record
+        // was read.
         logMessage(kModule, this, kLogDebug, "cloud storage is now synced");
         if (m_wrapped)
             next = !m_dataKey.empty()       ? KCloudKeychainStateUnlocked
@@ -628,7 +630,10 @@ void KKeychainCloud::pushLocalItems() {
             KSmartPtr<KMutableDictionary> normalized = normalizedAttributes(attributes, kModule);
             if (indexOfMatch(normalized, 0) != kNoMatch)
                 continue;
-            logMessage(kModule, this, kLogDebug, "Cloud item not found, creating cloud item...");
+            // The attributes hold no payload ("data" is never part of them).
+            logMessage(kModule, this, kLogDebug, "Cloud item not found for attrs:");
+            logMessage(kModule, this, kLogDebug, "%K", normalized.get());
+            logMessage(kModule, this, kLogDebug, "Creating cloud item...");
             KSmartPtr<KData> payload;
             if (m_local->copyItemData(normalized, payload) != KResultOK)
                 continue;
