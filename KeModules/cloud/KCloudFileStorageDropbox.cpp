@@ -853,6 +853,7 @@ void KCloudFileStorageDropbox::deleteReply(KHTTPJSONMessage* message, KObject* r
         return;
     }
     if (isNotFound(message, result, status)) {
+        // Worded plainly: the file being gone already is what the deletion wanted.
         logMessage(kModule, this, kLogDebug, "file was already removed from server, continuing");
     } else if (handleCloudError(status)) {
         return;
