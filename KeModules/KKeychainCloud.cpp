@@ -323,7 +323,7 @@ KResult KKeychainCloud::deleteAllItems() {
     KSmartPtr<KError> error;
     KSmartPtr<KArray> names = m_storage->contentsOfDirectoryAtPath(m_folder ? m_folder.get() : KSTR("/").get(), &error);
     if (!names)
-        return KResultFail;
+        return error && error->code() < 0 ? error->code() : KResultFail;
     KResult result = KResultOK;
     for (uint64_t i = 0; i < names->count(); i++) {
         KSmartPtr<KString> name = names->stringAtIndex(i);

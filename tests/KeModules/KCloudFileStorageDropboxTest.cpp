@@ -516,3 +516,14 @@ TEST_F(CloudSync, TheKeychainUploadsItsOwnItemsOnceFollowsItsRecordAndDeletesOnl
     EXPECT_LT(home.keychain->setPassword(KSTR("pass phrase"), true), 0);
     EXPECT_EQ(home.keychain->state(), KCloudKeychainStateNewerVersion);
 }
+
+TEST(CloudKeychainOffline, DeletingAllItemsOfAMirrorThatCannotBeListedReportsWhyAndKeepsTheState) {
+    KSmartPtr<VLGSConnection> connection = kNew<VLGSConnection>();
+    Home home(connection);
+    home.keychain->setCloudStorage(home.storage, KSTR("/"));
+    ASSERT_EQ(home.keychain->state(), KCloudKeychainStateOff);
+    ASSERT_EQ(KFileManager::defaultManager()->removeItemAtPath(home.dir.kpath("mirror")), 0);
+
+    EXPECT_EQ(home.keychain->deleteAllItems(), KResultFileNoSuchFile);
+    EXPECT_EQ(home.keychain->state(), KCloudKeychainStateOff);
+}
