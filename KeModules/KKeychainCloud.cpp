@@ -203,6 +203,8 @@ KResult KKeychainCloud::setPassword(KString* passphrase, bool create) {
     const std::string text = utf8(passphrase);
     m_passphrase.assign(text.begin(), text.end());
     readKeyRecord(key(kRecordName));
+    // The record of a newer program is never replaced by a new one of this version: its other
+    // computers would lose their items.
     if (m_state == KCloudKeychainStateNewerVersion) {
         updateState();
         return KResultFail;

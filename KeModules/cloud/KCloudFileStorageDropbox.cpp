@@ -1017,6 +1017,7 @@ void KCloudFileStorageDropbox::markOutOfSync() {
 void KCloudFileStorageDropbox::scheduleRestart() {
     logMessage(kModule, this, kLogDebug, "scheduling restart sync in 5 seconds");
     stop();
+    // A pass that failed is not in step, whatever the last one reached.
     markOutOfSync();
     m_restartTimer =
         KTimer::scheduledTimer(kSelector(this, &KCloudFileStorageDropbox::restartFired), false, nullptr, kRestartDelay);
