@@ -331,6 +331,8 @@ KResult KCloudFileStorageDropbox::setLocalPath(KString* path) {
         loadState();
         return folder ? KResultOK : KResultFail;
     }
+    // A new mirror has nothing of an earlier one to push.
+    m_localState = kNew<KDropboxLocalState>();
     KResult result = files->createDirectoryAtPath(path, true, nullptr);
     logMessage(kModule, this, kLogDebug,
                result == KResultOK ? "creating local storage for cloud storage at %K" : "failed to create dir at %K",
