@@ -203,6 +203,8 @@ KResult KKeychainCloud::setPassword(KString* passphrase, bool create) {
     const std::string text = utf8(passphrase);
     m_passphrase.assign(text.begin(), text.end());
     readKeyRecord(key(kRecordName));
+    // The record of a newer program is never replaced by a new one of this version: its other
+    // computers would lose their items.
     if (m_state == KCloudKeychainStateNewerVersion) {
         updateState();
         return KResultFail;
@@ -323,7 +325,7 @@ KResult KKeychainCloud::deleteAllItems() {
     KSmartPtr<KError> error;
     KSmartPtr<KArray> names = m_storage->contentsOfDirectoryAtPath(m_folder ? m_folder.get() : KSTR("/").get(), &error);
     if (!names)
-        return KResultFail;
+        return error && error->code() < 0 ? error->code() : KResultFail;
     KResult result = KResultOK;
     for (uint64_t i = 0; i < names->count(); i++) {
         KSmartPtr<KString> name = names->stringAtIndex(i);
@@ -407,6 +409,8 @@ void KKeychainCloud::updateState() {
         next = KCloudKeychainStateStorageSyncing;
         break;
     case KCloudFileStorageStateSynced:
+        // Named for what it is: a synced storage logged as syncing would hide when the record
+        // was read.
         logMessage(kModule, this, kLogDebug, "cloud storage is now synced");
         if (m_wrapped)
             next = !m_dataKey.empty()       ? KCloudKeychainStateUnlocked
@@ -628,7 +632,10 @@ void KKeychainCloud::pushLocalItems() {
             KSmartPtr<KMutableDictionary> normalized = normalizedAttributes(attributes, kModule);
             if (indexOfMatch(normalized, 0) != kNoMatch)
                 continue;
-            logMessage(kModule, this, kLogDebug, "Cloud item not found, creating cloud item...");
+            // The attributes hold no payload ("data" is never part of them).
+            logMessage(kModule, this, kLogDebug, "Cloud item not found for attrs:");
+            logMessage(kModule, this, kLogDebug, "%K", normalized.get());
+            logMessage(kModule, this, kLogDebug, "Creating cloud item...");
             KSmartPtr<KData> payload;
             if (m_local->copyItemData(normalized, payload) != KResultOK)
                 continue;

@@ -331,6 +331,8 @@ KResult KCloudFileStorageDropbox::setLocalPath(KString* path) {
         loadState();
         return folder ? KResultOK : KResultFail;
     }
+    // A new mirror has nothing of an earlier one to push.
+    m_localState = kNew<KDropboxLocalState>();
     KResult result = files->createDirectoryAtPath(path, true, nullptr);
     logMessage(kModule, this, kLogDebug,
                result == KResultOK ? "creating local storage for cloud storage at %K" : "failed to create dir at %K",
@@ -853,6 +855,7 @@ void KCloudFileStorageDropbox::deleteReply(KHTTPJSONMessage* message, KObject* r
         return;
     }
     if (isNotFound(message, result, status)) {
+        // Worded plainly: the file being gone already is what the deletion wanted.
         logMessage(kModule, this, kLogDebug, "file was already removed from server, continuing");
     } else if (handleCloudError(status)) {
         return;
@@ -1016,6 +1019,7 @@ void KCloudFileStorageDropbox::markOutOfSync() {
 void KCloudFileStorageDropbox::scheduleRestart() {
     logMessage(kModule, this, kLogDebug, "scheduling restart sync in 5 seconds");
     stop();
+    // A pass that failed is not in step, whatever the last one reached.
     markOutOfSync();
     m_restartTimer =
         KTimer::scheduledTimer(kSelector(this, &KCloudFileStorageDropbox::restartFired), false, nullptr, kRestartDelay);

@@ -145,6 +145,8 @@ void KHTTPJSONMessage::finished(KHTTPConnection*) {
     } else {
         KDictionary* reply = kQueryClass<KDictionary>(result.get());
         KSmartPtr<KNumber> number = reply ? reply->objectOfClassForKey<KNumber>(KSTR("status")) : nullptr;
+        // A reply without "status" is a success only when it came with a 200: an error page of
+        // the service or a proxy in front of it must not read as a done call.
         if (number)
             status = static_cast<KResult>(number->longLongValue());
         else if (m_response && m_response->statusCode() != 200)

@@ -68,6 +68,8 @@ void VLGSConnectionManager::releaseConnectionForToken(KString* token) {
         logMessage(kModule, this, kLogWarn, "entry not found for token");
         return;
     }
+    // The holder that made the entry holds no count: the count never goes below 0, or the sweep
+    // would keep the entry for ever.
     if (entry->useCount > 0)
         --entry->useCount;
 }
@@ -89,6 +91,7 @@ void VLGSConnectionManager::sweep() {
         KSmartPtr<VLGSConnManagerEntry> entry = m_entries->objectOfClassForKey<VLGSConnManagerEntry>(key);
         if (!entry || entry->useCount != 0 || now - entry->createdAt <= kMaximumIdleAge)
             continue;
+        // The token is a secret: the log names the connection only.
         logMessage(kModule, this, kLogInfo, "dropping gs conn [%p]", static_cast<void*>(entry->connection.get()));
         m_entries->removeObjectForKey(key);
     }

@@ -147,9 +147,10 @@ void VLServerList::start() {
         m_cloudScanner = kNew<VLNetScannerInet>(this, m_gsConnection);
         m_cloudScanner->groupsObservers.add(this, &VLServerList::cloudScannerGrouped);
         m_cloudScanner->machineListObservers.add(this, &VLServerList::cloudScannerListed);
-        m_cloudScanner->start();
     }
     configureGSConnection();
+    if (m_cloudScanner)
+        m_cloudScanner->start();
     storageLoadedObservers.notifyAll(this, isAccountStorage());
 }
 

@@ -570,6 +570,7 @@ KResult VLServerStorage::writeServerFile(RFBServerSettings* settings) {
     if (current)
         current = current->lastPathComponent();
     KSmartPtr<KString> name = uid->stringByAppendingString(KSTR(".vlserver"));
+    // A UID can come from a synchronised file: it names a file of this folder or nothing.
     if (!VLServerStorageFolder::isSafeFileName(name))
         return KResultInvalidArguments;
     if (current && !KString::stringsEqual(current, name)) {
@@ -644,6 +645,7 @@ KResult VLServerStorage::storeItem(KMutableArray* list, KObject* item, KString* 
     putItem(list, item, uid);
     KSmartPtr<KData> payload = KPropertyListWriter::dataWithPropertyList(persistent);
     KSmartPtr<KString> name = uid->stringByAppendingString(ext(extension));
+    // As for entries: an item's UID names a file of this folder or nothing.
     if (!VLServerStorageFolder::isSafeFileName(name))
         return KResultInvalidArguments;
     KSmartPtr<KString> current = fileNameForUID(uid);

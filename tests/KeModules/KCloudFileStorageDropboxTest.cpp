@@ -19,6 +19,7 @@
 #include "core/KURL.h"
 #include "crypto/KBase64.h"
 #include "serialization/KJSON.h"
+#include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
 #include "system/KFileManager.h"
 
@@ -515,4 +516,45 @@ TEST_F(CloudSync, TheKeychainUploadsItsOwnItemsOnceFollowsItsRecordAndDeletesOnl
     EXPECT_EQ(home.keychain->state(), KCloudKeychainStateNewerVersion);
     EXPECT_LT(home.keychain->setPassword(KSTR("pass phrase"), true), 0);
     EXPECT_EQ(home.keychain->state(), KCloudKeychainStateNewerVersion);
+}
+
+TEST(CloudKeychainOffline, DeletingAllItemsOfAMirrorThatCannotBeListedReportsWhyAndKeepsTheState) {
+    KSmartPtr<VLGSConnection> connection = kNew<VLGSConnection>();
+    Home home(connection);
+    home.keychain->setCloudStorage(home.storage, KSTR("/"));
+    ASSERT_EQ(home.keychain->state(), KCloudKeychainStateOff);
+    ASSERT_EQ(KFileManager::defaultManager()->removeItemAtPath(home.dir.kpath("mirror")), 0);
+
+    EXPECT_EQ(home.keychain->deleteAllItems(), KResultFileNoSuchFile);
+    EXPECT_EQ(home.keychain->state(), KCloudKeychainStateOff);
+}
+
+namespace {
+
+// The mirror's state file: the queued uploads under "modified".
+std::vector<std::string> queuedUploads(const Home& home, const std::string& mirror) {
+    KSmartPtr<KData> data = KFileManager::defaultManager()->contentsAtPath(
+        home.dir.kpath(mirror + "/" + KCloudFileStorageDropbox::kStateFileName));
+    KSmartPtr<KObject> root = data ? KPropertyList::propertyListWithData(data.get()) : nullptr;
+    KDictionary* state = kQueryClass<KDictionary>(root.get());
+    KSmartPtr<KArray> modified = state ? state->arrayForKey(KSTR("modified")) : nullptr;
+    std::vector<std::string> paths;
+    for (uint64_t i = 0; modified && i < modified->count(); i++)
+        paths.push_back(utf8(modified->stringAtIndex(i).get()));
+    return paths;
+}
+
+}  // namespace
+
+TEST(CloudStorageOffline, AMirrorMadeAfreshQueuesNothingOfTheMirrorBefore) {
+    KSmartPtr<VLGSConnection> connection = kNew<VLGSConnection>();
+    Home home(connection);
+    home.storage->setType(KCloudFileStorageTypeLocal);
+    home.storage->setSyncEnabled(true, nullptr);
+    ASSERT_EQ(home.storage->writeData(bytes("one"), KSTR("a.vlserver")), 0);
+    ASSERT_EQ(queuedUploads(home, "mirror"), std::vector<std::string>{"a.vlserver"});
+
+    ASSERT_EQ(home.storage->setLocalPath(home.dir.kpath("other")), 0);
+    ASSERT_EQ(home.storage->writeData(bytes("two"), KSTR("b.vlserver")), 0);
+    EXPECT_EQ(queuedUploads(home, "other"), std::vector<std::string>{"b.vlserver"});
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-const char kModule[] = "ServerList";
+const char kModule[] = "VLServerList";
 
 // The local storage of the list's data folder, opened beside the connected one without
 // synchronisation; null while nothing is signed in.
