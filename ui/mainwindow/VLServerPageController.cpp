@@ -99,6 +99,9 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     layout->addWidget(m_splitter);
     m_model = new VLServerListModel(serverListView, this);
     m_table->setModel(m_model);
+    // The page starts as a list; the window's settings switch it to the chosen mode.
+    m_table->setViewMode(VLServerListModel::ListMode, true);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The model shortens names and addresses to the room the delegates leave them beside the
     // thumbnail, the star, the online dot and the protocol names.
     const VLServerListDelegateList* listDelegate = m_table->listDelegate();
@@ -193,6 +196,7 @@ void VLServerPageController::setScannerUID(KString* scannerUID) {
     m_currentScannerUID = scannerUID;
     m_model->selectScanner(scanner.get());
     m_model->updateModel();
+    fitTable();
     applyColumnVisibility();
     // Computers are dragged onto groups from the stored groups only.
     m_table->setDragEnabled(m_model->isStoredGroup());
@@ -209,6 +213,20 @@ void VLServerPageController::setScannerUID(KString* scannerUID) {
         m_searchGuard = false;
     }
     updateCurrentPage();
+}
+
+KSmartPtr<VLNetScanner> VLServerPageController::currentScanner() const {
+    VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
+    return list && m_currentScannerUID ? list->scannerWithUID(m_currentScannerUID.get()) : nullptr;
+}
+
+void VLServerPageController::fitTable() {
+    m_table->resize(m_table->size());
+    m_table->resizeRowsToContents();
+    if (m_table->viewMode() == VLServerListModel::GridMode)
+        m_table->resizeColumnsToContents();
+    else if (m_table->viewMode() == VLServerListModel::ListMode)
+        m_table->setColumnWidth(0, m_table->viewport()->width());
 }
 
 KSmartPtr<KMutableDictionary> VLServerPageController::actionPaneData() const { return m_model->actionPaneData(); }
@@ -310,6 +328,7 @@ void VLServerPageController::scannerViewUpdated(KString* scannerUID) {
     KSmartPtr<KString> current = m_model->currentScannerUID();
     if (current && scannerUID && current->isEqual(scannerUID)) {
         m_model->updateModel();
+        fitTable();
         applyColumnVisibility();
         // The reset emptied the table's selection: it comes back from the model's saved one, so
         // that the row still shown selected is the one the actions and the keys work on.
@@ -427,6 +446,7 @@ void VLServerPageController::setTableScrollOffset(int offset) { m_table->vertica
 void VLServerPageController::saveTableColumnsState() { m_table->saveColumnWidths(); }
 
 void VLServerPageController::setViewMode(int mode) {
+    m_model->setViewportWidth(m_table->viewport()->width());
     m_table->setRestoreSelectionOnResize(false);
     const bool table = mode == VLServerListModel::TableMode;
     m_table->horizontalHeader()->setVisible(table);
@@ -452,8 +472,10 @@ void VLServerPageController::setViewMode(int mode) {
     if (!table)
         for (int column = 0; column < std::max(VLServerListModel::tableColumnCount(), m_model->columnCount()); ++column)
             m_table->setColumnHidden(column, false);
-    m_table->setViewMode(mode, true);
+    m_table->setViewMode(mode, false);
+    m_model->updateModel();
     applyColumnVisibility();
+    fitTable();
     m_table->restoreSelection();
 }
 
@@ -517,8 +539,7 @@ void VLServerPageController::removeSelectedServers() {
         return;
     VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
     KSmartPtr<VLNetScanner> all = list ? list->allServersScanner() : nullptr;
-    KSmartPtr<VLNetScanner> current =
-        list && m_currentScannerUID ? list->scannerWithUID(m_currentScannerUID.get()) : nullptr;
+    KSmartPtr<VLNetScanner> current = currentScanner();
     const bool inAll = all && current && all.get() == current.get();
     // The selection's actions say what Delete does: remove the entries (only from "All
     // computers"), take them out of the group shown, or remove them from the cloud. When they offer
