@@ -287,41 +287,13 @@ void VLServerPageController::updateCurrentPage() {
             m_actionPane->baseWidget()->hide();
             m_stack->setCurrentWidget(m_cloudPage);
             return;
-        } else if (section && fillScannerPage(scanner.get(), servers.get())) {
+        } else if (section && m_scannerPage->updateForScannerView(section.get())) {
             m_stack->setCurrentWidget(m_scannerPage);
         }
     } else {
         m_stack->setCurrentWidget(m_table);
     }
     updateActionPaneVisibility();
-}
-
-bool VLServerPageController::fillScannerPage(VLNetScanner* scanner, KArray* servers) {
-    KSmartPtr<KString> search = m_serverListView ? m_serverListView->searchString() : nullptr;
-    const QString searchText = search ? qStringFromKString(search.get()) : QString();
-    QString key = QStringLiteral("kNetScannerFormMessage");
-    QString text;
-    if (!searchText.isEmpty()) {
-        text = klocalizeQString("We did not find computers matching '%1'.",
-                                "No computers found in scanner while searching")
-                   .arg(searchText);
-    } else if (servers && servers->count() > 0) {
-        return false;
-    } else if (scanner->group() == 0) {
-        VLServerList* list = m_serverListView->serverList();
-        KSmartPtr<VLNetScanner> all = list ? list->allServersScanner() : nullptr;
-        if (all && all.get() == scanner) {
-            KSmartPtr<VLNetScannerInet> cloud = list->cloudScanner();
-            key = cloud && cloud->cloudState() == 3 ? QStringLiteral("kNetScannerFormStoredMainLoggedNoComputers")
-                                                    : QStringLiteral("kNetScannerFormStoredMainNoComputers");
-        } else {
-            text = klocalizeQString("There are no computers in this group yet.", "No computers in group");
-        }
-    } else {
-        text = klocalizeQString("No computers were found.", "Other scanners no computers");
-    }
-    m_scannerPage->setForm(key, text);
-    return true;
 }
 
 void VLServerPageController::scannerViewUpdated(KString* scannerUID) {

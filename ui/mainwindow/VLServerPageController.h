@@ -147,8 +147,6 @@ private:
     void updateActionPaneVisibility();
     void checkConnectionStates();
     void updateCurrentPage();
-    // The texts of an empty section: false when the list should show.
-    bool fillScannerPage(VLNetScanner* scanner, KArray* servers);
     friend class VLServerListViewControllerCallbackListener;
     // The contents of a scanner changed: the page of the shown one may have to change.
     void scannerServersChanged(VLNetScanner* scanner);

@@ -16,6 +16,8 @@
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerListView.h"
 #include "mainwindow/VLServerPageController.h"
+#include "serverlist/VLNetScannerStored.h"
+#include "system/KLocalize.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -180,6 +182,47 @@ TEST_F(VLServerPagePages, ThePageFollowsTheShownScannersContentsFromTheServerLis
     }
     // Gone, the page hears nothing more.
     storeAndNotify(list.get(), keychain.get(), "Bench 2", group);
+    view->detach();
+}
+
+// A group whose empty view its scanner explains in its own words, or not at all.
+K_CLASS_STATICS(ExplainingGroup);
+class ExplainingGroup : public KInherits<VLNetScannerStored, ExplainingGroup_statics::typeNameVal> {
+public:
+    using KInherits::KInherits;
+    KSmartPtr<VLNetScannerForm> emptyListForm(KString* searchText, uint64_t shownCount) override {
+        asked = (searchText ? qStringFromKString(searchText) : QString()) + QStringLiteral("/") +
+                QString::number(shownCount);
+        return explanation ? VLNetScannerForm::messageForm(explanation.get()) : nullptr;
+    }
+    KSmartPtr<KString> explanation;
+    QString asked;
+};
+
+TEST_F(VLServerPagePages, AnEmptyGroupIsExplainedByWhatItsScannerSays) {
+    KSmartPtr<ExplainingGroup> group =
+        kNew<ExplainingGroup>(kstr("explained-group").get(), kstr("Lab").get(), list.get());
+    group->explanation = kstr("The lab is being rewired.");
+    save("Office", "10.0.0.5");
+    list->addScanners(KArray::arrayWithObject(group.get()).get());
+    KSmartPtr<VLServerListView> view = kNew<VLServerListView>(list.get());
+    view->rebuildSections();
+    {
+        VLServerPageController page(view.get(), nullptr);
+        page.setScannerUID(group->uid().get());
+        ASSERT_EQ(page.scannerPage(), page.currentPage());
+        EXPECT_EQ("The lab is being rewired.", page.scannerPage()->title().toStdString());
+        EXPECT_EQ("/0", group->asked.toStdString()) << "no search, no computer shown";
+
+        // A scanner with nothing to say leaves the page that is shown: here the list of "All
+        // computers", now empty of the group's computers.
+        group->explanation = nullptr;
+        page.setScannerUID(list->allServersScanner()->uid().get());
+        ASSERT_EQ(page.tableView(), page.currentPage());
+        page.setScannerUID(group->uid().get());
+        EXPECT_EQ(page.tableView(), page.currentPage());
+        EXPECT_EQ(0, page.model()->cellCount());
+    }
     view->detach();
 }
 
