@@ -486,6 +486,8 @@ void VLServerPageController::contextMenuActionSlot(unsigned int index) {
 }
 
 void VLServerPageController::performDefaultAction() {
+    // The first action the user can choose: a list may begin with a layout marker ("_flex",
+    // "_separator"), which performs nothing, and Enter or a double click must still connect.
     KSmartPtr<KArray> actions = m_model->actions();
     for (uint64_t i = 0; actions && i < actions->count(); ++i) {
         VLServerAction* action = kQueryClass<VLServerAction>(actions->objectPointerAtIndex(i));
