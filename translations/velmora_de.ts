@@ -3993,7 +3993,6 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerLocal.cpp"/>
-        <location filename="../ui/mainwindow/VLServerPageController.cpp"/>
         <source>No computers were found.</source>
         <extracomment>Other scanners no computers</extracomment>
         <translation>Keine Computer gefunden.</translation>
@@ -7395,7 +7394,6 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerStored.cpp"/>
-        <location filename="../ui/mainwindow/VLServerPageController.cpp"/>
         <source>There are no computers in this group yet.</source>
         <extracomment>No computers in group</extracomment>
         <translation>In dieser Gruppe gibt es noch keine Computer.</translation>
@@ -8208,7 +8206,6 @@ otepad.exe</translation>
     <message>
         <location filename="../model/serverlist/VLNetScannerLocal.cpp"/>
         <location filename="../model/serverlist/VLNetScannerStored.cpp"/>
-        <location filename="../ui/mainwindow/VLServerPageController.cpp"/>
         <source>We did not find computers matching &apos;%1&apos;.</source>
         <extracomment>No computers found in scanner while searching</extracomment>
         <translation>Keine Computer gefunden, die zu „%1“ passen.</translation>

@@ -398,7 +398,8 @@ KSmartPtr<KString> VLKeyStrings::localizedErrorMessage(KResult code, KString* de
         if (code == KResultRFBExtendedSecurity && hasText(detail))
             return detail;
         // Another code without a row: the failing component's own sentence where it gave one,
-        // with the code the user can quote; else the code alone.
+        // with the code the user can quote, since "Unknown error" would hide a cause the session
+        // already named; else "Unknown error" and the code.
         if (hasText(detail))
             return detail->stringByAppendingFormat(KSTR(" (%d)"), static_cast<int>(code));
         KSmartPtr<KString> unknown = klocalize("Unknown error", "Dispatcher error code");

@@ -99,7 +99,7 @@ QVariantMap VLGroupListModel::rowForScannerView(VLNetScannerView* view) const {
     KSmartPtr<KArray> servers = view->servers();
     const int count = servers ? int(servers->count()) : 0;
     row.insert(kVLGroupListKeyServerCount, count);
-    const QString name = scanner ? toQString(scanner->name()) : QString();
+    const QString name = scanner ? toQString(scanner->displayName()) : QString();
     row.insert(kVLGroupListKeyName,
                vlElidedName(name, count > 0 ? m_nameWidthWithCount : m_nameWidthWithoutCount, m_font));
     row.insert(kVLGroupListKeyScannerType, uid == QLatin1String("__allServers__") ? 1 : 0);
@@ -129,7 +129,7 @@ QList<QVariantMap> VLGroupListModel::rebuildRows() {
             const int count = servers ? int(servers->count()) : 0;
             row.insert(kVLGroupListKeyServerCount, count);
             row.insert(kVLGroupListKeyName,
-                       vlElidedName(toQString(scanner->name()),
+                       vlElidedName(toQString(scanner->displayName()),
                                     count > 0 ? m_nameWidthWithCount : m_nameWidthWithoutCount, m_font));
         }
         row.insert(kDoNotUseHover, m_groupMoveActive);

@@ -27,7 +27,8 @@ extern const char kVLGroupListKeyScannerUID[];
 extern const char kVLGroupListKeyName[];
 extern const char kVLGroupListKeyServerCount[];
 extern const char kVLGroupListKeyScannerType[];
-// The role that gives a row's map; the display role gives the group's shown name.
+// The role that gives a row's map; the display role gives the group's shown name, so that the
+// view's keyboard search and the accessibility tree read a name, not a map.
 constexpr int kVLGroupListRowRole = Qt::UserRole + 1;
 
 // Whether the user may edit groups (the cloud account's permission); tests replace it.

@@ -2,6 +2,8 @@
 #include "mainwindow/VLThemeValues.h"
 
 #include "entries/VLGlobalPolicy.h"
+#include "mainwindow/VLServerListView.h"
+#include "serverlist/VLNetScanner.h"
 #include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
 
@@ -105,6 +107,21 @@ void VLInfoPageScanner::setButton(bool show, const QString& title) {
 
 void VLInfoPageScanner::setForm(const QString& key, const QString& text) {
     setTexts(titleForForm(key, text), subtitleForForm(key, text));
+}
+
+bool VLInfoPageScanner::updateForScannerView(VLNetScannerView* view) {
+    KSmartPtr<VLNetScanner> scanner = view ? view->scanner() : nullptr;
+    if (!scanner)
+        return false;
+    KSmartPtr<KArray> servers = view->servers();
+    KSmartPtr<KString> search = view->searchString();
+    KSmartPtr<VLNetScannerForm> form = scanner->emptyListForm(search.get(), servers ? servers->count() : 0);
+    if (!form)
+        return false;
+    KSmartPtr<KString> key = form->formType();
+    KSmartPtr<KString> text = form->message();
+    setForm(key ? qStringFromKString(key.get()) : QString(), text ? qStringFromKString(text.get()) : QString());
+    return true;
 }
 
 QString VLInfoPageScanner::title() const { return m_titleBox->toPlainText(); }

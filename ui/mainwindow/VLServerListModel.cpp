@@ -407,7 +407,8 @@ QString VLServerListModel::elidedText(const QString& text, int width, const QFon
     QString result;
     int i = 0;
     while (i < text.size()) {
-        // A surrogate pair is one character: it is taken, or left out, whole.
+        // A surrogate pair is one character: it is taken, or left out, whole (half of one would
+        // draw as a broken glyph before the dots).
         int length = 1;
         if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             length = 2;
@@ -521,7 +522,12 @@ void VLServerListModel::relayoutGrid() {
 void VLServerListModel::refreshCells(bool all, bool updateActionList, const QModelIndex& topLeft,
                                      const QModelIndex& bottomRight) {
     int first = positionOfIndex(topLeft);
+    // The last row of a grid is seldom full: its last column stands for no cell, and the range
+    // ends at the last cell there is (else an update would leave every text of the grid uncut).
     int last = positionOfIndex(bottomRight);
+    if (last < 0 && bottomRight.isValid() && m_viewMode == GridMode && !m_cells.isEmpty() &&
+        bottomRight.row() * m_gridColumnCount + bottomRight.column() >= m_cells.size())
+        last = m_cells.size() - 1;
     bool layout = true;
     if (all) {
         if (m_viewMode == TableMode || m_cells.isEmpty()) {

@@ -99,6 +99,9 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     layout->addWidget(m_splitter);
     m_model = new VLServerListModel(serverListView, this);
     m_table->setModel(m_model);
+    // The page starts as a list; the window's settings switch it to the chosen mode.
+    m_table->setViewMode(VLServerListModel::ListMode, true);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The model shortens names and addresses to the room the delegates leave them beside the
     // thumbnail, the star, the online dot and the protocol names.
     const VLServerListDelegateList* listDelegate = m_table->listDelegate();
@@ -193,6 +196,7 @@ void VLServerPageController::setScannerUID(KString* scannerUID) {
     m_currentScannerUID = scannerUID;
     m_model->selectScanner(scanner.get());
     m_model->updateModel();
+    fitTable();
     applyColumnVisibility();
     // Computers are dragged onto groups from the stored groups only.
     m_table->setDragEnabled(m_model->isStoredGroup());
@@ -209,6 +213,20 @@ void VLServerPageController::setScannerUID(KString* scannerUID) {
         m_searchGuard = false;
     }
     updateCurrentPage();
+}
+
+KSmartPtr<VLNetScanner> VLServerPageController::currentScanner() const {
+    VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
+    return list && m_currentScannerUID ? list->scannerWithUID(m_currentScannerUID.get()) : nullptr;
+}
+
+void VLServerPageController::fitTable() {
+    m_table->resize(m_table->size());
+    m_table->resizeRowsToContents();
+    if (m_table->viewMode() == VLServerListModel::GridMode)
+        m_table->resizeColumnsToContents();
+    else if (m_table->viewMode() == VLServerListModel::ListMode)
+        m_table->setColumnWidth(0, m_table->viewport()->width());
 }
 
 KSmartPtr<KMutableDictionary> VLServerPageController::actionPaneData() const { return m_model->actionPaneData(); }
@@ -269,7 +287,7 @@ void VLServerPageController::updateCurrentPage() {
             m_actionPane->baseWidget()->hide();
             m_stack->setCurrentWidget(m_cloudPage);
             return;
-        } else if (section && fillScannerPage(scanner.get(), servers.get())) {
+        } else if (section && m_scannerPage->updateForScannerView(section.get())) {
             m_stack->setCurrentWidget(m_scannerPage);
         }
     } else {
@@ -278,38 +296,11 @@ void VLServerPageController::updateCurrentPage() {
     updateActionPaneVisibility();
 }
 
-bool VLServerPageController::fillScannerPage(VLNetScanner* scanner, KArray* servers) {
-    KSmartPtr<KString> search = m_serverListView ? m_serverListView->searchString() : nullptr;
-    const QString searchText = search ? qStringFromKString(search.get()) : QString();
-    QString key = QStringLiteral("kNetScannerFormMessage");
-    QString text;
-    if (!searchText.isEmpty()) {
-        text = klocalizeQString("We did not find computers matching '%1'.",
-                                "No computers found in scanner while searching")
-                   .arg(searchText);
-    } else if (servers && servers->count() > 0) {
-        return false;
-    } else if (scanner->group() == 0) {
-        VLServerList* list = m_serverListView->serverList();
-        KSmartPtr<VLNetScanner> all = list ? list->allServersScanner() : nullptr;
-        if (all && all.get() == scanner) {
-            KSmartPtr<VLNetScannerInet> cloud = list->cloudScanner();
-            key = cloud && cloud->cloudState() == 3 ? QStringLiteral("kNetScannerFormStoredMainLoggedNoComputers")
-                                                    : QStringLiteral("kNetScannerFormStoredMainNoComputers");
-        } else {
-            text = klocalizeQString("There are no computers in this group yet.", "No computers in group");
-        }
-    } else {
-        text = klocalizeQString("No computers were found.", "Other scanners no computers");
-    }
-    m_scannerPage->setForm(key, text);
-    return true;
-}
-
 void VLServerPageController::scannerViewUpdated(KString* scannerUID) {
     KSmartPtr<KString> current = m_model->currentScannerUID();
     if (current && scannerUID && current->isEqual(scannerUID)) {
         m_model->updateModel();
+        fitTable();
         applyColumnVisibility();
         // The reset emptied the table's selection: it comes back from the model's saved one, so
         // that the row still shown selected is the one the actions and the keys work on.
@@ -427,6 +418,7 @@ void VLServerPageController::setTableScrollOffset(int offset) { m_table->vertica
 void VLServerPageController::saveTableColumnsState() { m_table->saveColumnWidths(); }
 
 void VLServerPageController::setViewMode(int mode) {
+    m_model->setViewportWidth(m_table->viewport()->width());
     m_table->setRestoreSelectionOnResize(false);
     const bool table = mode == VLServerListModel::TableMode;
     m_table->horizontalHeader()->setVisible(table);
@@ -452,8 +444,10 @@ void VLServerPageController::setViewMode(int mode) {
     if (!table)
         for (int column = 0; column < std::max(VLServerListModel::tableColumnCount(), m_model->columnCount()); ++column)
             m_table->setColumnHidden(column, false);
-    m_table->setViewMode(mode, true);
+    m_table->setViewMode(mode, false);
+    m_model->updateModel();
     applyColumnVisibility();
+    fitTable();
     m_table->restoreSelection();
 }
 
@@ -492,6 +486,8 @@ void VLServerPageController::contextMenuActionSlot(unsigned int index) {
 }
 
 void VLServerPageController::performDefaultAction() {
+    // The first action the user can choose: a list may begin with a layout marker ("_flex",
+    // "_separator"), which performs nothing, and Enter or a double click must still connect.
     KSmartPtr<KArray> actions = m_model->actions();
     for (uint64_t i = 0; actions && i < actions->count(); ++i) {
         VLServerAction* action = kQueryClass<VLServerAction>(actions->objectPointerAtIndex(i));
@@ -517,8 +513,7 @@ void VLServerPageController::removeSelectedServers() {
         return;
     VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
     KSmartPtr<VLNetScanner> all = list ? list->allServersScanner() : nullptr;
-    KSmartPtr<VLNetScanner> current =
-        list && m_currentScannerUID ? list->scannerWithUID(m_currentScannerUID.get()) : nullptr;
+    KSmartPtr<VLNetScanner> current = currentScanner();
     const bool inAll = all && current && all.get() == current.get();
     // The selection's actions say what Delete does: remove the entries (only from "All
     // computers"), take them out of the group shown, or remove them from the cloud. When they offer

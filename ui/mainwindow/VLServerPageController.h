@@ -72,6 +72,8 @@ public:
 
     // Shows the computers of the scanner with that UID (none for the cloud and Zezor Evizov items).
     void setScannerUID(KString* scannerUID);
+    // The scanner the page shows, or null (none chosen yet, or the cloud or Zezor Evizov item).
+    KSmartPtr<VLNetScanner> currentScanner() const;
     void scannerViewUpdated(KString* scannerUID);
     void updateServer(KString* serverUID);
     KSmartPtr<KMutableArray> selectedServerUIDs() const;
@@ -133,6 +135,9 @@ protected:
 private:
     // The table shows the columns the model's mask names, once a scanner is shown.
     void applyColumnVisibility();
+    // Rows (and in the grid, columns) take the sizes their cells ask for now; the list's one column
+    // spans the viewport.
+    void fitTable();
     void webViewRequestedUrlReload();
     void webViewClosed();
     KSmartPtr<KString> hubPageURL(KString* machineUID, KString* action);
@@ -142,8 +147,6 @@ private:
     void updateActionPaneVisibility();
     void checkConnectionStates();
     void updateCurrentPage();
-    // The texts of an empty section: false when the list should show.
-    bool fillScannerPage(VLNetScanner* scanner, KArray* servers);
     friend class VLServerListViewControllerCallbackListener;
     // The contents of a scanner changed: the page of the shown one may have to change.
     void scannerServersChanged(VLNetScanner* scanner);

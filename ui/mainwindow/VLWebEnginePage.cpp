@@ -94,6 +94,10 @@ void VLSchemeHandler::requestStarted(QWebEngineUrlRequestJob* request) {
     const QUrl initiator = request->initiator();
     logMessage("SchemeHandler", nullptr, kLogDebug, "silently stopping request for scheme [%s].",
                url.scheme().toUtf8().constData());
+    // The job is ended before the page hears of it: the page may stop listening for the scheme
+    // in its slot, which deletes this handler. The URL goes as sent (fully encoded), so that a
+    // token in its query reaches the parser unaltered, and with the page that asked for it, which
+    // the page checks before it acts.
     request->fail(QWebEngineUrlRequestJob::RequestAborted);
     Q_EMIT schemeSignal(url.scheme(), url.toString(QUrl::FullyEncoded), initiator);
 }

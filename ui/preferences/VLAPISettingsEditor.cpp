@@ -181,6 +181,8 @@ void VLAPISettingsEditor::okAction() {
     KSmartPtr<KString> address = kStringFromQString(m_addressEdit->text().trimmed());
     KSmartPtr<KString> username = kStringFromQString(m_usernameEdit->text().trimmed());
     KSmartPtr<KString> password = kStringFromQString(m_passwordEdit->text());
+    // The password goes to the encrypted keychain, not to the settings file where it would lie in
+    // the clear; a copy an older version left in the file is removed with the other settings.
     KSmartPtr<VLWebAPISwitch> store = kNew<VLWebAPISwitch>(nullptr, nullptr, settings, m_keychain.get());
     KResult result = store->setAuthPassword(m_passwordEdit->text().isEmpty() ? nullptr : password.get());
     if (result == KResultOK) {

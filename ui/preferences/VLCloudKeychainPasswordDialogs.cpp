@@ -250,11 +250,13 @@ void VLCloudKeychainPasswordRequester::okClicked() {
         accept();
         return;
     }
-    // The keychain tells a pass phrase that does not open it from any other failure by its state.
+    // -16 is a pass phrase that does not open the keychain. The cloud keychain itself answers a
+    // wrong one with a plain failure and says so by its state, so the state decides as well.
     KSmartPtr<VLServerStorage> storage = m_serverList ? m_serverList->storage() : nullptr;
     KKeychainCloud* keychain = storage ? storage->cloudKeychainObject() : nullptr;
     const int32_t state = keychain ? keychain->state() : KCloudKeychainStateOff;
-    const bool wrong = state == KCloudKeychainStateWrongPassword || state == KCloudKeychainStateNeedsPassword;
+    const bool wrong = result == KResultKeyUnwrapMalformed || state == KCloudKeychainStateWrongPassword ||
+                       state == KCloudKeychainStateNeedsPassword;
     m_messageLabel->setText(requesterText(wrong ? 0 : 1));
     m_messageLabel->show();
     if (wrong)

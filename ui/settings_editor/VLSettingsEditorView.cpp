@@ -405,6 +405,7 @@ void VLSettingsEditorView::buildWidgets(KDictionary* item, VLSettingsModel* mode
         table->setShowGrid(false);
         table->horizontalHeader()->hide();
         table->verticalHeader()->hide();
+        table->setColumnWidth(0, 24);
         table->setModel(selector);
         table->setSelectionMode(QAbstractItemView::SingleSelection);
         table->setDragEnabled(true);

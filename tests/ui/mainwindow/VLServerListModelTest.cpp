@@ -361,6 +361,27 @@ TEST_F(VLServerListModelTest, GridLayoutGivesPaddingsAndRows) {
     EXPECT_EQ(model->requestedColumnCount(), 1);
 }
 
+TEST_F(VLServerListModelTest, AnUpdateOfAGridWithAShortLastRowKeepsEveryNameCut) {
+    // Five tiles in rows of three: the last row's third column is no tile. An update that keeps
+    // the number of computers (an edit, the same group shown again) cuts every name again.
+    const std::string name(120, 'W');
+    for (int i = 1; i <= 5; ++i)
+        save("connectionTypeVNC", (name + std::to_string(i)).c_str(), ("10.0.0." + std::to_string(i)).c_str());
+    makeModel(VLServerListModel::GridMode);
+    model->setColumnCount(3);
+    model->relayoutGrid();
+    ASSERT_EQ(2, model->rowCount());
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < model->cellCount(); ++i) {
+            const QString cut = model->cellAt(i).value(kVLServerListCellDataNameTruncated).toString();
+            EXPECT_TRUE(cut.endsWith(QStringLiteral("...")))
+                << "pass " << pass << ", tile " << i << ": " << cut.toStdString();
+            EXPECT_FALSE(model->cellAt(i).value(kVLServerListCellDataAddressTruncated).toString().isEmpty());
+        }
+        model->updateModel();
+    }
+}
+
 TEST_F(VLServerListModelTest, TransientStateTakesOnlyUnderscoreKeys) {
     storeComputers(2);
     makeModel(VLServerListModel::ListMode);

@@ -16,12 +16,17 @@
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerListView.h"
 #include "mainwindow/VLServerPageController.h"
+#include "serverlist/VLNetScannerStored.h"
+#include "system/KLocalize.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -180,6 +185,47 @@ TEST_F(VLServerPagePages, ThePageFollowsTheShownScannersContentsFromTheServerLis
     view->detach();
 }
 
+// A group whose empty view its scanner explains in its own words, or not at all.
+K_CLASS_STATICS(ExplainingGroup);
+class ExplainingGroup : public KInherits<VLNetScannerStored, ExplainingGroup_statics::typeNameVal> {
+public:
+    using KInherits::KInherits;
+    KSmartPtr<VLNetScannerForm> emptyListForm(KString* searchText, uint64_t shownCount) override {
+        asked = (searchText ? qStringFromKString(searchText) : QString()) + QStringLiteral("/") +
+                QString::number(shownCount);
+        return explanation ? VLNetScannerForm::messageForm(explanation.get()) : nullptr;
+    }
+    KSmartPtr<KString> explanation;
+    QString asked;
+};
+
+TEST_F(VLServerPagePages, AnEmptyGroupIsExplainedByWhatItsScannerSays) {
+    KSmartPtr<ExplainingGroup> group =
+        kNew<ExplainingGroup>(kstr("explained-group").get(), kstr("Lab").get(), list.get());
+    group->explanation = kstr("The lab is being rewired.");
+    save("Office", "10.0.0.5");
+    list->addScanners(KArray::arrayWithObject(group.get()).get());
+    KSmartPtr<VLServerListView> view = kNew<VLServerListView>(list.get());
+    view->rebuildSections();
+    {
+        VLServerPageController page(view.get(), nullptr);
+        page.setScannerUID(group->uid().get());
+        ASSERT_EQ(page.scannerPage(), page.currentPage());
+        EXPECT_EQ("The lab is being rewired.", page.scannerPage()->title().toStdString());
+        EXPECT_EQ("/0", group->asked.toStdString()) << "no search, no computer shown";
+
+        // A scanner with nothing to say leaves the page that is shown: here the list of "All
+        // computers", now empty of the group's computers.
+        group->explanation = nullptr;
+        page.setScannerUID(list->allServersScanner()->uid().get());
+        ASSERT_EQ(page.tableView(), page.currentPage());
+        page.setScannerUID(group->uid().get());
+        EXPECT_EQ(page.tableView(), page.currentPage());
+        EXPECT_EQ(0, page.model()->cellCount());
+    }
+    view->detach();
+}
+
 TEST_F(VLServerPagePages, LongNamesAreShortenedToTheRoomTheListAndTheGridLeaveThem) {
     const std::string name(200, 'W');
     save(name.c_str(), "10.0.0.5");
@@ -204,6 +250,54 @@ TEST_F(VLServerPagePages, LongNamesAreShortenedToTheRoomTheListAndTheGridLeaveTh
     EXPECT_TRUE(shortened.endsWith(QStringLiteral("..."))) << shortened.toStdString();
     EXPECT_LE(QFontMetrics(VLServerListDelegateGrid::nameFont()).horizontalAdvance(shortened),
               190 - table->gridDelegate()->nameReservedWidth(false));
+}
+
+TEST_F(VLServerPagePages, AnotherGroupsRowsAndTilesTakeTheSizesTheirCellsAskFor) {
+    // The grid's first row is taller by its top padding and its outer columns wider by theirs; a
+    // group shown after an empty one, or grown while shown, gets those sizes at once, not on the
+    // next resize of the window.
+    const std::string empty = addGroup("Empty");
+    for (int i = 1; i <= 5; ++i)
+        save(("Computer " + std::to_string(i)).c_str(), ("10.0.0." + std::to_string(i)).c_str());
+    VLMainWindow* window = shownWindow();
+    ASSERT_NE(nullptr, window);
+    VLServerPageController* page = window->serverPage();
+    VLServerListTableView* table = page->tableView();
+    VLServerListModel* model = page->model();
+    // The size the delegate asks for: the largest of the row's (or the column's) cells.
+    auto hinted = [&](int row, int column, bool height) {
+        int size = 0;
+        for (int i = 0; i < (height ? model->columnCount() : model->rowCount()); ++i) {
+            const QSize hint = table->itemDelegate()->sizeHint(QStyleOptionViewItem(),
+                                                               height ? model->index(row, i) : model->index(i, column));
+            size = std::max(size, height ? hint.height() : hint.width());
+        }
+        return size;
+    };
+    auto fitted = [&](const char* when) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            EXPECT_EQ(hinted(row, 0, true), table->rowHeight(row)) << when << ", row " << row;
+        if (table->viewMode() == VLServerListModel::GridMode) {
+            for (int column = 0; column < model->columnCount(); ++column)
+                EXPECT_EQ(hinted(0, column, false), table->columnWidth(column)) << when << ", column " << column;
+        } else {
+            EXPECT_EQ(table->viewport()->width(), table->columnWidth(0)) << when;
+        }
+    };
+    for (int mode : {VLServerListModel::GridMode, VLServerListModel::ListMode}) {
+        page->setViewMode(mode);
+        window->selectScannerWithUID(kstr(empty.c_str()).get());
+        ASSERT_EQ(page->scannerPage(), page->currentPage());
+        window->selectScannerWithUID(list->allServersScanner()->uid().get());
+        ASSERT_TRUE(pumpUntil([&] { return model->cellCount() == 5; }));
+        ASSERT_EQ(page->tableView(), page->currentPage());
+        EXPECT_EQ(list->allServersScanner().get(), page->currentScanner().get());
+        fitted(mode == VLServerListModel::GridMode ? "grid, after the empty group" : "list, after the empty group");
+        page->scannerViewUpdated(list->allServersScanner()->uid().get());
+        fitted(mode == VLServerListModel::GridMode ? "grid, updated" : "list, updated");
+    }
+    window->selectScannerWithUID(kstr("__sidebar_item_uid_qc__").get());
+    EXPECT_EQ(nullptr, page->currentScanner().get()) << "a page, not a scanner";
 }
 
 }  // namespace
