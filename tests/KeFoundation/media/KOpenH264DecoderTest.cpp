@@ -343,8 +343,8 @@ TEST(KOpenH264DecoderTest, aConvertedSetWithScalingListsDecodesLikeFFmpeg) {
     size_t frame = 0;
     for (const std::string& au : splitAccessUnits(stream)) {
         bool changed = false;
-        KSmartPtr<KMutableArray> samples = converter->convertData(
-            reinterpret_cast<const uint8_t*>(au.data()), int64_t(au.size()), width, height, true, &changed);
+        KSmartPtr<KMutableArray> samples = converter->convertData(reinterpret_cast<const uint8_t*>(au.data()),
+                                                                  int64_t(au.size()), width, height, true, &changed);
         ASSERT_TRUE(samples);
         if (changed) {
             ASSERT_EQ(decoder->setInputType(converter->outputType()), KResultOK);
