@@ -1,5 +1,7 @@
 #include "media/KAnnexB2AVCCConverter.h"
 
+#include "H264TestStreams.h"
+
 #include "core/KData.h"
 #include "media/KMediaSample.h"
 #include "media/KRawVideoConverter.h"
@@ -141,62 +143,17 @@ TEST(KAnnexB2AVCCConverterTest, rewriteSetsTheGapsFlagInTheRecordOnly) {
 
 namespace {
 
-// SPS payloads written bit by bit, and the emulation prevention a unit adds to them.
-struct SpsBits {
-    std::vector<int> bits;
-    void put(uint32_t v, int n) {
-        for (int i = n - 1; i >= 0; i--)
-            bits.push_back(int((v >> i) & 1));
-    }
-    void ue(uint32_t v) {
-        const uint64_t x = uint64_t(v) + 1;
-        int n = 0;
-        while ((x >> n) > 1)
-            n++;
-        put(0, n);
-        for (int i = n; i >= 0; i--)
-            bits.push_back(int((x >> i) & 1));
-    }
-    // A list of `size` entries of 16, the flat list, written out.
-    void flatList(int size) {
-        put(1, 1);
-        ue(15);  // se(8): 8 + 8 = 16
-        for (int j = 1; j < size; j++)
-            ue(0);
-    }
-    std::string bytes() const {
-        std::vector<int> b = bits;
-        b.push_back(1);  // stop bit
-        while (b.size() % 8)
-            b.push_back(0);
-        std::string out;
-        for (size_t i = 0; i < b.size(); i += 8) {
-            int byte = 0;
-            for (size_t j = 0; j < 8; j++)
-                byte = byte << 1 | b[i + j];
-            out += char(byte);
-        }
-        return out;
-    }
-};
-
-std::string withEmulationPrevention(const std::string& payload) {
-    std::string out;
-    int zeros = 0;
-    for (char c : payload) {
-        if (zeros >= 2 && uint8_t(c) <= 3) {
-            out += char(3);
-            zeros = 0;
-        }
-        out += c;
-        zeros = c == 0 ? zeros + 1 : 0;
-    }
-    return out;
+// A scaling list of `size` entries of 16, the flat list, written out.
+void putFlatList(h264test::BitWriter& b, int size) {
+    b.put(1, 1);
+    b.ue(15);  // se(8): 8 + 8 = 16
+    for (int j = 1; j < size; j++)
+        b.ue(0);
 }
 
 // The fields before the gaps flag, then the flag, the picture size and the flags after it.
 std::string spsUnit(uint32_t profile, bool scalingLists, bool pocCycle, bool gaps) {
-    SpsBits b;
+    h264test::BitWriter b;
     b.put(0x67, 8);
     b.put(profile, 8);
     b.put(0, 8);
@@ -210,8 +167,8 @@ std::string spsUnit(uint32_t profile, bool scalingLists, bool pocCycle, bool gap
         b.put(scalingLists ? 1 : 0, 1);
         if (scalingLists) {
             for (int i = 0; i < 6; i++)
-                b.flatList(16);
-            b.flatList(64);
+                putFlatList(b, 16);
+            putFlatList(b, 64);
             b.put(0, 1);  // the second 8x8 list falls back to the first
         }
     }
@@ -234,7 +191,7 @@ std::string spsUnit(uint32_t profile, bool scalingLists, bool pocCycle, bool gap
     b.put(1, 1);
     b.put(0, 1);
     b.put(0, 1);
-    return withEmulationPrevention(b.bytes());
+    return h264test::withEmulationPrevention(b.bytes());
 }
 
 }  // namespace

@@ -83,45 +83,22 @@ size_t firstDifference(const std::string& a, const std::string& b) {
 
 // A baseline SPS written bit by bit, with the picture size in macroblocks given.
 std::string spsWithMacroblocks(uint32_t widthMbs, uint32_t heightMbs) {
-    std::vector<int> bits;
-    auto put = [&](uint32_t v, int n) {
-        for (int i = n - 1; i >= 0; i--)
-            bits.push_back(int((v >> i) & 1));
-    };
-    auto ue = [&](uint32_t v) {
-        const uint64_t x = uint64_t(v) + 1;
-        int n = 0;
-        while ((x >> n) > 1)
-            n++;
-        put(0, n);
-        for (int i = n; i >= 0; i--)
-            bits.push_back(int((x >> i) & 1));
-    };
-    put(66, 8);    // profile
-    put(0xC0, 8);  // constraint flags
-    put(52, 8);    // level
-    ue(0);         // sps id
-    ue(0);         // log2_max_frame_num_minus4
-    ue(2);         // pic_order_cnt_type
-    ue(1);         // max_num_ref_frames
-    put(0, 1);     // gaps
-    ue(widthMbs - 1);
-    ue(heightMbs - 1);
-    put(1, 1);  // frame_mbs_only
-    put(1, 1);  // direct_8x8
-    put(0, 1);  // cropping
-    put(0, 1);  // vui
-    put(1, 1);  // stop bit
-    while (bits.size() % 8)
-        bits.push_back(0);
-    std::string out("\0\0\0\1\x67", 5);
-    for (size_t i = 0; i < bits.size(); i += 8) {
-        int byte = 0;
-        for (size_t j = 0; j < 8; j++)
-            byte = byte << 1 | bits[i + j];
-        out += char(byte);
-    }
-    return out;
+    BitWriter b;
+    b.put(66, 8);    // profile
+    b.put(0xC0, 8);  // constraint flags
+    b.put(52, 8);    // level
+    b.ue(0);         // sps id
+    b.ue(0);         // log2_max_frame_num_minus4
+    b.ue(2);         // pic_order_cnt_type
+    b.ue(1);         // max_num_ref_frames
+    b.put(0, 1);     // gaps
+    b.ue(widthMbs - 1);
+    b.ue(heightMbs - 1);
+    b.put(1, 1);  // frame_mbs_only
+    b.put(1, 1);  // direct_8x8
+    b.put(0, 1);  // cropping
+    b.put(0, 1);  // vui
+    return std::string("\0\0\0\1\x67", 5) + b.bytes();
 }
 
 // The stream with its high-profile SPS (which x264 writes without scaling matrix) naming the
@@ -150,27 +127,17 @@ std::string withDefaultScalingLists(const std::string& stream) {
         in.pop_back();
     if (!in.empty())
         in.pop_back();  // the stop bit
-    std::vector<int> out;
+    BitWriter out;
     size_t at = 0;
     auto copy = [&](size_t n) {
         for (size_t k = 0; k < n && at < in.size(); k++)
-            out.push_back(in[at++]);
+            out.bits.push_back(in[at++]);
     };
     auto copyUe = [&] {
         size_t z = 0;
         while (at + z < in.size() && in[at + z] == 0)
             z++;
         copy(2 * z + 1);
-    };
-    auto ue = [&](uint32_t v) {
-        const uint64_t x = uint64_t(v) + 1;
-        int n = 0;
-        while ((x >> n) > 1)
-            n++;
-        for (int k = 0; k < n; k++)
-            out.push_back(0);
-        for (int k = n; k >= 0; k--)
-            out.push_back(int((x >> k) & 1));
     };
     copy(8);
     if (in.size() < 16 || in[8] != 0 || in[9] != 1 || in[10] != 1 || in[11] != 0 || in[12] != 0 || in[13] != 1 ||
@@ -185,28 +152,13 @@ std::string withDefaultScalingLists(const std::string& stream) {
     if (at >= in.size() || in[at] != 0)
         return std::string();
     at++;
-    out.push_back(1);
+    out.put(1, 1);
     for (int list = 0; list < 8; list++) {
-        out.push_back(1);
-        ue(16);  // se(-8): a first next scale of 0 names the default matrix
+        out.put(1, 1);
+        out.ue(16);  // se(-8): a first next scale of 0 names the default matrix
     }
     copy(in.size() - at);
-    out.push_back(1);
-    while (out.size() % 8)
-        out.push_back(0);
-    std::string sps;
-    zeros = 0;
-    for (size_t k = 0; k < out.size(); k += 8) {
-        int byte = 0;
-        for (size_t b = 0; b < 8; b++)
-            byte = byte << 1 | out[k + b];
-        if (zeros >= 2 && byte <= 3) {
-            sps += char(3);
-            zeros = 0;
-        }
-        sps += char(byte);
-        zeros = byte == 0 ? zeros + 1 : 0;
-    }
+    const std::string sps = withEmulationPrevention(out.bytes());
     return stream.substr(0, units[i].header) + sps + stream.substr(end);
 }
 
