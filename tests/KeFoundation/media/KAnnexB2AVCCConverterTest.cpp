@@ -229,6 +229,7 @@ TEST(KAnnexB2AVCCConverterTest, rewriteIsBoundedByTheUnit) {
     const std::vector<std::string> units = {
         kSPS, std::string("\x67\x64\x00\x28\xAC\xD9\x40\x78\x02\x27\xE5\x84", 12),  // high profile
         std::string("\x67\x42\x00\x1E\x00\x00\x00\x00\x00\x00\x00\x00", 12),        // an endless Exp-Golomb code
+        spsUnit(100, true, true, false),  // scaling lists and emulation prevention
     };
     for (const std::string& unit : units) {
         for (size_t n = 0; n <= unit.size(); n++) {
