@@ -46,7 +46,8 @@ public:
     MBitmapDrawing* drawing() const { return m_drawing; }
 
     // The part of the rectangle inside the bitmap; false (and a rectangle of zero size) when
-    // nothing of it is.
+    // nothing of it is. A rectangle partly outside is cut, not moved onto the edge with its size
+    // kept, and one wholly outside fills nothing: the fills write only pixels their caller named.
     bool clipRect(KIntRect& rect);
 
     // ---- Fills (clipped).

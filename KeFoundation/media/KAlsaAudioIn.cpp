@@ -157,6 +157,8 @@ void KAlsaAudioIn::captureLoop() {
                 const int recovered = snd_pcm_recover(pcm, int(r), 0);
                 if (recovered != 0) {
                     logMessage(kModule, nullptr, kLogDebug, "Fatal error: %d", recovered);
+                    // Without the lock, as the sample observers: an observer takes its channel's
+                    // lock, and a caller holding that lock may be waiting here in setState.
                     m_mutex.unlock();
                     performErrorObservers(KResultFail);
                     m_mutex.lock();

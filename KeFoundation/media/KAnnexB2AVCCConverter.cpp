@@ -5,6 +5,7 @@
 #include "media/KMediaSample.h"
 #include "streams/KBitStreamReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -74,6 +75,36 @@ bool isHighProfile(uint32_t profile) {
     }
 }
 
+// The seq_scaling_list_present_flag bits and the scaling lists they announce (16 or 64 deltas
+// each, ended early by a next scale of 0), after a set seq_scaling_matrix_present_flag.
+void skipScalingLists(SpsFields& cursor, int lists) {
+    for (int i = 0; i < lists && !cursor.failed; i++) {
+        if (!cursor.bits(1))
+            continue;
+        int last = 8, next = 8;
+        for (int j = 0; j < (i < 6 ? 16 : 64) && next != 0 && !cursor.failed; j++) {
+            const uint32_t code = cursor.ue();
+            const int delta = (code & 1) ? int((code + 1) / 2) : -int(code / 2);
+            next = (last + delta + 256) % 256;
+            last = next == 0 ? last : next;
+        }
+    }
+}
+
+// The payload of a unit without its emulation prevention bytes, and for each payload byte the
+// index of the unit byte it came from.
+// A 3 is one when the two unit bytes right before it are zeros that are payload themselves.
+void payloadOf(const uint8_t* unit, int64_t length, std::vector<uint8_t>* payload, std::vector<int64_t>* origin) {
+    for (int64_t i = 0; i < length; i++) {
+        const size_t n = payload->size();
+        if (unit[i] == 3 && n >= 2 && (*payload)[n - 1] == 0 && (*payload)[n - 2] == 0 && (*origin)[n - 1] == i - 1 &&
+            (*origin)[n - 2] == i - 2)
+            continue;
+        payload->push_back(unit[i]);
+        origin->push_back(i);
+    }
+}
+
 }  // namespace
 
 uint32_t KAnnexB2AVCCConverter::nalTypesIn(const uint8_t* bytes, uint64_t length, bool annexB) {
@@ -101,8 +132,16 @@ KAnnexB2AVCCConverter::KAnnexB2AVCCConverter() : m_bufferPool(kNew<KMediaSampleB
 
 KSmartPtr<KAnnexB2AVCCConverter> KAnnexB2AVCCConverter::converter() { return kNew<KAnnexB2AVCCConverter>(); }
 
+// The fields are read from the payload without its emulation prevention bytes, and scaling lists
+// are read through: a flag set where the raw bytes or the list flags alone put it would land
+// inside another field and break the set for the decoder.
 bool KAnnexB2AVCCConverter::setGapsAllowedFlag(uint8_t* sps, int64_t length) {
-    SpsFields cursor(sps, length);
+    if (!sps || length <= 0)
+        return false;
+    std::vector<uint8_t> payload;
+    std::vector<int64_t> origin;
+    payloadOf(sps, length, &payload, &origin);
+    SpsFields cursor(payload.data(), int64_t(payload.size()));
     cursor.skip(8);
     const uint32_t profile = cursor.bits(8);
     cursor.skip(16);
@@ -118,7 +157,7 @@ bool KAnnexB2AVCCConverter::setGapsAllowedFlag(uint8_t* sps, int64_t length) {
         cursor.ue();
         cursor.skip(1);
         if (cursor.bits(1))
-            cursor.skip(listFlags);
+            skipScalingLists(cursor, listFlags);
     }
     cursor.ue();
     const uint32_t pocType = cursor.ue();
@@ -136,7 +175,15 @@ bool KAnnexB2AVCCConverter::setGapsAllowedFlag(uint8_t* sps, int64_t length) {
     // The flag is the bit at the position the fields reached.
     if (cursor.failed || cursor.reader.bitsRemaining() == 0)
         return false;
-    sps[cursor.reader.bytePosition] |= uint8_t(1u << (cursor.reader.bitsLeft - 1));
+    const int64_t at = origin[size_t(cursor.reader.bytePosition)];
+    // A zero byte that an emulation prevention byte follows within two bytes would, once it is no
+    // longer zero, turn that byte into payload: such a set is left as it is.
+    if (sps[at] == 0)
+        for (int64_t k = at + 1; k <= at + 2 && k < length; k++)
+            if (k >= 2 && sps[k] == 3 && sps[k - 1] == 0 && sps[k - 2] == 0 &&
+                std::find(origin.begin(), origin.end(), k) == origin.end())
+                return false;
+    sps[at] |= uint8_t(1u << (cursor.reader.bitsLeft - 1));
     return true;
 }
 
@@ -146,12 +193,8 @@ bool KAnnexB2AVCCConverter::signalTypeOf(const uint8_t* sps, int64_t length, int
     // The fields run past the first emulation prevention byte of most sets: they are read from
     // the payload without them.
     std::vector<uint8_t> payload;
-    payload.reserve(size_t(length));
-    for (int64_t i = 0; i < length; i++) {
-        if (sps[i] == 3 && payload.size() >= 2 && payload[payload.size() - 1] == 0 && payload[payload.size() - 2] == 0)
-            continue;
-        payload.push_back(sps[i]);
-    }
+    std::vector<int64_t> origin;
+    payloadOf(sps, length, &payload, &origin);
     SpsFields cursor(payload.data(), int64_t(payload.size()));
     cursor.skip(8);
     const uint32_t profile = cursor.bits(8);
@@ -164,21 +207,8 @@ bool KAnnexB2AVCCConverter::signalTypeOf(const uint8_t* sps, int64_t length, int
         cursor.ue();
         cursor.ue();
         cursor.skip(1);
-        if (cursor.bits(1)) {
-            const int lists = chromaFormat == 3 ? 12 : 8;
-            for (int i = 0; i < lists && !cursor.failed; i++) {
-                if (!cursor.bits(1))
-                    continue;
-                // A scaling list of 16 or 64 deltas, ended early by a next scale of 0.
-                int last = 8, next = 8;
-                for (int j = 0; j < (i < 6 ? 16 : 64) && next != 0 && !cursor.failed; j++) {
-                    const uint32_t code = cursor.ue();
-                    const int delta = (code & 1) ? int((code + 1) / 2) : -int(code / 2);
-                    next = (last + delta + 256) % 256;
-                    last = next == 0 ? last : next;
-                }
-            }
-        }
+        if (cursor.bits(1))
+            skipScalingLists(cursor, chromaFormat == 3 ? 12 : 8);
     }
     cursor.ue();
     const uint32_t pocType = cursor.ue();

@@ -31,7 +31,9 @@ public:
     // The same for the matrix and range a picture's type names (kKMediaTypeYUVMatrix,
     // kKMediaTypeYUVFullRange); a type that names neither is studio-range BT.601.
     static uint32_t xrgbForType(int32_t y, int32_t u, int32_t v, bool bt709, bool fullRange);
-    // Planar 4:2:0 in one buffer to packed RGB rows of w pixels, each pixel as studioRangeXRGB.
+    // Planar 4:2:0 in one buffer to packed RGB rows of w pixels, each pixel as studioRangeXRGB:
+    // luma is stretched from 16-235 to the full range, so that white (235) comes out as 255 and
+    // the pictures match the video layer's, not as 219 as unscaled weights would give it.
     virtual void planarToRGB565(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, int64_t yPitch,
                                 int64_t uOffset, int64_t vOffset, int64_t uvPitch, uint16_t* out);
     virtual void planarToXRGB32(const uint8_t* base, int32_t w, int32_t h, int64_t yOffset, int64_t yPitch,

@@ -141,4 +141,53 @@ inline std::string lengthPrefixed(const std::string& au, int lengthSize, bool sk
     return out;
 }
 
+// The bits of a unit's payload, most significant first, with unsigned Exp-Golomb codes.
+struct BitWriter {
+    std::vector<int> bits;
+    void put(uint32_t v, int n) {
+        for (int i = n - 1; i >= 0; i--)
+            bits.push_back(int((v >> i) & 1));
+    }
+    void ue(uint32_t v) {
+        const uint64_t x = uint64_t(v) + 1;
+        int n = 0;
+        while ((x >> n) > 1)
+            n++;
+        put(0, n);
+        for (int i = n; i >= 0; i--)
+            bits.push_back(int((x >> i) & 1));
+    }
+    // The bits as bytes, ended by the stop bit and the zeros that align it.
+    std::string bytes() const {
+        std::vector<int> b = bits;
+        b.push_back(1);
+        while (b.size() % 8)
+            b.push_back(0);
+        std::string out;
+        for (size_t i = 0; i < b.size(); i += 8) {
+            int byte = 0;
+            for (size_t j = 0; j < 8; j++)
+                byte = byte << 1 | b[i + j];
+            out += char(byte);
+        }
+        return out;
+    }
+};
+
+// A payload with the emulation prevention bytes a unit carries: a 3 after two zeros that a byte
+// of 3 or less follows.
+inline std::string withEmulationPrevention(const std::string& payload) {
+    std::string out;
+    int zeros = 0;
+    for (char c : payload) {
+        if (zeros >= 2 && uint8_t(c) <= 3) {
+            out += char(3);
+            zeros = 0;
+        }
+        out += c;
+        zeros = c == 0 ? zeros + 1 : 0;
+    }
+    return out;
+}
+
 }  // namespace h264test

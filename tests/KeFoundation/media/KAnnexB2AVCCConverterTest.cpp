@@ -1,5 +1,7 @@
 #include "media/KAnnexB2AVCCConverter.h"
 
+#include "H264TestStreams.h"
+
 #include "core/KData.h"
 #include "media/KMediaSample.h"
 #include "media/KRawVideoConverter.h"
@@ -139,12 +141,95 @@ TEST(KAnnexB2AVCCConverterTest, rewriteSetsTheGapsFlagInTheRecordOnly) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(sps), kSPS.size()), expected);
 }
 
+namespace {
+
+// A scaling list of `size` entries of 16, the flat list, written out.
+void putFlatList(h264test::BitWriter& b, int size) {
+    b.put(1, 1);
+    b.ue(15);  // se(8): 8 + 8 = 16
+    for (int j = 1; j < size; j++)
+        b.ue(0);
+}
+
+// The fields before the gaps flag, then the flag, the picture size and the flags after it.
+std::string spsUnit(uint32_t profile, bool scalingLists, bool pocCycle, bool gaps) {
+    h264test::BitWriter b;
+    b.put(0x67, 8);
+    b.put(profile, 8);
+    b.put(0, 8);
+    b.put(40, 8);
+    b.ue(0);  // sps id
+    if (profile == 100) {
+        b.ue(1);  // 4:2:0
+        b.ue(0);
+        b.ue(0);
+        b.put(0, 1);
+        b.put(scalingLists ? 1 : 0, 1);
+        if (scalingLists) {
+            for (int i = 0; i < 6; i++)
+                putFlatList(b, 16);
+            putFlatList(b, 64);
+            b.put(0, 1);  // the second 8x8 list falls back to the first
+        }
+    }
+    b.ue(0);  // log2_max_frame_num_minus4
+    if (pocCycle) {
+        b.ue(1);  // pic_order_cnt_type 1
+        b.put(0, 1);
+        b.ue(0x80000000u);  // offset_for_non_ref_pic -2^30: 31 zero bits in a row
+        b.ue(0);
+        b.ue(0);  // no cycle
+    } else {
+        b.ue(0);  // pic_order_cnt_type 0
+        b.ue(2);  // log2_max_pic_order_cnt_lsb_minus4
+    }
+    b.ue(1);  // max_num_ref_frames
+    b.put(gaps ? 1 : 0, 1);
+    b.ue(19);  // 320 pixels
+    b.ue(14);  // 240 pixels
+    b.put(1, 1);
+    b.put(1, 1);
+    b.put(0, 1);
+    b.put(0, 1);
+    return h264test::withEmulationPrevention(b.bytes());
+}
+
+}  // namespace
+
+// The flag lands where a decoder reads it: after the scaling lists of a high-profile set, and
+// after the emulation prevention bytes of a set whose early bytes are zeros.
+TEST(KAnnexB2AVCCConverterTest, rewriteFindsTheFlagPastScalingListsAndEmulationPrevention) {
+    struct Case {
+        const char* name;
+        uint32_t profile;
+        bool scalingLists, pocCycle;
+    };
+    const Case cases[] = {
+        {"baseline", 66, false, false},
+        {"high without lists", 100, false, false},
+        {"high with flat lists", 100, true, false},
+        {"zeros before the flag", 66, false, true},
+        {"lists and zeros", 100, true, true},
+    };
+    for (const Case& c : cases) {
+        const std::string before = spsUnit(c.profile, c.scalingLists, c.pocCycle, false);
+        const std::string after = spsUnit(c.profile, c.scalingLists, c.pocCycle, true);
+        ASSERT_EQ(before.size(), after.size()) << c.name;
+        std::vector<uint8_t> unit(before.begin(), before.end());
+        EXPECT_TRUE(KAnnexB2AVCCConverter::setGapsAllowedFlag(unit.data(), int64_t(unit.size()))) << c.name;
+        EXPECT_EQ(std::string(unit.begin(), unit.end()), after) << c.name;
+    }
+    // The cycle's long field puts an emulation prevention byte before the flag.
+    EXPECT_NE(spsUnit(66, false, true, false).find(std::string("\0\0\3", 3)), std::string::npos);
+}
+
 // Every truncation of an SPS is parsed inside its bytes: the rewrite fails for those whose
 // fields run out before the flag, and touches nothing then.
 TEST(KAnnexB2AVCCConverterTest, rewriteIsBoundedByTheUnit) {
     const std::vector<std::string> units = {
         kSPS, std::string("\x67\x64\x00\x28\xAC\xD9\x40\x78\x02\x27\xE5\x84", 12),  // high profile
         std::string("\x67\x42\x00\x1E\x00\x00\x00\x00\x00\x00\x00\x00", 12),        // an endless Exp-Golomb code
+        spsUnit(100, true, true, false),  // scaling lists and emulation prevention
     };
     for (const std::string& unit : units) {
         for (size_t n = 0; n <= unit.size(); n++) {

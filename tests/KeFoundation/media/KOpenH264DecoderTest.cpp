@@ -83,45 +83,83 @@ size_t firstDifference(const std::string& a, const std::string& b) {
 
 // A baseline SPS written bit by bit, with the picture size in macroblocks given.
 std::string spsWithMacroblocks(uint32_t widthMbs, uint32_t heightMbs) {
-    std::vector<int> bits;
-    auto put = [&](uint32_t v, int n) {
-        for (int i = n - 1; i >= 0; i--)
-            bits.push_back(int((v >> i) & 1));
-    };
-    auto ue = [&](uint32_t v) {
-        const uint64_t x = uint64_t(v) + 1;
-        int n = 0;
-        while ((x >> n) > 1)
-            n++;
-        put(0, n);
-        for (int i = n; i >= 0; i--)
-            bits.push_back(int((x >> i) & 1));
-    };
-    put(66, 8);    // profile
-    put(0xC0, 8);  // constraint flags
-    put(52, 8);    // level
-    ue(0);         // sps id
-    ue(0);         // log2_max_frame_num_minus4
-    ue(2);         // pic_order_cnt_type
-    ue(1);         // max_num_ref_frames
-    put(0, 1);     // gaps
-    ue(widthMbs - 1);
-    ue(heightMbs - 1);
-    put(1, 1);  // frame_mbs_only
-    put(1, 1);  // direct_8x8
-    put(0, 1);  // cropping
-    put(0, 1);  // vui
-    put(1, 1);  // stop bit
-    while (bits.size() % 8)
-        bits.push_back(0);
-    std::string out("\0\0\0\1\x67", 5);
-    for (size_t i = 0; i < bits.size(); i += 8) {
-        int byte = 0;
-        for (size_t j = 0; j < 8; j++)
-            byte = byte << 1 | bits[i + j];
-        out += char(byte);
+    BitWriter b;
+    b.put(66, 8);    // profile
+    b.put(0xC0, 8);  // constraint flags
+    b.put(52, 8);    // level
+    b.ue(0);         // sps id
+    b.ue(0);         // log2_max_frame_num_minus4
+    b.ue(2);         // pic_order_cnt_type
+    b.ue(1);         // max_num_ref_frames
+    b.put(0, 1);     // gaps
+    b.ue(widthMbs - 1);
+    b.ue(heightMbs - 1);
+    b.put(1, 1);  // frame_mbs_only
+    b.put(1, 1);  // direct_8x8
+    b.put(0, 1);  // cropping
+    b.put(0, 1);  // vui
+    return std::string("\0\0\0\1\x67", 5) + b.bytes();
+}
+
+// The stream with its high-profile SPS (which x264 writes without scaling matrix) naming the
+// standard's default matrix for each of its eight scaling lists.
+std::string withDefaultScalingLists(const std::string& stream) {
+    const std::vector<NalUnit> units = nalUnits(stream);
+    size_t i = 0;
+    while (i < units.size() && units[i].type != 7)
+        i++;
+    if (i == units.size())
+        return std::string();
+    const size_t end = i + 1 < units.size() ? units[i + 1].start : stream.size();
+    std::vector<int> in;
+    int zeros = 0;
+    for (size_t k = units[i].header; k < end; k++) {
+        const uint8_t byte = uint8_t(stream[k]);
+        if (zeros >= 2 && byte == 3) {
+            zeros = 0;
+            continue;
+        }
+        zeros = byte == 0 ? zeros + 1 : 0;
+        for (int b = 7; b >= 0; b--)
+            in.push_back((byte >> b) & 1);
     }
-    return out;
+    while (!in.empty() && in.back() == 0)
+        in.pop_back();
+    if (!in.empty())
+        in.pop_back();  // the stop bit
+    BitWriter out;
+    size_t at = 0;
+    auto copy = [&](size_t n) {
+        for (size_t k = 0; k < n && at < in.size(); k++)
+            out.bits.push_back(in[at++]);
+    };
+    auto copyUe = [&] {
+        size_t z = 0;
+        while (at + z < in.size() && in[at + z] == 0)
+            z++;
+        copy(2 * z + 1);
+    };
+    copy(8);
+    if (in.size() < 16 || in[8] != 0 || in[9] != 1 || in[10] != 1 || in[11] != 0 || in[12] != 0 || in[13] != 1 ||
+        in[14] != 0 || in[15] != 0)
+        return std::string();  // profile 100 only
+    copy(24);
+    copyUe();  // sps id
+    copyUe();  // chroma_format_idc 1
+    copyUe();
+    copyUe();
+    copy(1);
+    if (at >= in.size() || in[at] != 0)
+        return std::string();
+    at++;
+    out.put(1, 1);
+    for (int list = 0; list < 8; list++) {
+        out.put(1, 1);
+        out.ue(16);  // se(-8): a first next scale of 0 names the default matrix
+    }
+    copy(in.size() - at);
+    const std::string sps = withEmulationPrevention(out.bytes());
+    return stream.substr(0, units[i].header) + sps + stream.substr(end);
 }
 
 enum class Form { AnnexB, AnnexBInBand, AVCC4, AVCC2, AVCCConverted };
@@ -232,6 +270,52 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"Main1280x720AVCC4", "main", 1280, 720, 2, Form::AVCC4, kKMediaTypeNV12},
                       DecodeCase{"Baseline1920x1080AnnexB", "baseline", 1920, 1080, 2, Form::AnnexB, kKMediaTypeYV12}),
     [](const ::testing::TestParamInfo<DecodeCase>& param) { return std::string(param.param.name); });
+
+// The RDP path has the gaps flag set in every SPS it hands the decoder: in a set that carries its
+// scaling lists the flag lies after them, and setting the bit the list flags alone point at
+// broke the lists and the pictures.
+TEST(KOpenH264DecoderTest, aConvertedSetWithScalingListsDecodesLikeFFmpeg) {
+    if (!haveFFmpeg())
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is missing";
+    StreamDirectory dir;
+    const int width = 320, height = 240, frames = 4;
+    ASSERT_TRUE(makeStream(dir.file("in.h264"), width, height, frames, "high", ":8x8dct=1"));
+    const std::string stream = withDefaultScalingLists(readFile(dir.file("in.h264")));
+    ASSERT_FALSE(stream.empty());
+    FILE* f = std::fopen(dir.file("lists.h264").c_str(), "wb");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(std::fwrite(stream.data(), 1, stream.size(), f), stream.size());
+    std::fclose(f);
+    const std::string oracle = oracleDecode(dir.file("lists.h264"), dir.file("out.yuv"));
+    const size_t frameSize = size_t(width) * height * 3 / 2;
+    ASSERT_EQ(oracle.size(), frameSize * frames);
+
+    KSmartPtr<KOpenH264Decoder> decoder = kNew<KOpenH264Decoder>();
+    KSmartPtr<KAnnexB2AVCCConverter> converter = KAnnexB2AVCCConverter::converter();
+    size_t frame = 0;
+    for (const std::string& au : splitAccessUnits(stream)) {
+        bool changed = false;
+        KSmartPtr<KMutableArray> samples = converter->convertData(reinterpret_cast<const uint8_t*>(au.data()),
+                                                                  int64_t(au.size()), width, height, true, &changed);
+        ASSERT_TRUE(samples);
+        if (changed) {
+            ASSERT_EQ(decoder->setInputType(converter->outputType()), KResultOK);
+        }
+        for (uint64_t i = 0; i < samples->count(); i++) {
+            ASSERT_EQ(decoder->pushSample(kQueryClass<KMediaSample>(samples->objectAtIndex(i))), KResultOK);
+            KSmartPtr<KMediaSample> picture = decoder->pullSample();
+            if (!picture)
+                continue;
+            ASSERT_LT(frame, size_t(frames));
+            const std::string got = planarPicture(picture);
+            ASSERT_TRUE(got == oracle.substr(frame * frameSize, frameSize))
+                << "frame " << frame << " differs first at byte "
+                << firstDifference(got, oracle.substr(frame * frameSize, frameSize));
+            frame++;
+        }
+    }
+    EXPECT_EQ(frame, size_t(frames));
+}
 
 // A remote screen's stream has no later unit to push a picture out: each unit's own picture
 // comes out right after its push, also in the profiles above baseline, whose pictures the
