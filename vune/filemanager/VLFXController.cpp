@@ -84,7 +84,7 @@ VLFXController::VLFXController(MVLPFileClient* client, RFBServerSettings* settin
         pane->selection = KIndexSet::indexSet();
     }
     m_local.separator = KSTR("/");
-    m_remote.separator = KSTR("/");
+    m_remote.separator = VLFXTask::separatorOf(client);
     m_tasks = KMutableArray::array();
     m_events = KMutableArray::array();
     updateLocalShares();
