@@ -31,6 +31,10 @@
 namespace {
 const char* const kModule = "FXController";
 
+// Typed reads of entries, shares, tasks and rows go through kQueryClass and the dictionary's
+// objectOfClassForKey<T>, not through accessors per class on the framework's collections: a
+// KArray that knew shares or tasks would tie the foundation to the file manager.
+
 KSmartPtr<KString> stringFor(KDictionary* entry, const char* key) {
     return entry ? entry->stringForKey(KSTR(key)) : nullptr;
 }
