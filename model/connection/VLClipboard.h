@@ -143,7 +143,8 @@ public:
     void clearDataForType(KString* type);
     void removeType(KString* type);
     // Cleared, then filled from type names to item dictionaries whose "data" and "tags" are
-    // optional, in the order of `orderedTypes` (types missing from the dictionary are left out).
+    // optional, in the order of `orderedTypes` (types missing from the dictionary are left out):
+    // the sender's order of preference, which the dictionary's own key order would lose.
     void setFromDictionary(KDictionary* items, KArray* orderedTypes);
     // The identifiers of the channels a clipboard passed through: false when `identifier` was
     // there already (the clipboard came from that channel), else it is added.
@@ -159,6 +160,9 @@ private:
     bool hasType(KString* type);
     KResult readScrapFlavors(const uint8_t* bytes, uint64_t length);
 
+    // The types in their order; beside them each type's data and tags, kept by type rather than as
+    // a list of item dictionaries parallel to the types: a type's representation is found without
+    // a walk of the list, and `itemForType` builds the {"data", "tags"} item when one is asked for.
     KSmartPtr<KMutableArray> m_types;
     KSmartPtr<KMutableDictionary> m_data;
     KSmartPtr<KMutableDictionary> m_tags;

@@ -61,6 +61,12 @@ public:
     void onStarted(MVLPFileClient*) { started++; }
 };
 
+// The file client of a remote side that shows its paths with backslashes.
+class BackslashFileClient : public SocketFileClient {
+public:
+    char16_t pathSeparator() override { return u'\\'; }
+};
+
 K_CLASS_STATICS(RecordingWindow);
 class RecordingWindow
     : public KInheritsImplements1<KObject, MVLFXWindowController, RecordingWindow_statics::typeNameVal> {
@@ -136,7 +142,7 @@ protected:
 
     void connectTo(const std::string& fault = "") {
         ASSERT_TRUE(m_peer.start(m_remote, fault)) << m_peer.failure();
-        m_client = kNew<SocketFileClient>();
+        m_client = m_backslashes ? KSmartPtr<SocketFileClient>(kNew<BackslashFileClient>()) : kNew<SocketFileClient>();
         m_client->startSelectors.push_back(kSelector(m_watcher.get(), &StartWatcher::onStarted));
         m_fd = connectToFilePeer(m_peer.port(), m_client, &m_reader);
         ASSERT_GE(m_fd, 0) << "no connection to the file peer";
@@ -202,6 +208,7 @@ protected:
     FileServicePeer m_peer;
     std::string m_root, m_remote, m_local, m_runtime, m_previousRuntime;
     bool m_hadRuntime = false;
+    bool m_backslashes = false;
     KSmartPtr<RecordingWindow> m_window;
     KSmartPtr<StartWatcher> m_watcher = kNew<StartWatcher>();
     KSmartPtr<SocketFileClient> m_client;
@@ -506,4 +513,27 @@ TEST_F(VLFXControllerTest, AFailedListingStaysInTheTaskListWithItsError) {
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(failed[0].rfind("Browse local (gone) | " + missing + ": error: ", 0), 0u) << failed[0];
     EXPECT_TRUE(m_controller->isLocalIdle());
+}
+
+// A remote side whose separator is a backslash: its paths are shown with it in the path selector
+// and the event log, while the file client is still asked for "/" paths.
+TEST_F(VLFXControllerTest, ARemoteBackslashSeparatorShowsInPathsButNotOnTheWire) {
+    ASSERT_EQ(::mkdir((m_remote + "/a dir").c_str(), 0755), 0);
+    m_backslashes = true;
+    open();
+    EXPECT_EQ(m_controller->remoteSeparator()->UTF8String(), std::string("\\"));
+    EXPECT_EQ(m_controller->localSeparator()->UTF8String(), std::string("/"));
+    enterRemoteRoot();
+    m_controller->remoteOpen(rows({0}));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(m_controller->remotePath()->UTF8String(), std::string("/a dir"));
+    EXPECT_EQ(stringsOf(m_controller->remotePathSelectorItems()),
+              (std::vector<std::string>{"All shares", "/", "\\", "\\a dir"}));
+    std::string log = m_controller->eventLogText()->UTF8String();
+    EXPECT_NE(log.find("Browse: \\a dir"), std::string::npos) << log;
+
+    // The root item, written "\\", takes the pane back to the "/" folder.
+    m_controller->selectRemotePathItem(2);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(m_controller->remotePath()->UTF8String(), std::string("/"));
 }

@@ -31,7 +31,9 @@ public:
     // looked at between items.
     static KSmartPtr<KData> indexProposal(KArray* proposal, const std::atomic<bool>* stop, KResult* result);
     // The deepest common folder of the parents of `paths` ("/" and "\" both separate), without
-    // a trailing separator: "" when they share only the file-system root, null for none.
+    // a trailing separator: "" when they share only the file-system root, null for none. Not the
+    // parent with the fewest separators: for /a/x and /b/y that would be /a, and cutting /b/y by
+    // its length would offer the peer a path that names no copied item.
     static KSmartPtr<KString> commonRoot(KArray* paths);
 
 private:

@@ -31,6 +31,10 @@
 namespace {
 const char* const kModule = "FXController";
 
+// Typed reads of entries, shares, tasks and rows go through kQueryClass and the dictionary's
+// objectOfClassForKey<T>, not through accessors per class on the framework's collections: a
+// KArray that knew shares or tasks would tie the foundation to the file manager.
+
 KSmartPtr<KString> stringFor(KDictionary* entry, const char* key) {
     return entry ? entry->stringForKey(KSTR(key)) : nullptr;
 }
@@ -84,7 +88,7 @@ VLFXController::VLFXController(MVLPFileClient* client, RFBServerSettings* settin
         pane->selection = KIndexSet::indexSet();
     }
     m_local.separator = KSTR("/");
-    m_remote.separator = KSTR("/");
+    m_remote.separator = VLFXTask::separatorOf(client);
     m_tasks = KMutableArray::array();
     m_events = KMutableArray::array();
     updateLocalShares();

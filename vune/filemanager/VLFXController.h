@@ -95,6 +95,7 @@ public:
     KSmartPtr<KString> remoteSortKey() { return m_remote.sortKey; }
     bool localSortAscending() { return m_local.sortAscending; }
     bool remoteSortAscending() { return m_remote.sortAscending; }
+    KSmartPtr<KString> localSeparator() { return m_local.separator; }
     KSmartPtr<KString> remoteSeparator() { return m_remote.separator; }
     KSmartPtr<KString> tempFolder() { return m_tempFolder; }
     uint64_t sessionIdentifier() override { return reinterpret_cast<uintptr_t>(m_remoteFileClient.get()); }

@@ -14,8 +14,7 @@ VLFXSessionTask::VLFXSessionTask(bool isSend, MVLPFileClient* client, KArray* it
     : paths(items), destination(folder), mode(taskMode) {
     fileService = client;
     isLocal = isSend;
-    // The client speaks "/" paths whatever the remote computer's own separator.
-    separator = KSTR("/");
+    separator = separatorOf(client);
     isVisible = true;
 }
 

@@ -9,8 +9,8 @@ const char* const kModule = "FXTask";
 const char* const kEventComment = "[Desktop] FT Task - event";
 }  // namespace
 
-// The client speaks "/" paths whatever the remote computer's own separator.
-VLFXSharesTask::VLFXSharesTask(MVLPFileClient* client) : KInherits(false, client, KSTR("/")), m_client(client) {}
+VLFXSharesTask::VLFXSharesTask(MVLPFileClient* client)
+    : KInherits(false, client, separatorOf(client)), m_client(client) {}
 
 KSmartPtr<KString> VLFXSharesTask::name() { return klocalize("Shares", "[Desktop] FT Task - name"); }
 

@@ -1,4 +1,5 @@
 #include "filemanager/VLFXTask.h"
+#include "files/VLPFileClient.h"
 
 #include "system/KLocalize.h"
 
@@ -127,6 +128,12 @@ void VLFXTask::postPathEvent(KString* title, KString* path) {
     if (path)
         event->appendString(path->pathWithSeparator(separator));
     postEvent(event);
+}
+
+KSmartPtr<KString> VLFXTask::separatorOf(MVLPFileClient* client) {
+    if (!client)
+        return KSTR("/");
+    return KString::stringWithFormat(KSTR("%C"), static_cast<int>(client->pathSeparator()));
 }
 
 KSmartPtr<KString> VLFXTask::nameWithPath(KString* title, KString* path) {

@@ -35,6 +35,8 @@ KSmartPtr<VLFXTaskHandler<T, Args...>> vlfxHandler(T* task, void (T::*method)(Ar
     return kNew<VLFXTaskHandler<T, Args...>>(task, method);
 }
 
+class MVLPFileClient;
+
 K_CLASS_STATICS(VLFXTask);
 class VLFXTask : public KInheritsImplements1<KObject, MVLFXTaskItem, VLFXTask_statics::typeNameVal> {
 public:
@@ -93,6 +95,11 @@ protected:
     // `title`, then " (name)" with `path`'s last component (" ()" without a path).
     static KSmartPtr<KString> nameWithPath(KString* title, KString* path);
 
+public:
+    // The remote client's path separator as a one-character string ("/" without a client).
+    static KSmartPtr<KString> separatorOf(MVLPFileClient* client);
+
+protected:
     // The job in flight of a task that runs one job after another: `startJob` makes a job the one
     // in flight and starts it, its completion reaching `completed` on the main thread; a
     // completion is the task's while `isCurrentJob` holds; `cancelCurrentJob` cancels it with the

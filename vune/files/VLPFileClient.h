@@ -59,6 +59,8 @@ public:
     virtual int64_t bytesReceived() = 0;
     // The remote computer's shared folders.
     virtual KSmartPtr<MVLPFileJobShares> shares() = 0;
+    // The separator the remote side's paths are shown with, as one UTF-16 unit.
+    virtual char16_t pathSeparator() = 0;
     // Downloads the remote items into the local folder. Every name the remote side sends must be
     // one path component and nothing may exist under it yet; a file is written under a temporary
     // name beside its own and takes its name only once complete, with permission bits no wider
@@ -108,6 +110,9 @@ public:
     int64_t bytesSent() override;
     int64_t bytesReceived() override;
     KSmartPtr<MVLPFileJobShares> shares() override;
+    // "/": the file channel carries every path in that form, whatever the remote system's own
+    // separator (a share's native form travels beside it).
+    char16_t pathSeparator() override { return u'/'; }
     KSmartPtr<MVLPFileJobSession> receiveSession(KArray* remotePaths, KString* localFolder) override;
     KSmartPtr<MVLPFileJobSession> sendSession(KArray* localPaths, KString* remoteFolder) override;
     KResult sessionProgress(MVLPFileJob* job, VLPFileSessionProgress& progress) override;
