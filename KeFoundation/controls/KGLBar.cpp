@@ -19,6 +19,10 @@ KGLVertexLayout barLayout() {
 
 }  // namespace
 
+// The bar keeps its twelve vertices and eighteen indices in its own mesh, not in a model set
+// as the object's vertex buffer through a transaction: the layout rewrites the vertices on every
+// frame change, and the mesh puts them into the same dynamic buffer when the bar is next drawn
+// without a transaction each time (as the grid and mosaic sprites do).
 KGLBar::KGLBar() : m_mesh(barLayout(), std::vector<float>(60, 0.0f), std::vector<uint32_t>(kIndices, kIndices + 18)) {}
 
 KGLBar::~KGLBar() = default;

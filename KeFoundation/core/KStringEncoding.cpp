@@ -35,6 +35,9 @@ void dumpAround(const uint8_t* bytes, uint64_t count, uint64_t position) {
     hexDump(bytes + start, static_cast<int32_t>(length), 3);
 }
 
+// A length count's failures are reported as a conversion's are (the message above debug level 2,
+// the dump at 3), not at every level: the bytes often come from a peer, and the default level
+// would put a line and a dump on the user's terminal for each malformed string it sends.
 void report(const char* message, bool messageFirst, const uint8_t* bytes, uint64_t count, uint64_t position) {
     bool print = debugLevel() > 2;
     if (messageFirst && print)

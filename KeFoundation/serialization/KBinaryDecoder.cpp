@@ -264,6 +264,8 @@ KResult KBinaryDecoder::decodeStringForField(KSmartPtr<KString>& string, uint64_
     if (r < 0)
         return r;
     KSmartPtr<KString> result = KString::stringWithBytes(m_bytes + start, length, KStringEncodingUTF8);
+    // Bytes that are not UTF-8 make the field unreadable (-1, the output untouched) rather than a
+    // null string with 0: the message readers take 0 as a string present and would pass the null on.
     if (!result)
         return KResultFail;
     string = result;
