@@ -191,20 +191,20 @@ TEST_P(RDPSessionShadow, ShowsTheServersScreenExactlyAndFollowsItsChanges) {
                   "'\""),
               0);
     ASSERT_EQ(run(env + " timeout 20 xdotool search --sync --onlyvisible --classname " + name + " >/dev/null"), 0);
+    // The viewer shows what the server shows at the same moment, each compared with a fresh grab:
+    // on a busy machine the xterm may still be drawing when a first grab looks settled.
     Picture still;
-    waitUntil(
+    const bool xtermShown = waitUntil(
         [&] {
-            Picture now;
-            if (!grabShadowScreen(peer, &now, &why))
-                return false;
-            const bool same = now.pixels == still.pixels;
-            still = now;
-            return same;
+            return grabShadowScreen(peer, &still, &why) && readFrameBuffer(frameBuffer.get(), &shown) &&
+                   differing(shown, still) == 0;
         },
-        10);
-    ASSERT_TRUE(
-        waitUntil([&] { return readFrameBuffer(frameBuffer.get(), &shown) && differing(shown, still) == 0; }, 10))
-        << "the xterm was not shown";
+        20);
+    if (!xtermShown) {
+        writePPM(shown, grabBase(peer) + "-" + c.name + "-xterm-shown.ppm");
+        writePPM(still, grabBase(peer) + "-" + c.name + "-xterm-server.ppm");
+    }
+    ASSERT_TRUE(xtermShown) << "the xterm was not shown";
     ASSERT_EQ(run(env + " sh -c 'xdotool search --onlyvisible --classname " + name +
                   " | head -n 1 | xargs -I{} xdotool windowfocus --sync {} type --delay 5 \"Velmora follows\"'"),
               0);
