@@ -1087,12 +1087,14 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
         self->onLockScreenStatus(module, locked, available);
     });
     video->newFrameObservers.push_back([self](VLPVideoClient* module) {
-        ++self->m_framesShown;
         self->m_showsVideo = module->showsVideo();
-        self->onMainFrame();
-        // The worker goes on after every picture, the first one as well (continueWithInit
-        // wakes it again once the viewer exists).
-        module->wake();
+        // The session's first picture holds the worker until the viewer exists
+        // (continueWithInit wakes it); after any other the worker goes on. The picture counts
+        // once the session's state says what follows it.
+        const bool goOn = self->onMainFrame();
+        ++self->m_framesShown;
+        if (goOn)
+            module->wake();
     });
     if (!m_mainLayer)
         if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory())
@@ -1168,31 +1170,38 @@ KSmartPtr<VLPInputClient> VLRemoteConnectionVLP::inputClient() {
     return m_input;
 }
 
-void VLRemoteConnectionVLP::onMainFrame() {
+bool VLRemoteConnectionVLP::onMainFrame() {
     // The frame buffer's lock is not taken under this connection's (viewers take it first).
     m_mainFrameBuffer->setComplete(true);
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (!m_stopped) {
-        logMessage(kModule, this, kLogDebug, "didReceiveNewFrame for main display %x", unsigned(m_shownDisplayID));
-        applyPendingScreenLock();
-        dropSavedLayers();
-    }
-    if (!m_stopped && m_reconnecting && m_state == stateWaitFirstFrame) {
+    if (m_stopped)
+        return true;
+    logMessage(kModule, this, kLogDebug, "didReceiveNewFrame for main display %x", unsigned(m_shownDisplayID));
+    applyPendingScreenLock();
+    dropSavedLayers();
+    if (m_reconnecting && m_state == stateWaitFirstFrame) {
+        // The viewer is there already: the session plays on at once.
         finishReconnect();
         showMainLayer();
-        return;
+        return true;
     }
-    if (!m_stopped && m_firstFrameShown && m_shownAsVideo != m_showsVideo)
+    if (m_firstFrameShown && m_shownAsVideo != m_showsVideo)
         // A new stream of the other kind: its layer takes the other's place.
         showMainLayer();
-    if (!m_stopped && !m_firstFrameShown && m_state == stateWaitFirstFrame) {
+    if (m_state == stateWaitFirstFrame && !m_firstFrameShown) {
+        // The session waits for its viewer: nothing more is read, and the worker stays at this
+        // picture, until continueWithInit.
         m_firstFrameShown = true;
+        if (m_transportSource)
+            m_transportSource->pause();
         setState(stateValidating);
         showMainLayer();
         performSelectorsWithObject(framebufferObservers, this);
+        return m_stopped || m_state != stateValidating;
     }
     if (m_state == stateWaitNextFrame || m_state == statePlaying)
         logMessage(kModule, this, kLogDebug, "didReceiveNewFrame");
+    return true;
 }
 
 void VLRemoteConnectionVLP::showMainLayer() {
@@ -1280,10 +1289,12 @@ KResult VLRemoteConnectionVLP::continueWithInit() {
         if (m_options & VLRemoteConnectionOptionFileTransferOnly)
             logMessage(kModule, this, kLogDebug, "FT is now ready");
         setState(statePlaying);
-        // The view's size the viewer asked for meanwhile.
-        const KIntSize size = m_pendingViewSize;
+        // The view's size the viewer asked for meanwhile; without the server's word yet, it goes
+        // out when that comes.
+        const KIntSize size = m_viewResizeable ? m_pendingViewSize : KIntSize{0, 0};
         KSmartPtr<VLPVideoClient> video = m_mainVideo;
-        m_pendingViewSize = KIntSize{0, 0};
+        if (m_viewResizeable)
+            m_pendingViewSize = KIntSize{0, 0};
         // The module's lock comes before this connection's.
         m_mutex.unlock();
         if (video && size.width > 0 && size.height > 0) {

@@ -387,8 +387,9 @@ private:
     void writeRecordingHeader();
     void stopRecordingClock();
     void finishRecording();
-    // A frame of the main display arrived (on the video worker, whose lock comes first).
-    void onMainFrame();
+    // A frame of the main display arrived (on the video worker, whose lock comes first): whether
+    // the worker goes on to its next message now.
+    bool onMainFrame();
     // The main video module's pointer, view and lock reports (on its worker, its lock held).
     void onCursorImage(VLPVideoClient* module, KBitmap* image, int64_t hotSpotX, int64_t hotSpotY, double scale);
     void onCursorLocation(VLPVideoClient* module, double x, double y);

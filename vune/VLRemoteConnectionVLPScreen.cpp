@@ -106,14 +106,27 @@ void VLRemoteConnectionVLP::onCursorVisibility(VLPVideoClient* module, bool visi
 // ---- View size.
 
 void VLRemoteConnectionVLP::onViewResizeable(VLPVideoClient* module, bool resizeable) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_stopped || module != m_mainVideo.get())
-        return;
-    logMessage(kModule, this, kLogDebug, "view resizeable %d", int(resizeable));
-    m_viewResizeable = resizeable;
-    if (resizeable && m_settings)
-        m_settings->setBoolForKey(true, KSTR("isViewResizeable"));
-    performSelectorsWithObject(settingsObservers, this);
+    KIntSize size{0, 0};
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_stopped || module != m_mainVideo.get())
+            return;
+        logMessage(kModule, this, kLogDebug, "view resizeable %d", int(resizeable));
+        m_viewResizeable = resizeable;
+        if (resizeable && m_settings)
+            m_settings->setBoolForKey(true, KSTR("isViewResizeable"));
+        // The server says so after its first picture, which holds this worker until the viewer
+        // exists: a size the viewer asked for meanwhile goes out now that the session plays.
+        if (resizeable && m_state == statePlaying) {
+            size = m_pendingViewSize;
+            m_pendingViewSize = KIntSize{0, 0};
+        }
+        performSelectorsWithObject(settingsObservers, this);
+    }
+    if (size.width > 0 && size.height > 0) {
+        logMessage(kModule, this, kLogDebug, "setSize %d:%d", int(size.width), int(size.height));
+        module->setScreenSize(size.width, size.height);
+    }
 }
 
 bool VLRemoteConnectionVLP::isViewResizeSupported() {
@@ -129,7 +142,11 @@ void VLRemoteConnectionVLP::setViewSize(int64_t width, int64_t height) {
     KSmartPtr<VLPVideoClient> video;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        if (!m_viewResizeable || m_stopped || width <= 0 || height <= 0)
+        if (m_stopped || width <= 0 || height <= 0)
+            return;
+        // While the session waits for its viewer the server's word cannot come (the worker that
+        // brings it is held): the size is kept until it does.
+        if (!m_viewResizeable && m_state != stateValidating)
             return;
         logMessage(kModule, this, kLogDebug, "setSize %d:%d", int(width), int(height));
         m_requestedViewSize = KIntSize{width, height};

@@ -90,6 +90,12 @@ public:
         if (code == 0 && continueOnAuth)
             connection->continueWithInit();
     }
+    // The first picture holds the session until its owner has made the viewer; with
+    // continueOnFrame the recorder lets it go on at once, as the dispatcher does.
+    void frame(VLRemoteConnection* connection) {
+        if (continueOnFrame)
+            connection->continueWithInit();
+    }
     void progress(VLRemoteConnection*, int32_t state) { add(states, state); }
     void files(VLRemoteConnection*) { ++filesReady; }
     // Each reconnection's message as the observers see it when they are told ("" for none).
@@ -188,6 +194,7 @@ public:
         connection->errorObservers.addObserver(kSelector(this, &ConnectionRecorder::error));
         connection->authObservers.addObserver(kSelector(this, &ConnectionRecorder::auth));
         connection->progressObservers.addObserver(kSelector(this, &ConnectionRecorder::progress));
+        connection->framebufferObservers.addObserver(kSelector(this, &ConnectionRecorder::frame));
         connection->reconnectStartObservers.addObserver(kSelector(this, &ConnectionRecorder::reconnectStarted));
         connection->reconnectEndObservers.addObserver(kSelector(this, &ConnectionRecorder::reconnectEnded));
         connection->recordingStateObservers().addObserver(kSelector(this, &ConnectionRecorder::recordingState));
@@ -218,6 +225,7 @@ public:
     std::vector<std::vector<std::string>> sessionLists;
     std::vector<std::string> reconnectMessages;
     bool continueOnAuth = true;
+    std::atomic<bool> continueOnFrame{false};
     std::function<void(MVLRemoteConnectionVLP*)> onAuthTypes;
     std::function<void(MVLRemoteConnectionVLP*)> onSessions;
     // Runs on the connection's thread as the reconnection starts, while the session is away;
@@ -662,6 +670,35 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
     }
 }
 
+// The first picture holds the session until its owner has made the viewer: a later picture the
+// server sends meanwhile is neither shown nor acknowledged, and continueWithInit lets the
+// session go on to it.
+TEST_F(VUNEPeerTest, TheFirstPictureHoldsTheSessionUntilItsOwnerGoesOn) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 30))
+        << peer.logText();
+    EXPECT_EQ(1u, session.connection->framesShown());
+    const std::string trigger = peer.runDirectory() + "/video-next";
+    { std::ofstream(trigger) << "next"; }
+    // The peer takes the trigger away as it sends the second picture.
+    ASSERT_TRUE(waitUntil([&] { return access(trigger.c_str(), F_OK) != 0; }, 20)) << peer.logText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(1u, session.connection->framesShown());
+    EXPECT_TRUE(peer.lines("video-ack timestamp=2.5").empty()) << peer.logText();
+    EXPECT_EQ(VLRemoteConnectionVLP::stateValidating, session.connection->state());
+    session.connection->continueWithInit();
+    EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+    EXPECT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 2; }, 20)) << peer.logText();
+    EXPECT_TRUE(peer.waitForLine("video-ack timestamp=2.5", 10)) << peer.logText();
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    endSession(session);
+}
+
 // The main display's video figures in the connection information follow the last frame: the
 // first frame carries no sender figures (delays 0, no quality, rate, encoder or input), the
 // second the peer's (microseconds shown as whole milliseconds); the client's own delays, decoder,
@@ -959,6 +996,8 @@ TEST_F(VUNEPeerTest, EveryHostileCaseStaysWithinItsMemoryTimeAndThreads) {
             Session session;
             // The clipboard's channel is opened only where the session allows it.
             entry->setClipboardAutoSyncEnabled(true);
+            // Where the test does not look at the first picture's state, the owner goes on at once.
+            session.recorder->continueOnFrame = c.ends == kError || c.ends == kBroken || c.ends == kSilent;
             startSession(session, entry.get(), nullptr,
                          VLRemoteConnectionOptionClipboardAllowed |
                              (c.ends == kRepeats ? VLRemoteConnectionOptionAutoReconnect : 0));
@@ -2209,6 +2248,7 @@ TEST_F(VUNEPeerTest, ClipboardTextAndAnImageTravelBothWays) {
     KSmartPtr<VLPSettings> entry = passwordEntry();
     entry->setClipboardAutoSyncEnabled(true);
     Session session;
+    session.recorder->continueOnFrame = true;
     startSession(session, entry.get(), nullptr, VLRemoteConnectionOptionClipboardAllowed);
     ConnectionRecorder& recorder = *session.recorder;
     VLRemoteConnectionVLP* connection = session.connection.get();
@@ -2328,6 +2368,7 @@ TEST_F(VUNEPeerTest, TheServersSoundPlaysAsPCMAndAsOpus) {
         setText(entry.get(), "vlp.password", soundOptions.password.c_str());
         entry->setBoolForKey(true, KSTR("vlp.enableSound"));
         Session session;
+        session.recorder->continueOnFrame = true;
         startSession(session, entry.get());
         ASSERT_TRUE(soundPeer.waitForLine("sound-client-formats formats=1000,1106", 30)) << soundPeer.logText();
         EXPECT_TRUE(soundPeer.waitForLine("sound-training-ack id=7 length=512", 10)) << soundPeer.logText();
@@ -2914,9 +2955,9 @@ TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
     std::vector<uint8_t> first, second;
     {
         Session live;
+        live.recorder->continueOnFrame = true;
         startSession(live, entry.get());
         ASSERT_TRUE(waitUntil([&] { return live.connection->framesShown() >= 1; }, 30)) << peer.logText();
-        live.connection->continueWithInit();
         MVLRecordingControl* control = kQueryClass<MVLRecordingControl>(static_cast<KObject*>(live.connection.get()));
         ASSERT_TRUE(control) << "the VUNE connection records";
         EXPECT_EQ(-1,
@@ -2954,6 +2995,7 @@ TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
     }
 
     Session played;
+    played.recorder->continueOnFrame = true;
     startPlayback(played, entry.get(), path);
     if (HasFatalFailure())
         return;
@@ -3285,6 +3327,7 @@ struct VUNEClipboardFilesTest : VUNEPeerTest {
             return;
         KSmartPtr<VLPSettings> entry = passwordEntry();
         entry->setClipboardAutoSyncEnabled(true);
+        cs.session.recorder->continueOnFrame = true;
         startSession(cs.session, entry.get(), nullptr, VLRemoteConnectionOptionClipboardAllowed);
         ASSERT_TRUE(peer.waitForLine("clipboard-client-caps autoSync=1 fileContract=1", 30)) << peer.logText();
         VLRemoteConnectionVLP* connection = cs.session.connection.get();

@@ -85,10 +85,15 @@ public:
         lockStates.push_back(locked);
     }
     void settingsChanged(VLRemoteConnection*) { ++settingsChanges; }
-    void frame(VLRemoteConnection*) {
+    // The first picture holds the session until its owner has made the viewer; with
+    // continueOnFrame the recorder lets it go on at once, as the dispatcher does.
+    void frame(VLRemoteConnection* connection) {
         if (onFrame)
             onFrame();
+        if (continueOnFrame)
+            connection->continueWithInit();
     }
+    std::atomic<bool> continueOnFrame{false};
     std::function<void()> onFrame;
     void auth(VLRemoteConnection* connection, int32_t code) {
         if (code == 0)
@@ -197,6 +202,7 @@ TEST_F(VUNEScreenTest, ThePointerIsTheServersArrowThenTheShapesThePlaceAndTheVis
         makeSession(session, server);
         ASSERT_TRUE(session.connection);
         VLRemoteConnectionVLP* vune = session.connection.get();
+        session.recorder->continueOnFrame = true;
         session.recorder->onFrame = [&] {
             KSmartPtr<KBitmap> image = vune->cursorImage();
             if (!image || !session.recorder->get(session.recorder->shapes).empty())
@@ -248,8 +254,8 @@ TEST_F(VUNEScreenTest, ThePointerIsTheServersArrowThenTheShapesThePlaceAndTheVis
 }
 
 // A server that says its view is resizeable makes its desktop at the view's size: a size asked
-// for before the session plays goes out once it does, a later one at once, and the server's new
-// screen is streamed at that size.
+// for while the session waits for its viewer goes out once it plays and the server has said so,
+// a later one at once, and the server's new screen is streamed at that size.
 TEST_F(VUNEScreenTest, AResizeableServerMakesItsDesktopAtTheViewsSize) {
     options.videoEvents = "resizeable";
     startPeer(peer, options);
@@ -262,17 +268,20 @@ TEST_F(VUNEScreenTest, AResizeableServerMakesItsDesktopAtTheViewsSize) {
     // Not before the server has said so.
     vune->setViewSize(90, 60);
     ASSERT_EQ(vune->start(), KResultOK);
-    // Held in the first frame's state, as before the viewer exists.
+    // Held at the first picture, as before the viewer exists: the server's word, sent after that
+    // picture, is not taken yet, and the size asked for meanwhile waits for it.
     ASSERT_TRUE(reaches(session, VLRemoteConnectionVLP::stateValidating)) << logs(peer);
+    ASSERT_TRUE(peer.waitForLine("video-events sent=resizeable", 20)) << logs(peer);
+    vune->setViewSize(160, 100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(vune->isViewResizeSupported());
+    EXPECT_TRUE(peer.lines("video-screen-size").empty()) << "asked before the session plays\n" << peer.logText();
+    vune->continueWithInit();
+    EXPECT_EQ(vune->state(), VLRemoteConnectionVLP::statePlaying);
     ASSERT_TRUE(waitUntil([&] { return vune->isViewResizeSupported(); }, 20)) << logs(peer);
     KSmartPtr<RFBServerSettings> live = vune->settings();
     EXPECT_TRUE(live && live->boolForKey(KSTR("isViewResizeable")));
     EXPECT_GE(session.recorder->settingsChanges.load(), 1);
-    vune->setViewSize(160, 100);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(peer.lines("video-screen-size").empty()) << "asked before the session plays\n" << peer.logText();
-    vune->continueWithInit();
-    EXPECT_EQ(vune->state(), VLRemoteConnectionVLP::statePlaying);
     EXPECT_TRUE(peer.waitForLine("video-screen-size width=160 height=100", 10)) << logs(peer);
     EXPECT_TRUE(peer.waitForLine("video-start display=1 width=160 height=100", 20)) << logs(peer);
     vune->setViewSize(200, 120);
@@ -317,6 +326,7 @@ TEST_F(VUNEScreenTest, TheScreenLocksAndUnlocksAtTheServerAndItsStateComesBack) 
     makeSession(session, peer);
     ASSERT_TRUE(session.connection);
     VLRemoteConnectionVLP* vune = session.connection.get();
+    session.recorder->continueOnFrame = true;
     ASSERT_EQ(vune->start(), KResultOK);
     ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->lockStates).empty(); }, 30))
         << logs(peer);
@@ -352,6 +362,7 @@ TEST_F(VUNEScreenTest, ALockAskedForBeforeTheVideoGoesOutAtTheFirstFrameOnlyIfTh
         makeSession(session, server);
         ASSERT_TRUE(session.connection);
         VLRemoteConnectionVLP* vune = session.connection.get();
+        session.recorder->continueOnFrame = true;
         EXPECT_LT(vune->setScreenLocked(true, KSTR("early").get()), 0);
         EXPECT_FALSE(vune->isScreenLockStateKnown());
         ASSERT_EQ(vune->start(), KResultOK);
