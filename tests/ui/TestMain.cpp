@@ -3,6 +3,7 @@
 // then an X server and the program's Qt application come up, so that the viewer's windows are
 // tested for real.
 #include "PrivateHome.h"
+#include "Sanitizers.h"
 #include "UITestEnvironment.h"
 #include "VNCRegistry.h"
 #include "VUNERegistry.h"
@@ -99,8 +100,10 @@ int main(int argc, char** argv) {
     registerAppResources();
     installQtRunLoopHooks();
     const int result = RUN_ALL_TESTS();
-    if (__lsan_do_leak_check)
+    if (__lsan_do_leak_check) {
+        testsupport::waitForThreadsToSettle();
         __lsan_do_leak_check();
+    }
     application = nullptr;
     manager = nullptr;
     return result;
