@@ -187,6 +187,8 @@ TEST(KUpdater, ChecksOnItsTimersWhileAutoCheckIsOnAndNeverOnceItIsOff) {
     Fixture fixture;
     ASSERT_TRUE(fixture.pki.ready);
     fixture.service.setReply(kPath, {200, {}, appcast(kSame)});
+    fixture.updater->setCheckInterval(10);
+    EXPECT_EQ(fixture.updater->checkInterval(), 30) << "never below 30 seconds";
     fixture.updater->firstCheckDelay = 5;
     fixture.updater->setCheckInterval(3600);
     fixture.updater->setAutoCheck(true);
@@ -319,14 +321,14 @@ struct PackageFixture : Fixture {
         const std::string bytes = keys.read("signature");
         return KString::UTF8String(base64EncodeBytes(bytes.data(), bytes.size()).get());
     }
-    void offer(const std::string& signature, const fakecloud::Reply& package) {
-        std::string attributes = R"(<enclosure url=")" + service.baseURL(kPackagePath) + R"(" length=")" +
+    void offer(const std::string& signature, const fakecloud::Reply& package, const char* path = kPackagePath) {
+        std::string attributes = R"(<enclosure url=")" + service.baseURL(path) + R"(" length=")" +
                                  std::to_string(kPackage.size()) +
                                  R"(" sparkle:version="25000" sparkle:shortVersionString="1.3.0")";
         if (!signature.empty())
             attributes += R"( sparkle:edSignature=")" + signature + R"(")";
         service.setReply(kPath, {200, {}, appcast(attributes + "/>")});
-        service.setReply(kPackagePath, package);
+        service.setReply(path, package);
     }
     // One interactive check through the package's download to the updater's answer.
     void run() {
@@ -372,6 +374,7 @@ TEST(KUpdater, APackageThatFailsItsDownloadOrItsCheckIsNeverInstalled) {
         bool key;
         fakecloud::Reply package;
         std::string error;
+        const char* path = kPackagePath;
     };
     const std::vector<Case> cases = {
         {"signed over other bytes", "other", true, {200, {}, kPackage}, "error 2006 manual"},
@@ -379,6 +382,13 @@ TEST(KUpdater, APackageThatFailsItsDownloadOrItsCheckIsNeverInstalled) {
         {"no signature", nullptr, true, {200, {}, kPackage}, "error 2006 manual"},
         {"not found", "package", true, {404, {}, "gone"}, "error 2004 manual"},
         {"dropped", "package", true, {200, {}, "", 0, true}, "error 2004 manual"},
+        // The URL's last component names the file; one that climbs out of its folder is refused.
+        {"a name that leaves its folder",
+         "package",
+         true,
+         {200, {}, kPackage},
+         "error 2005 manual",
+         "/packages/%2E%2E"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -387,7 +397,7 @@ TEST(KUpdater, APackageThatFailsItsDownloadOrItsCheckIsNeverInstalled) {
         const std::vector<std::string> before = packageFolders();
         if (!each.key)
             PackageFixture::setKey("");
-        fixture.offer(each.signedFile ? fixture.signatureOf(each.signedFile) : "", each.package);
+        fixture.offer(each.signedFile ? fixture.signatureOf(each.signedFile) : "", each.package, each.path);
         fixture.updater->checkForUpdates(false);
         EXPECT_TRUE(fixture.main.pumpUntil(
             [&] { return !fixture.ui->calls.empty() && fixture.ui->calls.back() == "raise"; }, 20));
@@ -397,6 +407,8 @@ TEST(KUpdater, APackageThatFailsItsDownloadOrItsCheckIsNeverInstalled) {
         EXPECT_FALSE(fixture.updater->packagePath());
         EXPECT_TRUE(fixture.installer->installed.empty());
         EXPECT_EQ(packageFolders(), before) << "a refused package leaves nothing behind";
+        EXPECT_EQ(fixture.service.requestsTo(each.path).empty(), each.error == "error 2005 manual")
+            << "a package without a place of its own is not even fetched";
     }
 }
 
