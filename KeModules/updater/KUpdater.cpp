@@ -212,11 +212,12 @@ void KUpdater::checkFired(KTimer* /*timer*/) {
 
 // ---- The check.
 
-KSmartPtr<KDownloadQueueItem> KUpdater::queue(KString* url, uint64_t maximumLength) {
+void KUpdater::queue(KString* url, uint64_t maximumLength, KSmartPtr<KDownloadQueueItem>& slot) {
     KSmartPtr<KDownloadQueueItem> item = kNew<KDownloadQueueItem>(url, nullptr);
     item->setMaximumLength(maximumLength);
+    // Remembered before it is queued: a URL the queue cannot even start fails inside addItem.
+    slot = item;
     m_queue->addItem(item.get(), this);
-    return item;
 }
 
 void KUpdater::checkForUpdates(bool silent) {
@@ -255,7 +256,7 @@ void KUpdater::checkForUpdates(bool silent) {
                                   static_cast<KObject*>(KURL::queryStringWithParameters(m_query.get()).get()));
     m_state = 1;
     logMessage("Updater", this, kLogDebug, "queueing for download: %K.", url.get());
-    m_appcastItem = queue(url.get(), kMaximumAppcastBytes);
+    queue(url.get(), kMaximumAppcastBytes, m_appcastItem);
 }
 
 void KUpdater::downloadFinished(KDownloadQueue* /*queue*/, KDownloadQueueItem* item) {
@@ -406,7 +407,7 @@ void KUpdater::evaluate(const KAppcastOffer& offer) {
     m_notesURL = offer.releaseNotesURL.empty() ? nullptr : utf8(offer.releaseNotesURL);
     if (m_notesURL) {
         logMessage("Updater", this, kLogDebug, "update changelog: %K.", m_notesURL.get());
-        m_notesItem = queue(m_notesURL.get(), kMaximumAppcastBytes);
+        queue(m_notesURL.get(), kMaximumAppcastBytes, m_notesItem);
     } else {
         m_notesText = KSTR("No release notes available.");
         showChangelog(m_notesText.get());
@@ -432,7 +433,7 @@ void KUpdater::downloadPackage() {
     m_state = 3;
     if (KSmartPtr<KUpdaterUIController> ui = uiController())
         ui->showProgressBar();
-    m_packageItem = queue(m_packageURL.get(), kMaximumPackageBytes);
+    queue(m_packageURL.get(), kMaximumPackageBytes, m_packageItem);
 }
 
 void KUpdater::packageDownloaded(KData* data) {

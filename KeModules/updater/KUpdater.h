@@ -106,7 +106,7 @@ private:
     void scheduleNextCheck();
     void firstCheckFired(KTimer* timer);
     void checkFired(KTimer* timer);
-    KSmartPtr<KDownloadQueueItem> queue(KString* url, uint64_t maximumLength);
+    void queue(KString* url, uint64_t maximumLength, KSmartPtr<KDownloadQueueItem>& slot);
     void appcastFetchFailed(int32_t code);
     void reportError(int32_t code);
     void stateMismatch();

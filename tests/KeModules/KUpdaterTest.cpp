@@ -151,6 +151,15 @@ TEST(KUpdater, TellsTheUserWhatEachAnswerMeansAndKeepsSilentChecksQuiet) {
     }
 }
 
+TEST(KUpdater, AnAppcastAddressThatIsNoURLFailsTheCheckAtOnce) {
+    Fixture fixture;
+    fixture.updater->setAppcastURL(KSTR("not a url"));
+    fixture.ui->calls.clear();
+    fixture.updater->checkForUpdates(false);
+    EXPECT_EQ(fixture.ui->calls, (std::vector<std::string>{"retrieving", "error 2000 manual", "raise"}));
+    EXPECT_EQ(fixture.updater->state(), 0);
+}
+
 TEST(KUpdater, RefusesAnUntrustedServer) {
     Fixture fixture(false);
     ASSERT_TRUE(fixture.pki.ready);
