@@ -2,7 +2,7 @@
 // own service (plain HTTP on 127.0.0.1) under an X server of the test's own with openbox. The
 // automatic check a few seconds after the start offers the newer build in the "Updater" window;
 // the user skips it, and after a restart the same build is not offered again.
-#include "AppTestEnvironment.h"
+#include "ProgramHome.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
 
@@ -16,14 +16,11 @@
 #include "core/KString.h"
 #include "serialization/KPropertyListWriter.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,24 +29,7 @@ namespace {
 using programrun::shellOutput;
 using programrun::waitUntil;
 
-const char kDataFolder[] = "/.config/Torvane Vantor Quellink";
 const char kAppcastPath[] = "/updates/appcast.xml";
-
-std::string programLogs(const std::string& folder) {
-    std::string all;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* entry = ::readdir(dir)) {
-            if (entry->d_name[0] == '.')
-                continue;
-            std::ifstream file(folder + "/" + entry->d_name);
-            std::stringstream text;
-            text << file.rdbuf();
-            all += text.str();
-        }
-        ::closedir(dir);
-    }
-    return all;
-}
 
 }  // namespace
 
@@ -64,7 +44,8 @@ TEST(UpdaterProgram, TheAutomaticCheckOffersANewerBuildAndASkippedOneStaysQuietA
     WindowManager manager;
     std::string why;
     ASSERT_TRUE(xvfb.start(&why, "1280x1024x24") && manager.start(xvfb.display(), &why)) << why;
-    const std::string data = folder.path("home") + kDataFolder;
+    const std::string home = folder.path("home");
+    const std::string data = programhome::dataFolder(home);
     ASSERT_EQ(0, std::system(("mkdir -p '" + data + "'").c_str()));
     KSmartPtr<KMutableDictionary> settings = KMutableDictionary::dictionary();
     settings->setObjectForKey(KNumber::numberWithBool(false), KSTR("isShowingServerListAtStart"));
@@ -80,13 +61,7 @@ TEST(UpdaterProgram, TheAutomaticCheckOffersANewerBuildAndASkippedOneStaysQuietA
                       R"(<?xml version="1.0"?><rss xmlns:sparkle="http://s.example/ns"><channel><item>)"
                       R"(<enclosure url="https://u.example/velmora.bin" length="9" sparkle:version="25000")"
                       R"( sparkle:shortVersionString="1.3.0"/></item></channel></rss>)"});
-    std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=" + folder.path("home"),
-                                            "XDG_RUNTIME_DIR=" + folder.path("run"), "LANG=C",
-                                            "DISPLAY=" + xvfb.display()};
-    for (const std::string& entry : childSanitizerEnvironment())
-        environment.push_back(entry);
-    if (const char* value = getenv("LIBGL_ALWAYS_SOFTWARE"))
-        environment.push_back(std::string("LIBGL_ALWAYS_SOFTWARE=") + value);
+    const std::vector<std::string> environment = programhome::environment(home, folder.path("run"), xvfb.display());
     const std::vector<std::string> arguments = {"--appcast=" + service.baseURL(kAppcastPath)};
     const std::string updaterWindow =
         "DISPLAY='" + xvfb.display() + "' xdotool search --onlyvisible --name '^Updater$' 2>/dev/null";
@@ -94,8 +69,8 @@ TEST(UpdaterProgram, TheAutomaticCheckOffersANewerBuildAndASkippedOneStaysQuietA
     {
         ProgramRun program(testpaths::velmoraExecutable(), arguments, environment, folder.path("first.out"));
         EXPECT_TRUE(waitUntil([&] { return !shellOutput(updaterWindow).empty() || !program.running(); }, 60))
-            << programLogs(data + "/logs").substr(0, 4000) << program.output();
-        const std::string logs = programLogs(data + "/logs");
+            << programhome::logs(home).substr(0, 4000) << program.output();
+        const std::string logs = programhome::logs(home);
         EXPECT_NE(logs.find("new update available!"), std::string::npos);
         ASSERT_FALSE(service.requestsTo(kAppcastPath).empty());
         EXPECT_NE(service.requestsTo(kAppcastPath)[0].query.find("a=com.kestal.velmoralinux%3A1.2.3%3A24903"),
@@ -106,8 +81,8 @@ TEST(UpdaterProgram, TheAutomaticCheckOffersANewerBuildAndASkippedOneStaysQuietA
         shellOutput("DISPLAY='" + xvfb.display() + "' xdotool windowactivate --sync " + window +
                     " 2>/dev/null; DISPLAY='" + xvfb.display() + "' xdotool key Tab space 2>/dev/null");
         EXPECT_TRUE(waitUntil(
-            [&] { return programLogs(data + "/logs").find("skipping new version: 25000.") != std::string::npos; }, 30))
-            << programLogs(data + "/logs").substr(0, 4000);
+            [&] { return programhome::logs(home).find("skipping new version: 25000.") != std::string::npos; }, 30))
+            << programhome::logs(home).substr(0, 4000);
         EXPECT_TRUE(waitUntil([&] { return shellOutput(updaterWindow).empty(); }, 30));
         EXPECT_TRUE(program.running()) << program.output();
     }
@@ -116,9 +91,8 @@ TEST(UpdaterProgram, TheAutomaticCheckOffersANewerBuildAndASkippedOneStaysQuietA
     const size_t asked = service.requestsTo(kAppcastPath).size();
     ProgramRun again(testpaths::velmoraExecutable(), arguments, environment, folder.path("second.out"));
     EXPECT_TRUE(waitUntil(
-        [&] { return programLogs(data + "/logs").find("skipped version.") != std::string::npos || !again.running(); },
-        60))
-        << programLogs(data + "/logs").substr(0, 4000) << again.output();
+        [&] { return programhome::logs(home).find("skipped version.") != std::string::npos || !again.running(); }, 60))
+        << programhome::logs(home).substr(0, 4000) << again.output();
     EXPECT_GT(service.requestsTo(kAppcastPath).size(), asked);
     EXPECT_TRUE(shellOutput(updaterWindow).empty()) << "the skipped build was offered again";
     EXPECT_TRUE(again.running()) << again.output();
