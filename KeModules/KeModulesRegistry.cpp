@@ -22,6 +22,7 @@
 #include "cloud/VLGSConnectionManager.h"
 #include "core/KClassFactory.h"
 #include "net/KeNetRegistry.h"
+#include "updater/KCSVerifier.h"
 
 #include <initializer_list>
 
@@ -53,6 +54,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {KHTTPCookieManager_statics::typeNameVal, nullptr, kCreateObject<KHTTPCookieManager>, 1},
     {KOpenSSLHelper_statics::typeNameVal, nullptr, kCreateObject<KOpenSSLHelper>, 1},
     {KSSHHelper_statics::typeNameVal, nullptr, kCreateObject<KSSHHelper>, 1},
+    {KCSVerifier_statics::typeNameVal, nullptr, kCreateObject<KCSVerifier>, 1},
     {VLGSConnection_statics::typeNameVal, nullptr, kCreateObject<VLGSConnection>, 1},
     {VLGSConnectionManager_statics::typeNameVal, nullptr, kCreateObject<VLGSConnectionManager>, 1},
 };

@@ -99,6 +99,7 @@ KAppcastOffer parseAppcast(KData* data) {
     offer.build = number > INT32_MAX || number < INT32_MIN ? 0 : static_cast<int32_t>(number);
     offer.packageURL = attribute(enclosure.get(), "url");
     offer.packageLength = integerValue(attribute(enclosure.get(), "length"));
+    offer.signature = attribute(enclosure.get(), "sparkle:edSignature");
     const auto notes = offer.fields.find("sparkle:releaseNotesLink");
     if (notes != offer.fields.end())
         offer.releaseNotesURL = notes->second;

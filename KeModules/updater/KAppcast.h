@@ -1,7 +1,8 @@
 // What an appcast offers: the first "item" of the first "channel" that has one, under a root of
 // any name. Child elements with text are kept by name (a later one replaces an earlier one); the
 // "enclosure" element's attributes give the offered build, its version text, the package URL and
-// its length. Appcasts come from the network: any bytes give an answer, never a crash.
+// its length, and the package's signature. Appcasts come from the network: any bytes give an
+// answer, never a crash.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@ struct KAppcastOffer {
     std::string packageURL;                     // "url", empty when missing
     int64_t packageLength = 0;                  // "length", 0 when missing
     std::string releaseNotesURL;                // the item's "sparkle:releaseNotesLink", empty when missing
+    std::string signature;                      // the enclosure's "sparkle:edSignature" (Base64), empty when missing
     std::map<std::string, std::string> fields;  // the item's texts by element name
 };
 

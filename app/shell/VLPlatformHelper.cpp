@@ -147,7 +147,7 @@ void VLPlatformHelper::updaterDidPrepareUpdate(KString* packagePath) {
     // The running executable is never replaced on this platform (the file manager does not
     // carry that out), so a prepared package always ends in the updater's error 2007.
     if (KSmartPtr<KUpdater> updater = KUpdater::sharedUpdater())
-        updater->reportError(2007);
+        updater->installFailed();
 }
 
 void VLPlatformHelper::openHelpPage() { openURL(page(kVLHelpPagePath).get(), false); }

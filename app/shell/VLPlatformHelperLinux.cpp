@@ -381,14 +381,14 @@ void VLPlatformHelperLinux::configureUpdater() {
     if (!updater)
         return;
     updater->setAppcastURL(appcast(kVLReleaseAppcastPath).get());
-    updater->setManualDownloadURL(downloadPageURL().get(), nullptr);
+    updater->setManualUpdateURLs(downloadPageURL().get(), nullptr);
     updater->setApplicationInfo(KString::constantString(kVLApplicationIdentifier).get(),
                                 KString::constantString(kVLVersionString).get(), kVLBuildNumber);
     updater->setModal(false);
     updater->setSiParameter(operatingSystemVersionString().get());
-    updater->setFirstCheckDelay(5);
+    updater->firstCheckDelay = 5;
     updater->setCheckInterval(21600);
-    updater->setSimpleOfferMode(true);
+    updater->notifyOnly = true;
     updater->setAutoCheck(true);
     updater->addDelegate(
         kSelector(static_cast<VLPlatformHelper*>(this), &VLPlatformHelper::updaterDidPrepareUpdate).get());

@@ -47,7 +47,18 @@ void VLQtUpdaterDialogController::showError(int32_t code, bool canUpdateManually
     box.setIcon(QMessageBox::Critical);
     box.setWindowTitle(klocalizeQString("%1 Error", "[qt] Updater - error title").arg(applicationName()));
     box.setText(klocalizeQString("Error: %1", "[qt] Updater - error text").arg(code));
+    // A package refused by its signature check (2006) cannot be installed from here: the user
+    // gets the download page instead.
+    QPushButton* download = nullptr;
+    if (code == 2006 && canUpdateManually) {
+        box.setEscapeButton(box.addButton(QMessageBox::Ok));
+        download = box.addButton(klocalizeQString("Download", "[qt] Updater - button"), QMessageBox::AcceptRole);
+        download->setObjectName(QStringLiteral("updaterDownload"));
+    }
     runDialog(&box);
+    if (download && box.clickedButton() == download)
+        if (KSmartPtr<KUpdater> updater = KUpdater::sharedUpdater())
+            updater->updateManually(false);
 }
 
 void VLQtUpdaterDialogController::showUpToDateMessage(KString* version) {
@@ -109,7 +120,7 @@ void VLQtUpdaterDialogController::showNewUpdateSimple(KString* newVersion, KStri
     if (runDialog(&dialog) == QDialog::Accepted)
         if (KSmartPtr<KUpdater> updater = KUpdater::sharedUpdater()) {
             updater->cancelAllOperations();
-            updater->updateManually();
+            updater->updateManually(false);
         }
 }
 

@@ -1,5 +1,6 @@
 // The updater's dialogs on Linux: an error box, the "latest version" box and the new-version
-// offer, whose "Download" opens the program's download page. Nothing is downloaded or installed.
+// offer, whose "Download" opens the program's download page; the error box of a package refused
+// by its signature check offers the same page. Nothing is downloaded or installed.
 #pragma once
 
 #include "updater/KUpdaterUIController.h"

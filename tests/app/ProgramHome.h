@@ -18,6 +18,7 @@
 #include "entries/RFBServerSettings.h"
 #include "serialization/KPropertyListWriter.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,24 @@ inline std::vector<std::string> environment(const std::string& home, const std::
     if (const char* value = getenv("LIBGL_ALWAYS_SOFTWARE"))
         entries.push_back(std::string("LIBGL_ALWAYS_SOFTWARE=") + value);
     return entries;
+}
+
+// Every log file of the program's logs folder below `home`, one after the other.
+inline std::string logs(const std::string& home) {
+    std::string all;
+    const std::string folder = dataFolder(home) + "/logs";
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            std::ifstream file(folder + "/" + entry->d_name);
+            std::stringstream text;
+            text << file.rdbuf();
+            all += text.str();
+        }
+        ::closedir(dir);
+    }
+    return all;
 }
 
 }  // namespace programhome

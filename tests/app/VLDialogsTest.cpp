@@ -24,6 +24,7 @@ struct SeenDialog {
     QSize size;
     QString title, text;
     bool hasNotes = false;
+    bool hasDownload = false;
 };
 SeenDialog gSeen;
 const char* gPress = nullptr;  // object name of the button to press; null closes the window
@@ -37,6 +38,7 @@ void answer(QDialog* dialog) {
     if (QLabel* text = dialog->findChild<QLabel*>(QStringLiteral("updaterText")))
         gSeen.text = text->text();
     gSeen.hasNotes = dialog->findChild<QTextBrowser*>(QStringLiteral("updaterNotes")) != nullptr;
+    gSeen.hasDownload = dialog->findChild<QPushButton*>(QStringLiteral("updaterDownload")) != nullptr;
     QTimer::singleShot(0, dialog, [dialog] {
         if (!gPress) {
             dialog->close();
@@ -110,6 +112,33 @@ TEST_F(UpdaterDialogsTest, APreparedPackageEndsInErrorTwoThousandSeven) {
     EXPECT_EQ(gSeen.title, QStringLiteral("Updater"));
     EXPECT_EQ(gSeen.text,
               QStringLiteral("Torvane Vantor Quellink 1.2.3 (24903) is currently the latest available version."));
+}
+
+TEST_F(UpdaterDialogsTest, ARefusedPackageOffersTheDownloadPage) {
+    KSmartPtr<VLQtUpdaterDialogController> ui = controller();
+    ASSERT_TRUE(VLPlatformHelper::sharedHelper());  // configures the updater's manual page
+    gPress = "updaterDownload";
+    ui->showError(2006, true);
+    EXPECT_EQ(gSeen.text, QStringLiteral("Error: 2006"));
+    EXPECT_EQ(appCalls(), std::vector<std::string>{"helper.openURL https://www.torvane.example/velmora/download/"});
+    // Closing it with the window's button does nothing further.
+    appCalls().clear();
+    gPress = nullptr;
+    ui->showError(2006, true);
+    EXPECT_TRUE(gSeen.hasDownload);
+    EXPECT_TRUE(appCalls().empty());
+    // Without a manual page, and for the other errors, the box only tells the code.
+    struct Row {
+        int32_t code;
+        bool manual;
+    };
+    for (const Row row : {Row{2006, false}, Row{2007, true}, Row{2004, true}}) {
+        appCalls().clear();
+        ui->showError(row.code, row.manual);
+        EXPECT_EQ(gSeen.text, QStringLiteral("Error: %1").arg(row.code));
+        EXPECT_FALSE(gSeen.hasDownload) << row.code;
+        EXPECT_TRUE(appCalls().empty()) << row.code;
+    }
 }
 
 TEST(AboutDialog, OneSharedDialogWithVersionCreditsAndEscape) {

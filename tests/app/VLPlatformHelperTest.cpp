@@ -258,10 +258,10 @@ TEST(PlatformHelperUpdater, ChannelsAndTheOverrideChooseTheAppcast) {
     ASSERT_TRUE(updater);
     EXPECT_STREQ(updater->appcastURL()->UTF8String(), "https://www.torvane.example/updates/tvpc-linux/appcast.xml");
     EXPECT_EQ(updater->checkInterval(), 86400);
-    EXPECT_EQ(updater->firstCheckDelay(), 5);
-    EXPECT_TRUE(updater->isSimpleOfferMode() && updater->isAutoCheck() && !updater->isModal());
+    EXPECT_EQ(updater->firstCheckDelay, 5);
+    EXPECT_TRUE(updater->notifyOnly && updater->isAutoCheck() && !updater->isModal());
     EXPECT_STREQ(updater->applicationInfo()->UTF8String(), "com.kestal.velmoralinux:1.2.3:24903");
-    EXPECT_STREQ(updater->manualDownloadURL()->UTF8String(), "https://www.torvane.example/velmora/download/");
+    EXPECT_STREQ(updater->manualUpdateURL()->UTF8String(), "https://www.torvane.example/velmora/download/");
     const size_t delegates = updater->delegateCount();
     helper->initializeUpdater();
     EXPECT_EQ(updater->delegateCount(), delegates);

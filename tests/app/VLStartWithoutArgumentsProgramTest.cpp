@@ -3,6 +3,7 @@
 // computer list comes up; a start without arguments is no reason to show it anyway. The program's
 // own log file (verbose) tells when the start has decided.
 #include "AppTestEnvironment.h"
+#include "ProgramHome.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
 
@@ -36,23 +37,6 @@ using programrun::shellOutput;
 using programrun::waitUntil;
 
 const char kDataFolder[] = "/.config/Torvane Vantor Quellink";
-
-// Every log file of the program's logs folder, one after the other.
-std::string programLogs(const std::string& folder) {
-    std::string all;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* entry = ::readdir(dir)) {
-            if (entry->d_name[0] == '.')
-                continue;
-            std::ifstream file(folder + "/" + entry->d_name);
-            std::stringstream text;
-            text << file.rdbuf();
-            all += text.str();
-        }
-        ::closedir(dir);
-    }
-    return all;
-}
 
 }  // namespace
 
@@ -89,9 +73,12 @@ TEST(StartWithoutArgumentsProgram, TheComputerListFollowsThePreferenceWhenStarte
 
         const std::string decided = std::string("showing main window at startup [") + (shown ? "1" : "0") + "]";
         EXPECT_TRUE(waitUntil(
-            [&] { return programLogs(data + "/logs").find(decided) != std::string::npos || !program.running(); }, 60))
-            << programLogs(data + "/logs").substr(0, 3000) << program.output();
-        const std::string logs = programLogs(data + "/logs");
+            [&] {
+                return programhome::logs(folder.path("home")).find(decided) != std::string::npos || !program.running();
+            },
+            60))
+            << programhome::logs(folder.path("home")).substr(0, 3000) << program.output();
+        const std::string logs = programhome::logs(folder.path("home"));
         EXPECT_NE(logs.find(decided), std::string::npos);
         EXPECT_EQ(logs.find("force activating main window."), std::string::npos);
         const auto listShown = [&] {
