@@ -570,6 +570,31 @@ TEST_F(ChatModelTest, GroupAndSingleSubtitlesFollowTheConnection) {
     EXPECT_FALSE(m->isPeerOnline());
 }
 
+// A sender's name in the history is the name the group's title gives that participant: a
+// computer's name with its machine, else the user directory's name, else the uid.
+TEST_F(ChatModelTest, ParticipantsAreNamedAsTheTitleNamesThem) {
+    KSmartPtr<KArray> participants =
+        array({dictionary({{"uid", KSTR("u4")}, {"name", KSTR("Box")}, {"machineuid", KSTR("M-1")}}),
+               dictionary({{"uid", KSTR("peer")}, {"name", KSTR("Own name")}}),
+               dictionary({{"uid", KSTR("anon")}, {"name", KSTR("Plain")}})});
+    KSmartPtr<KDictionary> users = dictionary({{"peer", dictionary({{"name", KSTR("Pat")}})}});
+    KSmartPtr<VLChatDialog> group = kNew<VLChatDialog>(chat.get(), KSTR("g2"));
+    group->updateFromChat(dictionary({{"chatuid", KSTR("g2")}, {"participants", participants}}), users);
+    EXPECT_EQ(std::string(group->title()->UTF8String()), "Box (M-1), Pat, anon");
+    struct Case {
+        const char* uid;
+        const char* name;  // null: no participant has that uid
+    };
+    const Case cases[] = {{"u4", "Box (M-1)"}, {"peer", "Pat"}, {"anon", "anon"}, {"stranger", nullptr}};
+    for (const Case& c : cases) {
+        KSmartPtr<KString> name = group->nameForParticipantUID(text(c.uid));
+        if (!c.name)
+            EXPECT_FALSE(name) << c.uid;
+        else
+            EXPECT_EQ(std::string(name ? name->UTF8String() : "(null)"), c.name) << c.uid;
+    }
+}
+
 K_CLASS_STATICS(TypingRecorder);
 class TypingRecorder : public KInherits<KObject, TypingRecorder_statics::typeNameVal> {
 public:
