@@ -4,6 +4,7 @@
 #include "connection/MVLPRenderer.h"
 #include "connection/MVLRemoteConnectionRFB.h"
 #include "connection/MVLRemoteConnectionVLP.h"
+#include "connection/MVLScreenLocking.h"
 #include "connection/VLConnectorSSH.h"
 #include "connection/VLRemoteConnection.h"
 #include "connection/VLRemoteConnectionInitArgs.h"
@@ -232,6 +233,10 @@ void VLMultiViewerConnection::setRenderer(MVLPRenderer* renderer) {
     m_renderer = renderer;
     if (m_connection)
         m_connection->setRenderer(renderer);
+}
+
+KSmartPtr<MVLScreenLocking> VLMultiViewerConnection::screenLocking() const {
+    return KSmartPtr<MVLScreenLocking>(kQueryClass<MVLScreenLocking>(static_cast<KObject*>(m_connection.get())));
 }
 
 void VLMultiViewerConnection::drop() {

@@ -27,6 +27,7 @@ class KBitmap;
 class KString;
 class MVLMultiViewerConnectionDelegate;
 class MVLPRenderer;
+class MVLScreenLocking;
 class RFBServerSettings;
 class VLConnectorSSH;
 class VLRemoteConnection;
@@ -72,6 +73,9 @@ public:
     VLRemoteConnection* connection() const { return m_connection; }
     bool isCancelled() const { return m_cancelled; }
     bool isReady() const { return m_ready; }
+    // The connection's screen locking (what curtain mode needs), or null without a connection or
+    // when its protocol has none.
+    KSmartPtr<MVLScreenLocking> screenLocking() const;
 
     // ---- VLSessionRequestHost: a cancelled tile cancels what its connection still asks.
     VLRemoteConnection* requestConnection() const override { return m_connection.get(); }
