@@ -241,6 +241,48 @@ KSmartPtr<KString> VLChatDialog::nameForParticipantUID(KString* uid) {
     return nullptr;
 }
 
+KSmartPtr<KDictionary> VLChatDialog::profileImage() {
+    if (m_group || m_participants->count() == 0 || !m_participantUsers)
+        return nullptr;
+    KString* uid = valueOf<KString>(as<KDictionary>(m_participants->objectPointerAtIndex(0)), "uid");
+    KDictionary* user = uid ? as<KDictionary>(m_participantUsers->objectForKey(uid).get()) : nullptr;
+    return KSmartPtr<KDictionary>(valueOf<KDictionary>(user, "profileimage"));
+}
+
+int32_t VLChatDialog::compareLastSeen(VLChatDialog* other) {
+    auto lastSeenOf = [](VLChatDialog* dialog) -> KSmartPtr<KObject> {
+        KArray* participants = dialog ? dialog->m_participants.get() : nullptr;
+        KDictionary* first =
+            participants && participants->count() ? as<KDictionary>(participants->objectPointerAtIndex(0)) : nullptr;
+        return first ? first->objectForKey(KSTR("lastseen")) : nullptr;
+    };
+    KSmartPtr<KObject> a = lastSeenOf(this);
+    KSmartPtr<KObject> b = lastSeenOf(other);
+    if (a && !b)
+        return 1;
+    if (!a && b)
+        return -1;
+    if (!a)
+        return 0;
+    KDate* dateA = as<KDate>(a.get());
+    KDate* dateB = as<KDate>(b.get());
+    if (dateA && dateB)
+        return KDate::compare(dateA, dateB);
+    if (dateA)
+        return -1;
+    if (dateB)
+        return 1;
+    return 0;
+}
+
+int32_t VLChatDialog::compare(VLChatDialog* other) {
+    const int32_t order = compareLastSeen(other);
+    if (order != 0)
+        return order;
+    const int64_t byUID = KString::compareStrings(m_chatUID, other ? other->m_chatUID.get() : nullptr, 0);
+    return byUID < 0 ? -1 : (byUID > 0 ? 1 : 0);
+}
+
 bool VLChatDialog::handleQueryResult(KDictionary* element) {
     KString* query = valueOf<KString>(element, "query");
     if (!query)

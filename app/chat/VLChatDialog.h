@@ -83,6 +83,13 @@ public:
     KSmartPtr<KString> nameForParticipantUID(KString* uid);
     // False while the next item is a message of the same sender.
     bool isLastOfSenderRun(uint64_t position);
+    // The single peer's "profileimage" from the user directory; null for a group or without one.
+    KSmartPtr<KDictionary> profileImage();
+    // The dialog order, ascending: by the first participants' "lastseen" (online ones first, then
+    // the oldest), then by chatuid. -1, 0 or +1.
+    int32_t compare(VLChatDialog* other);
+    // The "lastseen" part of that order alone.
+    int32_t compareLastSeen(VLChatDialog* other);
     // From one "set-chats" element and the user entries of its participants (may be null).
     void updateFromChat(KDictionary* chatElement, KDictionary* participantUsers);
     // A query result element; true when this dialog consumed it.
