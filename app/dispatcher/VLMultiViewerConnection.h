@@ -14,6 +14,7 @@
 // cancelled (dropped, or after a connection error) the tile ignores every later event.
 #pragma once
 
+#include "connection/MVLScreenLocking.h"
 #include "core/KDictionary.h"
 #include "core/KObject.h"
 #include "dispatcher/VLSessionRequestHost.h"
@@ -27,7 +28,6 @@ class KBitmap;
 class KString;
 class MVLMultiViewerConnectionDelegate;
 class MVLPRenderer;
-class MVLScreenLocking;
 class RFBServerSettings;
 class VLConnectorSSH;
 class VLRemoteConnection;
@@ -133,4 +133,7 @@ private:
     uint64_t m_connectionSerial = 0;
     bool m_cancelled;
     bool m_ready;
+    // The picture is up (validated, or back after an automatic reconnection): progress reports
+    // no longer concern the tile.
+    bool m_pictureShown = false;
 };
