@@ -322,9 +322,7 @@ TEST(VLQtMultiViewerPeerTest, TheDispatchersMultiViewerShowsTheServerAndLeavesWh
 // selecting it enables observe, control and the curtain, which needs the lock, on the toolbar.
 TEST(VLQtMultiViewerPeerTest, AVUNETileWhoseServerCanLockItsScreenOffersTheCurtain) {
     VUNEPeer peer;
-    VUNEPeer::Options options;
-    options.videoEvents = "lock";
-    options.os = "macosx";
+    const VUNEPeer::Options options = lockingMacPeerOptions();
     if (!peer.start(options))
         SKIP_OR_FAIL_IN_CI() << peer.failure();
     KSmartPtr<VLPSettings> entry = vunePasswordEntry("Mac over VUNE", peer, options);
