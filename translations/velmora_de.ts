@@ -54,12 +54,6 @@
         <translation>%1 – Computerliste</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtMultiViewer.cpp"/>
-        <source>%1 - Observing (%2)</source>
-        <extracomment>[qt] Multiviewer - window title</extracomment>
-        <translation>%1 – Beobachten (%2)</translation>
-    </message>
-    <message>
         <location filename="../ui/chat/VLChatWindowController.cpp"/>
         <source>%1 Chat</source>
         <extracomment>[Qt] Chat - window title</extracomment>
@@ -154,6 +148,12 @@
         <source>%1 will be asked to grant permission and will be able to see all your actions on the workload.</source>
         <extracomment>[Qt] Session Selector - hint; %1 - remote user</extracomment>
         <translation>%1 wird um Erlaubnis gebeten und kann alle Ihre Aktionen auf dem Arbeitsplatz sehen.</translation>
+    </message>
+    <message>
+        <location filename="../ui/VLQtMultiViewer.cpp"/>
+        <source>%K - Observing (%d)</source>
+        <extracomment>[qt] Multiviewer - window title</extracomment>
+        <translation>%K – Beobachten (%d)</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>

@@ -54,12 +54,6 @@
         <translation>%1 - コンピューター一覧</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtMultiViewer.cpp"/>
-        <source>%1 - Observing (%2)</source>
-        <extracomment>[qt] Multiviewer - window title</extracomment>
-        <translation>%1 - 監視中 (%2)</translation>
-    </message>
-    <message>
         <location filename="../ui/chat/VLChatWindowController.cpp"/>
         <source>%1 Chat</source>
         <extracomment>[Qt] Chat - window title</extracomment>
@@ -154,6 +148,12 @@
         <source>%1 will be asked to grant permission and will be able to see all your actions on the workload.</source>
         <extracomment>[Qt] Session Selector - hint; %1 - remote user</extracomment>
         <translation>%1 に許可を求めます。許可されると、ワークロード上でのあなたの操作をすべて見ることができます。</translation>
+    </message>
+    <message>
+        <location filename="../ui/VLQtMultiViewer.cpp"/>
+        <source>%K - Observing (%d)</source>
+        <extracomment>[qt] Multiviewer - window title</extracomment>
+        <translation>%K - 監視中 (%d)</translation>
     </message>
     <message>
         <location filename="../ui/preferences/VLAPISettingsEditor.cpp"/>

@@ -16,10 +16,10 @@
 #include "gl/KGLOpenGLQtContext.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KColor.h"
-#include "imagingqt/KBitmapQt.h"
 #include "scene/KGLEvent.h"
 #include "scene/KGLLayouters.h"
 #include "scene/KGLRenderManager.h"
+#include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
 
 #include <QByteArray>
@@ -27,7 +27,6 @@
 #include <QDataStream>
 #include <QDragEnterEvent>
 #include <QGuiApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -460,24 +459,19 @@ void VLMVRendererView::removeWindowHandlers() {
 }
 
 KSmartPtr<KBitmap> VLMVRendererView::loadImage(const QString& path) {
-    const double ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    const QString full = QStringLiteral(":/images/") + path;
-    QImage image;
-    if (ratio > 1.0) {
-        QString high = full;
-        high.insert(high.lastIndexOf(QLatin1Char('.')), QStringLiteral("_2x"));
-        image.load(high);
-    }
-    if (image.isNull())
-        image.load(full);
-    if (image.isNull()) {
+    // Through the platform helper's two caches: each picture is decoded once for every window,
+    // with its high-density variant beside it.
+    KSmartPtr<KString> full = kText(QStringLiteral("images/") + path);
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    if (!helper || kFailed(helper->loadBitmapNamed(full))) {
         const QString text = QStringLiteral("image loading error: [") + path + QStringLiteral("].");
         logMessage(kModule, this, kLogDebug, "%s", text.toUtf8().constData());
         if (m_owner)
             m_owner->rendererError(kText(text), false);
         return nullptr;
     }
-    return KSmartPtr<KBitmap>(kNew<KBitmapQt>(image.convertToFormat(QImage::Format_RGBA8888)).get());
+    helper->setUsesHighResolutionBitmaps(qApp && qApp->devicePixelRatio() > 1.0);
+    return helper->bitmapNamed(full);
 }
 
 int32_t VLMVRendererView::loadImages() {

@@ -114,10 +114,9 @@ void VLQtMultiViewer::updateWindowTitle() {
         return;
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     KSmartPtr<KString> product = helper ? helper->productName() : KString::stringWithUTF8String("");
-    const QString title = klocalizeQString("%1 - Observing (%2)", "[qt] Multiviewer - window title")
-                              .arg(QString::fromUtf8(KString::UTF8String(product)))
-                              .arg(m_itemCount);
-    m_window->setWindowTitle(title);
+    KSmartPtr<KString> title = KString::stringWithFormat(
+        klocalize("%K - Observing (%d)", "[qt] Multiviewer - window title"), product.get(), int(m_itemCount));
+    m_window->setWindowTitle(QString::fromUtf8(KString::UTF8String(title)));
 }
 
 void VLQtMultiViewer::stop() {

@@ -343,29 +343,7 @@ void VLChat::applyChats(KDictionary* element) {
     m_sortedDialogs = dialogs;
 }
 
-int32_t VLChat::compareDialogs(VLChatDialog* first, VLChatDialog* second) {
-    KObject* a = firstParticipant(first) ? firstParticipant(first)->objectForKey(KSTR("lastseen")).get() : nullptr;
-    KObject* b = firstParticipant(second) ? firstParticipant(second)->objectForKey(KSTR("lastseen")).get() : nullptr;
-    int32_t order = 0;
-    if (a && !b)
-        order = 1;
-    else if (!a && b)
-        order = -1;
-    else if (a && b) {
-        KDate* dateA = as<KDate>(a);
-        KDate* dateB = as<KDate>(b);
-        if (dateA && dateB)
-            order = KDate::compare(dateA, dateB);
-        else if (dateA)
-            order = -1;
-        else if (dateB)
-            order = 1;
-    }
-    if (order != 0)
-        return order;
-    const int64_t byUID = KString::compareStrings(first->chatUID(), second->chatUID(), 0);
-    return byUID < 0 ? -1 : (byUID > 0 ? 1 : 0);
-}
+int32_t VLChat::compareDialogs(VLChatDialog* first, VLChatDialog* second) { return first->compare(second); }
 
 void VLChat::sortDialogs(KMutableArray* dialogs) {
     std::vector<KSmartPtr<VLChatDialog>> sorted;

@@ -33,7 +33,9 @@ void mergePositions(KMutableIndexSet* result, KIndexSet* inserted) {
 
 bool isHighSurrogate(uint16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
-// The end of a cut at `end` moved back so that it does not split a surrogate pair.
+// The end of a cut at `end` moved back so that it does not split a surrogate pair: a piece cut at
+// exactly its count of code units could end in half a character, which no peer can decode, so a
+// piece may be one unit shorter.
 uint64_t codePointEnd(KString* text, uint64_t end) {
     if (end > 0 && end < text->length() && isHighSurrogate(text->characterAtIndex(end - 1)))
         return end - 1;
@@ -137,47 +139,47 @@ void VLChatDialog::updateFromChat(KDictionary* chatElement, KDictionary* partici
     updateTitles();
 }
 
-void VLChatDialog::updateTitles() {
-    KSmartPtr<KMutableArray> names = KMutableArray::array();
-    bool fromUser = false;
-    KSmartPtr<KString> firstUID;
-    for (uint64_t i = 0; i < m_participants->count(); ++i) {
-        KDictionary* participant = as<KDictionary>(m_participants->objectPointerAtIndex(i));
-        KString* uid = valueOf<KString>(participant, "uid");
-        KString* name = valueOf<KString>(participant, "name");
-        KString* machine = valueOf<KString>(participant, "machineuid");
-        KSmartPtr<KString> shown;
-        bool kindUser = false;
-        if (name && machine) {
-            shown = KString::stringWithUTF8Format("%s (%s)", KString::UTF8String(name), KString::UTF8String(machine));
-        } else if (KString* userName = valueOf<KString>(
-                       uid ? as<KDictionary>(m_participantUsers ? m_participantUsers->objectForKey(uid).get() : nullptr)
-                           : nullptr,
-                       "name");
-                   userName && userName->length() != 0) {
-            shown = userName;
-            kindUser = true;
-        } else {
-            shown = uid ? KSmartPtr<KString>(uid) : KSmartPtr<KString>(KSTR(""));
-        }
-        if (i == 0) {
-            fromUser = kindUser;
-            firstUID = uid;
-        }
-        names->addObject(shown);
+KSmartPtr<KString> VLChatDialog::participantDisplayName(KDictionary* participant, KDictionary* participantUsers,
+                                                        NameKind* kind) {
+    KString* uid = valueOf<KString>(participant, "uid");
+    KString* name = valueOf<KString>(participant, "name");
+    KString* machine = valueOf<KString>(participant, "machineuid");
+    if (name && machine) {
+        if (kind)
+            *kind = NameKind::Computer;
+        return KString::stringWithUTF8Format("%s (%s)", KString::UTF8String(name), KString::UTF8String(machine));
     }
+    KDictionary* user = uid && participantUsers ? as<KDictionary>(participantUsers->objectForKey(uid).get()) : nullptr;
+    if (KString* userName = valueOf<KString>(user, "name"); userName && userName->length() != 0) {
+        if (kind)
+            *kind = NameKind::UserEntry;
+        return userName;
+    }
+    if (kind)
+        *kind = NameKind::UID;
+    return uid ? KSmartPtr<KString>(uid) : KSmartPtr<KString>(KSTR(""));
+}
+
+void VLChatDialog::updateTitles() {
     m_title = KSTR("");
     m_subtitle = KSTR("");
     if (m_participants->count() == 0)
         return;
     if (m_group) {
+        KSmartPtr<KMutableArray> names = KMutableArray::array();
+        for (uint64_t i = 0; i < m_participants->count(); ++i)
+            names->addObject(
+                participantDisplayName(as<KDictionary>(m_participants->objectPointerAtIndex(i)), m_participantUsers));
         m_title = names->componentsJoinedByString(KSTR(", "));
         m_subtitle = groupSubtitle();
-    } else {
-        m_title = as<KString>(names->objectPointerAtIndex(0));
-        if (fromUser && firstUID && firstUID->length() != 0)
-            m_subtitle = firstUID;
+        return;
     }
+    KDictionary* peer = as<KDictionary>(m_participants->objectPointerAtIndex(0));
+    NameKind kind = NameKind::UID;
+    m_title = participantDisplayName(peer, m_participantUsers, &kind);
+    KString* uid = valueOf<KString>(peer, "uid");
+    if (kind == NameKind::UserEntry && uid && uid->length() != 0)
+        m_subtitle = uid;
 }
 
 namespace {
@@ -233,14 +235,52 @@ KSmartPtr<KString> VLChatDialog::nameForParticipantUID(KString* uid) {
     for (uint64_t i = 0; i < m_participants->count(); ++i) {
         KDictionary* participant = as<KDictionary>(m_participants->objectPointerAtIndex(i));
         KString* participantUID = valueOf<KString>(participant, "uid");
-        if (!participantUID || !participantUID->isEqual(uid))
-            continue;
-        KDictionary* user = as<KDictionary>(m_participantUsers ? m_participantUsers->objectForKey(uid).get() : nullptr);
-        if (KString* userName = valueOf<KString>(user, "name"); userName && userName->length() != 0)
-            return userName;
-        return valueOf<KString>(participant, "name");
+        if (participantUID && participantUID->isEqual(uid))
+            return participantDisplayName(participant, m_participantUsers);
     }
     return nullptr;
+}
+
+KSmartPtr<KDictionary> VLChatDialog::profileImage() {
+    if (m_group || m_participants->count() == 0 || !m_participantUsers)
+        return nullptr;
+    KString* uid = valueOf<KString>(as<KDictionary>(m_participants->objectPointerAtIndex(0)), "uid");
+    KDictionary* user = uid ? as<KDictionary>(m_participantUsers->objectForKey(uid).get()) : nullptr;
+    return KSmartPtr<KDictionary>(valueOf<KDictionary>(user, "profileimage"));
+}
+
+int32_t VLChatDialog::compareLastSeen(VLChatDialog* other) {
+    auto lastSeenOf = [](VLChatDialog* dialog) -> KSmartPtr<KObject> {
+        KArray* participants = dialog ? dialog->m_participants.get() : nullptr;
+        KDictionary* first =
+            participants && participants->count() ? as<KDictionary>(participants->objectPointerAtIndex(0)) : nullptr;
+        return first ? first->objectForKey(KSTR("lastseen")) : nullptr;
+    };
+    KSmartPtr<KObject> a = lastSeenOf(this);
+    KSmartPtr<KObject> b = lastSeenOf(other);
+    if (a && !b)
+        return 1;
+    if (!a && b)
+        return -1;
+    if (!a)
+        return 0;
+    KDate* dateA = as<KDate>(a.get());
+    KDate* dateB = as<KDate>(b.get());
+    if (dateA && dateB)
+        return KDate::compare(dateA, dateB);
+    if (dateA)
+        return -1;
+    if (dateB)
+        return 1;
+    return 0;
+}
+
+int32_t VLChatDialog::compare(VLChatDialog* other) {
+    const int32_t order = compareLastSeen(other);
+    if (order != 0)
+        return order;
+    const int64_t byUID = KString::compareStrings(m_chatUID, other ? other->m_chatUID.get() : nullptr, 0);
+    return byUID < 0 ? -1 : (byUID > 0 ? 1 : 0);
 }
 
 bool VLChatDialog::handleQueryResult(KDictionary* element) {
@@ -269,6 +309,8 @@ bool VLChatDialog::handleQueryResult(KDictionary* element) {
             return false;
         KString* status = valueOf<KString>(element, "status");
         KDate* lastSeen = valueOf<KDate>(element, "lastseen");
+        // An offline status without a time keeps the "lastseen" the peer had: a participant
+        // without one counts as online, so removing it would show a peer who just left as online.
         if (status && status->isEqual(KSTR("online")))
             peer->removeObjectForKey(KSTR("lastseen"));
         else if (lastSeen)

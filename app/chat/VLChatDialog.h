@@ -73,11 +73,23 @@ public:
     // "Last seen <date>", "Never been online", "Offline" or "Online" for the first participant.
     KSmartPtr<KString> singleSubtitle();
     bool isPeerOnline();
-    // The name the user directory gives a participant, else the participant's own "name"; null
-    // for an uid that is no participant or has no name.
+    // Where a participant's shown name comes from.
+    enum class NameKind { UID = 0, UserEntry = 1, Computer = 2 };
+    // A computer's "name (machineuid)", else the name of the participant's user entry when it has
+    // one, else its uid.
+    static KSmartPtr<KString> participantDisplayName(KDictionary* participant, KDictionary* participantUsers,
+                                                     NameKind* kind = nullptr);
+    // The shown name of the participant with that uid; null when no participant has it.
     KSmartPtr<KString> nameForParticipantUID(KString* uid);
     // False while the next item is a message of the same sender.
     bool isLastOfSenderRun(uint64_t position);
+    // The single peer's "profileimage" from the user directory; null for a group or without one.
+    KSmartPtr<KDictionary> profileImage();
+    // The dialog order, ascending: by the first participants' "lastseen" (online ones first, then
+    // the oldest), then by chatuid. -1, 0 or +1.
+    int32_t compare(VLChatDialog* other);
+    // The "lastseen" part of that order alone.
+    int32_t compareLastSeen(VLChatDialog* other);
     // From one "set-chats" element and the user entries of its participants (may be null).
     void updateFromChat(KDictionary* chatElement, KDictionary* participantUsers);
     // A query result element; true when this dialog consumed it.

@@ -234,6 +234,10 @@ void VLMultiViewerConnection::setRenderer(MVLPRenderer* renderer) {
         m_connection->setRenderer(renderer);
 }
 
+KSmartPtr<MVLScreenLocking> VLMultiViewerConnection::screenLocking() const {
+    return KSmartPtr<MVLScreenLocking>(kQueryClass<MVLScreenLocking>(static_cast<KObject*>(m_connection.get())));
+}
+
 void VLMultiViewerConnection::drop() {
     logMessage(kModule, nullptr, kLogDebug, "{%p} dropping.", static_cast<void*>(this));
     m_cancelled = true;
@@ -379,6 +383,11 @@ void VLMultiViewerConnection::authResultReceived(VLRemoteConnection* source, int
 void VLMultiViewerConnection::framebufferProgress(VLRemoteConnection* source, int32_t percent) {
     logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: fb fetching progress %d %%.", static_cast<void*>(this),
                percent);
+    // A VUNE session reports each of its states as progress, the state "playing" after its first
+    // picture too: once the picture is up such a report would put the tile back to "Receiving"
+    // for good, so it is only logged.
+    if (m_pictureShown)
+        return;
     if (isCurrent(source) && m_delegate)
         m_delegate->connectionFramebufferProgress(this, percent);
 }
@@ -387,6 +396,7 @@ void VLMultiViewerConnection::framebufferValidated(VLRemoteConnection* source) {
     logMessage(kModule, nullptr, kLogDebug, "{%p} CALLBACK: fb validated.", static_cast<void*>(this));
     if (!isCurrent(source))
         return;
+    m_pictureShown = true;
     m_connection->continueWithInit();
     if (m_delegate)
         m_delegate->connectionFramebufferValidated(this);
@@ -397,6 +407,7 @@ void VLMultiViewerConnection::autoreconnectStarting(VLRemoteConnection* source) 
     if (!isCurrent(source))
         return;
     m_ready = false;
+    m_pictureShown = false;
     if (m_delegate)
         m_delegate->connectionAutoreconnectStarted(this);
 }
@@ -406,6 +417,7 @@ void VLMultiViewerConnection::autoreconnectFinished(VLRemoteConnection* source) 
     if (!isCurrent(source))
         return;
     m_ready = true;
+    m_pictureShown = true;
     applyDeferredQuality();
     if (m_delegate)
         m_delegate->connectionAutoreconnectFinished(this);

@@ -14,6 +14,7 @@
 // cancelled (dropped, or after a connection error) the tile ignores every later event.
 #pragma once
 
+#include "connection/MVLScreenLocking.h"
 #include "core/KDictionary.h"
 #include "core/KObject.h"
 #include "dispatcher/VLSessionRequestHost.h"
@@ -72,6 +73,9 @@ public:
     VLRemoteConnection* connection() const { return m_connection; }
     bool isCancelled() const { return m_cancelled; }
     bool isReady() const { return m_ready; }
+    // The connection's screen locking (what curtain mode needs), or null without a connection or
+    // when its protocol has none.
+    KSmartPtr<MVLScreenLocking> screenLocking() const;
 
     // ---- VLSessionRequestHost: a cancelled tile cancels what its connection still asks.
     VLRemoteConnection* requestConnection() const override { return m_connection.get(); }
@@ -129,4 +133,7 @@ private:
     uint64_t m_connectionSerial = 0;
     bool m_cancelled;
     bool m_ready;
+    // The picture is up (validated, or back after an automatic reconnection): progress reports
+    // no longer concern the tile.
+    bool m_pictureShown = false;
 };

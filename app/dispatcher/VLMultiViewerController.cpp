@@ -185,6 +185,8 @@ void VLMultiViewerController::establishConnections() {
         KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(int32_t(i));
         if (!tile || tile->connection() || tile->isCancelled())
             continue;
+        // The renderer before the start: the tile hands it to the connection it makes, so the
+        // session's first layers reach the tile however fast the session comes up.
         attachRenderer(int32_t(i), tile);
         tile->establish();
     }
@@ -251,7 +253,7 @@ void VLMultiViewerController::updateItemActions(int32_t index) {
     const bool connected = actionOf(tile) == 1;
     VLRemoteConnection* connection = tile->connection();
     const bool notForced = !connection || !connection->isObserveModeForced();
-    MVLScreenLocking* locking = kQueryClass<MVLScreenLocking>(static_cast<KObject*>(connection));
+    KSmartPtr<MVLScreenLocking> locking = tile->screenLocking();
     const bool lockable = locking && locking->isScreenLockingSupported();
     m_front->setItemActions(connected, connected && notForced, connected && notForced && lockable, index);
 }

@@ -97,9 +97,7 @@ TEST_F(DispatcherCurtainTest, ACurtainedVUNESessionSendsTheLockWithItsMessage) {
     for (bool curtain : {false, true}) {
         SCOPED_TRACE(curtain ? "curtain" : "control");
         VUNEPeer peer;
-        VUNEPeer::Options options;
-        options.videoEvents = "lock";
-        options.os = "macosx";
+        const VUNEPeer::Options options = lockingMacPeerOptions();
         if (!peer.start(options))
             SKIP_OR_FAIL_IN_CI() << peer.failure();
         KSmartPtr<VLPSettings> entry = vunePasswordEntry("Mac over VUNE", peer, options);

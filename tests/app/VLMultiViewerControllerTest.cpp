@@ -127,6 +127,33 @@ TEST_F(MultiViewerTest, EveryTileEventShowsItsTextSpinnerErrorMarkAndState) {
     EXPECT_EQ(front->tiles[0].status, "<after>");
 }
 
+// A session that goes on reporting progress once its picture is up (a VUNE session reports its
+// "playing" state so) leaves the tile connected; during an automatic reconnection progress shows
+// again.
+TEST_F(MultiViewerTest, ProgressAfterThePictureLeavesTheTileConnected) {
+    RecordingMultiViewerFront* front = open({entryOfType("connectionTypeVNC", "Alpha").get()});
+    ASSERT_TRUE(waitFor([&] { return fakeOfTile(tile(0)) != nullptr; }));
+    FakeConnection* fake = fakeOfTile(tile(0));
+    fake->fireAuth(0);
+    fake->fireFramebuffer();
+    ASSERT_TRUE(waitFor([&] { return actionOf(tile(0)) == 1; }));
+    front->tiles[0].status = "<shown>";
+    fake->fireProgress(12);
+    settle();
+    EXPECT_EQ(front->tiles[0].status, "<shown>");
+    EXPECT_EQ(actionOf(tile(0)), 1);
+    fake->onOwnThread([](FakeConnection* c) { performSelectorsWithObject(c->reconnectStartObservers, c); });
+    fake->fireProgress(30);
+    ASSERT_TRUE(waitFor([&] { return front->tiles[0].status == "Receiving: 30 %..."; })) << front->tiles[0].status;
+    fake->onOwnThread([](FakeConnection* c) { performSelectorsWithObject(c->reconnectEndObservers, c); });
+    ASSERT_TRUE(waitFor([&] { return actionOf(tile(0)) == 1; }));
+    front->tiles[0].status = "<back>";
+    fake->fireProgress(12);
+    settle();
+    EXPECT_EQ(front->tiles[0].status, "<back>");
+    EXPECT_EQ(actionOf(tile(0)), 1);
+}
+
 TEST_F(MultiViewerTest, ASizeChangeWaitsForANewPictureAndAnUnknownErrorStillSaysSomething) {
     RecordingMultiViewerFront* front = open({entryOfType("connectionTypeVNC", "Alpha").get()});
     ASSERT_TRUE(waitFor([&] { return fakeOfTile(tile(0)) != nullptr; }));

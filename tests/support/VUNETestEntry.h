@@ -30,3 +30,11 @@ inline KSmartPtr<VLPSettings> vunePasswordEntry(const char* name, const VUNEPeer
     vlp->setValueForKey(KString::stringWithUTF8String(options.password.c_str()), KSTR("vlp.password"));
     return vlp;
 }
+
+// A Mac over VUNE whose video channel offers the screen lock (what curtain mode needs).
+inline VUNEPeer::Options lockingMacPeerOptions() {
+    VUNEPeer::Options options;
+    options.videoEvents = "lock";
+    options.os = "macosx";
+    return options;
+}

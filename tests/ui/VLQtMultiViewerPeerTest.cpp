@@ -10,6 +10,8 @@
 #include "../app/RecordingRequestAdapter.h"
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
+#include "../support/VUNEPeer.h"
+#include "../support/VUNETestEntry.h"
 #include "../vnc/VNCPeers.h"
 
 #include "VLMVAuthDialogController.h"
@@ -17,6 +19,7 @@
 #include "VLQtMultiViewer.h"
 #include "connection/MVLRemoteConnectionRFB.h"
 #include "connection/VLRemoteConnection.h"
+#include "controls/KGLButton.h"
 #include "core/KArray.h"
 #include "core/KString.h"
 #include "dispatcher/VLConnectionDispatcher.h"
@@ -24,6 +27,7 @@
 #include "dispatcher/VLMultiViewerController.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/RFBSettings.h"
+#include "entries/VLPSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -311,5 +315,52 @@ TEST(VLQtMultiViewerPeerTest, TheDispatchersMultiViewerShowsTheServerAndLeavesWh
         if (VLMVWindow* window = qobject_cast<VLMVWindow*>(widget)) {
             EXPECT_FALSE(window->isVisible());
         }
+    }
+}
+
+// A tile on our VUNE server, whose video channel offers the screen lock: once its picture is up,
+// selecting it enables observe, control and the curtain, which needs the lock, on the toolbar.
+TEST(VLQtMultiViewerPeerTest, AVUNETileWhoseServerCanLockItsScreenOffersTheCurtain) {
+    VUNEPeer peer;
+    const VUNEPeer::Options options = lockingMacPeerOptions();
+    if (!peer.start(options))
+        SKIP_OR_FAIL_IN_CI() << peer.failure();
+    KSmartPtr<VLPSettings> entry = vunePasswordEntry("Mac over VUNE", peer, options);
+    ASSERT_TRUE(entry);
+    KSmartPtr<VLConnectionDispatcher> dispatcher = kNew<VLConnectionDispatcher>();
+    KSmartPtr<KMutableArray> entries = kNew<KMutableArray>();
+    entries->addObject(entry.get());
+    dispatcher->startMultiViewer(entries);
+    ASSERT_EQ(dispatcher->multiViewerControllers()->count(), 1u);
+    VLMultiViewerController* controller =
+        kQueryClass<VLMultiViewerController>(dispatcher->multiViewerControllers()->objectPointerAtIndex(0));
+    ASSERT_TRUE(controller);
+    VLQtMultiViewer* front = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (VLMVWindow* window = qobject_cast<VLMVWindow*>(widget))
+            if (window->isVisible() && window->front() && window->front()->isActivated())
+                front = window->front();
+    ASSERT_TRUE(front && front->rendererView());
+    auto action = [&] {
+        KSmartPtr<VLMultiViewerConnection> tile = controller->connectionAtIndex(0);
+        KNumber* value = tile ? kQueryClass<KNumber>(tile->info()->objectForKey(KSTR("action"))) : nullptr;
+        return value ? value->intValue() : -1;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return action() == 1; }, 60000)) << action() << peer.logText();
+    VLMVRendererView* view = front->rendererView();
+    auto enabled = [&](int32_t tag) {
+        KGLButton* button = view->toolbarButton(tag);
+        return button && button->isEnabled();
+    };
+    // The right arrow selects the first tile, as the user does.
+    QTest::keyRelease(view, Qt::Key_Right);
+    EXPECT_TRUE(pumpUntil([&] { return enabled(VLMVRendererView::kTagCurtain); }, 5000)) << peer.logText();
+    EXPECT_TRUE(enabled(VLMVRendererView::kTagObserve));
+    EXPECT_TRUE(enabled(VLMVRendererView::kTagControl));
+    dispatcher->terminate();
+    dispatcher = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

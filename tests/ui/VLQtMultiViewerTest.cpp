@@ -28,6 +28,7 @@
 #include "core/KString.h"
 #include "imaging/KBitmap.h"
 #include "requesters/VLSessionRequest.h"
+#include "shell/VLPlatformHelper.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -234,6 +235,24 @@ TEST(VLQtMultiViewerTest, OpensItsWindowWithTheTilesAndDrawsThem) {
     EXPECT_EQ(viewer.scene()->itemCount(), 8);
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("(8)")));
     EXPECT_EQ(viewer.front->windowMenuTitle()->UTF8String(), window->windowTitle().toStdString());
+}
+
+// The interface pictures come from the platform helper's caches, decoded once for every window.
+TEST(VLQtMultiViewerTest, TheInterfacePicturesAreTheHelpersCachedOnes) {
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    ASSERT_TRUE(helper);
+    KSmartPtr<KBitmap> first;
+    {
+        OpenMultiViewer viewer(1);
+        ASSERT_TRUE(viewer.activated);
+        first = viewer.view()->imageForKey("mv_spinner");
+        ASSERT_TRUE(first);
+        EXPECT_EQ(helper->bitmapNamed(KSTR("images/multiviewer/mv_spinner.png")).get(), first.get());
+        EXPECT_TRUE(helper->bitmapNamed(KSTR("images/multiviewer/win_toolbar/icon_play.png")));
+    }
+    OpenMultiViewer again(1);
+    ASSERT_TRUE(again.activated);
+    EXPECT_EQ(again.view()->imageForKey("mv_spinner").get(), first.get());
 }
 
 TEST(VLQtMultiViewerTest, ShowsATilesPictureOnTheScreen) {

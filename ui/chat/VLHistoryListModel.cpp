@@ -21,6 +21,9 @@ QString qText(KString* text) { return text ? qStringFromKString(text) : QString(
 
 QString numberText(KNumber* number) { return number ? QString::number(number->longLongValue()) : QString(); }
 
+// A pending message's row key: its temporary id marked as one, so that it never meets the final
+// id of another message (tmpuids count 1, 2, 3 ... as the service's uids may), which a bare number
+// would, putting two rows under one key.
 QString temporaryKey(const QString& tmpuid) { return tmpuid.isEmpty() ? tmpuid : QStringLiteral("tmp:") + tmpuid; }
 
 QString trimmedRight(const QString& line) {

@@ -570,6 +570,69 @@ TEST_F(ChatModelTest, GroupAndSingleSubtitlesFollowTheConnection) {
     EXPECT_FALSE(m->isPeerOnline());
 }
 
+// A sender's name in the history is the name the group's title gives that participant: a
+// computer's name with its machine, else the user directory's name, else the uid.
+TEST_F(ChatModelTest, ParticipantsAreNamedAsTheTitleNamesThem) {
+    KSmartPtr<KArray> participants =
+        array({dictionary({{"uid", KSTR("u4")}, {"name", KSTR("Box")}, {"machineuid", KSTR("M-1")}}),
+               dictionary({{"uid", KSTR("peer")}, {"name", KSTR("Own name")}}),
+               dictionary({{"uid", KSTR("anon")}, {"name", KSTR("Plain")}})});
+    KSmartPtr<KDictionary> users = dictionary({{"peer", dictionary({{"name", KSTR("Pat")}})}});
+    KSmartPtr<VLChatDialog> group = kNew<VLChatDialog>(chat.get(), KSTR("g2"));
+    group->updateFromChat(dictionary({{"chatuid", KSTR("g2")}, {"participants", participants}}), users);
+    EXPECT_EQ(std::string(group->title()->UTF8String()), "Box (M-1), Pat, anon");
+    struct Case {
+        const char* uid;
+        const char* name;  // null: no participant has that uid
+    };
+    const Case cases[] = {{"u4", "Box (M-1)"}, {"peer", "Pat"}, {"anon", "anon"}, {"stranger", nullptr}};
+    for (const Case& c : cases) {
+        KSmartPtr<KString> name = group->nameForParticipantUID(text(c.uid));
+        if (!c.name)
+            EXPECT_FALSE(name) << c.uid;
+        else
+            EXPECT_EQ(std::string(name ? name->UTF8String() : "(null)"), c.name) << c.uid;
+    }
+}
+
+// A single peer's picture comes from the user directory; a group has none. Dialogs order by their
+// first participant's "lastseen": online first, then dates oldest first, then other values, then
+// by chatuid.
+TEST_F(ChatModelTest, APeersPictureAndTheDialogOrder) {
+    KSmartPtr<KDictionary> picture = dictionary({{"url", KSTR("https://example.invalid/p.png")}});
+    KSmartPtr<KDictionary> users =
+        dictionary({{"peer", dictionary({{"name", KSTR("Pat")}, {"profileimage", picture}})}});
+    auto made = [&](const char* chatUID, std::initializer_list<KObject*> participants) {
+        KSmartPtr<VLChatDialog> one = kNew<VLChatDialog>(chat.get(), text(chatUID));
+        one->updateFromChat(dictionary({{"chatuid", text(chatUID)}, {"participants", array(participants)}}), users);
+        return one;
+    };
+    KSmartPtr<VLChatDialog> single = made("a", {dictionary({{"uid", KSTR("peer")}})});
+    KSmartPtr<VLChatDialog> stranger = made("b", {dictionary({{"uid", KSTR("x")}})});
+    KSmartPtr<VLChatDialog> group = made("c", {dictionary({{"uid", KSTR("peer")}}), dictionary({{"uid", KSTR("x")}})});
+    EXPECT_EQ(single->profileImage().get(), picture.get());
+    EXPECT_FALSE(stranger->profileImage());
+    EXPECT_FALSE(group->profileImage());
+
+    auto seen = [&](const char* chatUID, KObject* lastSeen) {
+        return made(chatUID, {dictionary({{"uid", KSTR("p")}, {"lastseen", lastSeen}})});
+    };
+    KSmartPtr<VLChatDialog> online = made("m", {dictionary({{"uid", KSTR("p")}})});
+    KSmartPtr<VLChatDialog> older = seen("z", KDate::dateWithTimeIntervalSince1970(1000));
+    KSmartPtr<VLChatDialog> newer = seen("a", KDate::dateWithTimeIntervalSince1970(2000));
+    KSmartPtr<VLChatDialog> odd = seen("b", KSTR("never"));
+    struct Case {
+        VLChatDialog* first;
+        VLChatDialog* second;
+        int32_t order;
+    };
+    const Case cases[] = {{online, older, -1}, {older, online, 1},  {older, newer, -1},   {newer, odd, -1},
+                          {odd, older, 1},     {online, single, 1}, {single, online, -1}, {odd, odd, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.first->compare(c.second), c.order)
+            << c.first->chatUID()->UTF8String() << " " << c.second->chatUID()->UTF8String();
+}
+
 K_CLASS_STATICS(TypingRecorder);
 class TypingRecorder : public KInherits<KObject, TypingRecorder_statics::typeNameVal> {
 public:
