@@ -79,6 +79,7 @@ VLChatDialog::VLChatDialog(MVLChat* chat, KString* chatUID)
       m_messagesByUID(KMutableDictionary::dictionary()),
       m_outbox(KMutableArray::array()),
       m_outboxByTmpUID(KMutableDictionary::dictionary()),
+      m_earlyStatuses(KMutableDictionary::dictionary()),
       m_unreadReceived(KMutableArray::array()) {}
 
 VLChatDialog::~VLChatDialog() {
@@ -518,8 +519,13 @@ void VLChatDialog::handleSent(KDictionary* element) {
             continue;
         KSmartPtr<KMutableDictionary> message(as<KMutableDictionary>(m_outboxByTmpUID->objectForKey(tmpUID).get()));
         if (message) {
+            // The receiver's receipt may have overtaken the answer to our own request.
+            KSmartPtr<KNumber> status(as<KNumber>(m_earlyStatuses->objectForKey(uid).get()));
+            if (!status)
+                status = KNumber::numberWithInt(VLChatMessageSent);
             message->setObjectForKey(uid, KSTR("uid"));
-            message->setObjectForKey(KNumber::numberWithInt(VLChatMessageSent), KSTR("status"));
+            message->setObjectForKey(status, KSTR("status"));
+            m_earlyStatuses->removeObjectForKey(uid);
             m_messagesByUID->setObjectForKey(message, uid);
             m_outbox->removeObject(message);
             m_outboxByTmpUID->removeObjectForKey(tmpUID);
@@ -529,6 +535,8 @@ void VLChatDialog::handleSent(KDictionary* element) {
         }
         pairs->setObjectForKey(uid, tmpUID);
     }
+    if (m_outbox->count() == 0)
+        m_earlyStatuses->removeAllObjects();
     if (positions->count() == 0)
         return;
     KSmartPtr<VLChatDialog> keep(this);
@@ -543,8 +551,12 @@ void VLChatDialog::setStatus(KArray* uids, int32_t status) {
     for (uint64_t i = 0; i < uids->count(); ++i) {
         KNumber* uid = as<KNumber>(uids->objectPointerAtIndex(i));
         KMutableDictionary* message = uid ? as<KMutableDictionary>(m_messagesByUID->objectForKey(uid).get()) : nullptr;
-        if (!message)
+        if (!message) {
+            // Possibly one of ours whose "sent" is still on its way.
+            if (uid && m_outbox->count() != 0)
+                m_earlyStatuses->setObjectForKey(KNumber::numberWithInt(status), uid);
             continue;
+        }
         message->setObjectForKey(KNumber::numberWithInt(status), KSTR("status"));
         const uint64_t position = m_items->indexOfObject(message);
         if (position != KNotFound)

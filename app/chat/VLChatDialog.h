@@ -147,6 +147,9 @@ private:
     KSmartPtr<KMutableDictionary> m_messagesByUID;
     KSmartPtr<KMutableArray> m_outbox;
     KSmartPtr<KMutableDictionary> m_outboxByTmpUID;
+    // Receipts (uid -> status) that came, through the update channel, before the "sent" telling
+    // which pending message has that uid; the "sent" applies them.
+    KSmartPtr<KMutableDictionary> m_earlyStatuses;
     KSmartPtr<KMutableArray> m_unreadReceived;
     uint32_t m_tmpUIDCounter = 0;
     double m_lastHistoryRequest = 0;

@@ -844,6 +844,7 @@ class RDPSessionGatewayClose : public ::testing::TestWithParam<CloseCase> {};
 
 TEST_P(RDPSessionGatewayClose, ASessionEndedWhileItWritesClosesAtTheGateway) {
     SKIP_WITHOUT_XRDP_PEER();
+    LogRecorder& log = programLog();
     RDGatewayFront front;
     RDGatewayFront::Options options;
     options.auth = "basic";
@@ -877,7 +878,7 @@ TEST_P(RDPSessionGatewayClose, ASessionEndedWhileItWritesClosesAtTheGateway) {
         };
         EXPECT_TRUE(waitUntil([&] { return closes() >= round; }, 10))
             << "session " << round << " ended without its close\n"
-            << front.logText();
+            << front.logText() << log.text();
         if (closeLine == "close") {
             EXPECT_TRUE(waitUntil([&] { return front.lines("in-end").size() >= round; }, 10)) << front.logText();
         }

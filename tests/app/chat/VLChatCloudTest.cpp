@@ -149,7 +149,9 @@ TEST_F(ChatCloudTest, MessageWhoseSentIsLostArrivesOnceAfterTheReconnect) {
 
     a.connection->disconnect();
     a.connection->connectIfNeeded();
-    ASSERT_TRUE(main.pumpUntil([&] { return a.status(0) == VLChatMessageSent; }, 20));
+    // b acknowledged it meanwhile: whichever of the "sent" after the reconnect and b's receipt
+    // comes first, the message ends delivered.
+    ASSERT_TRUE(main.pumpUntil([&] { return a.status(0) == VLChatMessageDelivered; }, 20));
     EXPECT_EQ(count(a), 1u);
     EXPECT_EQ(cloud.messages("chat-a-b").size(), 1u);
     ASSERT_TRUE(main.pumpUntil([&] { return count(b) == 1; }, 20));

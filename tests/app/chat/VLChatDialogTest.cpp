@@ -320,6 +320,28 @@ TEST_F(ChatModelTest, OutgoingMessageStates) {
     EXPECT_EQ(statusAt(dialog, 0), VLChatMessageDelivered);
 }
 
+// The receiver's receipt comes through the update channel and can overtake the "sent" answering
+// our own request: the "sent" gives the message the status the receipt told, not "sent".
+TEST_F(ChatModelTest, AReceiptBeforeItsSentIsKept) {
+    dialog->sendMessage(KSTR("first"));
+    dialog->sendMessage(KSTR("second"));
+    presence(dictionary({{"type", KSTR("delivered")}, {"uids", array({number(50), number(51)})}}));
+    presence(dictionary({{"type", KSTR("read")}, {"uids", array({number(51)})}}));
+    EXPECT_EQ(statusAt(dialog, 0), VLChatMessagePending);
+    EXPECT_EQ(statusAt(dialog, 1), VLChatMessagePending);
+
+    presence(dictionary({{"type", KSTR("sent")}, {"uids", array({number(50)})}, {"tmpuids", array({number(1)})}}));
+    EXPECT_EQ(statusAt(dialog, 1), VLChatMessageDelivered);
+    presence(dictionary({{"type", KSTR("sent")}, {"uids", array({number(51)})}, {"tmpuids", array({number(2)})}}));
+    EXPECT_EQ(statusAt(dialog, 0), VLChatMessageRead);
+
+    // With nothing pending, a receipt for an unknown uid is not held for a later message.
+    presence(dictionary({{"type", KSTR("delivered")}, {"uids", array({number(52)})}}));
+    dialog->sendMessage(KSTR("third"));
+    presence(dictionary({{"type", KSTR("sent")}, {"uids", array({number(52)})}, {"tmpuids", array({number(3)})}}));
+    EXPECT_EQ(statusAt(dialog, 0), VLChatMessageSent);
+}
+
 // Incoming messages are ordered by uid, newest first, duplicates dropped; the peer's are
 // acknowledged as delivered at once and read on markRead, or read at once when auto-read.
 TEST_F(ChatModelTest, IncomingOrderAndAcknowledgements) {

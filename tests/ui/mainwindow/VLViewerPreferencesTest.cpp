@@ -89,6 +89,9 @@ protected:
     }
     void TearDown() override {
         closeShownViewer(m_dispatcher, m_record, m_viewer);
+        // A set-up that failed before the settings were had leaves none to clean.
+        if (!m_settings)
+            return;
         for (const char* name : kViewerKeys)
             m_settings->removeObjectForKey(key(name).get());
     }
@@ -104,7 +107,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openShownViewer(vncSessionEntry("prefs", m_port, true).get(), kSessionWait,
                                                 m_dispatcher, m_record, m_viewer));
     }
-    VLQtViewerFrame* frame() const { return m_viewer->frames().front(); }
+    // The session's first window; null once the viewer has closed its windows (a session that
+    // ended meanwhile), which a test reports instead of reading through.
+    VLQtViewerFrame* frame() const {
+        const std::vector<VLQtViewerFrame*> frames = m_viewer ? m_viewer->frames() : std::vector<VLQtViewerFrame*>();
+        return frames.empty() ? nullptr : frames.front();
+    }
 
     // The message box up now, or null.
     static QMessageBox* question() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
@@ -438,12 +446,16 @@ public:
         requireXclip();
         const std::string sent = "sent to the server " + std::to_string(::getpid()) + (shown ? " shown" : " hidden");
         QGuiApplication::clipboard()->setText(QString::fromStdString(sent), QClipboard::Clipboard);
+        ASSERT_NE(frame(), nullptr) << "the session's window is gone";
         QAction* send = frame()->actionForKey("clipboardSend");
         ASSERT_NE(send, nullptr);
         ASSERT_TRUE(send->isEnabled());
         std::vector<std::string> notices;
         const auto note = [&] {
-            const std::string text = frame()->notice().toStdString();
+            VLQtViewerFrame* window = frame();
+            if (!window)
+                return;
+            const std::string text = window->notice().toStdString();
             if (!text.empty() && (notices.empty() || notices.back() != text))
                 notices.push_back(text);
         };
@@ -464,6 +476,7 @@ public:
                 return false;
             },
             300);
+        EXPECT_NE(frame(), nullptr) << "the session ended during the transfer";
         std::string all;
         for (const std::string& each : notices)
             all += "[" + each + "]";
