@@ -471,6 +471,16 @@ void RDPGatewayHTTP::waitForOut(double timeout) {
         m_out->input->waitForData(timeout);
 }
 
+KResult RDPGatewayHTTP::waitForOutUntil(double deadline) {
+    if (m_ended)
+        return KResultEndOfStream;
+    const double left = deadline - now();
+    if (left <= 0)
+        return KResultTimeout;
+    waitForOut(std::min(left, 0.25));
+    return KResultOK;
+}
+
 void RDPGatewayHTTP::boundInWrites(double seconds) {
     if (m_in->rawOutput)
         m_in->rawOutput->setTimeout(seconds);
@@ -652,12 +662,8 @@ KResult RDPGatewayHTTP::readPacket(rdg::Bytes* packet, double deadline) {
             return pumped;
         if (!m_controlPackets.empty())
             continue;
-        if (m_ended)
-            return KResultEndOfStream;
-        const double left = deadline - now();
-        if (left <= 0)
-            return KResultTimeout;
-        m_out->input->waitForData(std::min(left, 0.25));
+        if (const KResult waited = waitForOutUntil(deadline); waited != KResultOK)
+            return waited;
     }
 }
 
@@ -959,8 +965,8 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
     if (!rdg::parseTunnelAuthResponse(packet, &authorization))
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway's authorization answer is malformed.");
     if (authorization.errorCode != 0)
-        return fail(KResultRDPGatewayConnectFailed,
-                    "The RD gateway does not allow this connection (error " + rdg::hex32(authorization.errorCode) + ").");
+        return fail(KResultRDPGatewayConnectFailed, "The RD gateway does not allow this connection (error " +
+                                                        rdg::hex32(authorization.errorCode) + ").");
     // A reauthentication ends with the tunnel's authorisation.
     if (m_reauthOnly)
         return KResultOK;

@@ -223,12 +223,8 @@ KResult RDPGatewayHTTP::sendRequest(uint32_t callId, uint16_t opnum, const rdg::
             return pumped;
         if (rpc.inSent + length - rpc.inAcknowledged <= rpc.inWindow)
             break;
-        if (m_ended)
-            return KResultEndOfStream;
-        const double left = deadline - now();
-        if (left <= 0)
-            return KResultTimeout;
-        waitForOut(std::min(left, 0.25));
+        if (const KResult waited = waitForOutUntil(deadline); waited != KResultOK)
+            return waited;
     }
     std::lock_guard<std::mutex> lock(m_writeMutex);
     const rdg::Bytes pdu = requestLocked(callId, opnum, stub);
@@ -370,8 +366,8 @@ KResult RDPGatewayHTTP::openRPC(const rdpSettings& settings, double deadline) {
     rpc.tunnel = tunnel.tunnel;
     rpc.tunnelOpen = true;
 
-    if ((result = callRPC(rpch::kOpAuthorizeTunnel, rpch::authorizeTunnelStub(rpc.tunnel, rdg::localHostName()), deadline,
-                          &answer)) != KResultOK)
+    if ((result = callRPC(rpch::kOpAuthorizeTunnel, rpch::authorizeTunnelStub(rpc.tunnel, rdg::localHostName()),
+                          deadline, &answer)) != KResultOK)
         return result;
     rpch::AuthorizeTunnelResult authorization;
     if (!rpch::parseAuthorizeTunnel(answer.data(), answer.size(), &authorization))
