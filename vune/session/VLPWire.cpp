@@ -243,6 +243,11 @@ KResult vlpCheckControlPayload(uint8_t type, const uint8_t* payload, uint64_t le
     uint8_t byte = 0;
     const uint8_t* data = nullptr;
     uint64_t count = 0;
+    // The two varints several payloads begin with, into a and b.
+    auto readPair = [&r, &a, &b] {
+        const KResult first = r.readVarint(&a);
+        return first >= 0 ? r.readVarint(&b) : first;
+    };
     switch (type) {
     case VLPC_AckRequest:
     case VLPC_Value:
@@ -251,17 +256,13 @@ KResult vlpCheckControlPayload(uint8_t type, const uint8_t* payload, uint64_t le
         return r.readVarint(&a);
     case VLPC_ProxyRateInfo: {
         int64_t c = 0;
-        KResult result = r.readVarint(&a);
-        if (result >= 0)
-            result = r.readVarint(&b);
+        KResult result = readPair();
         if (result >= 0)
             result = r.readVarint(&c);
         return result;
     }
     case VLPC_PropertyList: {
-        KResult result = r.readVarint(&a);
-        if (result >= 0)
-            result = r.readVarint(&b);
+        KResult result = readPair();
         if (result >= 0 && b > 0 && uint64_t(b) > r.remaining())
             result = KResultInsufficientData;
         return result;
@@ -285,9 +286,7 @@ KResult vlpCheckControlPayload(uint8_t type, const uint8_t* payload, uint64_t le
         return result;
     }
     case VLPC_ValuePair: {
-        KResult result = r.readVarint(&a);
-        if (result >= 0)
-            result = r.readVarint(&b);
+        KResult result = readPair();
         if (result >= 0 && (a < 0 || b < 0))
             result = KResultOverflow;
         return result;
