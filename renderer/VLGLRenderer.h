@@ -331,6 +331,12 @@ private:
         void layoutForFlags(const KRect& rect, uint32_t flags) override;
 
     private:
+        // A wheel turn at its remote point, clamped to the desktop, to each of `handlers`.
+        void passWheel(KPoint point, double delta, const std::vector<KSmartPtr<WheelHandler>>& handlers);
+        // A tablet event moved to its remote point and given to each of `handlers`.
+        template <typename Event, typename Handler>
+        void passTabletEvent(Event* event, const std::vector<KSmartPtr<Handler>>& handlers);
+
         VLGLRenderer* m_owner;
     };
     friend class ScrollDelegate;
