@@ -325,8 +325,7 @@ bool VLPClipboardClient::mayOffer(VLClipboard* clipboard, const char* action, co
 
 KResult VLPClipboardClient::sendClipboardPromises(VLClipboard* clipboard) {
     Lock lock(m_moduleMutex);
-    KResult refusal = KResultOK;
-    if (!mayOffer(clipboard, "send promises", "sendClipboardPromises", &refusal))
+    if (KResult refusal = KResultOK; !mayOffer(clipboard, "send promises", "sendClipboardPromises", &refusal))
         return refusal;
     if (serverCapability("fileContract") && isAutoSync() && hasType(clipboard, kFileContractProposal)) {
         // Local files copied: the user is asked whether to send them.
@@ -372,8 +371,7 @@ int32_t VLPClipboardClient::registerSendContract(VLClipboard* clipboard) {
 
 KResult VLPClipboardClient::sendClipboardData(VLClipboard* clipboard) {
     Lock lock(m_moduleMutex);
-    KResult refusal = KResultOK;
-    if (!mayOffer(clipboard, "send data", "sendClipboardData", &refusal))
+    if (KResult refusal = KResultOK; !mayOffer(clipboard, "send data", "sendClipboardData", &refusal))
         return refusal;
     // Files go only as contracts, offered with the promises.
     dropType(clipboard, kFiles);
