@@ -725,30 +725,24 @@ KResult KSocketVirtual::accept(KSmartPtr<KSocket>* socket) {
 }
 
 uint32_t KSocketVirtual::pollStatus(uint32_t events) {
-    uint32_t bits = 0;
-    if (events & KRunLoopEventRead) {
-        const KResult r = m_handle->pollRead(0);
+    // One poll answer as event bits; `idle` is its answer for "not yet".
+    auto bitsOf = [](KResult r, uint32_t ready, KResult idle) -> uint32_t {
         if (r == KResultOK)
-            bits |= KRunLoopEventRead;
-        else if (r == KResultEndOfStream)
-            bits |= KRunLoopEventEndOfStream;
-        else if (r != KResultNoData)
-            bits |= KRunLoopEventError;
-    }
+            return ready;
+        if (r == KResultEndOfStream)
+            return KRunLoopEventEndOfStream;
+        return r == idle ? 0 : uint32_t(KRunLoopEventError);
+    };
+    uint32_t bits = 0;
+    if (events & KRunLoopEventRead)
+        bits |= bitsOf(m_handle->pollRead(0), KRunLoopEventRead, KResultNoData);
     if (events & KRunLoopEventWrite) {
         const KResult c =
             m_handle->state() == KSocketHandleVirtual::StateConnected ? KResultOK : m_handle->pollConnect(0);
-        if (c == KResultOK) {
-            const KResult s = m_dispatcher->spaceCheck(0);
-            if (s == KResultOK)
-                bits |= KRunLoopEventWrite;
-            else if (s == KResultEndOfStream)
-                bits |= KRunLoopEventEndOfStream;
-            else if (s != KResultInProgress)
-                bits |= KRunLoopEventError;
-        } else if (c != KResultInProgress) {
+        if (c == KResultOK)
+            bits |= bitsOf(m_dispatcher->spaceCheck(0), KRunLoopEventWrite, KResultInProgress);
+        else if (c != KResultInProgress)
             bits |= KRunLoopEventError;
-        }
     }
     return bits;
 }

@@ -315,18 +315,12 @@ void KSocketKUDP::failLocked(KResult code) {
     m_writeEvent->signal();
 }
 
-void KSocketKUDP::senderFailed(KResult code) {
-    logMessage(kModule, this, kLogDebug, "sender failed %d", static_cast<int>(code));
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        if (!m_destroyed)
-            failLocked(code);
-    }
-    wakeObservers();
-}
+void KSocketKUDP::senderFailed(KResult code) { partFailed("sender", code); }
 
-void KSocketKUDP::receiverFailed(KResult code) {
-    logMessage(kModule, this, kLogDebug, "receiver failed %d", static_cast<int>(code));
+void KSocketKUDP::receiverFailed(KResult code) { partFailed("receiver", code); }
+
+void KSocketKUDP::partFailed(const char* part, KResult code) {
+    logMessage(kModule, this, kLogDebug, "%s failed %d", part, static_cast<int>(code));
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (!m_destroyed)
@@ -509,29 +503,22 @@ KResult KSocketKUDP::pollConnectWithTimeout(double timeout) { return pollWriteWi
 KResult KSocketKUDP::pollReadWriteWithTimeout(bool*, bool*, double) { return KResultFail; }
 
 uint32_t KSocketKUDP::pollStatus(uint32_t events) {
+    // One direction's poll answer as event bits; `idle` is its answer for "not yet".
+    auto bitsOf = [this](KResult r, uint32_t ready, KResult idle, const char* direction) -> uint32_t {
+        if (r == KResultOK)
+            return ready;
+        if (r == KResultEndOfStream)
+            return KRunLoopEventEndOfStream;
+        if (r == idle)
+            return 0;
+        logMessage(kModule, this, kLogDebug, "KSocketKUDP::pollEvents %s error %d", direction, static_cast<int>(r));
+        return KRunLoopEventError;
+    };
     uint32_t bits = 0;
-    if (events & KRunLoopEventRead) {
-        const KResult r = pollReadWithTimeout(0);
-        if (r == KResultOK)
-            bits |= KRunLoopEventRead;
-        else if (r == KResultEndOfStream)
-            bits |= KRunLoopEventEndOfStream;
-        else if (r != KResultNoData) {
-            logMessage(kModule, this, kLogDebug, "KSocketKUDP::pollEvents read error %d", static_cast<int>(r));
-            bits |= KRunLoopEventError;
-        }
-    }
-    if (events & KRunLoopEventWrite) {
-        const KResult r = pollWriteWithTimeout(0);
-        if (r == KResultOK)
-            bits |= KRunLoopEventWrite;
-        else if (r == KResultEndOfStream)
-            bits |= KRunLoopEventEndOfStream;
-        else if (r != KResultInProgress) {
-            logMessage(kModule, this, kLogDebug, "KSocketKUDP::pollEvents write error %d", static_cast<int>(r));
-            bits |= KRunLoopEventError;
-        }
-    }
+    if (events & KRunLoopEventRead)
+        bits |= bitsOf(pollReadWithTimeout(0), KRunLoopEventRead, KResultNoData, "read");
+    if (events & KRunLoopEventWrite)
+        bits |= bitsOf(pollWriteWithTimeout(0), KRunLoopEventWrite, KResultInProgress, "write");
     return bits;
 }
 

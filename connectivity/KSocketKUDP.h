@@ -128,6 +128,8 @@ public:
 private:
     void resetReceiveSide();
     void senderFailed(KResult code);
+    // The sender's or the receiver's failure (`part` names it in the log) fails the socket.
+    void partFailed(const char* part, KResult code);
     void failLocked(KResult code);
     // After the receive queue took a packet (`r` its result): a queue fault ends the connection,
     // else readers are woken when `readable` and `ack` goes out. True when observers are to be woken.

@@ -213,3 +213,23 @@ KSmartPtr<KAESCryptorCBC> kudpCryptorWithKey(KData* key) {
         return nullptr;
     return KAESCryptorCBC::cryptorWithKey(key->bytes(), 128, kFixedIV);
 }
+
+KUDPPacketPool::~KUDPPacketPool() {
+    for (KUDPPacket* p : m_free)
+        delete p;
+}
+
+KUDPPacket* KUDPPacketPool::take() {
+    if (m_free.empty())
+        return new KUDPPacket();
+    KUDPPacket* p = m_free.back();
+    m_free.pop_back();
+    return p;
+}
+
+void KUDPPacketPool::give(KUDPPacket* packet) {
+    if (m_free.size() < m_limit)
+        m_free.push_back(packet);
+    else
+        delete packet;
+}

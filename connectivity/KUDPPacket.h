@@ -19,7 +19,9 @@
 #include "core/KObject.h"
 #include "core/KResult.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class KAESCryptorCBC;
 class KData;
@@ -106,6 +108,23 @@ struct KUDPPacket {
     double ackSendTime() const { return sendTimeMs / 1000.0; }
     // Copies everything but the payload bytes beyond `length`.
     void copyFrom(const KUDPPacket& other);
+};
+
+// Spare packet records for reuse: a record taken is a kept one or a new one; a record given back
+// is kept while fewer than the limit are, deleted otherwise. The pool deletes what it keeps.
+class KUDPPacketPool {
+public:
+    explicit KUDPPacketPool(size_t limit) : m_limit(limit) {}
+    ~KUDPPacketPool();
+    KUDPPacketPool(const KUDPPacketPool&) = delete;
+    KUDPPacketPool& operator=(const KUDPPacketPool&) = delete;
+
+    KUDPPacket* take();
+    void give(KUDPPacket* packet);
+
+private:
+    size_t m_limit;
+    std::vector<KUDPPacket*> m_free;
 };
 
 // The AES-128 cryptor of one direction from the first 16 bytes of the key; null for a shorter key.

@@ -24,24 +24,11 @@ KUDPRecvQueue::KUDPRecvQueue(uint32_t packetSize, uint64_t byteLimit)
 KUDPRecvQueue::~KUDPRecvQueue() {
     for (KUDPPacket* p : m_queue)
         delete p;
-    for (KUDPPacket* p : m_free)
-        delete p;
 }
 
-KUDPPacket* KUDPRecvQueue::takeRecord() {
-    if (m_free.empty())
-        return new KUDPPacket();
-    KUDPPacket* p = m_free.back();
-    m_free.pop_back();
-    return p;
-}
+KUDPPacket* KUDPRecvQueue::takeRecord() { return m_free.take(); }
 
-void KUDPRecvQueue::recycle(KUDPPacket* packet) {
-    if (m_free.size() < 1024)
-        m_free.push_back(packet);
-    else
-        delete packet;
-}
+void KUDPRecvQueue::recycle(KUDPPacket* packet) { m_free.give(packet); }
 
 uint64_t KUDPRecvQueue::freeSpace() {
     KLocker<KRecursiveMutex> lock(m_mutex);

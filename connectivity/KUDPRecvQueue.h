@@ -55,7 +55,7 @@ private:
     KRecursiveMutex m_mutex;
     uint32_t m_packetSize;
     std::deque<KUDPPacket*> m_queue;
-    std::vector<KUDPPacket*> m_free;
+    KUDPPacketPool m_free{1024};
     uint16_t m_expected = 1;
     uint64_t m_byteLimit;
     uint64_t m_bytesHeld = 0;

@@ -56,8 +56,6 @@ KUDPSender::~KUDPSender() {
         stream->cancel();
     for (KUDPPacket* p : m_queue)
         delete p;
-    for (KUDPPacket* p : m_free)
-        delete p;
     delete m_connectPacket;
 }
 
@@ -116,20 +114,9 @@ bool KUDPSender::hasFailed() {
 
 void KUDPSender::wake() { m_event->signal(); }
 
-KUDPPacket* KUDPSender::takeRecord() {
-    if (m_free.empty())
-        return new KUDPPacket();
-    KUDPPacket* p = m_free.back();
-    m_free.pop_back();
-    return p;
-}
+KUDPPacket* KUDPSender::takeRecord() { return m_free.take(); }
 
-void KUDPSender::recycle(KUDPPacket* packet) {
-    if (m_free.size() < 4096)
-        m_free.push_back(packet);
-    else
-        delete packet;
-}
+void KUDPSender::recycle(KUDPPacket* packet) { m_free.give(packet); }
 
 void KUDPSender::startConnect(uint32_t window) {
     {

@@ -116,7 +116,7 @@ private:
     uint32_t m_packetSize;
     double m_startTime;
     std::deque<KUDPPacket*> m_queue;
-    std::vector<KUDPPacket*> m_free;
+    KUDPPacketPool m_free{4096};
     int64_t m_bytesInFlight = 0;
     int64_t m_packetsInFlight = 0;
     int m_recoveryState = 0;

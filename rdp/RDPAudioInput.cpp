@@ -159,13 +159,20 @@ int32_t RDPAudinChannelCallback::OnDataReceived(uint32_t size, const uint8_t* da
     }
 }
 
-int32_t RDPAudinChannelCallback::processVersion(wStream* s) {
+bool RDPAudinChannelCallback::readWord(wStream* s, const char* message, const char* field, uint32_t* value) {
     if (!s->checkRemaining(4)) {
-        logMessage(kModule, this, kLogDebug, "short version message dropped");
-        return kDynVCShortHeader;
+        logMessage(kModule, this, kLogDebug, "short %s message dropped", message);
+        return false;
     }
-    const uint32_t version = s->readU32();
-    logMessage(kModule, this, kLogDebug, "Version=%d", int(version));
+    *value = s->readU32();
+    logMessage(kModule, this, kLogDebug, "%s=%d", field, int(*value));
+    return true;
+}
+
+int32_t RDPAudinChannelCallback::processVersion(wStream* s) {
+    uint32_t version = 0;
+    if (!readWord(s, "version", "Version", &version))
+        return kDynVCShortHeader;
     std::vector<uint8_t> reply{kMsgVersion};
     KByteWriter(reply).u32le(version);
     return write(reply);
@@ -300,12 +307,9 @@ int32_t RDPAudinChannelCallback::processOpen(wStream* s) {
 }
 
 int32_t RDPAudinChannelCallback::processFormatChange(wStream* s) {
-    if (!s->checkRemaining(4)) {
-        logMessage(kModule, this, kLogDebug, "short format change message dropped");
+    uint32_t newFormat = 0;
+    if (!readWord(s, "format change", "NewFormat", &newFormat))
         return kDynVCShortHeader;
-    }
-    const uint32_t newFormat = s->readU32();
-    logMessage(kModule, this, kLogDebug, "NewFormat=%d", int(newFormat));
     if (newFormat >= m_formats.size()) {
         logMessage(kModule, this, kLogDebug, "invalid format index %d (total %d)", int(newFormat),
                    int(m_formats.size()));

@@ -47,6 +47,9 @@ public:
     const std::vector<AudioFormat>& acceptedFormats() const { return m_formats; }
 
 private:
+    // The 32-bit body of a version or format change message, logged as `field`; false, with the
+    // short `message` logged, when the body is cut short.
+    bool readWord(wStream* s, const char* message, const char* field, uint32_t* value);
     int32_t processVersion(wStream* s);
     int32_t processFormats(wStream* s);
     int32_t processOpen(wStream* s);

@@ -72,6 +72,18 @@ std::string utf8OfUnits(const uint16_t* units, size_t count) {
     return text;
 }
 
+// The PDU's next `length` bytes copied for an event to own, with their count; nothing is set
+// when there are none or memory runs out.
+void copyPayload(wStream* stream, uint32_t length, uint8_t** copy, uint32_t* size) {
+    if (length == 0)
+        return;
+    *copy = static_cast<uint8_t*>(memoryAllocate(length));
+    if (*copy) {
+        memcpy(*copy, stream->pointer(), length);
+        *size = length;
+    }
+}
+
 }  // namespace
 
 RDPClipboardChannel::RDPClipboardChannel(RDPSVCPlugin* plugin)
@@ -283,13 +295,7 @@ void RDPClipboardChannel::processFormatList(wStream* stream, uint32_t dataLen, u
         channel_event_new(kChannelEventClassCliprdr, kCliprdrEventFormatList, nullptr, nullptr));
     if (!event)
         return;
-    if (dataLen > 0) {
-        event->rawFormatData = static_cast<uint8_t*>(memoryAllocate(dataLen));
-        if (event->rawFormatData) {
-            memcpy(event->rawFormatData, stream->pointer(), dataLen);
-            event->rawFormatDataSize = dataLen;
-        }
-    }
+    copyPayload(stream, dataLen, &event->rawFormatData, &event->rawFormatDataSize);
     m_formatMap.clear();
     if (m_useLongFormatNames)
         readLongFormatNames(stream, dataLen);
@@ -363,13 +369,7 @@ void RDPClipboardChannel::processFormatDataResponse(wStream* stream, uint32_t da
         channel_event_new(kChannelEventClassCliprdr, kCliprdrEventDataResponse, nullptr, nullptr));
     if (!event)
         return;
-    if (dataLen > 0) {
-        event->data = static_cast<uint8_t*>(memoryAllocate(dataLen));
-        if (event->data) {
-            memcpy(event->data, stream->pointer(), dataLen);
-            event->size = dataLen;
-        }
-    }
+    copyPayload(stream, dataLen, &event->data, &event->size);
     pushEvent(event);
 }
 

@@ -219,47 +219,49 @@ int32_t RDPEIPlugin::touchBegin(int32_t externalId, int32_t x, int32_t y) {
         point.active = 1;
         point.externalId = externalId;
         point.contactId = int32_t(i);
-        point.lastX = x;
-        point.lastY = y;
-        storeContact(point, x, y, kContactFlagDown | kContactFlagInRange | kContactFlagInContact);
-        return point.contactId;
+        return moveContact(point, x, y, kContactFlagDown | kContactFlagInRange | kContactFlagInContact);
     }
     return -1;
 }
 
 int32_t RDPEIPlugin::touchUpdate(int32_t externalId, int32_t x, int32_t y) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    for (RDPEIContactPoint& point : m_contacts) {
-        if (!point.active || point.externalId != externalId)
-            continue;
-        point.lastX = x;
-        point.lastY = y;
-        storeContact(point, x, y, kContactFlagUpdate | kContactFlagInRange | kContactFlagInContact);
-        return point.contactId;
-    }
-    return -1;
+    RDPEIContactPoint* point = activeContact(externalId);
+    return point ? moveContact(*point, x, y, kContactFlagUpdate | kContactFlagInRange | kContactFlagInContact) : -1;
 }
 
 int32_t RDPEIPlugin::touchEnd(int32_t externalId, int32_t x, int32_t y) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    for (RDPEIContactPoint& point : m_contacts) {
-        if (!point.active || point.externalId != externalId)
-            continue;
-        if (x != point.lastX && y != point.lastY) {
-            touchUpdate(externalId, x, y);
-            // The move goes out in a frame of its own before the end: the end's entry would
-            // replace it in the record before the frame thread could send it.
-            if (buildFrame())
-                sendFrame();
-        }
-        const int32_t contactId = point.contactId;
-        storeContact(point, x, y, kContactFlagUp);
-        point.active = 0;
-        point.externalId = 0;
-        point.contactId = 0;
-        return contactId;
+    RDPEIContactPoint* point = activeContact(externalId);
+    if (!point)
+        return -1;
+    if (x != point->lastX && y != point->lastY) {
+        touchUpdate(externalId, x, y);
+        // The move goes out in a frame of its own before the end: the end's entry would
+        // replace it in the record before the frame thread could send it.
+        if (buildFrame())
+            sendFrame();
     }
-    return -1;
+    const int32_t contactId = point->contactId;
+    storeContact(*point, x, y, kContactFlagUp);
+    point->active = 0;
+    point->externalId = 0;
+    point->contactId = 0;
+    return contactId;
+}
+
+RDPEIContactPoint* RDPEIPlugin::activeContact(int32_t externalId) {
+    for (RDPEIContactPoint& point : m_contacts)
+        if (point.active && point.externalId == externalId)
+            return &point;
+    return nullptr;
+}
+
+int32_t RDPEIPlugin::moveContact(RDPEIContactPoint& point, int32_t x, int32_t y, uint32_t flags) {
+    point.lastX = x;
+    point.lastY = y;
+    storeContact(point, x, y, flags);
+    return point.contactId;
 }
 
 bool RDPEIPlugin::buildFrame() {

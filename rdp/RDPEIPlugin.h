@@ -174,6 +174,10 @@ private:
     bool buildFrame();
     void sendFrame();
     void storeContact(RDPEIContactPoint& point, int32_t x, int32_t y, uint32_t flags);
+    // The active contact of the touch source's `externalId`, or null.
+    RDPEIContactPoint* activeContact(int32_t externalId);
+    // Stores the contact at (x, y) with `flags` as its last position; its contact id.
+    int32_t moveContact(RDPEIContactPoint& point, int32_t x, int32_t y, uint32_t flags);
     int32_t send(const std::vector<uint8_t>& pdu);
 
     KRecursiveMutex m_mutex;

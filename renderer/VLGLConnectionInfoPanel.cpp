@@ -111,40 +111,30 @@ void VLGLConnectionInfoPanel::drawRectNonatomic(const KRect&, KBitmapCanvas* can
 
 // --- content
 
-void VLGLConnectionInfoPanel::setIcon(KBitmap* icon) {
-    if (m_iconSprite)
-        m_iconSprite->setTexture(icon);
+namespace {
+
+// Gives `value` to one of the panel's parts through `set`, once the panel has made the part.
+template <typename Part, typename Setter, typename Value>
+void setOnPart(const KSmartPtr<Part>& part, Setter set, Value value) {
+    if (part)
+        (part.get()->*set)(value);
 }
 
-void VLGLConnectionInfoPanel::setTitle(KString* text) {
-    if (m_titleLabel)
-        m_titleLabel->setText(text);
-}
+}  // namespace
 
-void VLGLConnectionInfoPanel::setSubtitle(KString* text) {
-    if (m_subtitleLabel)
-        m_subtitleLabel->setText(text);
-}
+void VLGLConnectionInfoPanel::setIcon(KBitmap* icon) { setOnPart(m_iconSprite, &KGLSprite::setTexture, icon); }
 
-void VLGLConnectionInfoPanel::setDetail(KString* text) {
-    if (m_detailLabel)
-        m_detailLabel->setText(text);
-}
+void VLGLConnectionInfoPanel::setTitle(KString* text) { setOnPart(m_titleLabel, &KGLTextLabel::setText, text); }
 
-void VLGLConnectionInfoPanel::setTitleFont(KFont* font) {
-    if (m_titleLabel)
-        m_titleLabel->setFont(font);
-}
+void VLGLConnectionInfoPanel::setSubtitle(KString* text) { setOnPart(m_subtitleLabel, &KGLTextLabel::setText, text); }
 
-void VLGLConnectionInfoPanel::setSubtitleFont(KFont* font) {
-    if (m_subtitleLabel)
-        m_subtitleLabel->setFont(font);
-}
+void VLGLConnectionInfoPanel::setDetail(KString* text) { setOnPart(m_detailLabel, &KGLTextLabel::setText, text); }
 
-void VLGLConnectionInfoPanel::setDetailFont(KFont* font) {
-    if (m_detailLabel)
-        m_detailLabel->setFont(font);
-}
+void VLGLConnectionInfoPanel::setTitleFont(KFont* font) { setOnPart(m_titleLabel, &KGLTextLabel::setFont, font); }
+
+void VLGLConnectionInfoPanel::setSubtitleFont(KFont* font) { setOnPart(m_subtitleLabel, &KGLTextLabel::setFont, font); }
+
+void VLGLConnectionInfoPanel::setDetailFont(KFont* font) { setOnPart(m_detailLabel, &KGLTextLabel::setFont, font); }
 
 void VLGLConnectionInfoPanel::setBackground(KBitmap* background) {
     setTransactional(background, VLGLConnectionInfoPanelKeyBackground);

@@ -8,6 +8,21 @@
 
 #include <cmath>
 
+namespace {
+
+// A new child of the kind `T` in `slot`'s place, set up from the render manager; the one it
+// replaces leaves the scene.
+template <typename T>
+T* renewChild(KSmartPtr<T>& slot, KGLRenderManager* manager) {
+    if (slot)
+        slot->removeFromParent();
+    slot = kNew<T>();
+    slot->setDefaultsFromRenderManager(manager);
+    return slot.get();
+}
+
+}  // namespace
+
 VLGLReconnectScreen::VLGLReconnectScreen() = default;
 VLGLReconnectScreen::~VLGLReconnectScreen() = default;
 
@@ -16,23 +31,11 @@ void VLGLReconnectScreen::setDefaultsFromRenderManager(KGLRenderManager* manager
     translucent = true;
     setColorNonatomic(KColor::colorWithRGBA(48, 48, 48, 255));
     blocksEvents = true;
-    if (m_spinner)
-        m_spinner->removeFromParent();
-    m_spinner = kNew<VLGLSpinner>();
-    m_spinner->setDefaultsFromRenderManager(manager);
-    m_spinner->setVisibleNonatomic(false);
+    renewChild(m_spinner, manager)->setVisibleNonatomic(false);
     addSubObjectNonatomic(m_spinner);
-    if (m_imageSprite)
-        m_imageSprite->removeFromParent();
-    m_imageSprite = kNew<KGLSprite>();
-    m_imageSprite->setDefaultsFromRenderManager(manager);
-    m_imageSprite->setVisibleNonatomic(false);
+    renewChild(m_imageSprite, manager)->setVisibleNonatomic(false);
     addSubObjectNonatomic(m_imageSprite);
-    if (m_textLabel)
-        m_textLabel->removeFromParent();
-    m_textLabel = kNew<KGLTextLabel>();
-    m_textLabel->setDefaultsFromRenderManager(manager);
-    m_textLabel->setFontNonatomic(KFont::systemFontOfSize(13));
+    renewChild(m_textLabel, manager)->setFontNonatomic(KFont::systemFontOfSize(13));
     m_textLabel->setTextColorNonatomic(KColor::whiteColor());
     addSubObjectNonatomic(m_textLabel);
 }

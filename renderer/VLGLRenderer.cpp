@@ -238,14 +238,19 @@ void VLGLRenderer::resetGLState() {
     state->setBlendMode(KGLBlendPremultipliedAlpha);
 }
 
-void VLGLRenderer::setContentScale(float contentScale) {
-    if (!m_manager)
-        return;
+float VLGLRenderer::takeContentScale(float contentScale) {
     m_resetGLState = true;
     const float scale = contentScale > 0 ? contentScale : 1.0f;
     if (m_scrollRenderer && m_scrollRenderer->contentScale() != scale)
         m_scrollRenderer->setScaleChanged(true);
     m_manager->setContentScale(scale);
+    return scale;
+}
+
+void VLGLRenderer::setContentScale(float contentScale) {
+    if (!m_manager)
+        return;
+    const float scale = takeContentScale(contentScale);
     m_contentScale = scale;
     if (m_rootView) {
         const KRect bounds = m_rootView->boundsRect();
@@ -285,11 +290,7 @@ KResult VLGLRenderer::reloadAssets() {
 void VLGLRenderer::setViewGeometry(float contentScale, float guiScale, float thirdScale, const KRect& rect) {
     if (!m_manager)
         return;
-    m_resetGLState = true;
-    const float scale = contentScale > 0 ? contentScale : 1.0f;
-    if (m_scrollRenderer && m_scrollRenderer->contentScale() != scale)
-        m_scrollRenderer->setScaleChanged(true);
-    m_manager->setContentScale(scale);
+    const float scale = takeContentScale(contentScale);
     m_manager->setGUIScale(guiScale);
     m_manager->setThirdScale(thirdScale);
     m_contentScale = scale;
@@ -414,57 +415,55 @@ KGLVideoSprite* VLGLRenderer::damageReportingVideoSprite(KObject* object) {
     return sprite;
 }
 
-bool VLGLRenderer::predictDamage(std::vector<KIntRect>* region) {
+template <typename Tiled>
+bool VLGLRenderer::uniteDamage(bool (KGLVideoSprite::*videoDamage)(std::vector<KIntRect>*),
+                               std::vector<KIntRect>* region, Tiled tiled) {
     region->clear();
     bool known = true;
-    std::vector<KGLDamageMove> moves;
     if (KSmartPtr<KArray> layers = m_holder->layers()) {
         for (uint64_t i = 0; i < layers->count(); ++i)
             if (KGLVideoSprite* video = damageReportingVideoSprite(layers->objectPointerAtIndex(i))) {
-                std::vector<KIntRect> predicted;
-                known = video->predictDamage(&predicted) && known;
-                kglDamageAddAll(*region, predicted);
+                std::vector<KIntRect> part;
+                known = (video->*videoDamage)(&part) && known;
+                kglDamageAddAll(*region, part);
             } else if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
-                if (VLGLTiledSprite* sprite = layer->tiledSprite()) {
-                    std::vector<KIntRect> predicted;
-                    std::vector<KGLDamageMove> spriteMoves;
-                    known = sprite->predictDamage(&predicted, &spriteMoves) && known;
-                    kglDamageAddAll(*region, predicted);
-                    moves.insert(moves.end(), spriteMoves.begin(), spriteMoves.end());
-                }
+                if (VLGLTiledSprite* sprite = layer->tiledSprite())
+                    known = tiled(sprite) && known;
     }
+    return known;
+}
+
+bool VLGLRenderer::predictDamage(std::vector<KIntRect>* region) {
+    std::vector<KGLDamageMove> moves;
+    const bool known = uniteDamage(&KGLVideoSprite::predictDamage, region, [&](VLGLTiledSprite* sprite) {
+        std::vector<KIntRect> predicted;
+        std::vector<KGLDamageMove> spriteMoves;
+        const bool said = sprite->predictDamage(&predicted, &spriteMoves);
+        kglDamageAddAll(*region, predicted);
+        moves.insert(moves.end(), spriteMoves.begin(), spriteMoves.end());
+        return said;
+    });
     if (known)
         addOverlayDamageOfMoves(*region, moves);
     return known;
 }
 
 bool VLGLRenderer::takeDrawnDamage(std::vector<KIntRect>* region) {
-    region->clear();
-    bool known = true;
-    if (KSmartPtr<KArray> layers = m_holder->layers()) {
-        for (uint64_t i = 0; i < layers->count(); ++i)
-            if (KGLVideoSprite* video = damageReportingVideoSprite(layers->objectPointerAtIndex(i))) {
-                std::vector<KIntRect> drawn;
-                known = video->takeDrawnDamage(&drawn) && known;
-                kglDamageAddAll(*region, drawn);
-            } else if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))
-                if (VLGLTiledSprite* sprite = layer->tiledSprite()) {
-                    std::vector<KIntRect> drawn;
-                    known = sprite->takeDrawnDamage(&drawn) && known;
-                    // What waits to be presented moves with the moves that come after it.
-                    std::vector<KGLDamageMove> moves;
-                    sprite->takeDrawnMoves(&moves);
-                    const KIntRect view{0, 0, int64_t(m_viewRect.width * m_contentScale) + 1,
-                                        int64_t(m_viewRect.height * m_contentScale) + 1};
-                    for (const KGLDamageMove& move : moves) {
-                        RFBFramebuffer::carryThroughMove(m_frameDamage,
-                                                         RFBFramebufferMove{move.source, move.destination}, view);
-                        m_frameMoves.push_back(move);
-                    }
-                    kglDamageAddAll(*region, drawn);
-                }
-    }
-    return known;
+    return uniteDamage(&KGLVideoSprite::takeDrawnDamage, region, [&](VLGLTiledSprite* sprite) {
+        std::vector<KIntRect> drawn;
+        const bool said = sprite->takeDrawnDamage(&drawn);
+        // What waits to be presented moves with the moves that come after it.
+        std::vector<KGLDamageMove> moves;
+        sprite->takeDrawnMoves(&moves);
+        const KIntRect view{0, 0, int64_t(m_viewRect.width * m_contentScale) + 1,
+                            int64_t(m_viewRect.height * m_contentScale) + 1};
+        for (const KGLDamageMove& move : moves) {
+            RFBFramebuffer::carryThroughMove(m_frameDamage, RFBFramebufferMove{move.source, move.destination}, view);
+            m_frameMoves.push_back(move);
+        }
+        kglDamageAddAll(*region, drawn);
+        return said;
+    });
 }
 
 std::vector<KIntRect> VLGLRenderer::overlayRects() {

@@ -331,6 +331,12 @@ private:
         void layoutForFlags(const KRect& rect, uint32_t flags) override;
 
     private:
+        // A wheel turn at its remote point, clamped to the desktop, to each of `handlers`.
+        void passWheel(KPoint point, double delta, const std::vector<KSmartPtr<WheelHandler>>& handlers);
+        // A tablet event moved to its remote point and given to each of `handlers`.
+        template <typename Event, typename Handler>
+        void passTabletEvent(Event* event, const std::vector<KSmartPtr<Handler>>& handlers);
+
         VLGLRenderer* m_owner;
     };
     friend class ScrollDelegate;
@@ -352,6 +358,9 @@ private:
     void applyCursorImage();
     void placeCornerButton(const KRect& bounds);
     void resetGLState();
+    // The scale the content is drawn at (1 for none given), handed to the scroll renderer and the
+    // render manager, with the GL state to be reset.
+    float takeContentScale(float contentScale);
     // The screen layers' sprites' damage: predicted before a frame (with what the window's moves
     // will carry of the overlays), and drawn in it.
     bool predictDamage(std::vector<KIntRect>* region);
@@ -359,6 +368,11 @@ private:
     // other objects.
     static KGLVideoSprite* damageReportingVideoSprite(KObject* object);
     bool takeDrawnDamage(std::vector<KIntRect>* region);
+    // Unites into `region` what each video layer's sprite says through `videoDamage` and what
+    // `tiled` adds of each frame buffer layer's tiled sprite; false when one cannot say.
+    template <typename Tiled>
+    bool uniteDamage(bool (KGLVideoSprite::*videoDamage)(std::vector<KIntRect>*), std::vector<KIntRect>* region,
+                     Tiled tiled);
     // Where the moved window pixels must be drawn again for what lies over the screen (the
     // overlays, the cursor): a move carries their pixels along, and the destination shows them.
     void addMovedOverlayDamage();

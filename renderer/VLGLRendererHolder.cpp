@@ -16,6 +16,23 @@ VLGLRenderer* rendererAt(KArray* renderers, uint64_t index) {
     return kQueryClass<VLGLRenderer>(renderers->objectPointerAtIndex(index));
 }
 
+// Adds `item`, when there is one, to a list the holder's lock guards.
+template <typename T>
+void keep(KRecursiveMutex& mutex, std::vector<KSmartPtr<T>>& list, T* item) {
+    KLocker<KRecursiveMutex> locker(mutex);
+    if (item)
+        list.emplace_back(item);
+}
+
+// Takes every entry of `item` out of such a list.
+template <typename T>
+void forget(KRecursiveMutex& mutex, std::vector<KSmartPtr<T>>& list, T* item) {
+    KLocker<KRecursiveMutex> locker(mutex);
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [item](const KSmartPtr<T>& kept) { return kept.get() == item; }),
+        list.end());
+}
+
 }  // namespace
 
 VLGLRendererHolder::VLGLRendererHolder() : m_renderers(KMutableArray::array()), m_layers(KMutableArray::array()) {}
@@ -46,19 +63,9 @@ VLGLRenderer* VLGLRendererHolder::newRenderer() {
     return renderer;
 }
 
-void VLGLRendererHolder::addRendererObserver(KSelector* observer) {
-    KLocker<KRecursiveMutex> locker(m_mutex);
-    if (observer)
-        m_rendererObservers.emplace_back(observer);
-}
+void VLGLRendererHolder::addRendererObserver(KSelector* observer) { keep(m_mutex, m_rendererObservers, observer); }
 
-void VLGLRendererHolder::removeRendererObserver(KSelector* observer) {
-    KLocker<KRecursiveMutex> locker(m_mutex);
-    m_rendererObservers.erase(
-        std::remove_if(m_rendererObservers.begin(), m_rendererObservers.end(),
-                       [observer](const KSmartPtr<KSelector>& kept) { return kept.get() == observer; }),
-        m_rendererObservers.end());
-}
+void VLGLRendererHolder::removeRendererObserver(KSelector* observer) { forget(m_mutex, m_rendererObservers, observer); }
 
 void VLGLRendererHolder::announceChange() {
     // Never performed here: an observer may take locks that come before the holder's.
@@ -72,17 +79,11 @@ void VLGLRendererHolder::announceChange() {
 }
 
 void VLGLRendererHolder::addRendererAddedHandler(RendererHandler* handler) {
-    KLocker<KRecursiveMutex> locker(m_mutex);
-    if (handler)
-        m_rendererAddedHandlers.emplace_back(handler);
+    keep(m_mutex, m_rendererAddedHandlers, handler);
 }
 
 void VLGLRendererHolder::removeRendererAddedHandler(RendererHandler* handler) {
-    KLocker<KRecursiveMutex> locker(m_mutex);
-    m_rendererAddedHandlers.erase(
-        std::remove_if(m_rendererAddedHandlers.begin(), m_rendererAddedHandlers.end(),
-                       [handler](const KSmartPtr<RendererHandler>& kept) { return kept.get() == handler; }),
-        m_rendererAddedHandlers.end());
+    forget(m_mutex, m_rendererAddedHandlers, handler);
 }
 
 void VLGLRendererHolder::tellRendererAdded(const KSmartPtr<RendererHandler>& handler,

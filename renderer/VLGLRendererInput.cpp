@@ -238,17 +238,18 @@ void VLGLRenderer::ScrollDelegate::pointerButton(KPoint point, int32_t button, b
 }
 
 void VLGLRenderer::ScrollDelegate::verticalWheel(KPoint point, double delta) {
-    const KIntPoint remote = m_owner->clampedToDesktop(m_owner->scenePointToRemote(point));
-    KSmartPtr<VLGLRenderer> keep(m_owner);
-    const std::vector<KSmartPtr<WheelHandler>> list = m_owner->verticalWheelHandlers;
-    for (const KSmartPtr<WheelHandler>& handler : list)
-        handler->perform(remote.x, remote.y, delta);
+    passWheel(point, delta, m_owner->verticalWheelHandlers);
 }
 
 void VLGLRenderer::ScrollDelegate::horizontalWheel(KPoint point, double delta) {
+    passWheel(point, delta, m_owner->horizontalWheelHandlers);
+}
+
+void VLGLRenderer::ScrollDelegate::passWheel(KPoint point, double delta,
+                                             const std::vector<KSmartPtr<WheelHandler>>& handlers) {
     const KIntPoint remote = m_owner->clampedToDesktop(m_owner->scenePointToRemote(point));
     KSmartPtr<VLGLRenderer> keep(m_owner);
-    const std::vector<KSmartPtr<WheelHandler>> list = m_owner->horizontalWheelHandlers;
+    const std::vector<KSmartPtr<WheelHandler>> list = handlers;
     for (const KSmartPtr<WheelHandler>& handler : list)
         handler->perform(remote.x, remote.y, delta);
 }
@@ -323,30 +324,26 @@ void VLGLRenderer::ScrollDelegate::twoFingerPan(KGLPanEvent* event) {
     axis(t.y, r->m_panAccumulator.y, r->panStepsPositiveYHandlers, r->panStepsNegativeYHandlers);
 }
 
-void VLGLRenderer::ScrollDelegate::tabletPoint(KGLTabletPointEvent* event) {
+template <typename Event, typename Handler>
+void VLGLRenderer::ScrollDelegate::passTabletEvent(Event* event, const std::vector<KSmartPtr<Handler>>& handlers) {
     m_owner->revealPanelForPointer(event->location());
     const KIntPoint remote = m_owner->inputPosition(event->location());
     m_owner->followInput(remote, true);
     event->setLocation(KPoint{double(remote.x), double(remote.y)});
     KSmartPtr<VLGLRenderer> keep(m_owner);
-    const std::vector<KSmartPtr<TabletPointHandler>> list = m_owner->tabletPointHandlers;
-    for (const KSmartPtr<TabletPointHandler>& handler : list) {
-        KSmartPtr<KGLTabletPointEvent> held(event);
+    const std::vector<KSmartPtr<Handler>> list = handlers;
+    for (const KSmartPtr<Handler>& handler : list) {
+        KSmartPtr<Event> held(event);
         handler->perform(event);
     }
 }
 
+void VLGLRenderer::ScrollDelegate::tabletPoint(KGLTabletPointEvent* event) {
+    passTabletEvent(event, m_owner->tabletPointHandlers);
+}
+
 void VLGLRenderer::ScrollDelegate::tabletProximity(KGLTabletProximityEvent* event) {
-    m_owner->revealPanelForPointer(event->location());
-    const KIntPoint remote = m_owner->inputPosition(event->location());
-    m_owner->followInput(remote, true);
-    event->setLocation(KPoint{double(remote.x), double(remote.y)});
-    KSmartPtr<VLGLRenderer> keep(m_owner);
-    const std::vector<KSmartPtr<TabletProximityHandler>> list = m_owner->tabletProximityHandlers;
-    for (const KSmartPtr<TabletProximityHandler>& handler : list) {
-        KSmartPtr<KGLTabletProximityEvent> held(event);
-        handler->perform(event);
-    }
+    passTabletEvent(event, m_owner->tabletProximityHandlers);
 }
 
 void VLGLRenderer::ScrollDelegate::setLayerFilteringMode(int32_t mode) {

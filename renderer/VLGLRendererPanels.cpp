@@ -105,12 +105,8 @@ void VLGLRenderer::panelPointerTargetCleared() {
         m_panel->reveal();
 }
 
-void VLGLRenderer::requestInfoPanelLayout() {
-    if (m_scrollRenderer)
-        m_scrollRenderer->requestLayout(kInfoPanelLayout);
-    if (m_manager)
-        m_manager->setNeedsDisplay(true);
-}
+// The panel is laid out in the notifiers' pass, with its own flag.
+void VLGLRenderer::requestInfoPanelLayout() { requestNotifierLayout(kInfoPanelLayout); }
 
 void VLGLRenderer::layoutInfoPanel(const KRect& bounds, uint32_t flags) {
     if ((flags & kInfoPanelLayout) && m_connectionInfoPanel)

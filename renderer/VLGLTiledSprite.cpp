@@ -88,6 +88,18 @@ bool tileOneToOne(const KMatrix& mvp, double width, double height, double* scale
     return true;
 }
 
+// Adds to `region` each of `rects` cut to the tiled area `shown`, in the area's own pixels.
+void addCutToArea(std::vector<KIntRect>& region, const std::vector<KIntRect>& rects, const KIntRect& shown) {
+    for (const KIntRect& rect : rects) {
+        KIntRect cut = KIntRect::intersection(rect, shown);
+        if (isEmpty(cut))
+            continue;
+        cut.x -= shown.x;
+        cut.y -= shown.y;
+        kglDamageAdd(region, cut);
+    }
+}
+
 }  // namespace
 
 // Remote pixels land on whole view pixels unless told otherwise: point sampling.
@@ -482,14 +494,7 @@ bool VLGLTiledSprite::predictDamage(std::vector<KIntRect>* region, std::vector<K
                       ? changedRegion(changedRectNonatomic(), m_frameBuffer->dirtyRects(), m_frameBuffer->dirtyRect())
                       : changedRegion(changedRectNonatomic(), {}, KIntRect{0, 0, 0, 0});
     }
-    for (const KIntRect& rect : changed) {
-        KIntRect cut = KIntRect::intersection(rect, shown);
-        if (isEmpty(cut))
-            continue;
-        cut.x -= shown.x;
-        cut.y -= shown.y;
-        kglDamageAdd(parts, cut);
-    }
+    addCutToArea(parts, changed, shown);
     for (const KIntRect& part : parts) {
         KIntRect landed;
         if (!mapToWindow(part, m_lastDrawing.mvp, m_lastDrawing.viewport, m_lastDrawing.area, &landed))
@@ -698,15 +703,7 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
     const std::vector<KIntRect> changed = changedRegion(m_changedRect, dirtyRects, dirty);
     const auto cutToArea = [&shown](const std::vector<KIntRect>& rects) {
         std::vector<KIntRect> cuts;
-        for (const KIntRect& rect : rects) {
-            KIntRect cut = KIntRect::intersection(rect, shown);
-            if (isEmpty(cut))
-                continue;
-            // Into the tiled area's pixels.
-            cut.x -= shown.x;
-            cut.y -= shown.y;
-            kglDamageAdd(cuts, cut);
-        }
+        addCutToArea(cuts, rects, shown);
         return cuts;
     };
     // The tiles read every change again, moved or painted; the destinations of the moves the

@@ -149,12 +149,15 @@ gdi_brush* blitBrush(rdpGdi* gdi, gdi_drawing_context* hdc, const Order& order, 
     return nullptr;
 }
 
-// Selects the order's brush into the context for one drawing, then puts the context's own brush
-// back and frees the order's. False, with nothing drawn, when there is no brush.
-template <typename Draw>
-bool drawWithBrush(gdi_drawing_context* hdc, gdi_brush* brush, Draw draw) {
+// Selects the order's brush (blitBrush) into the context for one drawing, then puts the context's
+// own brush back and frees the order's. Without a brush nothing is drawn, and the answer is
+// whether the order was left out rather than refused.
+template <typename Order, typename Draw>
+bool drawWithBrush(rdpGdi* gdi, gdi_drawing_context* hdc, const Order& order, bool takesHatch, Draw draw) {
+    bool undrawn = false;
+    gdi_brush* brush = blitBrush(gdi, hdc, order, takesHatch, &undrawn);
     if (!brush)
-        return false;
+        return undrawn;
     gdi_brush* previous = hdc->brush;
     gdi_select_object(hdc, brush);
     draw();
@@ -200,14 +203,9 @@ bool gdi_on_pat_blt(rdpContext* context, const PATBLT_ORDER* order) {
     gdi_drawing_context* hdc = drawingContext(gdi);
     if (!hdc || !order)
         return false;
-    bool undrawn = false;
-    gdi_brush* brush = blitBrush(gdi, hdc, *order, true, &undrawn);
-    return drawWithBrush(hdc, brush,
-                         [&] {
-                             PatBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight,
-                                    gdi_rop3_code(order->bRop));
-                         }) ||
-           undrawn;
+    return drawWithBrush(gdi, hdc, *order, true, [&] {
+        PatBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, gdi_rop3_code(order->bRop));
+    });
 }
 
 bool gdi_on_mem3_blt(rdpContext* context, const MEM3BLT_ORDER* order) {
@@ -216,12 +214,8 @@ bool gdi_on_mem3_blt(rdpContext* context, const MEM3BLT_ORDER* order) {
     gdi_drawing_context* source = order ? sourceContext(order->bitmap) : nullptr;
     if (!hdc || !source)
         return false;
-    bool undrawn = false;
-    gdi_brush* brush = blitBrush(gdi, hdc, *order, false, &undrawn);
-    return drawWithBrush(hdc, brush,
-                         [&] {
-                             BitBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, source,
-                                    order->nXSrc, order->nYSrc, gdi_rop3_code(order->bRop));
-                         }) ||
-           undrawn;
+    return drawWithBrush(gdi, hdc, *order, false, [&] {
+        BitBlt(hdc, order->nLeftRect, order->nTopRect, order->nWidth, order->nHeight, source, order->nXSrc,
+               order->nYSrc, gdi_rop3_code(order->bRop));
+    });
 }

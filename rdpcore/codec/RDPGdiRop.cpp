@@ -164,17 +164,9 @@ void fillRows(const Blt& b, int32_t pixelBytes, uint8_t value) {
     }
 }
 
-bool rectsOverlap(int32_t xDst, int32_t yDst, int32_t w, int32_t h, int32_t xSrc, int32_t ySrc) {
-    const int64_t dr = int64_t(xDst) + w - 1;
-    const int64_t db = int64_t(yDst) + h - 1;
-    const int64_t sr = int64_t(xSrc) + w - 1;
-    const int64_t sb = int64_t(ySrc) + h - 1;
-    return xSrc <= dr && xDst <= sr && ySrc <= db && yDst <= sb;
-}
-
 void srcCopy(const Blt& b, int32_t pixelBytes) {
     const bool sameBitmap = selectedBitmap(b.src) == selectedBitmap(b.dst);
-    const bool bottomUp = sameBitmap && rectsOverlap(b.x, b.y, b.w, b.h, b.sx, b.sy) && b.sy < b.y;
+    const bool bottomUp = sameBitmap && gdi_rects_overlap(b.x, b.y, b.w, b.h, b.sx, b.sy) && b.sy < b.y;
     const size_t bytes = size_t(int64_t(b.w) * pixelBytes);
     for (int32_t k = 0; k < b.h; ++k) {
         const int32_t i = bottomUp ? b.h - 1 - k : k;
@@ -337,7 +329,7 @@ int blt(gdi_drawing_context* hdcDest, int32_t x, int32_t y, int32_t w, int32_t h
         }
         b.w = int32_t(std::min<int64_t>(w, int64_t(sb->width) - sx));
         // A source that overlaps the destination in the same bitmap is read before it is written.
-        if (rop != GDI_SRCCOPY && sb == selectedBitmap(hdcDest) && rectsOverlap(x, y, w, h, sx, sy)) {
+        if (rop != GDI_SRCCOPY && sb == selectedBitmap(hdcDest) && gdi_rects_overlap(x, y, w, h, sx, sy)) {
             const size_t rowBytes = size_t(int64_t(b.w) * b.srcBytes);
             snapshot.resize(rowBytes * size_t(h));
             for (int32_t i = 0; i < h; ++i) {

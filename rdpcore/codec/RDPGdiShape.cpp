@@ -502,6 +502,39 @@ void withBrushAndMode(gdi_drawing_context* hdc, gdi_brush* brush, uint32_t rop2M
     hdc->drawMode = previousMode;
 }
 
+// Draws with a solid brush of `color` and the order's mode; false when the brush cannot be made.
+template <typename F>
+bool fillSolid(gdi_drawing_context* hdc, uint32_t color, uint32_t rop2Mode, F draw) {
+    gdi_brush* brush = gdi_brush_new_solid(color);
+    if (!brush) {
+        return false;
+    }
+    withBrushAndMode(hdc, brush, rop2Mode, draw);
+    gdi_delete_object(brush);
+    return true;
+}
+
+// Draws with a CB order's brush and mode; an order whose brush it cannot draw is passed over.
+template <typename Order, typename F>
+bool fillWithOrderBrush(gdi_drawing_context* hdc, const Order& order, int srcBpp, const rdp_color_conv* conv, F draw) {
+    gdi_brush* brush = nullptr;
+    const BrushBuild built = orderBrush(hdc, order.brush, color_convert(order.backColor, srcBpp, conv),
+                                        color_convert(order.foreColor, srcBpp, conv), conv, &brush);
+    if (built != BrushBuild::Made) {
+        return built == BrushBuild::Unsupported;
+    }
+    withBrushAndMode(hdc, brush, order.bRop2, draw);
+    gdi_delete_object(brush);
+    return true;
+}
+
+// The points of a polygon order, when they lie in range and its fill mode is one of the two.
+template <typename Order>
+bool polygonOf(const Order& order, std::vector<DELTA_POINT>* pts) {
+    return polygonPoints(order.xStart, order.yStart, order.points, order.numPoints, pts) &&
+           (order.fillMode == GDI_FILL_ALTERNATE || order.fillMode == GDI_FILL_WINDING);
+}
+
 bool drawRectOrder(gdi_drawing_context* hdc, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color) {
     gdi_brush* brush = gdi_brush_new_solid(color);
     if (!brush) {
@@ -646,44 +679,22 @@ bool gdi_draw_polyline(gdi_drawing_context* hdc, const POLYLINE_ORDER* order, in
 
 bool gdi_draw_polygon_sc(gdi_drawing_context* hdc, const POLYGON_SC_ORDER* order, int srcBpp,
                          const rdp_color_conv* conv) {
-    if (!hdc || !order) {
-        return false;
-    }
     std::vector<DELTA_POINT> pts;
-    if (!polygonPoints(order->xStart, order->yStart, order->points, order->numPoints, &pts) ||
-        (order->fillMode != GDI_FILL_ALTERNATE && order->fillMode != GDI_FILL_WINDING)) {
+    if (!hdc || !order || !polygonOf(*order, &pts)) {
         return false;
     }
-    gdi_brush* brush = gdi_brush_new_solid(color_convert(order->brushColor, srcBpp, conv));
-    if (!brush) {
-        return false;
-    }
-    withBrushAndMode(hdc, brush, order->bRop2,
+    return fillSolid(hdc, color_convert(order->brushColor, srcBpp, conv), order->bRop2,
                      [&] { gdi_polygon_fill(hdc, pts.data(), uint32_t(pts.size()), order->fillMode); });
-    gdi_delete_object(brush);
-    return true;
 }
 
 bool gdi_draw_polygon_cb(gdi_drawing_context* hdc, const POLYGON_CB_ORDER* order, int srcBpp,
                          const rdp_color_conv* conv) {
-    if (!hdc || !order) {
-        return false;
-    }
     std::vector<DELTA_POINT> pts;
-    if (!polygonPoints(order->xStart, order->yStart, order->points, order->numPoints, &pts) ||
-        (order->fillMode != GDI_FILL_ALTERNATE && order->fillMode != GDI_FILL_WINDING)) {
+    if (!hdc || !order || !polygonOf(*order, &pts)) {
         return false;
     }
-    gdi_brush* brush = nullptr;
-    const BrushBuild built = orderBrush(hdc, order->brush, color_convert(order->backColor, srcBpp, conv),
-                                        color_convert(order->foreColor, srcBpp, conv), conv, &brush);
-    if (built != BrushBuild::Made) {
-        return built == BrushBuild::Unsupported;
-    }
-    withBrushAndMode(hdc, brush, order->bRop2,
-                     [&] { gdi_polygon_fill(hdc, pts.data(), uint32_t(pts.size()), order->fillMode); });
-    gdi_delete_object(brush);
-    return true;
+    return fillWithOrderBrush(hdc, *order, srcBpp, conv,
+                              [&] { gdi_polygon_fill(hdc, pts.data(), uint32_t(pts.size()), order->fillMode); });
 }
 
 bool gdi_draw_ellipse_sc(gdi_drawing_context* hdc, const ELLIPSE_SC_ORDER* order, int srcBpp,
@@ -691,15 +702,9 @@ bool gdi_draw_ellipse_sc(gdi_drawing_context* hdc, const ELLIPSE_SC_ORDER* order
     if (!hdc || !order) {
         return false;
     }
-    gdi_brush* brush = gdi_brush_new_solid(color_convert(order->color, srcBpp, conv));
-    if (!brush) {
-        return false;
-    }
-    withBrushAndMode(hdc, brush, order->bRop2, [&] {
+    return fillSolid(hdc, color_convert(order->color, srcBpp, conv), order->bRop2, [&] {
         gdi_ellipse_fill(hdc, order->leftRect, order->topRect, order->rightRect, order->bottomRect);
     });
-    gdi_delete_object(brush);
-    return true;
 }
 
 bool gdi_draw_ellipse_cb(gdi_drawing_context* hdc, const ELLIPSE_CB_ORDER* order, int srcBpp,
@@ -707,17 +712,9 @@ bool gdi_draw_ellipse_cb(gdi_drawing_context* hdc, const ELLIPSE_CB_ORDER* order
     if (!hdc || !order) {
         return false;
     }
-    gdi_brush* brush = nullptr;
-    const BrushBuild built = orderBrush(hdc, order->brush, color_convert(order->backColor, srcBpp, conv),
-                                        color_convert(order->foreColor, srcBpp, conv), conv, &brush);
-    if (built != BrushBuild::Made) {
-        return built == BrushBuild::Unsupported;
-    }
-    withBrushAndMode(hdc, brush, order->bRop2, [&] {
+    return fillWithOrderBrush(hdc, *order, srcBpp, conv, [&] {
         gdi_ellipse_fill(hdc, order->leftRect, order->topRect, order->rightRect, order->bottomRect);
     });
-    gdi_delete_object(brush);
-    return true;
 }
 
 void gdi_apply_bounds(gdi_drawing_context* hdc, const rdpBounds* bounds) {

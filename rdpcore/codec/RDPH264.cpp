@@ -55,20 +55,22 @@ bool openh264Init(H264_CONTEXT* c) {
     c->backendData = records;
     c->backendCount = 1;
     OpenH264Record& r = records[0];
+    // A library that makes no coder leaves the back end unused.
+    auto notMade = [c](const char* what) {
+        logMessage(kModule, nullptr, kLogDebug, "Failed to create OpenH264 %s", what);
+        openh264Uninit(c);
+        return false;
+    };
     if (c->compressor) {
         if (WelsCreateSVCEncoder(&r.encoder) != 0 || !r.encoder) {
             r.encoder = nullptr;
-            logMessage(kModule, nullptr, kLogDebug, "Failed to create OpenH264 encoder");
-            openh264Uninit(c);
-            return false;
+            return notMade("encoder");
         }
         return true;
     }
     if (WelsCreateDecoder(&r.decoder) != 0 || !r.decoder) {
         r.decoder = nullptr;
-        logMessage(kModule, nullptr, kLogDebug, "Failed to create OpenH264 decoder");
-        openh264Uninit(c);
-        return false;
+        return notMade("decoder");
     }
     SDecodingParam params;
     std::memset(&params, 0, sizeof(params));

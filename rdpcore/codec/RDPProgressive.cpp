@@ -161,6 +161,25 @@ bool allocateTile(RFX_PROGRESSIVE_TILE* t) {
     return true;
 }
 
+// The two pool buffers a pass decodes in: the components' coefficients and the wavelet's scratch
+// rows, given back to the pool however the pass ends.
+struct PassBuffers {
+    explicit PassBuffers(RDPBufferPool* from)
+        : pool(from),
+          work(static_cast<uint8_t*>(buffer_pool_take(from, -1))),
+          scratch(static_cast<int16_t*>(buffer_pool_take(from, -1))) {}
+    ~PassBuffers() {
+        buffer_pool_return(pool, work);
+        buffer_pool_return(pool, scratch);
+    }
+    PassBuffers(const PassBuffers&) = delete;
+    PassBuffers& operator=(const PassBuffers&) = delete;
+
+    RDPBufferPool* pool;
+    uint8_t* work;
+    int16_t* scratch;
+};
+
 int firstPass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     const RFX_COMPONENT_CODEC_QUANT* q[3];
     const RFX_PROGRESSIVE_CODEC_QUANT* prog = nullptr;
@@ -173,13 +192,11 @@ int firstPass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
         std::memset(t->current, 0, RFX_COMPONENTS_BUFFER_BYTES);
         std::memset(t->sign, 0, RFX_COMPONENTS_BUFFER_BYTES);
     }
-    auto* work = static_cast<uint8_t*>(buffer_pool_take(ctx->bufferPool, -1));
-    auto* scratch = static_cast<int16_t*>(buffer_pool_take(ctx->bufferPool, -1));
-    if (!work || !scratch) {
-        buffer_pool_return(ctx->bufferPool, work);
-        buffer_pool_return(ctx->bufferPool, scratch);
+    PassBuffers buffers(ctx->bufferPool);
+    if (!buffers.work || !buffers.scratch)
         return KResultFail;
-    }
+    uint8_t* work = buffers.work;
+    int16_t* scratch = buffers.scratch;
     t->pass = 1;
     RFX_COMPONENT_CODEC_QUANT* bitPos[3] = {&t->yBitPos, &t->cbBitPos, &t->crBitPos};
     RFX_COMPONENT_CODEC_QUANT* keepQ[3] = {&t->yQuant, &t->cbQuant, &t->crQuant};
@@ -209,8 +226,6 @@ int firstPass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
         progressive_dwt_2d_decode(coeffs, scratch);
     }
     toPixels(ctx, t, work);
-    buffer_pool_return(ctx->bufferPool, work);
-    buffer_pool_return(ctx->bufferPool, scratch);
     return 1;
 }
 
@@ -231,13 +246,11 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
             if (newPos[c].v[i] > bitPos[c]->v[i])
                 return KResultFail;
         }
-    auto* work = static_cast<uint8_t*>(buffer_pool_take(ctx->bufferPool, -1));
-    auto* scratch = static_cast<int16_t*>(buffer_pool_take(ctx->bufferPool, -1));
-    if (!work || !scratch) {
-        buffer_pool_return(ctx->bufferPool, work);
-        buffer_pool_return(ctx->bufferPool, scratch);
+    PassBuffers buffers(ctx->bufferPool);
+    if (!buffers.work || !buffers.scratch)
         return KResultFail;
-    }
+    uint8_t* work = buffers.work;
+    int16_t* scratch = buffers.scratch;
     t->pass += 1;
     const uint8_t* srl[3] = {t->ySrlData, t->cbSrlData, t->crSrlData};
     const uint16_t srlLen[3] = {t->ySrlLen, t->cbSrlLen, t->crSrlLen};
@@ -291,8 +304,6 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     }
     if (rc == 1)
         toPixels(ctx, t, work);
-    buffer_pool_return(ctx->bufferPool, work);
-    buffer_pool_return(ctx->bufferPool, scratch);
     return rc;
 }
 

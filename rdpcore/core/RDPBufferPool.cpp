@@ -1,5 +1,7 @@
 #include "RDPBufferPool.h"
 
+#include "RDPOptionalLock.h"
+
 #include "RDPAlignedMemory.h"
 
 #include <mutex>
@@ -27,25 +29,7 @@ struct RDPBufferPool {
 
 namespace {
 
-// A lock that is taken only for synchronised pools.
-class PoolGuard {
-public:
-    explicit PoolGuard(RDPBufferPool* pool) : m_pool(pool) {
-        if (m_pool->synchronized) {
-            m_pool->lock.lock();
-        }
-    }
-    ~PoolGuard() {
-        if (m_pool->synchronized) {
-            m_pool->lock.unlock();
-        }
-    }
-    PoolGuard(const PoolGuard&) = delete;
-    PoolGuard& operator=(const PoolGuard&) = delete;
-
-private:
-    RDPBufferPool* m_pool;
-};
+using PoolGuard = RDPOptionalLock<RDPBufferPool>;
 
 }  // namespace
 

@@ -37,13 +37,12 @@ bool Reader::read(uint8_t tag, Reader* content) {
 }
 
 bool Reader::readRaw(uint8_t tag, const uint8_t** start, size_t* length) {
-    size_t content = 0;
-    size_t used = 0;
-    if (!header(tag, &content, &used))
+    const size_t from = m_position;
+    Reader content;
+    if (!read(tag, &content))
         return false;
-    *start = m_data + m_position;
-    *length = used + content;
-    m_position += used + content;
+    *start = m_data + from;
+    *length = m_position - from;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "RDPHashTable.h"
 
+#include "RDPOptionalLock.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -13,24 +15,7 @@ struct RDPHashTable {
 
 namespace {
 
-class TableGuard {
-public:
-    explicit TableGuard(RDPHashTable* table) : m_table(table) {
-        if (m_table->synchronized) {
-            m_table->lock.lock();
-        }
-    }
-    ~TableGuard() {
-        if (m_table->synchronized) {
-            m_table->lock.unlock();
-        }
-    }
-    TableGuard(const TableGuard&) = delete;
-    TableGuard& operator=(const TableGuard&) = delete;
-
-private:
-    RDPHashTable* m_table;
-};
+using TableGuard = RDPOptionalLock<RDPHashTable>;
 
 }  // namespace
 

@@ -269,6 +269,24 @@ RDPLicense::Step RDPLicense::process(const uint8_t* pdu, size_t length, std::vec
         return kLicenseContinue;
     };
 
+    // An encrypted blob and the MAC of its plain text, read from the PDU: the blob is decrypted
+    // into `plain`. The answer is null when both are whole and the MAC matches, otherwise the
+    // error of the two given that applies.
+    auto unseal = [&](std::vector<uint8_t>* plain, const char* truncated, const char* forged) -> const char* {
+        Blob sealed;
+        readBlob(&r, &sealed);
+        const uint8_t* mac = r.bytes(16);
+        if (!r.ok())
+            return truncated;
+        plain->assign(sealed.length, 0);
+        if (sealed.length)
+            s.rc4(sealed.data, sealed.length, plain->data());
+        uint8_t expected[16];
+        if (!s.mac(plain->data(), plain->size(), expected) || CRYPTO_memcmp(expected, mac, 16) != 0)
+            return forged;
+        return nullptr;
+    };
+
     // The client's request for a licence, or its stored licence, after the keys exist.
     auto requestOrOffer = [&]() {
         std::vector<uint8_t> encryptedSecret;
@@ -369,17 +387,10 @@ RDPLicense::Step RDPLicense::process(const uint8_t* pdu, size_t length, std::vec
         if (!s.keysReady)
             return failWith("licensing: a platform challenge came before the license request");
         r.u32le();  // connect flags
-        Blob challenge;
-        readBlob(&r, &challenge);
-        const uint8_t* mac = r.bytes(16);
-        if (!r.ok())
-            return failWith("licensing: the platform challenge is truncated");
-        std::vector<uint8_t> plain(challenge.length);
-        if (challenge.length)
-            s.rc4(challenge.data, challenge.length, plain.data());
-        uint8_t expected[16];
-        if (!s.mac(plain.data(), plain.size(), expected) || CRYPTO_memcmp(expected, mac, 16) != 0)
-            return failWith("licensing: the platform challenge's MAC does not match");
+        std::vector<uint8_t> plain;
+        if (const char* problem = unseal(&plain, "licensing: the platform challenge is truncated",
+                                         "licensing: the platform challenge's MAC does not match"))
+            return failWith(problem);
 
         KByteWriter data;
         data.u16le(0x0100);  // version
@@ -406,17 +417,10 @@ RDPLicense::Step RDPLicense::process(const uint8_t* pdu, size_t length, std::vec
     case kUpgradeLicense: {
         if (!s.keysReady)
             return failWith("licensing: a licence came before the license request");
-        Blob encrypted;
-        readBlob(&r, &encrypted);
-        const uint8_t* mac = r.bytes(16);
-        if (!r.ok())
-            return failWith("licensing: the new licence PDU is truncated");
-        std::vector<uint8_t> plain(encrypted.length);
-        if (encrypted.length)
-            s.rc4(encrypted.data, encrypted.length, plain.data());
-        uint8_t expected[16];
-        if (!s.mac(plain.data(), plain.size(), expected) || CRYPTO_memcmp(expected, mac, 16) != 0)
-            return failWith("licensing: the new licence's MAC does not match");
+        std::vector<uint8_t> plain;
+        if (const char* problem = unseal(&plain, "licensing: the new licence PDU is truncated",
+                                         "licensing: the new licence's MAC does not match"))
+            return failWith(problem);
         KByteReader info(plain.data(), plain.size());
         info.u32le();              // version
         info.bytes(info.u32le());  // scope

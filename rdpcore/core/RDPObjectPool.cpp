@@ -1,5 +1,7 @@
 #include "RDPObjectPool.h"
 
+#include "RDPOptionalLock.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -15,24 +17,7 @@ struct RDPObjectPool {
 
 namespace {
 
-class ObjectPoolGuard {
-public:
-    explicit ObjectPoolGuard(RDPObjectPool* pool) : m_pool(pool) {
-        if (m_pool->synchronized) {
-            m_pool->lock.lock();
-        }
-    }
-    ~ObjectPoolGuard() {
-        if (m_pool->synchronized) {
-            m_pool->lock.unlock();
-        }
-    }
-    ObjectPoolGuard(const ObjectPoolGuard&) = delete;
-    ObjectPoolGuard& operator=(const ObjectPoolGuard&) = delete;
-
-private:
-    RDPObjectPool* m_pool;
-};
+using ObjectPoolGuard = RDPOptionalLock<RDPObjectPool>;
 
 }  // namespace
 

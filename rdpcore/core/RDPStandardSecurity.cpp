@@ -15,6 +15,12 @@
 
 namespace {
 
+// Wipes each of the key arrays given.
+template <typename... Arrays>
+void cleanseAll(Arrays&... arrays) {
+    (OPENSSL_cleanse(arrays, sizeof(arrays)), ...);
+}
+
 enum : uint32_t {
     kCertChainVersion1 = 0x00000001,  // proprietary
     kCertChainVersion2 = 0x00000002,  // X.509 chain
@@ -279,6 +285,15 @@ bool RDPStandardSecurity::init(uint32_t encryptionMethod, const uint8_t clientRa
         return false;
     m_encryptCipher = new Cipher;
     m_decryptCipher = new Cipher;
+    // The keys derived are the session's when `derived`; otherwise nothing of them stays.
+    auto settle = [&](bool derived) {
+        if (!derived) {
+            reset();
+            return false;
+        }
+        m_method = encryptionMethod;
+        return true;
+    };
     if (encryptionMethod == kRDPEncryptionMethodFIPS) {
         uint8_t encryptT[20], decryptT[20], hmacKey[20];
         uint8_t encryptKey[24], decryptKey[24];
@@ -295,17 +310,8 @@ bool RDPStandardSecurity::init(uint32_t encryptionMethod, const uint8_t clientRa
             m_encryptKey.assign(encryptKey, encryptKey + 24);
             m_decryptKey.assign(decryptKey, decryptKey + 24);
         }
-        OPENSSL_cleanse(encryptT, sizeof(encryptT));
-        OPENSSL_cleanse(decryptT, sizeof(decryptT));
-        OPENSSL_cleanse(hmacKey, sizeof(hmacKey));
-        OPENSSL_cleanse(encryptKey, sizeof(encryptKey));
-        OPENSSL_cleanse(decryptKey, sizeof(decryptKey));
-        if (!ok) {
-            reset();
-            return false;
-        }
-        m_method = encryptionMethod;
-        return true;
+        cleanseAll(encryptT, decryptT, hmacKey, encryptKey, decryptKey);
+        return settle(ok);
     }
     if (encryptionMethod != kRDPEncryptionMethod40 && encryptionMethod != kRDPEncryptionMethod56 &&
         encryptionMethod != kRDPEncryptionMethod128) {
@@ -341,17 +347,8 @@ bool RDPStandardSecurity::init(uint32_t encryptionMethod, const uint8_t clientRa
         m_decryptCipher->rc4.setKey(m_decryptKey.data(), keyLength);
         OPENSSL_cleanse(mac, sizeof(mac));
     }
-    OPENSSL_cleanse(preMaster, sizeof(preMaster));
-    OPENSSL_cleanse(master, sizeof(master));
-    OPENSSL_cleanse(blob, sizeof(blob));
-    OPENSSL_cleanse(decryptKey, sizeof(decryptKey));
-    OPENSSL_cleanse(encryptKey, sizeof(encryptKey));
-    if (!ok) {
-        reset();
-        return false;
-    }
-    m_method = encryptionMethod;
-    return true;
+    cleanseAll(preMaster, master, blob, decryptKey, encryptKey);
+    return settle(ok);
 }
 
 bool RDPStandardSecurity::updateKey(std::vector<uint8_t>* current, const std::vector<uint8_t>& start, Cipher* cipher) {

@@ -1039,19 +1039,14 @@ KResult rdpInstance::Impl::processSaveSessionInfo(const uint8_t* data, size_t le
     const uint32_t infoType = s->readU32();
     if (!s->ok())
         return protocolError("a session info PDU from the server is truncated");
-    if (infoType == 0) {
-        // Logon info: domain (52 bytes), user name (512 bytes), then the session id.
-        s->seek(4 + 52 + 4 + 512);
+    if (infoType == 0 || infoType == 1) {
+        // Logon info: domain (52 bytes), user name (512 bytes), then the session id. Long logon
+        // info: its version (2 bytes) and size (4), then the session id.
+        s->seek(infoType == 0 ? 4 + 52 + 4 + 512 : 2 + 4);
         const uint32_t sessionId = s->readU32();
         if (!s->ok())
-            return protocolError("the logon info from the server is truncated");
-        settings.clientSessionId = sessionId;
-    } else if (infoType == 1) {
-        s->readU16();
-        s->readU32();
-        const uint32_t sessionId = s->readU32();
-        if (!s->ok())
-            return protocolError("the long logon info from the server is truncated");
+            return protocolError(infoType == 0 ? "the logon info from the server is truncated"
+                                               : "the long logon info from the server is truncated");
         settings.clientSessionId = sessionId;
     } else if (infoType == 3) {
         s->readU16();

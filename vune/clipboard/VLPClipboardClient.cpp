@@ -305,18 +305,28 @@ void VLPClipboardClient::setAutoSyncAvailable(bool available) {
     sendMessage(caps.get());
 }
 
+bool VLPClipboardClient::mayOffer(VLClipboard* clipboard, const char* action, const char* call, KResult* refusal) {
+    if (!isReady()) {
+        logMessage(kModule, this, kLogDebug, "%s: clipboard client not ready, ignoring", action);
+        *refusal = KResultNotReady;
+        return false;
+    }
+    if (!clipboard) {
+        *refusal = KResultInvalidArguments;
+        return false;
+    }
+    if (!clipboard->addFileContractID(m_clientID.get())) {
+        logMessage(kModule, this, kLogDebug, "%s add UUID: EPIC FAIL", call);
+        *refusal = KResultOK;
+        return false;
+    }
+    return true;
+}
+
 KResult VLPClipboardClient::sendClipboardPromises(VLClipboard* clipboard) {
     Lock lock(m_moduleMutex);
-    if (!isReady()) {
-        logMessage(kModule, this, kLogDebug, "send promises: clipboard client not ready, ignoring");
-        return KResultNotReady;
-    }
-    if (!clipboard)
-        return KResultInvalidArguments;
-    if (!clipboard->addFileContractID(m_clientID.get())) {
-        logMessage(kModule, this, kLogDebug, "sendClipboardPromises add UUID: EPIC FAIL");
-        return KResultOK;
-    }
+    if (KResult refusal = KResultOK; !mayOffer(clipboard, "send promises", "sendClipboardPromises", &refusal))
+        return refusal;
     if (serverCapability("fileContract") && isAutoSync() && hasType(clipboard, kFileContractProposal)) {
         // Local files copied: the user is asked whether to send them.
         if (m_fileState == FileIdle || m_fileState == FileAskSend || m_fileState == FileAskReceive) {
@@ -361,16 +371,8 @@ int32_t VLPClipboardClient::registerSendContract(VLClipboard* clipboard) {
 
 KResult VLPClipboardClient::sendClipboardData(VLClipboard* clipboard) {
     Lock lock(m_moduleMutex);
-    if (!isReady()) {
-        logMessage(kModule, this, kLogDebug, "send data: clipboard client not ready, ignoring");
-        return KResultNotReady;
-    }
-    if (!clipboard)
-        return KResultInvalidArguments;
-    if (!clipboard->addFileContractID(m_clientID.get())) {
-        logMessage(kModule, this, kLogDebug, "sendClipboardData add UUID: EPIC FAIL");
-        return KResultOK;
-    }
+    if (KResult refusal = KResultOK; !mayOffer(clipboard, "send data", "sendClipboardData", &refusal))
+        return refusal;
     // Files go only as contracts, offered with the promises.
     dropType(clipboard, kFiles);
     dropType(clipboard, kFileContract);

@@ -135,6 +135,9 @@ private:
     void setUpReceiveContract(int32_t contractId, VLClipboard* clipboard);
     void addRunner(VLFileContractRunner* runner);
     void showAlert(int32_t alert);
+    // Whether `clipboard` may go to the server now, stamped with this client's id; when not, the
+    // caller answers `*refusal`. `call` names the operation in the log.
+    bool mayOffer(VLClipboard* clipboard, const char* action, const char* call, KResult* refusal);
     // Drops the file types the server does not take, then sends the promises.
     KResult sendPromisesMessage(VLClipboard* clipboard);
 

@@ -84,6 +84,17 @@ VLPClientAsyncImpl::~VLPClientAsyncImpl() {
 
 void VLPClientAsyncImpl::setState(int32_t state) { m_state = state; }
 
+void VLPClientAsyncImpl::sendThenWait(uint32_t type, const std::vector<uint8_t>& body, const char* failure,
+                                      int32_t next) {
+    if (writeMessage(type, body) < 0) {
+        if (failure)
+            logMessage(kModule, nullptr, kLogDebug, "%s", failure);
+        setState(stateFailed);
+        return;
+    }
+    setState(next);
+}
+
 void VLPClientAsyncImpl::setStreams(KInputStream* input, KOutputStream* output, KData* key) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_input = input;
@@ -260,12 +271,7 @@ void VLPClientAsyncImpl::handleServerHello(const uint8_t* body, uint64_t length)
     VLPWriter w;
     const uint8_t kind = uint8_t(m_sessionKind);
     w.counted(&kind, 1);
-    if (writeMessage(VLPMessageAuthTypesRequest, w.bytes) < 0) {
-        logMessage(kModule, nullptr, kLogDebug, "failed to write auth types message");
-        setState(stateFailed);
-        return;
-    }
-    setState(stateWaitAuthTypes);
+    sendThenWait(VLPMessageAuthTypesRequest, w.bytes, "failed to write auth types message", stateWaitAuthTypes);
 }
 
 void VLPClientAsyncImpl::handleAuthTypes(const uint8_t* body, uint64_t length) {
@@ -301,12 +307,7 @@ void VLPClientAsyncImpl::setCredentials(VLPClientAuthCredentials* credentials) {
         return;
     }
     const std::vector<uint8_t> body{uint8_t(type)};
-    if (writeMessage(VLPMessageAuthRequest, body) < 0) {
-        logMessage(kModule, nullptr, kLogDebug, "failed to write req auth message");
-        setState(stateFailed);
-        return;
-    }
-    setState(stateAuthenticating);
+    sendThenWait(VLPMessageAuthRequest, body, "failed to write req auth message", stateAuthenticating);
 }
 
 void VLPClientAsyncImpl::handleDHParams(const uint8_t* body, uint64_t length) {
@@ -402,11 +403,7 @@ void VLPClientAsyncImpl::handleAuthResult(const uint8_t* body, uint64_t length) 
         }
     }
     logMessage(kModule, nullptr, kLogDebug, "requesting encryption");
-    if (writeMessage(VLPMessageEncryptionRequest, {1}) < 0) {
-        setState(stateFailed);
-        return;
-    }
-    setState(stateWaitEncryption);
+    sendThenWait(VLPMessageEncryptionRequest, {1}, nullptr, stateWaitEncryption);
 }
 
 void VLPClientAsyncImpl::handleEncryptionReply(const uint8_t*, uint64_t length) {

@@ -126,6 +126,9 @@ private:
     void startSession();
     void handleStarted(uint32_t type, const uint8_t* body, uint64_t length);
     void setState(int32_t state);
+    // Sends a message and waits in state `next` for its answer; a message that cannot be written
+    // fails the session, with `failure` logged when given.
+    void sendThenWait(uint32_t type, const std::vector<uint8_t>& body, const char* failure, int32_t next);
 
     std::recursive_mutex m_mutex;
     int32_t m_state;

@@ -18,26 +18,22 @@ VLPMultichannelDest::VLPMultichannelDest(VLPMultichannelWriter* writer, uint64_t
     : m_writer(writer), m_channel(channel), m_priority(5), m_cancelled(false) {}
 
 KResult VLPMultichannelDest::write(const void* bytes, uint64_t length) {
-    VLPMultichannelWriter* writer = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_cancelled)
-            return KResultCancelled;
-        const uint8_t* p = static_cast<const uint8_t*>(bytes);
-        m_queued.insert(m_queued.end(), p, p + length);
-        writer = m_writer;
-        m_wakes += writer ? 1 : 0;
-    }
-    wakeWriter(writer);
-    return KResultOK;
+    return enqueue(&m_queued, bytes, length, true);
 }
 
 KResult VLPMultichannelDest::writeRaw(const void* bytes, uint64_t length) {
+    return enqueue(&m_raw, bytes, length, false);
+}
+
+KResult VLPMultichannelDest::enqueue(std::deque<uint8_t>* into, const void* bytes, uint64_t length,
+                                     bool refusedOnceCancelled) {
     VLPMultichannelWriter* writer = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (refusedOnceCancelled && m_cancelled)
+            return KResultCancelled;
         const uint8_t* p = static_cast<const uint8_t*>(bytes);
-        m_raw.insert(m_raw.end(), p, p + length);
+        into->insert(into->end(), p, p + length);
         writer = m_writer;
         m_wakes += writer ? 1 : 0;
     }

@@ -49,6 +49,9 @@ private:
     friend class VLPMultichannelWriter;
     // Up to `limit` queued (or raw) bytes, taken from the front.
     uint64_t take(bool raw, uint64_t limit, std::vector<uint8_t>* out);
+    // Appends to a queue and wakes the writer; `refusedOnceCancelled` for the stream's own bytes,
+    // which a cancelled stream takes no more of.
+    KResult enqueue(std::deque<uint8_t>* into, const void* bytes, uint64_t length, bool refusedOnceCancelled);
     void wakeWriter(VLPMultichannelWriter* writer);
     // The writer goes: no write wakes it from now on, and none still does when this returns.
     void detachWriter();

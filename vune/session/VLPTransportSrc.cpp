@@ -27,6 +27,20 @@ const char kModule[] = "VLPTransportSrc";
 const uint64_t kReadChunk = 8192;
 
 bool isWaitEnd(KResult r) { return r == KResultNoData || r == KResultTimeout; }
+
+// Whether a read ends once its lock is back: the transport stopped meanwhile, or `r`, what its
+// stream answered, was no data (the read succeeds) or an error. `*answer` is the read's answer.
+bool readEnds(bool stopped, KResult r, KResult* answer) {
+    if (stopped)
+        *answer = KResultCancelled;
+    else if (isWaitEnd(r))
+        *answer = KResultOK;
+    else if (r < 0)
+        *answer = r;
+    else
+        return false;
+    return true;
+}
 }  // namespace
 
 VLPTransportSrc::VLPTransportSrc(VLPTransportDest* destination)
@@ -425,12 +439,8 @@ KResult VLPTransportSrc::readTransportPackets(Lock& lock, double timeout) {
     lock.unlock();
     r = input->read(buffer, sizeof buffer, &n);
     lock.lock();
-    if (stopped())
-        return KResultCancelled;
-    if (isWaitEnd(r))
-        return KResultOK;
-    if (r < 0)
-        return r;
+    if (KResult answer = KResultOK; readEnds(stopped(), r, &answer))
+        return answer;
     if (n == 0)
         return KResultOK;
     r = appendAndParse(lock, buffer, n);
@@ -444,24 +454,16 @@ KResult VLPTransportSrc::readSocketChannels(Lock& lock, double timeout) {
     lock.unlock();
     KResult r = input->waitForData(timeout);
     lock.lock();
-    if (stopped())
-        return KResultCancelled;
-    if (isWaitEnd(r))
-        return KResultOK;
-    if (r < 0)
-        return r;
+    if (KResult answer = KResultOK; readEnds(stopped(), r, &answer))
+        return answer;
     uint8_t buffer[kReadChunk];
     uint32_t channel = 0;
     uint64_t n = 0;
     lock.unlock();
     r = source->readMessage(&channel, buffer, sizeof buffer, &n);
     lock.lock();
-    if (stopped())
-        return KResultCancelled;
-    if (r == KResultNoData || isWaitEnd(r))
-        return KResultOK;
-    if (r < 0)
-        return r;
+    if (KResult answer = KResultOK; readEnds(stopped(), r, &answer))
+        return answer;
     VLPPacket packet{};
     packet.type = VLPC_ChannelData;
     packet.channel = channel;

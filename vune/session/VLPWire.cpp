@@ -158,6 +158,21 @@ KResult vlpEncodeFrame(bool varintForm, uint32_t type, const uint8_t* body, uint
     return KResultOK;
 }
 
+namespace {
+
+// A frame's or a packet's declared length against the largest frame and the bytes at hand.
+KResult checkLength(const VLPReader& r, int64_t length) {
+    if (length < 0)
+        return KResultVLPNegativeLength;
+    if (uint64_t(length) > kVLPMaximumFrameLength)
+        return KResultVLPFrameTooLarge;
+    if (r.remaining() < uint64_t(length))
+        return KResultInsufficientData;
+    return KResultOK;
+}
+
+}  // namespace
+
 KResult vlpDecodeFrame(bool varintForm, const uint8_t* bytes, uint64_t length, VLPFrame* frame) {
     VLPReader r(bytes, length);
     if (!varintForm) {
@@ -172,14 +187,10 @@ KResult vlpDecodeFrame(bool varintForm, const uint8_t* bytes, uint64_t length, V
     KResult result = r.readVarint(&total);
     if (result < 0)
         return result;
-    if (total < 0)
-        return KResultVLPNegativeLength;
-    if (total < 1)
+    if (total == 0)
         return KResultFail;
-    if (uint64_t(total) > kVLPMaximumFrameLength)
-        return KResultVLPFrameTooLarge;
-    if (r.remaining() < uint64_t(total))
-        return KResultInsufficientData;
+    if ((result = checkLength(r, total)) != KResultOK)
+        return result;
     const uint64_t header = r.position;
     VLPReader inner(r.current(), uint64_t(total));
     int64_t type = 0;
@@ -205,14 +216,10 @@ KResult vlpDecodePacket(const uint8_t* bytes, uint64_t length, VLPPacket* packet
         result = r.readVarint(&size);
     if (result < 0)
         return result;
-    if (size < 0)
-        return KResultVLPNegativeLength;
-    if (channel < 0)
+    if (size >= 0 && channel < 0)
         return KResultFail;
-    if (uint64_t(size) > kVLPMaximumFrameLength)
-        return KResultVLPFrameTooLarge;
-    if (r.remaining() < uint64_t(size))
-        return KResultInsufficientData;
+    if ((result = checkLength(r, size)) != KResultOK)
+        return result;
     *packet = {type, uint64_t(channel), timestamp, r.current(), uint64_t(size), r.position + uint64_t(size)};
     return KResultOK;
 }
@@ -236,6 +243,11 @@ KResult vlpCheckControlPayload(uint8_t type, const uint8_t* payload, uint64_t le
     uint8_t byte = 0;
     const uint8_t* data = nullptr;
     uint64_t count = 0;
+    // The two varints several payloads begin with, into a and b.
+    auto readPair = [&r, &a, &b] {
+        const KResult first = r.readVarint(&a);
+        return first >= 0 ? r.readVarint(&b) : first;
+    };
     switch (type) {
     case VLPC_AckRequest:
     case VLPC_Value:
@@ -244,17 +256,13 @@ KResult vlpCheckControlPayload(uint8_t type, const uint8_t* payload, uint64_t le
         return r.readVarint(&a);
     case VLPC_ProxyRateInfo: {
         int64_t c = 0;
-        KResult result = r.readVarint(&a);
-        if (result >= 0)
-            result = r.readVarint(&b);
+        KResult result = readPair();
         if (result >= 0)
             result = r.readVarint(&c);
         return result;
     }
     case VLPC_PropertyList: {
-        KResult result = r.readVarint(&a);
-        if (result >= 0)
-            result = r.readVarint(&b);
+        KResult result = readPair();
         if (result >= 0 && b > 0 && uint64_t(b) > r.remaining())
             result = KResultInsufficientData;
         return result;
@@ -278,9 +286,7 @@ KResult vlpCheckControlPayload(uint8_t type, const uint8_t* payload, uint64_t le
         return result;
     }
     case VLPC_ValuePair: {
-        KResult result = r.readVarint(&a);
-        if (result >= 0)
-            result = r.readVarint(&b);
+        KResult result = readPair();
         if (result >= 0 && (a < 0 || b < 0))
             result = KResultOverflow;
         return result;

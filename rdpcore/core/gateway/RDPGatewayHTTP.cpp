@@ -48,12 +48,6 @@ std::atomic<uint32_t> s_inChannelLifetime{rpch::kChannelLifetime};
 
 double now() { return rdpTransport::now(); }
 
-std::string hex32(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
-
 std::string newConnectionId() {
     std::random_device device;
     uint8_t b[16];
@@ -63,13 +57,6 @@ std::string newConnectionId() {
     std::snprintf(text, sizeof text, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[0],
                   b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
     return text;
-}
-
-std::string clientName() {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == 0)
-        return "velmora";
-    return name;
 }
 
 void wipe(std::string* text) { rdpntlm::wipe(text); }
@@ -484,6 +471,16 @@ void RDPGatewayHTTP::waitForOut(double timeout) {
         m_out->input->waitForData(timeout);
 }
 
+KResult RDPGatewayHTTP::waitForOutUntil(double deadline) {
+    if (m_ended)
+        return KResultEndOfStream;
+    const double left = deadline - now();
+    if (left <= 0)
+        return KResultTimeout;
+    waitForOut(std::min(left, 0.25));
+    return KResultOK;
+}
+
 void RDPGatewayHTTP::boundInWrites(double seconds) {
     if (m_in->rawOutput)
         m_in->rawOutput->setTimeout(seconds);
@@ -573,7 +570,7 @@ KResult RDPGatewayHTTP::handlePacket(const rdg::Bytes& bytes) {
         uint32_t status = 0;
         rdg::parseCloseChannel(packet, &status);
         logMessage(kModule, this, kLogDebug, "RD gateway %s: the gateway closes the channel (%s)",
-                   m_gatewayHost.c_str(), hex32(status).c_str());
+                   m_gatewayHost.c_str(), rdg::hex32(status).c_str());
         sendPacket(rdg::closeChannelResponse(0));
         m_channelOpen = false;
         m_ended = true;
@@ -665,12 +662,8 @@ KResult RDPGatewayHTTP::readPacket(rdg::Bytes* packet, double deadline) {
             return pumped;
         if (!m_controlPackets.empty())
             continue;
-        if (m_ended)
-            return KResultEndOfStream;
-        const double left = deadline - now();
-        if (left <= 0)
-            return KResultTimeout;
-        m_out->input->waitForData(std::min(left, 0.25));
+        if (const KResult waited = waitForOutUntil(deadline); waited != KResultOK)
+            return waited;
     }
 }
 
@@ -946,7 +939,7 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway's handshake answer is malformed.");
     if (handshake.errorCode != 0)
         return fail(KResultRDPGatewayConnectFailed,
-                    "The RD gateway refused the handshake (error " + hex32(handshake.errorCode) + ").");
+                    "The RD gateway refused the handshake (error " + rdg::hex32(handshake.errorCode) + ").");
 
     if ((result = sendPacket(rdg::tunnelCreate(rdg::kCapabilityIdleTimeout | rdg::kCapabilityConsentMessage |
                                                    rdg::kCapabilityServiceMessage | rdg::kCapabilityReauth,
@@ -959,12 +952,12 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway's tunnel answer is malformed.");
     if (tunnel.statusCode != 0)
         return fail(KResultRDPGatewayConnectFailed,
-                    "The RD gateway refused the tunnel (error " + hex32(tunnel.statusCode) + ").");
+                    "The RD gateway refused the tunnel (error " + rdg::hex32(tunnel.statusCode) + ").");
     // The gateway's terms: the user agrees, or the connection ends here.
     if (tunnel.hasConsent && !(m_ops && m_ops->gatewayMessage(MRDPOps::gatewayConsentMessage, tunnel.consent)))
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway's terms of use were not accepted.");
 
-    if ((result = sendPacket(rdg::tunnelAuth(clientName()))) != KResultOK)
+    if ((result = sendPacket(rdg::tunnelAuth(rdg::localHostName()))) != KResultOK)
         return fail(result, "The connection to the RD gateway broke.");
     if ((result = expect(rdg::kPacketTunnelAuthResponse, &bytes, &packet)) != KResultOK)
         return result;
@@ -972,8 +965,8 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
     if (!rdg::parseTunnelAuthResponse(packet, &authorization))
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway's authorization answer is malformed.");
     if (authorization.errorCode != 0)
-        return fail(KResultRDPGatewayConnectFailed,
-                    "The RD gateway does not allow this connection (error " + hex32(authorization.errorCode) + ").");
+        return fail(KResultRDPGatewayConnectFailed, "The RD gateway does not allow this connection (error " +
+                                                        rdg::hex32(authorization.errorCode) + ").");
     // A reauthentication ends with the tunnel's authorisation.
     if (m_reauthOnly)
         return KResultOK;
@@ -987,7 +980,7 @@ KResult RDPGatewayHTTP::open(const rdpSettings& settings, MRDPOps* ops, double d
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway's channel answer is malformed.");
     if (channel.errorCode != 0)
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway could not reach " + settings.serverHostname +
-                                                        " (error " + hex32(channel.errorCode) + ").");
+                                                        " (error " + rdg::hex32(channel.errorCode) + ").");
     m_channelOpen = true;
     logMessage(kModule, this, kLogDebug, "RD gateway %s: channel %u to %s port %u open", m_gatewayHost.c_str(),
                unsigned(channel.channelId), settings.serverHostname.c_str(), unsigned(settings.serverPort));

@@ -125,6 +125,8 @@ private:
     KResult readChannelPDU(Connection* connection, rdg::Bytes* pdu, double deadline);
     // Waits up to `timeout` for OUT-channel bytes; bounds the IN channel's writes to `seconds`.
     void waitForOut(double timeout);
+    // One such wait before `deadline`; the end of the connection, or the deadline passed, instead.
+    KResult waitForOutUntil(double deadline);
     void boundInWrites(double seconds);
 
     std::unique_ptr<Connection> m_out;

@@ -4,8 +4,11 @@
 #include "streams/KByteReader.h"
 #include "streams/KByteWriter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 namespace rdg {
@@ -538,6 +541,19 @@ bool unbase64(const std::string& text, Bytes* out) {
         }
     }
     return padding <= 2;
+}
+
+std::string hex32(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+std::string localHostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == 0)
+        return "velmora";
+    return name;
 }
 
 }  // namespace rdg

@@ -169,4 +169,9 @@ std::string base64(const uint8_t* data, size_t length);
 // False for anything that is not base64.
 bool unbase64(const std::string& text, Bytes* out);
 
+// `value` as "0x" and eight hexadecimal digits, as an error code is shown.
+std::string hex32(uint32_t value);
+// The name this machine gives the gateway: its host name, or "velmora" when it has none.
+std::string localHostName();
+
 }  // namespace rdg

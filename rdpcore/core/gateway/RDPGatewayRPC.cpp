@@ -25,19 +25,6 @@ constexpr double kWindowWait = 30.0;
 
 double now() { return rdpTransport::now(); }
 
-std::string hex32(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
-
-std::string machineName() {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == 0)
-        return "velmora";
-    return name;
-}
-
 }  // namespace
 
 KResult RDPGatewayHTTP::takeRPCBody(const uint8_t* data, size_t length) {
@@ -129,7 +116,7 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
                 if (!response.fault)
                     rpch::parseStatus(response.stub, response.stubLength, &status);
                 logMessage(kModule, this, kLogDebug, "RD gateway %s: the gateway ends the channel (%s)",
-                           m_gatewayHost.c_str(), hex32(status).c_str());
+                           m_gatewayHost.c_str(), rdg::hex32(status).c_str());
                 rpc.pipeCall = 0;
                 m_channelOpen = false;
                 m_ended = true;
@@ -152,7 +139,7 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
             if (response.fault || status != 0 ||
                 !rpch::parseTunnelMessage(response.stub, response.stubLength, &message)) {
                 logMessage(kModule, this, kLogDebug, "RD gateway %s: the gateway answers the message request (%s)",
-                           m_gatewayHost.c_str(), hex32(status).c_str());
+                           m_gatewayHost.c_str(), rdg::hex32(status).c_str());
                 return KResultOK;
             }
             return handleTunnelMessage(message);
@@ -164,7 +151,7 @@ KResult RDPGatewayHTTP::handleRPC(const rdg::Bytes& pdu) {
                 rpch::parseStatus(response.stub, response.stubLength, &status);
             if (response.fault || status != 0) {
                 logMessage(kModule, this, kLogInfo, "RD gateway %s: a send to the server failed (%s)",
-                           m_gatewayHost.c_str(), hex32(status).c_str());
+                           m_gatewayHost.c_str(), rdg::hex32(status).c_str());
                 m_channelOpen = false;
                 m_ended = true;
             }
@@ -236,12 +223,8 @@ KResult RDPGatewayHTTP::sendRequest(uint32_t callId, uint16_t opnum, const rdg::
             return pumped;
         if (rpc.inSent + length - rpc.inAcknowledged <= rpc.inWindow)
             break;
-        if (m_ended)
-            return KResultEndOfStream;
-        const double left = deadline - now();
-        if (left <= 0)
-            return KResultTimeout;
-        waitForOut(std::min(left, 0.25));
+        if (const KResult waited = waitForOutUntil(deadline); waited != KResultOK)
+            return waited;
     }
     std::lock_guard<std::mutex> lock(m_writeMutex);
     const rdg::Bytes pdu = requestLocked(callId, opnum, stub);
@@ -273,7 +256,7 @@ KResult RDPGatewayHTTP::callRPC(uint16_t opnum, const rdg::Bytes& stub, double d
             return fail(KResultRDPGatewayConnectFailed, "The RD gateway did not accept the gateway credentials.");
         if (response.fault)
             return fail(KResultRDPGatewayConnectFailed,
-                        "The RD gateway refused a call (fault " + hex32(response.status) + ").");
+                        "The RD gateway refused a call (fault " + rdg::hex32(response.status) + ").");
         if (answer->size() + response.stubLength > kMaxAnswer)
             return fail(KResultRDPGatewayConnectFailed, "The RD gateway's answer is too long.");
         answer->insert(answer->end(), response.stub, response.stub + response.stubLength);
@@ -379,19 +362,19 @@ KResult RDPGatewayHTTP::openRPC(const rdpSettings& settings, double deadline) {
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway's tunnel answer is malformed.");
     if (tunnel.status != 0)
         return fail(KResultRDPGatewayConnectFailed,
-                    "The RD gateway refused the tunnel (error " + hex32(tunnel.status) + ").");
+                    "The RD gateway refused the tunnel (error " + rdg::hex32(tunnel.status) + ").");
     rpc.tunnel = tunnel.tunnel;
     rpc.tunnelOpen = true;
 
-    if ((result = callRPC(rpch::kOpAuthorizeTunnel, rpch::authorizeTunnelStub(rpc.tunnel, machineName()), deadline,
-                          &answer)) != KResultOK)
+    if ((result = callRPC(rpch::kOpAuthorizeTunnel, rpch::authorizeTunnelStub(rpc.tunnel, rdg::localHostName()),
+                          deadline, &answer)) != KResultOK)
         return result;
     rpch::AuthorizeTunnelResult authorization;
     if (!rpch::parseAuthorizeTunnel(answer.data(), answer.size(), &authorization))
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway's authorization answer is malformed.");
     if (authorization.status != 0)
         return fail(KResultRDPGatewayConnectFailed,
-                    "The RD gateway does not allow this connection (error " + hex32(authorization.status) + ").");
+                    "The RD gateway does not allow this connection (error " + rdg::hex32(authorization.status) + ").");
 
     // A reauthentication ends with the tunnel's authorisation; its tunnel closes again.
     if (m_reauthOnly) {
@@ -415,7 +398,7 @@ KResult RDPGatewayHTTP::openRPC(const rdpSettings& settings, double deadline) {
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway's channel answer is malformed.");
     if (channel.status != 0)
         return fail(KResultRDPGatewayConnectFailed, "The RD gateway could not reach " + settings.serverHostname +
-                                                        " (error " + hex32(channel.status) + ").");
+                                                        " (error " + rdg::hex32(channel.status) + ").");
     rpc.channel = channel.channel;
 
     // The server's bytes come as the answer of the receive pipe.
