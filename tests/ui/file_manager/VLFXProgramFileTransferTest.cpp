@@ -58,17 +58,25 @@ TEST(VLFXProgramFileTransfer, AFileTransferAddressOpensTheSessionsFileManager) {
     std::istringstream ids(found);
     unsigned long window = 0;
     ASSERT_TRUE(ids >> window);
-    // A program slowed down by a loaded machine may not have the focus yet when the key comes:
-    // the key is given again while the window stays.
+    // The window manager names the window active before the keyboard focus is on it: a key typed
+    // in between would go to the window itself as a sent event, which the window manager never
+    // sees. The key comes once the window holds the focus, as a typed one; it is given again
+    // while the window stays.
     auto ended = [&] {
         const std::string log = peer.logText();
         return log.find("\neof") != std::string::npos || log.find("\nclose") != std::string::npos;
+    };
+    auto focused = [&] {
+        return shellOutput("DISPLAY='" + testDisplay() + "' xdotool getwindowfocus -f 2>/dev/null") ==
+               std::to_string(window) + "\n";
     };
     for (int attempt = 0; attempt < 3 && !ended(); ++attempt) {
         if (attempt > 0 && windowsTitled("File Transfer - ").empty())
             break;
         shellOutput("DISPLAY='" + testDisplay() + "' xdotool windowactivate --sync " + std::to_string(window) +
-                    " key --clearmodifiers alt+F4 2>/dev/null");
+                    " 2>/dev/null");
+        EXPECT_TRUE(pumpUntil(focused, 20000)) << "the window never got the keyboard focus";
+        shellOutput("DISPLAY='" + testDisplay() + "' xdotool key --clearmodifiers alt+F4 2>/dev/null");
         pumpUntil(ended, 20000);
     }
     EXPECT_TRUE(pumpUntil(ended, 20000)) << peer.logText() << readWhole(program.folder + "/program.log");

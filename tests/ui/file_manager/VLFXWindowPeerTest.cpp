@@ -423,6 +423,8 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
         requester->okButton()->click();
     });
     namePoll.start(20);
+    // The menus' keys reach only the active window.
+    ASSERT_TRUE(itemReady("newFolderItem")) << focusState();
     QTest::keyClick(m_window->table(false), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     namePoll.stop();
     EXPECT_EQ(asked, "New remote directory name: / Create");
@@ -430,6 +432,8 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     ASSERT_TRUE(waitForRow(false, "Made Here"));
     EXPECT_TRUE(exists(m_root + "/remote/Made Here"));
     select(false, "small.txt");
+    // The name's requester has gone; the window may not be active again yet.
+    ASSERT_TRUE(itemReady("renameItem")) << focusState();
     QTest::keyClick(m_window->table(false), Qt::Key_F2);
     QLineEdit* editor = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (editor = m_window->table(false)->findChild<QLineEdit*>()) != nullptr; }));
