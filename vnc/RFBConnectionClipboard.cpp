@@ -152,6 +152,9 @@ KResult RFBConnection::sendClipboard(KObject* object) {
         result = unlocked([&] { return dest->sendClipboardSend(scrap.get(), onlyPromises); });
     } else if (m_clipboardExchange.route(false) != RFBClipboardExchange::routeRich) {
         if (m_clipboardExchange.isExtendedEnabled()) {
+            // The user may have copied before the server's caps came: the formats it takes are
+            // the ones it announced by now, not none.
+            m_clipboardExchange.takeExtendedCapsInto(clipboard.get());
             uint32_t flags = 0;
             KSmartPtr<KMutableData> data;
             result = clipboard->writeUltraProvide(&flags, data);
