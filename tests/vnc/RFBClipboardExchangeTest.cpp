@@ -306,6 +306,14 @@ TEST(RFBClipboardExchangeTest, AClipboardCopiedBeforeTheCapsCameGoesOutWithItsTe
     wire = wire.substr(12);
     EXPECT_EQ(be32(wire, 8), 0x10000001u) << "and provided, not an empty provide";
     EXPECT_EQ(hex(zlibInflate(wire.substr(12))), hex(u32(6) + "early" + std::string(1, '\0')));
+
+    // A server that takes none of the clipboard's formats (RTF only here) gets nothing rather
+    // than an empty provide it would drop the session for.
+    Fixture rtfOnly;
+    rtfOnly.connection->enableUltra(0x01000002);
+    rtfOnly.connection->sendClipboardData(rtfOnly.clipboardWithText("plain").get());
+    EXPECT_LT(rtfOnly.sendQueued(), 0);
+    EXPECT_EQ(rtfOnly.session.server.receiveAvailable(), "");
 }
 
 TEST(RFBClipboardExchangeTest, ClipboardsThatCannotGoAreRefused) {
