@@ -47,11 +47,16 @@ KSmartPtr<RFBClipboard> RFBClipboardExchange::newClipboard(bool appleServer) con
     if (m_richFormatsKnown) {
         KSmartPtr<KArray> types = m_requestedFormat ? KArray::arrayWithObject(m_requestedFormat.get()) : nullptr;
         clipboard->setRichPasteboard(m_requestedName.get(), types.get());
-    } else if (m_extendedEnabled) {
-        clipboard->setUltraCaps(m_extendedCaps, m_extendedLimits[0], m_extendedLimits[1], m_extendedLimits[2],
-                                m_extendedLimits[3]);
+    } else {
+        takeExtendedCapsInto(clipboard.get());
     }
     return clipboard;
+}
+
+void RFBClipboardExchange::takeExtendedCapsInto(RFBClipboard* clipboard) const {
+    if (clipboard && m_extendedEnabled)
+        clipboard->setUltraCaps(m_extendedCaps, m_extendedLimits[0], m_extendedLimits[1], m_extendedLimits[2],
+                                m_extendedLimits[3]);
 }
 
 void RFBClipboardExchange::richOffered(KString* name, KArray* types, int32_t token) {

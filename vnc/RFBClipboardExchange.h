@@ -25,6 +25,9 @@ public:
     Route route(bool appleServer) const;
     // A clipboard for the local side, set up for what the server speaks.
     KSmartPtr<RFBClipboard> newClipboard(bool appleServer) const;
+    // The server's extended-clipboard caps as known now, on a clipboard that may have been made
+    // before they arrived; nothing while the extended clipboard is off.
+    void takeExtendedCapsInto(RFBClipboard* clipboard) const;
 
     // ---- Rich clipboard.
     bool isRichSupported() const { return m_richSupported; }

@@ -152,6 +152,9 @@ KResult RFBConnection::sendClipboard(KObject* object) {
         result = unlocked([&] { return dest->sendClipboardSend(scrap.get(), onlyPromises); });
     } else if (m_clipboardExchange.route(false) != RFBClipboardExchange::routeRich) {
         if (m_clipboardExchange.isExtendedEnabled()) {
+            // The user may have copied before the server's caps came: the formats it takes are
+            // the ones it announced by now, not none.
+            m_clipboardExchange.takeExtendedCapsInto(clipboard.get());
             uint32_t flags = 0;
             KSmartPtr<KMutableData> data;
             result = clipboard->writeUltraProvide(&flags, data);
@@ -159,7 +162,13 @@ KResult RFBConnection::sendClipboard(KObject* object) {
             // (TigerVNC drops it otherwise), so the formats are announced first.
             const uint32_t formats = flags & (RFBExtendedClipboardText | RFBExtendedClipboardRTF |
                                               RFBExtendedClipboardHTML | RFBExtendedClipboardDIB);
-            if (result >= 0 && formats)
+            // A provide of no format is an empty zlib stream, which TigerVNC cannot inflate and
+            // drops the client for: nothing goes out then.
+            if (result >= 0 && !formats) {
+                logMessage(kModule, this, kLogInfo, "the clipboard holds no format the server takes, not sent.");
+                result = KResultFail;
+            }
+            if (result >= 0)
                 result = unlocked([&] {
                     return dest->sendUltraExtendedClientCutText(RFBExtendedClipboardNotify | formats, nullptr);
                 });

@@ -287,6 +287,35 @@ TEST(RFBClipboardExchangeTest, QueuedClipboardsGoOutInTheServersForm) {
     }
 }
 
+TEST(RFBClipboardExchangeTest, AClipboardCopiedBeforeTheCapsCameGoesOutWithItsText) {
+    // The user copies while the server's caps are still on their way (TigerVNC sends them
+    // right after the encodings): the clipboard was made knowing none of the server's formats,
+    // and is sent once the caps are in.
+    Fixture f;
+    KSmartPtr<RFBClipboard> early = f.clipboardWithText("early");
+    f.connection->sendClipboardData(early.get());
+    f.session.server.send(ultraCutText(0x01000001, u32(0x1000)));
+    ASSERT_EQ(f.readMessage(), KResultOK);
+    ASSERT_TRUE(f.connection->ultraEnabled());
+    f.session.server.receiveAvailable();
+    EXPECT_EQ(f.sendQueued(), KResultOK);
+    std::string wire = f.session.server.receiveAvailable();
+    ASSERT_GE(wire.size(), 24u);
+    EXPECT_EQ(hex(wire.substr(0, 12)), hex(u8(6) + zeros(3) + s32(-4) + u32(0x08000001)))
+        << "the text is announced first";
+    wire = wire.substr(12);
+    EXPECT_EQ(be32(wire, 8), 0x10000001u) << "and provided, not an empty provide";
+    EXPECT_EQ(hex(zlibInflate(wire.substr(12))), hex(u32(6) + "early" + std::string(1, '\0')));
+
+    // A server that takes none of the clipboard's formats (RTF only here) gets nothing rather
+    // than an empty provide it would drop the session for.
+    Fixture rtfOnly;
+    rtfOnly.connection->enableUltra(0x01000002);
+    rtfOnly.connection->sendClipboardData(rtfOnly.clipboardWithText("plain").get());
+    EXPECT_LT(rtfOnly.sendQueued(), 0);
+    EXPECT_EQ(rtfOnly.session.server.receiveAvailable(), "");
+}
+
 TEST(RFBClipboardExchangeTest, ClipboardsThatCannotGoAreRefused) {
     Fixture f;
     KSmartPtr<RFBClipboard> empty(kQueryClass<RFBClipboard>(f.connection->newClipboard()));
