@@ -396,6 +396,9 @@ TEST_F(CloudSync, OneItemChangedOnBothComputersApartKeepsBothVersions) {
     ASSERT_EQ(first.keychain->setGenericPasswordForService(KSTR("cred"), attributes, bytes("original")), 0);
     ASSERT_TRUE(synced(first));
     ASSERT_TRUE(main.pumpUntil([&] { return remoteFiles() && remoteFiles()->count() == 2; }));
+    // The second computer opens the record once its mirror has it: still Synced from before, it
+    // may not have listed the new files yet.
+    ASSERT_TRUE(main.pumpUntil([&] { return exists(second.mirror(KKeychainCloud::kRecordName)); }));
     ASSERT_TRUE(synced(second));
     second.keychain->setCloudStorage(second.storage, KSTR("/"));
     ASSERT_EQ(second.keychain->setPassword(KSTR("pass phrase"), false), 0);

@@ -16,7 +16,6 @@
 #include "updater/KCSVerifier.h"
 #include "updater/KUpdaterUIController.h"
 
-#include <glob.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -47,7 +46,14 @@ public:
     }
     void updateChangelog(KString* notes) override { calls.push_back("notes " + text(notes)); }
     void setSkipVersion(int32_t build) override { calls.push_back("skip " + std::to_string(build)); }
-    void showProgressBar() override { calls.emplace_back("progress bar"); }
+    // The package's folder is known from here until the download ends: it is noted, so that a
+    // test can tell whether this updater left its own folder behind.
+    void showProgressBar() override {
+        calls.emplace_back("progress bar");
+        if (updater)
+            if (KSmartPtr<KString> path = updater->packagePath())
+                packageFolder = path->stringByDeletingLastPathComponent()->UTF8String();
+    }
     void changeProgressBarValue(uint64_t done, uint64_t total) override {
         calls.push_back("progress " + std::to_string(done) + " of " + std::to_string(total));
     }
@@ -61,6 +67,8 @@ public:
     static std::string text(KString* value) { return value ? value->UTF8String() : "<null>"; }
     std::vector<std::string> calls;
     int32_t skipped = -1;
+    KUpdater* updater = nullptr;
+    std::string packageFolder;
 };
 
 std::string appcast(const std::string& enclosure, const std::string& extra = "") {
@@ -84,6 +92,7 @@ struct Fixture {
 
     explicit Fixture(bool trusted = true) {
         updater->setUIController(ui.get());
+        ui->updater = updater.get();
         if (trusted)
             updater->addTrustedCertificate(
                 KOpenSSLCertificate::certificateWithData(
@@ -270,16 +279,6 @@ struct Installer : KObject {
 const char* const kPackagePath = "/packages/velmora-1.3.0.bin";
 const std::string kPackage = std::string("velmora 1.3.0\0\x01\x02 package bytes", 30);
 
-// The package folders of updaters that exist now.
-std::vector<std::string> packageFolders() {
-    std::vector<std::string> folders;
-    glob_t found{};
-    if (glob("/tmp/KUpdater.*", 0, nullptr, &found) == 0)
-        folders.assign(found.gl_pathv, found.gl_pathv + found.gl_pathc);
-    globfree(&found);
-    return folders;
-}
-
 struct PackageFixture : Fixture {
     TemporaryDirectory keys;
     KSmartPtr<Installer> installer = kNew<Installer>();
@@ -403,7 +402,6 @@ TEST(KUpdater, APackageThatFailsItsDownloadOrItsCheckIsNeverInstalled) {
         SCOPED_TRACE(each.name);
         PackageFixture fixture;
         ASSERT_TRUE(fixture.pki.ready && fixture.keysReady);
-        const std::vector<std::string> before = packageFolders();
         if (!each.key)
             PackageFixture::setKey("");
         fixture.offer(each.signedFile ? fixture.signatureOf(each.signedFile) : "", each.package, each.path);
@@ -415,7 +413,10 @@ TEST(KUpdater, APackageThatFailsItsDownloadOrItsCheckIsNeverInstalled) {
         EXPECT_EQ(fixture.updater->state(), 0);
         EXPECT_FALSE(fixture.updater->packagePath());
         EXPECT_TRUE(fixture.installer->installed.empty());
-        EXPECT_EQ(packageFolders(), before) << "a refused package leaves nothing behind";
+        // Its own folder only: other tests and programs on the machine make folders of their own.
+        struct stat info {};
+        EXPECT_TRUE(fixture.ui->packageFolder.empty() || ::stat(fixture.ui->packageFolder.c_str(), &info) != 0)
+            << fixture.ui->packageFolder << ": a refused package leaves nothing behind";
         EXPECT_EQ(fixture.service.requestsTo(each.path).empty(), each.error == "error 2005 manual")
             << "a package without a place of its own is not even fetched";
     }

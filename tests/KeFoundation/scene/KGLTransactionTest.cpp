@@ -147,8 +147,9 @@ TEST(KGLAnimationCurveTest, ATransformTurnsTowardsAQuaternionAndKeepsItsTranslat
     } cases[] = {{0, &start}, {0.5f, &halfway}, {1, &expected}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.progress);
-        KGLTransformValue* turned =
-            kQueryClass<KGLTransformValue>(from->interpolateToValue(quarterTurn, ease, c.progress));
+        // The interpolated value is held: the raw pointer alone would outlive it.
+        const KSmartPtr<KObject> value = from->interpolateToValue(quarterTurn, ease, c.progress);
+        KGLTransformValue* turned = kQueryClass<KGLTransformValue>(value.get());
         ASSERT_TRUE(turned);
         const KMatrix& m = turned->matrix();
         for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10})
