@@ -329,6 +329,8 @@ KSmartPtr<VLNetScanner> VLMainWindowControllerQt::selectedScanner() {
 
 bool VLMainWindowControllerQt::runSettingsEditor(VLCommonSettings* entry, bool isNew) {
     // The settings editor's sheet edits the entry it is given, here already the caller's copy.
+    // Run here rather than through VLServerSettingsController, which would copy the entry once
+    // more: the main window never has a pending connection, and tests stand in for this run.
     VLSettingsEditorSheet sheet(entry, isNew, false, m_mainWindow.data());
     sheet.editorView()->reloadSections();
     return sheet.exec() == QDialog::Accepted;
