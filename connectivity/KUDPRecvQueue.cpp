@@ -78,6 +78,8 @@ KResult KUDPRecvQueue::dataArrived(KUDPPacket* packet, bool* readable, KUDPPacke
     KLocker<KRecursiveMutex> lock(m_mutex);
     *readable = false;
     *forceAck = false;
+    // Only an empty data packet is a keep-alive. It is sent in the clear even on an encrypted
+    // socket, so it is recognised before decryption.
     if (packet->length == 0 && packet->type == KUDPPacketData) {
         *forceAck = true;
     } else if (m_cryptor && packet->decrypt(m_cryptor.get()) < 0) {

@@ -395,6 +395,11 @@ TEST_F(VUNEPeerTest, TheUserChoosesOneOfSeveralRemoteSessions) {
     const auto lists = session.recorder->get(session.recorder->sessionLists);
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0], (std::vector<std::string>{"console", "rdp-2", "rdp-3"}));
+    // The log shows which sessions the server offered, right after it says how many.
+    const std::string log = programLog().text();
+    const size_t asking = log.rfind("asking for one of 3 sessions");
+    ASSERT_NE(asking, std::string::npos);
+    EXPECT_NE(log.find("rdp-3", asking), std::string::npos) << log.substr(asking);
     endSession(session);
 }
 

@@ -230,6 +230,7 @@ void VLGroupListTableView::selectScannerView(VLNetScannerView* view) {
 void VLGroupListTableView::clearSelectionAndNotify() {
     logMessage(kModule, this, kLogDebug, "clearing selection.");
     const QItemSelection kept = selectionModel() ? selectionModel()->selection() : QItemSelection();
+    // Quiet while clearing, so that the handler below runs once, with the selection kept.
     const QSignalBlocker blocker(selectionModel());
     clearSelection();
     selectionChanged(QItemSelection(), kept);

@@ -32,6 +32,7 @@ void VLPInputClient::channelClosed() {
 
 void VLPInputClient::channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) {
     Lock lock(m_moduleMutex);
+    // A channel that did not open has no output worth keeping: nothing is ever sent on it.
     if (result < 0) {
         logMessage(kModule, this, kLogDebug, "input open failed");
         reportError(result, "open channel fail");

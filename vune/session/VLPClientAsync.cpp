@@ -519,6 +519,7 @@ void VLPClientAsyncImpl::handleSessionList(const uint8_t* body, uint64_t length)
     }
     if (sessions->count() == 1) {
         logMessage(kModule, nullptr, kLogDebug, "single session, doing auto select");
+        logObjectDescription(kModule, nullptr, kLogDebug, sessions.get());
         KSmartPtr<KObject> first = sessions->objectAtIndex(0);
         KSmartPtr<KString> identifier;
         if (KDictionary* session = kQueryClass<KDictionary>(first.get())) {
@@ -529,6 +530,7 @@ void VLPClientAsyncImpl::handleSessionList(const uint8_t* body, uint64_t length)
         return;
     }
     logMessage(kModule, nullptr, kLogDebug, "asking for one of %d sessions", int(sessions->count()));
+    logObjectDescription(kModule, nullptr, kLogDebug, sessions.get());
     m_source->pause();
     if (onSessionList)
         onSessionList(sessions.get());
