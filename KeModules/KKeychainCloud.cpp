@@ -506,7 +506,7 @@ KResult KKeychainCloud::copyItemData(KDictionary* query, KSmartPtr<KData>& data)
                 logMessage(kModule, this, kLogDebug, "No data found");
                 return KResultFail;
             }
-            return KKeychainKeyWrap::decryptPayload(stored.get(), m_dataKey, data);
+            return KKeychainKeyWrap::decryptPayload(stored.get(), m_dataKey, data, kModule);
         }
     }
     return m_local->copyItemData(query, data);
@@ -664,7 +664,7 @@ KResult KKeychainCloud::saveToLocal(KDictionary* item) {
     if (item->boolForKey(key("isEncrypted").get())) {
         KSmartPtr<KData> payload;
         result = KKeychainKeyWrap::decryptPayload(item->objectOfClassForKey<KData>(key(kKKeychainAttrData).get()),
-                                                  m_dataKey, payload);
+                                                  m_dataKey, payload, kModule);
         if (result != KResultOK) {
             logMessage(kModule, this, kLogDebug, "cloud item data decryption failed");
         } else {

@@ -113,8 +113,14 @@ KSmartPtr<KData> encryptPayload(KData* payload, const std::vector<uint8_t>& data
     return sealBlocks(plain, dataKey);
 }
 
-KResult decryptPayload(KData* stored, const std::vector<uint8_t>& dataKey, KSmartPtr<KData>& payload) {
+KResult decryptPayload(KData* stored, const std::vector<uint8_t>& dataKey, KSmartPtr<KData>& payload,
+                       const char* logModule) {
     std::vector<uint8_t> plain;
+    if (dataKey.size() != kKeyLength) {
+        logMessage(logModule, nullptr, kLogDebug, "Failed to create decryptor with key len %d",
+                   static_cast<int>(dataKey.size() * 8));
+        return KResultFail;
+    }
     if (!openBlocks(stored, dataKey, plain))
         return KResultFail;
     KReadByteBuffer cursor{plain.data(), plain.size(), 0};

@@ -39,8 +39,9 @@ KResult unwrap(KData* wrapped, const std::vector<uint8_t>& kek, std::vector<uint
 // The payload form of `payload` (null counts as empty) under `dataKey`; null on failure.
 KSmartPtr<KData> encryptPayload(KData* payload, const std::vector<uint8_t>& dataKey);
 // 0 and the payload; KResultInsufficientData when the length runs past the bytes, KResultFail
-// for a key of another length.
-KResult decryptPayload(KData* stored, const std::vector<uint8_t>& dataKey, KSmartPtr<KData>& payload);
+// for a key of another length (logged under `logModule`).
+KResult decryptPayload(KData* stored, const std::vector<uint8_t>& dataKey, KSmartPtr<KData>& payload,
+                       const char* logModule = "KKeychainGeneric");
 
 // The key of a pass phrase; empty for a null or empty pass phrase, a missing salt or a count
 // below one.
