@@ -718,9 +718,9 @@ mode_t maskedMode(KDictionary* attributes, mode_t fallback) {
 // link, which never replaces what may have appeared there meanwhile.
 KResult completeFile(VLPFileClientSessionJob* session) {
     KResult result = KResultOK;
-    if (::fchmod(session->fileDescriptor, session->mode) != 0)
-        result = resultFromLastErrno();
-    if (result >= 0 && session->modificationDate) {
+    // Attributes the local file system refuses cost the file nothing but them.
+    bool attributesSet = ::fchmod(session->fileDescriptor, session->mode) == 0;
+    if (session->modificationDate) {
         double seconds = session->modificationDate->timeIntervalSince1970();
         struct timespec times[2];
         times[0].tv_sec = 0;
@@ -729,8 +729,10 @@ KResult completeFile(VLPFileClientSessionJob* session) {
         times[1].tv_nsec = static_cast<long>((seconds - static_cast<double>(times[1].tv_sec)) * 1e9);
         if (times[1].tv_nsec < 0 || times[1].tv_nsec >= 1000000000)
             times[1].tv_nsec = 0;
-        ::futimens(session->fileDescriptor, times);
+        attributesSet = ::futimens(session->fileDescriptor, times) == 0 && attributesSet;
     }
+    if (!attributesSet)
+        logMessage(kModule, nullptr, kLogDebug, "failed to set attributes to file %s", session->finalPath.c_str());
     if (::close(session->fileDescriptor) != 0 && result >= 0)
         result = resultFromLastErrno();
     session->fileDescriptor = -1;
