@@ -855,8 +855,8 @@ void KCloudFileStorageDropbox::deleteReply(KHTTPJSONMessage* message, KObject* r
         return;
     }
     if (isNotFound(message, result, status)) {
-        // Worded plainly: the file being gone already is what the deletion wanted.
-        logMessage(kModule, this, kLogDebug, "file was already removed from server, continuing");
+        // The file being gone already is what the deletion wanted.
+        logMessage(kModule, this, kLogDebug, "file was already removed from server, wtf, continuing");
     } else if (handleCloudError(status)) {
         return;
     }

@@ -460,7 +460,7 @@ KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arr
         return KResultOK;
     acknowledge(message, sample.get(), arrival);
     if (r < 0) {
-        logMessage(kModule, this, kLogDebug, "frame does not decode: %d", int(r));
+        logMessage(kModule, this, kLogDebug, "vlp dec fail");
         reportError(r, "The video from the remote computer could not be decoded.");
         return r;
     }
