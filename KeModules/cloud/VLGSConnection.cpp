@@ -367,6 +367,7 @@ void VLGSConnection::processRegisterReply(VLGSMessage* message, KDictionary* rep
     if (properties) {
         if (KSmartPtr<KString> session = properties->objectOfClassForKey<KString>(KSTR("sessionid"))) {
             m_sessionId = session;
+            // The session id opens the account: the log gives its length, never its characters.
             logMessage(kModule, this, kLogDebug, "got session (%llu characters) from the cookie",
                        static_cast<unsigned long long>(session->length()));
         }
@@ -628,6 +629,7 @@ void VLGSConnection::tokenRefreshFinished(KHTTPURLLoader*, KResult result, KHTTP
     m_accessToken = reply->objectOfClassForKey<KString>(KSTR("access_token"));
     m_expiredAccessToken = nullptr;
     m_refreshToken = reply->objectOfClassForKey<KString>(KSTR("refresh_token"));
+    // Tokens are credentials: the log says only whether they came.
     logMessage(kModule, this, kLogInfo, "refresh: new access token %s, refresh token %s",
                m_accessToken ? "received" : "none", m_refreshToken ? "received" : "none");
     const auto observers = tokenRefreshObservers;

@@ -221,6 +221,7 @@ KResult VLMasterPasswordGuard::setMasterPassword(KString* password) {
         m_settings->synchronize();
         return result;
     }
+    // The password's digest stays out of the log: a reader could test guesses against it.
     logMessage(kModule, this, kLogDebug, setting ? "master password set." : "master password removed.");
     return KResultOK;
 }
