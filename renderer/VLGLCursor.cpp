@@ -10,7 +10,7 @@
 bool VLGLCursor::setValueForKey(KObject* value, int32_t key) {
     switch (key) {
     case VLGLCursorKeyHotSpot: {
-        VLGLIntPointBox* box = value ? kQueryClass<VLGLIntPointBox>(static_cast<MObject*>(value)) : nullptr;
+        KGLNIntPointValue* box = value ? kQueryClass<KGLNIntPointValue>(static_cast<MObject*>(value)) : nullptr;
         m_hotSpot = box ? box->point : KIntPoint{0, 0};
         return true;
     }
@@ -32,7 +32,7 @@ bool VLGLCursor::setValueForKey(KObject* value, int32_t key) {
 KSmartPtr<KObject> VLGLCursor::valueForKey(int32_t key) {
     switch (key) {
     case VLGLCursorKeyHotSpot:
-        return kNew<VLGLIntPointBox>(m_hotSpot);
+        return kNew<KGLNIntPointValue>(m_hotSpot);
     case VLGLCursorKeyPosition:
         return KGLNPointValue::valueWith(m_position);
     default:
@@ -41,13 +41,13 @@ KSmartPtr<KObject> VLGLCursor::valueForKey(int32_t key) {
 }
 
 void VLGLCursor::setHotSpot(const KIntPoint& hotSpot) {
-    setTransactional(kNew<VLGLIntPointBox>(hotSpot), VLGLCursorKeyHotSpot);
+    setTransactional(kNew<KGLNIntPointValue>(hotSpot), VLGLCursorKeyHotSpot);
 }
 
 KIntPoint VLGLCursor::hotSpot() {
     KSmartPtr<KObject> value =
         renderManager() ? renderManager()->pendingObjectForKey(this, VLGLCursorKeyHotSpot) : nullptr;
-    VLGLIntPointBox* box = value ? kQueryClass<VLGLIntPointBox>(value) : nullptr;
+    KGLNIntPointValue* box = value ? kQueryClass<KGLNIntPointValue>(value) : nullptr;
     return box ? box->point : m_hotSpot;
 }
 

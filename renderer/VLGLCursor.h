@@ -9,7 +9,7 @@
 #include "scene/KGLSprite.h"
 
 K_CLASS_STATICS(VLGLCursor);
-K_CLASS_STATICS(VLGLIntPointBox);
+K_CLASS_STATICS(KGLNIntPointValue);
 
 enum VLGLCursorKey : int32_t {
     VLGLCursorKeyHotSpot = 21,
@@ -18,9 +18,9 @@ enum VLGLCursorKey : int32_t {
 };
 
 // A KIntPoint boxed as a property value; never animated.
-class VLGLIntPointBox : public KInherits<KObject, VLGLIntPointBox_statics::typeNameVal> {
+class KGLNIntPointValue : public KInherits<KObject, KGLNIntPointValue_statics::typeNameVal> {
 public:
-    explicit VLGLIntPointBox(const KIntPoint& value) : point(value) {}
+    explicit KGLNIntPointValue(const KIntPoint& value) : point(value) {}
     const KIntPoint point;
 };
 

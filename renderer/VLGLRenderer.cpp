@@ -919,7 +919,7 @@ void VLGLRenderer::applyCursorImage() {
     KSmartPtr<KGLTexture> texture = state->createTexture(0);
     if (texture && texture->setPixels(image) == 0)
         m_cursor->setGLTextureNonatomic(texture);
-    m_cursor->setValueForKey(kNew<VLGLIntPointBox>(hotSpot), VLGLCursorKeyHotSpot);
+    m_cursor->setValueForKey(kNew<KGLNIntPointValue>(hotSpot), VLGLCursorKeyHotSpot);
     m_manager->setNeedsDisplay(true);
 }
 

@@ -204,7 +204,7 @@ void VLInstanceManager::listenerMain() {
     }
     chmod(m_socketPath->UTF8String(), 0600);
     if (listen(listener, 0) != 0) {
-        logMessage("VLInstanceManager", this, kLogDebug, "Failed to listen socket.");
+        logMessage("VLInstanceManager", this, kLogDebug, "Error of accept async.");
         close(listener);
         return;
     }

@@ -15,9 +15,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -317,6 +319,25 @@ TEST(VLRequesters, HighDensityScreensGetTheDoubleSizePictures) {
     const QString dense = VLSessionSelectRequester::buttonStyleSheet(QStringLiteral("session_select_guest"), 2.0);
     EXPECT_NE(dense.indexOf(QStringLiteral("session_select_guest_2x.png")), -1);
     EXPECT_NE(dense.indexOf(QStringLiteral("session_select_guest_disabled_2x.png")), -1);
+}
+
+// Every picture a button's sheet names is in the program, at the button's size (twice it for the
+// high-density set): a missing one leaves the button a blank, borderless box.
+TEST(VLRequesters, EveryPictureTheSessionButtonsNameIsThereAtTheirSize) {
+    const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
+    for (const char* set : {"session_select_guest", "session_select_virtual", "session_select_virtual_login"}) {
+        for (double ratio : {1.0, 2.0}) {
+            const QString sheet = VLSessionSelectRequester::buttonStyleSheet(QString::fromUtf8(set), ratio);
+            int pictures = 0;
+            for (auto it = url.globalMatch(sheet); it.hasNext(); ++pictures) {
+                const QString path = it.next().captured(1);
+                const QImage picture(path);
+                ASSERT_FALSE(picture.isNull()) << path.toStdString();
+                EXPECT_EQ(picture.size(), QSize(148, 114) * int(ratio)) << path.toStdString();
+            }
+            EXPECT_EQ(pictures, 4) << set;
+        }
+    }
 }
 
 }  // namespace

@@ -977,6 +977,14 @@ TEST(VLGLRendererWindow, TheCursorIsDrawnWithItsHotSpotOnItsPosition) {
             withCursor[size_t(y * 200 + x)] = red;
     EXPECT_EQ(drawUntilShown(window.renderer, window.surface, withCursor, 200, 120), "");
     EXPECT_EQ(window.renderer->cursor()->position().x, 30);
+    // Asked for by key, the hot spot comes back boxed by the name callers look it up with.
+    KSmartPtr<KObject> hotSpot = window.renderer->cursor()->valueForKey(VLGLCursorKeyHotSpot);
+    ASSERT_TRUE(hotSpot);
+    EXPECT_STREQ(hotSpot->className(), "KGLNIntPointValue");
+    KGLNIntPointValue* point = kQueryClass<KGLNIntPointValue>(hotSpot.get());
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->point.x, 1);
+    EXPECT_EQ(point->point.y, 2);
 
     // At zoom 2 the position doubles, the size stays.
     window.renderer->setScaleMode(VLGLScaleModeZoom);
