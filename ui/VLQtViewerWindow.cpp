@@ -20,6 +20,8 @@
 #include <QExposeEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QTabletEvent>
 #include <QTimer>
 #include <QWheelEvent>
@@ -181,6 +183,11 @@ VLQtViewerWindow::VLQtViewerWindow(VLQtViewer* viewer, VLGLRenderer* renderer, K
     QObject::connect(m_settleTimer, &QTimer::timeout, this, [this] { contentArrived(); });
     if (QCoreApplication* application = QCoreApplication::instance())
         application->installEventFilter(this);
+    // A context the driver loses (a GPU reset, purged video memory) says so where the platform
+    // can tell: its next makeCurrent fails and it is no longer valid.
+    QSurfaceFormat wanted = requestedFormat();
+    wanted.setOption(QSurfaceFormat::ResetNotification);
+    setFormat(wanted);
 }
 
 bool VLQtViewerWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -337,9 +344,9 @@ void VLQtViewerWindow::tick() {
 }
 
 bool VLQtViewerWindow::drawFrame() {
-    if (!m_context || m_rendererReleased || !isExposed())
+    if (!m_context || m_rendererReleased || m_contextGivenUp || !isExposed())
         return false;
-    if (!m_context->makeCurrent())
+    if (!makeFrameContextCurrent())
         return false;
     // Whatever this frame leaves for the next (a refitted zoom, an animation) asks again.
     m_framePending = false;
@@ -385,7 +392,50 @@ bool VLQtViewerWindow::drawFrame() {
     return true;
 }
 
-bool VLQtViewerWindow::makeCurrent() { return m_context && !m_rendererReleased && m_context->makeCurrent(); }
+bool VLQtViewerWindow::makeCurrent() {
+    return m_context && !m_rendererReleased && !m_contextGivenUp && m_context->makeCurrent();
+}
+
+void VLQtViewerWindow::reportContextLostAtNextFrame() {
+    m_contextLossReported = true;
+    frameWanted();
+}
+
+bool VLQtViewerWindow::makeFrameContextCurrent() {
+    const bool reported = m_contextLossReported;
+    m_contextLossReported = false;
+    if (!reported && m_context->makeCurrent())
+        return true;
+    // Not lost: the window cannot be drawn now (hidden, its surface going).
+    if (!reported && m_context->isValid())
+        return false;
+    logMessage(kModule, this, kLogWarn, "GL context lost: making it anew.");
+    QOpenGLContext* context = m_context->qtContext();
+    if (!context || !context->create() || !m_context->makeCurrent()) {
+        logMessage(kModule, this, kLogWarn, "the lost GL context could not be made anew.");
+        giveUpContext();
+        return false;
+    }
+    ++m_contextRecreations;
+    // The new context holds none of the renderer's textures, buffers and programs.
+    const KResult result = m_renderer->reloadAssets();
+    if (result != 0) {
+        logMessage(kModule, this, kLogWarn, "assets reload failed with result [%d].", int(result));
+        giveUpContext();
+        return false;
+    }
+    m_renderer->restoreAfterContextReset();
+    // Nothing of the last frame is in the new context's buffers.
+    m_backBufferKept = false;
+    presentWholeAfterChange();
+    return true;
+}
+
+void VLQtViewerWindow::giveUpContext() {
+    m_contextGivenUp = true;
+    m_timer->stop();
+    m_settleTimer->stop();
+}
 
 void VLQtViewerWindow::releaseRenderer() {
     if (m_rendererReleased)

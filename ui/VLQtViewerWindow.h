@@ -51,6 +51,14 @@ public:
     uint64_t contentArrivals() const;
     // Makes the window's GL context the current one; false without one.
     bool makeCurrent();
+    // The window's context reports itself lost at the next frame, as Qt reports one the driver
+    // lost (for tests): the window makes it anew and the renderer loads its assets into it again.
+    void reportContextLostAtNextFrame();
+    // How often a lost context was made anew, and whether the window gave its context up (the
+    // context could not be made anew, or the renderer's assets not be loaded into it): it then
+    // draws no more frames (for tests).
+    uint64_t contextRecreations() const { return m_contextRecreations; }
+    bool contextGivenUp() const { return m_contextGivenUp; }
     // Releases the renderer's GL objects while the context still exists.
     void releaseRenderer();
     // A fixed zoom (view pixels per remote pixel; 0: none) that the window keeps: the renderer
@@ -78,6 +86,12 @@ protected:
 
 private:
     void setUpContext();
+    // Makes the context current for a frame. A context Qt reports lost (makeCurrent fails and the
+    // context is no longer valid) is made anew in place, the renderer loads its textures, buffers
+    // and programs into it again and then resets its GL state; when either fails the window gives
+    // the context up.
+    bool makeFrameContextCurrent();
+    void giveUpContext();
     // The pen entering or leaving the tablet's range: Qt tells the application, whose filter
     // hands it to the window the pointer is over, at the pointer's place (at).
     void tabletProximity(QTabletEvent* event, const QPointF* at = nullptr);
@@ -104,6 +118,9 @@ private:
     int m_idleTicks = 0;
     std::shared_ptr<VLQtViewerFrameWake> m_wake;
     bool m_rendererReleased = false;
+    bool m_contextLossReported = false;
+    bool m_contextGivenUp = false;
+    uint64_t m_contextRecreations = 0;
     KIntRect m_desktop{0, 0, 0, 0};
     double m_fixedZoom = 0;
     // How often the zoom was put back since it was set or the view changed: a scale the renderer
