@@ -13,7 +13,6 @@
 #include "shell/VLEventsHelperQt.h"
 #include "shell/VLFileTransferSupervisorStandIn.h"
 #include "shell/VLMainWindowControllerStandIn.h"
-#include "shell/VLMasterPasswordControllerStandIn.h"
 #include "shell/VLPlatformHelperLinux.h"
 #include "shell/VLQtUpdaterDialogController.h"
 #include "updater/KUpdater.h"
@@ -35,8 +34,6 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLAppSettingsController_statics::typeNameVal, nullptr, kCreateObject<VLAppSettingsController>, 1},
     {VLMainWindowControllerStandIn_statics::typeNameVal, VLMainWindowController_statics::typeNameVal,
      kCreateObject<VLMainWindowControllerStandIn>, 1},
-    {VLMasterPasswordControllerStandIn_statics::typeNameVal, VLMasterPasswordController_statics::typeNameVal,
-     kCreateObject<VLMasterPasswordControllerStandIn>, 1},
     {KUpdater_statics::typeNameVal, nullptr, kCreateObject<KUpdater>, 1},
     {VLFileTransferSupervisorStandIn_statics::typeNameVal, VLFileTransferSupervisor_statics::typeNameVal,
      kCreateObject<VLFileTransferSupervisorStandIn>, 2},

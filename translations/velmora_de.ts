@@ -669,7 +669,7 @@
         <translation>Um Erlaubnis zum Beobachten bitten</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Asking for the remote clipboard...</source>
         <translation>Entfernte Zwischenablage wird angefordert …</translation>
     </message>
@@ -1070,12 +1070,12 @@
         <translation>Klickgeräusch</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Clipboard received.</source>
         <translation>Zwischenablage empfangen.</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Clipboard sent.</source>
         <translation>Zwischenablage gesendet.</translation>
     </message>
@@ -4942,7 +4942,7 @@ otepad.exe</translation>
         <translation>RDP: der Benutzer hat keine Berechtigung zur Anmeldung</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>REC: %K</source>
         <extracomment>[qt] Viewer - recording indicator; recorded time</extracomment>
         <translation>REC: %K</translation>
@@ -5215,7 +5215,7 @@ otepad.exe</translation>
         <translation>Empfangen</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Receiving clipboard...</source>
         <translation>Zwischenablage wird empfangen …</translation>
     </message>
@@ -5998,7 +5998,7 @@ otepad.exe</translation>
         <translation>An entfernten Computer senden</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Sending clipboard...</source>
         <translation>Zwischenablage wird gesendet …</translation>
     </message>
@@ -6154,7 +6154,7 @@ otepad.exe</translation>
         <translation>Shift</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Shortcut sent to the remote computer.</source>
         <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Tastenkombination an den entfernten Computer gesendet.</translation>
@@ -6900,7 +6900,7 @@ otepad.exe</translation>
         <translation>Der Client ist beschäftigt.</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>The clipboard could not be sent.</source>
         <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Die Zwischenablage konnte nicht gesendet werden.</translation>
@@ -7156,7 +7156,7 @@ otepad.exe</translation>
         <translation>Die Aufzeichnung ist leer.</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>The remote clipboard could not be received.</source>
         <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Die entfernte Zwischenablage konnte nicht empfangen werden.</translation>

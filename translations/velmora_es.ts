@@ -669,7 +669,7 @@
         <translation>Pedir permiso para observar</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Asking for the remote clipboard...</source>
         <translation>Solicitando el portapapeles remoto…</translation>
     </message>
@@ -1070,12 +1070,12 @@
         <translation>Sonido al hacer clic</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Clipboard received.</source>
         <translation>Portapapeles recibido.</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Clipboard sent.</source>
         <translation>Portapapeles enviado.</translation>
     </message>
@@ -4942,7 +4942,7 @@ otepad.exe</translation>
         <translation>RDP: el usuario no tiene permiso para iniciar sesión</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>REC: %K</source>
         <extracomment>[qt] Viewer - recording indicator; recorded time</extracomment>
         <translation>GRAB: %K</translation>
@@ -5215,7 +5215,7 @@ otepad.exe</translation>
         <translation>Recibido</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Receiving clipboard...</source>
         <translation>Recibiendo el portapapeles…</translation>
     </message>
@@ -5998,7 +5998,7 @@ otepad.exe</translation>
         <translation>Enviar al equipo remoto</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Sending clipboard...</source>
         <translation>Enviando el portapapeles…</translation>
     </message>
@@ -6154,7 +6154,7 @@ otepad.exe</translation>
         <translation>Shift</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Shortcut sent to the remote computer.</source>
         <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Atajo enviado al equipo remoto.</translation>
@@ -6900,7 +6900,7 @@ otepad.exe</translation>
         <translation>El cliente está ocupado.</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>The clipboard could not be sent.</source>
         <extracomment>[qt] Viewer - notice</extracomment>
         <translation>No se pudo enviar el portapapeles.</translation>
@@ -7156,7 +7156,7 @@ otepad.exe</translation>
         <translation>La grabación está vacía.</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>The remote clipboard could not be received.</source>
         <extracomment>[qt] Viewer - notice</extracomment>
         <translation>No se pudo recibir el portapapeles remoto.</translation>

@@ -669,7 +669,7 @@
         <translation>Demander l&apos;autorisation d&apos;observer</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Asking for the remote clipboard...</source>
         <translation>Demande du presse-papiers distant…</translation>
     </message>
@@ -1070,12 +1070,12 @@
         <translation>Son des clics</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Clipboard received.</source>
         <translation>Presse-papiers reçu.</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Clipboard sent.</source>
         <translation>Presse-papiers envoyé.</translation>
     </message>
@@ -4942,7 +4942,7 @@ otepad.exe</translation>
         <translation>RDP : l’utilisateur n’a pas l’autorisation d’ouvrir une session</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>REC: %K</source>
         <extracomment>[qt] Viewer - recording indicator; recorded time</extracomment>
         <translation>ENR : %K</translation>
@@ -5215,7 +5215,7 @@ otepad.exe</translation>
         <translation>Reçu</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Receiving clipboard...</source>
         <translation>Réception du presse-papiers…</translation>
     </message>
@@ -5998,7 +5998,7 @@ otepad.exe</translation>
         <translation>Envoyer à l’ordinateur distant</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Sending clipboard...</source>
         <translation>Envoi du presse-papiers…</translation>
     </message>
@@ -6154,7 +6154,7 @@ otepad.exe</translation>
         <translation>Shift</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Shortcut sent to the remote computer.</source>
         <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Raccourci envoyé à l’ordinateur distant.</translation>
@@ -6900,7 +6900,7 @@ otepad.exe</translation>
         <translation>Le client est occupé.</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>The clipboard could not be sent.</source>
         <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Impossible d’envoyer le presse-papiers.</translation>
@@ -7156,7 +7156,7 @@ otepad.exe</translation>
         <translation>L’enregistrement est vide.</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>The remote clipboard could not be received.</source>
         <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Impossible de recevoir le presse-papiers distant.</translation>

@@ -669,7 +669,7 @@
         <translation>Chiedi il permesso di osservare</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Asking for the remote clipboard...</source>
         <translation>Richiesta degli appunti remoti…</translation>
     </message>
@@ -1070,12 +1070,12 @@
         <translation>Suono dei clic</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Clipboard received.</source>
         <translation>Appunti ricevuti.</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Clipboard sent.</source>
         <translation>Appunti inviati.</translation>
     </message>
@@ -4942,7 +4942,7 @@ otepad.exe</translation>
         <translation>RDP: l&apos;utente non ha il permesso di accedere</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>REC: %K</source>
         <extracomment>[qt] Viewer - recording indicator; recorded time</extracomment>
         <translation>REG: %K</translation>
@@ -5215,7 +5215,7 @@ otepad.exe</translation>
         <translation>Ricevuto</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Receiving clipboard...</source>
         <translation>Ricezione degli appunti…</translation>
     </message>
@@ -5998,7 +5998,7 @@ otepad.exe</translation>
         <translation>Invia al computer remoto</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Sending clipboard...</source>
         <translation>Invio degli appunti…</translation>
     </message>
@@ -6154,7 +6154,7 @@ otepad.exe</translation>
         <translation>Shift</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Shortcut sent to the remote computer.</source>
         <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Scorciatoia inviata al computer remoto.</translation>
@@ -6900,7 +6900,7 @@ otepad.exe</translation>
         <translation>Il client è occupato.</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>The clipboard could not be sent.</source>
         <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Impossibile inviare gli appunti.</translation>
@@ -7156,7 +7156,7 @@ otepad.exe</translation>
         <translation>La registrazione è vuota.</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>The remote clipboard could not be received.</source>
         <extracomment>[qt] Viewer - notice</extracomment>
         <translation>Impossibile ricevere gli appunti remoti.</translation>

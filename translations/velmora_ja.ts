@@ -669,7 +669,7 @@
         <translation>監視の許可を求める</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Asking for the remote clipboard...</source>
         <translation>リモートのクリップボードを要求しています…</translation>
     </message>
@@ -1070,12 +1070,12 @@
         <translation>クリック音</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Clipboard received.</source>
         <translation>クリップボードを受信しました。</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Clipboard sent.</source>
         <translation>クリップボードを送信しました。</translation>
     </message>
@@ -4942,7 +4942,7 @@ otepad.exe</translation>
         <translation>RDP: ユーザーにログオンの権限がありません</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>REC: %K</source>
         <extracomment>[qt] Viewer - recording indicator; recorded time</extracomment>
         <translation>録画: %K</translation>
@@ -5215,7 +5215,7 @@ otepad.exe</translation>
         <translation>受信済み</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Receiving clipboard...</source>
         <translation>クリップボードを受信しています…</translation>
     </message>
@@ -5998,7 +5998,7 @@ otepad.exe</translation>
         <translation>リモートコンピューターに送信</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Sending clipboard...</source>
         <translation>クリップボードを送信しています…</translation>
     </message>
@@ -6154,7 +6154,7 @@ otepad.exe</translation>
         <translation>Shift</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>Shortcut sent to the remote computer.</source>
         <extracomment>[qt] Viewer - notice</extracomment>
         <translation>ショートカットをリモートコンピューターに送信しました。</translation>
@@ -6900,7 +6900,7 @@ otepad.exe</translation>
         <translation>クライアントはビジー状態です。</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>The clipboard could not be sent.</source>
         <extracomment>[qt] Viewer - notice</extracomment>
         <translation>クリップボードを送信できませんでした。</translation>
@@ -7156,7 +7156,7 @@ otepad.exe</translation>
         <translation>録画は空です。</translation>
     </message>
     <message>
-        <location filename="../ui/VLQtViewer.cpp"/>
+        <location filename="../ui/VLQtViewerStatus.cpp"/>
         <source>The remote clipboard could not be received.</source>
         <extracomment>[qt] Viewer - notice</extracomment>
         <translation>リモートのクリップボードを受信できませんでした。</translation>
