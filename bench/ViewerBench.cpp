@@ -319,6 +319,34 @@ double procField(pid_t pid, const char* file, const char* field) {
     return 0;
 }
 
+// The anonymous memory of a process in two parts: the main heap (the small objects, the GL
+// context, the tile textures), and the anonymous mappings of 1 MiB or more (the large buffers the
+// allocator maps on their own: the window's back buffer, the frame buffer), in MiB.
+struct AnonymousParts {
+    double heapMiB = 0, largeBuffersMiB = 0;
+};
+AnonymousParts anonymousParts(pid_t pid) {
+    AnonymousParts parts;
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::string name;
+    unsigned long long start = 0, end = 0;
+    for (std::string line; std::getline(smaps, line);) {
+        char path[512] = "";
+        if (std::sscanf(line.c_str(), "%llx-%llx %*s %*s %*s %*s %511s", &start, &end, path) >= 2) {
+            name = path;
+            continue;
+        }
+        if (line.rfind("Anonymous:", 0) != 0)
+            continue;
+        const double mebibytes = std::atof(line.c_str() + 10) / 1024;
+        if (name == "[heap]")
+            parts.heapMiB += mebibytes;
+        else if (name.empty() && end - start >= (1ull << 20))
+            parts.largeBuffersMiB += mebibytes;
+    }
+    return parts;
+}
+
 // For a breakdown of a PSS figure: VIEWERBENCH_SMAPS_DIR keeps the process's per-mapping figures,
 // read at the same moment, as <program>-<kind><pid>.smaps there.
 void keepMappings(pid_t pid, const std::string& command, const std::string& kind) {
@@ -1094,6 +1122,8 @@ struct FullScreenRun {
     // The viewer's X server's share of a core (in cpuShare too), the pictures its screen showed a
     // second (every scene), and the viewer's PSS once it showed the still colour and settled.
     double xServerShare = 0, picturesPerSecond = 0, pssMiB = 0, anonymousMiB = 0;
+    // That anonymous memory's main heap and large buffers (anonymousParts), and its threads.
+    double heapMiB = 0, largeBuffersMiB = 0, threads = 0;
     // The moving picture's frames a second the server drew and the viewer's screen showed.
     double serverFPS = 0, shownFPS = 0;
     bool ok = false;
@@ -1194,6 +1224,10 @@ FullScreenRun runFullScreen(const FullScreenPlace& place, std::vector<std::strin
         std::this_thread::sleep_for(std::chrono::seconds(3));
         result.pssMiB = procField(pid, "smaps_rollup", "Pss:") / 1024;
         result.anonymousMiB = procField(pid, "smaps_rollup", "Anonymous:") / 1024;
+        const AnonymousParts parts = anonymousParts(pid);
+        result.heapMiB = parts.heapMiB;
+        result.largeBuffersMiB = parts.largeBuffersMiB;
+        result.threads = procField(pid, "status", "Threads:");
         keepMappings(pid, command[0], "session-");
         still.reset();
         std::unique_ptr<ServerProcess> terminal;
@@ -1369,7 +1403,7 @@ void BM_FullScreenSession(benchmark::State& state) {
         tiger.insert(tiger.end(), {"-AutoSelect=0", "-FullColor=1", "-PreferredEncoding", "ZRLE"});
     tiger.push_back("127.0.0.1::" + place.server->values["TIGERVNC_NONE_PORT"]);
     std::vector<double> cpu[2], read[2], written[2], perFrame[2], serverFPS[2], shownFPS[2], xServer[2], pictures[2],
-        pss[2], anonymous[2];
+        pss[2], anonymous[2], heap[2], largeBuffers[2], threads[2];
     for (auto _ : state) {
         // Ours first in odd rounds, TigerVNC's first in even ones.
         const int round = int(cpu[0].size());
@@ -1394,6 +1428,9 @@ void BM_FullScreenSession(benchmark::State& state) {
             pictures[which].push_back(run.picturesPerSecond);
             pss[which].push_back(run.pssMiB);
             anonymous[which].push_back(run.anonymousMiB);
+            heap[which].push_back(run.heapMiB);
+            largeBuffers[which].push_back(run.largeBuffersMiB);
+            threads[which].push_back(run.threads);
         }
     }
     // The same program's main window alone, idle, beside which the session's weight is read.
@@ -1419,7 +1456,8 @@ void BM_FullScreenSession(benchmark::State& state) {
         // other programs on the machine map meanwhile do not move.
         const std::string row = std::to_string(scene) + "/" + std::to_string(state.range(1)) + "/" +
                                 std::to_string(state.range(2)) + "/" + name;
-        const std::pair<const char*, std::vector<double>*> kinds[] = {{"pss", pss}, {"anonymous", anonymous}};
+        const std::pair<const char*, std::vector<double>*> kinds[] = {
+            {"pss", pss}, {"anonymous", anonymous}, {"heap", heap}, {"large_buffers", largeBuffers}};
         for (const auto& [kind, figures] : kinds) {
             const double weight = percentile(figures[which], 0.5);
             state.counters[name + "_" + kind + "_MiB"] = weight;
@@ -1433,6 +1471,9 @@ void BM_FullScreenSession(benchmark::State& state) {
                     (double(kFourKWidth) * kFourKHeight - double(kWidth) * kHeight);
         }
     }
+    if (scene == 2)
+        for (int which = 0; which < 2; ++which)
+            state.counters[std::string(names[which]) + "_threads"] = percentile(threads[which], 0.5);
     if (mainWindow.pssMiB > 0) {
         state.counters["velmora_main_window_pss_MiB"] = mainWindow.pssMiB;
         state.counters["velmora_pss_above_main_window_MiB"] = percentile(pss[0], 0.5) - mainWindow.pssMiB;
