@@ -573,8 +573,8 @@ class Session:
                     self.channels[channel] = vune_clipboard.ClipboardChannel(self, channel, self.run, log,
                                                                              self.opts.clipboard_max)
                 if name == b"SOUND":
-                    self.channels[channel] = vune_sound.SoundChannel(self, channel, self.run, log, self.opts.sound_codec,
-                                                                     gap=self.opts.sound_gap)
+                    self.channels[channel] = vune_sound.SoundChannel(self, channel, self.run, log,
+                                                                     self.opts.sound_codec, gap=self.opts.sound_gap)
                 if name == b"INPUT":
                     self.channels[channel] = vune_input.InputChannel(self, channel, self.run, log,
                                                                      self.opts.input_types,

@@ -283,6 +283,14 @@ struct VUNEPeerTest : ::testing::Test {
     // An entry for the peer (or another one started with these options) that logs on with the
     // peer's user and password (authentication 6).
     KSmartPtr<VLPSettings> passwordEntry() { return passwordEntry(peer); }
+    // A session with sound on, with the password of the peer's options, that goes on past its
+    // first frame.
+    void startSoundSession(Session& session, const VUNEPeer& server) {
+        KSmartPtr<VLPSettings> entry = passwordEntry(server);
+        entry->setBoolForKey(true, KSTR("vlp.enableSound"));
+        session.recorder->continueOnFrame = true;
+        startSession(session, entry.get());
+    }
     KSmartPtr<VLPSettings> passwordEntry(const VUNEPeer& server) {
         KSmartPtr<VLPSettings> entry = vuneEntry(server.port());
         entry->setIntForKey(6, KSTR("vlp.authType"));
@@ -2367,14 +2375,8 @@ TEST_F(VUNEPeerTest, TheServersSoundPlaysAsPCMAndAsOpus) {
         const std::string recording = pulse->path(std::string("vune-sound-") + codec + ".raw");
         MonitorRecorder recorder(*pulse, recording);
         ASSERT_TRUE(recorder.started());
-        KSmartPtr<VLPSettings> entry = vuneEntry(soundPeer.port());
-        entry->setIntForKey(6, KSTR("vlp.authType"));
-        setText(entry.get(), "vlp.username", soundOptions.user.c_str());
-        setText(entry.get(), "vlp.password", soundOptions.password.c_str());
-        entry->setBoolForKey(true, KSTR("vlp.enableSound"));
         Session session;
-        session.recorder->continueOnFrame = true;
-        startSession(session, entry.get());
+        startSoundSession(session, soundPeer);
         ASSERT_TRUE(soundPeer.waitForLine("sound-client-formats formats=1000,1106", 30)) << soundPeer.logText();
         EXPECT_TRUE(soundPeer.waitForLine("sound-training-ack id=7 length=512", 10)) << soundPeer.logText();
         std::string done;
@@ -2454,14 +2456,8 @@ TEST_F(VUNEPeerTest, TheServersSoundPlaysAgainAfterASilence) {
     const std::string recording = pulse->path("vune-sound-gap.raw");
     MonitorRecorder recorder(*pulse, recording);
     ASSERT_TRUE(recorder.started());
-    KSmartPtr<VLPSettings> entry = vuneEntry(soundPeer.port());
-    entry->setIntForKey(6, KSTR("vlp.authType"));
-    setText(entry.get(), "vlp.username", soundOptions.user.c_str());
-    setText(entry.get(), "vlp.password", soundOptions.password.c_str());
-    entry->setBoolForKey(true, KSTR("vlp.enableSound"));
     Session session;
-    session.recorder->continueOnFrame = true;
-    startSession(session, entry.get());
+    startSoundSession(session, soundPeer);
     ASSERT_TRUE(soundPeer.waitForLine("sound-gap n=", 30)) << soundPeer.logText();
     const auto logHas = [](const char* line) { return programLog().text().find(line) != std::string::npos; };
     EXPECT_TRUE(waitUntil([&] { return logHas("silence for 2 sec, pausing"); }, 10)) << programLog().text();
