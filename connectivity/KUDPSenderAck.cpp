@@ -93,6 +93,8 @@ int64_t KUDPSender::applyCumulativeAck(uint16_t cumulative, uint16_t echoed, dou
             if (!p->acknowledged && p->inFlight)
                 acked += p->length;
         } else if (p->acknowledged || p->lossCount == 0) {
+            // Bytes count once: a fragment acknowledged by an earlier range has left the flight
+            // and was counted then.
             acked += p->inFlight ? p->length : 0;
         }
         leaveFlight(p);
@@ -134,6 +136,8 @@ KResult KUDPSender::applyAckRanges(const KUDPPacket& ack, double now, double hol
             if (p->acknowledged)
                 continue;
             p->acknowledged = true;
+            // Only bytes still in flight feed the controller: a packet declared lost has already
+            // been taken out of the window.
             if (p->inFlight)
                 *bytes += p->length;
             leaveFlight(p);

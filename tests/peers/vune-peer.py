@@ -77,7 +77,8 @@ The clipboard channel ("CLIPBOARD", tests/peers/vune_clipboard.py) takes the cli
 and offers its own once RUN/clipboard-offer exists ("clipboard-..." lines).
 
 The sound channel ("SOUND", tests/peers/vune_sound.py) offers PCM and Opus, trains and then plays
-a 440 Hz tone of two seconds (--sound-codec pcm|opus; "sound-..." lines).
+a 440 Hz tone of two seconds (--sound-codec pcm|opus; "sound-..." lines), or with --sound-gap S
+the tone twice, S seconds of silence between.
 
 The input channel ("INPUT", tests/peers/vune_input.py) answers the client's capabilities with the
 types of --input-types (12,13,14: pen point, pen proximity, fine wheel deltas), and with
@@ -572,7 +573,8 @@ class Session:
                     self.channels[channel] = vune_clipboard.ClipboardChannel(self, channel, self.run, log,
                                                                              self.opts.clipboard_max)
                 if name == b"SOUND":
-                    self.channels[channel] = vune_sound.SoundChannel(self, channel, self.run, log, self.opts.sound_codec)
+                    self.channels[channel] = vune_sound.SoundChannel(self, channel, self.run, log,
+                                                                     self.opts.sound_codec, gap=self.opts.sound_gap)
                 if name == b"INPUT":
                     self.channels[channel] = vune_input.InputChannel(self, channel, self.run, log,
                                                                      self.opts.input_types,
@@ -746,7 +748,9 @@ def main():
                    type=lambda text: tuple(int(v) for v in text.split(",") if v))
     # the input capabilities say that the server takes no input from this client
     p.add_argument("--input-denied", action="store_true")
-    p.add_argument("--sound-codec", default="pcm")  # pcm or opus: the tone's samples  # the clipboard's "maxSize", 0 for none
+    p.add_argument("--sound-codec", default="pcm")  # pcm or opus: the tone's samples
+    # when above 0: the tone plays twice with this many seconds of silence between
+    p.add_argument("--sound-gap", type=float, default=0.0)  # the clipboard's "maxSize", 0 for none
     p.add_argument("--kudp-bridge", default="")  # also serve KUDP clients through this bridge
     # KUDP sessions bridged by the test itself connect to RUN/bridge-port
     p.add_argument("--bridge-listen", action="store_true")

@@ -4,8 +4,10 @@ The peer answers the client's hello with its formats (PCM 48 kHz stereo 16 bit, 
 stereo), sends a training message of 512 bytes once the client has chosen, and after the
 training answer plays --sound-seconds of a --sound-frequency tone at --sound-amplitude in
 20 ms samples, paced in real time, as PCM or (--sound-codec opus) Opus packets made by ffmpeg's
-libopus encoder. Log lines: sound-hello version=.., sound-client-formats formats=..,
-sound-training-ack id=.. length=.., sound-sample n=.., sound-ack n=.. buffered=.., sound-done n=...
+libopus encoder. With --sound-gap S the tone plays a second time after S seconds in which no
+sample is sent (the time stamps go on across the gap). Log lines: sound-hello version=..,
+sound-client-formats formats=.., sound-training-ack id=.. length=.., sound-sample n=..,
+sound-ack n=.. buffered=.., sound-gap n=.. (the samples sent before the gap), sound-done n=...
 """
 
 import math
@@ -59,13 +61,15 @@ def opus_packets(pcm):
 
 
 class SoundChannel:
-    def __init__(self, session, channel, run, log, codec="pcm", frequency=440, amplitude=12000, seconds=2.0):
+    def __init__(self, session, channel, run, log, codec="pcm", frequency=440, amplitude=12000, seconds=2.0,
+                 gap=0.0):
         self.session = session
         self.channel = channel
         self.run = run
         self.log = log
         self.codec = codec
         self.frequency, self.amplitude, self.seconds = frequency, amplitude, seconds
+        self.gap = gap
         self.pending = b""
         self.chosen = []
         self.acks = 0
@@ -116,15 +120,23 @@ class SoundChannel:
             units = [pcm[i:i + step] for i in range(0, len(pcm), step)]
         else:
             units = opus_packets(pcm)
+        # Each unit with the time its 20 ms begin at, counted from the first; a second round
+        # after the gap.
+        first = len(units)
+        timed = [(n * 0.02, unit) for n, unit in enumerate(units)]
+        if self.gap > 0:
+            resume = first * 0.02 + self.gap
+            timed += [(resume + n * 0.02, unit) for n, unit in enumerate(units)]
         start = time.time()
         try:
-            for n, unit in enumerate(units):
-                # Due when its 20 ms begin, counted from the first.
-                delay = start + n * 0.02 - time.time()
+            for n, (due, unit) in enumerate(timed):
+                if n == first:
+                    self.log(self.run, "sound-gap n=%d" % first)
+                delay = start + due - time.time()
                 if delay > 0:
                     time.sleep(delay)
-                sample = rec_int(0, 8) + rec_double(1, n * 0.02) + rec_bytes(3, unit)
+                sample = rec_int(0, 8) + rec_double(1, due) + rec_bytes(3, unit)
                 self.send(rec_int(0, 3) + rec_int(1, index) + rec_nested(2, sample) + rec_int(3, 1500))
-            self.log(self.run, "sound-done n=%d" % len(units))
+            self.log(self.run, "sound-done n=%d" % len(timed))
         except OSError:
             pass  # the client has gone

@@ -38,6 +38,7 @@ public:
         std::string fileRoot;          // the folder the "FILE" channel serves; no file service when empty
         std::string videoCodec;        // "h264": H.264 is offered and sent when the client asks for it
         std::string soundCodec;        // "opus": the tone goes as Opus packets; PCM when empty
+        double soundGap = 0;           // above 0: the tone plays twice, this many seconds apart
         int videoDisplays = 1;         // displays of videoSize side by side in the display information
         bool videoHiDPI = false;       // the displays have two pixels to the point
         bool videoHonourSize = false;  // the stream has the size a start of video asks for
@@ -156,6 +157,10 @@ public:
         if (!options.soundCodec.empty()) {
             words.push_back("--sound-codec");
             words.push_back(options.soundCodec);
+        }
+        if (options.soundGap > 0) {
+            words.push_back("--sound-gap");
+            words.push_back(std::to_string(options.soundGap));
         }
         if (!options.videoCodec.empty()) {
             words.push_back("--video-codec");

@@ -283,6 +283,14 @@ struct VUNEPeerTest : ::testing::Test {
     // An entry for the peer (or another one started with these options) that logs on with the
     // peer's user and password (authentication 6).
     KSmartPtr<VLPSettings> passwordEntry() { return passwordEntry(peer); }
+    // A session with sound on, with the password of the peer's options, that goes on past its
+    // first frame.
+    void startSoundSession(Session& session, const VUNEPeer& server) {
+        KSmartPtr<VLPSettings> entry = passwordEntry(server);
+        entry->setBoolForKey(true, KSTR("vlp.enableSound"));
+        session.recorder->continueOnFrame = true;
+        startSession(session, entry.get());
+    }
     KSmartPtr<VLPSettings> passwordEntry(const VUNEPeer& server) {
         KSmartPtr<VLPSettings> entry = vuneEntry(server.port());
         entry->setIntForKey(6, KSTR("vlp.authType"));
@@ -2367,14 +2375,8 @@ TEST_F(VUNEPeerTest, TheServersSoundPlaysAsPCMAndAsOpus) {
         const std::string recording = pulse->path(std::string("vune-sound-") + codec + ".raw");
         MonitorRecorder recorder(*pulse, recording);
         ASSERT_TRUE(recorder.started());
-        KSmartPtr<VLPSettings> entry = vuneEntry(soundPeer.port());
-        entry->setIntForKey(6, KSTR("vlp.authType"));
-        setText(entry.get(), "vlp.username", soundOptions.user.c_str());
-        setText(entry.get(), "vlp.password", soundOptions.password.c_str());
-        entry->setBoolForKey(true, KSTR("vlp.enableSound"));
         Session session;
-        session.recorder->continueOnFrame = true;
-        startSession(session, entry.get());
+        startSoundSession(session, soundPeer);
         ASSERT_TRUE(soundPeer.waitForLine("sound-client-formats formats=1000,1106", 30)) << soundPeer.logText();
         EXPECT_TRUE(soundPeer.waitForLine("sound-training-ack id=7 length=512", 10)) << soundPeer.logText();
         std::string done;
@@ -2437,6 +2439,86 @@ TEST_F(VUNEPeerTest, TheServersSoundPlaysAsPCMAndAsOpus) {
         std::printf("VUNE sound (%s): %.1f Hz at %.2f dB, %zu loud windows of 50 ms, %d of %d samples dropped\n", codec,
                     frequency, 20 * std::log10(best / 12000), loud, int(dropped), samples);
     }
+}
+
+// Three seconds without a sample pause the output after two; the tone that follows plays again
+// once enough of it is buffered, and both tones are heard with the silence between them.
+TEST_F(VUNEPeerTest, TheServersSoundPlaysAgainAfterASilence) {
+    REQUIRE_PULSE_SERVER(pulse);
+    ASSERT_EQ(pulse->command("pactl set-sink-volume vsink 100%"), 0);
+    programLog();
+    VUNEPeer soundPeer;
+    VUNEPeer::Options soundOptions = options;
+    soundOptions.soundGap = 3;
+    if (!soundPeer.start(soundOptions)) {
+        SKIP_OR_FAIL_IN_CI() << soundPeer.failure();
+    }
+    const std::string recording = pulse->path("vune-sound-gap.raw");
+    MonitorRecorder recorder(*pulse, recording);
+    ASSERT_TRUE(recorder.started());
+    Session session;
+    startSoundSession(session, soundPeer);
+    ASSERT_TRUE(soundPeer.waitForLine("sound-gap n=", 30)) << soundPeer.logText();
+    const auto logHas = [](const char* line) { return programLog().text().find(line) != std::string::npos; };
+    EXPECT_TRUE(waitUntil([&] { return logHas("silence for 2 sec, pausing"); }, 10)) << programLog().text();
+    ASSERT_TRUE(soundPeer.waitForLine("sound-done n=", 30)) << soundPeer.logText();
+    const std::string log = programLog().text();
+    EXPECT_NE(log.find("has enough samples", log.find("silence for 2 sec, pausing")), std::string::npos) << log;
+    const std::string text = soundPeer.logText();
+    const int samples = std::atoi(text.c_str() + text.find("sound-done n=") + std::strlen("sound-done n="));
+    ASSERT_GT(samples, 180) << text;
+    EXPECT_TRUE(soundPeer.waitForLine("sound-ack n=" + std::to_string(samples), 10)) << soundPeer.logText();
+    // What the output still holds plays out before the recording ends.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    recorder.stop();
+    KSmartPtr<VLPSoundClient> sound = session.connection->soundClient();
+    ASSERT_NE(nullptr, sound);
+    const uint64_t played = sound->samplesPlayed(), dropped = sound->samplesDropped();
+    EXPECT_EQ(uint64_t(samples), played + dropped);
+    endSession(session);
+
+    // The recording in 50 ms slices, loud or quiet: a loud stretch, a quiet one of about the
+    // gap, and a loud one again.
+    std::vector<double> left = channel(samplesOf<int16_t>(readFile(recording)), 2, 0);
+    const size_t slice = 48000 / 20;
+    std::vector<bool> loud;
+    for (size_t at = 0; at + slice <= left.size(); at += slice)
+        loud.push_back(rms(left, at, at + slice) > 12000 / std::sqrt(2.0) / 2);
+    struct Run {
+        bool loud;
+        size_t slices;
+    };
+    std::vector<Run> runs;
+    for (bool l : loud) {
+        if (runs.empty() || runs.back().loud != l)
+            runs.push_back({l, 0});
+        runs.back().slices++;
+    }
+    // Short flickers (a sample dropped as late, a quiet slice at a tone's edge) are not runs.
+    std::vector<Run> merged;
+    for (const Run& run : runs) {
+        if (!merged.empty() && (merged.back().loud == run.loud || run.slices < 4))
+            merged.back().slices += run.slices;
+        else
+            merged.push_back(run);
+    }
+    std::string shape;
+    for (const Run& run : merged)
+        shape += (run.loud ? "loud " : "quiet ") + std::to_string(run.slices) + " ";
+    size_t tones = 0;
+    size_t longestSilenceBetween = 0;
+    for (size_t i = 0; i < merged.size(); ++i) {
+        if (merged[i].loud && merged[i].slices >= 4)
+            ++tones;
+        if (!merged[i].loud && tones == 1)
+            longestSilenceBetween = std::max(longestSilenceBetween, merged[i].slices);
+    }
+    std::printf("VUNE sound after a silence: %s(slices of 50 ms), %d of %d samples dropped\n", shape.c_str(),
+                int(dropped), samples);
+    EXPECT_EQ(tones, 2u) << shape;
+    // Three seconds without samples, less what the output still held and the refill.
+    EXPECT_GE(longestSilenceBetween, size_t(40)) << shape;
+    EXPECT_LE(longestSilenceBetween, size_t(80)) << shape;
 }
 
 // Without input the idle limit (two seconds here) ends a shown session with its error.

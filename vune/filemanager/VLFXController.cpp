@@ -505,6 +505,8 @@ void VLFXController::updateLocalShares() {
             const char* name;
             uint32_t flags;
         };
+        // The system directories give no music, pictures or videos folder here, so those shares
+        // are not offered.
         const char* comment = "[Desktop] FT - share name";
         Folder folders[] = {{directories->homeDirectory(), "Home", 16},
                             {directories->desktopDirectory(), "Desktop", 32},

@@ -464,6 +464,8 @@ void VLPSoundClient::playbackLoop() {
                 const int64_t now = monotonicMicroseconds();
                 if (m_silenceStart < 0)
                     m_silenceStart = now;
+                // Only a playing output is paused: once paused, the wake-up by the next sample must
+                // not pause it again before that sample has been decoded and written.
                 if (now - m_silenceStart > 2000000 && m_playing) {
                     logMessage(kModule, this, kLogDebug, "silence for 2 sec, pausing");
                     m_audioOut->setState(kKAudioStatePaused);
