@@ -6,16 +6,20 @@
 #include "core/KNumber.h"
 #include "core/KString.h"
 
-#include <utility>
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace {
 
 // The dictionaries of the constant tables, built once per process: every connection makes a
 // keymap, and building them is most of a keymap's cost. They are frozen (immutable copies) and
-// only read afterwards, so any thread may share them.
+// only read afterwards, so any thread may share them. A layout's dictionary is built the first
+// time it is asked for: a session types through one or two of the thirty-five layouts, and all of
+// them together hold about 2 MB of objects.
 struct VLKeymapBuiltTables {
-    std::vector<std::pair<KSmartPtr<KString>, KSmartPtr<KDictionary>>> layouts;
+    std::mutex layoutsMutex;
+    std::vector<KSmartPtr<KDictionary>> layouts;  // by table index, null until asked for
     KSmartPtr<KDictionary> commonShortcuts;
     KSmartPtr<KDictionary> windowsShortcuts;
     KSmartPtr<KDictionary> macShortcuts;
@@ -25,13 +29,13 @@ KSmartPtr<KDictionary> frozenKeymapDictionary(KDictionary* dictionary) {
     return kQueryClass<KDictionary>(dictionary->copy());
 }
 
-const VLKeymapBuiltTables& builtKeymapTables() {
-    static const VLKeymapBuiltTables* const built = [] {
+VLKeymapBuiltTables& builtKeymapTables() {
+    static VLKeymapBuiltTables* const built = [] {
         auto* tables = new VLKeymapBuiltTables;
+        size_t count = 0;
         for (const VLKeymapLayoutTable* layout = kVLKeymapLayoutTables; layout->name; layout++)
-            tables->layouts.emplace_back(
-                KString::stringWithUTF8String(layout->name),
-                frozenKeymapDictionary(VLKeymap::dictionaryWithTable(layout->entries, layout->base).get()));
+            count++;
+        tables->layouts.resize(count);
         tables->commonShortcuts = frozenKeymapDictionary(VLKeymap::dictionaryWithTable(kVLKeymapCommonShortcuts).get());
         tables->windowsShortcuts =
             frozenKeymapDictionary(VLKeymap::dictionaryWithTable(kVLKeymapWindowsShortcuts).get());
@@ -41,14 +45,27 @@ const VLKeymapBuiltTables& builtKeymapTables() {
     return *built;
 }
 
+// The frozen dictionary of the layout named `name`; null for a name no table has.
+KSmartPtr<KDictionary> builtLayoutKeymap(const char* name) {
+    VLKeymapBuiltTables& tables = builtKeymapTables();
+    size_t index = 0;
+    for (const VLKeymapLayoutTable* layout = kVLKeymapLayoutTables; layout->name; layout++, index++) {
+        if (std::strcmp(layout->name, name) != 0)
+            continue;
+        std::lock_guard<std::mutex> lock(tables.layoutsMutex);
+        if (!tables.layouts[index])
+            tables.layouts[index] =
+                frozenKeymapDictionary(VLKeymap::dictionaryWithTable(layout->entries, layout->base).get());
+        return tables.layouts[index];
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-// The layout dictionary is the keymap's own, so that what one keymap holds does not change
-// another's; the tables in it are the shared frozen ones.
-VLKeymap::VLKeymap() : m_layoutKeymaps(KMutableDictionary::dictionary()) {
+// Every table a keymap hands out is one of the shared frozen ones, which no keymap can change.
+VLKeymap::VLKeymap() {
     const VLKeymapBuiltTables& tables = builtKeymapTables();
-    for (const auto& layout : tables.layouts)
-        m_layoutKeymaps->setObjectForKey(layout.second, layout.first);
     m_commonShortcuts = tables.commonShortcuts;
     m_windowsShortcuts = tables.windowsShortcuts;
     m_macShortcuts = tables.macShortcuts;
@@ -103,7 +120,10 @@ KSmartPtr<KDictionary> VLKeymap::dictionaryWithTable(const VLKeymapTableEntry* t
 }
 
 KSmartPtr<KDictionary> VLKeymap::layoutKeymap(KString* layoutName) {
-    return kQueryClass<KDictionary>(m_layoutKeymaps->objectForKey(layoutName));
+    if (!layoutName)
+        return nullptr;
+    const char* name = layoutName->UTF8String();
+    return name ? builtLayoutKeymap(name) : nullptr;
 }
 
 KSmartPtr<KArray> VLKeymap::layoutEntry(KString* layoutName, KString* name) {

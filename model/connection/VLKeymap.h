@@ -60,7 +60,6 @@ public:
 private:
     KSmartPtr<KArray> layoutEntry(KString* layoutName, KString* name);
 
-    KSmartPtr<KMutableDictionary> m_layoutKeymaps;
     KSmartPtr<KDictionary> m_commonShortcuts;
     KSmartPtr<KDictionary> m_windowsShortcuts;
     KSmartPtr<KDictionary> m_macShortcuts;
