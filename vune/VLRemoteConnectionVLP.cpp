@@ -656,7 +656,6 @@ void VLRemoteConnectionVLP::finishReconnect() {
     m_reconnectRecovered = monotonicTimeMicroseconds();
     m_reconnectStart = 0;
     m_reconnectMessage = nullptr;
-    setState(statePlaying);
     // The new session's server makes its desktop at its own size until it hears the view's: the
     // last size asked for, before the drop or meanwhile, goes out again, before anything the
     // observers ask for (this runs on the main video's worker, whose module lock is held).
@@ -1179,16 +1178,15 @@ bool VLRemoteConnectionVLP::onMainFrame() {
     logMessage(kModule, this, kLogDebug, "didReceiveNewFrame for main display %x", unsigned(m_shownDisplayID));
     applyPendingScreenLock();
     dropSavedLayers();
-    if (m_reconnecting && m_state == stateWaitFirstFrame) {
-        // The viewer is there already: the session plays on at once.
+    const bool reconnected = m_reconnecting && m_state == stateWaitFirstFrame;
+    if (reconnected)
+        // The reconnection ends with this picture; it holds the session as the first one did, and
+        // the owner, whose viewer exists, lets it go on at once.
         finishReconnect();
-        showMainLayer();
-        return true;
-    }
-    if (m_firstFrameShown && m_shownAsVideo != m_showsVideo)
+    else if (m_firstFrameShown && m_shownAsVideo != m_showsVideo)
         // A new stream of the other kind: its layer takes the other's place.
         showMainLayer();
-    if (m_state == stateWaitFirstFrame && !m_firstFrameShown) {
+    if (m_state == stateWaitFirstFrame && (reconnected || !m_firstFrameShown)) {
         // The session waits for its viewer: nothing more is read, and the worker stays at this
         // picture, until continueWithInit.
         m_firstFrameShown = true;

@@ -93,6 +93,7 @@ public:
     // The first picture holds the session until its owner has made the viewer; with
     // continueOnFrame the recorder lets it go on at once, as the dispatcher does.
     void frame(VLRemoteConnection* connection) {
+        ++framesFetched;
         if (continueOnFrame)
             connection->continueWithInit();
     }
@@ -211,6 +212,8 @@ public:
     }
 
     std::atomic<int> filesReady{0};
+    // Pictures that held the session for its owner (the first one, then each reconnection's).
+    std::atomic<int> framesFetched{0};
     std::atomic<int> reconnectStarts{0};
     std::atomic<int> reconnectEnds{0};
     std::atomic<int> settingsChanges{0};
@@ -2508,6 +2511,9 @@ struct VUNEReconnectTest : VUNEPeerTest {
             waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
         session.connection->continueWithInit();
         ASSERT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+        // A reconnection's first picture holds the session as well; its owner lets it go on at
+        // once, as the dispatcher does.
+        session.recorder->continueOnFrame = continueAfterReconnect;
     }
     void dropConnection() {
         std::FILE* trigger = std::fopen((peer.runDirectory() + "/drop").c_str(), "w");
@@ -2534,7 +2540,33 @@ struct VUNEReconnectTest : VUNEPeerTest {
     size_t peerLines(const std::string& prefix) { return peer.lines(prefix).size(); }
     void TearDown() override { endSession(session); }
     std::string fault = "drop";
+    bool continueAfterReconnect = true;
 };
+
+// The reconnection's first picture holds the session as the session's first one did: nothing
+// more is read and the picture stays until the owner, told a second time, goes on; the session
+// then plays on with the pictures the server paints, without being authenticated again.
+TEST_F(VUNEReconnectTest, AReconnectionsFirstPictureHoldsTheSessionUntilItsOwnerGoesOn) {
+    options.videoFills = true;
+    continueAfterReconnect = false;
+    if (!startReconnectingSession())
+        return;
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->framesFetched.load() == 2; }, 30))
+        << peer.logText() << programLog().text();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 10));
+    EXPECT_EQ(VLRemoteConnectionVLP::stateValidating, session.connection->state());
+    EXPECT_FALSE(session.connection->isReconnecting());
+    const uint64_t held = session.connection->framesShown();
+    ASSERT_TRUE(peer.fill(0x3366cc));
+    // The painted picture is not read while the session is held.
+    EXPECT_FALSE(waitUntil([&] { return session.connection->framesShown() > held; }, 1.5));
+    session.connection->continueWithInit();
+    EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+    EXPECT_TRUE(waitUntil([&] { return session.connection->framesShown() > held; }, 20)) << peer.logText();
+    EXPECT_EQ((std::vector<int32_t>{0}), session.recorder->get(session.recorder->authCodes));
+    EXPECT_EQ(2, session.recorder->framesFetched.load());
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+}
 
 // The session comes back on a new connection by its session token: nobody is asked anything,
 // the viewer sees the reconnection start and end, and the picture is shown again.
@@ -2576,9 +2608,11 @@ TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictur
     EXPECT_GE(std::chrono::steady_clock::now() - dropped, std::chrono::milliseconds(1900));
     EXPECT_FALSE(session.connection->isReconnecting());
     EXPECT_EQ(0, session.connection->reconnectCount());
-    EXPECT_GT(session.connection->framesShown(), before);
+    // Its first picture held the session until the owner went on.
+    EXPECT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::statePlaying; }, 10));
+    EXPECT_EQ(2, session.recorder->framesFetched.load());
+    EXPECT_TRUE(waitUntil([&] { return session.connection->framesShown() > before; }, 10));
     EXPECT_TRUE(session.connection->mainFrameBuffer()->isComplete());
-    EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
     EXPECT_EQ(2u, peerLines("connect"));
     EXPECT_EQ(1u, peerLines("token result=ok")) << peer.logText();
     EXPECT_EQ(2u, peerLines("video-start display=1")) << peer.logText();
@@ -2774,8 +2808,8 @@ TEST_F(VUNEReconnectTest, AChangedRemoteSessionReopensItsChannelsWithItsMessage)
               session.recorder->get(session.recorder->reconnectMessages));
     ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30))
         << peer.logText() << programLog().text();
-    EXPECT_GT(session.connection->framesShown(), before);
-    EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+    EXPECT_TRUE(waitUntil([&] { return session.connection->framesShown() > before; }, 10));
+    EXPECT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::statePlaying; }, 10));
     EXPECT_EQ(1u, peerLines("connect")) << peer.logText();
     EXPECT_EQ(2u, peerLines("video-start display=1")) << peer.logText();
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
@@ -3063,6 +3097,8 @@ TEST_F(VUNEPeerTest, ARecordedSessionOfTwoDisplaysPlaysBothBack) {
         startSession(live, entry.get());
         ASSERT_TRUE(waitUntil([&] { return live.connection->framesShown() >= 1; }, 30)) << peer.logText();
         live.connection->continueWithInit();
+        // The recording's reconnection holds the session at its first picture as well.
+        live.recorder->continueOnFrame = true;
         MVLRecordingControl* control = kQueryClass<MVLRecordingControl>(static_cast<KObject*>(live.connection.get()));
         ASSERT_TRUE(control);
         KSmartPtr<KOutputStream> output;
@@ -3204,6 +3240,7 @@ TEST_F(VUNEReconnectTest, ARecordingAcrossADropPlaysTheReconnectionBack) {
 
     const size_t livePart = programLog().text().size();
     Session played;
+    played.recorder->continueOnFrame = true;
     startPlayback(played, vuneEntry(peer.port()).get(), path);
     if (HasFatalFailure())
         return;
