@@ -17,6 +17,7 @@
 #include "entries/VLPProtocol.h"
 #include "net/KSocket.h"
 #include "system/KLocalize.h"
+#include "system/KTimer.h"
 
 #include <algorithm>
 #include <utility>
@@ -106,6 +107,42 @@ void cancelSession(VLPTransportSrc* source, VLPTransportDest* destination, VLPCl
         client->cancel();
 }
 }  // namespace
+
+// Carries the periodic timer's firings (on the main thread) to the connection while it is
+// attached. The timer holds its selector but not the selector's target, so the ticker keeps a
+// reference of its own for the timer and lets it go at the first firing after the connection
+// detached it. Its lock is held through each check: detach waits for a check that runs, so the
+// connection never sees a check after it was cancelled. The ticker's lock comes before the
+// connection's.
+K_CLASS_STATICS(VLPSessionTicker);
+class VLPSessionTicker : public KInherits<KObject, VLPSessionTicker_statics::typeNameVal> {
+public:
+    explicit VLPSessionTicker(VLRemoteConnectionVLP* connection) : m_connection(connection) {}
+    void start(double interval) {
+        retain();
+        KTimer::scheduledTimer(kSelector(this, &VLPSessionTicker::fired).get(), true, nullptr, interval);
+    }
+    void detach() {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        m_connection = nullptr;
+    }
+
+private:
+    void fired(KTimer* timer) {
+        {
+            KLocker<KRecursiveMutex> lock(m_mutex);
+            if (m_connection) {
+                m_connection->periodicCheck();
+                return;
+            }
+        }
+        timer->invalidate();
+        release();
+    }
+
+    KRecursiveMutex m_mutex;
+    VLRemoteConnectionVLP* m_connection;
+};
 
 VLRemoteConnectionVLP::VLRemoteConnectionVLP()
     : m_authTypeRequestObservers(m_mutex),
@@ -227,6 +264,7 @@ void VLRemoteConnectionVLP::cancel() {
     KSmartPtr<VLRemoteConnector> connector;
     KSmartPtr<KThread> thread;
     KSmartPtr<VLPFileClient> files;
+    KSmartPtr<VLPSessionTicker> ticker;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         logMessage(kModule, this, kLogDebug, "cancel");
@@ -251,7 +289,11 @@ void VLRemoteConnectionVLP::cancel() {
         removeAllObservers();
         reportConnectionEnd();
         m_condition->broadcast();
+        ticker = std::move(m_ticker);
     }
+    // Without this connection's lock, which comes after the ticker's.
+    if (ticker)
+        ticker->detach();
     channels.stop();
     if (files) {
         logMessage(kModule, this, kLogDebug, "stopping file client");
@@ -397,24 +439,6 @@ void VLRemoteConnectionVLP::threadMain() {
             m_reconnectStart = -1;
             result = KResultVLPForcedReconnect;
         }
-        reportConnectionTick();
-        // Files still travelling count as activity: a long transfer is no idle session. The
-        // module's lock comes before this connection's.
-        if (result >= 0 && m_idleTimeout > 0 && m_files) {
-            KSmartPtr<VLPFileClient> files = m_files;
-            m_mutex.unlock();
-            const bool busy = files->hasActiveJobs();
-            m_mutex.lock();
-            if (busy)
-                m_lastActivity = monotonicTimeMicroseconds();
-        }
-        // The idle limit counts from the last input the user gave (or the session's start).
-        if (result >= 0 && m_idleTimeout > 0 && !m_paused && m_lastActivity > 0 &&
-            monotonicTimeMicroseconds() - m_lastActivity > m_idleTimeout) {
-            logMessage(kModule, this, kLogDebug, "idle time limit reached");
-            failWith(KResultRFBIdleLimit, nullptr);
-            break;
-        }
         if (result < 0 && result != KResultCancelled) {
             KResult next = KResultOK;
             if (!handleFailure(result, &next))
@@ -428,6 +452,43 @@ void VLRemoteConnectionVLP::threadMain() {
     logMessage(kModule, this, kLogDebug, "thread %p finished", static_cast<void*>(m_thread.get()));
     endSession();
     m_finished = true;
+}
+
+void VLRemoteConnectionVLP::startPeriodicCheck() {
+    if (m_ticker)
+        return;
+    m_ticker = kNew<VLPSessionTicker>(this);
+    m_ticker->start(kPeriodicCheckInterval);
+}
+
+void VLRemoteConnectionVLP::periodicCheck() {
+    KSmartPtr<VLPFileClient> files;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_stopped)
+            return;
+        reportConnectionTick();
+        if (m_idleTimeout > 0)
+            files = m_files;
+    }
+    // Files still travelling count as activity: a long transfer is no idle session. The module's
+    // lock comes before this connection's.
+    const bool busy = files && files->hasActiveJobs();
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_stopped)
+            return;
+        const int64_t now = monotonicTimeMicroseconds();
+        if (busy)
+            m_lastActivity = now;
+        // The idle limit counts from the last input the user gave (or the session's start); a
+        // paused session does not count.
+        if (m_idleTimeout <= 0 || m_paused || m_lastActivity <= 0 || now - m_lastActivity <= m_idleTimeout)
+            return;
+        logMessage(kModule, this, kLogDebug, "idle time limit reached");
+        failWith(KResultRFBIdleLimit, nullptr);
+    }
+    cancel();
 }
 
 bool VLRemoteConnectionVLP::mayReconnect(KResult code) {
@@ -993,6 +1054,7 @@ void VLRemoteConnectionVLP::onClientStarted() {
         return;
     reportConnectionEvent(m_options, nullptr);
     m_lastActivity = monotonicTimeMicroseconds();
+    startPeriodicCheck();
     setState(stateClientStarted);
     KSmartPtr<KString> os = m_client->serverOSName();
     if (KString::stringsEqual(os, KSTR("macOS"))) {

@@ -49,6 +49,7 @@
 
 class KData;
 class MVLPLayerFactory;
+class VLPSessionTicker;
 class VLRemoteConnector;
 
 K_CLASS_STATICS(VLRemoteConnectionVLP);
@@ -85,6 +86,9 @@ public:
     // replaces it.
     static constexpr double kReconnectPause = 2.0;
     static constexpr double kReconnectLimit = 30.0;
+    // How often the session's idle limit (and the connection reporter) is looked at, on the main
+    // thread, from the session's start.
+    static constexpr double kPeriodicCheckInterval = 3.0;
 
     VLRemoteConnectionVLP();
     ~VLRemoteConnectionVLP() override;
@@ -260,7 +264,13 @@ public:
     KSmartPtr<MVLFXController> makeFileManager(MVLFXWindowController* window) override;
 
 private:
+    friend class VLPSessionTicker;
     void threadMain();
+    // With the mutex held: schedules the periodic check once, when the session first starts.
+    void startPeriodicCheck();
+    // On the main thread: the reporter's periodic call, and the idle limit, which ends (fails and
+    // cancels) a session that is not paused and has had no input for longer than the limit.
+    void periodicCheck();
     KResult connect();
     KResult openTransport(KSmartPtr<VLPClientAsyncImpl>* client);
     // The cloud route: the connector's gateway path, whose key serves the session.
@@ -568,6 +578,8 @@ private:
     KSmartPtr<KData> m_sessionToken;
     KSmartPtr<KObject> m_lastError;
     KSmartPtr<KCondition> m_condition;
+    // Runs the periodic check from its main-thread timer until cancel detaches it.
+    KSmartPtr<VLPSessionTicker> m_ticker;
 
     // The recording being written, and whether one was ever started here.
     KSmartPtr<VLPRecording> m_recording;

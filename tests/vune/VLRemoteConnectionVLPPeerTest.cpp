@@ -19,6 +19,7 @@
 #include "connection/MVLFileDownloadUI.h"
 #include "connection/MVLTabletEvents.h"
 #include "core/KRunLoop.h"
+#include "core/KThread.h"
 #include "input/VLPInputClient.h"
 #include "session/VLPClientAsync.h"
 #include "session/VLPRecording.h"
@@ -84,7 +85,10 @@ K_CLASS_STATICS(ConnectionRecorder);
 // Records what a connection reports and answers its questions as the owner would.
 class ConnectionRecorder : public KInherits<KObject, ConnectionRecorder_statics::typeNameVal> {
 public:
-    void error(VLRemoteConnection*, int32_t code) { add(errors, code); }
+    void error(VLRemoteConnection*, int32_t code) {
+        errorOnMainThread = KThread::isMainThread();
+        add(errors, code);
+    }
     void auth(VLRemoteConnection* connection, int32_t code) {
         add(authCodes, code);
         if (code == 0 && continueOnAuth)
@@ -212,6 +216,7 @@ public:
     }
 
     std::atomic<int> filesReady{0};
+    std::atomic<bool> errorOnMainThread{false};
     // Pictures that held the session for its owner (the first one, then each reconnection's).
     std::atomic<int> framesFetched{0};
     std::atomic<int> reconnectStarts{0};
@@ -1059,6 +1064,9 @@ TEST_F(VUNEPeerTest, EveryHostileCaseStaysWithinItsMemoryTimeAndThreads) {
                            states.end();
                 };
                 ASSERT_TRUE(waitUntil(validated, hangSeconds)) << hostile.logText();
+                // Each reconnection's first picture holds the session too; the owner lets it go
+                // on at once.
+                session.recorder->continueOnFrame = true;
                 session.connection->continueWithInit();
                 // Each first picture is shown again, and each is followed by the fault once more.
                 EXPECT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() >= 3; }, 3 * hangSeconds))
@@ -2438,6 +2446,18 @@ TEST_F(VUNEPeerTest, TheServersSoundPlaysAsPCMAndAsOpus) {
 }
 
 // Without input the idle limit (two seconds here) ends a shown session with its error.
+// The idle limit is looked at every 3 seconds on the main thread, which this test's thread is: it
+// turns the main run loop while it waits.
+bool pumpMainUntil(const std::function<bool()>& done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done())
+            return true;
+        KRunLoop::mainRunLoop()->runForTimeInterval(0.02);
+    }
+    return done();
+}
+
 TEST_F(VUNEPeerTest, TheIdleLimitEndsASessionWithoutInput) {
     startPeer();
     if (HasFatalFailure() || IsSkipped())
@@ -2448,10 +2468,36 @@ TEST_F(VUNEPeerTest, TheIdleLimitEndsASessionWithoutInput) {
     ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
     session.connection->continueWithInit();
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20));
+    ASSERT_TRUE(pumpMainUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20));
     EXPECT_EQ((std::vector<int32_t>{KResultRFBIdleLimit}), session.recorder->get(session.recorder->errors));
+    EXPECT_TRUE(session.recorder->errorOnMainThread.load()) << "the idle check ran off the main thread";
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    // The session ends with it: cancelled, its thread gone.
+    EXPECT_TRUE(session.connection->isStopped());
     EXPECT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 20));
+    endSession(session);
+}
+
+// A paused session (its viewer hidden) has no idle limit; once it resumes, the limit counts from
+// the resumption.
+TEST_F(VUNEPeerTest, APausedSessionDoesNotReachItsIdleLimit) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    Session session;
+    startSession(session, entry.get(), nullptr, 0, 2);
+    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+    session.connection->continueWithInit();
+    session.connection->pause();
+    // Three checks with the limit long passed.
+    EXPECT_FALSE(pumpMainUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 9.5));
+    EXPECT_FALSE(session.connection->isStopped());
+    session.connection->resume();
+    const auto resumed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pumpMainUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20));
+    EXPECT_EQ((std::vector<int32_t>{KResultRFBIdleLimit}), session.recorder->get(session.recorder->errors));
+    EXPECT_GE(std::chrono::steady_clock::now() - resumed, std::chrono::milliseconds(1900));
     endSession(session);
 }
 
@@ -2479,14 +2525,14 @@ TEST_F(VUNEPeerTest, AFileTransferStillRunningIsNoIdleSession) {
     open->start();
     ASSERT_TRUE(waitUntil([&] { return files->hasActiveJobs(); }, 10));
     // Three times the limit with the job open, and the session is still there.
-    std::this_thread::sleep_for(std::chrono::seconds(6));
-    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty()) << "a running transfer hit the idle limit";
+    EXPECT_FALSE(pumpMainUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 6.5))
+        << "a running transfer hit the idle limit";
     // The pipe gets a writer and ends; the job ends with it, and then the limit applies.
     const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
     EXPECT_GE(writer, 0);
     if (writer >= 0)
         ::close(writer);
-    EXPECT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 30));
+    EXPECT_TRUE(pumpMainUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 30));
     EXPECT_EQ((std::vector<int32_t>{KResultRFBIdleLimit}), session.recorder->get(session.recorder->errors));
     endSession(session);
     ::unlink(pipe.c_str());
