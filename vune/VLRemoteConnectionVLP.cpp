@@ -232,6 +232,16 @@ KSmartPtr<VLPClientAsyncImpl> VLRemoteConnectionVLP::client() {
 
 bool VLRemoteConnectionVLP::isCancelled() { return isStopped(); }
 
+KSmartPtr<VLPFileClient> VLRemoteConnectionVLP::fileClient() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_filesPart.readyClient();
+}
+
+KSmartPtr<MVLFXController> VLRemoteConnectionVLP::makeFileManager(MVLFXWindowController* window) {
+    KSmartPtr<VLPFileClient> files = fileClient();
+    return VLVUNEConnectionFiles::makeFileManager(files.get(), m_settings.get(), window);
+}
+
 void VLRemoteConnectionVLP::removeAllObservers() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_authTypeRequestObservers.removeAllObservers();
@@ -283,8 +293,7 @@ void VLRemoteConnectionVLP::cancel() {
         connector = m_connector;
         thread = m_thread;
         channels = takeChannelModules();
-        files = m_files;
-        m_files = nullptr;
+        files = m_filesPart.take();
         m_clipboardUsable = false;
         removeAllObservers();
         reportConnectionEnd();
@@ -344,9 +353,7 @@ void VLRemoteConnectionVLP::endSession() {
     KSmartPtr<VLPClientAsyncImpl> client = m_client;
     KSmartPtr<VLPTransportSrc> source = m_transportSource;
     KSmartPtr<VLPTransportDest> destination = m_transportDestination;
-    KSmartPtr<VLPFileClient> files = m_files;
-    m_files = nullptr;
-    m_filesReady = false;
+    KSmartPtr<VLPFileClient> files = m_filesPart.take();
     m_clipboardUsable = false;
     m_client = nullptr;
     m_transportSource = nullptr;
@@ -469,7 +476,7 @@ void VLRemoteConnectionVLP::periodicCheck() {
             return;
         reportConnectionTick();
         if (m_idleTimeout > 0)
-            files = m_files;
+            files = m_filesPart.module();
     }
     // Files still travelling count as activity: a long transfer is no idle session. The module's
     // lock comes before this connection's.
@@ -1078,7 +1085,7 @@ void VLRemoteConnectionVLP::onClientStarted() {
     if ((m_options & VLRemoteConnectionOptionFileTransferOnly) == 0)
         openChannels();
     else
-        openFiles();
+        m_filesPart.open(m_transportSource.get(), m_transportDestination.get());
     // The session's channels and displays are opened here once they exist; until then the
     // session reports itself authenticated as soon as it has started.
     if (!m_preAuthNotified) {

@@ -15,6 +15,7 @@
 // reconnect markers come from the file, and the modules read their recorded channels.
 #pragma once
 
+#include "VLVUNEConnectionFiles.h"
 #include "clipboard/VLPClipboardClient.h"
 #include "display/VLPVideoClient.h"
 #include "files/VLPFileClient.h"
@@ -453,9 +454,8 @@ private:
     // Hands the session's renderer to the clipboard module for its alerts; without the mutex.
     void attachClipboardToRenderer();
     void openInput(VLPTransportSrc* source, VLPTransportDest* destination);
-    // The file channel of a file-transfer session (VLRemoteConnectionVLPFiles.cpp).
-    void openFiles();
-    void onFilesStarted(MVLPFileClient* files);
+    // The file channel of a file-transfer session's start report (VLVUNEConnectionFiles).
+    void onFilesStarted(MVLPFileClient* files) { m_filesPart.onStarted(files); }
     // The input module when the session is past waiting for its first frame, else null; takes
     // the input as activity.
     KSmartPtr<VLPInputClient> inputForSending();
@@ -556,8 +556,9 @@ private:
     VLPInputClient* m_inputStarted = nullptr;
     VLPInputClient* m_displayToldTo = nullptr;
     int64_t m_displayToldID = -1;
-    KSmartPtr<VLPFileClient> m_files;
-    bool m_filesReady = false;
+    // The file channel of a file-transfer session.
+    friend class VLVUNEConnectionFiles;
+    VLVUNEConnectionFiles m_filesPart{*this};
     // The last pointer position sent, for the motion of the next one.
     int64_t m_lastPointerX = 0;
     int64_t m_lastPointerY = 0;
