@@ -9,11 +9,11 @@
 #include "AppTestDoubles.h"
 #include "DispatcherTestSupport.h"
 #include "RecordingRequestAdapter.h"
+#include "ScopedAppBool.h"
 #include "TestSkips.h"
 #include "VUNEPeer.h"
 
 #include "VLRemoteConnectionVLP.h"
-#include "application/KAppSettings.h"
 #include "connection/MVLRemoteConnectionVLP.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
@@ -47,6 +47,22 @@ protected:
             kSessionWait);
     }
     static QDialog* dialogOf(VLConnection* record) { return record->initDialogController()->qtDialog()->dialog(); }
+    // An entry for the peer over TCP, without sound, that logs on with the peer's user and
+    // password.
+    static KSmartPtr<VLPSettings> passwordEntry(const VUNEPeer& peer, const VUNEPeer::Options& options) {
+        KSmartPtr<RFBServerSettings> made = RFBServerSettings::settingsWithConnectionType(
+            KSTR("connectionTypeVLP"), KSTR("Vune"), KSTR("127.0.0.1"), nullptr);
+        KSmartPtr<VLPSettings> entry(kQueryClass<VLPSettings>(made));
+        if (!entry)
+            return nullptr;
+        entry->setPort(peer.port());
+        entry->setValueForKey(KSTR("vlp.protocol.tcp"), KSTR("vlp.protocol"));
+        entry->setBoolForKey(false, KSTR("vlp.enableSound"));
+        entry->setIntForKey(6, KSTR("vlp.authType"));
+        entry->setValueForKey(KString::stringWithUTF8String(options.user.c_str()), KSTR("vlp.username"));
+        entry->setValueForKey(KString::stringWithUTF8String(options.password.c_str()), KSTR("vlp.password"));
+        return entry;
+    }
     static void type(VLConnection* record, const char* field, const std::string& text) {
         QLineEdit* found = dialogOf(record)->findChild<QLineEdit*>(QString::fromUtf8(field));
         ASSERT_NE(found, nullptr) << field;
@@ -254,16 +270,8 @@ TEST_F(DispatcherVUNETest, ClosingTheViewerEndsTheWaitForAVideoChannelNeverAnswe
     options.fault = "silent-video";
     if (!peer.start(options))
         SKIP_OR_FAIL_IN_CI() << peer.failure();
-    KSmartPtr<RFBServerSettings> made = RFBServerSettings::settingsWithConnectionType(
-        KSTR("connectionTypeVLP"), KSTR("Vune"), KSTR("127.0.0.1"), nullptr);
-    KSmartPtr<VLPSettings> entry(kQueryClass<VLPSettings>(made));
+    KSmartPtr<VLPSettings> entry = passwordEntry(peer, options);
     ASSERT_TRUE(entry);
-    entry->setPort(peer.port());
-    entry->setValueForKey(KSTR("vlp.protocol.tcp"), KSTR("vlp.protocol"));
-    entry->setBoolForKey(false, KSTR("vlp.enableSound"));
-    entry->setIntForKey(6, KSTR("vlp.authType"));
-    entry->setValueForKey(KString::stringWithUTF8String(options.user.c_str()), KSTR("vlp.username"));
-    entry->setValueForKey(KString::stringWithUTF8String(options.password.c_str()), KSTR("vlp.password"));
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
     ASSERT_TRUE(record);
     ASSERT_TRUE(pumpUntil([&] { return peer.waitForLine("silent", 0); }, kSessionWait)) << peer.logText();
@@ -307,34 +315,12 @@ TEST_F(DispatcherVUNETest, ASessionThatReconnectsGoesOnAsTheSameSession) {
     options.videoFills = true;
     if (!peer.start(options))
         SKIP_OR_FAIL_IN_CI() << peer.failure();
-    struct AutoReconnectOn {
-        KSmartPtr<KAppSettings> settings = KAppSettings::sharedInstance();
-        bool had = settings && settings->hasKey(KSTR("enableAutoreconnect"));
-        bool was = settings && settings->boolForKey(KSTR("enableAutoreconnect"));
-        AutoReconnectOn() {
-            if (settings)
-                settings->setBoolForKey(true, KSTR("enableAutoreconnect"));
-        }
-        ~AutoReconnectOn() {
-            if (settings && had)
-                settings->setBoolForKey(was, KSTR("enableAutoreconnect"));
-            else if (settings)
-                settings->removeObjectForKey(KSTR("enableAutoreconnect"));
-        }
-    } autoReconnectOn;
+    ScopedAppBool autoReconnect("enableAutoreconnect", true);
     KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
     KLogger::sharedLogger()->addOutput(log);
     windowMenuCalls().clear();
-    KSmartPtr<RFBServerSettings> made = RFBServerSettings::settingsWithConnectionType(
-        KSTR("connectionTypeVLP"), KSTR("Vune"), KSTR("127.0.0.1"), nullptr);
-    KSmartPtr<VLPSettings> entry(kQueryClass<VLPSettings>(made));
+    KSmartPtr<VLPSettings> entry = passwordEntry(peer, options);
     ASSERT_TRUE(entry);
-    entry->setPort(peer.port());
-    entry->setValueForKey(KSTR("vlp.protocol.tcp"), KSTR("vlp.protocol"));
-    entry->setBoolForKey(false, KSTR("vlp.enableSound"));
-    entry->setIntForKey(6, KSTR("vlp.authType"));
-    entry->setValueForKey(KString::stringWithUTF8String(options.user.c_str()), KSTR("vlp.username"));
-    entry->setValueForKey(KString::stringWithUTF8String(options.password.c_str()), KSTR("vlp.password"));
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
     ASSERT_TRUE(record);
     VLServerConnection* server = record->serverConnection();

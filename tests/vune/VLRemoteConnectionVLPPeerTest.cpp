@@ -2458,47 +2458,53 @@ bool pumpMainUntil(const std::function<bool()>& done, double seconds) {
     return done();
 }
 
-TEST_F(VUNEPeerTest, TheIdleLimitEndsASessionWithoutInput) {
-    startPeer();
+// A shown session with an idle limit of 2 seconds, waiting for its error on the main thread.
+struct VUNEIdleTest : VUNEPeerTest {
+    Session session;
+    void startPlayingSession() {
+        startPeer();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        KSmartPtr<VLPSettings> entry = passwordEntry();
+        startSession(session, entry.get(), nullptr, 0, 2);
+        ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+        session.connection->continueWithInit();
+    }
+    bool failsWithin(double seconds) {
+        return pumpMainUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, seconds);
+    }
+    void TearDown() override { endSession(session); }
+};
+
+TEST_F(VUNEIdleTest, TheIdleLimitEndsASessionWithoutInput) {
+    startPlayingSession();
     if (HasFatalFailure() || IsSkipped())
         return;
-    KSmartPtr<VLPSettings> entry = passwordEntry();
-    Session session;
-    startSession(session, entry.get(), nullptr, 0, 2);
-    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
-    session.connection->continueWithInit();
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(pumpMainUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20));
+    ASSERT_TRUE(failsWithin(20));
     EXPECT_EQ((std::vector<int32_t>{KResultRFBIdleLimit}), session.recorder->get(session.recorder->errors));
     EXPECT_TRUE(session.recorder->errorOnMainThread.load()) << "the idle check ran off the main thread";
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
     // The session ends with it: cancelled, its thread gone.
     EXPECT_TRUE(session.connection->isStopped());
     EXPECT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 20));
-    endSession(session);
 }
 
 // A paused session (its viewer hidden) has no idle limit; once it resumes, the limit counts from
 // the resumption.
-TEST_F(VUNEPeerTest, APausedSessionDoesNotReachItsIdleLimit) {
-    startPeer();
+TEST_F(VUNEIdleTest, APausedSessionDoesNotReachItsIdleLimit) {
+    startPlayingSession();
     if (HasFatalFailure() || IsSkipped())
         return;
-    KSmartPtr<VLPSettings> entry = passwordEntry();
-    Session session;
-    startSession(session, entry.get(), nullptr, 0, 2);
-    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
-    session.connection->continueWithInit();
     session.connection->pause();
     // Three checks with the limit long passed.
-    EXPECT_FALSE(pumpMainUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 9.5));
+    EXPECT_FALSE(failsWithin(9.5));
     EXPECT_FALSE(session.connection->isStopped());
     session.connection->resume();
     const auto resumed = std::chrono::steady_clock::now();
-    ASSERT_TRUE(pumpMainUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20));
+    ASSERT_TRUE(failsWithin(20));
     EXPECT_EQ((std::vector<int32_t>{KResultRFBIdleLimit}), session.recorder->get(session.recorder->errors));
     EXPECT_GE(std::chrono::steady_clock::now() - resumed, std::chrono::milliseconds(1900));
-    endSession(session);
 }
 
 // Files that are still travelling keep a file-transfer session from its idle limit; once they are
