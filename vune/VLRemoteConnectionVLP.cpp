@@ -280,12 +280,7 @@ void VLRemoteConnectionVLP::cancel() {
         logMessage(kModule, this, kLogDebug, "cancel");
         if (m_stopped)
             return;
-        stopRecordingClock();
-        if (m_recording) {
-            logMessage(kModule, this, kLogDebug, "finishing recording with duration %f",
-                       double(m_recordedDuration) / 1e6);
-            finishRecording();
-        }
+        m_recordingPart.finishAtEnd();
         m_stopped = true;
         client = m_client;
         source = m_transportSource;
@@ -414,9 +409,8 @@ void VLRemoteConnectionVLP::threadMain() {
             result = r < 0 && r != KResultCancelled ? r : KResultOK;
             continue;
         }
-        if (m_recordingRestart) {
+        if (m_recordingPart.takeRestart()) {
             // Every channel is reopened, so that the new recording starts with their openings.
-            m_recordingRestart = false;
             if (!m_reconnecting && m_client) {
                 logMessage(kModule, this, kLogDebug, "starting recording, reopening the channels");
                 const KResult r = reconnect(
@@ -517,7 +511,7 @@ bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
     // A played file has no handshake to start again: its reconnection goes on in the stream.
     bool force = !m_playbackSource;
     KSmartPtr<KString> message;
-    stopRecordingClock();
+    m_recordingPart.stopClock();
     if (code == kGracefulClose || code == kGracefulCloseByServer) {
         logMessage(kModule, this, kLogDebug, "this is graceful close");
         failWith(KResultOK, nullptr);
@@ -558,11 +552,7 @@ bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
     }
     logMessage(kModule, this, kLogDebug, "reconnecting: force %d", int(!checked));
     reportConnectionEnd();
-    if (m_recording) {
-        // The recording leaves the time without a session out and marks where it was broken.
-        m_recording->pauseClock();
-        m_recording->writeReconnectMarker();
-    }
+    m_recordingPart.sessionBroken();
     ++m_reconnectCount;
     const KResult r = reconnect(force, message.get());
     if (r < 0 && r != KResultCancelled) {
@@ -715,8 +705,7 @@ void VLRemoteConnectionVLP::dropSavedLayers() {
 
 void VLRemoteConnectionVLP::finishReconnect() {
     logMessage(kModule, this, kLogDebug, "did finish reconnect cb");
-    if (m_recording)
-        m_recording->resumeClock();
+    m_recordingPart.sessionBack();
     m_reconnecting = false;
     // A new series begins, unless the next failure repeats this one's fault (handleFailure).
     m_recoveredReconnects = m_reconnectCount;
@@ -1079,9 +1068,7 @@ void VLRemoteConnectionVLP::onClientStarted() {
     // ends the reconnection.
     if (m_preAuthNotified)
         setState(stateWaitFirstFrame);
-    if (m_recording)
-        m_recordingClockStart = monotonicTimeMicroseconds();
-    writeRecordingHeader();
+    m_recordingPart.sessionStarted(m_client.get());
     if ((m_options & VLRemoteConnectionOptionFileTransferOnly) == 0)
         openChannels();
     else
@@ -1123,7 +1110,8 @@ KSmartPtr<RFBServerSettings> VLRemoteConnectionVLP::videoSettings() {
 void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination,
                                           int64_t recordedChannel) {
     logMessage(kModule, this, kLogDebug, "Starting video");
-    KSmartPtr<VLPVideoClient> video = kNew<VLPVideoClient>(false, m_recording.get(), hardwareDecodingOff(), hevcOff());
+    KSmartPtr<VLPVideoClient> video =
+        kNew<VLPVideoClient>(false, m_recordingPart.recording().get(), hardwareDecodingOff(), hevcOff());
     logMessage(kModule, this, kLogDebug, "created video client %p", static_cast<void*>(video.get()));
     // The module's observers run on its worker with its own mutex held: they touch only the
     // frame buffer, which never changes, and the module itself.
@@ -1883,7 +1871,7 @@ void VLRemoteConnectionVLP::openSound(VLPTransportSrc* source, VLPTransportDest*
     if ((m_options & VLRemoteConnectionOptionNoSound) != 0 || !m_settings->boolForKey(KSTR("vlp.enableSound")))
         return;
     logMessage(kModule, this, kLogDebug, "Starting sound");
-    KSmartPtr<VLPSoundClient> sound = kNew<VLPSoundClient>(bool(m_recording));
+    KSmartPtr<VLPSoundClient> sound = kNew<VLPSoundClient>(m_recordingPart.isRecording());
     // A failure of the sound leaves the session as it is.
     sound->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
         if (text)
@@ -1894,7 +1882,7 @@ void VLRemoteConnectionVLP::openSound(VLPTransportSrc* source, VLPTransportDest*
     m_sound = sound;
     KSmartPtr<VLPTransportSrc> heldSource(source);
     KSmartPtr<VLPTransportDest> heldDestination(destination);
-    KSmartPtr<VLPRecording> recording = m_recording;
+    KSmartPtr<VLPRecording> recording = m_recordingPart.recording();
     // The module's lock comes before this connection's.
     m_mutex.unlock();
     sound->startWithTransport(heldSource.get(), heldDestination.get(), recording.get(), recordedChannel);

@@ -11,11 +11,12 @@
 // client's lock is never taken while the connection's is held by another thread.
 //
 // The connection also records its session into a recording file and plays such a file instead of
-// connecting (VLRemoteConnectionVLPRecording.cpp): then the channel openings, closings and
+// connecting (VLRemoteConnectionVLPPlayback.cpp, VLVUNEConnectionRecording): then the channel openings, closings and
 // reconnect markers come from the file, and the modules read their recorded channels.
 #pragma once
 
 #include "VLVUNEConnectionFiles.h"
+#include "VLVUNEConnectionRecording.h"
 #include "clipboard/VLPClipboardClient.h"
 #include "display/VLPVideoClient.h"
 #include "files/VLPFileClient.h"
@@ -389,15 +390,12 @@ private:
     KSmartPtr<RFBServerSettings> videoSettings();
     // The main display's video module on a new channel, or on a recorded one (`recordedChannel`).
     void openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination, int64_t recordedChannel);
-    // ---- Recording and playback (VLRemoteConnectionVLPRecording.cpp), with the mutex held.
+    // ---- Playback (VLRemoteConnectionVLPPlayback.cpp), with the mutex held.
     KResult connectPlayback();
     void onRecordedChannelOpen(uint64_t channel, const uint8_t* name, uint64_t length);
     void onRecordedChannelClose(uint64_t channel);
     void onRecordedReconnect();
     void onRecordedEnd();
-    void writeRecordingHeader();
-    void stopRecordingClock();
-    void finishRecording();
     // A frame of the main display arrived (on the video worker, whose lock comes first): whether
     // the worker goes on to its next message now.
     bool onMainFrame();
@@ -582,14 +580,9 @@ private:
     // Runs the periodic check from its main-thread timer until cancel detaches it.
     KSmartPtr<VLPSessionTicker> m_ticker;
 
-    // The recording being written, and whether one was ever started here.
-    KSmartPtr<VLPRecording> m_recording;
-    bool m_recordingStarted = false;
-    // A recording began while the session ran: the thread reopens the channels for it.
-    bool m_recordingRestart = false;
-    // Microseconds of recorded session time, and the monotonic start of the current stretch.
-    int64_t m_recordedDuration = 0;
-    int64_t m_recordingClockStart = 0;
+    // The recording of the live session.
+    friend class VLVUNEConnectionRecording;
+    VLVUNEConnectionRecording m_recordingPart{*this};
     // The recording to play; its presence makes the connection a player.
     KSmartPtr<KInputStream> m_playbackSource;
     // A recording to play from its start in place of the one playing.
