@@ -17,6 +17,7 @@
 #include "entries/VLPProtocol.h"
 #include "net/KSocket.h"
 #include "system/KLocalize.h"
+#include "system/KTimer.h"
 
 #include <algorithm>
 #include <utility>
@@ -107,6 +108,42 @@ void cancelSession(VLPTransportSrc* source, VLPTransportDest* destination, VLPCl
 }
 }  // namespace
 
+// Carries the periodic timer's firings (on the main thread) to the connection while it is
+// attached. The timer holds its selector but not the selector's target, so the ticker keeps a
+// reference of its own for the timer and lets it go at the first firing after the connection
+// detached it. Its lock is held through each check: detach waits for a check that runs, so the
+// connection never sees a check after it was cancelled. The ticker's lock comes before the
+// connection's.
+K_CLASS_STATICS(VLPSessionTicker);
+class VLPSessionTicker : public KInherits<KObject, VLPSessionTicker_statics::typeNameVal> {
+public:
+    explicit VLPSessionTicker(VLRemoteConnectionVLP* connection) : m_connection(connection) {}
+    void start(double interval) {
+        retain();
+        KTimer::scheduledTimer(kSelector(this, &VLPSessionTicker::fired).get(), true, nullptr, interval);
+    }
+    void detach() {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        m_connection = nullptr;
+    }
+
+private:
+    void fired(KTimer* timer) {
+        {
+            KLocker<KRecursiveMutex> lock(m_mutex);
+            if (m_connection) {
+                m_connection->periodicCheck();
+                return;
+            }
+        }
+        timer->invalidate();
+        release();
+    }
+
+    KRecursiveMutex m_mutex;
+    VLRemoteConnectionVLP* m_connection;
+};
+
 VLRemoteConnectionVLP::VLRemoteConnectionVLP()
     : m_authTypeRequestObservers(m_mutex),
       m_sessionSelectRequestObservers(m_mutex),
@@ -195,6 +232,16 @@ KSmartPtr<VLPClientAsyncImpl> VLRemoteConnectionVLP::client() {
 
 bool VLRemoteConnectionVLP::isCancelled() { return isStopped(); }
 
+KSmartPtr<VLPFileClient> VLRemoteConnectionVLP::fileClient() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_filesPart.readyClient();
+}
+
+KSmartPtr<MVLFXController> VLRemoteConnectionVLP::makeFileManager(MVLFXWindowController* window) {
+    KSmartPtr<VLPFileClient> files = fileClient();
+    return VLVUNEConnectionFiles::makeFileManager(files.get(), m_settings.get(), window);
+}
+
 void VLRemoteConnectionVLP::removeAllObservers() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_authTypeRequestObservers.removeAllObservers();
@@ -227,17 +274,13 @@ void VLRemoteConnectionVLP::cancel() {
     KSmartPtr<VLRemoteConnector> connector;
     KSmartPtr<KThread> thread;
     KSmartPtr<VLPFileClient> files;
+    KSmartPtr<VLPSessionTicker> ticker;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         logMessage(kModule, this, kLogDebug, "cancel");
         if (m_stopped)
             return;
-        stopRecordingClock();
-        if (m_recording) {
-            logMessage(kModule, this, kLogDebug, "finishing recording with duration %f",
-                       double(m_recordedDuration) / 1e6);
-            finishRecording();
-        }
+        m_recordingPart.finishAtEnd();
         m_stopped = true;
         client = m_client;
         source = m_transportSource;
@@ -245,13 +288,16 @@ void VLRemoteConnectionVLP::cancel() {
         connector = m_connector;
         thread = m_thread;
         channels = takeChannelModules();
-        files = m_files;
-        m_files = nullptr;
+        files = m_filesPart.take();
         m_clipboardUsable = false;
         removeAllObservers();
         reportConnectionEnd();
         m_condition->broadcast();
+        ticker = std::move(m_ticker);
     }
+    // Without this connection's lock, which comes after the ticker's.
+    if (ticker)
+        ticker->detach();
     channels.stop();
     if (files) {
         logMessage(kModule, this, kLogDebug, "stopping file client");
@@ -302,9 +348,7 @@ void VLRemoteConnectionVLP::endSession() {
     KSmartPtr<VLPClientAsyncImpl> client = m_client;
     KSmartPtr<VLPTransportSrc> source = m_transportSource;
     KSmartPtr<VLPTransportDest> destination = m_transportDestination;
-    KSmartPtr<VLPFileClient> files = m_files;
-    m_files = nullptr;
-    m_filesReady = false;
+    KSmartPtr<VLPFileClient> files = m_filesPart.take();
     m_clipboardUsable = false;
     m_client = nullptr;
     m_transportSource = nullptr;
@@ -365,9 +409,8 @@ void VLRemoteConnectionVLP::threadMain() {
             result = r < 0 && r != KResultCancelled ? r : KResultOK;
             continue;
         }
-        if (m_recordingRestart) {
+        if (m_recordingPart.takeRestart()) {
             // Every channel is reopened, so that the new recording starts with their openings.
-            m_recordingRestart = false;
             if (!m_reconnecting && m_client) {
                 logMessage(kModule, this, kLogDebug, "starting recording, reopening the channels");
                 const KResult r = reconnect(
@@ -397,24 +440,6 @@ void VLRemoteConnectionVLP::threadMain() {
             m_reconnectStart = -1;
             result = KResultVLPForcedReconnect;
         }
-        reportConnectionTick();
-        // Files still travelling count as activity: a long transfer is no idle session. The
-        // module's lock comes before this connection's.
-        if (result >= 0 && m_idleTimeout > 0 && m_files) {
-            KSmartPtr<VLPFileClient> files = m_files;
-            m_mutex.unlock();
-            const bool busy = files->hasActiveJobs();
-            m_mutex.lock();
-            if (busy)
-                m_lastActivity = monotonicTimeMicroseconds();
-        }
-        // The idle limit counts from the last input the user gave (or the session's start).
-        if (result >= 0 && m_idleTimeout > 0 && !m_paused && m_lastActivity > 0 &&
-            monotonicTimeMicroseconds() - m_lastActivity > m_idleTimeout) {
-            logMessage(kModule, this, kLogDebug, "idle time limit reached");
-            failWith(KResultRFBIdleLimit, nullptr);
-            break;
-        }
         if (result < 0 && result != KResultCancelled) {
             KResult next = KResultOK;
             if (!handleFailure(result, &next))
@@ -428,6 +453,43 @@ void VLRemoteConnectionVLP::threadMain() {
     logMessage(kModule, this, kLogDebug, "thread %p finished", static_cast<void*>(m_thread.get()));
     endSession();
     m_finished = true;
+}
+
+void VLRemoteConnectionVLP::startPeriodicCheck() {
+    if (m_ticker)
+        return;
+    m_ticker = kNew<VLPSessionTicker>(this);
+    m_ticker->start(kPeriodicCheckInterval);
+}
+
+void VLRemoteConnectionVLP::periodicCheck() {
+    KSmartPtr<VLPFileClient> files;
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_stopped)
+            return;
+        reportConnectionTick();
+        if (m_idleTimeout > 0)
+            files = m_filesPart.module();
+    }
+    // Files still travelling count as activity: a long transfer is no idle session. The module's
+    // lock comes before this connection's.
+    const bool busy = files && files->hasActiveJobs();
+    {
+        KLocker<KRecursiveMutex> lock(m_mutex);
+        if (m_stopped)
+            return;
+        const int64_t now = monotonicTimeMicroseconds();
+        if (busy)
+            m_lastActivity = now;
+        // The idle limit counts from the last input the user gave (or the session's start); a
+        // paused session does not count.
+        if (m_idleTimeout <= 0 || m_paused || m_lastActivity <= 0 || now - m_lastActivity <= m_idleTimeout)
+            return;
+        logMessage(kModule, this, kLogDebug, "idle time limit reached");
+        failWith(KResultRFBIdleLimit, nullptr);
+    }
+    cancel();
 }
 
 bool VLRemoteConnectionVLP::mayReconnect(KResult code) {
@@ -449,7 +511,7 @@ bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
     // A played file has no handshake to start again: its reconnection goes on in the stream.
     bool force = !m_playbackSource;
     KSmartPtr<KString> message;
-    stopRecordingClock();
+    m_recordingPart.stopClock();
     if (code == kGracefulClose || code == kGracefulCloseByServer) {
         logMessage(kModule, this, kLogDebug, "this is graceful close");
         failWith(KResultOK, nullptr);
@@ -490,11 +552,7 @@ bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
     }
     logMessage(kModule, this, kLogDebug, "reconnecting: force %d", int(!checked));
     reportConnectionEnd();
-    if (m_recording) {
-        // The recording leaves the time without a session out and marks where it was broken.
-        m_recording->pauseClock();
-        m_recording->writeReconnectMarker();
-    }
+    m_recordingPart.sessionBroken();
     ++m_reconnectCount;
     const KResult r = reconnect(force, message.get());
     if (r < 0 && r != KResultCancelled) {
@@ -647,8 +705,7 @@ void VLRemoteConnectionVLP::dropSavedLayers() {
 
 void VLRemoteConnectionVLP::finishReconnect() {
     logMessage(kModule, this, kLogDebug, "did finish reconnect cb");
-    if (m_recording)
-        m_recording->resumeClock();
+    m_recordingPart.sessionBack();
     m_reconnecting = false;
     // A new series begins, unless the next failure repeats this one's fault (handleFailure).
     m_recoveredReconnects = m_reconnectCount;
@@ -656,7 +713,6 @@ void VLRemoteConnectionVLP::finishReconnect() {
     m_reconnectRecovered = monotonicTimeMicroseconds();
     m_reconnectStart = 0;
     m_reconnectMessage = nullptr;
-    setState(statePlaying);
     // The new session's server makes its desktop at its own size until it hears the view's: the
     // last size asked for, before the drop or meanwhile, goes out again, before anything the
     // observers ask for (this runs on the main video's worker, whose module lock is held).
@@ -994,6 +1050,7 @@ void VLRemoteConnectionVLP::onClientStarted() {
         return;
     reportConnectionEvent(m_options, nullptr);
     m_lastActivity = monotonicTimeMicroseconds();
+    startPeriodicCheck();
     setState(stateClientStarted);
     KSmartPtr<KString> os = m_client->serverOSName();
     if (KString::stringsEqual(os, KSTR("macOS"))) {
@@ -1011,13 +1068,11 @@ void VLRemoteConnectionVLP::onClientStarted() {
     // ends the reconnection.
     if (m_preAuthNotified)
         setState(stateWaitFirstFrame);
-    if (m_recording)
-        m_recordingClockStart = monotonicTimeMicroseconds();
-    writeRecordingHeader();
+    m_recordingPart.sessionStarted(m_client.get());
     if ((m_options & VLRemoteConnectionOptionFileTransferOnly) == 0)
         openChannels();
     else
-        openFiles();
+        m_filesPart.open(m_transportSource.get(), m_transportDestination.get());
     // The session's channels and displays are opened here once they exist; until then the
     // session reports itself authenticated as soon as it has started.
     if (!m_preAuthNotified) {
@@ -1055,7 +1110,8 @@ KSmartPtr<RFBServerSettings> VLRemoteConnectionVLP::videoSettings() {
 void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination,
                                           int64_t recordedChannel) {
     logMessage(kModule, this, kLogDebug, "Starting video");
-    KSmartPtr<VLPVideoClient> video = kNew<VLPVideoClient>(false, m_recording.get(), hardwareDecodingOff(), hevcOff());
+    KSmartPtr<VLPVideoClient> video =
+        kNew<VLPVideoClient>(false, m_recordingPart.recording().get(), hardwareDecodingOff(), hevcOff());
     logMessage(kModule, this, kLogDebug, "created video client %p", static_cast<void*>(video.get()));
     // The module's observers run on its worker with its own mutex held: they touch only the
     // frame buffer, which never changes, and the module itself.
@@ -1179,16 +1235,15 @@ bool VLRemoteConnectionVLP::onMainFrame() {
     logMessage(kModule, this, kLogDebug, "didReceiveNewFrame for main display %x", unsigned(m_shownDisplayID));
     applyPendingScreenLock();
     dropSavedLayers();
-    if (m_reconnecting && m_state == stateWaitFirstFrame) {
-        // The viewer is there already: the session plays on at once.
+    const bool reconnected = m_reconnecting && m_state == stateWaitFirstFrame;
+    if (reconnected)
+        // The reconnection ends with this picture; it holds the session as the first one did, and
+        // the owner, whose viewer exists, lets it go on at once.
         finishReconnect();
-        showMainLayer();
-        return true;
-    }
-    if (m_firstFrameShown && m_shownAsVideo != m_showsVideo)
+    else if (m_firstFrameShown && m_shownAsVideo != m_showsVideo)
         // A new stream of the other kind: its layer takes the other's place.
         showMainLayer();
-    if (m_state == stateWaitFirstFrame && !m_firstFrameShown) {
+    if (m_state == stateWaitFirstFrame && (reconnected || !m_firstFrameShown)) {
         // The session waits for its viewer: nothing more is read, and the worker stays at this
         // picture, until continueWithInit.
         m_firstFrameShown = true;
@@ -1816,7 +1871,7 @@ void VLRemoteConnectionVLP::openSound(VLPTransportSrc* source, VLPTransportDest*
     if ((m_options & VLRemoteConnectionOptionNoSound) != 0 || !m_settings->boolForKey(KSTR("vlp.enableSound")))
         return;
     logMessage(kModule, this, kLogDebug, "Starting sound");
-    KSmartPtr<VLPSoundClient> sound = kNew<VLPSoundClient>(bool(m_recording));
+    KSmartPtr<VLPSoundClient> sound = kNew<VLPSoundClient>(m_recordingPart.isRecording());
     // A failure of the sound leaves the session as it is.
     sound->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
         if (text)
@@ -1827,7 +1882,7 @@ void VLRemoteConnectionVLP::openSound(VLPTransportSrc* source, VLPTransportDest*
     m_sound = sound;
     KSmartPtr<VLPTransportSrc> heldSource(source);
     KSmartPtr<VLPTransportDest> heldDestination(destination);
-    KSmartPtr<VLPRecording> recording = m_recording;
+    KSmartPtr<VLPRecording> recording = m_recordingPart.recording();
     // The module's lock comes before this connection's.
     m_mutex.unlock();
     sound->startWithTransport(heldSource.get(), heldDestination.get(), recording.get(), recordedChannel);

@@ -11,10 +11,12 @@
 // client's lock is never taken while the connection's is held by another thread.
 //
 // The connection also records its session into a recording file and plays such a file instead of
-// connecting (VLRemoteConnectionVLPRecording.cpp): then the channel openings, closings and
+// connecting (VLRemoteConnectionVLPPlayback.cpp, VLVUNEConnectionRecording): then the channel openings, closings and
 // reconnect markers come from the file, and the modules read their recorded channels.
 #pragma once
 
+#include "VLVUNEConnectionFiles.h"
+#include "VLVUNEConnectionRecording.h"
 #include "clipboard/VLPClipboardClient.h"
 #include "display/VLPVideoClient.h"
 #include "files/VLPFileClient.h"
@@ -49,6 +51,7 @@
 
 class KData;
 class MVLPLayerFactory;
+class VLPSessionTicker;
 class VLRemoteConnector;
 
 K_CLASS_STATICS(VLRemoteConnectionVLP);
@@ -85,6 +88,9 @@ public:
     // replaces it.
     static constexpr double kReconnectPause = 2.0;
     static constexpr double kReconnectLimit = 30.0;
+    // How often the session's idle limit (and the connection reporter) is looked at, on the main
+    // thread, from the session's start.
+    static constexpr double kPeriodicCheckInterval = 3.0;
 
     VLRemoteConnectionVLP();
     ~VLRemoteConnectionVLP() override;
@@ -260,7 +266,13 @@ public:
     KSmartPtr<MVLFXController> makeFileManager(MVLFXWindowController* window) override;
 
 private:
+    friend class VLPSessionTicker;
     void threadMain();
+    // With the mutex held: schedules the periodic check once, when the session first starts.
+    void startPeriodicCheck();
+    // On the main thread: the reporter's periodic call, and the idle limit, which ends (fails and
+    // cancels) a session that is not paused and has had no input for longer than the limit.
+    void periodicCheck();
     KResult connect();
     KResult openTransport(KSmartPtr<VLPClientAsyncImpl>* client);
     // The cloud route: the connector's gateway path, whose key serves the session.
@@ -378,15 +390,12 @@ private:
     KSmartPtr<RFBServerSettings> videoSettings();
     // The main display's video module on a new channel, or on a recorded one (`recordedChannel`).
     void openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination, int64_t recordedChannel);
-    // ---- Recording and playback (VLRemoteConnectionVLPRecording.cpp), with the mutex held.
+    // ---- Playback (VLRemoteConnectionVLPPlayback.cpp), with the mutex held.
     KResult connectPlayback();
     void onRecordedChannelOpen(uint64_t channel, const uint8_t* name, uint64_t length);
     void onRecordedChannelClose(uint64_t channel);
     void onRecordedReconnect();
     void onRecordedEnd();
-    void writeRecordingHeader();
-    void stopRecordingClock();
-    void finishRecording();
     // A frame of the main display arrived (on the video worker, whose lock comes first): whether
     // the worker goes on to its next message now.
     bool onMainFrame();
@@ -443,9 +452,8 @@ private:
     // Hands the session's renderer to the clipboard module for its alerts; without the mutex.
     void attachClipboardToRenderer();
     void openInput(VLPTransportSrc* source, VLPTransportDest* destination);
-    // The file channel of a file-transfer session (VLRemoteConnectionVLPFiles.cpp).
-    void openFiles();
-    void onFilesStarted(MVLPFileClient* files);
+    // The file channel of a file-transfer session's start report (VLVUNEConnectionFiles).
+    void onFilesStarted(MVLPFileClient* files) { m_filesPart.onStarted(files); }
     // The input module when the session is past waiting for its first frame, else null; takes
     // the input as activity.
     KSmartPtr<VLPInputClient> inputForSending();
@@ -546,8 +554,9 @@ private:
     VLPInputClient* m_inputStarted = nullptr;
     VLPInputClient* m_displayToldTo = nullptr;
     int64_t m_displayToldID = -1;
-    KSmartPtr<VLPFileClient> m_files;
-    bool m_filesReady = false;
+    // The file channel of a file-transfer session.
+    friend class VLVUNEConnectionFiles;
+    VLVUNEConnectionFiles m_filesPart{*this};
     // The last pointer position sent, for the motion of the next one.
     int64_t m_lastPointerX = 0;
     int64_t m_lastPointerY = 0;
@@ -568,15 +577,12 @@ private:
     KSmartPtr<KData> m_sessionToken;
     KSmartPtr<KObject> m_lastError;
     KSmartPtr<KCondition> m_condition;
+    // Runs the periodic check from its main-thread timer until cancel detaches it.
+    KSmartPtr<VLPSessionTicker> m_ticker;
 
-    // The recording being written, and whether one was ever started here.
-    KSmartPtr<VLPRecording> m_recording;
-    bool m_recordingStarted = false;
-    // A recording began while the session ran: the thread reopens the channels for it.
-    bool m_recordingRestart = false;
-    // Microseconds of recorded session time, and the monotonic start of the current stretch.
-    int64_t m_recordedDuration = 0;
-    int64_t m_recordingClockStart = 0;
+    // The recording of the live session.
+    friend class VLVUNEConnectionRecording;
+    VLVUNEConnectionRecording m_recordingPart{*this};
     // The recording to play; its presence makes the connection a player.
     KSmartPtr<KInputStream> m_playbackSource;
     // A recording to play from its start in place of the one playing.

@@ -684,7 +684,7 @@ void VLRemoteConnectionVLP::openFurtherDisplays() {
         KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory();
         for (const FurtherDisplay& wanted : m_wantedFurther) {
             auto display = std::make_shared<FurtherDisplay>(wanted);
-            makeFurtherDisplayModule(display, factory.get(), m_recording.get());
+            makeFurtherDisplayModule(display, factory.get(), m_recordingPart.recording().get());
             made.push_back(display);
         }
     }

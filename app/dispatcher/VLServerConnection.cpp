@@ -928,6 +928,13 @@ void VLServerConnection::onFramebufferProgress(VLRemoteConnection* source, int32
 void VLServerConnection::onFramebufferFetched(VLRemoteConnection* source) {
     if (!isCurrent(source))
         return;
+    if (m_state == kVLServerConnectionFramebufferFetched || m_state == kVLServerConnectionPaused) {
+        // The first picture of a reconnection: the session and its viewer go on as they were.
+        logMessage(kModule, this, kLogDebug, "CALLBACK: reconnected session fetched framebuffer.");
+        initViewerCursor();
+        m_connection->continueWithInit();
+        return;
+    }
     logMessage(kModule, this, kLogDebug,
                "RFBThreadStateFramebufferValidated -> kVLServerConnectionFramebufferFetched.");
     m_state = kVLServerConnectionFramebufferFetched;
@@ -938,12 +945,16 @@ void VLServerConnection::onFramebufferFetched(VLRemoteConnection* source) {
     if (m_delegate)
         m_delegate->connectionEstablished(this);
     m_sessionActive = true;
-    if (m_viewer && m_connection) {
-        KSmartPtr<KBitmap> cursor = m_connection->cursorImage();
-        const KIntPoint hotspot = m_connection->cursorHotspot();
-        const KIntSize size = cursor ? cursor->size() : KIntSize();
-        m_viewer->initCursor(cursor, size.width, size.height, hotspot.x, hotspot.y, m_connection->cursorScale());
-    }
+    initViewerCursor();
+}
+
+void VLServerConnection::initViewerCursor() {
+    if (!m_viewer || !m_connection)
+        return;
+    KSmartPtr<KBitmap> cursor = m_connection->cursorImage();
+    const KIntPoint hotspot = m_connection->cursorHotspot();
+    const KIntSize size = cursor ? cursor->size() : KIntSize();
+    m_viewer->initCursor(cursor, size.width, size.height, hotspot.x, hotspot.y, m_connection->cursorScale());
 }
 
 void VLServerConnection::onCursorImage(VLRemoteConnection* source, KBitmap* image, int64_t hotspotX, int64_t hotspotY,

@@ -275,6 +275,8 @@ public:
     void onAuthResult(VLRemoteConnection* source, int32_t code);
     void onFramebufferProgress(VLRemoteConnection* source, int32_t percent);
     void onFramebufferFetched(VLRemoteConnection* source);
+    // Hands the protocol connection's pointer to the viewer.
+    void initViewerCursor();
     void onSettingsChanged(VLRemoteConnection* source);
     void onBell(VLRemoteConnection* source);
     // The remote pointer's shape changed: the viewer shows it.

@@ -8,6 +8,7 @@
 // protocol sees them.
 #include "DispatcherTestSupport.h"
 #include "RecordingRequestAdapter.h"
+#include "ScopedAppBool.h"
 
 #include "../KeFoundation/PeerRun.h"
 #include "../KeFoundation/TestProcess.h"
@@ -218,21 +219,7 @@ TEST_F(DispatcherPeersTest, AServerThatDiesMidSessionIsReconnected) {
 
     // Without the protocol's own reconnecting, the broken session goes to the init dialog, whose
     // Reconnect opens it again.
-    struct AutoReconnectOff {
-        KSmartPtr<KAppSettings> settings = KAppSettings::sharedInstance();
-        bool had = settings && settings->hasKey(KSTR("enableAutoreconnect"));
-        bool was = settings && settings->boolForKey(KSTR("enableAutoreconnect"));
-        AutoReconnectOff() {
-            if (settings)
-                settings->setBoolForKey(false, KSTR("enableAutoreconnect"));
-        }
-        ~AutoReconnectOff() {
-            if (settings && had)
-                settings->setBoolForKey(was, KSTR("enableAutoreconnect"));
-            else if (settings)
-                settings->removeObjectForKey(KSTR("enableAutoreconnect"));
-        }
-    } autoReconnectOff;
+    ScopedAppBool autoReconnectOff("enableAutoreconnect", false);
     KSmartPtr<RFBSettings> entry = peerEntry("killed", "TIGERVNC_NONE_PORT");
     entry->setPort(port);
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);

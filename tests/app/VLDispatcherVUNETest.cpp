@@ -4,9 +4,12 @@
 // an error without a reconnect choice. The session list the requester shows is built from the
 // server's dictionaries. A server that falls silent keeps the dialog saying what is awaited, and
 // the dialog's Cancel or the viewer's close ends the wait at once. Every question and answer
-// passes the VUNE adapter's route.
+// passes the VUNE adapter's route. A session that reconnects by itself stays the one session the
+// dispatcher opened.
+#include "AppTestDoubles.h"
 #include "DispatcherTestSupport.h"
 #include "RecordingRequestAdapter.h"
+#include "ScopedAppBool.h"
 #include "TestSkips.h"
 #include "VUNEPeer.h"
 
@@ -27,6 +30,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -43,6 +47,22 @@ protected:
             kSessionWait);
     }
     static QDialog* dialogOf(VLConnection* record) { return record->initDialogController()->qtDialog()->dialog(); }
+    // An entry for the peer over TCP, without sound, that logs on with the peer's user and
+    // password.
+    static KSmartPtr<VLPSettings> passwordEntry(const VUNEPeer& peer, const VUNEPeer::Options& options) {
+        KSmartPtr<RFBServerSettings> made = RFBServerSettings::settingsWithConnectionType(
+            KSTR("connectionTypeVLP"), KSTR("Vune"), KSTR("127.0.0.1"), nullptr);
+        KSmartPtr<VLPSettings> entry(kQueryClass<VLPSettings>(made));
+        if (!entry)
+            return nullptr;
+        entry->setPort(peer.port());
+        entry->setValueForKey(KSTR("vlp.protocol.tcp"), KSTR("vlp.protocol"));
+        entry->setBoolForKey(false, KSTR("vlp.enableSound"));
+        entry->setIntForKey(6, KSTR("vlp.authType"));
+        entry->setValueForKey(KString::stringWithUTF8String(options.user.c_str()), KSTR("vlp.username"));
+        entry->setValueForKey(KString::stringWithUTF8String(options.password.c_str()), KSTR("vlp.password"));
+        return entry;
+    }
     static void type(VLConnection* record, const char* field, const std::string& text) {
         QLineEdit* found = dialogOf(record)->findChild<QLineEdit*>(QString::fromUtf8(field));
         ASSERT_NE(found, nullptr) << field;
@@ -250,16 +270,8 @@ TEST_F(DispatcherVUNETest, ClosingTheViewerEndsTheWaitForAVideoChannelNeverAnswe
     options.fault = "silent-video";
     if (!peer.start(options))
         SKIP_OR_FAIL_IN_CI() << peer.failure();
-    KSmartPtr<RFBServerSettings> made = RFBServerSettings::settingsWithConnectionType(
-        KSTR("connectionTypeVLP"), KSTR("Vune"), KSTR("127.0.0.1"), nullptr);
-    KSmartPtr<VLPSettings> entry(kQueryClass<VLPSettings>(made));
+    KSmartPtr<VLPSettings> entry = passwordEntry(peer, options);
     ASSERT_TRUE(entry);
-    entry->setPort(peer.port());
-    entry->setValueForKey(KSTR("vlp.protocol.tcp"), KSTR("vlp.protocol"));
-    entry->setBoolForKey(false, KSTR("vlp.enableSound"));
-    entry->setIntForKey(6, KSTR("vlp.authType"));
-    entry->setValueForKey(KString::stringWithUTF8String(options.user.c_str()), KSTR("vlp.username"));
-    entry->setValueForKey(KString::stringWithUTF8String(options.password.c_str()), KSTR("vlp.password"));
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
     ASSERT_TRUE(record);
     ASSERT_TRUE(pumpUntil([&] { return peer.waitForLine("silent", 0); }, kSessionWait)) << peer.logText();
@@ -290,4 +302,63 @@ TEST_F(DispatcherVUNETest, ClosingTheViewerEndsTheWaitForAVideoChannelNeverAnswe
     record = nullptr;
     m_dispatcher->terminate();
     settle();
+}
+
+// The peer drops a shown session; the session reconnects by itself and its first picture after
+// the drop holds it until the dispatcher lets it go on, which it does at once: the session keeps
+// showing what the server paints, and the dispatcher sees no second session (nothing saved or
+// announced again, one window in the Window menu).
+TEST_F(DispatcherVUNETest, ASessionThatReconnectsGoesOnAsTheSameSession) {
+    VUNEPeer peer;
+    VUNEPeer::Options options;
+    options.fault = "drop";
+    options.videoFills = true;
+    if (!peer.start(options))
+        SKIP_OR_FAIL_IN_CI() << peer.failure();
+    ScopedAppBool autoReconnect("enableAutoreconnect", true);
+    KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
+    KLogger::sharedLogger()->addOutput(log);
+    windowMenuCalls().clear();
+    KSmartPtr<VLPSettings> entry = passwordEntry(peer, options);
+    ASSERT_TRUE(entry);
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
+    ASSERT_TRUE(record);
+    VLServerConnection* server = record->serverConnection();
+    ASSERT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionFramebufferFetched; }, kSessionWait))
+        << server->state() << peer.logText();
+    KSmartPtr<VLRemoteConnection> connection = server->connection();
+    VLRemoteConnectionVLP* vune = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection.get()));
+    ASSERT_NE(vune, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return vune->state() == VLRemoteConnectionVLP::statePlaying; }, kSessionWait));
+    ASSERT_EQ(windowMenuCalls().size(), 1u);
+
+    std::FILE* trigger = std::fopen((peer.runDirectory() + "/drop").c_str(), "w");
+    ASSERT_TRUE(trigger);
+    std::fclose(trigger);
+    ASSERT_TRUE(pumpUntil([&] { return peer.waitForLine("drop", 0); }, kSessionWait)) << peer.logText();
+    ASSERT_TRUE(pumpUntil([&] { return peer.lines("token result=ok").size() == 1; }, kSessionWait)) << peer.logText();
+    ASSERT_TRUE(pumpUntil(
+        [&] { return !vune->isReconnecting() && vune->state() == VLRemoteConnectionVLP::statePlaying; }, kSessionWait))
+        << vune->state();
+    // The pictures the server paints after the reconnection are shown.
+    const uint64_t shown = vune->framesShown();
+    ASSERT_TRUE(peer.fill(0x3366cc));
+    EXPECT_TRUE(pumpUntil([&] { return vune->framesShown() > shown; }, kSessionWait)) << peer.logText();
+    EXPECT_EQ(server->connection(), connection.get());
+    EXPECT_EQ(server->state(), kVLServerConnectionFramebufferFetched);
+    EXPECT_EQ(windowMenuCalls().size(), 1u) << "the session's window was announced again";
+    const std::string text = log->text();
+    size_t established = 0;
+    for (size_t at = text.find("} fetched framebuffer."); at != std::string::npos;
+         at = text.find("} fetched framebuffer.", at + 1))
+        ++established;
+    EXPECT_EQ(established, 1u) << "the dispatcher took the reconnection for a new session";
+    EXPECT_NE(text.find("CALLBACK: reconnected session fetched framebuffer."), std::string::npos);
+    EXPECT_EQ(m_dispatcher->connections()->count(), 1u);
+    connection = nullptr;
+    m_dispatcher->connectionViewerClosed(server, nullptr);
+    record = nullptr;
+    m_dispatcher->terminate();
+    settle();
+    KLogger::release();
 }

@@ -19,6 +19,7 @@
 #include "connection/MVLFileDownloadUI.h"
 #include "connection/MVLTabletEvents.h"
 #include "core/KRunLoop.h"
+#include "core/KThread.h"
 #include "input/VLPInputClient.h"
 #include "session/VLPClientAsync.h"
 #include "session/VLPRecording.h"
@@ -84,7 +85,10 @@ K_CLASS_STATICS(ConnectionRecorder);
 // Records what a connection reports and answers its questions as the owner would.
 class ConnectionRecorder : public KInherits<KObject, ConnectionRecorder_statics::typeNameVal> {
 public:
-    void error(VLRemoteConnection*, int32_t code) { add(errors, code); }
+    void error(VLRemoteConnection*, int32_t code) {
+        errorOnMainThread = KThread::isMainThread();
+        add(errors, code);
+    }
     void auth(VLRemoteConnection* connection, int32_t code) {
         add(authCodes, code);
         if (code == 0 && continueOnAuth)
@@ -93,6 +97,7 @@ public:
     // The first picture holds the session until its owner has made the viewer; with
     // continueOnFrame the recorder lets it go on at once, as the dispatcher does.
     void frame(VLRemoteConnection* connection) {
+        ++framesFetched;
         if (continueOnFrame)
             connection->continueWithInit();
     }
@@ -211,6 +216,9 @@ public:
     }
 
     std::atomic<int> filesReady{0};
+    std::atomic<bool> errorOnMainThread{false};
+    // Pictures that held the session for its owner (the first one, then each reconnection's).
+    std::atomic<int> framesFetched{0};
     std::atomic<int> reconnectStarts{0};
     std::atomic<int> reconnectEnds{0};
     std::atomic<int> settingsChanges{0};
@@ -1069,6 +1077,9 @@ TEST_F(VUNEPeerTest, EveryHostileCaseStaysWithinItsMemoryTimeAndThreads) {
                            states.end();
                 };
                 ASSERT_TRUE(waitUntil(validated, hangSeconds)) << hostile.logText();
+                // Each reconnection's first picture holds the session too; the owner lets it go
+                // on at once.
+                session.recorder->continueOnFrame = true;
                 session.connection->continueWithInit();
                 // Each first picture is shown again, and each is followed by the fault once more.
                 EXPECT_TRUE(waitUntil([&] { return session.recorder->reconnectStarts.load() >= 3; }, 3 * hangSeconds))
@@ -2522,21 +2533,65 @@ TEST_F(VUNEPeerTest, TheServersSoundPlaysAgainAfterASilence) {
 }
 
 // Without input the idle limit (two seconds here) ends a shown session with its error.
-TEST_F(VUNEPeerTest, TheIdleLimitEndsASessionWithoutInput) {
-    startPeer();
+// The idle limit is looked at every 3 seconds on the main thread, which this test's thread is: it
+// turns the main run loop while it waits.
+bool pumpMainUntil(const std::function<bool()>& done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done())
+            return true;
+        KRunLoop::mainRunLoop()->runForTimeInterval(0.02);
+    }
+    return done();
+}
+
+// A shown session with an idle limit of 2 seconds, waiting for its error on the main thread.
+struct VUNEIdleTest : VUNEPeerTest {
+    Session session;
+    void startPlayingSession() {
+        startPeer();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        KSmartPtr<VLPSettings> entry = passwordEntry();
+        startSession(session, entry.get(), nullptr, 0, 2);
+        ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+        session.connection->continueWithInit();
+    }
+    bool failsWithin(double seconds) {
+        return pumpMainUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, seconds);
+    }
+    void TearDown() override { endSession(session); }
+};
+
+TEST_F(VUNEIdleTest, TheIdleLimitEndsASessionWithoutInput) {
+    startPlayingSession();
     if (HasFatalFailure() || IsSkipped())
         return;
-    KSmartPtr<VLPSettings> entry = passwordEntry();
-    Session session;
-    startSession(session, entry.get(), nullptr, 0, 2);
-    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
-    session.connection->continueWithInit();
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 20));
+    ASSERT_TRUE(failsWithin(20));
     EXPECT_EQ((std::vector<int32_t>{KResultRFBIdleLimit}), session.recorder->get(session.recorder->errors));
+    EXPECT_TRUE(session.recorder->errorOnMainThread.load()) << "the idle check ran off the main thread";
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    // The session ends with it: cancelled, its thread gone.
+    EXPECT_TRUE(session.connection->isStopped());
     EXPECT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 20));
-    endSession(session);
+}
+
+// A paused session (its viewer hidden) has no idle limit; once it resumes, the limit counts from
+// the resumption.
+TEST_F(VUNEIdleTest, APausedSessionDoesNotReachItsIdleLimit) {
+    startPlayingSession();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    session.connection->pause();
+    // Three checks with the limit long passed.
+    EXPECT_FALSE(failsWithin(9.5));
+    EXPECT_FALSE(session.connection->isStopped());
+    session.connection->resume();
+    const auto resumed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(failsWithin(20));
+    EXPECT_EQ((std::vector<int32_t>{KResultRFBIdleLimit}), session.recorder->get(session.recorder->errors));
+    EXPECT_GE(std::chrono::steady_clock::now() - resumed, std::chrono::milliseconds(1900));
 }
 
 // Files that are still travelling keep a file-transfer session from its idle limit; once they are
@@ -2563,14 +2618,14 @@ TEST_F(VUNEPeerTest, AFileTransferStillRunningIsNoIdleSession) {
     open->start();
     ASSERT_TRUE(waitUntil([&] { return files->hasActiveJobs(); }, 10));
     // Three times the limit with the job open, and the session is still there.
-    std::this_thread::sleep_for(std::chrono::seconds(6));
-    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty()) << "a running transfer hit the idle limit";
+    EXPECT_FALSE(pumpMainUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 6.5))
+        << "a running transfer hit the idle limit";
     // The pipe gets a writer and ends; the job ends with it, and then the limit applies.
     const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
     EXPECT_GE(writer, 0);
     if (writer >= 0)
         ::close(writer);
-    EXPECT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 30));
+    EXPECT_TRUE(pumpMainUntil([&] { return !session.recorder->get(session.recorder->errors).empty(); }, 30));
     EXPECT_EQ((std::vector<int32_t>{KResultRFBIdleLimit}), session.recorder->get(session.recorder->errors));
     endSession(session);
     ::unlink(pipe.c_str());
@@ -2595,6 +2650,9 @@ struct VUNEReconnectTest : VUNEPeerTest {
             waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
         session.connection->continueWithInit();
         ASSERT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+        // A reconnection's first picture holds the session as well; its owner lets it go on at
+        // once, as the dispatcher does.
+        session.recorder->continueOnFrame = continueAfterReconnect;
     }
     void dropConnection() {
         std::FILE* trigger = std::fopen((peer.runDirectory() + "/drop").c_str(), "w");
@@ -2621,7 +2679,33 @@ struct VUNEReconnectTest : VUNEPeerTest {
     size_t peerLines(const std::string& prefix) { return peer.lines(prefix).size(); }
     void TearDown() override { endSession(session); }
     std::string fault = "drop";
+    bool continueAfterReconnect = true;
 };
+
+// The reconnection's first picture holds the session as the session's first one did: nothing
+// more is read and the picture stays until the owner, told a second time, goes on; the session
+// then plays on with the pictures the server paints, without being authenticated again.
+TEST_F(VUNEReconnectTest, AReconnectionsFirstPictureHoldsTheSessionUntilItsOwnerGoesOn) {
+    options.videoFills = true;
+    continueAfterReconnect = false;
+    if (!startReconnectingSession())
+        return;
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->framesFetched.load() == 2; }, 30))
+        << peer.logText() << programLog().text();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 10));
+    EXPECT_EQ(VLRemoteConnectionVLP::stateValidating, session.connection->state());
+    EXPECT_FALSE(session.connection->isReconnecting());
+    const uint64_t held = session.connection->framesShown();
+    ASSERT_TRUE(peer.fill(0x3366cc));
+    // The painted picture is not read while the session is held.
+    EXPECT_FALSE(waitUntil([&] { return session.connection->framesShown() > held; }, 1.5));
+    session.connection->continueWithInit();
+    EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+    EXPECT_TRUE(waitUntil([&] { return session.connection->framesShown() > held; }, 20)) << peer.logText();
+    EXPECT_EQ((std::vector<int32_t>{0}), session.recorder->get(session.recorder->authCodes));
+    EXPECT_EQ(2, session.recorder->framesFetched.load());
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+}
 
 // The session comes back on a new connection by its session token: nobody is asked anything,
 // the viewer sees the reconnection start and end, and the picture is shown again.
@@ -2663,9 +2747,11 @@ TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictur
     EXPECT_GE(std::chrono::steady_clock::now() - dropped, std::chrono::milliseconds(1900));
     EXPECT_FALSE(session.connection->isReconnecting());
     EXPECT_EQ(0, session.connection->reconnectCount());
-    EXPECT_GT(session.connection->framesShown(), before);
+    // Its first picture held the session until the owner went on.
+    EXPECT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::statePlaying; }, 10));
+    EXPECT_EQ(2, session.recorder->framesFetched.load());
+    EXPECT_TRUE(waitUntil([&] { return session.connection->framesShown() > before; }, 10));
     EXPECT_TRUE(session.connection->mainFrameBuffer()->isComplete());
-    EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
     EXPECT_EQ(2u, peerLines("connect"));
     EXPECT_EQ(1u, peerLines("token result=ok")) << peer.logText();
     EXPECT_EQ(2u, peerLines("video-start display=1")) << peer.logText();
@@ -2861,8 +2947,8 @@ TEST_F(VUNEReconnectTest, AChangedRemoteSessionReopensItsChannelsWithItsMessage)
               session.recorder->get(session.recorder->reconnectMessages));
     ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30))
         << peer.logText() << programLog().text();
-    EXPECT_GT(session.connection->framesShown(), before);
-    EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
+    EXPECT_TRUE(waitUntil([&] { return session.connection->framesShown() > before; }, 10));
+    EXPECT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::statePlaying; }, 10));
     EXPECT_EQ(1u, peerLines("connect")) << peer.logText();
     EXPECT_EQ(2u, peerLines("video-start display=1")) << peer.logText();
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
@@ -3150,6 +3236,8 @@ TEST_F(VUNEPeerTest, ARecordedSessionOfTwoDisplaysPlaysBothBack) {
         startSession(live, entry.get());
         ASSERT_TRUE(waitUntil([&] { return live.connection->framesShown() >= 1; }, 30)) << peer.logText();
         live.connection->continueWithInit();
+        // The recording's reconnection holds the session at its first picture as well.
+        live.recorder->continueOnFrame = true;
         MVLRecordingControl* control = kQueryClass<MVLRecordingControl>(static_cast<KObject*>(live.connection.get()));
         ASSERT_TRUE(control);
         KSmartPtr<KOutputStream> output;
@@ -3291,6 +3379,7 @@ TEST_F(VUNEReconnectTest, ARecordingAcrossADropPlaysTheReconnectionBack) {
 
     const size_t livePart = programLog().text().size();
     Session played;
+    played.recorder->continueOnFrame = true;
     startPlayback(played, vuneEntry(peer.port()).get(), path);
     if (HasFatalFailure())
         return;

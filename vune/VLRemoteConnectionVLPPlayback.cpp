@@ -1,8 +1,8 @@
-// Recording a VUNE session and playing a recording back as if it were live. A recording begun
-// while the session runs reopens every channel, so that the file starts with their openings; the
-// modules write their own channels' records. A played file's channel openings start the main
-// display's video, the further displays' and the sound on their recorded channels, its reconnect markers stop those
-// modules until the next openings, and its end is reported to the owner.
+// Playing a VUNE recording back as if it were live, and the recording operations, which the
+// connection's recording part (VLVUNEConnectionRecording) carries out. A played file's channel
+// openings start the main display's video, the further displays' and the sound on their recorded
+// channels, its reconnect markers stop those modules until the next openings, and its end is
+// reported to the owner.
 #include "VLRemoteConnectionVLP.h"
 
 #include "session/VLPWire.h"
@@ -28,79 +28,21 @@ bool nameStartsWith(const uint8_t* name, uint64_t length, const char* prefix) {
 
 }  // namespace
 
-// ---- Recording.
+// ---- Recording (VLVUNEConnectionRecording).
 
 KResult VLRemoteConnectionVLP::beginRecording(KOutputStream* stream) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (!stream || m_stopped)
-        return KResultInvalidArguments;
-    if (m_playbackSource || (m_options & VLRemoteConnectionOptionFileTransferOnly) != 0) {
-        // Only screen sessions have channels to record.
-        logMessage(kModule, this, kLogDebug, "nothing of this session is recorded");
-        return KResultNotImplemented;
-    }
-    if (m_recording) {
-        stopRecordingClock();
-        finishRecording();
-    }
-    m_recordingStarted = true;
-    m_recording = kNew<VLPRecording>(stream);
-    m_recordedDuration = 0;
-    if (m_state > stateConnecting && m_client) {
-        // The running channels are reopened on the thread, and record from their openings.
-        logMessage(kModule, this, kLogDebug, "recording starts, reconnecting");
-        m_recordingRestart = true;
-        m_condition->broadcast();
-    }
-    return KResultOK;
+    return m_recordingPart.begin(stream);
 }
 
 void VLRemoteConnectionVLP::stopRecording() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    stopRecordingClock();
-    m_recordingRestart = false;
-    if (!m_recording)
-        return;
-    logMessage(kModule, this, kLogDebug, "finishing recording with duration %f", double(m_recordedDuration) / 1e6);
-    finishRecording();
-    m_recordingStateObservers.perform(static_cast<VLRemoteConnection*>(this), false);
+    m_recordingPart.stop();
 }
 
 bool VLRemoteConnectionVLP::isRecording() {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_recording != nullptr;
-}
-
-void VLRemoteConnectionVLP::writeRecordingHeader() {
-    if (!m_recording || !m_client)
-        return;
-    m_recordingStateObservers.perform(static_cast<VLRemoteConnection*>(this), true);
-    int32_t major = 0, minor = 0, patch = 0;
-    m_client->serverVersion(&major, &minor, &patch);
-    const KResult r = m_recording->writeHeader(major, minor, patch);
-    if (r < 0)
-        logMessage(kModule, this, kLogDebug, "recording header not written: %d", int(r));
-}
-
-void VLRemoteConnectionVLP::stopRecordingClock() {
-    if (m_recordingClockStart == 0)
-        return;
-    m_recordedDuration += monotonicTimeMicroseconds() - m_recordingClockStart;
-    m_recordingClockStart = 0;
-}
-
-void VLRemoteConnectionVLP::finishRecording() {
-    KSmartPtr<VLPRecording> recording = m_recording;
-    m_recording = nullptr;
-    if (!recording)
-        return;
-    KSmartPtr<KMutableDictionary> info = KMutableDictionary::dictionary();
-    VLCommonSettings* common =
-        m_settings ? kQueryClass<VLCommonSettings>(static_cast<MObject*>(m_settings.get())) : nullptr;
-    if (KSmartPtr<KString> machine = common ? common->agentMachineUID() : nullptr)
-        info->setObjectForKey(machine, KSTR("machineuid"));
-    if (recording->finish(info.get()) < 0)
-        logMessage(kModule, this, kLogDebug, "failed to finish recording!");
+    return m_recordingPart.isRecording();
 }
 
 // ---- Playback.
