@@ -766,9 +766,13 @@ void VLRemoteConnectionVLP::openPlayedFurtherDisplay(VLPTransportSrc* source, in
 
 void VLRemoteConnectionVLP::onPlayedStartVideo(const std::shared_ptr<FurtherDisplay>& display, uint32_t displayID) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_stopped || std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
+    if (m_stopped)
         return;
     logMessage(kModule, this, kLogDebug, "got recorded startvideo for display %x", unsigned(displayID));
+    if (std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end()) {
+        logMessage(kModule, this, kLogDebug, "display with video client not found, ignoring start video");
+        return;
+    }
     display->displayID = displayID;
     for (uint64_t i = 0; m_displayInfo.displays && i < m_displayInfo.displays->count(); ++i) {
         VLDisplayInfo* info = kQueryClass<VLDisplayInfo>(m_displayInfo.displays->objectPointerAtIndex(i));
