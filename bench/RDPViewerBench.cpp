@@ -17,7 +17,8 @@
 //   the rounds, and `pss_ratio`, ours over xfreerdp's; the anonymous memory again a second after
 //   the keys (`_anonymous_after_keys_MiB`), for what a session's pictures leave behind. RDPVIEWERBENCH_SMAPS_DIR keeps
 //   each client's /proc/PID/smaps of that moment there, for a breakdown by mapping, and RDPVIEWERBENCH_HEAPTRACK_DIR
-//   records our program's allocations there with heaptrack. RDPVIEWERBENCH_PROGRAM names another build of the program
+//   records our program's allocations there with heaptrack. RDPVIEWERBENCH_PERF_DIR records call graphs of each client
+//   and of its X server over the live part there. RDPVIEWERBENCH_PROGRAM names another build of the program
 //   to run in place of this one.
 //
 // As root (xrdp-sesman), in a network namespace of its own with only loopback (the program scans
@@ -498,11 +499,11 @@ ClientRun runClient(Stage& stage, bool ours, bool gfx, int port, const std::stri
         if (const char* folder = std::getenv("RDPVIEWERBENCH_PERF_DIR"); folder && folder[0])
             for (const pid_t profiled : {client.pid(), xServer}) {
                 const std::string output = std::string(folder) + "/" + name + "-" +
-                                           (profiled == xServer ? "x" : "client") + "-" +
-                                           std::to_string(client.pid()) + ".perf";
-                std::vector<std::string> words = {"perf", "record", "-q", "-g", "-F", "499", "-o", output, "-p",
-                                                  std::to_string(profiled), "--", "sleep",
-                                                  std::to_string(kLiveSeconds)};
+                                           (profiled == xServer ? "x" : "client") + "-" + std::to_string(client.pid()) +
+                                           ".perf";
+                std::vector<std::string> words = {"perf", "record", "-q", "-g", "-F", "499", "-o", output};
+                words.insert(words.end(),
+                             {"-p", std::to_string(profiled), "--", "sleep", std::to_string(kLiveSeconds)});
                 std::vector<char*> argv;
                 for (std::string& word : words)
                     argv.push_back(&word[0]);
