@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -139,8 +139,12 @@ void interleaveRow(uint8_t* out, const uint8_t* alpha, const uint8_t* p1, const 
 }
 
 // The planes' scratch of this thread: a large picture's planes are not kept after it.
-thread_local std::vector<uint8_t> tPlanes;
+thread_local std::unique_ptr<uint8_t[]> tPlanes;
+thread_local size_t tPlanesSize = 0;
 constexpr size_t kKeptPlaneBytes = 256 * 1024;
+
+// A control byte covers at most 47 pixels of its row (a run of 32 + 15).
+constexpr int kMostPixelsPerControl = 47;
 
 }  // namespace
 
@@ -157,16 +161,24 @@ int64_t planar_decode_planes_rle(const uint8_t* src, size_t srcSize, uint8_t* ds
     if (!src || !dst || width < 0 || height < 0 || firstPlane < 0 || firstPlane > 3)
         return KResultFail;
     const size_t plane = size_t(width) * size_t(height);
-    try {
-        tPlanes.resize(plane * size_t(4 - firstPlane));
-    } catch (const std::bad_alloc&) {
+    // Every row of every plane takes a control byte for each 47 pixels: a source too short for
+    // that fails before its planes are made, so a picture's scratch stays within a small multiple
+    // of the bytes it came in.
+    const size_t planeCount = size_t(4 - firstPlane);
+    if (size_t(height) * size_t((width + kMostPixelsPerControl - 1) / kMostPixelsPerControl) * planeCount > srcSize)
         return KResultFail;
+    const size_t need = plane * planeCount;
+    if (tPlanesSize < need) {
+        tPlanes.reset(new (std::nothrow) uint8_t[need]);
+        tPlanesSize = tPlanes ? need : 0;
+        if (!tPlanes)
+            return KResultFail;
     }
     uint8_t* planes[4] = {nullptr, nullptr, nullptr, nullptr};
     size_t pos = 0;
     int64_t result = 0;
     for (int p = firstPlane; p < 4 && result >= 0; p++) {
-        planes[p] = tPlanes.data() + plane * size_t(p - firstPlane);
+        planes[p] = tPlanes.get() + plane * size_t(p - firstPlane);
         const int64_t used = decodePlaneRle<true>(src + pos, srcSize - pos, planes[p], 1, width, width, height);
         if (used < 0 || (used == 0 && p >= 2 && plane > 0))
             result = KResultFail;
@@ -181,8 +193,10 @@ int64_t planar_decode_planes_rle(const uint8_t* src, size_t srcSize, uint8_t* ds
                           planes[3] + at, offsets, width);
         }
     }
-    if (tPlanes.capacity() > kKeptPlaneBytes)
-        std::vector<uint8_t>().swap(tPlanes);
+    if (tPlanesSize > kKeptPlaneBytes) {
+        tPlanes.reset();
+        tPlanesSize = 0;
+    }
     return result;
 }
 

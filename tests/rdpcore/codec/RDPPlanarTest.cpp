@@ -270,6 +270,12 @@ TEST(RDPPlanarTest, PlanesTogetherMatchEachPlaneAlone) {
                 EXPECT_EQ(Bytes(alone.size(), 0x5A), untouched);
             }
     EXPECT_GE(coded, 24);
+
+    // A picture far larger than its few bytes could code fails before its planes are made.
+    const Bytes few(64, 0x13);
+    Bytes pixel(4, 0);
+    const int offsets[4] = {3, 2, 1, 0};
+    EXPECT_EQ(-1, planar_decode_planes_rle(few.data(), few.size(), pixel.data(), offsets, 1, 0, 60000, 60000));
 }
 
 TEST(RDPPlanarTest, ContextLifecycle) {
