@@ -32,6 +32,23 @@ int addRun(uint8_t* d, const uint8_t* a, uint8_t last, int count) {
     return i;
 }
 
+// Sixteen bytes of a packed row below the first: the row above plus the coded differences
+// (the sign in the lowest bit). False where the processor's vectors are not there.
+bool addDifferences(uint8_t* d, const uint8_t* a, const uint8_t* coded) {
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi8(1), low7 = _mm_set1_epi8(0x7F);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coded));
+    const __m128i half = _mm_and_si128(_mm_srli_epi16(v, 1), low7);
+    const __m128i difference = _mm_xor_si128(half, _mm_cmpeq_epi8(_mm_and_si128(v, one), one));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), difference));
+    return true;
+#else
+    (void)d, (void)a, (void)coded;
+    return false;
+#endif
+}
+
 // One run-length plane; `Packed` planes (one byte a pixel) copy, fill and add whole segments,
 // which the compiler turns into vector code, where pixel-strided bytes go one at a time.
 template <bool Packed>
@@ -76,6 +93,10 @@ int64_t decodePlaneRle(const uint8_t* src, size_t srcSize, uint8_t* dst, int pix
             } else {
                 const uint8_t* a = above + x * stride;
                 int i = 0;
+                // Sixteen coded differences at once where the source and the row have sixteen
+                // bytes left: the bytes past the raw ones are written again by what follows.
+                if (Packed && raw > 0 && srcSize - pos >= 16 && width - x >= 16)
+                    i = addDifferences(d, a, s) ? raw : 0;
                 for (; i < raw; i++) {
                     const uint8_t v = s[i];
                     d[i * stride] = static_cast<uint8_t>(a[i * stride] + ((v >> 1) ^ static_cast<uint8_t>(-(v & 1))));
