@@ -17,7 +17,8 @@
 //   the rounds, and `pss_ratio`, ours over xfreerdp's; the anonymous memory again a second after
 //   the keys (`_anonymous_after_keys_MiB`), for what a session's pictures leave behind. RDPVIEWERBENCH_SMAPS_DIR keeps
 //   each client's /proc/PID/smaps of that moment there, for a breakdown by mapping, and RDPVIEWERBENCH_HEAPTRACK_DIR
-//   records our program's allocations there with heaptrack. RDPVIEWERBENCH_PROGRAM names another build of the program
+//   records our program's allocations there with heaptrack. RDPVIEWERBENCH_PERF_DIR records call graphs of each client
+//   and of its X server over the live part there. RDPVIEWERBENCH_PROGRAM names another build of the program
 //   to run in place of this one.
 //
 // As root (xrdp-sesman), in a network namespace of its own with only loopback (the program scans
@@ -492,9 +493,30 @@ ClientRun runClient(Stage& stage, bool ours, bool gfx, int port, const std::stri
         const pid_t xServer = xServerPid(stage.local);
         viewerbench::FrameCounter counter(stage.local, 0, dx, dy, kTolerance);
         const double clientBefore = processCPUSeconds(client.pid()), xBefore = processCPUSeconds(xServer);
+        // RDPVIEWERBENCH_PERF_DIR: call graphs of the client and of its X server over the live
+        // part (perf record; the CPU times of such a run are then not the clients' alone).
+        std::vector<pid_t> profilers;
+        if (const char* folder = std::getenv("RDPVIEWERBENCH_PERF_DIR"); folder && folder[0])
+            for (const pid_t profiled : {client.pid(), xServer}) {
+                const std::string output = std::string(folder) + "/" + name + "-" +
+                                           (profiled == xServer ? "x" : "client") + "-" + std::to_string(client.pid()) +
+                                           ".perf";
+                std::vector<std::string> words = {"perf", "record", "-q", "-g", "-F", "499", "-o", output};
+                words.insert(words.end(),
+                             {"-p", std::to_string(profiled), "--", "sleep", std::to_string(kLiveSeconds)});
+                std::vector<char*> argv;
+                for (std::string& word : words)
+                    argv.push_back(&word[0]);
+                argv.push_back(nullptr);
+                pid_t profiler = -1;
+                if (posix_spawnp(&profiler, "perf", nullptr, nullptr, argv.data(), environ) == 0)
+                    profilers.push_back(profiler);
+            }
         animation->start();
         sleepMs(kLiveSeconds * 1000);
         animation->stop();
+        for (const pid_t profiler : profilers)
+            ::waitpid(profiler, nullptr, 0);
         result.clientCPU = processCPUSeconds(client.pid()) - clientBefore;
         result.xCPU = processCPUSeconds(xServer) - xBefore;
         counter.stop();

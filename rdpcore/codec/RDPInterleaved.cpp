@@ -274,24 +274,23 @@ int planarBitmap(const uint8_t* src, uint32_t srcSize, uint8_t* dst, int width, 
     uint8_t* lastRow = dst + rowBytes * (height - 1);
     const uint64_t plane = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     uint64_t pos = 1;
-    for (int p = noAlpha ? 1 : 0; p < 4; p++) {
-        if (rle) {
-            const int64_t used =
-                planar_decode_plane_rle(src + pos, srcSize - pos, lastRow + offsets[p], 4, -rowBytes, width, height);
-            if (used < 0)
-                return 0;
-            pos += static_cast<uint64_t>(used);
-        } else {
-            if (plane > srcSize - pos)
-                return 0;
-            const uint8_t* s = src + pos;
-            for (int y = 0; y < height; y++) {
-                uint8_t* d = lastRow - rowBytes * y + offsets[p];
-                for (int x = 0; x < width; x++, d += 4)
-                    *d = *s++;
-            }
-            pos += plane;
+    if (rle) {
+        const int64_t used = planar_decode_planes_rle(src + pos, srcSize - pos, lastRow, offsets, noAlpha ? 1 : 0,
+                                                      -rowBytes, width, height);
+        if (used < 0)
+            return 0;
+        pos += static_cast<uint64_t>(used);
+    }
+    for (int p = noAlpha ? 1 : 0; p < 4 && !rle; p++) {
+        if (plane > srcSize - pos)
+            return 0;
+        const uint8_t* s = src + pos;
+        for (int y = 0; y < height; y++) {
+            uint8_t* d = lastRow - rowBytes * y + offsets[p];
+            for (int x = 0; x < width; x++, d += 4)
+                *d = *s++;
         }
+        pos += plane;
     }
     if (!rle)
         pos++;  // the pad byte

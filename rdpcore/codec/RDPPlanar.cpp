@@ -7,11 +7,54 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
-int64_t planar_decode_plane_rle(const uint8_t* src, size_t srcSize, uint8_t* dst, int pixelStride, int64_t rowStep,
-                                int width, int height) {
-    if (!src || !dst || width < 0 || height < 0)
-        return KResultFail;
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// A run of a packed row below the first, sixteen bytes a step: the row above plus `last`.
+// Returns how many bytes it did; the rest, fewer than sixteen, is left to the caller. The row
+// above ends where this one starts, so a step never reads what it writes.
+int addRun(uint8_t* d, const uint8_t* a, uint8_t last, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i value = _mm_set1_epi8(char(last));
+    for (; i + 16 <= count; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)), value));
+#else
+    (void)d, (void)a, (void)last, (void)count;
+#endif
+    return i;
+}
+
+// Sixteen bytes of a packed row below the first: the row above plus the coded differences
+// (the sign in the lowest bit). False where the processor's vectors are not there.
+bool addDifferences(uint8_t* d, const uint8_t* a, const uint8_t* coded) {
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi8(1), low7 = _mm_set1_epi8(0x7F);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coded));
+    const __m128i half = _mm_and_si128(_mm_srli_epi16(v, 1), low7);
+    const __m128i difference = _mm_xor_si128(half, _mm_cmpeq_epi8(_mm_and_si128(v, one), one));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), difference));
+    return true;
+#else
+    (void)d, (void)a, (void)coded;
+    return false;
+#endif
+}
+
+// One run-length plane; `Packed` planes (one byte a pixel) copy, fill and add whole segments,
+// which the compiler turns into vector code, where pixel-strided bytes go one at a time.
+template <bool Packed>
+int64_t decodePlaneRle(const uint8_t* src, size_t srcSize, uint8_t* dst, int pixelStride, int64_t rowStep, int width,
+                       int height) {
+    const int64_t stride = Packed ? 1 : pixelStride;
     size_t pos = 0;
     uint8_t* row = dst;
     for (int y = 0; y < height; y++, row += rowStep) {
@@ -33,27 +76,149 @@ int64_t planar_decode_plane_rle(const uint8_t* src, size_t srcSize, uint8_t* dst
             }
             if (static_cast<size_t>(raw) > srcSize - pos || raw + run > width - x)
                 return KResultFail;
-            uint8_t* d = row + static_cast<int64_t>(x) * pixelStride;
+            uint8_t* d = row + x * stride;
+            const uint8_t* s = src + pos;
             if (y == 0) {
-                for (int i = 0; i < raw; i++, d += pixelStride)
-                    *d = last = src[pos + i];
-                for (int i = 0; i < run; i++, d += pixelStride)
-                    *d = last;
-            } else {
-                const uint8_t* a = above + static_cast<int64_t>(x) * pixelStride;
-                for (int i = 0; i < raw; i++, d += pixelStride, a += pixelStride) {
-                    const uint8_t v = src[pos + i];
-                    last = static_cast<uint8_t>((v >> 1) ^ static_cast<uint8_t>(-(v & 1)));
-                    *d = static_cast<uint8_t>(*a + last);
+                if (raw > 0)
+                    last = s[raw - 1];
+                if (Packed) {
+                    std::memcpy(d, s, size_t(raw));
+                    std::memset(d + raw, last, size_t(run));
+                } else {
+                    for (int i = 0; i < raw; i++)
+                        d[i * stride] = s[i];
+                    for (int i = raw; i < raw + run; i++)
+                        d[i * stride] = last;
                 }
-                for (int i = 0; i < run; i++, d += pixelStride, a += pixelStride)
-                    *d = static_cast<uint8_t>(*a + last);
+            } else {
+                const uint8_t* a = above + x * stride;
+                int i = 0;
+                // Sixteen coded differences at once where the source and the row have sixteen
+                // bytes left: the bytes past the raw ones are written again by what follows.
+                if (Packed && raw > 0 && srcSize - pos >= 16 && width - x >= 16)
+                    i = addDifferences(d, a, s) ? raw : 0;
+                for (; i < raw; i++) {
+                    const uint8_t v = s[i];
+                    d[i * stride] = static_cast<uint8_t>(a[i * stride] + ((v >> 1) ^ static_cast<uint8_t>(-(v & 1))));
+                }
+                if (raw > 0) {
+                    const uint8_t v = s[raw - 1];
+                    last = static_cast<uint8_t>((v >> 1) ^ static_cast<uint8_t>(-(v & 1)));
+                }
+                i = raw;
+                if (Packed)
+                    i += addRun(d + raw, a + raw, last, run);
+                for (; i < raw + run; i++)
+                    d[i * stride] = static_cast<uint8_t>(a[i * stride] + last);
             }
             pos += static_cast<size_t>(raw);
             x += raw + run;
         }
     }
     return static_cast<int64_t>(pos);
+}
+
+// One row of planes into pixels, each plane's byte at its offset in the pixel; without an alpha
+// plane (`alpha` null) the pixel's alpha byte stays as it was.
+void interleaveRow(uint8_t* out, const uint8_t* alpha, const uint8_t* p1, const uint8_t* p2, const uint8_t* p3,
+                   const int offsets[4], int width) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Alpha in the fourth byte, the second plane in the second: the first and third planes take
+    // the first and third bytes in either order. Sixteen pixels a step.
+    if (offsets[0] == 3 && offsets[2] == 1 && (offsets[1] == 0 || offsets[1] == 2) && offsets[3] == 2 - offsets[1]) {
+        const uint8_t* first = offsets[1] == 0 ? p1 : p3;
+        const uint8_t* third = offsets[1] == 0 ? p3 : p1;
+        const __m128i alphaByte = _mm_set1_epi32(int32_t(0xFF000000u));
+        for (; x + 16 <= width; x += 16) {
+            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + x));
+            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p2 + x));
+            const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(third + x));
+            const __m128i b3 =
+                alpha ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + x)) : _mm_setzero_si128();
+            const __m128i low = _mm_unpacklo_epi8(b0, b1), high = _mm_unpackhi_epi8(b0, b1);
+            const __m128i lowTop = _mm_unpacklo_epi8(b2, b3), highTop = _mm_unpackhi_epi8(b2, b3);
+            __m128i pixels[4] = {_mm_unpacklo_epi16(low, lowTop), _mm_unpackhi_epi16(low, lowTop),
+                                 _mm_unpacklo_epi16(high, highTop), _mm_unpackhi_epi16(high, highTop)};
+            auto* to = reinterpret_cast<__m128i*>(out + size_t(x) * 4);
+            for (int i = 0; i < 4; i++) {
+                if (!alpha)
+                    pixels[i] = _mm_or_si128(pixels[i], _mm_and_si128(_mm_loadu_si128(to + i), alphaByte));
+                _mm_storeu_si128(to + i, pixels[i]);
+            }
+        }
+    }
+#endif
+    for (; x < width; x++) {
+        uint8_t* pixel = out + size_t(x) * 4;
+        pixel[offsets[1]] = p1[x];
+        pixel[offsets[2]] = p2[x];
+        pixel[offsets[3]] = p3[x];
+        if (alpha)
+            pixel[offsets[0]] = alpha[x];
+    }
+}
+
+// The planes' scratch of this thread: a large picture's planes are not kept after it.
+thread_local std::unique_ptr<uint8_t[]> tPlanes;
+thread_local size_t tPlanesSize = 0;
+constexpr size_t kKeptPlaneBytes = 256 * 1024;
+
+// A control byte covers at most 47 pixels of its row (a run of 32 + 15).
+constexpr int kMostPixelsPerControl = 47;
+
+}  // namespace
+
+int64_t planar_decode_plane_rle(const uint8_t* src, size_t srcSize, uint8_t* dst, int pixelStride, int64_t rowStep,
+                                int width, int height) {
+    if (!src || !dst || width < 0 || height < 0)
+        return KResultFail;
+    return pixelStride == 1 ? decodePlaneRle<true>(src, srcSize, dst, 1, rowStep, width, height)
+                            : decodePlaneRle<false>(src, srcSize, dst, pixelStride, rowStep, width, height);
+}
+
+int64_t planar_decode_planes_rle(const uint8_t* src, size_t srcSize, uint8_t* dst, const int offsets[4], int firstPlane,
+                                 int64_t rowStep, int width, int height) {
+    if (!src || !dst || width < 0 || height < 0 || firstPlane < 0 || firstPlane > 3)
+        return KResultFail;
+    const size_t plane = size_t(width) * size_t(height);
+    // Every row of every plane takes a control byte for each 47 pixels: a source too short for
+    // that fails before its planes are made, so a picture's scratch stays within a small multiple
+    // of the bytes it came in.
+    const size_t planeCount = size_t(4 - firstPlane);
+    if (size_t(height) * size_t((width + kMostPixelsPerControl - 1) / kMostPixelsPerControl) * planeCount > srcSize)
+        return KResultFail;
+    const size_t need = plane * planeCount;
+    if (tPlanesSize < need) {
+        tPlanes.reset(new (std::nothrow) uint8_t[need]);
+        tPlanesSize = tPlanes ? need : 0;
+        if (!tPlanes)
+            return KResultFail;
+    }
+    uint8_t* planes[4] = {nullptr, nullptr, nullptr, nullptr};
+    size_t pos = 0;
+    int64_t result = 0;
+    for (int p = firstPlane; p < 4 && result >= 0; p++) {
+        planes[p] = tPlanes.get() + plane * size_t(p - firstPlane);
+        const int64_t used = decodePlaneRle<true>(src + pos, srcSize - pos, planes[p], 1, width, width, height);
+        if (used < 0 || (used == 0 && p >= 2 && plane > 0))
+            result = KResultFail;
+        else
+            pos += size_t(used);
+    }
+    if (result >= 0) {
+        result = int64_t(pos);
+        for (int y = 0; y < height; y++) {
+            const size_t at = size_t(y) * size_t(width);
+            interleaveRow(dst + rowStep * y, planes[0] ? planes[0] + at : nullptr, planes[1] + at, planes[2] + at,
+                          planes[3] + at, offsets, width);
+        }
+    }
+    if (tPlanesSize > kKeptPlaneBytes) {
+        tPlanes.reset();
+        tPlanesSize = 0;
+    }
+    return result;
 }
 
 rdp_planar_context* planar_context_new(uint32_t flags, uint32_t maxWidth, uint32_t maxHeight) {
@@ -148,13 +313,11 @@ int planar_decompress(rdp_planar_context* context, const uint8_t* src, uint32_t 
     const int firstPlane = noAlpha ? 1 : 0;
     size_t pos = 1;
     if (rle) {
-        for (int p = firstPlane; p < 4; p++) {
-            const int64_t used =
-                planar_decode_plane_rle(src + pos, srcSize - pos, first + offsets[p], 4, step, width, height);
-            if (used < 0 || (used == 0 && p >= 2 && planeSize > 0))
-                return KResultFail;
-            pos += static_cast<size_t>(used);
-        }
+        const int64_t used =
+            planar_decode_planes_rle(src + pos, srcSize - pos, first, offsets, firstPlane, step, width, height);
+        if (used < 0)
+            return KResultFail;
+        pos += static_cast<size_t>(used);
     } else {
         const uint64_t need = 1 + planeSize * static_cast<uint64_t>(4 - firstPlane);
         if (srcSize < need)

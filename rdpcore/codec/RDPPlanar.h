@@ -54,3 +54,11 @@ uint8_t* planar_compress(rdp_planar_context* context, const uint8_t* src, uint32
 // when a control byte, its raw bytes or its run lie outside src or outside the row.
 int64_t planar_decode_plane_rle(const uint8_t* src, size_t srcSize, uint8_t* dst, int pixelStride, int64_t rowStep,
                                 int width, int height);
+
+// Decodes the run-length planes firstPlane ... 3 (alpha, then the colour planes) of width x height
+// that follow one another in src into 32-bit pixels at dst, rows rowStep bytes apart (negative for
+// bottom-up): plane p's byte at offsets[p] of each pixel; without the alpha plane the pixels' alpha
+// bytes stay. Returns the bytes of src the planes took, or -1 (dst untouched) when one of them
+// fails as above or a colour plane after the first takes none.
+int64_t planar_decode_planes_rle(const uint8_t* src, size_t srcSize, uint8_t* dst, const int offsets[4], int firstPlane,
+                                 int64_t rowStep, int width, int height);

@@ -223,6 +223,61 @@ TEST(RDPPlanarTest, RoundTripsThroughTheEncoder) {
     }
 }
 
+// The planes decoded together land in the pixels as each plane decoded alone into its byte does,
+// in both byte orders, bottom-up, at widths about the decoder's sixteen-byte steps, and without
+// an alpha plane the pixels' alpha bytes stay.
+TEST(RDPPlanarTest, PlanesTogetherMatchEachPlaneAlone) {
+    const int widths[] = {1, 15, 16, 17, 31, 48, 63, 64};
+    int coded = 0;
+    for (const int w : widths)
+        for (const bool alpha : {false, true})
+            for (const bool redFirst : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "width " << w << " alpha " << alpha << " red first " << redFirst);
+                const int h = 9;
+                const uint32_t flags = PLANAR_FORMAT_HEADER_RLE | (alpha ? 0 : PLANAR_FORMAT_HEADER_NA);
+                auto c = makeContext(flags);
+                const std::vector<uint32_t> src = picture(w, h, false, alpha, 11);
+                uint32_t size = 0;
+                uint8_t* enc = planar_compress(c.get(), reinterpret_cast<const uint8_t*>(src.data()),
+                                               alpha ? FORMAT_ARGB32 : FORMAT_XRGB32, w, h, w * 4, nullptr, &size);
+                ASSERT_NE(enc, nullptr);
+                const bool rle = (enc[0] & PLANAR_FORMAT_HEADER_RLE) != 0;
+                const Bytes stream(enc + 1, enc + size);
+                planar_buffer_free(enc);
+                // The encoder sends a picture raw where run-length coding would not be smaller.
+                if (!rle)
+                    continue;
+                ++coded;
+                const int offsets[4] = {3, redFirst ? 0 : 2, 1, redFirst ? 2 : 0};
+                const int64_t rowBytes = int64_t(w) * 4;
+                Bytes alone(size_t(rowBytes * h), 0x5A), together(alone.size(), 0x5A);
+                size_t pos = 0;
+                for (int p = alpha ? 0 : 1; p < 4; p++) {
+                    const int64_t used =
+                        planar_decode_plane_rle(stream.data() + pos, stream.size() - pos,
+                                                alone.data() + rowBytes * (h - 1) + offsets[p], 4, -rowBytes, w, h);
+                    ASSERT_GT(used, 0);
+                    pos += size_t(used);
+                }
+                EXPECT_EQ(int64_t(pos),
+                          planar_decode_planes_rle(stream.data(), stream.size(), together.data() + rowBytes * (h - 1),
+                                                   offsets, alpha ? 0 : 1, -rowBytes, w, h));
+                EXPECT_EQ(alone, together);
+                // A stream cut short fails and leaves the pixels as they were.
+                Bytes untouched(alone.size(), 0x5A);
+                EXPECT_EQ(-1, planar_decode_planes_rle(stream.data(), pos - 1, untouched.data() + rowBytes * (h - 1),
+                                                       offsets, alpha ? 0 : 1, -rowBytes, w, h));
+                EXPECT_EQ(Bytes(alone.size(), 0x5A), untouched);
+            }
+    EXPECT_GE(coded, 24);
+
+    // A picture far larger than its few bytes could code fails before its planes are made.
+    const Bytes few(64, 0x13);
+    Bytes pixel(4, 0);
+    const int offsets[4] = {3, 2, 1, 0};
+    EXPECT_EQ(-1, planar_decode_planes_rle(few.data(), few.size(), pixel.data(), offsets, 1, 0, 60000, 60000));
+}
+
 TEST(RDPPlanarTest, ContextLifecycle) {
     EXPECT_EQ(planar_context_new(0, 0, 64), nullptr);
     EXPECT_EQ(planar_context_reset(nullptr), 0);
