@@ -12,6 +12,7 @@
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
+#include "../support/WindowFocus.h"
 #include "../support/WindowManager.h"
 #include "../support/XvfbServer.h"
 #include "../vnc/VNCPeers.h"
@@ -74,9 +75,10 @@ protected:
             },
             20))
             << tail();
-        xdotool("windowactivate --sync " + window);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        xdotool("type --delay 20 '" + password + "'");
+        std::string why;
+        ASSERT_TRUE(
+            windowfocus::typeInto(m_xvfb.display(), std::stoul(window), "type --delay 20 '" + password + "'", {}, &why))
+            << why;
         if (remember)
             xdotool("key --clearmodifiers Tab Tab space");
         xdotool("key --clearmodifiers Return");

@@ -9,6 +9,7 @@
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../KeModules/FakeCloudService.h"
 #include "../support/TestSkips.h"
+#include "../support/WindowFocus.h"
 #include "../support/WindowManager.h"
 #include "../support/XvfbServer.h"
 #include "core/KDictionary.h"
@@ -78,8 +79,8 @@ TEST(UpdaterProgram, TheAutomaticCheckOffersANewerBuildAndASkippedOneStaysQuietA
         // "Download" has the focus; the next button skips this version.
         std::string window = shellOutput(updaterWindow);
         window = window.substr(0, window.find_first_of("\r\n"));
-        shellOutput("DISPLAY='" + xvfb.display() + "' xdotool windowactivate --sync " + window +
-                    " 2>/dev/null; DISPLAY='" + xvfb.display() + "' xdotool key Tab space 2>/dev/null");
+        ASSERT_FALSE(window.empty()) << "no updater window";
+        EXPECT_TRUE(windowfocus::typeInto(xvfb.display(), std::stoul(window), "key Tab space", {}, &why)) << why;
         EXPECT_TRUE(waitUntil(
             [&] { return programhome::logs(home).find("skipping new version: 25000.") != std::string::npos; }, 30))
             << programhome::logs(home).substr(0, 4000);

@@ -19,6 +19,7 @@
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
 #include "../support/VUNEPeer.h"
+#include "../support/WindowFocus.h"
 #include "../support/WindowManager.h"
 #include "../support/XrdpPeer.h"
 #include "../support/XvfbServer.h"
@@ -302,15 +303,13 @@ protected:
         return text.size() > 6000 ? text.substr(text.size() - 6000) : text;
     }
 
-    // Presses the init dialog's Reconnect: its window activated, the Return key on it.
-    bool pressReconnect(const std::string& title) {
+    // Presses the init dialog's Reconnect: its window activated, the Return key typed into it.
+    void pressReconnect(const std::string& title) {
         const std::vector<unsigned long> dialogs = windowsTitled(title);
-        if (dialogs.empty())
-            return false;
-        const std::string window = std::to_string(dialogs.front());
-        xdotool("windowactivate --sync " + window);
-        xdotool("key --window " + window + " --clearmodifiers Return");
-        return true;
+        ASSERT_FALSE(dialogs.empty()) << "no dialog titled " << title;
+        std::string why;
+        ASSERT_TRUE(windowfocus::typeInto(m_xvfb.display(), dialogs.front(), "key --clearmodifiers Return", {}, &why))
+            << why;
     }
 
     // Until `sessions` sessions showed their first frame buffer, or the program ended.
@@ -339,7 +338,7 @@ protected:
             ASSERT_TRUE(startServer());
             // The dialog with the error (the viewer's window is gone), titled with the entry's name.
             ASSERT_TRUE(waitFor([&] { return !windowsTitled(title).empty(); }, 20)) << tail();
-            ASSERT_TRUE(pressReconnect(title));
+            ASSERT_NO_FATAL_FAILURE(pressReconnect(title));
             ASSERT_TRUE(waitUntilShown(shown + 1, answer)) << tail();
             ASSERT_TRUE(m_program->running()) << "the program ended with " << m_program->wait(0) << "\n" << tail();
         }
@@ -390,11 +389,13 @@ protected:
                 chosen = candidate;
             }
         }
-        const std::string window = std::to_string(chosen);
-        xdotool("windowactivate --sync " + window);
+        std::string why;
+        ASSERT_TRUE(windowfocus::focus(m_xvfb.display(), chosen, {}, &why)) << why;
         const auto pressed = std::chrono::steady_clock::now();
         if (*keys)
-            xdotool("key --window " + window + " --clearmodifiers " + keys);
+            EXPECT_TRUE(
+                windowfocus::typeInto(m_xvfb.display(), chosen, std::string("key --clearmodifiers ") + keys, {}, &why))
+                << why;
         else
             askClose(m_xvfb.display(), chosen);
         EXPECT_TRUE(waitFor([&] { return count("0 connections now active") > 0; }, 2)) << "the session waits on\n"
@@ -622,7 +623,8 @@ TEST_F(ViewerProgramTest, WhileTheSessionHasTheKeyboardAltTabAndAltF4AreTheRemot
             window.pop_back();
         return window;
     };
-    xdotool("windowactivate --sync " + viewer);
+    std::string why;
+    ASSERT_TRUE(windowfocus::focus(m_xvfb.display(), std::stoul(viewer), {}, &why)) << why;
     ASSERT_TRUE(waitFor([&] { return active() == viewer && grabbed(); }, 20)) << tail();
 
     struct Row {
@@ -639,7 +641,7 @@ TEST_F(ViewerProgramTest, WhileTheSessionHasTheKeyboardAltTabAndAltF4AreTheRemot
         ASSERT_TRUE(m_program->running()) << tail();
     }
 
-    xdotool("windowactivate --sync " + std::to_string(other.window));
+    ASSERT_TRUE(windowfocus::focus(m_xvfb.display(), other.window, {}, &why)) << why;
     ASSERT_TRUE(waitFor([&] { return active() == std::to_string(other.window) && !grabbed(); }, 20)) << tail();
     const size_t before = keys.seen.size();
     xdotool("key alt+Tab");
@@ -651,10 +653,10 @@ TEST_F(ViewerProgramTest, WhileTheSessionHasTheKeyboardAltTabAndAltF4AreTheRemot
         << "the desktop's Alt+Tab reached the server";
 
     // Control held down while the viewer comes back: the grab's start tells the server it is down.
-    xdotool("windowactivate --sync " + std::to_string(other.window));
+    ASSERT_TRUE(windowfocus::focus(m_xvfb.display(), other.window, {}, &why)) << why;
     ASSERT_TRUE(waitFor([&] { return active() == std::to_string(other.window) && !grabbed(); }, 20)) << tail();
     xdotool("keydown ctrl");
-    xdotool("windowactivate --sync " + viewer);
+    EXPECT_TRUE(windowfocus::focus(m_xvfb.display(), std::stoul(viewer), {}, &why)) << why;
     EXPECT_TRUE(waitFor([&] { return keys.pressed(XK_Control_L); }, 10)) << "Control never went down\n" << tail();
     xdotool("keyup ctrl");
 }

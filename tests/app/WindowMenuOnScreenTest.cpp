@@ -12,6 +12,7 @@
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
+#include "../support/WindowFocus.h"
 #include "../support/WindowManager.h"
 #include "../support/XvfbServer.h"
 #include "../vnc/VNCPeers.h"
@@ -203,12 +204,8 @@ protected:
     // not say within the wait. `expected` listed windows are waited for.
     int openWindowMenu(size_t expected) {
         const size_t before = count(kListedWindow);
-        waitFor(
-            [&] {
-                xdotool("windowactivate --sync " + m_mainWindow);
-                return activeWindow() == m_mainWindow;
-            },
-            10);
+        std::string why;
+        EXPECT_TRUE(windowfocus::focus(m_xvfb.display(), std::stoul(m_mainWindow), {}, &why)) << why;
         pause();
         xdotool("mousemove --window " + m_mainWindow + " 20 11 click 1");
         pause(500);

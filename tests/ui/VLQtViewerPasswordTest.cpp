@@ -10,6 +10,7 @@
 #include "../support/LogRecorder.h"
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
+#include "../support/WindowFocus.h"
 #include "../vnc/VNCPeers.h"
 
 #include "VLQtViewer.h"
@@ -86,12 +87,10 @@ bool typeIntoDialog(VLConnection* record, const std::string& keys) {
     QDialog* dialog = dialogOf(record);
     if (!dialog)
         return false;
-    dialog->activateWindow();
-    dialog->raise();
-    pumpUntil([&] { return dialog->isActiveWindow(); }, 5000);
-    const std::string command =
-        "DISPLAY='" + testDisplay() + "' xdotool windowfocus --sync " + std::to_string(dialog->winId()) + " " + keys;
-    return std::system(command.c_str()) == 0;
+    std::string why;
+    const bool typed = windowfocus::typeInto(testDisplay(), dialog->winId(), keys, pumpUntil, &why);
+    EXPECT_TRUE(typed) << why;
+    return typed;
 }
 
 // The password is typed where the dialog put the keyboard focus (the password field); its
@@ -100,11 +99,7 @@ bool typePassword(VLConnection* record, const std::string& password) {
     QDialog* dialog = dialogOf(record);
     if (!dialog)
         return false;
-    dialog->activateWindow();
-    pumpUntil([&] { return dialog->isActiveWindow(); }, 5000);
-    const std::string command = "DISPLAY='" + testDisplay() + "' xdotool windowfocus --sync " +
-                                std::to_string(dialog->winId()) + " type --delay 20 '" + password + "'";
-    if (std::system(command.c_str()) != 0)
+    if (!typeIntoDialog(record, "type --delay 20 '" + password + "'"))
         return false;
     QLineEdit* field = dialog->findChild<QLineEdit*>(QStringLiteral("requesterPassword"));
     return field && pumpUntil([&] { return field->text().size() == int(password.size()); }, 5000);

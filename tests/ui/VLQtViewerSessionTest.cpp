@@ -31,6 +31,7 @@
 #include "../support/Sanitizers.h"
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
+#include "../support/WindowFocus.h"
 #include "../vnc/VNCPeers.h"
 
 #include "RFBConnection.h"
@@ -415,7 +416,8 @@ protected:
 
     // The frame active, so that the keyboard goes to the session.
     void activate() {
-        EXPECT_EQ(std::system(xdotool("windowactivate --sync " + std::to_string(frame()->winId())).c_str()), 0);
+        std::string why;
+        EXPECT_TRUE(windowfocus::focus(testDisplay(), frame()->winId(), pumpUntil, &why)) << why;
         EXPECT_TRUE(pumpUntil([&] { return server()->hasFocus(); }, 10000)) << "the session never got the focus";
     }
 
@@ -863,7 +865,8 @@ TEST_P(VLQtViewerOnServer, ActivatingAnotherWindowTakesTheKeyboardAndComingBackG
     other.resize(200, 100);
     other.show();
     ASSERT_TRUE(pumpUntil([&] { return other.winId() != 0 && other.isVisible(); }, 5000));
-    EXPECT_EQ(std::system(xdotool("windowactivate --sync " + std::to_string(other.winId())).c_str()), 0);
+    std::string why;
+    EXPECT_TRUE(windowfocus::focus(testDisplay(), other.winId(), pumpUntil, &why)) << why;
     EXPECT_TRUE(pumpUntil([&] { return !server()->hasFocus(); }, 10000)) << "the session kept the keyboard";
     EXPECT_EQ(m_dispatcher->focusedConnection(), nullptr);
     other.hide();

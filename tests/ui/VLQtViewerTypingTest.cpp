@@ -21,6 +21,7 @@
 #include "../support/ShadowPeer.h"
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
+#include "../support/WindowFocus.h"
 #include "../support/XrdpPeer.h"
 #include "../support/XrdpScreen.h"
 #include "../vnc/VNCPeers.h"
@@ -161,7 +162,8 @@ void typeRowsAndCheck(ServerTypingWindow& typed, const std::function<void()>& be
 
 // The frame active and the session area clicked, so that the keyboard goes to the session.
 void activateSession(VLQtViewerFrame* frame, VLServerConnection* server) {
-    EXPECT_EQ(std::system(xdotool("windowactivate --sync " + std::to_string(frame->winId())).c_str()), 0);
+    std::string why;
+    EXPECT_TRUE(windowfocus::focus(testDisplay(), frame->winId(), pumpUntil, &why)) << why;
     EXPECT_TRUE(pumpUntil([&] { return server->hasFocus(); }, 10000)) << "the session never got the focus";
     EXPECT_EQ(
         std::system(
@@ -233,7 +235,8 @@ TEST_P(VLQtViewerTypingOnVNC, KeysHeldWhenTheWindowLosesTheKeyboardAreLetGo) {
     other.setWindowTitle(QStringLiteral("another window"));
     other.resize(200, 100);
     other.show();
-    EXPECT_EQ(std::system(xdotool("windowactivate --sync " + std::to_string(other.winId())).c_str()), 0);
+    std::string why;
+    EXPECT_TRUE(windowfocus::focus(testDisplay(), other.winId(), pumpUntil, &why)) << why;
     EXPECT_TRUE(pumpUntil([&] { return !server()->hasFocus(); }, 10000));
     EXPECT_TRUE(pumpUntil([&] { return typed.heldKeys().empty(); }, 10000))
         << "held on the server: " << joined(typed.heldKeys());

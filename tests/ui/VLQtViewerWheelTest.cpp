@@ -21,6 +21,7 @@
 #include "../support/RDPScriptedServer.h"
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
+#include "../support/WindowFocus.h"
 #include "../support/XrdpPeer.h"
 #include "../vnc/VNCPeers.h"
 
@@ -63,7 +64,8 @@ std::string wheelXdotool(const std::string& arguments) {
 
 // The frame active and the session area clicked, so that the wheel goes to the session.
 void focusWheelSession(VLQtViewerFrame* frame, VLServerConnection* server) {
-    EXPECT_EQ(std::system(wheelXdotool("windowactivate --sync " + std::to_string(frame->winId())).c_str()), 0);
+    std::string why;
+    EXPECT_TRUE(windowfocus::focus(testDisplay(), frame->winId(), pumpUntil, &why)) << why;
     EXPECT_TRUE(pumpUntil([&] { return server->hasFocus(); }, 10000)) << "the session never got the focus";
     EXPECT_EQ(
         std::system(

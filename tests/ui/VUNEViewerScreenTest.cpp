@@ -9,6 +9,8 @@
 #include "VUNEViewerFixture.h"
 #include "ViewerTestSupport.h"
 
+#include "../support/WindowFocus.h"
+
 #include "VLGLRenderer.h"
 #include "VLQtViewer.h"
 #include "VLQtViewerFrame.h"
@@ -97,13 +99,9 @@ TEST_F(VUNEViewerScreen, TheWindowsProfilesGrabLeavesTheRightHandModifiersToTheD
     KSmartPtr<VLKeyboardManager> shared = VLKeyboardManager::sharedInstance();
     KSmartPtr<VLKeyboardManagerLinux> manager(kQueryClass<VLKeyboardManagerLinux>(shared.get()));
     ASSERT_TRUE(manager);
-    const auto activate = [&](unsigned long long window) {
-        return std::system(("DISPLAY='" + testDisplay() + "' xdotool windowactivate --sync " + std::to_string(window) +
-                            " >/dev/null 2>&1")
-                               .c_str());
-    };
+    std::string why;
     VLQtViewerFrame* frame = m_viewer->frames().front();
-    ASSERT_EQ(activate(frame->winId()), 0);
+    ASSERT_TRUE(windowfocus::focus(testDisplay(), frame->winId(), pumpUntil, &why)) << why;
     ASSERT_TRUE(pumpUntil([&] { return m_viewer->keyGrabWindow() == uint64_t(frame->winId()); }, 10000));
     EXPECT_STREQ(KString::UTF8String(server()->keyboardProfileName()), "winVUNE");
     EXPECT_EQ(manager->grabbedKeys(), (std::vector<uint32_t>{0xFFE9, 0xFFE3, 0xFF67, 0xFFEB}));
@@ -111,7 +109,7 @@ TEST_F(VUNEViewerScreen, TheWindowsProfilesGrabLeavesTheRightHandModifiersToTheD
     other.setWindowTitle(QStringLiteral("another window"));
     other.resize(200, 100);
     other.show();
-    ASSERT_EQ(activate(other.winId()), 0);
+    ASSERT_TRUE(windowfocus::focus(testDisplay(), other.winId(), pumpUntil, &why)) << why;
     EXPECT_TRUE(pumpUntil([&] { return m_viewer->keyGrabWindow() == 0 && !manager->hasGrabbedKeys(); }, 10000));
 }
 

@@ -7,6 +7,7 @@
 
 #include "../../support/TestSkips.h"
 #include "../../support/VUNEPeer.h"
+#include "../../support/WindowFocus.h"
 
 #include <sys/stat.h>
 
@@ -58,25 +59,18 @@ TEST(VLFXProgramFileTransfer, AFileTransferAddressOpensTheSessionsFileManager) {
     std::istringstream ids(found);
     unsigned long window = 0;
     ASSERT_TRUE(ids >> window);
-    // The window manager names the window active before the keyboard focus is on it: a key typed
-    // in between would go to the window itself as a sent event, which the window manager never
-    // sees. The key comes once the window holds the focus, as a typed one; it is given again
-    // while the window stays.
+    // The key is typed once the window holds the focus (the window manager never sees a key sent
+    // to the window itself); it is given again while the window stays.
     auto ended = [&] {
         const std::string log = peer.logText();
         return log.find("\neof") != std::string::npos || log.find("\nclose") != std::string::npos;
     };
-    auto focused = [&] {
-        return shellOutput("DISPLAY='" + testDisplay() + "' xdotool getwindowfocus -f 2>/dev/null") ==
-               std::to_string(window) + "\n";
-    };
     for (int attempt = 0; attempt < 3 && !ended(); ++attempt) {
         if (attempt > 0 && windowsTitled("File Transfer - ").empty())
             break;
-        shellOutput("DISPLAY='" + testDisplay() + "' xdotool windowactivate --sync " + std::to_string(window) +
-                    " 2>/dev/null");
-        EXPECT_TRUE(pumpUntil(focused, 20000)) << "the window never got the keyboard focus";
-        shellOutput("DISPLAY='" + testDisplay() + "' xdotool key --clearmodifiers alt+F4 2>/dev/null");
+        std::string why;
+        EXPECT_TRUE(windowfocus::typeInto(testDisplay(), window, "key --clearmodifiers alt+F4", pumpUntil, &why))
+            << why;
         pumpUntil(ended, 20000);
     }
     EXPECT_TRUE(pumpUntil(ended, 20000)) << peer.logText() << readWhole(program.folder + "/program.log");

@@ -6,6 +6,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "../../support/TestSkips.h"
+#include "../../support/WindowFocus.h"
 #include "../ProgramRun.h"
 
 #include "core/KDictionary.h"
@@ -31,11 +32,12 @@ std::string listWindow(const ProgramRun& program) {
     return found.substr(0, found.find('\n'));
 }
 
-// Keys typed into the computer list as the keyboard types them (a chained xdotool command would
-// send them to the window as synthetic events instead).
+// Keys typed into the computer list as the keyboard types them, once it holds the focus.
 void pressKeys(const ProgramRun& program, const std::string& keys) {
-    if (std::system(xdotool("windowactivate --sync " + listWindow(program)).c_str()) == 0)
-        std::system(xdotool("key " + keys).c_str());
+    const std::string window = listWindow(program);
+    ASSERT_FALSE(window.empty()) << "no computer list";
+    std::string why;
+    EXPECT_TRUE(windowfocus::typeInto(testDisplay(), std::stoul(window), "key " + keys, pumpUntil, &why)) << why;
 }
 
 // The UID the interface answers for a new VNC entry of that name, "" on failure.

@@ -28,6 +28,7 @@
 #include "../../KeFoundation/PeerRun.h"
 #include "../../support/TestSkips.h"
 #include "../../support/VNCSessionPeers.h"
+#include "../../support/WindowFocus.h"
 #include "../../vnc/VNCPeers.h"
 
 #include "VLGLFrameBufferLayer.h"
@@ -585,7 +586,8 @@ protected:
         return "DISPLAY='" + testDisplay() + "' timeout 10 xdotool " + arguments;
     }
     void activate() {
-        EXPECT_EQ(0, std::system(xdotool("windowactivate --sync " + std::to_string(frame()->winId())).c_str()));
+        std::string why;
+        EXPECT_TRUE(windowfocus::focus(testDisplay(), frame()->winId(), pumpUntil, &why)) << why;
         EXPECT_TRUE(pumpUntil([&] { return server()->hasFocus(); }, 10000)) << "the session never got the focus";
     }
     static void requireXclip() {
