@@ -11,6 +11,7 @@
 #include "crypto/KBase64.h"
 #include "crypto/KSHA.h"
 #include "net/KSocket.h"
+#include "streams/KByteReader.h"
 
 #include <libssh2.h>
 #include <poll.h>
@@ -279,8 +280,7 @@ KSmartPtr<KString> KSSHSession::hostKeyType() {
     if (!key || key->length() < 4)
         return nullptr;
     const uint8_t* bytes = static_cast<const uint8_t*>(key->bytes());
-    const uint64_t length =
-        (uint64_t(bytes[0]) << 24) | (uint64_t(bytes[1]) << 16) | (uint64_t(bytes[2]) << 8) | bytes[3];
+    const uint64_t length = KByteReader(bytes, key->length()).u32beAt(0);
     if (length > key->length() - 4)
         return nullptr;
     return KString::stringWithBytes(bytes + 4, length, KStringEncodingUTF8);

@@ -20,6 +20,7 @@
 #include "net/KSocket.h"
 #include "net/KSocketConnector.h"
 #include "net/KSocketInputStream.h"
+#include "streams/KByteReader.h"
 
 #include <cstring>
 #include <ctime>
@@ -185,14 +186,12 @@ KResult KWebSocketInputStream::decodeFrames() {
         if (length == 126) {
             if (m_raw.size() < 4)
                 return KResultNoData;
-            length = (uint64_t(uint8_t(m_raw[2])) << 8) | uint8_t(m_raw[3]);
+            length = KByteReader(m_raw.data(), m_raw.size()).u16beAt(2);
             offset = 4;
         } else if (length == 127) {
             if (m_raw.size() < 10)
                 return KResultNoData;
-            length = 0;
-            for (int i = 0; i < 8; ++i)
-                length = (length << 8) | uint8_t(m_raw[2 + i]);
+            length = KByteReader(m_raw.data(), m_raw.size()).u64beAt(2);
             offset = 10;
         }
         const bool masked = (second & 0x80) != 0;

@@ -20,6 +20,7 @@
 #include "entries/RDGServerSettings.h"
 #include "forms/VLKeyStrings.h"
 #include "net/KSocket.h"
+#include "streams/KByteReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -644,11 +645,7 @@ void RDPConnection::waitForAnswer(const bool& answered) {
 
 // ---- Auto-reconnect cookie.
 
-bool RDPConnection::haveSavedCookie() const {
-    uint32_t first = 0;
-    std::memcpy(&first, m_savedCookie, sizeof first);
-    return first != 0;
-}
+bool RDPConnection::haveSavedCookie() const { return KByteReader(m_savedCookie).u32leAt(0) != 0; }
 
 void RDPConnection::setAutoReconnectCookie(KData* data) {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -662,9 +659,7 @@ KSmartPtr<KData> RDPConnection::autoReconnectCookie() {
     if (!m_instance)
         return nullptr;
     const uint8_t* cookie = m_instance->settings()->autoReconnectCookie;
-    uint32_t first = 0;
-    std::memcpy(&first, cookie, sizeof first);
-    if (first == 0)
+    if (KByteReader(cookie, 28).u32leAt(0) == 0)
         return nullptr;
     return KData::dataWithBytes(cookie, 28);
 }

@@ -1,6 +1,7 @@
 #include "RFBZlibStream.h"
 
 #include "core/KLog.h"
+#include "streams/KByteReader.h"
 #include "streams/KZLibHelper.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ const char* RFBZlibStream::message() const { return m_failureMessage ? m_failure
 // The checks zlib makes of the header, in its order and with its words.
 int RFBZlibStream::checkHeader() {
     const uint32_t cmf = m_header[0], flg = m_header[1];
-    if ((cmf * 256 + flg) % 31 != 0)
+    if (KByteReader(m_header).u16beAt(0) % 31 != 0)
         m_failureMessage = "incorrect header check";
     else if ((cmf & 0x0F) != Z_DEFLATED)
         m_failureMessage = "unknown compression method";

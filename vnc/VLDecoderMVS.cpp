@@ -416,8 +416,7 @@ KResult VLDecoderMVS::paintPacket(const uint8_t* packet, uint64_t length, RFBFra
     if (length < 6)
         return KResultFBInvalidMessage;
     const KByteReader in(packet, length);
-    // A 24-bit field.
-    const uint64_t offset = uint64_t(in.u8At(3)) << 16 | in.u16beAt(4);
+    const uint64_t offset = in.ubeAt(3, 3);
     if (offset < 6 || offset > length)
         return KResultFBInvalidMessage;
     ++m_paintCounter;

@@ -40,7 +40,7 @@ thread_local int tSignalDepth = 0;
 
 // The outputs cannot be asked from a handler (their list changes under the mutex), so handlers
 // write what the standard-output log writes out of the box.
-const int32_t kSignalMaxLevel = 2;
+const int32_t kSignalMaxLevel = kLogInfo;
 
 uint64_t systemThreadIdentifier() { return static_cast<uint64_t>(pthread_self()); }
 

@@ -2,6 +2,7 @@
 
 #include "core/KData.h"
 #include "crypto/KAESCryptorCBC.h"
+#include "streams/KByteReader.h"
 
 #include <openssl/crypto.h>
 
@@ -111,7 +112,7 @@ KResult KCryptInputStream::decryptNext(bool mayRead) {
             m_skipFirstBlock = false;
             continue;
         }
-        const uint64_t payload = uint64_t(m_block[0]) << 8 | m_block[1];
+        const uint64_t payload = KByteReader(m_block).u16beAt(0);
         m_plainPointer = 2;
         if (payload > kHeaderPayload) {
             m_plainAvailable = kHeaderPayload;

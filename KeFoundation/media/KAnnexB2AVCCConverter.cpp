@@ -4,6 +4,7 @@
 #include "core/KMutableData.h"
 #include "media/KMediaSample.h"
 #include "streams/KBitStreamReader.h"
+#include "streams/KByteReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -118,8 +119,7 @@ uint32_t KAnnexB2AVCCConverter::nalTypesIn(const uint8_t* bytes, uint64_t length
         return types;
     }
     for (uint64_t i = 0; i + 4 < length;) {
-        const uint64_t size = (uint64_t(bytes[i]) << 24) | (uint64_t(bytes[i + 1]) << 16) |
-                              (uint64_t(bytes[i + 2]) << 8) | uint64_t(bytes[i + 3]);
+        const uint64_t size = KByteReader(bytes, length).u32beAt(i);
         types |= 1u << (bytes[i + 4] & 0x1F);
         i += 4 + size;
     }

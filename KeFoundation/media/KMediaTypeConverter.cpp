@@ -1,6 +1,7 @@
 #include "media/KMediaTypeConverter.h"
 
 #include "core/KLog.h"
+#include "streams/KByteReader.h"
 
 #include <vector>
 
@@ -48,7 +49,8 @@ KSmartPtr<KMutableData> KMediaTypeConverter::annexBFromAVCC(const void* record, 
         return nullptr;
     if (nalLengthSize)
         *nalLengthSize = (p[4] & 3) + 1;
-    const uint64_t spsLength = (uint64_t(p[6]) << 8) | p[7];
+    const KByteReader in(p, length);
+    const uint64_t spsLength = in.u16beAt(6);
     if (8 + spsLength > length)
         return nullptr;
     out->appendBytes(kStartCode, 4);
@@ -60,7 +62,7 @@ KSmartPtr<KMutableData> KMediaTypeConverter::annexBFromAVCC(const void* record, 
     for (uint8_t i = 0; i < ppsCount; i++) {
         if (at + 2 > length)
             return nullptr;
-        const uint64_t ppsLength = (uint64_t(p[at]) << 8) | p[at + 1];
+        const uint64_t ppsLength = in.u16beAt(at);
         at += 2;
         if (at + ppsLength > length)
             return nullptr;

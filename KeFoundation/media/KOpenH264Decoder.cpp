@@ -2,6 +2,7 @@
 
 #include "core/KLog.h"
 #include "media/KMediaTypeConverter.h"
+#include "streams/KByteReader.h"
 
 #include <emmintrin.h>
 #include <wels/codec_api.h>
@@ -133,9 +134,7 @@ bool KOpenH264Decoder::annexBFromLengthPrefixed(KMediaSampleBuffer* buffer, cons
     for (uint64_t at = 0; at < total;) {
         if (total - at < prefix)
             return false;
-        uint64_t n = 0;
-        for (uint64_t i = 0; i < prefix; i++)
-            n = (n << 8) | data[at + i];
+        const uint64_t n = KByteReader(data, total).ubeAt(at, unsigned(prefix));
         if (n > total - at - prefix)
             return false;
         at += prefix + n;
@@ -143,8 +142,7 @@ bool KOpenH264Decoder::annexBFromLengthPrefixed(KMediaSampleBuffer* buffer, cons
     if (prefix == 4) {
         // The common case is changed in place, as callers expect of the 4-byte form.
         for (uint64_t at = 0; at < total;) {
-            const uint64_t n = uint64_t(data[at]) << 24 | uint64_t(data[at + 1]) << 16 | uint64_t(data[at + 2]) << 8 |
-                               uint64_t(data[at + 3]);
+            const uint64_t n = KByteReader(data, total).u32beAt(at);
             data[at] = 0;
             data[at + 1] = 0;
             data[at + 2] = 0;
@@ -158,9 +156,7 @@ bool KOpenH264Decoder::annexBFromLengthPrefixed(KMediaSampleBuffer* buffer, cons
     // Shorter prefixes do not leave room for a start code: the units are copied.
     m_scratch.clear();
     for (uint64_t at = 0; at < total;) {
-        uint64_t n = 0;
-        for (uint64_t i = 0; i < prefix; i++)
-            n = (n << 8) | data[at + i];
+        const uint64_t n = KByteReader(data, total).ubeAt(at, unsigned(prefix));
         static const uint8_t kStartCode[4] = {0, 0, 0, 1};
         m_scratch.insert(m_scratch.end(), kStartCode, kStartCode + 4);
         m_scratch.insert(m_scratch.end(), data + at + prefix, data + at + prefix + n);

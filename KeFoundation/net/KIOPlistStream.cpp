@@ -10,8 +10,8 @@
 #include "net/KSocketOutputStream.h"
 #include "serialization/KPropertyList.h"
 #include "serialization/KPropertyListWriter.h"
-
-#include <cstring>
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void KIOPlistStream::lengthRead(KIOStream*, KData* data, KResult result) {
         if (!data || data->length() != kLengthSize) {
             result = KResultFail;
         } else {
-            std::memcpy(&length, data->bytes(), kLengthSize);
+            length = KByteReader(data->bytes(), kLengthSize).u32leAt(0);
             if (length > m_maximumLength) {
                 logMessage(kModule, nullptr, kLogDebug, "corrupted");
                 result = KResultFail;
@@ -120,7 +120,7 @@ KResult KIOPlistStream::sendPropertyList(KObject* object, KIOPlistStreamCompleti
         return KResultOverflow;
     m_completion = completion;
     const uint32_t length = uint32_t(bodyLength);
-    std::memcpy(frame->mutableBytes(), &length, kLengthSize);
+    KByteWriter(frame->mutableBytes(), kLengthSize).u32le(length);
     return m_pair->writeBytes(frame->bytes(), frame->length(), m_writeHandler);
 }
 

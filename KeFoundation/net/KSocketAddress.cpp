@@ -3,6 +3,7 @@
 #include "core/KData.h"
 #include "core/KString.h"
 #include "net/KSocketAddressPosix.h"
+#include "streams/KByteReader.h"
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -199,8 +200,9 @@ KSmartPtr<KString> KSocketAddress::string() {
     // compressed: logs and stored entries have always shown IPv6 addresses this way.
     uint16_t groups[8];
     bool allZero = true;
+    const KByteReader address(m_ipv6);
     for (int i = 0; i < 8; ++i) {
-        groups[i] = uint16_t(m_ipv6[2 * i] << 8 | m_ipv6[2 * i + 1]);
+        groups[i] = address.u16beAt(uint64_t(2 * i));
         allZero = allZero && groups[i] == 0;
     }
     if (allZero)

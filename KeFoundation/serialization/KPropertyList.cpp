@@ -9,6 +9,7 @@
 #include "core/KNumber.h"
 #include "core/KSet.h"
 #include "core/KString.h"
+#include "streams/KByteReader.h"
 #include "system/KFileManager.h"
 
 #include <cstring>
@@ -18,12 +19,8 @@ namespace {
 
 const uint64_t kTrailerSize = 32;
 
-uint64_t readBigEndian(const uint8_t* p, unsigned width) {
-    uint64_t value = 0;
-    for (unsigned i = 0; i < width; i++)
-        value = (value << 8) | p[i];
-    return value;
-}
+// The callers have checked that the `width` bytes at `p` lie inside the file.
+uint64_t readBigEndian(const uint8_t* p, unsigned width) { return KByteReader(p, width).ubeAt(0, width); }
 
 // One read: the checked trailer and, per object number, the object decoded for it. Sharing the
 // decoded objects is what keeps a small file whose references all name one container from

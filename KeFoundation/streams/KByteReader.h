@@ -45,6 +45,19 @@ public:
     int16_t s16leAt(uint64_t offset) const { return int16_t(u16leAt(offset)); }
     int32_t s32beAt(uint64_t offset) const { return int32_t(u32beAt(offset)); }
     int32_t s32leAt(uint64_t offset) const { return int32_t(u32leAt(offset)); }
+    // A big-endian unsigned field of 1 to 8 bytes whose width the data gives (an H.264 length
+    // prefix, a binary property list's integers and references); another width fails.
+    uint64_t ubeAt(uint64_t offset, unsigned width) const {
+        if (width < 1 || width > 8 || !has(offset, width)) {
+            m_failed = true;
+            return 0;
+        }
+        const uint8_t* p = m_bytes + offset;
+        uint64_t value = 0;
+        for (unsigned i = 0; i < width; ++i)
+            value = value << 8 | p[i];
+        return value;
+    }
     // IEEE 754 values as their bit patterns in the given order.
     float f32be() { return asFloat(u32be()); }
     float f32le() { return asFloat(u32le()); }

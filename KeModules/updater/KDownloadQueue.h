@@ -31,7 +31,7 @@ K_CLASS_STATICS(KDownloadQueueItem);
 K_CLASS_STATICS(KDownloadQueue);
 
 // The answer that is not a success (status outside 200 to 206).
-constexpr KResult kDownloadQueueBadStatus = -600;
+constexpr KResult kDownloadQueueBadStatus = KResultHTTPStatus;
 
 class MDownloadQueueDelegate : public MObject {
     K_INTERFACE(MDownloadQueueDelegate, MObject)

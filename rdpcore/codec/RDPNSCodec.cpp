@@ -135,7 +135,7 @@ bool rleDecode(const uint8_t* in, uint64_t inLength, uint8_t* out, uint64_t size
             if (inEnd - in < 4) {
                 return false;
             }
-            run = uint64_t(in[0]) | uint64_t(in[1]) << 8 | uint64_t(in[2]) << 16 | uint64_t(in[3]) << 24;
+            run = KByteReader(in, 4).u32leAt(0);
             in += 4;
         }
         // The last four bytes of the plane always follow raw.

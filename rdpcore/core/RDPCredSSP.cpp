@@ -3,6 +3,7 @@
 #include "RDPDer.h"
 #include "RDPSecurityPrimitives.h"
 #include "RDPSpnego.h"
+#include "streams/KByteReader.h"
 
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
@@ -184,9 +185,7 @@ size_t requestLength(const uint8_t* data, size_t length) {
         return SIZE_MAX;
     if (length < 2 + count)
         return 0;
-    size_t content = 0;
-    for (size_t i = 0; i < count; i++)
-        content = (content << 8) | data[2 + i];
+    const size_t content = size_t(KByteReader(data, length).ubeAt(2, unsigned(count)));
     return 2 + count + content;
 }
 

@@ -6,6 +6,7 @@
 #include "core/KOutputStream.h"
 #include "core/KString.h"
 #include "core/MRunLoopSourceNative.h"
+#include "streams/KByteReader.h"
 
 #include <algorithm>
 #include <chrono>
@@ -85,7 +86,7 @@ int64_t rdpTransport::completeLength(bool* fastPath) const {
         *fastPath = false;
         if (m_buffer.size() < 4)
             return 0;
-        const size_t length = size_t(m_buffer[2]) << 8 | m_buffer[3];
+        const size_t length = KByteReader(m_buffer.data(), m_buffer.size()).u16beAt(2);
         if (length < 4)
             return -1;
         return m_buffer.size() >= length ? int64_t(length) : 0;

@@ -60,9 +60,9 @@ TEST(KHTTPJSONMessageTest, TheDialectFollowsTheHostAndTheStatusTableTheHTTPCode)
     for (const auto& c : hosts)
         EXPECT_EQ(kNew<KHTTPJSONMessage>(KSTR(c.first), nullptr, nullptr, 2)->isOwnAPI(), c.second) << c.first;
     EXPECT_EQ(KHTTPJSONMessage::statusForResponseCode(200), 0);
-    EXPECT_EQ(KHTTPJSONMessage::statusForResponseCode(400), -603);
-    EXPECT_EQ(KHTTPJSONMessage::statusForResponseCode(401), -604);
-    EXPECT_EQ(KHTTPJSONMessage::statusForResponseCode(409), -600);
+    EXPECT_EQ(KHTTPJSONMessage::statusForResponseCode(400), KResultHTTPBadRequest);
+    EXPECT_EQ(KHTTPJSONMessage::statusForResponseCode(401), KResultHTTPUnauthorized);
+    EXPECT_EQ(KHTTPJSONMessage::statusForResponseCode(409), KResultHTTPStatus);
 }
 
 TEST(KHTTPJSONMessageTest, CallsSendJSONBodiesAndReadTheStatusOfTheReply) {
@@ -70,7 +70,7 @@ TEST(KHTTPJSONMessageTest, CallsSendJSONBodiesAndReadTheStatusOfTheReply) {
     fakecloud::Service service;
     service.setReply("/2/files/list_folder", fakecloud::jsonReply("{\"status\": -40002, \"entries\": []}"));
     Sent call = send(main, service.baseURL("/2/files/list_folder"), KHTTPJSONMessageCall, KSTR("tok"));
-    EXPECT_EQ(call.replies->status, -40002);
+    EXPECT_EQ(call.replies->status, KResultCloudStorageSessionExpired);
     EXPECT_EQ(call.replies->error, 0);
     EXPECT_TRUE(kQueryClass<KDictionary>(call.replies->result.get()));
     const fakecloud::Request request = service.requests().at(0);
@@ -135,7 +135,7 @@ TEST(KHTTPJSONMessageTest, UploadsAndDownloadsCarryTheirArgumentsInTheHeader) {
         closedPort = closed.port();
     }
     Sent refused = send(main, "http://127.0.0.1:" + std::to_string(closedPort) + "/2/x", KHTTPJSONMessageCall, nullptr);
-    EXPECT_EQ(refused.replies->status, -600);
+    EXPECT_EQ(refused.replies->status, KResultHTTPStatus);
     EXPECT_LT(refused.replies->error, 0);
     EXPECT_FALSE(refused.replies->result);
 }

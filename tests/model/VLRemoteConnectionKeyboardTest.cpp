@@ -51,7 +51,7 @@ Step set(std::initializer_list<const char*> list, const char* sent, const char* 
 Step failingNext(int32_t index, Step step) {
     std::function<KResult(Connection*)> action = step.action;
     step.action = [index, action](Connection* c) {
-        c->failSend(index, -106);
+        c->failSend(index, KResultConnectionReset);
         return action(c);
     };
     return step;
@@ -117,15 +117,17 @@ const ModifierCase kModifierCases[] = {
     {"a sync that stops while pressing keeps the keys it pressed",
      true,
      {down("modifier_shift", "+ffe1", "ffe1"),
-      failingNext(1, set({"modifier_shift", "modifier_ctrl", "modifier_alt"}, "+ffe3", "ffe1 ffe3", -106)),
+      failingNext(
+          1, set({"modifier_shift", "modifier_ctrl", "modifier_alt"}, "+ffe3", "ffe1 ffe3", KResultConnectionReset)),
       releaseAll("-ffe1 -ffe3")}},
     {"a sync that stops while releasing forgets only the keys it released",
      true,
      {set({"modifier_shift", "modifier_ctrl", "modifier_alt"}, "+ffe1 +ffe3 +ffe9", "ffe1 ffe3 ffe9"),
-      failingNext(1, set({}, "-ffe1", "ffe3 ffe9", -106)), releaseAll("-ffe3 -ffe9")}},
+      failingNext(1, set({}, "-ffe1", "ffe3 ffe9", KResultConnectionReset)), releaseAll("-ffe3 -ffe9")}},
     {"a failed sync is repaired by the next one",
      true,
-     {failingNext(0, down("modifier_ctrl", "", "", -106)), down("modifier_shift", "+ffe3 +ffe1", "ffe3 ffe1")}},
+     {failingNext(0, down("modifier_ctrl", "", "", KResultConnectionReset)),
+      down("modifier_shift", "+ffe3 +ffe1", "ffe3 ffe1")}},
 };
 
 class ModifierSyncTest : public ::testing::TestWithParam<ModifierCase> {};
@@ -205,7 +207,7 @@ TEST(VLRemoteConnectionKeyboard, CapsLockIsToggledOnlyWhenItsStateChanges) {
 
 TEST(VLRemoteConnectionKeyboard, CapsLockStopsAfterAFailedPress) {
     KSmartPtr<Connection> connection = kNew<Connection>();
-    connection->failSend(0, -106);
+    connection->failSend(0, KResultConnectionReset);
     EXPECT_EQ(KResultConnectionReset, connection->changeCapsLockState(true, true, false));
     EXPECT_EQ("", connection->sent());
 }
@@ -248,7 +250,7 @@ TEST(VLRemoteConnectionKeyboard, KeyCombinationsPressInOrderAndReleaseInReverse)
 
 TEST(VLRemoteConnectionKeyboard, KeyCombinationsStopAtTheFirstFailedKey) {
     KSmartPtr<Connection> connection = kNew<Connection>();
-    connection->failSend(1, -106);
+    connection->failSend(1, KResultConnectionReset);
     EXPECT_EQ(KResultConnectionReset, connection->sendKeyCombination(arr({key(0xFFE3), key('c'), key('x')})));
     EXPECT_EQ("+ffe3", connection->sent());
 }

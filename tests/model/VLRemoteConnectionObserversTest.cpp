@@ -79,7 +79,7 @@ TEST(VLRemoteConnectionObservers, ClosuresAreCalledInOrderWithTheEventsValues) {
     f.connection->cursorImageObservers.addObserver(kSelector(f.owner.get(), &ObserverOwner::onCursorImage));
     f.connection->cursorVisibilityObservers.addObserver(kSelector(f.owner.get(), &ObserverOwner::onVisibility));
 
-    performSelectorsWithObjectAndCode(f.connection->errorObservers, f.connection.get(), -1502);
+    performSelectorsWithObjectAndCode(f.connection->errorObservers, f.connection.get(), KResultRFBConnectError);
     performSelectorsWithObject(f.connection->framebufferObservers, f.connection.get());
     f.connection->sizeObservers.perform(f.connection.get(), int64_t(1920), int64_t(1080));
     KSmartPtr<KBitmap> picture = KBitmap::bitmapWithFormat(0);

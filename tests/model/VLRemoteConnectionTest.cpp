@@ -240,7 +240,7 @@ TEST(VLRemoteConnection, DockBounceMovesThePointerToTheEdge) {
     KSmartPtr<Connection> connection = kNew<Connection>();
     EXPECT_EQ(KResultFail, connection->dockBounce(0));
     connection->setRenderer(kNew<TestRenderer>(KIntRect{0, 0, 1600, 900}));
-    connection->failSend(1, -106);
+    connection->failSend(1, KResultConnectionReset);
     EXPECT_EQ(KResultConnectionReset, connection->dockBounce(3));
     EXPECT_EQ("move 0 800,899", connection->sent());
     EXPECT_EQ(800, connection->cursorPosition().x);

@@ -513,7 +513,7 @@ TEST(VLPKVSDecoder, MalformedFramesFailAndKeepWhatWasDrawn) {
     e.end();
     for (size_t n = 0; n < e.bytes().size(); ++n) {
         std::vector<uint8_t> prefix(e.bytes().begin(), e.bytes().begin() + long(n));
-        EXPECT_EQ(-10, f.decoder->decodeFrame(prefix.data(), prefix.size(), 16, 8)) << n;
+        EXPECT_EQ(KResultInsufficientData, f.decoder->decodeFrame(prefix.data(), prefix.size(), 16, 8)) << n;
     }
     EXPECT_EQ(0, f.decode(e));
 }

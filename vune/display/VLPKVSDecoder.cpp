@@ -7,6 +7,7 @@
 #include "core/KRecursiveMutex.h"
 #include "imaging/KBitmap.h"
 #include "imaging/KBlockDCT.h"
+#include "streams/KBitStreamReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,32 +55,19 @@ inline uint32_t rgbaFromBytes(const uint8_t* rgb) {
 
 }  // namespace
 
-// Most significant bit first over the frame's bytes; a read past the end fails with -10 and
-// leaves the reader where it was.
-struct VLPKVSDecoder::Bits {
-    const uint8_t* bytes;
-    uint64_t totalBits;
-    uint64_t position = 0;
-
-    Bits(const uint8_t* b, uint64_t length) : bytes(b), totalBits(length * 8) {}
-    uint64_t remaining() const { return totalBits - position; }
+// Most significant bit first over the frame's bytes, through the foundation's bit reader; a read
+// past the end fails with KResultInsufficientData and leaves the reader where it was.
+struct VLPKVSDecoder::Bits : KBitStreamReader {
+    Bits(const uint8_t* b, int32_t length) { init(b, length); }
+    uint64_t remaining() const { return uint64_t(bitsRemaining()); }
+    // n of 0 to 16.
     KResult read(int n, uint32_t* out) {
-        if (uint64_t(n) > remaining())
+        if (n > bitsRemaining())
             return KResultInsufficientData;
-        uint32_t v = 0;
-        for (int i = 0; i < n; ++i, ++position)
-            v = v << 1 | ((bytes[position >> 3] >> (7 - (position & 7))) & 1u);
-        *out = v;
+        *out = takeBits(n);
         return KResultOK;
     }
-    uint32_t peek8() const {
-        uint32_t v = 0;
-        for (uint64_t i = 0; i < 8; ++i) {
-            const uint64_t p = position + i;
-            v = v << 1 | ((bytes[p >> 3] >> (7 - (p & 7))) & 1u);
-        }
-        return v;
-    }
+    uint32_t peek8() const { return peekBits(8); }
 };
 
 // One Huffman table in the form received (counts of lengths 1 to 16 after an ignored first
@@ -119,7 +107,7 @@ struct VLPKVSDecoder::Huffman : kdct::HuffmanCodes {
         if (bits.remaining() >= 8) {
             const uint16_t hit = lookahead[bits.peek8()];
             if (hit) {
-                bits.position += hit >> 8;
+                bits.dropBits(hit >> 8);
                 *symbol = hit & 0xFF;
                 return KResultOK;
             }
@@ -237,7 +225,10 @@ KResult VLPKVSDecoder::decodeFrame(const uint8_t* bytes, uint64_t length, int32_
         return KResultFail;
     }
 
-    Bits bits(bytes, length);
+    // The bit reader counts bytes in 32 bits; no frame comes near that.
+    if (length > uint64_t(INT32_MAX))
+        return KResultFail;
+    Bits bits(bytes, int32_t(length));
     uint32_t header;
     KResult r = bits.read(3, &header);
     if (r < 0)

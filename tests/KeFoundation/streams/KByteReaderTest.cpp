@@ -43,6 +43,33 @@ TEST(KByteReader, ReadsEveryWidthInBothOrdersAtAnOffset) {
     }
 }
 
+// The width comes from the data (an H.264 length prefix, a property list's integers): 1 to 8
+// bytes read; 0, 9 or a field past the end read 0 and fail.
+TEST(KByteReader, ReadsABigEndianFieldOfTheWidthTheDataGives) {
+    struct Case {
+        uint64_t offset;
+        unsigned width;
+        uint64_t expected;
+        bool ok;
+    } cases[] = {
+        {15, 1, 0xF0, true},
+        {0, 3, 0x010203, true},
+        {12, 4, 0x0D0E0FF0, true},
+        {8, 8, 0x090A0B0C0D0E0FF0ull, true},
+        {13, 3, 0x0E0FF0, true},
+        {14, 3, 0, false},
+        {0, 0, 0, false},
+        {0, 9, 0, false},
+        {~uint64_t(0), 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        const KByteReader in(kBytes);
+        EXPECT_EQ(c.expected, in.ubeAt(c.offset, c.width)) << c.offset << " " << c.width;
+        EXPECT_EQ(c.ok, in.ok()) << c.offset << " " << c.width;
+        EXPECT_EQ(0u, in.position());
+    }
+}
+
 TEST(KByteReader, ReadsFieldsInSequenceAndMixesTheOrders) {
     KByteReader in(kBytes);
     EXPECT_EQ(0x01u, in.u8());

@@ -172,8 +172,10 @@ TEST(RDPClearCodecTest, GlyphsAreStoredAndHit) {
     s.expectPicture(pic, 20, 6);
     // A hit may draw a smaller rectangle than the glyph, not a larger one.
     const uint8_t hitFlags = CLEARCODEC_FLAG_GLYPH_INDEX | CLEARCODEC_FLAG_GLYPH_HIT;
-    EXPECT_EQ(s.decode(c.get(), cleartest::message(hitFlags, 2, {}, {}, {}, 3999), 20, 6, 16, 13), -1011);
-    EXPECT_EQ(s.decode(c.get(), cleartest::message(hitFlags, 3, {}, {}, {}, 17), 0, 0, 4, 4), -1010);
+    EXPECT_EQ(s.decode(c.get(), cleartest::message(hitFlags, 2, {}, {}, {}, 3999), 20, 6, 16, 13),
+              kClearGlyphEntryTooSmall);
+    EXPECT_EQ(s.decode(c.get(), cleartest::message(hitFlags, 3, {}, {}, {}, 17), 0, 0, 4, 4),
+              kClearGlyphHitOnEmptyEntry);
 }
 
 TEST(RDPClearCodecTest, NSCodecSubcodecMatchesTheNSCodecDecoder) {
@@ -231,7 +233,7 @@ TEST(RDPClearCodecTest, SequenceNumbersFollowEachOther) {
     EXPECT_EQ(s.decode(c.get(), cleartest::message(0, 255, body, {}, {}), 0, 0, 2, 2), 1) << "any first number";
     EXPECT_EQ(s.decode(c.get(), cleartest::message(0, 0, body, {}, {}), 0, 0, 2, 2), 1) << "255 then 0";
     EXPECT_EQ(s.decode(c.get(), cleartest::message(0, 1, body, {}, {}), 0, 0, 2, 2), 1);
-    EXPECT_EQ(s.decode(c.get(), cleartest::message(0, 3, body, {}, {}), 0, 0, 2, 2), -1005);
+    EXPECT_EQ(s.decode(c.get(), cleartest::message(0, 3, body, {}, {}), 0, 0, 2, 2), kClearSequenceMismatch);
     clear_context_reset(c.get());
     EXPECT_EQ(s.decode(c.get(), cleartest::message(0, 77, body, {}, {}), 0, 0, 2, 2), 1) << "any after a reset";
 }
@@ -377,8 +379,9 @@ TEST(RDPClearCodecTest, RefusesMalformedMessages) {
     EXPECT_EQ(
         clear_decompress(c.get(), reinterpret_cast<const uint8_t*>("ab"), 2, &none, FORMAT_XRGB32, 16, 0, 0, 4, 4),
         -1002);
-    EXPECT_EQ(s.decode(c.get(), cleartest::message(0, 0, {}, {}, {}), 0, 0, 4, 4, FORMAT_RGB565), -1002);
-    EXPECT_EQ(s.decode(c.get(), cleartest::message(0, 0, {}, {}, {}), 0, 0, 65536, 1), -1004);
+    EXPECT_EQ(s.decode(c.get(), cleartest::message(0, 0, {}, {}, {}), 0, 0, 4, 4, FORMAT_RGB565),
+              kClearNullDestination);
+    EXPECT_EQ(s.decode(c.get(), cleartest::message(0, 0, {}, {}, {}), 0, 0, 65536, 1), kClearTooLarge);
 }
 
 TEST(RDPClearCodecTest, PaletteRunsWriteTheirSuffix) {

@@ -220,14 +220,14 @@ TEST(RDPProgressiveTest, RefusesUpgradesBeforeAFirstPassAndMalformedBlocks) {
         EXPECT_EQ(decode(c.get(), k.message), k.code);
     }
     Context c = newContext(0, 128, 64);
-    EXPECT_EQ(decode(c.get(), Bytes{}, 9), -1001) << "no such surface";
+    EXPECT_EQ(decode(c.get(), Bytes{}, 9), kProgressiveNoSurface) << "no such surface";
     const auto* s = static_cast<const PROGRESSIVE_SURFACE_CONTEXT*>(
         hash_table_get_item_value(c->surfaces, reinterpret_cast<void*>(uintptr_t(1))));
     ASSERT_NE(s, nullptr) << "surface 0 is kept under key 1";
     EXPECT_EQ(progressiveSurfaceKey(0), reinterpret_cast<void*>(uintptr_t(1)));
     EXPECT_EQ(s->gridWidth, 3u) << "a width of 128 has one column more than it needs";
     EXPECT_EQ(progressive_delete_surface_context(c.get(), 0), 1);
-    EXPECT_EQ(decode(c.get(), Bytes{}, 0), -1001);
+    EXPECT_EQ(decode(c.get(), Bytes{}, 0), kProgressiveNoSurface);
 }
 
 }  // namespace

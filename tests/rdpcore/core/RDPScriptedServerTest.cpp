@@ -435,7 +435,7 @@ TEST(RDPScriptedServerTest, ASilentServerEndsWithTheTimeLimitOrAnAbortFromAnothe
         SilentServer server;
         ScriptedClient client;
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(client.connect(server.port, nullptr, 0.5), -12000);
+        EXPECT_EQ(client.connect(server.port, nullptr, 0.5), kRDPConnectResultSeeErrorCode);
         EXPECT_LT(secondsSince(start), 3.0);
         EXPECT_EQ(client.instance->lastError(), KResultRDPConnectTimeout) << client.error();
         EXPECT_EQ(client.instance->connectErrorCode(), kRDPConnectErrorConnectUndefined);
@@ -448,7 +448,7 @@ TEST(RDPScriptedServerTest, ASilentServerEndsWithTheTimeLimitOrAnAbortFromAnothe
             client.instance->abort();
         });
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(client.connect(server.port, nullptr, 30), -12000);
+        EXPECT_EQ(client.connect(server.port, nullptr, 30), kRDPConnectResultSeeErrorCode);
         const double took = secondsSince(start);
         aborter.join();
         EXPECT_LT(took, 3.0);
@@ -480,7 +480,7 @@ TEST(RDPScriptedServerTest, MissingCredentialsAreAskedForAndARefusalEndsTheConne
         ScriptedServer server({});
         ScriptedClient client;
         client.instance->settings()->password.clear();
-        EXPECT_EQ(client.connect(server.port, nullptr, 10), -12000);
+        EXPECT_EQ(client.connect(server.port, nullptr, 10), kRDPConnectResultSeeErrorCode);
         EXPECT_EQ(client.ops->authentications, 1);
         EXPECT_EQ(client.instance->lastError(), KResultRDPAuthenticationCancelled) << client.error();
         EXPECT_EQ(client.instance->connectErrorCode(), kRDPConnectErrorAuthenticationFailed);

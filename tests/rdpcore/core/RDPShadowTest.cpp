@@ -69,7 +69,7 @@ TEST(RDPShadowTest, ARefusalSaysWhatTheServerWouldTake) {
         SCOPED_TRACE("TLS and NLA to a server of standard security alone");
         RDPXrdpClient client;
         client.instance->settings()->nlaSecurity = true;
-        EXPECT_EQ(client.connect(peer.port("SHADOW_RDP_PORT")), -12000);
+        EXPECT_EQ(client.connect(peer.port("SHADOW_RDP_PORT")), kRDPConnectResultSeeErrorCode);
         EXPECT_EQ(client.instance->lastError(), KResultRDPNegotiationFailed) << client.error();
         EXPECT_EQ(client.instance->securityRetry(), rdpInstance::kRetryStandardSecurity);
     }
@@ -77,7 +77,7 @@ TEST(RDPShadowTest, ARefusalSaysWhatTheServerWouldTake) {
         SCOPED_TRACE("the same without standard security allowed");
         RDPXrdpClient client;
         client.instance->settings()->rdpSecurity = false;
-        EXPECT_EQ(client.connect(peer.port("SHADOW_RDP_PORT")), -12000);
+        EXPECT_EQ(client.connect(peer.port("SHADOW_RDP_PORT")), kRDPConnectResultSeeErrorCode);
         EXPECT_EQ(client.instance->lastError(), KResultRDPNegotiationFailed) << client.error();
         EXPECT_EQ(client.instance->securityRetry(), rdpInstance::kRetryNone);
     }
@@ -88,7 +88,7 @@ TEST(RDPShadowTest, ARefusalSaysWhatTheServerWouldTake) {
         s->username = peer.value("PEER_USER");
         s->password = peer.value("PEER_PASSWORD");
         s->nlaSecurity = true;
-        EXPECT_EQ(client.connect(peer.port("SHADOW_NLA_PORT")), -12000);
+        EXPECT_EQ(client.connect(peer.port("SHADOW_NLA_PORT")), kRDPConnectResultSeeErrorCode);
         EXPECT_EQ(client.instance->securityRetry(), rdpInstance::kRetryBareNtlm) << client.error();
         // Not a refused logon: no credentials were sent.
         EXPECT_NE(client.instance->connectErrorCode(), kRDPConnectErrorAuthenticationFailed);
@@ -101,7 +101,7 @@ TEST(RDPShadowTest, ARefusalSaysWhatTheServerWouldTake) {
         s->password = "not-" + peer.value("PEER_PASSWORD");
         s->nlaSecurity = true;
         s->nlaBareNtlm = true;
-        EXPECT_EQ(client.connect(peer.port("SHADOW_NLA_PORT")), -12000);
+        EXPECT_EQ(client.connect(peer.port("SHADOW_NLA_PORT")), kRDPConnectResultSeeErrorCode);
         EXPECT_EQ(client.instance->connectErrorCode(), kRDPConnectErrorAuthenticationFailed) << client.error();
         EXPECT_EQ(client.instance->securityRetry(), rdpInstance::kRetryNone);
     }

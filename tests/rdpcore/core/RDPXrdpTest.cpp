@@ -150,7 +150,7 @@ TEST(RDPXrdpTest, ARefusedCertificateEndsTheConnectionAndAnIgnoredOneIsNotAsked)
         client.ops->acceptCertificate = false;
         client.instance->settings()->username = peer.value("PEER_USER");
         client.instance->settings()->password = peer.value("PEER_PASSWORD");
-        EXPECT_EQ(client.connect(peer.port("XRDP_TLS_PORT")), -12000);
+        EXPECT_EQ(client.connect(peer.port("XRDP_TLS_PORT")), kRDPConnectResultSeeErrorCode);
         EXPECT_EQ(client.instance->connectErrorCode(), kRDPConnectErrorTLSConnectFailed);
         EXPECT_EQ(client.instance->lastError(), KResultRDPCertificateRejected) << client.error();
         EXPECT_EQ(client.ops->certificateQuestions, 1);
@@ -188,7 +188,7 @@ TEST(RDPXrdpTest, SecurityTheServerDoesNotOfferIsAClearError) {
         RDPXrdpClient client;
         client.instance->settings()->tlsSecurity = c.tls;
         client.instance->settings()->rdpSecurity = c.rdp;
-        EXPECT_EQ(client.connect(peer.port(c.portKey)), -12000);
+        EXPECT_EQ(client.connect(peer.port(c.portKey)), kRDPConnectResultSeeErrorCode);
         EXPECT_EQ(client.instance->lastError(), c.error) << client.error();
         // Standard security was not allowed, or is what the server refused: nothing to ask again.
         EXPECT_EQ(client.instance->securityRetry(), rdpInstance::kRetryNone);
