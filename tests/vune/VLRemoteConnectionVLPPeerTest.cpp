@@ -2437,13 +2437,11 @@ TEST_F(VUNEPeerTest, TheServersSoundPlaysAsPCMAndAsOpus) {
         size_t loud = 0;
         for (size_t at = 0; at + slice <= left.size(); at += slice)
             loud += rms(left, at, at + slice) > 12000 / std::sqrt(2.0) / 2;
-        // Played or dropped as late: every sample is one or the other. How many are late depends
-        // on how fast this machine's PulseAudio takes what the output holds (through its ALSA
-        // plugin the fill level moves in steps past the 150 ms beyond which samples are late), so
-        // the test asks that a part plays and that what played is heard: the loud part of the
-        // recording is about as long as the played samples of the two-second tone.
+        // Played or dropped as late: every sample is one or the other. The stream's output has
+        // just been opened and its first samples are not late, so the tone plays whole, and what
+        // played is heard: the loud part of the recording is about as long as the played samples.
         const double framesPerSample = 2.0 * 48000 / samples;
-        EXPECT_GE(played * 4, uint64_t(samples)) << played << " played, " << dropped << " dropped";
+        EXPECT_LE(dropped, 2u) << played << " played, " << dropped << " dropped";
         EXPECT_GE(double(loud * slice), 0.6 * double(played) * framesPerSample)
             << played << " played, " << dropped << " dropped";
         EXPECT_LE(loud * slice, size_t(48000 * 24 / 10));
@@ -2471,7 +2469,15 @@ TEST_F(VUNEPeerTest, TheServersSoundPlaysAgainAfterASilence) {
     startSoundSession(session, soundPeer);
     ASSERT_TRUE(soundPeer.waitForLine("sound-gap n=", 30)) << soundPeer.logText();
     const auto logHas = [](const char* line) { return programLog().text().find(line) != std::string::npos; };
-    EXPECT_TRUE(waitUntil([&] { return logHas("silence for 2 sec, pausing"); }, 10)) << programLog().text();
+    ASSERT_TRUE(waitUntil([&] { return logHas("silence for 2 sec, pausing"); }, 10)) << programLog().text();
+    // The first tone, written to an output that has just been opened, plays whole.
+    const int firstTone =
+        std::atoi(soundPeer.logText().c_str() + soundPeer.logText().find("sound-gap n=") + std::strlen("sound-gap n="));
+    KSmartPtr<VLPSoundClient> firstSound = session.connection->soundClient();
+    ASSERT_NE(nullptr, firstSound);
+    const uint64_t firstPlayed = firstSound->samplesPlayed(), firstDropped = firstSound->samplesDropped();
+    EXPECT_EQ(uint64_t(firstTone), firstPlayed + firstDropped);
+    EXPECT_LE(firstDropped, 2u) << firstPlayed << " played, " << firstDropped << " dropped";
     ASSERT_TRUE(soundPeer.waitForLine("sound-done n=", 30)) << soundPeer.logText();
     const std::string log = programLog().text();
     EXPECT_NE(log.find("has enough samples", log.find("silence for 2 sec, pausing")), std::string::npos) << log;

@@ -145,6 +145,9 @@ inline bool underCI() {
 }
 
 // A background recorder of the null sink's monitor (parec), writing raw s16le stereo at 48 kHz.
+// An idle null sink sleeps for up to two seconds and does not wake early for a new stream, so
+// whatever an output writes in that time waits unplayed; the recorder is started only once the
+// sink has woken up for it (its first bytes have arrived) and now renders at the recorder's 20 ms.
 class MonitorRecorder {
 public:
     MonitorRecorder(const PulseServer& server, const std::string& file) {
@@ -157,6 +160,19 @@ public:
             ::execlp("parec", "parec", "--device=vsink.monitor", "--format=s16le", "--rate=48000", "--channels=2",
                      "--raw", "--latency-msec=20", static_cast<char*>(nullptr));
             ::_exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_pid > 0 && !recording(file)) {
+            int status;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                break;
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                stop();
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
     ~MonitorRecorder() { stop(); }
@@ -171,6 +187,11 @@ public:
     bool started() const { return m_pid > 0; }
 
 private:
+    static bool recording(const std::string& file) {
+        struct stat st;
+        return ::stat(file.c_str(), &st) == 0 && st.st_size > 0;
+    }
+
     pid_t m_pid = -1;
 };
 
