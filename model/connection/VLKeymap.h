@@ -60,6 +60,9 @@ public:
 private:
     KSmartPtr<KArray> layoutEntry(KString* layoutName, KString* name);
 
+    // No dictionary of every layout per keymap: `layoutKeymap` hands out the process's shared
+    // frozen table of the layout, built the first time any keymap asks for it (all thirty-five
+    // together hold about 2 MB, and a session types through one or two).
     KSmartPtr<KDictionary> m_commonShortcuts;
     KSmartPtr<KDictionary> m_windowsShortcuts;
     KSmartPtr<KDictionary> m_macShortcuts;
