@@ -174,9 +174,12 @@ TEST_F(VLMainWindowList, ARealDragPutsAComputerIntoAGroup) {
     const QModelIndex target = window->sidebar()->groupListPage()->model()->indexForUID(kstr(groups[2].c_str()).get());
     ASSERT_TRUE(target.isValid());
     const QPoint to = groupsView->viewport()->mapToGlobal(groupsView->visualRect(target).center());
+    // The press that starts the drag also selects the row: a click before it would make the two
+    // presses a double click whenever the X server, busy, stamped them closer together than the
+    // double-click time, and a double click starts no drag.
     char command[512];
     snprintf(command, sizeof command,
-             "DISPLAY=%s xdotool mousemove %d %d click 1 sleep 0.3 mousedown 1 sleep 0.2 mousemove %d %d sleep 0.2 "
+             "DISPLAY=%s xdotool mousemove %d %d sleep 0.3 mousedown 1 sleep 0.2 mousemove %d %d sleep 0.2 "
              "mousemove %d %d sleep 0.3 mousemove %d %d sleep 0.5 mouseup 1",
              testDisplay().c_str(), from.x(), from.y(), from.x() + 30, from.y() + 5, (from.x() + to.x()) / 2,
              (from.y() + to.y()) / 2, to.x(), to.y());
