@@ -483,8 +483,10 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
 
     // Opening a local file goes to the desktop's opener.
     doubleClick(true, rowNamed(true, "up.txt"));
-    ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/opened"); }, 10000));
-    EXPECT_NE(contents(m_root + "/opened").find(m_root + "/local/up.txt"), std::string::npos);
+    // The opener's shell makes the file before its echo writes the line: wait for the line.
+    EXPECT_TRUE(pumpUntil(
+        [&] { return contents(m_root + "/opened").find(m_root + "/local/up.txt") != std::string::npos; }, 10000))
+        << contents(m_root + "/opened");
 
     // The task list holds the transfers, the event log what happened; the finished transfer's
     // state icon is drawn green.
@@ -1462,8 +1464,10 @@ TEST_F(VLFXWindowPeerTest, OpenInExplorerShowsOverALocalRowAndRevealsOnlyOneSele
     ASSERT_NE(item, nullptr);
     item->trigger();
     qobject_cast<QMenu*>(item->parent())->close();
-    ASSERT_TRUE(pumpUntil([&] { return exists(m_root + "/opened"); }, 10000));
-    EXPECT_NE(contents(m_root + "/opened").find(m_root + "/local"), std::string::npos) << contents(m_root + "/opened");
+    // The opener's shell makes the file before its echo writes the line: wait for the line.
+    EXPECT_TRUE(
+        pumpUntil([&] { return contents(m_root + "/opened").find(m_root + "/local") != std::string::npos; }, 10000))
+        << contents(m_root + "/opened");
 }
 
 namespace {
