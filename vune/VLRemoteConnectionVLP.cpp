@@ -109,9 +109,11 @@ void cancelSession(VLPTransportSrc* source, VLPTransportDest* destination, VLPCl
 }  // namespace
 
 // Carries the periodic timer's firings (on the main thread) to the connection while it is
-// attached. The timer holds its selector but not the selector's target, so the ticker keeps a
-// reference of its own for the timer and lets it go at the first firing after the connection
-// detached it. Its lock is held through each check: detach waits for a check that runs, so the
+// attached. The timer holds its selector but not the selector's target, so the ticker rides on
+// the timer as its user info: it lives as long as the timer, which the first firing after the
+// connection detached it invalidates, and goes with the timer also when a pending firing is
+// dropped at the program's end (a reference of the ticker's own to itself was then never let
+// go). Its lock is held through each check: detach waits for a check that runs, so the
 // connection never sees a check after it was cancelled. The ticker's lock comes before the
 // connection's.
 K_CLASS_STATICS(VLPSessionTicker);
@@ -119,8 +121,7 @@ class VLPSessionTicker : public KInherits<KObject, VLPSessionTicker_statics::typ
 public:
     explicit VLPSessionTicker(VLRemoteConnectionVLP* connection) : m_connection(connection) {}
     void start(double interval) {
-        retain();
-        KTimer::scheduledTimer(kSelector(this, &VLPSessionTicker::fired).get(), true, nullptr, interval);
+        KTimer::scheduledTimer(kSelector(this, &VLPSessionTicker::fired).get(), true, this, interval);
     }
     void detach() {
         KLocker<KRecursiveMutex> lock(m_mutex);
@@ -137,7 +138,6 @@ private:
             }
         }
         timer->invalidate();
-        release();
     }
 
     KRecursiveMutex m_mutex;
