@@ -111,7 +111,7 @@ void RDPDRChannel::channelReceive(KSmartPtr<wStream> stream) {
         }
         return;
     }
-    logMessage(kModule, this, kLogInfo, "RDPDR component: 0x%02X packetID: 0x%02X", unsigned(component),
+    logMessage(kModule, this, kLogWarn, "RDPDR component: 0x%02X packetID: 0x%02X", unsigned(component),
                unsigned(packetId));
 }
 

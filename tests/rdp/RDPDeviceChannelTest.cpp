@@ -282,6 +282,50 @@ TEST(RDPDeviceChannel, ShortAndUnknownPDUs) {
     }
 }
 
+// What the server sends that the channel does not know is logged with the message's numbers: as
+// a warning for an unknown core packet or component, which a user's log shows by default.
+std::mutex gChannelLogMutex;
+std::vector<std::pair<int32_t, std::string>> gChannelLog;
+
+void collectChannelLog(int32_t level, const char* module, const void*, const char* message) {
+    if (!module || std::string(module) != "RDPDRChannel")
+        return;
+    std::lock_guard<std::mutex> lock(gChannelLogMutex);
+    gChannelLog.emplace_back(level, message ? message : "");
+}
+
+TEST(RDPDeviceChannel, UnknownPDUsAreLoggedWithTheirLevel) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* line;
+        int32_t level;
+    };
+    const Case cases[] = {
+        {"CorePacket", Bytes().u16(RDPDR_CTYP_CORE).u16(0x1111).data, "RDPDR_CTYP_CORE / unknown packetID: 0x1111",
+         kLogWarn},
+        {"Component", Bytes().u16(0x1234).u16(0x56).data, "RDPDR component: 0x1234 packetID: 0x56", kLogWarn},
+        {"PrintingPacket", Bytes().u16(RDPDR_CTYP_PRN).u16(0x0077).data, "Unknown printing component packetID: 0x0077",
+         kLogDebug},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard<std::mutex> lock(gChannelLogMutex);
+            gChannelLog.clear();
+        }
+        ChannelFixture f;
+        const KLogSink previous = setLogSink(collectChannelLog);
+        f.receive(c.bytes);
+        setLogSink(previous);
+        std::lock_guard<std::mutex> lock(gChannelLogMutex);
+        const auto found = std::find_if(gChannelLog.begin(), gChannelLog.end(),
+                                        [&](const auto& entry) { return entry.second == c.line; });
+        ASSERT_NE(found, gChannelLog.end());
+        EXPECT_EQ(found->first, c.level);
+    }
+}
+
 TEST(RDPDeviceChannel, PrinterAnnounceData) {
     KSmartPtr<SpoolPrinter> printer = kNew<SpoolPrinter>();
     printer->id = 3;
