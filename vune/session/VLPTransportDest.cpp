@@ -186,6 +186,8 @@ void VLPTransportDest::processAck(const uint8_t* payload, uint64_t length) {
     writer->processAck(received, lastData, ackTime);
 }
 
+// Only logged, on the writer's thread: nothing in the program watches the destination for
+// failures, and the session's reads fail on their own once the stream is gone.
 void VLPTransportDest::writerFailed(KResult code) {
     logMessage(kModule, this, kLogDebug, "mcwriter fail %d", int(code));
 }
