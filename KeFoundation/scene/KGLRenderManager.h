@@ -87,7 +87,9 @@ public:
     bool isFPSVisible();
     // Frames per second over the last full window, 0 before the first report.
     float frameRate() const { return m_frameRate; }
-    // The overlay tree drawn after every other tree (the controls' notifier renderer).
+    // The overlay tree drawn after every other tree (the controls' notifier renderer). Its class
+    // lives with the controls, above this layer, so the owner makes it and hands it in rather than
+    // setContext creating it; until then the scales are the manager's own.
     void setNotifierRenderer(KGLRenderTree* notifier);
     KGLRenderTree* notifierRenderer() const { return m_notifier.get(); }
 

@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QEvent>
+#include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -100,6 +102,10 @@ VLQtInitDialog::VLQtInitDialog(VLInitDialogController* controller, RFBServerSett
     m_mainLayout->setContentsMargins(10, 10, 10, 10);
     m_mainLayout->setSpacing(0);
     m_statusLabel->setAlignment(Qt::AlignHCenter);
+    m_statusLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QFont statusFont = m_statusLabel->font();
+    statusFont.setPointSize(10);
+    m_statusLabel->setFont(statusFont);
     m_statusArea = new QWidget(m_dialog);
     QVBoxLayout* statusLayout = new QVBoxLayout(m_statusArea);
     statusLayout->setContentsMargins(0, 0, 0, 0);
@@ -464,6 +470,7 @@ void VLQtInitDialog::ask(VLSessionRequest* request) {
     VLRequestForm::Hooks hooks;
     hooks.validated = [this](bool isValid) { validateConnectButton(isValid); };
     hooks.answered = [this](const VLSessionAnswer& answer) { answerRequest(answer); };
+    hooks.resized = [this](QWidget*) { updateDialogSize(); };
     auto remembered = m_rememberedUsernames.find(request->rememberKey());
     KString* username = remembered != m_rememberedUsernames.end() ? remembered->second.get() : nullptr;
     VLRequestForm* form = VLRequestForm::make(request, username, m_name, hooks);
@@ -537,6 +544,18 @@ void VLQtInitDialog::answerRequest(const VLSessionAnswer& answer) {
 }
 
 void VLQtInitDialog::validateConnectButton(bool isValid) { m_actionButton->setEnabled(isValid); }
+
+// A form that changed its rows (another method chosen) takes the height it now needs, smaller
+// too: the layout only ever grows a dialog by itself. The form's own layout requests go first, so
+// that its minimum size is that of its new rows; nothing else is let through, since the form asks
+// from inside its rebuild and a click handled there could answer or replace it.
+void VLQtInitDialog::updateDialogSize() {
+    if (!m_dialog || !m_dialog->layout())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_dialog->layout()->invalidate();
+    m_dialog->adjustSize();
+}
 
 void VLQtInitDialog::sessionSelectRetryAction() {
     logAction(kModule, this, "session select: retry.");

@@ -65,6 +65,7 @@ public Q_SLOTS:
     void cancelAction();
     void reconnectAction();
     void validateConnectButton(bool isValid);
+    void updateDialogSize();
     void sessionSelectRetryAction();
     // The answer button of a request's form.
     void requestAnswerAction();
