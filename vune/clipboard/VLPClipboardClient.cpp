@@ -327,6 +327,8 @@ KResult VLPClipboardClient::sendClipboardPromises(VLClipboard* clipboard) {
     Lock lock(m_moduleMutex);
     if (KResult refusal = KResultOK; !mayOffer(clipboard, "send promises", "sendClipboardPromises", &refusal))
         return refusal;
+    // Files go through the clipboard only in auto-sync mode, as the file offer itself requires;
+    // in manual mode the proposal goes out as an ordinary promise.
     if (serverCapability("fileContract") && isAutoSync() && hasType(clipboard, kFileContractProposal)) {
         // Local files copied: the user is asked whether to send them.
         if (m_fileState == FileIdle || m_fileState == FileAskSend || m_fileState == FileAskReceive) {
