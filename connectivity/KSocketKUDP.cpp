@@ -483,6 +483,8 @@ KResult KSocketKUDP::pollWriteWithTimeout(double timeout) {
                 return KResultOK;
             if (m_state == StateClosed)
                 return KResultEndOfStream;
+            // A failed socket answers its own error, as a wait that saw the failure does: a
+            // caller that polls after the failure must learn why (-104 refused, -1501 time-out).
             if (m_state == StateFailed)
                 return m_error;
             if (m_state == StateIdle || m_state == StateListening) {

@@ -188,6 +188,8 @@ KResult KUDPPacket::depacketize(const uint8_t* bytes, uint32_t len, uint32_t cap
 KResult KUDPPacket::decrypt(KAESCryptorCBC* cryptor) {
     if (type != KUDPPacketData && !isMessageType(type))
         return KResultOK;
+    // An empty payload holds no length field to read: only the keep-alive is sent empty, and it
+    // travels unencrypted.
     if (length % 16 != 0 || length == 0) {
         if (type == KUDPPacketData)
             logMessage(kModule, nullptr, kLogDebug, "wrong data packet size %d for decrypt, failing",

@@ -92,6 +92,8 @@ KMatrix KGLProgressBar::prepare(KGLPrepareInfo* info) {
     const KRect& frame = frameNonatomic();
     if (isEffectivelyVisibleNonatomic() && textureNonatomic()) {
         const float f = m_reversed ? 1 - m_fraction : m_fraction;
+        // The frame's offset goes into the drawing matrix only, not into the bar's own transform:
+        // the published world matrix then stays the sprite's, which hit tests read with the frame.
         KMatrix translation;
         translation.initWithTranslation(float(frame.x + info->originX - info->viewport.x),
                                         float(frame.y + info->originY - info->viewport.y), 0);
