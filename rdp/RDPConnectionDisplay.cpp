@@ -478,6 +478,9 @@ void RDPConnection::prepareMonitors(rdpSettings* core) {
 
 // ---- Pointer.
 
+// The server sends a position when it moved the pointer itself (an application warped it): it
+// becomes the session's pointer position and goes to the cursor-position observers, as the VNC
+// and VUNE sessions report theirs, rather than being dropped.
 void RDPConnection::onPointerPosition(const POINTER_POSITION_UPDATE* update) {
     if (!update)
         return;
