@@ -165,7 +165,7 @@ void VLVUNEConnectionDisplays::onVideoFormatChanged(VLPVideoClient* module, RFBF
     KIntRect displayRect{0, 0, 0, 0};
     KIntRect resized{0, 0, 0, 0};
     {
-        // The module's lock (held here) comes before this connection's.
+        // The module's lock (held here) comes before the connection's.
         KLocker<KRecursiveMutex> lock(c.m_mutex);
         if (c.m_stopped || module != c.m_mainVideo.get())
             return;
@@ -317,7 +317,7 @@ void VLVUNEConnectionDisplays::restartScaledVideo() {
         if (display->video)
             further.push_back(Further{display, furtherVideoSize(*display)});
     const int64_t quality = target.quality;
-    // The modules' locks come before this connection's.
+    // The modules' locks come before the connection's.
     c.m_mutex.unlock();
     startMainVideo(video.get(), frameBuffer.get(), target);
     for (const Further& each : further) {
@@ -378,7 +378,7 @@ void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuf
     VideoTarget target;
     KSmartPtr<VLPInputClient> input;
     {
-        // The module's lock (held here) comes before this connection's.
+        // The module's lock (held here) comes before the connection's.
         KLocker<KRecursiveMutex> lock(c.m_mutex);
         if (c.m_stopped || module != c.m_mainVideo.get()) {
             logMessage(kModule, &c, kLogDebug, "msg from old %p video client, ignoring", static_cast<void*>(module));
@@ -562,12 +562,12 @@ void VLVUNEConnectionDisplays::openFurtherDisplays() {
     // Under a lock of the module's own that takes no other.
     for (const std::shared_ptr<FurtherDisplay>& display : made)
         display->video->setRenderer(c.m_renderer.get());
-    // The modules' locks and the transport's come before this connection's.
+    // The modules' locks and the transport's come before the connection's.
     c.m_mutex.unlock();
     stopFurtherDisplays(old);
     VLVUNEConnectionDisplays* self = this;
     for (const std::shared_ptr<FurtherDisplay>& display : made) {
-        // These take the module's lock, which never comes after this connection's.
+        // These take the module's lock, which never comes after the connection's.
         display->video->addErrorSubscriber(
             [self](VLPClientModule*, KResult code, const char* text) { self->onFurtherVideoFailed(code, text); });
         if (display->layer)
@@ -622,7 +622,7 @@ void VLVUNEConnectionDisplays::openPlayedFurtherDisplay(VLPTransportSrc* source,
     KSmartPtr<VLPTransportSrc> heldSource(source);
     KSmartPtr<VLPVideoClient> video = display->video;
     video->setRenderer(c.m_renderer.get());
-    // The module's lock and the transport's come before this connection's.
+    // The module's lock and the transport's come before the connection's.
     c.m_mutex.unlock();
     video->addErrorSubscriber(
         [self](VLPClientModule*, KResult code, const char* text) { self->onFurtherVideoFailed(code, text); });
@@ -696,7 +696,7 @@ void VLVUNEConnectionDisplays::layOutPlayedDisplays() {
 
 void VLVUNEConnectionDisplays::onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display, bool showsVideo) {
     VLRemoteConnectionVLP& c = m_connection;
-    // The frame buffer's lock is not taken under this connection's (viewers take it first).
+    // The frame buffer's lock is not taken under the connection's (viewers take it first).
     display->frameBuffer->setComplete(true);
     KLocker<KRecursiveMutex> lock(c.m_mutex);
     if (c.m_stopped ||

@@ -67,7 +67,7 @@ KResult VLVUNEConnectionPlayback::setSpeed(int32_t numerator, int32_t denominato
         c.m_transportSource->setPlaybackSpeed(numerator, denominator);
         sound = c.m_sound;
     }
-    // The module's lock comes before this connection's.
+    // The module's lock comes before the connection's.
     if (sound)
         sound->setPlaybackRate(numerator, denominator);
     return KResultOK;
@@ -117,7 +117,7 @@ double VLVUNEConnectionPlayback::volume() {
         if (!sound)
             return m_volume;
     }
-    // The module's lock comes before this connection's.
+    // The module's lock comes before the connection's.
     const double volume = sound->volume();
     KLocker<KRecursiveMutex> lock(c.m_mutex);
     m_volume = volume;
@@ -139,7 +139,7 @@ void VLVUNEConnectionPlayback::setVolume(double volume) {
 KResult VLVUNEConnectionPlayback::connect() {
     VLRemoteConnectionVLP& c = m_connection;
     KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
-    // The subscribers run on this connection's thread inside its read, with the mutex let go.
+    // The subscribers run on the connection's thread inside its read, with the mutex let go.
     VLVUNEConnectionPlayback* self = this;
     source->addSubscriber(VLPC_RecordedChannelOpen,
                           [self](uint8_t, uint64_t channel, const uint8_t* name, uint64_t length) {
