@@ -383,8 +383,8 @@ void VLRemoteConnectionVLP::threadMain() {
         if (m_inputCapabilitiesArrived.exchange(false))
             performSelectorsWithObject(settingsObservers, this);
         // Further displays' channels open here, not on the video worker that learnt of them.
-        if (m_furtherChanged && !m_reconnecting && !m_pendingError)
-            openFurtherDisplays();
+        if (m_displays.furtherDisplaysChanged() && !m_reconnecting && !m_pendingError)
+            m_displays.openFurtherDisplays();
         if (m_pendingSettings && !m_reconnecting && !m_pendingError) {
             // Settings held back during the reconnection; applying them takes modules' locks,
             // which come before this connection's.
@@ -393,17 +393,14 @@ void VLRemoteConnectionVLP::threadMain() {
             m_pendingSettings = nullptr;
             // The scales asked for meanwhile were taken first (finishReconnect): the settings
             // restart the video at them, and it starts once for both.
-            const bool scaled = m_scaleRestart;
-            m_scaleRestart = false;
+            const bool scaled = m_displays.takeScaleRestart();
             m_mutex.unlock();
             applySettings(pending.get(), scaled);
             m_mutex.lock();
         }
-        if (m_scaleRestart && !m_reconnecting && !m_pendingError && !m_stopped)
-            restartScaledVideo();
-        if (m_pendingPlaybackSource) {
-            m_playbackSource = m_pendingPlaybackSource;
-            m_pendingPlaybackSource = nullptr;
+        if (m_displays.scaleRestartPending() && !m_reconnecting && !m_pendingError && !m_stopped)
+            m_displays.restartScaledVideo();
+        if (m_playback.takeRestart()) {
             logMessage(kModule, this, kLogDebug, "playback restarts");
             const KResult r = reconnect(true, klocalize("Restarting playback...", "Restarting playback...").get());
             result = r < 0 && r != KResultCancelled ? r : KResultOK;
@@ -509,7 +506,7 @@ bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
     logMessage(kModule, this, kLogDebug, "fail with error %d", int(code));
     bool checked = true;
     // A played file has no handshake to start again: its reconnection goes on in the stream.
-    bool force = !m_playbackSource;
+    bool force = !m_playback.isPlayer();
     KSmartPtr<KString> message;
     m_recordingPart.stopClock();
     if (code == kGracefulClose || code == kGracefulCloseByServer) {
@@ -574,7 +571,7 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
     if (m_stopped)
         return KResultCancelled;
     KSmartPtr<VLPClientAsyncImpl> client = m_client;
-    const bool playback = m_playbackSource != nullptr;
+    const bool playback = m_playback.isPlayer();
     bool fast = !force && playback;
     if (!force && !playback && client) {
         // The client's lock comes before this connection's (its callbacks take this one): its
@@ -592,9 +589,8 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
         const ChannelModules channels = takeChannelModules();
         if (playback) {
             // The file's next openings start the modules again, on the channels they name.
-            m_playedVideoChannel = -1;
-            m_playedSoundChannel = -1;
-            layOutPlayedDisplays();
+            m_playback.forgetPlayedChannels();
+            m_displays.layOutPlayedDisplays();
         }
         m_mutex.unlock();
         channels.stop();
@@ -626,8 +622,7 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
     m_errorReported = false;
     m_pendingError = false;
     // The new session's server may make its desktop at another size: the owner is asked again.
-    m_customDesktopSize = false;
-    m_desktopSizeRequested = false;
+    m_displays.forgetDesktopSize();
     m_pressedKeysyms.clear();
     m_reconnectMessage = message;
     logMessage(kModule, this, kLogDebug, "will start reconnect CB");
@@ -670,7 +665,7 @@ void VLRemoteConnectionVLP::saveLayers() {
     std::vector<KSmartPtr<VLPVideoClient>> modules;
     if (m_mainVideo)
         modules.push_back(m_mainVideo);
-    for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
+    for (const std::shared_ptr<VLVUNEConnectionDisplays::FurtherDisplay>& display : m_displays.furtherDisplays())
         if (display->video)
             modules.push_back(display->video);
     // The modules' locks come before this connection's.
@@ -725,13 +720,23 @@ void VLRemoteConnectionVLP::finishReconnect() {
     performSelectorsWithObject(reconnectEndObservers, this);
     // Scales asked for meanwhile; the thread starts the video again for them (this runs on the
     // main video's worker, whose module lock is held).
-    const std::map<int64_t, double> pending = m_pendingScales;
-    m_pendingScales.clear();
-    for (const std::pair<const int64_t, double>& scale : pending)
-        if (takeServerScale(int32_t(scale.first), scale.second))
-            m_scaleRestart = true;
-    if (m_scaleRestart)
+    if (m_displays.takePostponedScales())
         m_condition->broadcast();
+}
+
+KResult VLRemoteConnectionVLP::beginRecording(KOutputStream* stream) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_recordingPart.begin(stream);
+}
+
+void VLRemoteConnectionVLP::stopRecording() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_recordingPart.stop();
+}
+
+bool VLRemoteConnectionVLP::isRecording() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_recordingPart.isRecording();
 }
 
 KResult VLRemoteConnectionVLP::openTransport(KSmartPtr<VLPClientAsyncImpl>* client) {
@@ -804,8 +809,8 @@ KResult VLRemoteConnectionVLP::openCloudTransport(KSmartPtr<VLPClientAsyncImpl>*
 }
 
 KResult VLRemoteConnectionVLP::connect() {
-    if (m_playbackSource)
-        return connectPlayback();
+    if (m_playback.isPlayer())
+        return m_playback.connect();
     KSmartPtr<VLPClientAsyncImpl> client;
     KResult r = openTransport(&client);
     if (r < 0) {
@@ -1122,10 +1127,10 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
             // The clipboard's alerts go to the renderers that show the displays.
             self->m_displayInfoSeen = true;
             self->attachClipboardToRenderer();
-            self->onDisplayInfo(module, frameBuffer.get(), info);
+            self->m_displays.onDisplayInfo(module, frameBuffer.get(), info);
         });
     video->mediaTypeObservers.push_back([frameBuffer, self](VLPVideoClient* module, KMediaType* type) {
-        self->onVideoFormatChanged(module, frameBuffer.get(), type);
+        self->m_displays.onVideoFormatChanged(module, frameBuffer.get(), type);
         module->wake();
     });
     video->cursorImageObservers.push_back(
@@ -1204,7 +1209,7 @@ void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest*
     VLRemoteConnectionVLP* self = this;
     input->startedObservers.push_back([self](VLPInputClient* module) {
         // The display the main video shows, when it was chosen before the channel started.
-        const int64_t display = self->displayToTell(module, module, -1);
+        const int64_t display = self->m_displays.displayToTell(module, module, -1);
         if (display >= 0)
             module->sendSetDisplay(uint32_t(display));
         self->m_inputReady = true;
@@ -1232,7 +1237,8 @@ bool VLRemoteConnectionVLP::onMainFrame() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped)
         return true;
-    logMessage(kModule, this, kLogDebug, "didReceiveNewFrame for main display %x", unsigned(m_shownDisplayID));
+    logMessage(kModule, this, kLogDebug, "didReceiveNewFrame for main display %x",
+               unsigned(m_displays.shownDisplayID()));
     applyPendingScreenLock();
     dropSavedLayers();
     const bool reconnected = m_reconnecting && m_state == stateWaitFirstFrame;
@@ -1268,18 +1274,20 @@ void VLRemoteConnectionVLP::showMainLayer() {
     m_shownAsVideo = shown == m_mainVideoLayer.get();
     // Alone, the display at the size its stream's format gave (a scaled-down stream stretched
     // over the display's area).
-    const KIntSize size = m_mainShownSize.width > 0 ? m_mainShownSize : m_mainFrameBuffer->size();
+    const KIntSize shownSize = m_displays.mainShownSize();
+    const KIntSize size = shownSize.width > 0 ? shownSize : m_mainFrameBuffer->size();
     // All displays at once: the whole desktop, one view or one window per display, the main
     // display where it lies.
-    m_renderer->setIsMerged(!m_allDisplays || m_allDisplaysMerged);
-    m_renderer->setDesktopRect(m_allDisplays ? m_displayInfo.logicalRect : KIntRect{0, 0, size.width, size.height});
-    if (m_allDisplays)
-        shown->setFrame(m_mainDisplayRect);
+    const bool all = m_displays.allDisplays();
+    m_renderer->setIsMerged(!all || m_displays.allDisplaysMerged());
+    m_renderer->setDesktopRect(all ? m_displays.displayInfo().logicalRect : KIntRect{0, 0, size.width, size.height});
+    if (all)
+        shown->setFrame(m_displays.mainDisplayRect());
     if (hidden)
         m_renderer->removeLayer(hidden);
     m_renderer->removeLayer(shown);
     m_renderer->addLayer(shown);
-    showFurtherLayers();
+    m_displays.showFurtherLayers();
 }
 
 void VLRemoteConnectionVLP::setRenderer(MVLPRenderer* renderer) {
@@ -1287,7 +1295,7 @@ void VLRemoteConnectionVLP::setRenderer(MVLPRenderer* renderer) {
     VLRemoteConnection::setRenderer(renderer);
     if (m_mainVideo)
         m_mainVideo->setRenderer(renderer);
-    for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
+    for (const std::shared_ptr<VLVUNEConnectionDisplays::FurtherDisplay>& display : m_displays.furtherDisplays())
         if (display->video)
             display->video->setRenderer(renderer);
     showMainLayer();
@@ -1299,14 +1307,13 @@ VLRemoteConnectionVLP::ChannelModules VLRemoteConnectionVLP::takeChannelModules(
     channels.input = std::move(m_input);
     channels.clipboard = std::move(m_clipboard);
     channels.sound = std::move(m_sound);
-    channels.further = takeFurtherDisplays();
-    m_furtherChanged = false;
+    channels.further = m_displays.takeFurtherDisplays();
     return channels;
 }
 
 void VLRemoteConnectionVLP::ChannelModules::stop() const {
     stopChannels(video.get(), input.get(), clipboard.get(), sound.get());
-    stopFurtherDisplays(further);
+    VLVUNEConnectionDisplays::stopFurtherDisplays(further);
 }
 
 void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard,
@@ -1433,10 +1440,12 @@ KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t buttons, int64_t x, int6
     KIntRect desktop{0, 0, size.width, size.height};
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        if (m_allDisplays && m_displayInfo.logicalRect.width > 0 && m_displayInfo.logicalRect.height > 0)
-            desktop = m_displayInfo.logicalRect;
-        else if (m_mainShownSize.width > 0)
-            desktop = KIntRect{0, 0, m_mainShownSize.width, m_mainShownSize.height};
+        const KIntRect& whole = m_displays.displayInfo().logicalRect;
+        const KIntSize shown = m_displays.mainShownSize();
+        if (m_displays.allDisplays() && whole.width > 0 && whole.height > 0)
+            desktop = whole;
+        else if (shown.width > 0)
+            desktop = KIntRect{0, 0, shown.width, shown.height};
     }
     if (desktop.width > 0)
         x = std::max<int64_t>(desktop.x, std::min<int64_t>(x, desktop.x + desktop.width - 1));
@@ -1652,7 +1661,7 @@ KSmartPtr<KDictionary> VLRemoteConnectionVLP::connectionInfo() {
     // The displays with a video module, in order: the main display, then the further displays.
     std::vector<std::pair<KSmartPtr<VLPVideoClient>, KSmartPtr<RFBFramebuffer>>> displays;
     displays.emplace_back(m_mainVideo, m_mainFrameBuffer);
-    for (const std::shared_ptr<FurtherDisplay>& further : m_furtherDisplays)
+    for (const std::shared_ptr<VLVUNEConnectionDisplays::FurtherDisplay>& further : m_displays.furtherDisplays())
         displays.emplace_back(further->video, further->frameBuffer);
     KSmartPtr<VLPSoundClient> sound = m_sound;
     // The modules' and the client's locks come before this connection's.

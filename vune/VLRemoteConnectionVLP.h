@@ -11,11 +11,14 @@
 // client's lock is never taken while the connection's is held by another thread.
 //
 // The connection also records its session into a recording file and plays such a file instead of
-// connecting (VLRemoteConnectionVLPPlayback.cpp, VLVUNEConnectionRecording): then the channel openings, closings and
-// reconnect markers come from the file, and the modules read their recorded channels.
+// connecting (VLVUNEConnectionRecording, VLVUNEConnectionPlayback): then the channel openings,
+// closings and reconnect markers come from the file, and the modules read their recorded
+// channels. Its remote displays are VLVUNEConnectionDisplays.
 #pragma once
 
+#include "VLVUNEConnectionDisplays.h"
 #include "VLVUNEConnectionFiles.h"
+#include "VLVUNEConnectionPlayback.h"
 #include "VLVUNEConnectionRecording.h"
 #include "clipboard/VLPClipboardClient.h"
 #include "display/VLPVideoClient.h"
@@ -127,7 +130,7 @@ public:
     // The scale the viewer shows a display at (1.0 unless set): with "vlp.enableScaling" on, a
     // display whose pixels the view shrinks is streamed smaller. A small step down (less than
     // 0.2) is ignored; during a reconnection the scale waits for its end.
-    KResult setServerScale(int32_t display, double scale) override;
+    KResult setServerScale(int32_t display, double scale) override { return m_displays.setServerScale(display, scale); }
     // The session's traffic, transport, round-trip time, main display's video and sound, once
     // the first frame was validated; null before.
     KSmartPtr<KDictionary> connectionInfo() override;
@@ -154,7 +157,9 @@ public:
     // (the current-size list) once the main display's information arrives; the transport waits
     // until setDesktopSize answers, which sets the renderer's desktop and starts the main
     // display's video at that size. The work area and display configuration are not used.
-    void setDesktopSize(int64_t width, int64_t height, double desktopScale, double deviceScale) override;
+    void setDesktopSize(int64_t width, int64_t height, double desktopScale, double deviceScale) override {
+        m_displays.setDesktopSize(width, height, desktopScale, deviceScale);
+    }
     void setWorkArea(const KIntRect&) override {}
     void setDisplayConfiguration(KObject*) override {}
     VLDesktopSizeObserverList& autofitSizeRequestObservers() override { return m_autofitSizeRequestObservers; }
@@ -210,19 +215,21 @@ public:
     // MVLPlaybackControl: startPlayback, before start, makes the connection play the recording in
     // the stream instead of connecting; while it plays, it starts again from the new stream after
     // the reconnection pause.
-    bool isPlayback() override;
-    KResult startPlayback(KInputStream* stream) override;
-    KResult setPlaybackSpeed(int32_t numerator, int32_t denominator) override;
+    bool isPlayback() override { return m_playback.isPlayback(); }
+    KResult startPlayback(KInputStream* stream) override { return m_playback.start(stream); }
+    KResult setPlaybackSpeed(int32_t numerator, int32_t denominator) override {
+        return m_playback.setSpeed(numerator, denominator);
+    }
     VLPlaybackEndedObserverList* playbackEndedObservers() override { return &m_playbackEndedObservers; }
     // Seconds of recording time played so far, and the recording's length.
-    double playbackPosition();
-    double playbackDuration();
-    bool isPlaying();
-    void pausePlayback();
-    void resumePlayback();
+    double playbackPosition() { return m_playback.position(); }
+    double playbackDuration() { return m_playback.duration(); }
+    bool isPlaying() { return m_playback.isPlaying(); }
+    void pausePlayback() { m_playback.pause(); }
+    void resumePlayback() { m_playback.resume(); }
     // The played sound's volume (1.0 at first); kept for a sound channel opened later.
-    double volume();
-    void setVolume(double volume);
+    double volume() { return m_playback.volume(); }
+    void setVolume(double volume) { m_playback.setVolume(volume); }
 
     int32_t state();
     // The main display's picture and the frames decoded into it so far.
@@ -231,13 +238,18 @@ public:
     // The size a display's video is asked for at `scale`, from its physical size and logical
     // width, with scaling on: the main display's width is rounded to an even number.
     static KIntSize scaledVideoSize(int64_t physicalWidth, int64_t physicalHeight, int64_t logicalWidth, double scale,
-                                    bool mainDisplay);
+                                    bool mainDisplay) {
+        return VLVUNEConnectionDisplays::scaledVideoSize(physicalWidth, physicalHeight, logicalWidth, scale,
+                                                         mainDisplay);
+    }
     // The further displays open now (all displays shown, the desktop has more than one): their
     // ids, and the frame buffer of one of them (null when it is not open).
-    std::vector<uint32_t> furtherDisplayIDs();
-    KSmartPtr<RFBFramebuffer> furtherDisplayFrameBuffer(uint32_t displayID);
+    std::vector<uint32_t> furtherDisplayIDs() { return m_displays.furtherDisplayIDs(); }
+    KSmartPtr<RFBFramebuffer> furtherDisplayFrameBuffer(uint32_t displayID) {
+        return m_displays.furtherDisplayFrameBuffer(displayID);
+    }
     // The frames the further displays showed, all together.
-    uint64_t furtherFramesShown() const { return m_furtherFramesShown; }
+    uint64_t furtherFramesShown() const { return m_displays.furtherFramesShown(); }
     // The input channel has started, or failed (the session then goes on without input).
     bool isInputReady() const { return m_inputReady; }
     // The session's input module, or null.
@@ -297,92 +309,9 @@ private:
     // Lets go of the session's client, source and destination, with the mutex held.
     void endSession();
     void openChannels();
-    // ---- Displays (VLRemoteConnectionVLPDisplays.cpp).
-    struct VideoTarget {
-        uint32_t displayID = 0;
-        int64_t index = 0;
-        KIntRect physical{0, 0, 0, 0};
-        KIntRect logical{0, 0, 0, 0};
-        int64_t quality = 0;
-    };
-    // The main video module's display information (on its worker, the module's lock held).
-    static KResult displayInfoProblem(const VLPVideoClient::DisplayInfo& info);
-    void onDisplayInfo(VLPVideoClient* module, RFBFramebuffer* frameBuffer, const VLPVideoClient::DisplayInfo& info);
-    // With the mutex held: the display list, the displays' mode ids and a valid active display
-    // into the entry; the display the main video shows, in the size to ask of the server (fewer
-    // pixels for a high-density display with scaling on). False without usable display
-    // information.
-    void publishDisplayModes();
-    bool mainVideoTarget(VideoTarget* target);
-    // "vlp.qualityLevel" as the video's quality level: 0 smooth (and anything unknown), 1
-    // balanced, 2 sharp.
-    static int64_t qualityLevel(RFBServerSettings* settings);
-    // A further remote display, shown beside the main one while the entry shows all displays
-    // (in one view or one window each): its own video channel, frame buffer and layer.
-    struct FurtherDisplay {
-        uint32_t displayID = 0;
-        int64_t index = 0;
-        KIntRect physical{0, 0, 0, 0};
-        KIntRect logical{0, 0, 0, 0};
-        KSmartPtr<VLPVideoClient> video;
-        KSmartPtr<RFBFramebuffer> frameBuffer;
-        // The frame buffer's layer, and the layer that shows decoded video pictures (H.264).
-        KSmartPtr<VLPLayer> layer;
-        KSmartPtr<VLPLayer> videoLayer;
-        // The recorded channel it plays (-1 live); a played display's id is known once its
-        // recorded start of video has been read.
-        int64_t recordedChannel = -1;
-        bool framed = false;        // its first frame arrived
-        bool showsVideo = false;    // its stream is shown by the video layer
-        VLPLayer* added = nullptr;  // the one of its layers in the renderer
-    };
-    // With the mutex held, after new display information or a new choice of display: which
-    // further displays the view needs. The connection's thread opens them (openFurtherDisplays):
-    // a video module's start takes the transport's lock, which must not come after a module's.
-    void planFurtherDisplays();
-    // On the connection's thread with the mutex held (let go while modules start and stop).
-    void openFurtherDisplays();
-    // With the mutex held: the further displays are dropped (their layers leave the renderer);
-    // the caller stops the modules with the mutex let go (stopFurtherDisplays).
-    std::vector<KSmartPtr<VLPVideoClient>> takeFurtherDisplays();
-    static void stopFurtherDisplays(const std::vector<KSmartPtr<VLPVideoClient>>& modules);
-    // With the mutex held: the scale last applied to a display, 1.0 for none; a new one by the
-    // scale rule, true when the video must start again for it.
-    double serverScale(int64_t displayID);
-    bool takeServerScale(int32_t displayID, double scale);
-    // With the mutex held (let go while the modules start): the main and further displays'
-    // video start again at their sizes for the current scales.
-    void restartScaledVideo();
-    // Applies live settings; restartVideo starts the video again even when they ask for nothing
-    // that needs it (a scale taken while they were held back).
+    // Applies live settings (VLRemoteConnectionVLPSettings.cpp); restartVideo starts the video
+    // again even when they ask for nothing that needs it (a scale taken while they were held back).
     void applySettings(RFBServerSettings* settings, bool restartVideo);
-    // Starts the main display's video for the target, with the connection's mutex let go, and tells
-    // `input` (when given) the display.
-    void startMainVideo(VLPVideoClient* video, RFBFramebuffer* frameBuffer, const VideoTarget& target,
-                        VLPInputClient* input = nullptr);
-    // The size a further display's video is asked for, with the mutex held.
-    KIntSize furtherVideoSize(const FurtherDisplay& display);
-    // Playback, with the mutex held (let go while the module starts): a further display on a
-    // recorded video channel; its recorded start of video gives its id and place.
-    void openPlayedFurtherDisplay(VLPTransportSrc* source, int64_t channel);
-    // Gives a further display its frame buffer, its layers (when there is a layer factory) and its
-    // video module, whose reports reach the display while it lives.
-    void makeFurtherDisplayModule(const std::shared_ptr<FurtherDisplay>& display, MVLPLayerFactory* factory,
-                                  VLPRecording* recording);
-    void onPlayedStartVideo(const std::shared_ptr<FurtherDisplay>& display, uint32_t displayID);
-    // With the mutex held: in playback, all displays are shown in one view once a further
-    // display's id is known.
-    void layOutPlayedDisplays();
-    // A further display's module (on its worker, its lock held).
-    void onFurtherDisplayInfo(const std::shared_ptr<FurtherDisplay>& display, VLPVideoClient* module);
-    void onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display, bool showsVideo);
-    void onFurtherVideoFailed(KResult code, const char* text);
-    // With the mutex held: the layers of further displays with a frame go into the renderer.
-    void showFurtherLayers();
-    // The display the input module must be told (-1: none, or told already), with `started` the
-    // input module whose channel has just started (else null) and `shown` the display the main
-    // video now shows (else -1). Each input module is told each display once.
-    int64_t displayToTell(VLPInputClient* input, VLPInputClient* started, int64_t shown);
     // The application turned hardware video decoders off for its connections.
     bool hardwareDecodingOff() const { return (m_options & VLRemoteConnectionOptionHardwareDecodersOff) != 0; }
     bool hevcOff() const { return (m_options & VLRemoteConnectionOptionHEVCOff) != 0; }
@@ -390,12 +319,6 @@ private:
     KSmartPtr<RFBServerSettings> videoSettings();
     // The main display's video module on a new channel, or on a recorded one (`recordedChannel`).
     void openMainVideo(VLPTransportSrc* source, VLPTransportDest* destination, int64_t recordedChannel);
-    // ---- Playback (VLRemoteConnectionVLPPlayback.cpp), with the mutex held.
-    KResult connectPlayback();
-    void onRecordedChannelOpen(uint64_t channel, const uint8_t* name, uint64_t length);
-    void onRecordedChannelClose(uint64_t channel);
-    void onRecordedReconnect();
-    void onRecordedEnd();
     // A frame of the main display arrived (on the video worker, whose lock comes first): whether
     // the worker goes on to its next message now.
     bool onMainFrame();
@@ -411,17 +334,6 @@ private:
     // On the main display's first frame, with the mutex held: a lock request made before the
     // video channel existed is sent when the server has said it takes one.
     void applyPendingScreenLock();
-    // On the main video module's worker, for each new stream: a stream narrower than the desktop
-    // the video was asked for (scaled down by the server) gives the frame buffer the ratio as its
-    // scale and is stretched over the display's area; a stream as wide or wider gives 1 and is
-    // shown at its own size. A server that makes its desktop at the viewer's size has a desktop
-    // of the stream's size.
-    void onVideoFormatChanged(VLPVideoClient* module, RFBFramebuffer* frameBuffer, KMediaType* type);
-    // The same for a further display's module, its area being where it lies on the desktop.
-    void onFurtherFormatChanged(const std::shared_ptr<FurtherDisplay>& display, VLPVideoClient* module,
-                                KMediaType* type);
-    // A stream's frame-buffer scale against the width of the area it is shown on.
-    static double streamScale(int64_t streamWidth, int64_t areaWidth);
     void showMainLayer();
     // The displays' frame-buffer layers stay on screen while the session reconnects, and go at
     // the next first frame (the new modules bring their own). Mutex held.
@@ -504,37 +416,6 @@ private:
     KSmartPtr<VLPInputClient> m_input;
     KSmartPtr<VLPClipboardClient> m_clipboard;
     std::atomic<bool> m_displayInfoSeen{false};
-    // The main video module's last display information.
-    VLPVideoClient::DisplayInfo m_displayInfo{-1, {0, 0, 0, 0}, {0, 0, 0, 0}, nullptr, false};
-    bool m_hasDisplayInfo = false;
-    // The desktop is made at the viewer's size (the server accepts one): asked for once, and the
-    // size the owner answered (0 until then). While the question is open the main display's
-    // video waits (state 6).
-    bool m_customDesktopSize = false;
-    bool m_desktopSizeRequested = false;
-    KIntSize m_customSize{0, 0};
-    int32_t m_stateBeforeDesktopSize = 0;
-    std::vector<std::shared_ptr<FurtherDisplay>> m_furtherDisplays;
-    std::vector<FurtherDisplay> m_wantedFurther;
-    bool m_furtherChanged = false;
-    // All displays are shown (with further displays open): where the main one lies on the
-    // desktop, and whether they share one view.
-    bool m_allDisplays = false;
-    bool m_allDisplaysMerged = true;
-    KIntRect m_mainDisplayRect{0, 0, 0, 0};
-    // The width in points of the desktop the main display's video was last asked for: a stream
-    // of fewer pixels than that (a scaled one) sets the frame buffer's scale.
-    std::atomic<int64_t> m_mainDesktopWidth{0};
-    std::atomic<int64_t> m_mainDesktopHeight{0};
-    // The size the main display is shown at when it is shown alone (the renderer's desktop):
-    // zero until its first stream, then set by each new stream's format.
-    KIntSize m_mainShownSize{0, 0};
-    std::atomic<uint64_t> m_furtherFramesShown{0};
-    // Display id -> the scale last applied, and the scales asked for during a reconnection;
-    // the thread starts the video again at the new scale when the reconnection ends.
-    std::map<int64_t, double> m_serverScales;
-    std::map<int64_t, double> m_pendingScales;
-    bool m_scaleRestart = false;
     KSmartPtr<VLPSoundClient> m_sound;
     // Live settings that arrived during a reconnection; the thread applies them once it is over.
     KSmartPtr<VLPSettings> m_pendingSettings;
@@ -546,14 +427,9 @@ private:
     // The input channel's capabilities came (on the transport's reader, under the channel's
     // lock): the session's thread tells the settings observers once it holds its own.
     std::atomic<bool> m_inputCapabilitiesArrived{false};
-    // Under their own lock, taken after any module's and never while another is taken: the
-    // display the main video shows (-1 before one is chosen), the input module whose channel
-    // started last, and the one told which display, with the display it was told.
-    std::mutex m_displayTellLock;
-    int64_t m_shownDisplayID = -1;
-    VLPInputClient* m_inputStarted = nullptr;
-    VLPInputClient* m_displayToldTo = nullptr;
-    int64_t m_displayToldID = -1;
+    // The remote displays: their information, layout and selection, the further displays.
+    friend class VLVUNEConnectionDisplays;
+    VLVUNEConnectionDisplays m_displays{*this};
     // The file channel of a file-transfer session.
     friend class VLVUNEConnectionFiles;
     VLVUNEConnectionFiles m_filesPart{*this};
@@ -583,17 +459,9 @@ private:
     // The recording of the live session.
     friend class VLVUNEConnectionRecording;
     VLVUNEConnectionRecording m_recordingPart{*this};
-    // The recording to play; its presence makes the connection a player.
-    KSmartPtr<KInputStream> m_playbackSource;
-    // A recording to play from its start in place of the one playing.
-    KSmartPtr<KInputStream> m_pendingPlaybackSource;
-    double m_playbackDuration = 0;
-    int64_t m_playbackNumerator = 1;
-    double m_volume = 1.0;
-    int64_t m_playbackDenominator = 1;
-    // The channels of the played modules (read without taking the modules' locks).
-    int64_t m_playedVideoChannel = -1;
-    int64_t m_playedSoundChannel = -1;
+    // The recording played instead of a live session, and its controls.
+    friend class VLVUNEConnectionPlayback;
+    VLVUNEConnectionPlayback m_playback{*this};
     VLPlaybackEndedObserverList m_playbackEndedObservers;
     VLScreenLockObserverList m_screenLockObservers{m_mutex};
     VLRecordingStateObserverList m_recordingStateObservers{m_mutex};

@@ -15,7 +15,7 @@ KResult VLVUNEConnectionRecording::begin(KOutputStream* stream) {
     VLRemoteConnectionVLP& c = m_connection;
     if (!stream || c.m_stopped)
         return KResultInvalidArguments;
-    if (c.m_playbackSource || (c.m_options & VLRemoteConnectionOptionFileTransferOnly) != 0) {
+    if (c.m_playback.isPlayer() || (c.m_options & VLRemoteConnectionOptionFileTransferOnly) != 0) {
         // Only screen sessions have channels to record.
         logMessage(kModule, &c, kLogDebug, "nothing of this session is recorded");
         return KResultNotImplemented;

@@ -1,9 +1,5 @@
-// The remote displays of a VUNE session: the display information of the main video channel is
-// kept, published into the entry as the display list the viewer offers (all displays in one
-// view, one window per display, then each display with its modes), and the main video is
-// started for the display the entry chooses; a live change of that choice starts it again.
-// While all displays are shown, every further display gets a video channel, a frame buffer and a
-// layer of its own, placed where it lies on the desktop.
+#include "VLVUNEConnectionDisplays.h"
+
 #include "VLRemoteConnectionVLP.h"
 #include "display/VLDisplayInfo.h"
 
@@ -35,7 +31,7 @@ KSmartPtr<KDictionary> wholeDesktopEntry(int32_t displayID, const KIntRect& desk
 
 }  // namespace
 
-int64_t VLRemoteConnectionVLP::qualityLevel(RFBServerSettings* settings) {
+int64_t VLVUNEConnectionDisplays::qualityLevel(RFBServerSettings* settings) {
     KSmartPtr<KObject> value = settings ? settings->valueForKey(KSTR("vlp.qualityLevel")) : nullptr;
     KString* level = kQueryClass<KString>(value.get());
     const char* text = level && level->UTF8String() ? level->UTF8String() : "";
@@ -46,14 +42,15 @@ int64_t VLRemoteConnectionVLP::qualityLevel(RFBServerSettings* settings) {
     return 0;
 }
 
-void VLRemoteConnectionVLP::publishDisplayModes() {
-    if (!m_vlpSettings)
+void VLVUNEConnectionDisplays::publishDisplayModes() {
+    VLRemoteConnectionVLP& c = m_connection;
+    if (!c.m_vlpSettings)
         return;
     const KIntRect& desktop = m_displayInfo.physicalRect;
     KSmartPtr<KMutableArray> list = KMutableArray::array();
     list->addObject(wholeDesktopEntry(kAllDisplaysMerged, desktop).get());
     list->addObject(wholeDesktopEntry(kAllDisplaysWindowed, desktop).get());
-    const int32_t active = int32_t(m_vlpSettings->activeDisplayID());
+    const int32_t active = int32_t(c.m_vlpSettings->activeDisplayID());
     bool matched = false;
     for (uint64_t i = 0; m_displayInfo.displays && i < m_displayInfo.displays->count(); ++i) {
         VLDisplayInfo* display = kQueryClass<VLDisplayInfo>(m_displayInfo.displays->objectPointerAtIndex(i));
@@ -62,21 +59,22 @@ void VLRemoteConnectionVLP::publishDisplayModes() {
         list->addObject(display->dictionary().get());
         // Mode keys exist for the first ten displays only; later ones keep none.
         KSmartPtr<VLDisplayMode> mode = display->currentMode();
-        m_vlpSettings->setDisplayModeID(int32_t(i), mode ? mode->modeID : 0xFFFFFFFFu);
+        c.m_vlpSettings->setDisplayModeID(int32_t(i), mode ? mode->modeID : 0xFFFFFFFFu);
         matched = matched || display->displayID() == active;
     }
-    m_vlpSettings->setDisplayList(list.get());
+    c.m_vlpSettings->setDisplayList(list.get());
     if (!matched && active != kAllDisplaysWindowed && active != kAllDisplaysMerged) {
-        logMessage(kModule, this, kLogDebug, "active display %d is not on the remote desktop, showing all displays",
+        logMessage(kModule, &c, kLogDebug, "active display %d is not on the remote desktop, showing all displays",
                    int(active));
-        m_vlpSettings->setActiveDisplayID(uint32_t(kAllDisplaysMerged));
+        c.m_vlpSettings->setActiveDisplayID(uint32_t(kAllDisplaysMerged));
     }
 }
 
-bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
+bool VLVUNEConnectionDisplays::mainVideoTarget(VideoTarget* target) {
+    VLRemoteConnectionVLP& c = m_connection;
     if (!m_hasDisplayInfo)
         return false;
-    const int32_t active = m_vlpSettings ? int32_t(m_vlpSettings->activeDisplayID()) : kAllDisplaysMerged;
+    const int32_t active = c.m_vlpSettings ? int32_t(c.m_vlpSettings->activeDisplayID()) : kAllDisplaysMerged;
     // All displays: the main one is what the main video shows (the further displays have
     // channels of their own). One display: that display, the first when the list lacks it.
     const int32_t wanted =
@@ -93,7 +91,7 @@ bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
         }
     }
     if (!chosen && displays && displays->count() > 0) {
-        logMessage(kModule, this, kLogDebug, "didn't find display %x, using first display", unsigned(wanted));
+        logMessage(kModule, &c, kLogDebug, "didn't find display %x, using first display", unsigned(wanted));
         chosen = kQueryClass<VLDisplayInfo>(displays->objectPointerAtIndex(0));
     }
     if (chosen) {
@@ -108,7 +106,7 @@ bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
         target->physical = m_displayInfo.physicalRect;
         target->logical = m_displayInfo.logicalRect;
     }
-    target->quality = qualityLevel(m_vlpSettings.get());
+    target->quality = qualityLevel(c.m_vlpSettings.get());
     if (m_customDesktopSize && m_customSize.width > 0 && m_customSize.height > 0) {
         // The server makes its desktop at the size the viewer chose.
         target->physical = KIntRect{0, 0, m_customSize.width, m_customSize.height};
@@ -119,26 +117,27 @@ bool VLRemoteConnectionVLP::mainVideoTarget(VideoTarget* target) {
     // With scaling, a display of more pixels than points (a high-density screen) is asked for in
     // about 1.2 pixels to the point at most; a desktop the server makes at the viewer's own size is
     // asked for as it is.
-    if (m_vlpSettings && m_vlpSettings->boolForKey(KSTR("vlp.enableScaling")) && !m_displayInfo.hasCustom) {
+    if (c.m_vlpSettings && c.m_vlpSettings->boolForKey(KSTR("vlp.enableScaling")) && !m_displayInfo.hasCustom) {
         const KIntSize size = scaledVideoSize(target->physical.width, target->physical.height, target->logical.width,
                                               serverScale(target->displayID), true);
         target->physical.width = size.width;
         target->physical.height = size.height;
     }
-    logMessage(kModule, this, kLogDebug, "resulting physical %d:%d for main display", int(target->physical.width),
+    logMessage(kModule, &c, kLogDebug, "resulting physical %d:%d for main display", int(target->physical.width),
                int(target->physical.height));
     return target->physical.width > 0 && target->physical.height > 0;
 }
 
-void VLRemoteConnectionVLP::startMainVideo(VLPVideoClient* video, RFBFramebuffer* frameBuffer,
-                                           const VideoTarget& target, VLPInputClient* input) {
+void VLVUNEConnectionDisplays::startMainVideo(VLPVideoClient* video, RFBFramebuffer* frameBuffer,
+                                              const VideoTarget& target, VLPInputClient* input) {
+    VLRemoteConnectionVLP& c = m_connection;
     // The input channel is told the display: here when it has started, else when it starts.
     const int64_t tell = input ? displayToTell(input, nullptr, target.displayID) : -1;
-    logMessage(kModule, this, kLogDebug, "starting video for display %x", unsigned(target.displayID));
+    logMessage(kModule, &c, kLogDebug, "starting video for display %x", unsigned(target.displayID));
     {
         // The views name the display a scale is for by their layers' identifier.
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        for (VLPLayer* layer : {m_mainLayer.get(), m_mainVideoLayer.get()})
+        KLocker<KRecursiveMutex> lock(c.m_mutex);
+        for (VLPLayer* layer : {c.m_mainLayer.get(), c.m_mainVideoLayer.get()})
             if (layer)
                 layer->setDisplayID(int32_t(target.displayID));
     }
@@ -151,12 +150,13 @@ void VLRemoteConnectionVLP::startMainVideo(VLPVideoClient* video, RFBFramebuffer
         input->sendSetDisplay(uint32_t(tell));
 }
 
-double VLRemoteConnectionVLP::streamScale(int64_t streamWidth, int64_t areaWidth) {
+double VLVUNEConnectionDisplays::streamScale(int64_t streamWidth, int64_t areaWidth) {
     return streamWidth > 0 && areaWidth > 0 ? std::min(1.0, double(streamWidth) / double(areaWidth)) : 1.0;
 }
 
-void VLRemoteConnectionVLP::onVideoFormatChanged(VLPVideoClient* module, RFBFramebuffer* frameBuffer,
-                                                 KMediaType* type) {
+void VLVUNEConnectionDisplays::onVideoFormatChanged(VLPVideoClient* module, RFBFramebuffer* frameBuffer,
+                                                    KMediaType* type) {
+    VLRemoteConnectionVLP& c = m_connection;
     if (!module || !frameBuffer || !type)
         return;
     const int64_t width = type->intForKey(kKMediaTypeWidth);
@@ -165,9 +165,9 @@ void VLRemoteConnectionVLP::onVideoFormatChanged(VLPVideoClient* module, RFBFram
     KIntRect displayRect{0, 0, 0, 0};
     KIntRect resized{0, 0, 0, 0};
     {
-        // The module's lock (held here) comes before this connection's.
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        if (m_stopped || module != m_mainVideo.get())
+        // The module's lock (held here) comes before the connection's.
+        KLocker<KRecursiveMutex> lock(c.m_mutex);
+        if (c.m_stopped || module != c.m_mainVideo.get())
             return;
         if (width > 0 && height > 0) {
             if (m_displayInfo.hasCustom && !m_allDisplays) {
@@ -183,46 +183,46 @@ void VLRemoteConnectionVLP::onVideoFormatChanged(VLPVideoClient* module, RFBFram
             }
             displayRect =
                 m_allDisplays ? m_mainDisplayRect : KIntRect{0, 0, m_mainShownSize.width, m_mainShownSize.height};
-            if (m_renderer && m_firstFrameShown && !m_allDisplays) {
-                const KIntRect desktop = m_renderer->desktopRect();
+            if (c.m_renderer && c.m_firstFrameShown && !m_allDisplays) {
+                const KIntRect desktop = c.m_renderer->desktopRect();
                 if (desktop.width != m_mainShownSize.width || desktop.height != m_mainShownSize.height) {
                     resized = KIntRect{0, 0, m_mainShownSize.width, m_mainShownSize.height};
-                    m_renderer->setDesktopRect(resized);
+                    c.m_renderer->setDesktopRect(resized);
                 }
             }
         }
-        logMessage(kModule, this, kLogDebug, "video format %dx%d, frame buffer scale %f", int(width), int(height),
-                   scale);
+        logMessage(kModule, &c, kLogDebug, "video format %dx%d, frame buffer scale %f", int(width), int(height), scale);
     }
     frameBuffer->setScale(scale);
     module->setDisplayRect(displayRect);
     if (resized.width > 0)
-        sizeObservers.perform(static_cast<VLRemoteConnection*>(this), resized.width, resized.height);
+        c.sizeObservers.perform(static_cast<VLRemoteConnection*>(&c), resized.width, resized.height);
 }
 
-void VLRemoteConnectionVLP::onFurtherFormatChanged(const std::shared_ptr<FurtherDisplay>& display,
-                                                   VLPVideoClient* module, KMediaType* type) {
+void VLVUNEConnectionDisplays::onFurtherFormatChanged(const std::shared_ptr<FurtherDisplay>& display,
+                                                      VLPVideoClient* module, KMediaType* type) {
+    VLRemoteConnectionVLP& c = m_connection;
     if (!module || !type)
         return;
     const int64_t width = type->intForKey(kKMediaTypeWidth);
     KIntRect area{0, 0, 0, 0};
     {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        if (m_stopped ||
+        KLocker<KRecursiveMutex> lock(c.m_mutex);
+        if (c.m_stopped ||
             std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
             return;
         area = display->logical;
     }
     const double scale = streamScale(width, area.width);
-    logMessage(kModule, this, kLogDebug, "video format %dx%d for display %x, frame buffer scale %f", int(width),
+    logMessage(kModule, &c, kLogDebug, "video format %dx%d for display %x, frame buffer scale %f", int(width),
                int(type->intForKey(kKMediaTypeHeight)), unsigned(display->displayID), scale);
     display->frameBuffer->setScale(scale);
     // Every stream of the display covers where it lies, whatever its size.
     module->setDisplayRect(area);
 }
 
-KIntSize VLRemoteConnectionVLP::scaledVideoSize(int64_t physicalWidth, int64_t physicalHeight, int64_t logicalWidth,
-                                                double scale, bool mainDisplay) {
+KIntSize VLVUNEConnectionDisplays::scaledVideoSize(int64_t physicalWidth, int64_t physicalHeight, int64_t logicalWidth,
+                                                   double scale, bool mainDisplay) {
     KIntSize size{int32_t(physicalWidth), int32_t(physicalHeight)};
     if (physicalWidth <= 0 || physicalHeight <= 0)
         return size;
@@ -242,52 +242,72 @@ KIntSize VLRemoteConnectionVLP::scaledVideoSize(int64_t physicalWidth, int64_t p
     return size;
 }
 
-double VLRemoteConnectionVLP::serverScale(int64_t displayID) {
+double VLVUNEConnectionDisplays::serverScale(int64_t displayID) {
     const auto found = m_serverScales.find(displayID);
     return found == m_serverScales.end() ? 1.0 : found->second;
 }
 
-bool VLRemoteConnectionVLP::takeServerScale(int32_t displayID, double scale) {
-    logMessage(kModule, this, kLogDebug, "set server scale %f for display %d", scale, int(displayID));
+bool VLVUNEConnectionDisplays::takeServerScale(int32_t displayID, double scale) {
+    VLRemoteConnectionVLP& c = m_connection;
+    logMessage(kModule, &c, kLogDebug, "set server scale %f for display %d", scale, int(displayID));
     const double current = serverScale(displayID);
     if (current > scale && current - scale < 0.2) {
-        logMessage(kModule, this, kLogDebug, "little scale change %f for display %d, ignoring", current - scale,
+        logMessage(kModule, &c, kLogDebug, "little scale change %f for display %d, ignoring", current - scale,
                    int(displayID));
         return false;
     }
     if (std::fabs(scale - current) <= 1e-5)
         return false;
     m_serverScales[displayID] = scale;
-    return m_vlpSettings && m_vlpSettings->boolForKey(KSTR("vlp.enableScaling"));
+    return c.m_vlpSettings && c.m_vlpSettings->boolForKey(KSTR("vlp.enableScaling"));
 }
 
-KResult VLRemoteConnectionVLP::setServerScale(int32_t display, double scale) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_reconnecting) {
-        logMessage(kModule, this, kLogDebug, "postponing set server scale %f", scale);
+KResult VLVUNEConnectionDisplays::setServerScale(int32_t display, double scale) {
+    VLRemoteConnectionVLP& c = m_connection;
+    KLocker<KRecursiveMutex> lock(c.m_mutex);
+    if (c.m_reconnecting) {
+        logMessage(kModule, &c, kLogDebug, "postponing set server scale %f", scale);
         m_pendingScales[display] = scale;
         return KResultOK;
     }
-    if (takeServerScale(display, scale) && m_state > stateWaitFirstFrame && !m_stopped && !m_playbackSource)
+    if (takeServerScale(display, scale) && c.m_state > VLRemoteConnectionVLP::stateWaitFirstFrame && !c.m_stopped &&
+        !c.m_playback.isPlayer())
         restartScaledVideo();
     return KResultOK;
 }
 
-KIntSize VLRemoteConnectionVLP::furtherVideoSize(const FurtherDisplay& display) {
+KIntSize VLVUNEConnectionDisplays::furtherVideoSize(const FurtherDisplay& display) {
+    VLRemoteConnectionVLP& c = m_connection;
     KIntSize size{int32_t(display.physical.width), int32_t(display.physical.height)};
-    if (m_vlpSettings && m_vlpSettings->boolForKey(KSTR("vlp.enableScaling")))
+    if (c.m_vlpSettings && c.m_vlpSettings->boolForKey(KSTR("vlp.enableScaling")))
         size = scaledVideoSize(display.physical.width, display.physical.height, display.logical.width,
                                serverScale(display.displayID), false);
     return size;
 }
 
-void VLRemoteConnectionVLP::restartScaledVideo() {
+bool VLVUNEConnectionDisplays::takePostponedScales() {
+    const std::map<int64_t, double> pending = m_pendingScales;
+    m_pendingScales.clear();
+    for (const std::pair<const int64_t, double>& scale : pending)
+        if (takeServerScale(int32_t(scale.first), scale.second))
+            m_scaleRestart = true;
+    return m_scaleRestart;
+}
+
+bool VLVUNEConnectionDisplays::takeScaleRestart() {
+    const bool restart = m_scaleRestart;
+    m_scaleRestart = false;
+    return restart;
+}
+
+void VLVUNEConnectionDisplays::restartScaledVideo() {
+    VLRemoteConnectionVLP& c = m_connection;
     m_scaleRestart = false;
     VideoTarget target;
-    if (!m_mainVideo || !mainVideoTarget(&target))
+    if (!c.m_mainVideo || !mainVideoTarget(&target))
         return;
-    KSmartPtr<VLPVideoClient> video = m_mainVideo;
-    KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
+    KSmartPtr<VLPVideoClient> video = c.m_mainVideo;
+    KSmartPtr<RFBFramebuffer> frameBuffer = c.m_mainFrameBuffer;
     struct Further {
         std::shared_ptr<FurtherDisplay> display;
         KIntSize size;
@@ -297,18 +317,18 @@ void VLRemoteConnectionVLP::restartScaledVideo() {
         if (display->video)
             further.push_back(Further{display, furtherVideoSize(*display)});
     const int64_t quality = target.quality;
-    // The modules' locks come before this connection's.
-    m_mutex.unlock();
+    // The modules' locks come before the connection's.
+    c.m_mutex.unlock();
     startMainVideo(video.get(), frameBuffer.get(), target);
     for (const Further& each : further) {
         const FurtherDisplay& display = *each.display;
-        logMessage(kModule, this, kLogDebug, "resulting physical %d:%d for display %d", int(each.size.width),
+        logMessage(kModule, &c, kLogDebug, "resulting physical %d:%d for display %d", int(each.size.width),
                    int(each.size.height), int(display.displayID));
         display.video->startVideo(display.frameBuffer.get(), display.displayID, display.index, each.size.width,
                                   each.size.height, KIntRect{0, 0, display.logical.width, display.logical.height},
                                   quality);
     }
-    m_mutex.lock();
+    c.m_mutex.lock();
 }
 
 namespace {
@@ -321,7 +341,7 @@ bool showable(const KIntRect& rect) { return RFBSettings::isWithinDefaultFramebu
 
 // Display information without a size, or with a display larger than a frame buffer can be, ends
 // the session with a code of its own.
-KResult VLRemoteConnectionVLP::displayInfoProblem(const VLPVideoClient::DisplayInfo& info) {
+KResult VLVUNEConnectionDisplays::displayInfoProblem(const VLPVideoClient::DisplayInfo& info) {
     if (info.physicalRect.width <= 0 || info.physicalRect.height <= 0)
         return KResultVLPBadDisplayInfo;
     KArray* displays = info.displays.get();
@@ -335,71 +355,73 @@ KResult VLRemoteConnectionVLP::displayInfoProblem(const VLPVideoClient::DisplayI
     return KResultOK;
 }
 
-void VLRemoteConnectionVLP::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer* frameBuffer,
-                                          const VLPVideoClient::DisplayInfo& info) {
+void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer* frameBuffer,
+                                             const VLPVideoClient::DisplayInfo& info) {
+    VLRemoteConnectionVLP& c = m_connection;
     const KIntRect& physical = info.physicalRect;
     const KIntRect& logical = info.logicalRect;
-    logMessage(kModule, this, kLogDebug, "Got display info phys %d:%d %d:%d log %d:%d %d:%d hasCustom %d",
+    logMessage(kModule, &c, kLogDebug, "Got display info phys %d:%d %d:%d log %d:%d %d:%d hasCustom %d",
                int(physical.x), int(physical.y), int(physical.width), int(physical.height), int(logical.x),
                int(logical.y), int(logical.width), int(logical.height), int(info.hasCustom));
     const KResult invalid = displayInfoProblem(info);
     if (invalid < 0) {
-        logMessage(kModule, this, kLogDebug, "bad display info, failing");
+        logMessage(kModule, &c, kLogDebug, "bad display info, failing");
         // Ended by the connection's thread, as a failed video is.
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        if (m_stopped || m_errorReported || m_pendingError || module != m_mainVideo.get())
+        KLocker<KRecursiveMutex> lock(c.m_mutex);
+        if (c.m_stopped || c.m_errorReported || c.m_pendingError || module != c.m_mainVideo.get())
             return;
-        m_pendingError = true;
-        m_pendingErrorCode = invalid;
-        m_condition->broadcast();
+        c.m_pendingError = true;
+        c.m_pendingErrorCode = invalid;
+        c.m_condition->broadcast();
         return;
     }
     VideoTarget target;
     KSmartPtr<VLPInputClient> input;
     {
-        // The module's lock (held here) comes before this connection's.
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        if (m_stopped || module != m_mainVideo.get()) {
-            logMessage(kModule, this, kLogDebug, "msg from old %p video client, ignoring", static_cast<void*>(module));
+        // The module's lock (held here) comes before the connection's.
+        KLocker<KRecursiveMutex> lock(c.m_mutex);
+        if (c.m_stopped || module != c.m_mainVideo.get()) {
+            logMessage(kModule, &c, kLogDebug, "msg from old %p video client, ignoring", static_cast<void*>(module));
             return;
         }
         m_displayInfo = info;
         m_hasDisplayInfo = true;
-        if (m_state == stateClientStarted)
-            logMessage(kModule, this, kLogDebug, "di in clientstarted");
-        else if (m_state == stateWaitFirstFrame)
-            logMessage(kModule, this, kLogDebug, "di in waitfirstframe");
-        else if (m_state == stateWaitNextFrame || m_state == statePlaying)
-            logMessage(kModule, this, kLogDebug, "di in playing or waitnextframe");
+        if (c.m_state == VLRemoteConnectionVLP::stateClientStarted)
+            logMessage(kModule, &c, kLogDebug, "di in clientstarted");
+        else if (c.m_state == VLRemoteConnectionVLP::stateWaitFirstFrame)
+            logMessage(kModule, &c, kLogDebug, "di in waitfirstframe");
+        else if (c.m_state == VLRemoteConnectionVLP::stateWaitNextFrame ||
+                 c.m_state == VLRemoteConnectionVLP::statePlaying)
+            logMessage(kModule, &c, kLogDebug, "di in playing or waitnextframe");
         publishDisplayModes();
         planFurtherDisplays();
         if (!mainVideoTarget(&target)) {
-            logMessage(kModule, this, kLogDebug, "bad display info, failing");
+            logMessage(kModule, &c, kLogDebug, "bad display info, failing");
             return;
         }
-        if (m_state >= stateWaitFirstFrame)
-            performSelectorsWithObject(settingsObservers, this);
-        if (info.hasCustom && !m_allDisplays && !m_playbackSource) {
+        if (c.m_state >= VLRemoteConnectionVLP::stateWaitFirstFrame)
+            performSelectorsWithObject(c.settingsObservers, &c);
+        if (info.hasCustom && !m_allDisplays && !c.m_playback.isPlayer()) {
             m_customDesktopSize = true;
             if (!m_desktopSizeRequested) {
                 // The owner chooses the desktop's size; the video starts with the answer.
                 m_desktopSizeRequested = true;
-                m_stateBeforeDesktopSize = m_state;
-                setState(stateWaitDesktopSize);
-                if (m_transportSource)
-                    m_transportSource->pause();
-                m_autofitSizeRequestObservers.perform(static_cast<VLRemoteConnection*>(this));
+                m_stateBeforeDesktopSize = c.m_state;
+                c.setState(VLRemoteConnectionVLP::stateWaitDesktopSize);
+                if (c.m_transportSource)
+                    c.m_transportSource->pause();
+                c.m_autofitSizeRequestObservers.perform(static_cast<VLRemoteConnection*>(&c));
                 return;
             }
-            if (m_state == stateWaitDesktopSize)
+            if (c.m_state == VLRemoteConnectionVLP::stateWaitDesktopSize)
                 return;
         }
-        input = m_input;
+        input = c.m_input;
     }
     startMainVideo(module, frameBuffer, target, input.get());
 }
 
-int64_t VLRemoteConnectionVLP::displayToTell(VLPInputClient* input, VLPInputClient* started, int64_t shown) {
+int64_t VLVUNEConnectionDisplays::displayToTell(VLPInputClient* input, VLPInputClient* started, int64_t shown) {
     std::lock_guard<std::mutex> lock(m_displayTellLock);
     if (started)
         m_inputStarted = started;
@@ -413,178 +435,21 @@ int64_t VLRemoteConnectionVLP::displayToTell(VLPInputClient* input, VLPInputClie
     return m_shownDisplayID;
 }
 
-void VLRemoteConnectionVLP::applyLiveSettings(RFBServerSettings* settings) { applySettings(settings, false); }
-
-void VLRemoteConnectionVLP::applySettings(RFBServerSettings* settings, bool restartVideo) {
-    KSmartPtr<VLPSettings> fresh(kQueryClass<VLPSettings>(settings));
-    if (!fresh)
-        return;
-    VideoTarget target;
-    KSmartPtr<VLPVideoClient> video;
-    KSmartPtr<VLPInputClient> input;
-    KSmartPtr<RFBFramebuffer> frameBuffer;
-    // Displays switched to another mode: (display id, mode id), asked of the main video module.
-    std::vector<std::pair<uint32_t, uint32_t>> modeSwitches;
-    KSmartPtr<VLPVideoClient> modeVideo;
-    // The clipboard module to tell whether it syncs by itself now (-1: unchanged).
-    KSmartPtr<VLPClipboardClient> clipboard;
-    int autoSync = -1;
-    // Sound switched on (1) or off (0) while the channels are open; -1: unchanged.
-    int sound = -1;
-    KSmartPtr<VLPSoundClient> stoppedSound;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        logMessage(kModule, this, kLogDebug, "applyLiveSettings.");
-        if (m_stopped || !m_vlpSettings)
-            return;
-        if (m_reconnecting) {
-            // The newest settings wait for the session to come back (an earlier set is replaced).
-            logMessage(kModule, this, kLogDebug, "postponing settings apply, we're in reconnect");
-            m_pendingSettings = fresh;
-            return;
-        }
-        bool changed = false;
-        // A scale taken meanwhile restarts the video with these settings, once for both.
-        bool restart = restartVideo;
-        bool displaysChanged = false;
-        const bool syncEnabled = fresh->isClipboardAutoSyncEnabled();
-        if (syncEnabled != m_vlpSettings->isClipboardAutoSyncEnabled()) {
-            logMessage(kModule, this, kLogDebug, "clipboard settings changed.");
-            m_vlpSettings->setClipboardAutoSyncEnabled(syncEnabled);
-            clipboard = m_clipboard;
-            autoSync = syncEnabled && m_vlpSettings->isClipboardAutoSyncAvailable();
-            // Synced by itself, the clipboard is not sent or asked for by hand.
-            if (syncEnabled)
-                logMessage(kModule, this, kLogDebug,
-                           "autoSync enabled, forcing canUserSend/RequestClipboard to false.");
-            m_vlpSettings->setClipboardCanUserSend(!syncEnabled && m_getSetAvailable);
-            m_vlpSettings->setClipboardCanUserRequest(!syncEnabled && m_getSetAvailable);
-            changed = true;
-        }
-        KSmartPtr<KString> keyboardMode = fresh->stringForKey(KSTR("vlp.keyboardMode"));
-        if (!KString::stringsEqual(keyboardMode, m_vlpSettings->stringForKey(KSTR("vlp.keyboardMode")))) {
-            m_vlpSettings->setValueForKey(keyboardMode.get(), KSTR("vlp.keyboardMode"));
-            changed = true;
-        }
-        const int64_t quality = qualityLevel(fresh.get());
-        if (quality != qualityLevel(m_vlpSettings.get())) {
-            m_vlpSettings->setValueForKey(fresh->valueForKey(KSTR("vlp.qualityLevel")).get(), KSTR("vlp.qualityLevel"));
-            changed = restart = true;
-        }
-        const uint32_t active = fresh->activeDisplayID();
-        if (active != m_vlpSettings->activeDisplayID()) {
-            m_vlpSettings->setActiveDisplayID(active);
-            changed = restart = displaysChanged = true;
-        }
-        const bool scaling = fresh->boolForKey(KSTR("vlp.enableScaling"));
-        if (scaling != m_vlpSettings->boolForKey(KSTR("vlp.enableScaling"))) {
-            m_vlpSettings->setBoolForKey(scaling, KSTR("vlp.enableScaling"));
-            changed = restart = true;
-        }
-        if (fresh->hideLocalCursor() != m_vlpSettings->hideLocalCursor()) {
-            m_vlpSettings->setHideLocalCursor(fresh->hideLocalCursor());
-            changed = true;
-        }
-        if (fresh->alwaysShowCursor() != m_vlpSettings->alwaysShowCursor()) {
-            m_vlpSettings->setAlwaysShowCursor(fresh->alwaysShowCursor());
-            changed = true;
-        }
-        KSmartPtr<KDictionary> appSettings = fresh->appSpecificSettings();
-        KSmartPtr<KDictionary> currentAppSettings = m_vlpSettings->appSpecificSettings();
-        if (!currentAppSettings || !KObject::objectsEqual(currentAppSettings.get(), appSettings.get()))
-            m_vlpSettings->setAppSpecificSettings(appSettings.get());
-        // A display's mode id that the user changed, for the displays of the desktop.
-        for (uint64_t i = 0;
-             m_hasDisplayInfo && m_displayInfo.displays && i < m_displayInfo.displays->count() && i < 10; ++i) {
-            VLDisplayInfo* display = kQueryClass<VLDisplayInfo>(m_displayInfo.displays->objectPointerAtIndex(i));
-            KSmartPtr<KNumber> current = m_vlpSettings->displayModeID(int32_t(i));
-            KSmartPtr<KNumber> wanted = fresh->displayModeID(int32_t(i));
-            if (!display || !current || !wanted || current->unsignedIntValue() == wanted->unsignedIntValue())
-                continue;
-            logMessage(kModule, this, kLogDebug, "Setting new display mode: %x -> %x",
-                       unsigned(current->unsignedIntValue()), unsigned(wanted->unsignedIntValue()));
-            m_vlpSettings->setDisplayModeID(int32_t(i), wanted->unsignedIntValue());
-            modeSwitches.emplace_back(uint32_t(display->displayID()), wanted->unsignedIntValue());
-            changed = true;
-        }
-        modeVideo = modeSwitches.empty() ? nullptr : m_mainVideo;
-        const bool soundWanted = fresh->boolForKey(KSTR("vlp.enableSound"));
-        if (soundWanted != m_vlpSettings->boolForKey(KSTR("vlp.enableSound"))) {
-            m_vlpSettings->setBoolForKey(soundWanted, KSTR("vlp.enableSound"));
-            // Before the channels open, the stored value is what they follow.
-            if (!soundWanted && m_sound) {
-                stoppedSound = m_sound;
-                m_sound = nullptr;
-                sound = 0;
-            } else if (soundWanted && m_mainVideo && !m_playbackSource) {
-                sound = 1;
-            }
-        }
-        if (displaysChanged && m_hasDisplayInfo)
-            publishDisplayModes();
-        if (restart && m_hasDisplayInfo)
-            planFurtherDisplays();
-        if (changed)
-            performSelectorsWithObject(settingsObservers, this);
-        // Only a playing session's video is started again; before its first frame the display
-        // information starts it with what is stored now.
-        if (restart && m_state > stateWaitFirstFrame && !m_playbackSource && m_mainVideo && mainVideoTarget(&target)) {
-            video = m_mainVideo;
-            frameBuffer = m_mainFrameBuffer;
-            input = m_input;
-            // Another display of another size: the viewer is told the new desktop size. All
-            // displays at once show the whole desktop, the main one where it lies.
-            const KIntRect desktop =
-                m_allDisplays ? m_displayInfo.logicalRect : KIntRect{0, 0, target.logical.width, target.logical.height};
-            if (m_renderer)
-                m_renderer->setIsMerged(!m_allDisplays || m_allDisplaysMerged);
-            if (m_mainLayer)
-                m_mainLayer->setFrame(m_allDisplays ? m_mainDisplayRect
-                                                    : KIntRect{0, 0, target.logical.width, target.logical.height});
-            if (m_renderer && (m_renderer->desktopRect().width != desktop.width ||
-                               m_renderer->desktopRect().height != desktop.height)) {
-                m_renderer->setDesktopRect(desktop);
-                sizeObservers.perform(static_cast<VLRemoteConnection*>(this), desktop.width, desktop.height);
-            }
-        }
-    }
-    // The modules' locks come before this connection's: they are called with the mutex let go.
-    if (clipboard && autoSync >= 0)
-        clipboard->setAutoSyncAvailable(autoSync != 0);
-    if (stoppedSound) {
-        logMessage(kModule, this, kLogDebug, "stopping sound channel");
-        stoppedSound->stop();
-    }
-    if (sound == 1) {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        KSmartPtr<VLPTransportSrc> source = m_transportSource;
-        KSmartPtr<VLPTransportDest> destination = m_transportDestination;
-        // Opened as the session's start opens it (the mutex is let go while the module starts).
-        if (!m_reconnecting && source && destination)
-            openSound(source.get(), destination.get());
-    }
-    for (const std::pair<uint32_t, uint32_t>& change : modeSwitches)
-        if (modeVideo)
-            modeVideo->setDisplayMode(change.first, change.second);
-    if (!video)
-        return;
-    startMainVideo(video.get(), frameBuffer.get(), target, input.get());
-}
-
 // ---- Further displays.
 
-void VLRemoteConnectionVLP::planFurtherDisplays() {
-    if (m_playbackSource) {
+void VLVUNEConnectionDisplays::planFurtherDisplays() {
+    VLRemoteConnectionVLP& c = m_connection;
+    if (c.m_playback.isPlayer()) {
         // A recording's further displays come with its channels.
-        logMessage(kModule, this, kLogDebug, "Reconfiguring displays (playback)");
+        logMessage(kModule, &c, kLogDebug, "Reconfiguring displays (playback)");
         layOutPlayedDisplays();
         return;
     }
-    logMessage(kModule, this, kLogDebug, "Reconfiguring displays");
+    logMessage(kModule, &c, kLogDebug, "Reconfiguring displays");
     std::vector<FurtherDisplay> wanted;
-    const int32_t active = m_vlpSettings ? int32_t(m_vlpSettings->activeDisplayID()) : kAllDisplaysMerged;
+    const int32_t active = c.m_vlpSettings ? int32_t(c.m_vlpSettings->activeDisplayID()) : kAllDisplaysMerged;
     KSmartPtr<KMutableArray> displays = m_displayInfo.displays;
-    const bool all = m_hasDisplayInfo && !m_playbackSource &&
+    const bool all = m_hasDisplayInfo && !c.m_playback.isPlayer() &&
                      (active == kAllDisplaysMerged || active == kAllDisplaysWindowed) && displays &&
                      displays->count() >= 2;
     bool mainFound = false;
@@ -613,25 +478,27 @@ void VLRemoteConnectionVLP::planFurtherDisplays() {
     m_mainDisplayRect = mainRect;
     m_wantedFurther = wanted;
     m_furtherChanged = true;
-    if (m_condition)
-        m_condition->broadcast();
+    if (c.m_condition)
+        c.m_condition->broadcast();
 }
 
-std::vector<KSmartPtr<VLPVideoClient>> VLRemoteConnectionVLP::takeFurtherDisplays() {
+std::vector<KSmartPtr<VLPVideoClient>> VLVUNEConnectionDisplays::takeFurtherDisplays() {
+    VLRemoteConnectionVLP& c = m_connection;
     std::vector<KSmartPtr<VLPVideoClient>> modules;
     for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays) {
         // A saved layer keeps showing the display's last picture until the next first frame.
-        if (display->added && m_renderer && !isSavedLayer(display->added))
-            m_renderer->removeLayer(display->added);
+        if (display->added && c.m_renderer && !c.isSavedLayer(display->added))
+            c.m_renderer->removeLayer(display->added);
         display->added = nullptr;
         if (display->video)
             modules.push_back(display->video);
     }
     m_furtherDisplays.clear();
+    m_furtherChanged = false;
     return modules;
 }
 
-void VLRemoteConnectionVLP::stopFurtherDisplays(const std::vector<KSmartPtr<VLPVideoClient>>& modules) {
+void VLVUNEConnectionDisplays::stopFurtherDisplays(const std::vector<KSmartPtr<VLPVideoClient>>& modules) {
     for (const KSmartPtr<VLPVideoClient>& module : modules) {
         logMessage(kModule, module.get(), kLogDebug, "stopping additional display client %p",
                    static_cast<void*>(module.get()));
@@ -639,8 +506,9 @@ void VLRemoteConnectionVLP::stopFurtherDisplays(const std::vector<KSmartPtr<VLPV
     }
 }
 
-void VLRemoteConnectionVLP::makeFurtherDisplayModule(const std::shared_ptr<FurtherDisplay>& display,
-                                                     MVLPLayerFactory* factory, VLPRecording* recording) {
+void VLVUNEConnectionDisplays::makeFurtherDisplayModule(const std::shared_ptr<FurtherDisplay>& display,
+                                                        MVLPLayerFactory* factory, VLPRecording* recording) {
+    VLRemoteConnectionVLP& c = m_connection;
     display->frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
     display->frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
     if (factory) {
@@ -650,10 +518,10 @@ void VLRemoteConnectionVLP::makeFurtherDisplayModule(const std::shared_ptr<Furth
             if (layer)
                 layer->setDisplayID(int32_t(display->displayID));
     }
-    display->video = kNew<VLPVideoClient>(true, recording, hardwareDecodingOff(), hevcOff());
-    logMessage(kModule, this, kLogDebug, "created video client %p", static_cast<void*>(display->video.get()));
+    display->video = kNew<VLPVideoClient>(true, recording, c.hardwareDecodingOff(), c.hevcOff());
+    logMessage(kModule, &c, kLogDebug, "created video client %p", static_cast<void*>(display->video.get()));
     // The module holds its observers, and the observers only a weak hold on the display.
-    VLRemoteConnectionVLP* self = this;
+    VLVUNEConnectionDisplays* self = this;
     std::weak_ptr<FurtherDisplay> weak = display;
     display->video->displayInfoObservers.push_back(
         [self, weak](VLPVideoClient* module, const VLPVideoClient::DisplayInfo&) {
@@ -672,57 +540,59 @@ void VLRemoteConnectionVLP::makeFurtherDisplayModule(const std::shared_ptr<Furth
     });
 }
 
-void VLRemoteConnectionVLP::openFurtherDisplays() {
+void VLVUNEConnectionDisplays::openFurtherDisplays() {
+    VLRemoteConnectionVLP& c = m_connection;
     if (!m_furtherChanged)
         return;
     m_furtherChanged = false;
     std::vector<KSmartPtr<VLPVideoClient>> old = takeFurtherDisplays();
-    KSmartPtr<VLPTransportSrc> source = m_transportSource;
-    KSmartPtr<VLPTransportDest> destination = m_transportDestination;
+    KSmartPtr<VLPTransportSrc> source = c.m_transportSource;
+    KSmartPtr<VLPTransportDest> destination = c.m_transportDestination;
     std::vector<std::shared_ptr<FurtherDisplay>> made;
-    if (!m_stopped && source && destination) {
+    if (!c.m_stopped && source && destination) {
         KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory();
         for (const FurtherDisplay& wanted : m_wantedFurther) {
             auto display = std::make_shared<FurtherDisplay>(wanted);
-            makeFurtherDisplayModule(display, factory.get(), m_recordingPart.recording().get());
+            makeFurtherDisplayModule(display, factory.get(), c.m_recordingPart.recording().get());
             made.push_back(display);
         }
     }
     m_furtherDisplays = made;
-    KSmartPtr<RFBServerSettings> settings = videoSettings();
+    KSmartPtr<RFBServerSettings> settings = c.videoSettings();
     // Under a lock of the module's own that takes no other.
     for (const std::shared_ptr<FurtherDisplay>& display : made)
-        display->video->setRenderer(m_renderer.get());
-    // The modules' locks and the transport's come before this connection's.
-    m_mutex.unlock();
+        display->video->setRenderer(c.m_renderer.get());
+    // The modules' locks and the transport's come before the connection's.
+    c.m_mutex.unlock();
     stopFurtherDisplays(old);
-    VLRemoteConnectionVLP* self = this;
+    VLVUNEConnectionDisplays* self = this;
     for (const std::shared_ptr<FurtherDisplay>& display : made) {
-        // These take the module's lock, which never comes after this connection's.
+        // These take the module's lock, which never comes after the connection's.
         display->video->addErrorSubscriber(
             [self](VLPClientModule*, KResult code, const char* text) { self->onFurtherVideoFailed(code, text); });
         if (display->layer)
             display->video->setFrameBufferLayer(display->layer.get());
         if (display->videoLayer)
             display->video->setVideoLayer(display->videoLayer.get());
-        logMessage(kModule, this, kLogDebug, "starting video client for display %x", unsigned(display->displayID));
+        logMessage(kModule, &c, kLogDebug, "starting video client for display %x", unsigned(display->displayID));
         display->video->startWithTransport(source.get(), destination.get(), settings.get());
     }
-    m_mutex.lock();
+    c.m_mutex.lock();
 }
 
-void VLRemoteConnectionVLP::onFurtherDisplayInfo(const std::shared_ptr<FurtherDisplay>& display,
-                                                 VLPVideoClient* module) {
+void VLVUNEConnectionDisplays::onFurtherDisplayInfo(const std::shared_ptr<FurtherDisplay>& display,
+                                                    VLPVideoClient* module) {
+    VLRemoteConnectionVLP& c = m_connection;
     int64_t quality = 0;
     KIntSize size{0, 0};
     {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        if (m_stopped ||
+        KLocker<KRecursiveMutex> lock(c.m_mutex);
+        if (c.m_stopped ||
             std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
             return;
-        logMessage(kModule, this, kLogDebug, "didReceiveDisplayInfoOther for display %x", unsigned(display->displayID));
+        logMessage(kModule, &c, kLogDebug, "didReceiveDisplayInfoOther for display %x", unsigned(display->displayID));
         display->framed = false;
-        quality = qualityLevel(m_vlpSettings.get());
+        quality = qualityLevel(c.m_vlpSettings.get());
         size = furtherVideoSize(*display);
     }
     if (display->recordedChannel >= 0) {
@@ -730,47 +600,49 @@ void VLRemoteConnectionVLP::onFurtherDisplayInfo(const std::shared_ptr<FurtherDi
         module->setFrameBuffer(display->frameBuffer.get());
         return;
     }
-    logMessage(kModule, this, kLogDebug, "resulting physical %d:%d for display %d", int(size.width), int(size.height),
+    logMessage(kModule, &c, kLogDebug, "resulting physical %d:%d for display %d", int(size.width), int(size.height),
                int(display->displayID));
     module->startVideo(display->frameBuffer.get(), display->displayID, display->index, size.width, size.height,
                        KIntRect{0, 0, display->logical.width, display->logical.height}, quality);
 }
 
-void VLRemoteConnectionVLP::openPlayedFurtherDisplay(VLPTransportSrc* source, int64_t channel) {
+void VLVUNEConnectionDisplays::openPlayedFurtherDisplay(VLPTransportSrc* source, int64_t channel) {
+    VLRemoteConnectionVLP& c = m_connection;
     auto display = std::make_shared<FurtherDisplay>();
     display->recordedChannel = channel;
     makeFurtherDisplayModule(display, MVLPLayerFactory::sharedFactory().get(), nullptr);
-    VLRemoteConnectionVLP* self = this;
+    VLVUNEConnectionDisplays* self = this;
     std::weak_ptr<FurtherDisplay> weak = display;
     display->video->recordedStartVideoObservers.push_back([self, weak](VLPVideoClient*, uint32_t displayID) {
         if (std::shared_ptr<FurtherDisplay> held = weak.lock())
             self->onPlayedStartVideo(held, displayID);
     });
     m_furtherDisplays.push_back(display);
-    KSmartPtr<RFBServerSettings> settings = videoSettings();
+    KSmartPtr<RFBServerSettings> settings = c.videoSettings();
     KSmartPtr<VLPTransportSrc> heldSource(source);
     KSmartPtr<VLPVideoClient> video = display->video;
-    video->setRenderer(m_renderer.get());
-    // The module's lock and the transport's come before this connection's.
-    m_mutex.unlock();
+    video->setRenderer(c.m_renderer.get());
+    // The module's lock and the transport's come before the connection's.
+    c.m_mutex.unlock();
     video->addErrorSubscriber(
         [self](VLPClientModule*, KResult code, const char* text) { self->onFurtherVideoFailed(code, text); });
     if (display->layer)
         video->setFrameBufferLayer(display->layer.get());
     if (display->videoLayer)
         video->setVideoLayer(display->videoLayer.get());
-    logMessage(kModule, this, kLogDebug, "starting recorded video chan %d for a further display", int(channel));
+    logMessage(kModule, &c, kLogDebug, "starting recorded video chan %d for a further display", int(channel));
     video->startWithTransport(heldSource.get(), nullptr, settings.get(), channel);
-    m_mutex.lock();
+    c.m_mutex.lock();
 }
 
-void VLRemoteConnectionVLP::onPlayedStartVideo(const std::shared_ptr<FurtherDisplay>& display, uint32_t displayID) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_stopped)
+void VLVUNEConnectionDisplays::onPlayedStartVideo(const std::shared_ptr<FurtherDisplay>& display, uint32_t displayID) {
+    VLRemoteConnectionVLP& c = m_connection;
+    KLocker<KRecursiveMutex> lock(c.m_mutex);
+    if (c.m_stopped)
         return;
-    logMessage(kModule, this, kLogDebug, "got recorded startvideo for display %x", unsigned(displayID));
+    logMessage(kModule, &c, kLogDebug, "got recorded startvideo for display %x", unsigned(displayID));
     if (std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end()) {
-        logMessage(kModule, this, kLogDebug, "display with video client not found, ignoring start video");
+        logMessage(kModule, &c, kLogDebug, "display with video client not found, ignoring start video");
         return;
     }
     display->displayID = displayID;
@@ -783,10 +655,27 @@ void VLRemoteConnectionVLP::onPlayedStartVideo(const std::shared_ptr<FurtherDisp
         }
     }
     layOutPlayedDisplays();
-    showMainLayer();
+    c.showMainLayer();
 }
 
-void VLRemoteConnectionVLP::layOutPlayedDisplays() {
+KSmartPtr<VLPVideoClient> VLVUNEConnectionDisplays::closePlayedFurtherDisplay(int64_t channel) {
+    VLRemoteConnectionVLP& c = m_connection;
+    for (auto it = m_furtherDisplays.begin(); it != m_furtherDisplays.end(); ++it) {
+        const std::shared_ptr<FurtherDisplay> display = *it;
+        if (display->recordedChannel != channel)
+            continue;
+        logMessage(kModule, &c, kLogDebug, "closing disp %x", unsigned(display->displayID));
+        if (display->added && c.m_renderer)
+            c.m_renderer->removeLayer(display->added);
+        display->added = nullptr;
+        m_furtherDisplays.erase(it);
+        layOutPlayedDisplays();
+        return display->video;
+    }
+    return nullptr;
+}
+
+void VLVUNEConnectionDisplays::layOutPlayedDisplays() {
     bool known = false;
     for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
         known = known || display->logical.width > 0;
@@ -805,35 +694,39 @@ void VLRemoteConnectionVLP::layOutPlayedDisplays() {
     m_mainDisplayRect = mainRect;
 }
 
-void VLRemoteConnectionVLP::onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display, bool showsVideo) {
-    // The frame buffer's lock is not taken under this connection's (viewers take it first).
+void VLVUNEConnectionDisplays::onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display, bool showsVideo) {
+    VLRemoteConnectionVLP& c = m_connection;
+    // The frame buffer's lock is not taken under the connection's (viewers take it first).
     display->frameBuffer->setComplete(true);
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_stopped || std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
+    KLocker<KRecursiveMutex> lock(c.m_mutex);
+    if (c.m_stopped ||
+        std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
         return;
     if (!display->framed)
-        logMessage(kModule, this, kLogDebug, "didReceiveNewFrame for display %x", unsigned(display->displayID));
+        logMessage(kModule, &c, kLogDebug, "didReceiveNewFrame for display %x", unsigned(display->displayID));
     display->framed = true;
     display->showsVideo = showsVideo;
     ++m_furtherFramesShown;
     showFurtherLayers();
 }
 
-void VLRemoteConnectionVLP::onFurtherVideoFailed(KResult code, const char* text) {
+void VLVUNEConnectionDisplays::onFurtherVideoFailed(KResult code, const char* text) {
+    VLRemoteConnectionVLP& c = m_connection;
     logMessage(kModule, nullptr, kLogDebug, "additional display video failed: %d, %s", int(code),
                text ? text : "(no description)");
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_stopped || m_errorReported || m_pendingError)
+    KLocker<KRecursiveMutex> lock(c.m_mutex);
+    if (c.m_stopped || c.m_errorReported || c.m_pendingError)
         return;
     if (text)
-        m_lastError = KString::stringWithUTF8String(text);
-    m_pendingError = true;
-    m_pendingErrorCode = code;
-    m_condition->broadcast();
+        c.m_lastError = KString::stringWithUTF8String(text);
+    c.m_pendingError = true;
+    c.m_pendingErrorCode = code;
+    c.m_condition->broadcast();
 }
 
-void VLRemoteConnectionVLP::showFurtherLayers() {
-    if (!m_renderer || !m_firstFrameShown || !m_allDisplays)
+void VLVUNEConnectionDisplays::showFurtherLayers() {
+    VLRemoteConnectionVLP& c = m_connection;
+    if (!c.m_renderer || !c.m_firstFrameShown || !m_allDisplays)
         return;
     for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays) {
         // The stream's pictures are either decoded into the frame buffer or shown by the video
@@ -845,54 +738,62 @@ void VLRemoteConnectionVLP::showFurtherLayers() {
         shown->setFrame(display->logical);
         if (display->added != shown) {
             if (display->added)
-                m_renderer->removeLayer(display->added);
-            m_renderer->addLayer(shown);
+                c.m_renderer->removeLayer(display->added);
+            c.m_renderer->addLayer(shown);
             display->added = shown;
         }
     }
 }
 
-std::vector<uint32_t> VLRemoteConnectionVLP::furtherDisplayIDs() {
-    KLocker<KRecursiveMutex> lock(m_mutex);
+std::vector<uint32_t> VLVUNEConnectionDisplays::furtherDisplayIDs() {
+    VLRemoteConnectionVLP& c = m_connection;
+    KLocker<KRecursiveMutex> lock(c.m_mutex);
     std::vector<uint32_t> ids;
     for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
         ids.push_back(display->displayID);
     return ids;
 }
 
-KSmartPtr<RFBFramebuffer> VLRemoteConnectionVLP::furtherDisplayFrameBuffer(uint32_t displayID) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
+KSmartPtr<RFBFramebuffer> VLVUNEConnectionDisplays::furtherDisplayFrameBuffer(uint32_t displayID) {
+    VLRemoteConnectionVLP& c = m_connection;
+    KLocker<KRecursiveMutex> lock(c.m_mutex);
     for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
         if (display->displayID == displayID)
             return display->frameBuffer;
     return nullptr;
 }
 
-void VLRemoteConnectionVLP::setDesktopSize(int64_t width, int64_t height, double desktopScale, double deviceScale) {
+void VLVUNEConnectionDisplays::setDesktopSize(int64_t width, int64_t height, double desktopScale, double deviceScale) {
+    VLRemoteConnectionVLP& c = m_connection;
     VideoTarget target;
     KSmartPtr<VLPVideoClient> video;
     KSmartPtr<RFBFramebuffer> frameBuffer;
     KSmartPtr<VLPInputClient> input;
     {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        logMessage(kModule, this, kLogDebug, "desktop size %d:%d, normscale %f devscale %f", int(width), int(height),
+        KLocker<KRecursiveMutex> lock(c.m_mutex);
+        logMessage(kModule, &c, kLogDebug, "desktop size %d:%d, normscale %f devscale %f", int(width), int(height),
                    desktopScale, deviceScale);
-        if (m_stopped || m_state != stateWaitDesktopSize)
+        if (c.m_stopped || c.m_state != VLRemoteConnectionVLP::stateWaitDesktopSize)
             return;
-        if (m_transportSource)
-            m_transportSource->resume();
+        if (c.m_transportSource)
+            c.m_transportSource->resume();
         // Without a size of the owner's the server's own display size is asked for.
         if (width > 0 && height > 0) {
             m_customSize = KIntSize{width, height};
-            if (m_renderer)
-                m_renderer->setDesktopRect(KIntRect{0, 0, width, height});
+            if (c.m_renderer)
+                c.m_renderer->setDesktopRect(KIntRect{0, 0, width, height});
         }
-        setState(m_stateBeforeDesktopSize);
-        video = m_mainVideo;
-        frameBuffer = m_mainFrameBuffer;
+        c.setState(m_stateBeforeDesktopSize);
+        video = c.m_mainVideo;
+        frameBuffer = c.m_mainFrameBuffer;
         if (!video || !frameBuffer || !mainVideoTarget(&target))
             return;
-        input = m_input;
+        input = c.m_input;
     }
     startMainVideo(video.get(), frameBuffer.get(), target, input.get());
+}
+
+void VLVUNEConnectionDisplays::forgetDesktopSize() {
+    m_customDesktopSize = false;
+    m_desktopSizeRequested = false;
 }
