@@ -397,7 +397,7 @@ KResult RFBDecoderZRLE::decodeTile(const uint8_t*& p, const uint8_t* end, int64_
         } else if (cp == 2 && pixelFormat().bigEndian) {
             uint16_t words[kTileSize * kTileSize];
             for (int64_t i = 0; i < count; ++i)
-                words[i] = uint16_t(pixelValue(p + 2 * i));
+                words[i] = uint16_t(KByteReader::uncheckedField<2, true>(p + 2 * i));
             r = fb->putPixels16(words, x, y, w, h);
         } else if (cp == 2) {
             r = fb->putPixels16(p, x, y, w, h);
