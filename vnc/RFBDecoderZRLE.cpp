@@ -392,7 +392,7 @@ KResult RFBDecoderZRLE::decodeTile(const uint8_t*& p, const uint8_t* end, int64_
             r = fb->putPixels24(p, x, y, w, h);
         } else if (cp == 3) {
             for (int64_t i = 0; i < count; ++i)
-                pixels[i] = readCPixel(p + 3 * i);
+                pixels[i] = KByteReader::uncheckedField<3, true>(p + 3 * i) | 0xFF000000u;
             r = fb->putPixels32(pixels, x, y, w, h);
         } else if (cp == 2 && pixelFormat().bigEndian) {
             uint16_t words[kTileSize * kTileSize];
