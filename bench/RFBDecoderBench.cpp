@@ -10,15 +10,17 @@
 // a scratch area) for Zlib, ZRLE and Tight, and libjpeg-turbo decoding the same JPEG rectangles
 // for Tight JPEG. ZRLE also runs beside its floor: the same inflate, then the whole frame stored
 // once. ZRLE is also replayed as a live server cuts a changed screen (rectangles of at most
-// 65,536 pixels, one zlib flush each), at 32 bits a pixel and at 16 (RGB565), the default depth.
+// 65,536 pixels, one zlib flush each), at 32 bits a pixel and at 16 (RGB565), the default depth,
+// in both byte orders of the pixel format.
 // Counters: MPix/s of screen and MB/s of wire bytes.
 #include "RFBRecordedScreens.h"
 
 namespace {
 
-// With `sixteen`, the session's default depth: RGB565 on the wire and in the frame buffer.
+// With `sixteen`, the session's default depth: RGB565 on the wire and in the frame buffer; with
+// `bigEndian`, pixels in the order a big-endian client asks for.
 template <class Decoder>
-void runDecoderAt(benchmark::State& state, Encoding encoding, int which, bool sixteen) {
+void runDecoderIn(benchmark::State& state, Encoding encoding, int which, bool sixteen, bool bigEndian) {
     const Recording& rec = recording(encoding, which);
     KSmartPtr<RFBFramebuffer> fb = kNew<RFBFramebuffer>(0);
     fb->setInternalFormat(sixteen ? KBitmapFormatRGB565 : KBitmapFormatRGBA32);
@@ -27,7 +29,8 @@ void runDecoderAt(benchmark::State& state, Encoding encoding, int which, bool si
     KSmartPtr<KDataInputStream> stream = KDataInputStream::inputStreamWithBytes(rec.wire.data(), rec.wire.size());
     // One input buffer for the run, as for a session: its scratch areas reach their size once.
     KSmartPtr<RFBNetworkSource> source = RFBNetworkSource::sourceWithStream(stream.get());
-    const RFBPixelFormat format = sixteen ? format16() : format32();
+    RFBPixelFormat format = sixteen ? format16() : format32();
+    format.bigEndian = bigEndian;
     for (auto _ : state) {
         stream->setBytes(rec.wire.data(), rec.wire.size());
         // A fresh decoder each time: every recording starts its zlib streams anew.
@@ -41,6 +44,11 @@ void runDecoderAt(benchmark::State& state, Encoding encoding, int which, bool si
         benchmark::ClobberMemory();
     }
     rateCounters(state, rec.wire.size());
+}
+
+template <class Decoder>
+void runDecoderAt(benchmark::State& state, Encoding encoding, int which, bool sixteen) {
+    runDecoderIn<Decoder>(state, encoding, which, sixteen, false);
 }
 
 template <class Decoder>
@@ -181,8 +189,9 @@ Capture loadCapture(const char* path) {
         c.failure = std::string(path) + " is not a capture of rfb-zrle-capture.py";
         return c;
     }
-    c.width = bigEndian16(&bytes[8]);
-    c.height = bigEndian16(&bytes[10]);
+    const KByteReader header(bytes.data(), bytes.size());
+    c.width = header.u16beAt(8);
+    c.height = header.u16beAt(10);
     c.format = RFBPixelFormat::fromWire(&bytes[12]);
     c.rec.wire.assign(bytes.begin() + long(head), bytes.end());
     // The rectangles' payloads in stream order, each inflated once for its size.
@@ -191,9 +200,10 @@ Capture loadCapture(const char* path) {
     std::memset(&zs, 0, sizeof zs);
     inflateInit(&zs);
     Bytes scratch(size_t(4 * c.width * c.height) + 65536);
+    const KByteReader wire(w.data(), w.size());
     size_t at = 0;
     while (c.failure.empty() && at + 4 <= w.size()) {
-        const uint32_t count = bigEndian16(&w[at + 2]);
+        const uint32_t count = wire.u16beAt(at + 2);
         at += 4;
         ++c.updates;
         for (uint32_t i = 0; i < count && c.failure.empty(); ++i) {
@@ -201,9 +211,8 @@ Capture loadCapture(const char* path) {
                 c.failure = "the capture ends inside a rectangle";
                 break;
             }
-            c.pixels += uint64_t(bigEndian16(&w[at + 4])) * bigEndian16(&w[at + 6]);
-            const uint64_t length =
-                uint64_t(w[at + 12]) << 24 | uint32_t(w[at + 13]) << 16 | uint32_t(w[at + 14]) << 8 | w[at + 15];
+            c.pixels += uint64_t(wire.u16beAt(at + 4)) * wire.u16beAt(at + 6);
+            const uint64_t length = wire.u32beAt(at + 12);
             at += 16;
             if (at + length > w.size()) {
                 c.failure = "the capture ends inside a rectangle";
@@ -313,6 +322,15 @@ void registerAll() {
         benchmark::RegisterBenchmark(("BM_ZRLE16BandsBaselineInflate" + n).c_str(), baselineInflate, zrle16Bands, c);
         benchmark::RegisterBenchmark(("BM_ZRLE16BandsFloorInflateAndStore" + n).c_str(), baselineInflateAndStore,
                                      zrle16Bands, c);
+    }
+    // The same bands for a client that asked for big-endian pixels: every CPIXEL is read in that
+    // order, none goes into the frame buffer as it stands.
+    for (int c = 0; c < 4; ++c) {
+        const std::string n = std::string("/") + kContentNames[c];
+        benchmark::RegisterBenchmark(("BM_ZRLEBandsBigEndian" + n).c_str(), runDecoderIn<RFBDecoderZRLE>, zrleBandsBE,
+                                     c, false, true);
+        benchmark::RegisterBenchmark(("BM_ZRLE16BandsBigEndian" + n).c_str(), runDecoderIn<RFBDecoderZRLE>,
+                                     zrle16BandsBE, c, true, true);
     }
     for (int c = 0; c < 4; ++c) {
         const std::string n = std::string("/") + kContentNames[c];

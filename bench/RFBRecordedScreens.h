@@ -14,6 +14,7 @@
 #include "VNCRegistry.h"
 #include "connection/MVLPFrameBufferLayer.h"
 #include "connection/RFBFramebuffer.h"
+#include "streams/KByteReader.h"
 #include "streams/KDataInputStream.h"
 
 #include <benchmark/benchmark.h>
@@ -401,13 +402,14 @@ void runLength(Bytes& out, uint64_t length) {
 
 // ZRLE: per 64 x 64 tile the smallest of raw, solid, packed palette, plain run-length and
 // palette run-length, as a server weighs them. CPIXELs of `cpixelBytes` bytes: 3 for the 32-bit
-// screens, 2 for their 16-bit words.
-void cpixel(Bytes& out, uint32_t v, int cpixelBytes) {
+// screens, 2 for their 16-bit words, in the pixel format's byte order.
+void cpixel(Bytes& out, uint32_t v, int cpixelBytes, bool bigEndian) {
     for (int i = 0; i < cpixelBytes; ++i)
-        out.push_back(uint8_t(v >> (8 * i)));
+        out.push_back(uint8_t(v >> (8 * (bigEndian ? cpixelBytes - 1 - i : i))));
 }
 
-void encodeZRLETile(const Pixels& p, int64_t tx, int64_t ty, int64_t tw, int64_t th, Bytes& out, int cpixelBytes = 3) {
+void encodeZRLETile(const Pixels& p, int64_t tx, int64_t ty, int64_t tw, int64_t th, Bytes& out, int cpixelBytes = 3,
+                    bool bigEndian = false) {
     const uint64_t cp = uint64_t(cpixelBytes);
     std::vector<uint32_t> t;
     for (int64_t y = ty; y < ty + th; ++y)
@@ -426,7 +428,7 @@ void encodeZRLETile(const Pixels& p, int64_t tx, int64_t ty, int64_t tw, int64_t
     }
     if (palette.size() == 1) {
         out.push_back(1);
-        cpixel(out, palette[0], cpixelBytes);
+        cpixel(out, palette[0], cpixelBytes, bigEndian);
         return;
     }
     const uint64_t count = t.size();
@@ -447,12 +449,12 @@ void encodeZRLETile(const Pixels& p, int64_t tx, int64_t ty, int64_t tw, int64_t
     out.push_back(uint8_t(choice));
     if (choice == 0) {
         for (uint32_t v : t)
-            cpixel(out, v, cpixelBytes);
+            cpixel(out, v, cpixelBytes, bigEndian);
         return;
     }
     if (choice != 128)
         for (uint32_t v : palette)
-            cpixel(out, v, cpixelBytes);
+            cpixel(out, v, cpixelBytes, bigEndian);
     if (choice < 128) {
         const int bits = palette.size() <= 2 ? 1 : palette.size() <= 4 ? 2 : 4;
         for (int64_t y = 0; y < th; ++y) {
@@ -477,7 +479,7 @@ void encodeZRLETile(const Pixels& p, int64_t tx, int64_t ty, int64_t tw, int64_t
         while (e < t.size() && t[e] == t[i])
             ++e;
         if (choice == 128) {
-            cpixel(out, t[i], cpixelBytes);
+            cpixel(out, t[i], cpixelBytes, bigEndian);
             runLength(out, e - i);
         } else if (e - i == 1) {
             out.push_back(uint8_t(index[t[i]]));
@@ -517,8 +519,9 @@ Pixels to565(const Pixels& p) {
 
 // ZRLE as a live server sends a changed screen: full-width rectangles of at most 65,536 pixels,
 // each its own zlib flush on the session's one stream (so one inflate call each), at 32 bits a
-// pixel or, with `sixteen`, in RGB565 words.
-Recording encodeZRLEBands(const Pixels& screen, bool sixteen) {
+// pixel or, with `sixteen`, in RGB565 words; with `bigEndian`, for a client that asked for
+// big-endian pixels.
+Recording encodeZRLEBands(const Pixels& screen, bool sixteen, bool bigEndian = false) {
     const Pixels p = sixteen ? to565(screen) : screen;
     const int cp = sixteen ? 2 : 3;
     const int64_t band = std::max<int64_t>(1, 65536 / kWidth);
@@ -531,7 +534,7 @@ Recording encodeZRLEBands(const Pixels& screen, bool sixteen) {
         for (int64_t ty = y; ty < y + rows; ty += 64)
             for (int64_t tx = 0; tx < kWidth; tx += 64)
                 encodeZRLETile(p, tx, ty, std::min<int64_t>(64, kWidth - tx), std::min<int64_t>(64, y + rows - ty),
-                               tiles, cp);
+                               tiles, cp, bigEndian);
         Bytes z = deflater.compress(tiles);
         rectangleHeader(rec.wire, 0, y, kWidth, rows, 16);
         u32(rec.wire, uint32_t(z.size()));
@@ -658,7 +661,7 @@ Recording encodeTight(const Pixels& p, bool jpeg) {
 
 // ---- The recordings, each made once.
 
-enum Encoding { raw, hextile, zlib, zrle, tight, tightJPEG, zrleBands, zrle16Bands };
+enum Encoding { raw, hextile, zlib, zrle, tight, tightJPEG, zrleBands, zrle16Bands, zrleBandsBE, zrle16BandsBE };
 const char* const kContentNames[] = {"desktop", "scroll", "photo", "noise"};
 
 const Pixels& content(int which) {
@@ -702,6 +705,10 @@ const Recording& recording(Encoding e, int which) {
     case zrle16Bands:
         r = encodeZRLEBands(p, e == zrle16Bands);
         break;
+    case zrleBandsBE:
+    case zrle16BandsBE:
+        r = encodeZRLEBands(p, e == zrle16BandsBE, true);
+        break;
     }
     return made.emplace(key, std::move(r)).first->second;
 }
@@ -741,19 +748,18 @@ RFBPixelFormat format32() {
 // ---- The session's side: the update's header, each rectangle's header, the decoder, the
 // dirty area.
 
-uint32_t bigEndian16(const uint8_t* b) { return uint32_t(b[0]) << 8 | b[1]; }
-
 KResult replayUpdate(RFBNetworkSource* source, RFBDecoder* decoder, RFBFramebuffer* fb, const RFBPixelFormat& format) {
     uint8_t header[4];
     KResult r = source->readFully(header, 4);
     if (r < 0)
         return r;
-    const uint32_t count = bigEndian16(header + 2);
+    const uint32_t count = KByteReader(header).u16beAt(2);
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t h[12];
         if ((r = source->readFully(h, 12)) < 0)
             return r;
-        const int64_t x = bigEndian16(h), y = bigEndian16(h + 2), w = bigEndian16(h + 4), height = bigEndian16(h + 6);
+        KByteReader in(h);
+        const int64_t x = in.u16be(), y = in.u16be(), w = in.u16be(), height = in.u16be();
         if ((r = decoder->decode(format, x, y, w, height)) < 0)
             return r;
         fb->addDirtyRect(KIntRect{x, y, w, height});

@@ -10,8 +10,6 @@
 #include "core/KMutableData.h"
 #include "core/KString.h"
 
-#include <cstring>
-
 namespace {
 
 const char kModule[] = "RFBClient";
@@ -78,9 +76,9 @@ KResult RFBClient::readRichClipboardAvailable() {
     KResult r = state.source->readFully(head, sizeof head);
     if (r < 0)
         return r;
-    // The token goes back to the server as it came, so it stays in wire order.
-    uint32_t token;
-    std::memcpy(&token, head + 3, sizeof token);
+    // The token goes back to the server as it came, so it stays in wire order: its four bytes as
+    // they lie in memory, which on the little-endian hosts the program runs on is this reading.
+    const uint32_t token = KByteReader(head).u32leAt(3);
     if (token == 0)
         return state.delegate ? state.delegate->rfbClientDidReceiveRichClipboardAvailable(this, 0, nullptr, nullptr)
                               : KResultOK;

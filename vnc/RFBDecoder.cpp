@@ -11,8 +11,7 @@
 #include "imaging/KBitmap.h"
 #include "imaging/KBitmapCanvas.h"
 #include "imaging/MBitmapReadOnly.h"
-
-#include <cstring>
+#include "streams/KByteReader.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -114,15 +113,7 @@ bool RFBDecoder::rectangleInFramebuffer(int64_t x, int64_t y, int64_t width, int
 }
 
 uint32_t RFBDecoder::pixelValue(const uint8_t* p) const {
-    switch (m_bytesPerPixel) {
-    case 2:
-        return m_swapPixels ? uint32_t(p[0]) << 8 | p[1] : uint32_t(p[1]) << 8 | p[0];
-    case 4:
-        return m_swapPixels ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
-                            : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    default:
-        return p[0];
-    }
+    return KByteReader::uncheckedField(p, unsigned(m_bytesPerPixel), m_swapPixels);
 }
 
 void RFBDecoder::pixelsToLittleEndian(uint8_t* p, uint64_t count) const {
@@ -206,15 +197,10 @@ namespace {
 
 void widen24Scalar(uint32_t* d, const uint8_t* s, int64_t n) {
     // One 4-byte load a pixel, but for the last, whose fourth byte may lie past the data.
-    for (int64_t i = 0; i + 1 < n; ++i) {
-        uint32_t v;
-        std::memcpy(&v, s + 3 * i, 4);
-        d[i] = (v & 0xFFFFFFu) | 0xFF000000u;
-    }
-    if (n > 0) {
-        const uint8_t* last = s + 3 * (n - 1);
-        d[n - 1] = last[0] | uint32_t(last[1]) << 8 | uint32_t(last[2]) << 16 | 0xFF000000u;
-    }
+    for (int64_t i = 0; i + 1 < n; ++i)
+        d[i] = (KByteReader::uncheckedField<4, false>(s + 3 * i) & 0xFFFFFFu) | 0xFF000000u;
+    if (n > 0)
+        d[n - 1] = KByteReader::uncheckedField<3, false>(s + 3 * (n - 1)) | 0xFF000000u;
 }
 
 #if defined(__x86_64__) || defined(__i386__)

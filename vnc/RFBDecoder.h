@@ -80,7 +80,8 @@ public:
     static constexpr uint64_t kWorkCheckPixels = 1u << 20;
     // Does the rectangle lie inside the framebuffer's bitmap?
     bool rectangleInFramebuffer(int64_t x, int64_t y, int64_t width, int64_t height);
-    // One wire pixel value as a number (the format's byte order).
+    // One wire pixel value as a number (the format's byte order), from bytes the caller has
+    // checked already: a decoder checks a whole row, tile or record once and reads its pixels.
     uint32_t pixelValue(const uint8_t* bytes) const;
     // Puts `count` wire pixels into little-endian order in place (nothing to do for most servers).
     void pixelsToLittleEndian(uint8_t* bytes, uint64_t count) const;

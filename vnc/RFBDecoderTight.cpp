@@ -5,6 +5,8 @@
 #endif
 #include "RFBDecoderTight.h"
 
+#include "streams/KByteReader.h"
+
 #include "connection/RFBFramebuffer.h"
 #include "core/KData.h"
 #include "core/KLog.h"
@@ -148,7 +150,8 @@ uint32_t RFBDecoderTight::widenTPixel(const uint8_t* p) const {
         return m_framebuffer555 ? widen555(v) : widen565(v);
     }
     default:
-        return rgba(p[0], p[1], p[2]);
+        // Red, green and blue bytes: RGBA32's first three.
+        return KByteReader::uncheckedField<3, false>(p) | 0xFF000000u;
     }
 }
 

@@ -190,10 +190,10 @@ private:
 };
 
 // A 3-byte little-endian true-colour pixel as RGBA32, opaque.
-uint32_t rgba24(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u; }
+uint32_t rgba24(const uint8_t* p) { return KByteReader::uncheckedField<3, false>(p) | 0xFF000000u; }
 
 // A little-endian 16-bit CPIXEL: the frame buffer's own word.
-uint32_t word16(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8; }
+uint32_t word16(const uint8_t* p) { return KByteReader::uncheckedField<2, false>(p); }
 
 // One run of a run-length tile: its pixel (read by `readPixel` from `pixelBytes` bytes in the
 // plain form, else looked up in the palette by an index whose top bit says a length follows) and
@@ -237,8 +237,8 @@ uint32_t RFBDecoderZRLE::readCPixel(const uint8_t* p) const {
     case 3:
         // The three bytes that carry the colour, in the format's byte order.
         if (pixelFormat().bigEndian)
-            return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2] | 0xFF000000u;
-        return p[0] | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
+            return KByteReader::uncheckedField<3, true>(p) | 0xFF000000u;
+        return rgba24(p);
     case 2: {
         const uint32_t v = pixelValue(p);
         return m_framebuffer555 ? widen555(v) : widen565(v);
@@ -392,12 +392,12 @@ KResult RFBDecoderZRLE::decodeTile(const uint8_t*& p, const uint8_t* end, int64_
             r = fb->putPixels24(p, x, y, w, h);
         } else if (cp == 3) {
             for (int64_t i = 0; i < count; ++i)
-                pixels[i] = readCPixel(p + 3 * i);
+                pixels[i] = KByteReader::uncheckedField<3, true>(p + 3 * i) | 0xFF000000u;
             r = fb->putPixels32(pixels, x, y, w, h);
         } else if (cp == 2 && pixelFormat().bigEndian) {
             uint16_t words[kTileSize * kTileSize];
             for (int64_t i = 0; i < count; ++i)
-                words[i] = uint16_t(pixelValue(p + 2 * i));
+                words[i] = uint16_t(KByteReader::uncheckedField<2, true>(p + 2 * i));
             r = fb->putPixels16(words, x, y, w, h);
         } else if (cp == 2) {
             r = fb->putPixels16(p, x, y, w, h);

@@ -48,13 +48,6 @@ uint32_t toFramebufferLayout(uint32_t v, int64_t bytes, int32_t format) {
     return v;
 }
 
-uint32_t littleEndianValue(const uint8_t* p, int64_t bytes) {
-    uint32_t v = 0;
-    for (int64_t i = bytes - 1; i >= 0; --i)
-        v = v << 8 | p[i];
-    return v;
-}
-
 void storePixel(KBitmap* bitmap, int64_t x, int64_t y, uint32_t v) {
     uint8_t* row = bitmap->rowPointer(y);
     if (bitmap->bytesPerPixel() == 2) {
@@ -277,6 +270,8 @@ KResult RFBDecoderZlib::decodeSolMonoSubrectangles(int64_t P, int64_t count, con
     if (!fb)
         return KResultFail;
     auto need = [&p, end](uint64_t n) { return uint64_t(end - p) >= n; };
+    // A colour of P bytes, little-endian (the client's formats), from bytes `need` has checked.
+    auto value = [P](const uint8_t* q) { return KByteReader::uncheckedField(q, unsigned(P), false); };
     for (int64_t i = 0; i < count; ++i) {
         if (!need(12))
             return KResultFBInvalidMessage;
@@ -297,7 +292,7 @@ KResult RFBDecoderZlib::decodeSolMonoSubrectangles(int64_t P, int64_t count, con
         case solidSubrectangle: {
             if (!need(uint64_t(P)))
                 return KResultFBInvalidMessage;
-            const uint32_t v = littleEndianValue(p, P);
+            const uint32_t v = value(p);
             if (P == 1)
                 fb->fillRect8(uint8_t(v), sx, sy, sw, sh);
             else if (P == 2 && format == KBitmapFormatRGB565)
@@ -313,8 +308,8 @@ KResult RFBDecoderZlib::decodeSolMonoSubrectangles(int64_t P, int64_t count, con
             if (!need(maskBytes + uint64_t(2 * P)))
                 return KResultFBInvalidMessage;
             const uint8_t* mask = p;
-            const uint32_t background = toFramebufferLayout(littleEndianValue(p + maskBytes, P), P, format);
-            const uint32_t foreground = toFramebufferLayout(littleEndianValue(p + maskBytes + P, P), P, format);
+            const uint32_t background = toFramebufferLayout(value(p + maskBytes), P, format);
+            const uint32_t foreground = toFramebufferLayout(value(p + maskBytes + P), P, format);
             for (uint64_t n = 0; n < pixels; ++n)
                 storePixel(bitmap, sx + int64_t(n) % sw, sy + int64_t(n) / sw,
                            (mask[n >> 3] >> (n & 7)) & 1 ? foreground : background);
@@ -334,7 +329,7 @@ KResult RFBDecoderZlib::decodeSolMonoSubrectangles(int64_t P, int64_t count, con
             for (uint64_t n = 0; n < pixels; ++n)
                 if ((mask[n >> 3] >> (n & 7)) & 1) {
                     storePixel(bitmap, sx + int64_t(n) % sw, sy + int64_t(n) / sw,
-                               toFramebufferLayout(littleEndianValue(values, P), P, format));
+                               toFramebufferLayout(value(values), P, format));
                     values += P;
                 }
             p += maskBytes + set * uint64_t(P);

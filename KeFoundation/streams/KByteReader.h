@@ -5,12 +5,14 @@
 // offset from the start (u16beAt, u32leAt...), which leave the position alone. The protocols say
 // which order a field has, so the call names it: RFB is big-endian, RDP little-endian.
 //
-// Everything is inline: decoders read their headers through it on every rectangle.
+// Everything is inline: decoders read their headers through it on every rectangle, and their
+// pixels, once a row or a tile is checked, through the unchecked fields.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 class KByteReader {
 public:
@@ -57,6 +59,28 @@ public:
         for (unsigned i = 0; i < width; ++i)
             value = value << 8 | p[i];
         return value;
+    }
+    // A field of Size bytes (1 to 4) in the given order from memory the caller has checked already,
+    // once for a whole row or tile (with bytes or bytesAt, or against the end it holds): no check of
+    // its own, so that a loop over a rectangle's pixels costs one load (and a swap) a pixel. Three
+    // bytes are RFB's packed CPIXEL and RDP's 24-bit colours.
+    template <unsigned Size, bool BigEndian>
+    static uint32_t uncheckedField(const uint8_t* p) {
+        static_assert(Size >= 1 && Size <= 4, "fields of 1 to 4 bytes");
+        return uint32_t(load<Size, BigEndian>(p));
+    }
+    // The same with the width and order a pixel format gives: 2, 3 or 4 bytes, any other width one.
+    static uint32_t uncheckedField(const uint8_t* p, unsigned size, bool bigEndian) {
+        switch (size) {
+        case 2:
+            return bigEndian ? uncheckedField<2, true>(p) : uncheckedField<2, false>(p);
+        case 3:
+            return bigEndian ? uncheckedField<3, true>(p) : uncheckedField<3, false>(p);
+        case 4:
+            return bigEndian ? uncheckedField<4, true>(p) : uncheckedField<4, false>(p);
+        default:
+            return p[0];
+        }
     }
     // IEEE 754 values as their bit patterns in the given order.
     float f32be() { return asFloat(u32be()); }
@@ -128,12 +152,33 @@ private:
             m_failed = true;
             return 0;
         }
-        // A loop of constant length that compilers turn into one load (and a swap).
-        const uint8_t* p = m_bytes + offset;
-        uint64_t value = 0;
-        for (unsigned i = 0; i < Size; ++i)
-            value |= uint64_t(p[i]) << (8 * (BigEndian ? Size - 1 - i : i));
-        return value;
+        return load<Size, BigEndian>(m_bytes + offset);
+    }
+
+    // One load (and a swap) a field, written out rather than left to the optimiser: a loop over
+    // the bytes is merged into one load only where the loop is unrolled first, which files built
+    // with other optimisation settings (the decoders' vectorising ones) do not do.
+    template <unsigned Size, bool BigEndian>
+    static uint64_t load(const uint8_t* p) {
+        static_assert(Size == 1 || Size == 2 || Size == 3 || Size == 4 || Size == 8, "fields of 1, 2, 3, 4 or 8 bytes");
+        if constexpr (Size == 1) {
+            return p[0];
+        } else if constexpr (Size == 3) {
+            return BigEndian ? load<2, true>(p) << 8 | p[2] : load<2, false>(p) | uint64_t(p[2]) << 16;
+        } else {
+            using Word = std::conditional_t<Size == 2, uint16_t, std::conditional_t<Size == 4, uint32_t, uint64_t>>;
+            Word word;
+            std::memcpy(&word, p, Size);
+            constexpr bool swap = BigEndian == (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+            if constexpr (!swap)
+                return word;
+            else if constexpr (Size == 2)
+                return __builtin_bswap16(word);
+            else if constexpr (Size == 4)
+                return __builtin_bswap32(word);
+            else
+                return __builtin_bswap64(word);
+        }
     }
 
     template <unsigned Size, bool BigEndian>

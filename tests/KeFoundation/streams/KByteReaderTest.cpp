@@ -221,4 +221,35 @@ TEST(KByteReader, ReadsByteRangesInPlaceOrByCopy) {
     EXPECT_EQ(0u, in.remaining());
 }
 
+// The pixel loads of the decoders: each width in both orders, the template and the run-time form
+// alike, with nothing read before or after the field's own bytes (the probe's other bytes are
+// poison, so a wider or shifted load would show).
+TEST(KByteReader, UncheckedFieldsReadJustTheirBytesInEitherOrder) {
+    const uint8_t probe[] = {0xEE, 0x11, 0x22, 0x33, 0x44, 0xEE};
+    const uint8_t* field = probe + 1;
+    struct Case {
+        unsigned size;
+        bool bigEndian;
+        uint32_t expected;
+        uint32_t templated;
+    } cases[] = {
+        {1, false, 0x11, KByteReader::uncheckedField<1, false>(field)},
+        {1, true, 0x11, KByteReader::uncheckedField<1, true>(field)},
+        {2, false, 0x2211, KByteReader::uncheckedField<2, false>(field)},
+        {2, true, 0x1122, KByteReader::uncheckedField<2, true>(field)},
+        {3, false, 0x332211, KByteReader::uncheckedField<3, false>(field)},
+        {3, true, 0x112233, KByteReader::uncheckedField<3, true>(field)},
+        {4, false, 0x44332211, KByteReader::uncheckedField<4, false>(field)},
+        {4, true, 0x11223344, KByteReader::uncheckedField<4, true>(field)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, c.templated) << c.size << (c.bigEndian ? " be" : " le");
+        EXPECT_EQ(c.expected, KByteReader::uncheckedField(field, c.size, c.bigEndian))
+            << c.size << (c.bigEndian ? " be" : " le");
+    }
+    // A width a pixel format does not give reads one byte, as a depth the decoders take as bytes.
+    EXPECT_EQ(0x11u, KByteReader::uncheckedField(field, 0, true));
+    EXPECT_EQ(0x11u, KByteReader::uncheckedField(field, 5, false));
+}
+
 }  // namespace
