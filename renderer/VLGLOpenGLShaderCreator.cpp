@@ -88,7 +88,7 @@ bool VLGLOpenGLShaderCreator::currentContextIsOpenGLES() {
     return !version || std::strncmp(version, "OpenGL ES", 9) == 0;
 }
 
-void VLGLOpenGLShaderCreator::install(KGLShaderRepo* repository, KGLContext*) {
+void VLGLOpenGLShaderCreator::createShaders(KGLShaderRepo* repository, KGLContext*) {
     if (!repository)
         return;
     for (int32_t type = VLGLEffectScreenOpaque; type <= VLGLEffectCircularIcon; ++type) {

@@ -22,8 +22,8 @@ enum VLGLEffectType : int32_t {
 class VLGLOpenGLShaderCreator
     : public KInheritsImplements1<KObject, KGLShaderCreator, VLGLOpenGLShaderCreator_statics::typeNameVal> {
 public:
-    int32_t backEndType() override { return 0; }
-    void install(KGLShaderRepo* repository, KGLContext* context) override;
+    int32_t backEndKind() override { return 0; }
+    void createShaders(KGLShaderRepo* repository, KGLContext* context) override;
     // The vertex and fragment source of an effect type (9 to 13); false for another type. Named
     // GLSL ES 1.00 for OpenGL ES, unnamed (the desktop language, precision words dropped by the
     // effect's code) otherwise.

@@ -4,7 +4,7 @@
 
 #include "scene/KGLEffect.h"
 
-void KGLOpenGLShadersCreator::install(KGLShaderRepo* repository, KGLContext*) {
+void KGLOpenGLShadersCreator::createShaders(KGLShaderRepo* repository, KGLContext*) {
     if (!repository)
         return;
     for (int32_t type = 2; type <= 7; ++type) {

@@ -9,6 +9,6 @@ K_CLASS_STATICS(KGLOpenGLShadersCreator);
 class KGLOpenGLShadersCreator
     : public KInheritsImplements1<KObject, KGLShaderCreator, KGLOpenGLShadersCreator_statics::typeNameVal> {
 public:
-    int32_t backEndType() override { return 0; }
-    void install(KGLShaderRepo* repository, KGLContext* context) override;
+    int32_t backEndKind() override { return 0; }
+    void createShaders(KGLShaderRepo* repository, KGLContext* context) override;
 };

@@ -106,8 +106,8 @@ void KGLRenderManager::setContext(KGLContext* context) {
     for (int32_t i = 0; i < count; ++i) {
         KSmartPtr<KObject> made = factory->createInstance(true, KGLShaderCreator_statics::typeNameVal, i);
         KGLShaderCreator* creator = kQueryClass<KGLShaderCreator>(made);
-        if (creator && creator->backEndType() == context->parameters.backEndKind)
-            creator->install(m_shaderRepo, context);
+        if (creator && creator->backEndKind() == context->parameters.backEndKind)
+            creator->createShaders(m_shaderRepo, context);
     }
 }
 

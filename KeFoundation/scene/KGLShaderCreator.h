@@ -41,6 +41,6 @@ private:
 class KGLShaderCreator : public MObject {
     K_INTERFACE(KGLShaderCreator, MObject)
 public:
-    virtual int32_t backEndType() = 0;
-    virtual void install(KGLShaderRepo* repository, KGLContext* context) = 0;
+    virtual void createShaders(KGLShaderRepo* repository, KGLContext* context) = 0;
+    virtual int32_t backEndKind() = 0;
 };

@@ -217,6 +217,8 @@ int32_t solveCubic(double roots[3], double a, double b, double c, double d) {
 
 void gaussianKernel(int32_t radius, bool normalise, std::vector<float>& result) {
     if (radius < 0 || radius >= (1 << 30)) {
+        // No kernel of that size fits in memory: the caller gets no weights rather than a
+        // vector it cannot allocate.
         result.clear();
         return;
     }

@@ -290,6 +290,8 @@ void VLConnectionDispatcher::continueStart() {
     if (!m_webAPISwitch)
         m_webAPISwitch = kNew<VLWebAPISwitch>(this, VLServerList::sharedServerList().get(), nullptr, nullptr);
     m_webAPISwitch->startWebAPI();
+    // The main window is made by its controller the first time it is shown (below, or from the
+    // tray): a start that keeps the list hidden holds no hidden window.
     if (m_serverList)
         m_serverList->startScanners();
     processDelayedArguments();

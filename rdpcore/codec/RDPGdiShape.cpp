@@ -946,7 +946,7 @@ bool gdi_on_surface_bits(rdpContext* context, const SURFACE_BITS_COMMAND* comman
     case GDI_BITMAP_CODEC_NONE:
         return surfaceRaw(gdi, command);
     default:
-        logMessage(kLogGdi, gdi, kLogDebug, "Unsupported codecID %d\n", int(command->codecID));
+        logMessage(kLogGdi, gdi, kLogDebug, "Unsupported codecID %d", int(command->codecID));
         return true;
     }
 }

@@ -600,6 +600,7 @@ void VLPClipboardClient::alertFinished(KResult result) {
         showAlert(AlertIndexing);
     } else if (result == 0 && m_fileState == FileAskReceive) {
         m_fileState = FileRemoteIndexing;
+        // These two lines name no transaction: the proposal answers carry none.
         logMessage(kModule, this, kLogDebug, "sending: Receive processin for FC indexing.");
         sendMessage(kNew<VLPClipboardMessageFileContractProposalAccept>().get());
         showAlert(AlertRemoteIndexing);

@@ -15,8 +15,8 @@ K_CLASS_STATICS(TestShaderCreator);
 class TestShaderCreator
     : public KInheritsImplements1<KObject, KGLShaderCreator, TestShaderCreator_statics::typeNameVal> {
 public:
-    int32_t backEndType() override { return KGLBackEndOpenGL; }
-    void install(KGLShaderRepo* repository, KGLContext*) override {
+    int32_t backEndKind() override { return KGLBackEndOpenGL; }
+    void createShaders(KGLShaderRepo* repository, KGLContext*) override {
         if (repository)
             ++gInstalls;
     }
