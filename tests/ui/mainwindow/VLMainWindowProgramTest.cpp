@@ -2,7 +2,9 @@
 // the HTTP interface are listed in a table sorted by name descending, the row chosen by typing is
 // the one the next start shows selected, and Enter there opens that computer, not the one that
 // stood at its place before the sort; Edit > Preferences... chosen with Return while Alt is held
-// opens the advanced settings.
+// opens the advanced settings. The window's size and the table's scroll position, left by the
+// user, come back at the next start, however the program ended: its menu's Quit, the desktop's
+// logout (SIGTERM), or its window closed by the window manager.
 #include "MainWindowTestSupport.h"
 
 #include "../../support/TestSkips.h"
@@ -11,6 +13,8 @@
 
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
+
+#include "../../app/WindowManagerRequests.h"
 
 #include <cstdlib>
 #include <string>
@@ -186,6 +190,133 @@ TEST(VLMainWindowProgram, AltHeldWhileReturnChoosesPreferencesOpensTheAdvancedSe
             },
             15000))
             << "Escape closes it";
+    }
+}
+
+// The size of the program's computer list as the X server has it, "" while there is none.
+std::string listSize(const ProgramRun& program) {
+    const std::string window = listWindow(program);
+    if (window.empty())
+        return "";
+    const std::string geometry =
+        shellOutput("DISPLAY='" + testDisplay() + "' xdotool getwindowgeometry " + window + " 2>/dev/null");
+    const size_t at = geometry.find("Geometry: ");
+    return at == std::string::npos ? "" : geometry.substr(at + 10, geometry.find('\n', at) - at - 10);
+}
+
+// The number after the last `prefix` in the log, -1 without one.
+int lastNumberAfter(const ProgramRun& program, const std::string& prefix) {
+    const std::string text = readWhole(program.log());
+    const size_t at = text.rfind(prefix);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + prefix.size());
+}
+
+const char kSavedOffset[] = "saving last server table offset: ";
+const char kRestoredOffset[] = "restoring table offset to [";
+
+struct EndOfRun {
+    const char* how;
+    // Ends the program as the user or the desktop does; false when it did not end.
+    std::function<bool(ProgramRun&)> end;
+};
+
+TEST(VLMainWindowProgram, TheWindowsSizeAndTheTablesScrollPositionComeBackAfterTheProgramEnded) {
+    if (std::string(testpaths::velmoraExecutable()).empty())
+        SKIP_OR_FAIL_IN_CI() << "the program is not built";
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "resizing and closing the window needs the window manager";
+    const std::vector<EndOfRun> rows = {
+        {"the File menu's Quit",
+         [](ProgramRun& program) {
+             // Alt puts the menu bar under the keyboard on File, Down opens it, Up wraps to its
+             // last item, Quit.
+             pressKeys(program, "alt Down Up Return");
+             return program.waitForEnd(30000);
+         }},
+        {"the desktop's logout", [](ProgramRun& program) { return program.running(); }},
+        {"the window manager's close",
+         [](ProgramRun& program) {
+             // The last window closed, nothing of the program could be reached again: it ends.
+             askClose(testDisplay(), std::stoul(listWindow(program)));
+             return program.waitForEnd(30000);
+         }},
+    };
+    for (const EndOfRun& row : rows) {
+        SCOPED_TRACE(row.how);
+        KSmartPtr<KMutableDictionary> values = KMutableDictionary::dictionary();
+        auto set = [&](const char* name, KObject* value) { values->setObjectForKey(value, kstr(name).get()); };
+        set("webapi.isEnabled", KNumber::numberWithBool(true));
+        set("webapi.address", kstr("127.0.0.1"));
+        set("webapi.port", KNumber::numberWithInt(kPort));
+        set("webapi.authUsername", kstr("api"));
+        set("webapi.authPassword", kstr("restart-pw"));
+        set("mac.serverListMode", KNumber::numberWithInt(0));
+        set("mac.serversSortType", KNumber::numberWithInt(0));
+        ProgramRun program;
+        ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, values.get()));
+        ASSERT_TRUE(pumpUntil([&] { return logHas(program, "starting WebAPI."); }, 60000)) << logTail(program);
+        ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 30000)) << "no computer list";
+        // More computers than the table shows at once; "Zulu" is the last row by name.
+        std::string zulu;
+        for (int i = 0; i < 40; ++i) {
+            const std::string name = i == 39 ? std::string("Zulu") : "Host " + std::to_string(10 + i);
+            const std::string uid = addEntry(name);
+            ASSERT_FALSE(uid.empty()) << name << "\n" << logTail(program);
+            zulu = uid;
+        }
+        // The user makes the window larger...
+        const std::string size = "900x560";
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                std::system(xdotool("windowsize " + listWindow(program) + " 900 560").c_str());
+                return pumpUntil([&] { return listSize(program) == size; }, 1000);
+            },
+            15000))
+            << listSize(program);
+        // ...and chooses the last computer by typing its name, which scrolls the table to it.
+        const std::string stored = "storing servers";
+        const auto zuluStored = [&] {
+            const std::string text = readWhole(program.log());
+            const size_t at = text.rfind(stored);
+            return at != std::string::npos && text.find(zulu, at) != std::string::npos &&
+                   text.find(zulu, at) < text.find('\n', at);
+        };
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                pressKeys(program, "z u l");
+                return pumpUntil(zuluStored, 1500);
+            },
+            30000))
+            << logTail(program);
+
+        ASSERT_TRUE(row.end(program)) << logTail(program);
+        ASSERT_TRUE(program.restartWith({"--klog:stderr=debug"}));
+        // The program that ended wrote where the table stood.
+        const std::string firstLog = program.folder + "/program.log";
+        const std::string firstText = readWhole(firstLog);
+        const size_t savedAt = firstText.rfind(kSavedOffset);
+        ASSERT_NE(savedAt, std::string::npos)
+            << "the ended program saved no table offset\n"
+            << firstText.substr(firstText.size() > 6000 ? firstText.size() - 6000 : 0);
+        const int saved = std::atoi(firstText.c_str() + savedAt + std::string(kSavedOffset).size());
+        EXPECT_GT(saved, 0) << "the table was scrolled to its last row";
+
+        ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 60000)) << logTail(program);
+        EXPECT_TRUE(pumpUntil([&] { return listSize(program) == size; }, 15000))
+            << "the window came back at " << listSize(program);
+        ASSERT_TRUE(pumpUntil([&] { return lastNumberAfter(program, kRestoredOffset) >= 0; }, 30000))
+            << logTail(program);
+        EXPECT_EQ(saved, lastNumberAfter(program, kRestoredOffset));
+        // Where the table stands once the computers are listed is what this run saves at its end.
+        ASSERT_TRUE(pumpUntil([&] { return logHas(program, "event loop running."); }, 30000));
+        const std::string restarted = program.log();
+        ASSERT_TRUE(program.restartWith({"--klog:stderr=debug"}));
+        const std::string secondText = readWhole(restarted);
+        const size_t againAt = secondText.rfind(kSavedOffset);
+        ASSERT_NE(againAt, std::string::npos)
+            << secondText.substr(secondText.size() > 6000 ? secondText.size() - 6000 : 0);
+        EXPECT_EQ(saved, std::atoi(secondText.c_str() + againAt + std::string(kSavedOffset).size()))
+            << "the table did not stand where it was restored";
     }
 }
 
