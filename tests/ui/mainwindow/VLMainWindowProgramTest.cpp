@@ -4,7 +4,8 @@
 // stood at its place before the sort; Edit > Preferences... chosen with Return while Alt is held
 // opens the advanced settings. The window's size and the table's scroll position, left by the
 // user, come back at the next start, however the program ended: its menu's Quit, the desktop's
-// logout (SIGTERM), or its window closed by the window manager.
+// logout (SIGTERM), or its window closed by the window manager. A computer opened is in the File
+// menu's recent connections of the next start, and opens from there.
 #include "MainWindowTestSupport.h"
 
 #include "../../support/TestSkips.h"
@@ -318,6 +319,73 @@ TEST(VLMainWindowProgram, TheWindowsSizeAndTheTablesScrollPositionComeBackAfterT
         EXPECT_EQ(saved, std::atoi(secondText.c_str() + againAt + std::string(kSavedOffset).size()))
             << "the table did not stand where it was restored";
     }
+}
+
+TEST(VLMainWindowProgram, AComputerOpenedIsARecentConnectionOfTheNextStart) {
+    if (std::string(testpaths::velmoraExecutable()).empty())
+        SKIP_OR_FAIL_IN_CI() << "the program is not built";
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "activating the window needs the window manager";
+    KSmartPtr<KMutableDictionary> values = KMutableDictionary::dictionary();
+    auto set = [&](const char* name, KObject* value) { values->setObjectForKey(value, kstr(name).get()); };
+    set("webapi.isEnabled", KNumber::numberWithBool(true));
+    set("webapi.address", kstr("127.0.0.1"));
+    set("webapi.port", KNumber::numberWithInt(kPort));
+    set("webapi.authUsername", kstr("api"));
+    set("webapi.authPassword", kstr("restart-pw"));
+    set("mac.serverListMode", KNumber::numberWithInt(0));
+    set("mac.serversSortType", KNumber::numberWithInt(0));
+    ProgramRun program;
+    ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, values.get()));
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "starting WebAPI."); }, 60000)) << logTail(program);
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 30000)) << "no computer list";
+    const std::string lab = addEntry("Lab Xvnc"), office = addEntry("Office VUNE");
+    ASSERT_FALSE(lab.empty() || office.empty()) << logTail(program);
+    const std::string opening = "connecting to server with serverUID ";
+    // "Office VUNE" chosen by typing and, at the next start, opened with Enter; nothing answers on
+    // its port, so the connecting dialog shows the error until the desktop's logout ends the
+    // program.
+    const auto officeStored = [&] {
+        const std::string text = readWhole(program.log());
+        const size_t at = text.rfind("storing servers");
+        return at != std::string::npos && text.find(office, at) != std::string::npos &&
+               text.find(office, at) < text.find('\n', at);
+    };
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            pressKeys(program, "o f f");
+            return pumpUntil(officeStored, 1500);
+        },
+        30000))
+        << logTail(program);
+    // The next start gives the table the keyboard, on the chosen row.
+    ASSERT_TRUE(program.restartWith({"--klog:stderr=debug"}));
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 60000)) << logTail(program);
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "activating main window."); }, 30000));
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            if (firstActionOn(program, {lab, office}).empty())
+                pressKeys(program, "Return");
+            return !firstActionOn(program, {lab, office}).empty();
+        },
+        30000))
+        << logTail(program);
+    ASSERT_EQ(office, firstActionOn(program, {lab, office}));
+    ASSERT_TRUE(program.restartWith({"--klog:stderr=debug"}));
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 60000)) << logTail(program);
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "event loop running."); }, 30000));
+    // File > Recent connections > its first item: Alt puts the menu bar under the keyboard on
+    // File, Down opens it on "New connection", two more reach "Recent connections", Right opens
+    // it on its first item.
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            pressKeys(program, "Escape Escape alt Down Down Down Right Return");
+            return pumpUntil([&] { return logHas(program, opening); }, 2000);
+        },
+        30000))
+        << logTail(program);
+    EXPECT_TRUE(logHas(program, opening + office + ".")) << logTail(program);
+    EXPECT_FALSE(logHas(program, opening + lab + ".")) << logTail(program);
 }
 
 }  // namespace
