@@ -5,7 +5,8 @@
 // opens the advanced settings. The window's size and the table's scroll position, left by the
 // user, come back at the next start, however the program ended: its menu's Quit, the desktop's
 // logout (SIGTERM), or its window closed by the window manager. A computer opened is in the File
-// menu's recent connections of the next start, and opens from there.
+// menu's recent connections of the next start, and opens from there. The sort and the view mode
+// chosen with the View menu's shortcuts hold at the next start.
 #include "MainWindowTestSupport.h"
 
 #include "../../support/TestSkips.h"
@@ -45,12 +46,27 @@ void pressKeys(const ProgramRun& program, const std::string& keys) {
     EXPECT_TRUE(windowfocus::typeInto(testDisplay(), std::stoul(window), "key " + keys, pumpUntil, &why)) << why;
 }
 
+// Settings that open the HTTP interface (through which the tests add computers) and show the
+// table, sorted by `sortType`.
+KSmartPtr<KMutableDictionary> interfaceSettings(int sortType) {
+    KSmartPtr<KMutableDictionary> values = KMutableDictionary::dictionary();
+    auto set = [&](const char* name, KObject* value) { values->setObjectForKey(value, kstr(name).get()); };
+    set("webapi.isEnabled", KNumber::numberWithBool(true));
+    set("webapi.address", kstr("127.0.0.1"));
+    set("webapi.port", KNumber::numberWithInt(kPort));
+    set("webapi.authUsername", kstr("api"));
+    set("webapi.authPassword", kstr("restart-pw"));
+    set("mac.serverListMode", KNumber::numberWithInt(0));
+    set("mac.serversSortType", KNumber::numberWithInt(sortType));
+    return values;
+}
+
 // The UID the interface answers for a new VNC entry of that name, "" on failure.
-std::string addEntry(const std::string& name) {
+std::string addEntry(const std::string& name, const std::string& address = "127.0.0.1") {
     const std::string answer = shellOutput(
         "curl -s -m 5 -u '" + std::string(kAuth) +
         "' -X PUT -H 'Content-Type: application/json' -d '{\"protocol\":\"vnc\",\"name\":\"" + name +
-        "\",\"address\":\"127.0.0.1\",\"port\":1}' http://127.0.0.1:" + std::to_string(kPort) + "/connection");
+        "\",\"address\":\"" + address + "\",\"port\":1}' http://127.0.0.1:" + std::to_string(kPort) + "/connection");
     const std::string key = "\"uid\":\"";
     const size_t at = answer.find(key);
     if (at == std::string::npos)
@@ -83,25 +99,40 @@ std::string firstActionOn(const ProgramRun& program, const std::vector<std::stri
     return "";
 }
 
+// The program started in a home of its own with the interface open, once its computer list shows.
+void startListed(ProgramRun& program, int sortType) {
+    ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, interfaceSettings(sortType).get()));
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "starting WebAPI."); }, 60000)) << logTail(program);
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 30000)) << "no computer list";
+}
+
+// Selects the computer of that UID by typing the start of its name, wherever the focus is in the
+// list (the sidebar takes it when the interface adds a computer), until the choice is stored.
+// Until the list shows the new rows the letters find nothing; each try waits out the second after
+// which typed letters start a new search.
+void chooseByTyping(const ProgramRun& program, const std::string& keys, const std::string& uid) {
+    const auto stored = [&] {
+        const std::string text = readWhole(program.log());
+        const size_t at = text.rfind("storing servers");
+        return at != std::string::npos && text.find(uid, at) != std::string::npos &&
+               text.find(uid, at) < text.find('\n', at);
+    };
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            pressKeys(program, keys);
+            return pumpUntil(stored, 1500);
+        },
+        30000))
+        << logTail(program);
+}
+
 TEST(VLMainWindowProgram, TheSelectionAndEnterFollowTheSortedRowsAfterARestart) {
     if (std::string(testpaths::velmoraExecutable()).empty())
         SKIP_OR_FAIL_IN_CI() << "the program is not built";
     if (!hasWindowManager())
         SKIP_OR_FAIL_IN_CI() << "activating the window needs the window manager";
-    KSmartPtr<KMutableDictionary> values = KMutableDictionary::dictionary();
-    auto set = [&](const char* name, KObject* value) { values->setObjectForKey(value, kstr(name).get()); };
-    set("webapi.isEnabled", KNumber::numberWithBool(true));
-    set("webapi.address", kstr("127.0.0.1"));
-    set("webapi.port", KNumber::numberWithInt(kPort));
-    set("webapi.authUsername", kstr("api"));
-    set("webapi.authPassword", kstr("restart-pw"));
-    set("mac.serverListMode", KNumber::numberWithInt(0));
-    set("mac.serversSortType", KNumber::numberWithInt(5));
     ProgramRun program;
-    ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, values.get()));
-    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "starting WebAPI."); }, 60000))
-        << readWhole(program.log()).substr(0, 3000);
-    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 30000)) << "no computer list";
+    ASSERT_NO_FATAL_FAILURE(startListed(program, 5));
 
     // Named so that the descending order is the reverse of the order of adding.
     std::vector<std::string> uids;
@@ -110,24 +141,8 @@ TEST(VLMainWindowProgram, TheSelectionAndEnterFollowTheSortedRowsAfterARestart) 
         ASSERT_FALSE(uids.back().empty()) << name << "\n" << readWhole(program.log()).substr(0, 3000);
     }
     const std::string office = uids[2];
-    // Typed letters select "Office VUNE", first in descending order, wherever the focus is in the
-    // list (the sidebar takes it when the interface adds a computer); the choice is stored.
-    const std::string stored = "storing servers";
-    const auto officeStored = [&] {
-        const std::string text = readWhole(program.log());
-        const size_t at = text.rfind(stored);
-        return at != std::string::npos && text.find(office, at) != std::string::npos &&
-               text.find(office, at) < text.find('\n', at);
-    };
-    // Until the list shows the new rows the letters find nothing; each try waits out the second
-    // after which typed letters start a new search.
-    ASSERT_TRUE(pumpUntil(
-        [&] {
-            pressKeys(program, "o f f");
-            return pumpUntil(officeStored, 1500);
-        },
-        30000))
-        << logTail(program);
+    // Typed letters select "Office VUNE", first in descending order; the choice is stored.
+    ASSERT_NO_FATAL_FAILURE(chooseByTyping(program, "o f f", office));
 
     // The choice is in the settings file before the program ends.
     const std::string settingsFile = program.folder + "/home/.config/Torvane Vantor Quellink/appsettings.plist";
@@ -244,19 +259,8 @@ TEST(VLMainWindowProgram, TheWindowsSizeAndTheTablesScrollPositionComeBackAfterT
     };
     for (const EndOfRun& row : rows) {
         SCOPED_TRACE(row.how);
-        KSmartPtr<KMutableDictionary> values = KMutableDictionary::dictionary();
-        auto set = [&](const char* name, KObject* value) { values->setObjectForKey(value, kstr(name).get()); };
-        set("webapi.isEnabled", KNumber::numberWithBool(true));
-        set("webapi.address", kstr("127.0.0.1"));
-        set("webapi.port", KNumber::numberWithInt(kPort));
-        set("webapi.authUsername", kstr("api"));
-        set("webapi.authPassword", kstr("restart-pw"));
-        set("mac.serverListMode", KNumber::numberWithInt(0));
-        set("mac.serversSortType", KNumber::numberWithInt(0));
         ProgramRun program;
-        ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, values.get()));
-        ASSERT_TRUE(pumpUntil([&] { return logHas(program, "starting WebAPI."); }, 60000)) << logTail(program);
-        ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 30000)) << "no computer list";
+        ASSERT_NO_FATAL_FAILURE(startListed(program, 0));
         // More computers than the table shows at once; "Zulu" is the last row by name.
         std::string zulu;
         for (int i = 0; i < 40; ++i) {
@@ -275,20 +279,7 @@ TEST(VLMainWindowProgram, TheWindowsSizeAndTheTablesScrollPositionComeBackAfterT
             15000))
             << listSize(program);
         // ...and chooses the last computer by typing its name, which scrolls the table to it.
-        const std::string stored = "storing servers";
-        const auto zuluStored = [&] {
-            const std::string text = readWhole(program.log());
-            const size_t at = text.rfind(stored);
-            return at != std::string::npos && text.find(zulu, at) != std::string::npos &&
-                   text.find(zulu, at) < text.find('\n', at);
-        };
-        ASSERT_TRUE(pumpUntil(
-            [&] {
-                pressKeys(program, "z u l");
-                return pumpUntil(zuluStored, 1500);
-            },
-            30000))
-            << logTail(program);
+        ASSERT_NO_FATAL_FAILURE(chooseByTyping(program, "z u l", zulu));
 
         ASSERT_TRUE(row.end(program)) << logTail(program);
         ASSERT_TRUE(program.restartWith({"--klog:stderr=debug"}));
@@ -326,38 +317,15 @@ TEST(VLMainWindowProgram, AComputerOpenedIsARecentConnectionOfTheNextStart) {
         SKIP_OR_FAIL_IN_CI() << "the program is not built";
     if (!hasWindowManager())
         SKIP_OR_FAIL_IN_CI() << "activating the window needs the window manager";
-    KSmartPtr<KMutableDictionary> values = KMutableDictionary::dictionary();
-    auto set = [&](const char* name, KObject* value) { values->setObjectForKey(value, kstr(name).get()); };
-    set("webapi.isEnabled", KNumber::numberWithBool(true));
-    set("webapi.address", kstr("127.0.0.1"));
-    set("webapi.port", KNumber::numberWithInt(kPort));
-    set("webapi.authUsername", kstr("api"));
-    set("webapi.authPassword", kstr("restart-pw"));
-    set("mac.serverListMode", KNumber::numberWithInt(0));
-    set("mac.serversSortType", KNumber::numberWithInt(0));
     ProgramRun program;
-    ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, values.get()));
-    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "starting WebAPI."); }, 60000)) << logTail(program);
-    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 30000)) << "no computer list";
+    ASSERT_NO_FATAL_FAILURE(startListed(program, 0));
     const std::string lab = addEntry("Lab Xvnc"), office = addEntry("Office VUNE");
     ASSERT_FALSE(lab.empty() || office.empty()) << logTail(program);
     const std::string opening = "connecting to server with serverUID ";
     // "Office VUNE" chosen by typing and, at the next start, opened with Enter; nothing answers on
     // its port, so the connecting dialog shows the error until the desktop's logout ends the
     // program.
-    const auto officeStored = [&] {
-        const std::string text = readWhole(program.log());
-        const size_t at = text.rfind("storing servers");
-        return at != std::string::npos && text.find(office, at) != std::string::npos &&
-               text.find(office, at) < text.find('\n', at);
-    };
-    ASSERT_TRUE(pumpUntil(
-        [&] {
-            pressKeys(program, "o f f");
-            return pumpUntil(officeStored, 1500);
-        },
-        30000))
-        << logTail(program);
+    ASSERT_NO_FATAL_FAILURE(chooseByTyping(program, "o f f", office));
     // The next start gives the table the keyboard, on the chosen row.
     ASSERT_TRUE(program.restartWith({"--klog:stderr=debug"}));
     ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 60000)) << logTail(program);
@@ -386,6 +354,36 @@ TEST(VLMainWindowProgram, AComputerOpenedIsARecentConnectionOfTheNextStart) {
         << logTail(program);
     EXPECT_TRUE(logHas(program, opening + office + ".")) << logTail(program);
     EXPECT_FALSE(logHas(program, opening + lab + ".")) << logTail(program);
+}
+
+TEST(VLMainWindowProgram, TheSortAndTheViewChosenFromTheKeyboardHoldAfterARestart) {
+    if (std::string(testpaths::velmoraExecutable()).empty())
+        SKIP_OR_FAIL_IN_CI() << "the program is not built";
+    if (!hasWindowManager())
+        SKIP_OR_FAIL_IN_CI() << "activating the window needs the window manager";
+    ProgramRun program;
+    ASSERT_NO_FATAL_FAILURE(startListed(program, 0));
+    // By address the order is Bravo, Charlie, Alpha; by name Alpha comes first.
+    const std::string alpha = addEntry("Alpha", "127.0.0.3"), bravo = addEntry("Bravo", "127.0.0.1"),
+                      charlie = addEntry("Charlie", "127.0.0.2");
+    ASSERT_FALSE(alpha.empty() || bravo.empty() || charlie.empty()) << logTail(program);
+    ASSERT_NO_FATAL_FAILURE(chooseByTyping(program, "c h a", charlie));
+    // Sort by address, then the grid, through the View menu's shortcuts.
+    const std::string grid = "setting view mode to [2]";
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            pressKeys(program, "ctrl+shift+2 ctrl+3");
+            return pumpUntil([&] { return logHas(program, grid); }, 2000);
+        },
+        15000))
+        << logTail(program);
+
+    ASSERT_TRUE(program.restartWith({"--klog:stderr=debug"}));
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 60000)) << logTail(program);
+    EXPECT_TRUE(pumpUntil([&] { return logHas(program, grid); }, 30000)) << "not in the grid\n" << logTail(program);
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "activating main window."); }, 30000));
+    // Home goes to the first computer in the order shown: the first by address.
+    ASSERT_NO_FATAL_FAILURE(chooseByTyping(program, "Home", bravo));
 }
 
 }  // namespace
