@@ -58,6 +58,11 @@ protected:
         ASSERT_TRUE(m_folder.valid());
         ASSERT_EQ(mkdir(m_folder.path("home").c_str(), 0700), 0);
         ASSERT_EQ(mkdir(m_folder.path("run").c_str(), 0700), 0);
+        if (access("/usr/bin/xdotool", X_OK) != 0)
+            SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+        SKIP_WITHOUT_XRDP_PEER();
+        ASSERT_TRUE(startScreen());
+        writeEntry(xrdpPeer());
     }
 
     bool startScreen() {
@@ -160,13 +165,7 @@ protected:
 }  // namespace
 
 TEST_F(RDPCertificateProgramTest, AnAcceptedCertificateIsNotAskedAgainAfterARestartAndAChangedOneIs) {
-    if (access("/usr/bin/xdotool", X_OK) != 0)
-        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
-    SKIP_WITHOUT_XRDP_PEER();
     const XrdpPeer& peer = xrdpPeer();
-    if (!startScreen())
-        return;
-    writeEntry(peer);
     const KSmartPtr<KString> server =
         KString::stringWithUTF8String(("127.0.0.1:" + std::to_string(peer.port("XRDP_TLS_PORT"))).c_str());
 
@@ -226,13 +225,6 @@ TEST_F(RDPCertificateProgramTest, AnAcceptedCertificateIsNotAskedAgainAfterARest
 }
 
 TEST_F(RDPCertificateProgramTest, TheViewerWindowsSizeIsTheDesktopTheNextStartAsksFor) {
-    if (access("/usr/bin/xdotool", X_OK) != 0)
-        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
-    SKIP_WITHOUT_XRDP_PEER();
-    const XrdpPeer& peer = xrdpPeer();
-    if (!startScreen())
-        return;
-    writeEntry(peer);
     struct Row {
         const char* how;
         int width, height;

@@ -126,11 +126,19 @@ void chooseByTyping(const ProgramRun& program, const std::string& keys, const st
         << logTail(program);
 }
 
-TEST(VLMainWindowProgram, TheSelectionAndEnterFollowTheSortedRowsAfterARestart) {
-    if (std::string(testpaths::velmoraExecutable()).empty())
-        SKIP_OR_FAIL_IN_CI() << "the program is not built";
-    if (!hasWindowManager())
-        SKIP_OR_FAIL_IN_CI() << "activating the window needs the window manager";
+// The built program on the test display, with a window manager to activate, resize and close
+// its windows.
+class VLMainWindowProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string(testpaths::velmoraExecutable()).empty())
+            SKIP_OR_FAIL_IN_CI() << "the program is not built";
+        if (!hasWindowManager())
+            SKIP_OR_FAIL_IN_CI() << "activating, resizing and closing the windows needs the window manager";
+    }
+};
+
+TEST_F(VLMainWindowProgram, TheSelectionAndEnterFollowTheSortedRowsAfterARestart) {
     ProgramRun program;
     ASSERT_NO_FATAL_FAILURE(startListed(program, 5));
 
@@ -174,11 +182,7 @@ int preferencesHeight(const ProgramRun& program) {
     return by == std::string::npos ? 0 : std::atoi(geometry.c_str() + by + 1);
 }
 
-TEST(VLMainWindowProgram, AltHeldWhileReturnChoosesPreferencesOpensTheAdvancedSettings) {
-    if (std::string(testpaths::velmoraExecutable()).empty())
-        SKIP_OR_FAIL_IN_CI() << "the program is not built";
-    if (!hasWindowManager())
-        SKIP_OR_FAIL_IN_CI() << "activating the window needs the window manager";
+TEST_F(VLMainWindowProgram, AltHeldWhileReturnChoosesPreferencesOpensTheAdvancedSettings) {
     ProgramRun program;
     ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, nullptr));
     ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 60000)) << logTail(program);
@@ -236,11 +240,7 @@ struct EndOfRun {
     std::function<bool(ProgramRun&)> end;
 };
 
-TEST(VLMainWindowProgram, TheWindowsSizeAndTheTablesScrollPositionComeBackAfterTheProgramEnded) {
-    if (std::string(testpaths::velmoraExecutable()).empty())
-        SKIP_OR_FAIL_IN_CI() << "the program is not built";
-    if (!hasWindowManager())
-        SKIP_OR_FAIL_IN_CI() << "resizing and closing the window needs the window manager";
+TEST_F(VLMainWindowProgram, TheWindowsSizeAndTheTablesScrollPositionComeBackAfterTheProgramEnded) {
     const std::vector<EndOfRun> rows = {
         {"the File menu's Quit",
          [](ProgramRun& program) {
@@ -312,11 +312,7 @@ TEST(VLMainWindowProgram, TheWindowsSizeAndTheTablesScrollPositionComeBackAfterT
     }
 }
 
-TEST(VLMainWindowProgram, AComputerOpenedIsARecentConnectionOfTheNextStart) {
-    if (std::string(testpaths::velmoraExecutable()).empty())
-        SKIP_OR_FAIL_IN_CI() << "the program is not built";
-    if (!hasWindowManager())
-        SKIP_OR_FAIL_IN_CI() << "activating the window needs the window manager";
+TEST_F(VLMainWindowProgram, AComputerOpenedIsARecentConnectionOfTheNextStart) {
     ProgramRun program;
     ASSERT_NO_FATAL_FAILURE(startListed(program, 0));
     const std::string lab = addEntry("Lab Xvnc"), office = addEntry("Office VUNE");
@@ -356,11 +352,7 @@ TEST(VLMainWindowProgram, AComputerOpenedIsARecentConnectionOfTheNextStart) {
     EXPECT_FALSE(logHas(program, opening + lab + ".")) << logTail(program);
 }
 
-TEST(VLMainWindowProgram, TheSortAndTheViewChosenFromTheKeyboardHoldAfterARestart) {
-    if (std::string(testpaths::velmoraExecutable()).empty())
-        SKIP_OR_FAIL_IN_CI() << "the program is not built";
-    if (!hasWindowManager())
-        SKIP_OR_FAIL_IN_CI() << "activating the window needs the window manager";
+TEST_F(VLMainWindowProgram, TheSortAndTheViewChosenFromTheKeyboardHoldAfterARestart) {
     ProgramRun program;
     ASSERT_NO_FATAL_FAILURE(startListed(program, 0));
     // By address the order is Bravo, Charlie, Alpha; by name Alpha comes first.
