@@ -319,7 +319,14 @@ void VLConnectionDispatcher::terminate() {
             m_connections->removeObjectAtIndex(0);
             continue;
         }
-        dropConnection(record, nullptr);
+        // A session ended by the program's end keeps its viewer's window state as one ended by
+        // closing its window does: the viewer's close hands the state on, and the call drops the
+        // record while the dispatcher terminates. A record still there is dropped without one.
+        KSmartPtr<VLConnection> held(record);
+        if (KSmartPtr<VLViewerWithActions> viewer = record->viewer())
+            viewer->close();
+        if (m_connections->indexOfObject(record) != KNotFound)
+            dropConnection(record, nullptr);
     }
     KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
     if (m_serverList) {

@@ -36,6 +36,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
 
@@ -44,14 +45,18 @@
 #include <X11/Xlib.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <set>
 #include <sys/time.h>
 
@@ -101,6 +106,68 @@ private:
     QTimer m_timer;
     int m_checks = 0;
 };
+
+// Ends the program the way its Quit does when the desktop or a terminal asks it to end (SIGTERM
+// at logout, SIGINT, SIGHUP): the event loop returns and the shut-down saves what the user left,
+// where the signal's default action would end the process on the spot. The handler only writes a
+// byte to a pipe that the event loop watches; a second signal of the same kind, while the
+// shut-down still runs, ends the process as before.
+class TerminationSignalQuitter {
+public:
+    TerminationSignalQuitter() {
+        if (::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+            s_pipe[0] = s_pipe[1] = -1;
+            return;
+        }
+        m_notifier = std::make_unique<QSocketNotifier>(s_pipe[0], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [](int) {
+            char bytes[16];
+            while (::read(s_pipe[0], bytes, sizeof bytes) > 0) {}
+            logMessage("App", nullptr, kLogInfo, "asked to end by a signal: quitting.");
+            QCoreApplication::quit();
+        });
+        struct sigaction action;
+        std::memset(&action, 0, sizeof action);
+        action.sa_handler = &TerminationSignalQuitter::handle;
+        action.sa_flags = SA_RESETHAND | SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        for (const int signal : kSignals)
+            ::sigaction(signal, &action, nullptr);
+    }
+
+    ~TerminationSignalQuitter() {
+        struct sigaction action;
+        std::memset(&action, 0, sizeof action);
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        for (const int signal : kSignals)
+            ::sigaction(signal, &action, nullptr);
+        m_notifier.reset();
+        for (int& end : s_pipe)
+            if (end >= 0) {
+                ::close(end);
+                end = -1;
+            }
+    }
+
+    TerminationSignalQuitter(const TerminationSignalQuitter&) = delete;
+    TerminationSignalQuitter& operator=(const TerminationSignalQuitter&) = delete;
+
+private:
+    static void handle(int) {
+        const int saved = errno;
+        const char byte = 1;
+        if (s_pipe[1] >= 0)
+            (void)!::write(s_pipe[1], &byte, 1);
+        errno = saved;
+    }
+
+    static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    static int s_pipe[2];
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+int TerminationSignalQuitter::s_pipe[2] = {-1, -1};
 
 // Set by the entry before the logger is ready, logged once it is.
 bool gWebEngineSandboxOff = false;
@@ -461,6 +528,7 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
         helper->initializeUpdater();
 
     VLQtClipboardObserver* clipboardObserver = new VLQtClipboardObserver();
+    TerminationSignalQuitter signalQuitter;
     logMessage("App", nullptr, kLogInfo, "event loop running.");
     const int result = QCoreApplication::exec();
 

@@ -138,6 +138,16 @@ using SSHPeerRun = SharedPeerRun<SSHPeer, startSSHPeer, stopSSHPeer>;
 inline const SSHPeer& sshPeer() { return SSHPeerRun::get(); }
 inline ::testing::Environment* const kSSHPeerEnvironment = SSHPeerRun::registerEnvironment();
 
+// The logins the peer's sshd has let in so far (its log).
+inline int sshdLogins() {
+    std::ifstream in(sshPeer().runDirectory + "/logs/sshd.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int count = 0;
+    for (size_t at = log.find("Accepted "); at != std::string::npos; at = log.find("Accepted ", at + 1))
+        ++count;
+    return count;
+}
+
 #define SKIP_WITHOUT_SSH_PEER()                                                                                        \
     do {                                                                                                               \
         if (!sshPeer().ready)                                                                                          \

@@ -73,6 +73,11 @@ public:
         return m_status;
     }
     bool running() { return wait(0) == -1000; }
+    // Sends the running program a signal, as the desktop's logout sends SIGTERM.
+    void signal(int number) {
+        if (m_pid > 0 && !m_done)
+            kill(m_pid, number);
+    }
     std::string output() const {
         std::ifstream file(m_outputPath);
         std::stringstream text;

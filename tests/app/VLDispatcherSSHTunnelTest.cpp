@@ -96,16 +96,6 @@ protected:
         found->click();
     }
 
-    // The logins sshd has let in so far (its log).
-    static int sshdLogins() {
-        std::ifstream in(sshPeer().runDirectory + "/logs/sshd.log");
-        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        int count = 0;
-        for (size_t at = log.find("Accepted "); at != std::string::npos; at = log.find("Accepted ", at + 1))
-            ++count;
-        return count;
-    }
-
     // The shared server list with its storage, where stored tunnel servers live.
     VLServerStorage* startServerList() {
         sharedHelperWithFolders();

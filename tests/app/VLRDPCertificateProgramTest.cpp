@@ -4,7 +4,9 @@
 // and the question is answered from the keyboard; the program is ended and started again with
 // the same home, in other interface languages: the session opens without the question. With the
 // remembered fingerprint replaced by another one, the next start asks again, saying that the
-// certificate changed, and remembers the server's one again.
+// certificate changed, and remembers the server's one again. The size the user gave the viewer
+// window is the desktop the next start asks xrdp for, whether the window was closed by the window
+// manager or the program ended with the session open, at the desktop's logout.
 #include "AppTestEnvironment.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
@@ -26,6 +28,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "WindowManagerRequests.h"
 
 #include <chrono>
 #include <cstdio>
@@ -54,6 +58,11 @@ protected:
         ASSERT_TRUE(m_folder.valid());
         ASSERT_EQ(mkdir(m_folder.path("home").c_str(), 0700), 0);
         ASSERT_EQ(mkdir(m_folder.path("run").c_str(), 0700), 0);
+        if (access("/usr/bin/xdotool", X_OK) != 0)
+            SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
+        SKIP_WITHOUT_XRDP_PEER();
+        ASSERT_TRUE(startScreen());
+        writeEntry(xrdpPeer());
     }
 
     bool startScreen() {
@@ -156,13 +165,7 @@ protected:
 }  // namespace
 
 TEST_F(RDPCertificateProgramTest, AnAcceptedCertificateIsNotAskedAgainAfterARestartAndAChangedOneIs) {
-    if (access("/usr/bin/xdotool", X_OK) != 0)
-        SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
-    SKIP_WITHOUT_XRDP_PEER();
     const XrdpPeer& peer = xrdpPeer();
-    if (!startScreen())
-        return;
-    writeEntry(peer);
     const KSmartPtr<KString> server =
         KString::stringWithUTF8String(("127.0.0.1:" + std::to_string(peer.port("XRDP_TLS_PORT"))).c_str());
 
@@ -219,4 +222,63 @@ TEST_F(RDPCertificateProgramTest, AnAcceptedCertificateIsNotAskedAgainAfterARest
         << "the newly accepted certificate was not saved with the entry\n"
         << tail();
     EXPECT_TRUE(m_program->running()) << tail();
+}
+
+TEST_F(RDPCertificateProgramTest, TheViewerWindowsSizeIsTheDesktopTheNextStartAsksFor) {
+    struct Row {
+        const char* how;
+        int width, height;
+        std::function<bool(ProgramRun&, unsigned long)> end;
+    };
+    const std::vector<Row> rows = {
+        {"the viewer closed by the window manager", 900, 640,
+         [&](ProgramRun& program, unsigned long viewer) {
+             askClose(m_xvfb.display(), viewer);
+             return waitUntil([&] { return count("adding window state.") > 0 || !program.running(); }, 60);
+         }},
+        {"the desktop's logout with the session open", 820, 600,
+         [](ProgramRun& program, unsigned long) {
+             program.signal(SIGTERM);
+             return program.wait(60) != -1000;
+         }},
+    };
+    int run = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        size_t changed = 0, unchanged = 0;
+        ASSERT_NO_FATAL_FAILURE(startAndShow(++run, "C", &changed, &unchanged));
+        // The viewer, once the connecting dialog of the same title has gone.
+        unsigned long viewer = 0;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::string found = xdotool("search --onlyvisible --name '^Certified$'");
+                viewer = std::strtoul(found.c_str(), nullptr, 10);
+                return count("closing initDialog.") > 0 && viewer != 0 && found.find('\n') + 1 == found.size();
+            },
+            20))
+            << tail();
+        const std::string wanted = "WIDTH=" + std::to_string(row.width) + "\n";
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                xdotool("windowsize " + std::to_string(viewer) + " " + std::to_string(row.width) + " " +
+                        std::to_string(row.height));
+                return waitUntil(
+                    [&] {
+                        return xdotool("getwindowgeometry --shell " + std::to_string(viewer)).find(wanted) !=
+                               std::string::npos;
+                    },
+                    2);
+            },
+            20))
+            << xdotool("getwindowgeometry --shell " + std::to_string(viewer));
+        ASSERT_TRUE(row.end(*m_program, viewer)) << tail();
+        EXPECT_GT(count("adding window state."), 0u) << tail();
+        m_program.reset();
+
+        // The next start asks xrdp for a desktop as wide as the window was.
+        ASSERT_NO_FATAL_FAILURE(startAndShow(++run, "C", &changed, &unchanged));
+        EXPECT_EQ(changed + unchanged, 0u) << tail();
+        EXPECT_EQ(count("returning size: " + std::to_string(row.width) + "x"), 1u) << tail();
+        m_program.reset();
+    }
 }

@@ -83,6 +83,28 @@ struct ProgramRun {
         return spawn(arguments);
     }
 
+    // Waits until the program has ended by itself (its menu's Quit), false when it still runs.
+    bool waitForEnd(int milliseconds) {
+        const bool ended = pumpUntil(
+            [&] {
+                int status = 0;
+                return pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid;
+            },
+            milliseconds);
+        if (ended)
+            pid = -1;
+        return ended;
+    }
+
+    // Whether the program still runs.
+    bool running() {
+        int status = 0;
+        if (pid <= 0 || ::waitpid(pid, &status, WNOHANG) != pid)
+            return pid > 0;
+        pid = -1;
+        return false;
+    }
+
     std::string log() const {
         return folder + (runs == 0 ? "/program.log" : "/program-" + std::to_string(runs) + ".log");
     }
