@@ -39,6 +39,7 @@ bool VLGLDock::setTargetOffset(KPoint offset) {
 }
 
 KMatrix VLGLDock::prepare(KGLPrepareInfo* info) {
+    // The sprite's prepare publishes the view and world transforms our render pass draws with.
     KGLSprite::prepare(info);
     const KIntSize size = textureSizeNonatomic();
     bool moved = false;

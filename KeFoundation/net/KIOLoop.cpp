@@ -22,6 +22,8 @@ constexpr uint32_t kMaximumItems = KSocketPoll::kMaximumItems;
 constexpr int64_t kShortWait = 10000;       // microseconds, while poll sources or timers exist
 constexpr int64_t kLongestWait = 60000000;  // microseconds, one blocking wait at most
 
+// Run limits and timers count on the monotonic clock, not the wall clock: a clock set back would
+// hold every timer until it caught up, one set forward would fire them all at once.
 double monotonicSeconds() {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);

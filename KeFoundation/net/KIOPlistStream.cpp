@@ -64,7 +64,7 @@ void KIOPlistStream::lengthRead(KIOStream*, KData* data, KResult result) {
             result = KResultFail;
         } else {
             length = KByteReader(data->bytes(), kLengthSize).u32leAt(0);
-            if (length > m_maximumLength) {
+            if (m_maximumLength != 0 && length > m_maximumLength) {
                 logMessage(kModule, nullptr, kLogDebug, "corrupted");
                 result = KResultFail;
             }

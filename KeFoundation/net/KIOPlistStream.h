@@ -58,7 +58,7 @@ public:
     void close();
 
     // The largest body accepted. A longer announced frame is refused before anything is
-    // allocated for it: a peer cannot make us buffer up to 4 GiB.
+    // allocated for it: a peer cannot make us buffer up to 4 GiB. 0 lifts the limit.
     void setMaximumLength(uint64_t length) { m_maximumLength = length; }
     uint64_t maximumLength() const { return m_maximumLength; }
     static constexpr uint64_t kDefaultMaximumLength = uint64_t(16) << 20;

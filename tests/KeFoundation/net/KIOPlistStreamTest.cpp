@@ -284,22 +284,24 @@ TEST(KIOPlistStreamTest, ABodyThatIsNoPropertyListFailsOnlyThatMessage) {
 TEST(KIOPlistStreamTest, AnAnnouncedLengthAboveTheMaximumFailsTheStreamAtOnce) {
     struct Row {
         const char* name;
-        uint64_t maximum;  // 0: the default
+        uint64_t maximum;  // kKeepDefault: left as constructed; 0 lifts the limit
         uint32_t announced;
         bool accepted;
     };
+    const uint64_t kKeepDefault = ~uint64_t(0);
     const Row rows[] = {
-        {"the default holds 16 MiB", 0, uint32_t(KIOPlistStream::kDefaultMaximumLength), true},
-        {"one byte over the default", 0, uint32_t(KIOPlistStream::kDefaultMaximumLength) + 1, false},
-        {"all bits set, negative as a signed word", 0, 0xffffffffu, false},
+        {"the default holds 16 MiB", kKeepDefault, uint32_t(KIOPlistStream::kDefaultMaximumLength), true},
+        {"one byte over the default", kKeepDefault, uint32_t(KIOPlistStream::kDefaultMaximumLength) + 1, false},
+        {"all bits set, negative as a signed word", kKeepDefault, 0xffffffffu, false},
         {"a smaller maximum, at it", 100, 100, true},
         {"a smaller maximum, over it", 100, 101, false},
+        {"no limit takes what the default refuses", 0, uint32_t(KIOPlistStream::kDefaultMaximumLength) + 1, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         LogCapture log;
         Fixture f;
-        if (row.maximum)
+        if (row.maximum != kKeepDefault)
             f.stream->setMaximumLength(row.maximum);
         ASSERT_EQ(KResultOK, f.stream->startWithDelegate(f.probe->delegate()));
         // Only the length: a refusal must not wait for (or make room for) the body.
