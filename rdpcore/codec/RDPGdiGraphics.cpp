@@ -133,12 +133,17 @@ uint8_t* rowsCoveredWhole(rdpGdi* gdi, const gdiBitmap& image, uint32_t w, uint3
     return first;
 }
 
-// Opaque alpha over a frame buffer's rectangle, where the colour conversion asks for it.
+// Opaque alpha over a frame buffer's rectangle, where the colour conversion asks for it: the
+// fourth byte of each little-endian word, a word at a time.
 void makeOpaque(uint8_t* first, int64_t step, uint32_t w, uint32_t h) {
     for (uint32_t y = 0; y < h; y++) {
         uint8_t* row = first + step * y;
-        for (uint32_t x = 0; x < w; x++)
-            row[x * 4 + 3] = 0xFF;
+        for (uint32_t x = 0; x < w; x++) {
+            uint32_t v;
+            std::memcpy(&v, row + x * 4, 4);
+            v |= 0xFF000000u;
+            std::memcpy(row + x * 4, &v, 4);
+        }
     }
 }
 
