@@ -71,6 +71,23 @@ protected:
         o.bitmapDataStream = reinterpret_cast<const uint8_t*>(wire);
         update.secondary.CacheBitmapV2.call(&context, &o);
     }
+    // One bitmap update of one rectangle (destination inclusive) of a bitmap of that size.
+    void bitmapUpdate(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, uint32_t width, uint32_t height,
+                      uint32_t bpp, bool compressed, const std::vector<uint8_t>& wire) {
+        BITMAP_DATA data = {};
+        data.destLeft = left;
+        data.destTop = top;
+        data.destRight = right;
+        data.destBottom = bottom;
+        data.width = width;
+        data.height = height;
+        data.bitsPerPixel = bpp;
+        data.compressed = compressed ? 1 : 0;
+        data.bitmapLength = uint32_t(wire.size());
+        data.bitmapDataStream = wire.data();
+        const BITMAP_UPDATE one = {1, &data};
+        update.BitmapUpdate.call(&one);
+    }
     void memBlt(uint32_t cacheId, uint32_t index, int32_t x, int32_t y) {
         MEMBLT_ORDER o = {};
         o.cacheId = cacheId;
@@ -132,18 +149,7 @@ TEST_F(CacheGdiSession, BitmapUpdatesPaintOnlyTheirRectanglesWhateverCameBefore)
                     expected[size_t(fy) * 64 + fx] = shown;
             }
         }
-        BITMAP_DATA data = {};
-        data.destLeft = row.left;
-        data.destTop = row.top;
-        data.destRight = row.right;
-        data.destBottom = row.bottom;
-        data.width = row.width;
-        data.height = row.height;
-        data.bitsPerPixel = row.bpp;
-        data.bitmapLength = uint32_t(wire.size());
-        data.bitmapDataStream = wire.data();
-        const BITMAP_UPDATE bitmapUpdate = {1, &data};
-        update.BitmapUpdate.call(&bitmapUpdate);
+        bitmapUpdate(row.left, row.top, row.right, row.bottom, row.width, row.height, row.bpp, false, wire);
         int64_t differing = 0;
         for (int y = 0; y < 32; y++)
             for (int x = 0; x < 64; x++)
@@ -191,21 +197,9 @@ TEST_F(CacheGdiSession, PlanarBitmapUpdatesPaintTheirRectanglesOpaque) {
         std::vector<uint8_t> wire = planarWithoutAlpha(topDown, row.width, row.height);
         if (row.broken)
             wire.resize(wire.size() / 2);
-        BITMAP_DATA data = {};
-        data.destLeft = row.left;
-        data.destTop = row.top;
-        data.destRight = row.right;
-        data.destBottom = row.bottom;
-        data.width = row.width;
-        data.height = row.height;
-        data.bitsPerPixel = 32;
-        data.compressed = 1;
-        data.bitmapLength = uint32_t(wire.size());
-        data.bitmapDataStream = wire.data();
         gdi->primary->hdc->hwnd->invalid->null = 1;
         gdi->primary->hdc->hwnd->count = 0;
-        const BITMAP_UPDATE bitmapUpdate = {1, &data};
-        update.BitmapUpdate.call(&bitmapUpdate);
+        bitmapUpdate(row.left, row.top, row.right, row.bottom, row.width, row.height, 32, true, wire);
         const uint32_t right = std::min<uint32_t>(row.right, 63), bottom = std::min<uint32_t>(row.bottom, 31);
         int64_t differing = 0;
         for (uint32_t y = 0; y < 32; y++)
