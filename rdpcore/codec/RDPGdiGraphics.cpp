@@ -112,41 +112,6 @@ bool paintImage(rdpGdi* gdi, const gdiBitmap& image) {
     return true;
 }
 
-// The rows of the frame buffer that a bitmap update's image covers whole, unclipped: a 32-bit
-// image exactly the size of its rectangle inside a 32-bit frame buffer. Null where it does not
-// hold; the row distance in `step`.
-uint8_t* rowsCoveredWhole(rdpGdi* gdi, const gdiBitmap& image, uint32_t w, uint32_t h, int64_t* step) {
-    if (!gdi->primary || !gdi->primary->hdc || gdi->bytesPerPixel != 4 || gdi->dstBpp != 32 ||
-        uint32_t(image.right) - image.left + 1 != w || uint32_t(image.bottom) - image.top + 1 != h ||
-        image.right < image.left || image.bottom < image.top)
-        return nullptr;
-    gdi_drawing_context* dst = gdi->primary->hdc;
-    int32_t x = image.left, y = image.top, cw = int32_t(w), ch = int32_t(h), sx = 0, sy = 0;
-    if (!gdi_clip_coords(dst, &x, &y, &cw, &ch, &sx, &sy) || x != image.left || y != image.top || cw != int32_t(w) ||
-        ch != int32_t(h) || sx != 0 || sy != 0)
-        return nullptr;
-    uint8_t* first = gdi_rop_row(dst, x, y, cw, 4);
-    uint8_t* last = gdi_rop_row(dst, x, y + ch - 1, cw, 4);
-    if (!first || !last)
-        return nullptr;
-    *step = ch > 1 ? (last - first) / (ch - 1) : int64_t(cw) * 4;
-    return first;
-}
-
-// Opaque alpha over a frame buffer's rectangle, where the colour conversion asks for it: the
-// fourth byte of each little-endian word, a word at a time.
-void makeOpaque(uint8_t* first, int64_t step, uint32_t w, uint32_t h) {
-    for (uint32_t y = 0; y < h; y++) {
-        uint8_t* row = first + step * y;
-        for (uint32_t x = 0; x < w; x++) {
-            uint32_t v;
-            std::memcpy(&v, row + x * 4, 4);
-            v |= 0xFF000000u;
-            std::memcpy(row + x * 4, &v, 4);
-        }
-    }
-}
-
 }  // namespace
 
 gdi_bitmap* gdi_create_bitmap(rdpGdi* gdi, int32_t width, int32_t height, int32_t srcBpp, const uint8_t* data) {
@@ -211,11 +176,6 @@ void gdiBitmap::Free(rdpContext*) { freeSurface(this); }
 
 bool gdiBitmap::Paint(rdpContext* context) {
     rdpGdi* gdi = gdi_from_context(context);
-    if (gdi && gdi->primary && ephemeral && paintedInPlace) {
-        paintedInPlace = false;
-        gdi_rop_invalidate(gdi->primary->hdc, left, top, int32_t(right) - left + 1, int32_t(bottom) - top + 1);
-        return true;
-    }
     if (gdi && gdi->primary && ephemeral && data && !hdc && right >= left && bottom >= top)
         return paintImage(gdi, *this);
     if (!gdi || !gdi->primary || !hdc || !bitmap || right < left || bottom < top)
@@ -259,30 +219,6 @@ bool gdiBitmap::Decompress(rdpContext* context, const uint8_t* src, uint32_t w, 
         length = uint32_t(size);
     }
     bool decoded = true;
-    paintedInPlace = false;
-    int64_t step = 0;
-    uint8_t* rows = nullptr;
-    // A bitmap update's planar image that covers its rectangle whole is decoded straight into the
-    // frame buffer: Paint then only reports the rectangle.
-    if (ephemeral && codecId == GDI_BITMAP_CODEC_NONE && isCompressed && depth == 32 && src &&
-        (rows = rowsCoveredWhole(gdi, *this, w, h, &step)) != nullptr) {
-        const bool red = gdi->clrconv && gdi->clrconv->invert;
-        decoded = planar_bitmap_decompress(src, srcLength, rows, step, int(w), int(h), red) == 1;
-        if (!decoded) {
-            // What a failed decoder left is not shown: the rectangle is black.
-            logMessage(kTag, nullptr, kLogDebug, "gdi_Bitmap_Decompress: Bitmap Decompression Failed\n");
-            for (uint32_t y = 0; y < h; y++)
-                std::memset(rows + step * y, 0, size_t(w) * 4);
-        }
-        if (gdi->clrconv && gdi->clrconv->alpha)
-            makeOpaque(rows, step, w, h);
-        paintedInPlace = true;
-        width = w;
-        height = h;
-        bpp = outBpp;
-        compressed = false;
-        return decoded;
-    }
     switch (codecId) {
     case GDI_BITMAP_CODEC_UNDECODED:
         // Nothing to decode: shown black rather than whatever the buffer held before.

@@ -41,8 +41,6 @@ struct gdiBitmap : public rdpBitmap {
     gdi_drawing_context* hdc = nullptr;  // owned
     gdi_bitmap* bitmap = nullptr;        // owned, selected into hdc
     gdi_object* previous = nullptr;
-    // A bitmap update's image decoded straight into the frame buffer, which Paint only reports.
-    bool paintedInPlace = false;
 };
 
 struct gdiGlyph : public rdpGlyph {

@@ -259,8 +259,7 @@ bool rleDecode(const uint8_t* src, size_t srcSize, uint8_t* out, size_t size, si
     return true;
 }
 
-int planarBitmap(const uint8_t* src, uint32_t srcSize, uint8_t* dst, int64_t rowBytes, int width, int height,
-                 bool invert) {
+int planarBitmap(const uint8_t* src, uint32_t srcSize, uint8_t* dst, int width, int height, bool invert) {
     if (srcSize < 1)
         return 0;
     const uint8_t header = src[0];
@@ -271,6 +270,7 @@ int planarBitmap(const uint8_t* src, uint32_t srcSize, uint8_t* dst, int64_t row
     const bool rle = (header & PLANAR_FORMAT_HEADER_RLE) != 0;
     const bool noAlpha = (header & PLANAR_FORMAT_HEADER_NA) != 0;
     const int offsets[4] = {3, invert ? 0 : 2, 1, invert ? 2 : 0};
+    const int64_t rowBytes = static_cast<int64_t>(width) * 4;
     uint8_t* lastRow = dst + rowBytes * (height - 1);
     const uint64_t plane = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     uint64_t pos = 1;
@@ -308,7 +308,7 @@ int bitmap_decompress(const uint8_t* src, uint8_t* dst, int width, int height, u
     if (!src || !dst || width <= 0 || height <= 0 || srcBpp != dstBpp)
         return 0;
     if (srcBpp == 32)
-        return planarBitmap(src, srcSize, dst, int64_t(width) * 4, width, height, invert);
+        return planarBitmap(src, srcSize, dst, width, height, invert);
     int n;
     switch (srcBpp) {
     case 8:
@@ -338,11 +338,4 @@ int bitmap_decompress(const uint8_t* src, uint8_t* dst, int width, int height, u
         return 0;
     image_flip(scratch.data(), dst, static_cast<int>(rowDelta), height);
     return 1;
-}
-
-int planar_bitmap_decompress(const uint8_t* src, uint32_t srcSize, uint8_t* dst, int64_t dstStep, int width, int height,
-                             bool invert) {
-    if (!src || !dst || width <= 0 || height <= 0 || dstStep < int64_t(width) * 4)
-        return 0;
-    return planarBitmap(src, srcSize, dst, dstStep, width, height, invert);
 }

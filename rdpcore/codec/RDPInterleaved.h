@@ -11,9 +11,3 @@
 // into byte 2. 1 on success, 0 on failure.
 int bitmap_decompress(const uint8_t* src, uint8_t* dst, int width, int height, uint32_t srcSize, int srcBpp, int dstBpp,
                       bool invert);
-
-// The planar form at 32 bits into rows `dstStep` bytes apart (at least width * 4), rows top-down:
-// the rows of a larger image, a frame buffer's say. The alpha bytes of a bitmap without an alpha
-// plane are left as they were. 1 on success, 0 on failure, with the rows partly written.
-int planar_bitmap_decompress(const uint8_t* src, uint32_t srcSize, uint8_t* dst, int64_t dstStep, int width, int height,
-                             bool invert);
