@@ -1,8 +1,9 @@
 // Getting a remote screen's pixels onto the GPU: a full 1920 x 1080 BGRA frame and 40 scattered
-// 64 x 64 dirty tiles of it uploaded into a texture (and from a red-first frame, reordered), and that texture drawn to
-// a 1920 x 1080 window, with Mesa's software OpenGL on a private Xvfb, each beside memcpy of the same bytes. Counters
-// are in pixels per second (MPix/s in the report). The GL cases end with glFinish, so the driver's work is inside the
-// time; times are wall-clock, as Mesa draws on threads of its own.
+// 64 x 64 dirty tiles of it uploaded into a texture (and from a red-first frame, reordered), a changed quarter of a
+// red-first frame uploaded three ways, and that texture drawn to a 1920 x 1080 window, with Mesa's software OpenGL on a
+// private Xvfb, each beside memcpy of the same bytes. Counters are in pixels per second (MPix/s in the report). The GL
+// cases end with glFinish, so the driver's work is inside the time; times are wall-clock, as Mesa draws on threads of
+// its own.
 #include "gl/KGLOpenGLCalls.h"
 
 #include "GLBenchStage.h"
@@ -130,6 +131,80 @@ void BM_UploadDirtyTilesRedFirst(benchmark::State& state) {
 }
 BENCHMARK(BM_UploadDirtyTilesRedFirst)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// A quarter of the frame (960 x 540 in its middle) changed in a red-first frame, uploaded and
+// then drawn: argument 0 reorders the rows on the CPU into blue-first storage (the frame buffer's
+// tiles' way), 1 hands them unchanged to red-first storage, 2 hands them unchanged to blue-first
+// storage whose sampler swaps red and blue back (GL_TEXTURE_SWIZZLE_R/B); second argument: not
+// drawn (0) or drawn to the window as a textured quad cut to the quarter (1). Beside it the memcpy
+// of the same rows. CPU time is the process's, Mesa's rasteriser threads included. How the tiles
+// reach the program's window at one to one: `BM_BlitToEGLWindow`.
+constexpr int64_t kQuarterX = kWidth / 4, kQuarterY = kHeight / 4, kQuarterWidth = kWidth / 2,
+                  kQuarterHeight = kHeight / 2;
+
+#ifndef GL_TEXTURE_SWIZZLE_R
+#define GL_TEXTURE_SWIZZLE_R 0x8E42
+#define GL_TEXTURE_SWIZZLE_B 0x8E44
+#endif
+
+void BM_UploadAndDrawQuarterRedFirst(benchmark::State& state) {
+    Stage& s = stage();
+    if (!skipUnlessReady(s, state))
+        return;
+    const int64_t way = state.range(0);
+    KSmartPtr<KGLOpenGLTexture> texture = kNew<KGLOpenGLTexture>();
+    if (way == 0) {
+        texture->allocateWithSize(KIntSize{kWidth, kHeight});
+    } else {
+        texture->uploadPixels(s.frame.data(), KIntSize{kWidth, kHeight}, KGLTextureFormatBGRA, kWidth * 4, false);
+        glBindTexture(GL_TEXTURE_2D, texture->textureName());
+        if (way == 1) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, s.frame.data());
+        } else {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_BLUE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+        }
+    }
+    const KIntRect quarter{kQuarterX, kQuarterY, kQuarterWidth, kQuarterHeight};
+    const uint32_t* first = &s.frame[size_t(kQuarterY * kWidth + kQuarterX)];
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(kQuarterX), GLint(kQuarterY), GLsizei(kQuarterWidth), GLsizei(kQuarterHeight));
+    for (auto _ : state) {
+        if (way == 0) {
+            texture->updatePixelsInRect(first, quarter, KGLTextureFormatRGBA, kWidth * 4, false);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, texture->textureName());
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, kWidth);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(kQuarterX), GLint(kQuarterY), GLsizei(kQuarterWidth),
+                            GLsizei(kQuarterHeight), way == 1 ? GL_RGBA : GL_BGRA, GL_UNSIGNED_BYTE, first);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        }
+        if (state.range(1))
+            s.painter->textured(texture, 0, 0, kWidth, kHeight, 1.0f, false, KGLBlendNone);
+        glFinish();
+    }
+    glDisable(GL_SCISSOR_TEST);
+    report(state, kQuarterWidth * kQuarterHeight);
+}
+BENCHMARK(BM_UploadAndDrawQuarterRedFirst)
+    ->ArgNames({"way", "draw"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+void BM_MemcpyQuarter(benchmark::State& state) {
+    std::vector<uint32_t> source(size_t(kWidth * kHeight), 7);
+    std::vector<uint32_t> target(source.size());
+    for (auto _ : state) {
+        for (int64_t y = kQuarterY; y < kQuarterY + kQuarterHeight; ++y)
+            std::memcpy(&target[size_t(y * kWidth + kQuarterX)], &source[size_t(y * kWidth + kQuarterX)],
+                        size_t(kQuarterWidth) * 4);
+        benchmark::ClobberMemory();
+    }
+    report(state, kQuarterWidth * kQuarterHeight);
+}
+BENCHMARK(BM_MemcpyQuarter)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+
 void BM_DrawFullFrameTexture(benchmark::State& state) {
     Stage& s = stage();
     if (!skipUnlessReady(s, state))
@@ -190,7 +265,9 @@ BENCHMARK(BM_DrawOffscreen)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-// The same through glBlitFramebuffer from a read frame buffer holding the texture.
+// The same through glBlitFramebuffer from a read frame buffer holding the texture, turned over as
+// onto a window, and (argument 2) the 32-bit one upright, which Mesa copies row by row where a
+// turned-over copy between textures is shaded.
 void BM_BlitOffscreen(benchmark::State& state) {
     Stage& s = stage();
     if (!skipUnlessReady(s, state))
@@ -198,14 +275,22 @@ void BM_BlitOffscreen(benchmark::State& state) {
     OffscreenTarget offscreen(s);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen.source);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                           offscreenSource(s, state.range(0))->textureName(), 0);
+                           offscreenSource(s, state.range(0) & 1)->textureName(), 0);
+    const bool upright = state.range(0) >= 2;
     for (auto _ : state) {
-        glBlitFramebuffer(0, 0, kWidth, kHeight, 0, kHeight, kWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, kWidth, kHeight, 0, upright ? 0 : kHeight, kWidth, upright ? kHeight : 0,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glFinish();
     }
     report(state, int64_t(kWidth) * kHeight);
 }
-BENCHMARK(BM_BlitOffscreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BlitOffscreen)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // A window of the screen's size with a desktop OpenGL context of EGL current in it, made as Qt's
 // EGL integration makes the program's (red, green and blue of 8 bits, no alpha). The stage's GLX
@@ -328,6 +413,49 @@ void BM_PresentDamage(benchmark::State& state) {
 BENCHMARK(BM_PresentDamage)
     ->ArgNames({"order", "glx"})
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// A texture copied with glBlitFramebuffer into the window of a desktop EGL context as the program
+// has it, a quarter of the window: blue-first storage turned over (argument 0, the way the tiles'
+// first rows reach the top) or upright (1), and red-first storage turned over (2). Mesa keeps a
+// window's rows the other way up from a texture's, so the first is a plain copy of rows and the
+// others are shaded pixel by pixel. CPU time is the process's.
+void BM_BlitToEGLWindow(benchmark::State& state) {
+    Stage& s = stage();
+    if (!skipUnlessReady(s, state))
+        return;
+    EGLDesktopWindow egl(s.gl);
+    if (!egl.current) {
+        state.SkipWithError("no desktop OpenGL context of EGL in a window");
+        return;
+    }
+    GLuint texture = 0, source = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, state.range(0) == 2 ? GL_RGBA : GL_BGRA,
+                 GL_UNSIGNED_BYTE, s.frame.data());
+    glGenFramebuffers(1, &source);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool upright = state.range(0) == 1;
+    const GLint x0 = GLint(kQuarterX), y0 = GLint(kQuarterY), x1 = GLint(kQuarterX + kQuarterWidth),
+                y1 = GLint(kQuarterY + kQuarterHeight);
+    for (auto _ : state) {
+        glBlitFramebuffer(x0, y0, x1, y1, x0, upright ? y0 : y1, x1, upright ? y1 : y0, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glFinish();
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &source);
+    glDeleteTextures(1, &texture);
+    report(state, kQuarterWidth * kQuarterHeight);
+}
+BENCHMARK(BM_BlitToEGLWindow)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

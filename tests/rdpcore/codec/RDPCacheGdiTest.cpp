@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -69,6 +70,23 @@ protected:
         o.bitmapLength = sizeof wire;
         o.bitmapDataStream = reinterpret_cast<const uint8_t*>(wire);
         update.secondary.CacheBitmapV2.call(&context, &o);
+    }
+    // One bitmap update of one rectangle (destination inclusive) of a bitmap of that size.
+    void bitmapUpdate(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, uint32_t width, uint32_t height,
+                      uint32_t bpp, bool compressed, const std::vector<uint8_t>& wire) {
+        BITMAP_DATA data = {};
+        data.destLeft = left;
+        data.destTop = top;
+        data.destRight = right;
+        data.destBottom = bottom;
+        data.width = width;
+        data.height = height;
+        data.bitsPerPixel = bpp;
+        data.compressed = compressed ? 1 : 0;
+        data.bitmapLength = uint32_t(wire.size());
+        data.bitmapDataStream = wire.data();
+        const BITMAP_UPDATE one = {1, &data};
+        update.BitmapUpdate.call(&one);
     }
     void memBlt(uint32_t cacheId, uint32_t index, int32_t x, int32_t y) {
         MEMBLT_ORDER o = {};
@@ -131,23 +149,76 @@ TEST_F(CacheGdiSession, BitmapUpdatesPaintOnlyTheirRectanglesWhateverCameBefore)
                     expected[size_t(fy) * 64 + fx] = shown;
             }
         }
-        BITMAP_DATA data = {};
-        data.destLeft = row.left;
-        data.destTop = row.top;
-        data.destRight = row.right;
-        data.destBottom = row.bottom;
-        data.width = row.width;
-        data.height = row.height;
-        data.bitsPerPixel = row.bpp;
-        data.bitmapLength = uint32_t(wire.size());
-        data.bitmapDataStream = wire.data();
-        const BITMAP_UPDATE bitmapUpdate = {1, &data};
-        update.BitmapUpdate.call(&bitmapUpdate);
+        bitmapUpdate(row.left, row.top, row.right, row.bottom, row.width, row.height, row.bpp, false, wire);
         int64_t differing = 0;
         for (int y = 0; y < 32; y++)
             for (int x = 0; x < 64; x++)
                 differing += pixel(x, y) != expected[size_t(y) * 64 + x] ? 1 : 0;
         EXPECT_EQ(differing, 0) << "after the bitmap at " << row.left << "," << row.top;
+    }
+}
+
+// A planar bitmap (raw planes, no alpha plane) of top-down 0xRRGGBB pixels: the planes' rows run
+// bottom-up, as the wire carries them, and end in a pad byte.
+std::vector<uint8_t> planarWithoutAlpha(const std::vector<uint32_t>& topDown, uint32_t width, uint32_t height) {
+    std::vector<uint8_t> wire = {0x20};
+    for (int shift : {16, 8, 0})
+        for (uint32_t y = 0; y < height; y++)
+            for (uint32_t x = 0; x < width; x++)
+                wire.push_back(uint8_t(topDown[size_t(height - 1 - y) * width + x] >> shift));
+    wire.push_back(0);
+    return wire;
+}
+
+// Planar bitmap updates, whether they cover their rectangle whole (decoded in place) or are cut
+// by a narrower rectangle or the frame buffer's edge: each paints its own pixels opaque inside
+// its rectangle and the frame buffer, a broken one paints its rectangle black, and each reports
+// the rectangle it painted, nothing around it touched.
+TEST_F(CacheGdiSession, PlanarBitmapUpdatesPaintTheirRectanglesOpaque) {
+    struct Row {
+        uint32_t left, top, right, bottom;  // destination, inclusive
+        uint32_t width, height;             // the bitmap
+        bool broken;                        // a plane cut short
+    };
+    const Row rows[] = {
+        {4, 2, 11, 7, 8, 6, false},     // whole, inside
+        {0, 0, 63, 31, 64, 32, false},  // the whole frame buffer
+        {20, 10, 21, 12, 4, 3, false},  // narrower and lower than the bitmap
+        {60, 28, 63, 31, 8, 6, false},  // beyond the right and bottom edges
+        {30, 20, 33, 22, 4, 3, true},   // broken
+        {1, 1, 1, 1, 1, 1, false},      // one pixel
+    };
+    uint32_t seed = 1;
+    for (const Row& row : rows) {
+        std::memset(gdi->primaryBuffer, 0x5A, size_t(gdi->width) * gdi->height * 4);
+        std::vector<uint32_t> topDown(size_t(row.width) * row.height);
+        for (uint32_t& v : topDown)
+            v = (seed = seed * 1103515245u + 12345u) >> 8 & 0xFFFFFF;
+        std::vector<uint8_t> wire = planarWithoutAlpha(topDown, row.width, row.height);
+        if (row.broken)
+            wire.resize(wire.size() / 2);
+        gdi->primary->hdc->hwnd->invalid->null = 1;
+        gdi->primary->hdc->hwnd->count = 0;
+        bitmapUpdate(row.left, row.top, row.right, row.bottom, row.width, row.height, 32, true, wire);
+        const uint32_t right = std::min<uint32_t>(row.right, 63), bottom = std::min<uint32_t>(row.bottom, 31);
+        int64_t differing = 0;
+        for (uint32_t y = 0; y < 32; y++)
+            for (uint32_t x = 0; x < 64; x++) {
+                uint32_t v = 0;
+                std::memcpy(&v, gdi->primaryBuffer + (size_t(y) * gdi->width + x) * 4, 4);
+                const bool inside = x >= row.left && x <= right && y >= row.top && y <= bottom;
+                const uint32_t expected =
+                    !inside ? 0x5A5A5A5Au
+                            : 0xFF000000u | (row.broken ? 0 : topDown[size_t(y - row.top) * row.width + x - row.left]);
+                differing += v != expected ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0) << "the bitmap at " << row.left << "," << row.top;
+        const gdi_region* invalid = gdi->primary->hdc->hwnd->invalid;
+        EXPECT_EQ(invalid->null, 0);
+        EXPECT_EQ(invalid->x, int32_t(row.left));
+        EXPECT_EQ(invalid->y, int32_t(row.top));
+        EXPECT_EQ(invalid->w, int32_t(right - row.left + 1));
+        EXPECT_EQ(invalid->h, int32_t(bottom - row.top + 1));
     }
 }
 
