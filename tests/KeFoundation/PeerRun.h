@@ -99,10 +99,64 @@ inline int runPeerStart(const std::string& command) {
     return std::system(command.c_str());
 }
 
-// The first port from `from` on that nothing holds on 127.0.0.1, below the ephemeral ports; 0
-// when there is none. Call it under the start lock and start the server before letting go.
+// The file whose lock holds `port` for the test whose server listens there (PeerPortReservation).
+inline std::string peerPortReservationPath(int port) {
+    return "/tmp/velmora-peer-port-" + std::to_string(port) + ".lock";
+}
+
+// Whether a test holds `port` for its server (this process too, by another reservation). The
+// peer scripts' pick_port asks the same of the same file.
+inline bool peerPortReserved(int port) {
+    const int fd = ::open(peerPortReservationPath(port).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// A port held for one test's server for as long as this object lives: taken while the server
+// listens there, so that while the server is stopped no other program picks the port for its
+// own, and the server can start again on it without the start lock. Freed with the object (the
+// lock file is not inherited by the servers).
+class PeerPortReservation {
+public:
+    explicit PeerPortReservation(int port)
+        : m_port(port), m_fd(::open(peerPortReservationPath(port).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666)) {
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            m_held = true;
+    }
+    ~PeerPortReservation() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PeerPortReservation(const PeerPortReservation&) = delete;
+    PeerPortReservation& operator=(const PeerPortReservation&) = delete;
+    int port() const { return m_port; }
+    bool held() const { return m_held; }
+
+private:
+    int m_port;
+    int m_fd;
+    bool m_held = false;
+};
+
+// Runs a script that starts a server again on the port `reserved` holds: no other program can
+// pick that port, so the script needs no start lock, provided it takes no other port and leaves
+// its X display to the server (-displayfd). Without the reservation, under the start lock.
+inline int runPeerStartAgain(const PeerPortReservation* reserved, const std::string& command) {
+    if (reserved && reserved->held())
+        return std::system(command.c_str());
+    return runPeerStart(command);
+}
+
+// The first port from `from` on that nothing holds on 127.0.0.1 and no test holds for its
+// server, below the ephemeral ports; 0 when there is none. Call it under the start lock and start
+// the server before letting go.
 inline int freePeerPort(int from) {
     for (int port = from; port < 32768; ++port) {
+        if (peerPortReserved(port))
+            continue;
         const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (s < 0)
             return 0;

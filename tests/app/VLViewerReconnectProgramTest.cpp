@@ -200,14 +200,11 @@ struct OwnServer : OwnVNCPeers {
     // The geometry of the remote desktop, "WxH"; the peers' default when empty.
     std::string geometry;
     bool start(int port) {
-        if (port > 0)
-            setenv("TIGERVNC_PORT", std::to_string(port).c_str(), 1);
         if (!geometry.empty())
             setenv("PEERS_GEOMETRY", geometry.c_str(), 1);
-        const bool started = startTigerVNC(*this, "vncauth", std::to_string(peerPortBase() + 7));
-        unsetenv("TIGERVNC_PORT");
+        const bool started = startTigerVNCAt("vncauth", std::to_string(peerPortBase() + 7), port);
         unsetenv("PEERS_GEOMETRY");
-        return started && this->port("TIGERVNC_VNCAUTH_PORT") > 0;
+        return started;
     }
     // Stopped for good: the process is killed and waited for until its port is free.
     bool stop() {

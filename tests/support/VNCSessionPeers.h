@@ -15,6 +15,8 @@
 
 #include <stdlib.h>
 
+#include <cctype>
+#include <memory>
 #include <string>
 
 // Servers of one test alone, in a run directory of their own that `runName` names, stopped with
@@ -28,6 +30,30 @@ struct OwnVNCPeers : VNCPeers {
     ~OwnVNCPeers() { stopVNCPeers(*this); }
     OwnVNCPeers(const OwnVNCPeers&) = delete;
     OwnVNCPeers& operator=(const OwnVNCPeers&) = delete;
+
+    // The TigerVNC server of `profile`, on the first free port from `base`, or with `port` again
+    // exactly where it listened before (Xvnc binds a port that the dead server's connections still
+    // hold). From its first start on its port is held for this test: while the server is stopped
+    // no other program's server takes the port, and a start again there waits behind no other
+    // test's starts.
+    bool startTigerVNCAt(const std::string& profile, const std::string& base, int port) {
+        const PeerPortReservation* again =
+            port > 0 && m_reservation && m_reservation->port() == port ? m_reservation.get() : nullptr;
+        if (port > 0)
+            ::setenv("TIGERVNC_PORT", std::to_string(port).c_str(), 1);
+        const bool started = startTigerVNC(*this, profile, base, again);
+        ::unsetenv("TIGERVNC_PORT");
+        std::string key = "TIGERVNC_" + profile + "_PORT";
+        for (char& c : key)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        const int listening = this->port(key);
+        if (started && listening > 0 && (!m_reservation || m_reservation->port() != listening))
+            m_reservation = std::make_unique<PeerPortReservation>(listening);
+        return started && listening > 0 && (port <= 0 || listening == port);
+    }
+
+private:
+    std::unique_ptr<PeerPortReservation> m_reservation;
 };
 
 // `runName` names the run directory; empty x11vnc profiles start no x11vnc. The peers are ready

@@ -47,13 +47,7 @@ struct OwnServer : OwnVNCPeers {
 
     // Started again exactly where it listened before: Xvnc may bind a port that the dead
     // server's connections still hold.
-    bool start(int port) {
-        if (port > 0)
-            setenv("TIGERVNC_PORT", std::to_string(port).c_str(), 1);
-        const bool started = startTigerVNC(*this, "none", std::to_string(peerPortBase() + 5));
-        unsetenv("TIGERVNC_PORT");
-        return started;
-    }
+    bool start(int port) { return startTigerVNCAt("none", std::to_string(peerPortBase() + 5), port); }
     long pid() const {
         long pid = 0;
         std::ifstream(runDirectory + "/pids/tigervnc-none.pid") >> pid;

@@ -49,9 +49,10 @@ struct VNCPeers : PeerVariables {
 inline const char* kVNCPeerProfiles = "none vncauth plain tlsvnc x509vnc";
 
 // Starts the TigerVNC servers of the profiles (the script is idempotent), probing for free ports
-// from the base.
+// from the base; with `again`, one server on the port it holds (TIGERVNC_PORT), without the
+// start lock.
 inline bool startTigerVNC(VNCPeers& peers, const std::string& profiles = kVNCPeerProfiles,
-                          const std::string& base = std::string()) {
+                          const std::string& base = std::string(), const PeerPortReservation* again = nullptr) {
     const std::string missing = missingPeerScript("start-vnc-tigervnc.sh");
     if (!missing.empty()) {
         std::ofstream(peers.runDirectory + "/start.log", std::ios::app) << missing << "\n";
@@ -61,7 +62,7 @@ inline bool startTigerVNC(VNCPeers& peers, const std::string& profiles = kVNCPee
                                 "' TIGERVNC_PORT_BASE=" + (base.empty() ? peers.tigervncBase : base) + " timeout 120 " +
                                 peersScriptDirectory() + "/start-vnc-tigervnc.sh '" + peers.runDirectory + "' >>'" +
                                 peers.runDirectory + "/start.log' 2>&1";
-    const bool ok = runPeerStart(command) == 0;
+    const bool ok = runPeerStartAgain(again, command) == 0;
     peers.readFrom(peers.runDirectory);
     return ok;
 }
