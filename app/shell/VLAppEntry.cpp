@@ -37,6 +37,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
 
@@ -67,10 +68,11 @@ void registerAppResources() { initialiseResources(); }
 
 namespace {
 
-// Ends the program once the user has closed its last window: the program has no tray icon, so
-// with no window left nothing of it could be reached again. Windows that go away on their own
-// (a progress panel, the master password's dialog) end nothing; a window closed by the user is
-// given a moment to take its session with it.
+// Ends the program once the user has closed its last window while it shows no tray icon: with
+// no window and no icon left nothing of it could be reached again. While the icon is shown (the
+// preference, on a desktop with a tray), a closed window only hides, and the icon brings it back.
+// Windows that go away on their own (a progress panel, the master password's dialog) end nothing;
+// a window closed by the user is given a moment to take its session with it.
 class LastWindowWatcher : public QObject {
 public:
     LastWindowWatcher() {
@@ -99,8 +101,18 @@ private:
                 return;
             }
         m_timer.stop();
+        if (trayIconShown()) {
+            logMessage("App", nullptr, kLogDebug, "the last window was closed: the tray icon stays.");
+            return;
+        }
         logMessage("App", nullptr, kLogDebug, "the last window was closed: quitting.");
         QCoreApplication::quit();
+    }
+
+    static bool trayIconShown() {
+        return QSystemTrayIcon::isSystemTrayAvailable() &&
+               KAppSettings::boolForKey(KAppSettings::defaultSettings().get(),
+                                        KString::constantString("isShowingIconInMenubar").get());
     }
 
     QTimer m_timer;

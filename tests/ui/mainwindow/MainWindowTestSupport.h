@@ -32,6 +32,10 @@
 #include <utility>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 inline KSmartPtr<KString> kstr(const char* text) { return KString::stringWithUTF8String(text); }
 inline std::string stdText(KString* text) { return text ? text->UTF8String() : std::string("(null)"); }
 
@@ -155,4 +159,25 @@ protected:
     KSmartPtr<VLServerList> list;
     KSmartPtr<KAppSettings> settings;
     KSmartPtr<TestMainWindowController> controller;
+};
+
+// trayer as the desktop's tray on the tests' display, stopped with the test.
+struct TrayHost {
+    TrayHost() {
+        pid = fork();
+        if (pid == 0) {
+            setenv("DISPLAY", testDisplay().c_str(), 1);
+            execlp("trayer", "trayer", "--edge", "top", "--align", "right", "--widthtype", "request", nullptr);
+            _exit(127);
+        }
+    }
+    ~TrayHost() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    TrayHost(const TrayHost&) = delete;
+    TrayHost& operator=(const TrayHost&) = delete;
+    pid_t pid = -1;
 };

@@ -6,7 +6,8 @@
 // user, come back at the next start, however the program ended: its menu's Quit, the desktop's
 // logout (SIGTERM), or its window closed by the window manager. A computer opened is in the File
 // menu's recent connections of the next start, and opens from there. The sort and the view mode
-// chosen with the View menu's shortcuts hold at the next start.
+// chosen with the View menu's shortcuts hold at the next start. With the tray icon shown, closing
+// the last window only hides it, and the program goes on.
 #include "MainWindowTestSupport.h"
 
 #include "../../support/TestSkips.h"
@@ -17,6 +18,8 @@
 #include "core/KNumber.h"
 
 #include "../../app/WindowManagerRequests.h"
+
+#include <QSystemTrayIcon>
 
 #include <cstdlib>
 #include <string>
@@ -379,3 +382,22 @@ TEST_F(VLMainWindowProgram, TheSortAndTheViewChosenFromTheKeyboardHoldAfterARest
 }
 
 }  // namespace
+
+TEST_F(VLMainWindowProgram, WithTheTrayIconShownClosingTheLastWindowOnlyHidesIt) {
+    if (access("/usr/bin/trayer", X_OK) != 0)
+        SKIP_OR_FAIL_IN_CI() << "trayer is not installed (Debian package trayer)";
+    TrayHost host;
+    ASSERT_TRUE(pumpUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 15000)) << "no tray on the display";
+    KSmartPtr<KMutableDictionary> settings = interfaceSettings(0);
+    settings->setObjectForKey(KNumber::numberWithBool(true), kstr("isShowingIconInMenubar").get());
+    ProgramRun program;
+    ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, settings.get()));
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 60000)) << logTail(program);
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "event loop running."); }, 30000)) << logTail(program);
+
+    askClose(testDisplay(), std::stoul(listWindow(program)));
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "the last window was closed: the tray icon stays."); }, 30000))
+        << logTail(program);
+    EXPECT_TRUE(program.running()) << logTail(program);
+    EXPECT_TRUE(listWindow(program).empty()) << "the computer list still shows";
+}

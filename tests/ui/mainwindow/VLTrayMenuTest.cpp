@@ -97,25 +97,6 @@ TEST(VLTrayMenu, AfterTheQuitBeganActivationDoesNothing) {
 
 namespace {
 
-// trayer as the desktop's tray on the tests' display, stopped with the test.
-struct TrayHost {
-    TrayHost() {
-        pid = fork();
-        if (pid == 0) {
-            setenv("DISPLAY", testDisplay().c_str(), 1);
-            execlp("trayer", "trayer", "--edge", "top", "--align", "right", "--widthtype", "request", nullptr);
-            _exit(127);
-        }
-    }
-    ~TrayHost() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    pid_t pid = -1;
-};
-
 TEST(VLTrayMenuWithHost, TheIconShowsInTheTrayAndItsMenuListsRecentConnections) {
     if (access("/usr/bin/trayer", X_OK) != 0)
         SKIP_OR_FAIL_IN_CI() << "trayer is not installed";
