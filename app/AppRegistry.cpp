@@ -5,14 +5,11 @@
 #include "chat/VLChat.h"
 #include "core/KClassFactory.h"
 #include "dispatcher/VLConnectionDispatcher.h"
-#include "dispatcher/VLViewerStandIn.h"
 #include "shell/VLActionsController.h"
 #include "shell/VLAppSettingsController.h"
 #include "shell/VLDispatcher.h"
 #include "shell/VLDisplayManagerQt.h"
 #include "shell/VLEventsHelperQt.h"
-#include "shell/VLFileTransferSupervisorStandIn.h"
-#include "shell/VLMainWindowControllerStandIn.h"
 #include "shell/VLPlatformHelperLinux.h"
 #include "shell/VLQtUpdaterDialogController.h"
 #include "updater/KUpdater.h"
@@ -22,21 +19,16 @@
 
 namespace {
 
-// The defaults of the dispatcher (the interface itself) and the main window are registered for
-// their interface at priority 1: the real classes take the interface over by registering at
-// priority 0, without these lines having to go. The file transfers' stand-in stays behind the
-// real supervisor, which registers at priority 1, by its priority 2.
+// The dispatcher interface's own class is registered by its name; the connection dispatcher takes
+// the interface over at priority 0. The main window, the viewer window and the file transfers'
+// window are registered by ui/, which the program always links.
 const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLActionsController_statics::typeNameVal, nullptr, kCreateObject<VLActionsController>, 1},
     {VLDispatcher_statics::typeNameVal, nullptr, kCreateObject<VLDispatcher>, 1},
     {VLTheme_statics::typeNameVal, nullptr, kCreateObject<VLTheme>, 1},
     {VLChat_statics::typeNameVal, nullptr, kCreateObject<VLChat>, 1},
     {VLAppSettingsController_statics::typeNameVal, nullptr, kCreateObject<VLAppSettingsController>, 1},
-    {VLMainWindowControllerStandIn_statics::typeNameVal, VLMainWindowController_statics::typeNameVal,
-     kCreateObject<VLMainWindowControllerStandIn>, 1},
     {KUpdater_statics::typeNameVal, nullptr, kCreateObject<KUpdater>, 1},
-    {VLFileTransferSupervisorStandIn_statics::typeNameVal, VLFileTransferSupervisor_statics::typeNameVal,
-     kCreateObject<VLFileTransferSupervisorStandIn>, 2},
     {VLQtUpdaterDialogController_statics::typeNameVal, KUpdaterUIController_statics::typeNameVal,
      kCreateObject<VLQtUpdaterDialogController>, 1},
     {VLPlatformHelperLinux_statics::typeNameVal, VLPlatformHelper_statics::typeNameVal,
@@ -47,8 +39,6 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
      1},
     {VLConnectionDispatcher_statics::typeNameVal, VLDispatcher_statics::typeNameVal,
      kCreateObject<VLConnectionDispatcher>, 0},
-    // Until the viewer window exists, sessions are shown by a stand-in that records its calls.
-    {VLViewerStandIn_statics::typeNameVal, VLViewerWithActions_statics::typeNameVal, kCreateObject<VLViewerStandIn>, 1},
 };
 
 }  // namespace

@@ -4616,10 +4616,9 @@ otepad.exe</translation>
         <translation>Coup d’œil</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLMainWindowControllerStandIn.cpp"/>
         <location filename="../ui/preferences/VLMasterPasswordRequester.cpp"/>
         <source>Quit</source>
-        <extracomment>[qt] Main Window - button | [Qt] Master Password - button</extracomment>
+        <extracomment>[Qt] Master Password - button</extracomment>
         <translation>Quitter</translation>
     </message>
     <message>

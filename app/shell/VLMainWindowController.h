@@ -1,6 +1,6 @@
-// The main-window controller as the shell and the actions call it. The main window replaces the
-// stand-in by registering itself for the interface name "VLMainWindowController". The entry
-// commands' defaults only log that there is no main window yet.
+// The main-window controller as the shell and the actions call it. The main window registers
+// itself for the interface name "VLMainWindowController". The entry commands' defaults only log
+// that there is no main window yet.
 #pragma once
 
 #include "core/KObject.h"

@@ -1,4 +1,5 @@
 #include "AppTestDoubles.h"
+#include "VLViewerStandIn.h"
 
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
@@ -341,5 +342,8 @@ void registerAppTestDoubles() {
          kCreateObject<RecordingPlatformHelper>, 0},
         {RecordingEventsHelper_statics::typeNameVal, VLEventsHelper_statics::typeNameVal,
          kCreateObject<RecordingEventsHelper>, 0},
+        // The sessions' viewer window: ui/ is not linked here.
+        {VLViewerStandIn_statics::typeNameVal, VLViewerWithActions_statics::typeNameVal, kCreateObject<VLViewerStandIn>,
+         0},
     });
 }

@@ -1,7 +1,8 @@
 // Recording stand-ins of the singletons the shell calls (main window, settings controller,
 // dispatcher with its focused viewer, server list, file transfers, platform helper, events
 // helper). They are registered ahead of the program's own, so the class factory hands them out;
-// each call is written to appCalls() as one line.
+// each call is written to appCalls() as one line. The sessions' viewer window is played by
+// tests/standins' VLViewerStandIn, registered with them, which keeps its own call list.
 #pragma once
 
 #include "core/KObject.h"

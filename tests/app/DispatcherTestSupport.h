@@ -3,6 +3,7 @@
 // dispatcher under test, and the waits that end every test with nothing left behind.
 #pragma once
 
+#include "VLViewerStandIn.h"
 #include "connection/MVLClipboardOperations.h"
 #include "connection/MVLRecordingControl.h"
 #include "connection/VLClipboard.h"
@@ -16,7 +17,6 @@
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLInitDialogController.h"
 #include "dispatcher/VLServerConnection.h"
-#include "dispatcher/VLViewerStandIn.h"
 #include "entries/RFBSettings.h"
 #include "shell/VLPlatformHelper.h"
 

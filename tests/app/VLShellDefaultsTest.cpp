@@ -1,18 +1,14 @@
-// What the shell's defaults do until the real dispatcher and main window take over: the
+// What the shell's defaults do where the real dispatcher and main window do not take over: the
 // dispatcher base starts, takes arguments, holds no connections and ends its start with the main
-// window; the main window's stand-in shows its small window once, and the entry commands only log
-// that there is no main window.
+// window; the main window interface's entry commands only log that there is no main window.
 #include "AppTestDoubles.h"
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KString.h"
 #include "shell/VLDispatcher.h"
-#include "shell/VLMainWindowControllerStandIn.h"
+#include "shell/VLMainWindowController.h"
 
 #include "../KeFoundation/TestLogCapture.h"
-
-#include <QApplication>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -61,17 +57,17 @@ TEST(VLShellDefaults, TheDispatcherBaseHoldsNoConnectionsAndEndsItsStartWithTheM
         EXPECT_EQ(std::string::npos, line.message.find("secret")) << line.message;
 }
 
-TEST(VLShellDefaults, TheMainWindowStandInShowsOneWindowAndTheEntryCommandsOnlyLog) {
-    LogCapture capture;
-    KSmartPtr<VLMainWindowControllerStandIn> controller = kNew<VLMainWindowControllerStandIn>();
-    EXPECT_EQ(nullptr, controller->window());
-    controller->activate();
-    QWidget* window = controller->window();
-    ASSERT_NE(nullptr, window);
-    EXPECT_TRUE(window->isVisible());
-    controller->activate();
-    EXPECT_EQ(window, controller->window()) << "a second activation makes no second window";
+// A main window that overrides nothing the interface leaves optional.
+K_CLASS_STATICS(BareMainWindow);
+class BareMainWindow : public KInherits<VLMainWindowController, BareMainWindow_statics::typeNameVal> {
+public:
+    void activate() override {}
+    void destroy() override {}
+};
 
+TEST(VLShellDefaults, TheMainWindowsEntryCommandsOnlyLog) {
+    LogCapture capture;
+    KSmartPtr<BareMainWindow> controller = kNew<BareMainWindow>();
     controller->cloudLogin();
     controller->addGroup();
     controller->importConnectionFiles();
@@ -84,17 +80,12 @@ TEST(VLShellDefaults, TheMainWindowStandInShowsOneWindowAndTheEntryCommandsOnlyL
     controller->focusSearchField();
     controller->showChatWindow();
     EXPECT_EQ(nullptr, controller->currentScannerUID());
-    EXPECT_EQ(window, controller->window()) << "the commands leave the window alone";
     const std::vector<std::string> lines = shellDefaultsLines("MainWindowController");
     const long missing = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find(": the main window is not available yet.") != std::string::npos;
     });
     EXPECT_EQ(10, missing) << "every command but renameServer says so";
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "new server: the main window is not available yet."));
-
-    controller->destroy();
-    EXPECT_EQ(nullptr, controller->window());
-    QApplication::processEvents();
 }
 
 }  // namespace

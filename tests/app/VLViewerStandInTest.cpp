@@ -1,7 +1,7 @@
 // The recording viewer: what each operation the dispatcher and the server connection ask of a
 // viewer leaves in its call list (the dispatcher's tests read these lines), what it answers, and
 // its failure observers.
-#include "dispatcher/VLViewerStandIn.h"
+#include "VLViewerStandIn.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "core/KString.h"

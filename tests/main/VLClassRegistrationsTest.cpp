@@ -213,8 +213,8 @@ TEST(VLClassRegistrations, ChainsOfSeveralImplementationsOfferThemInOrder) {
         std::vector<std::string> chain;
     };
     // The connections in the order the dispatcher offers them, the settings classes likewise, the
-    // hardware video decoder behind the software one, the file manager's supervisor ahead of the
-    // shell's stand-in.
+    // hardware video decoder behind the software one. The windows' interfaces offer the windows
+    // alone: the tests' doubles of them are registered only by the tests that use them.
     const Row rows[] = {
         {"VLRemoteConnection", {"RFBConnection", "VLRemoteConnectionVLP", "RDPConnection"}},
         {"RFBServerSettings", {"RFBSettings", "VLPSettings", "RDPSettings"}},
@@ -223,7 +223,9 @@ TEST(VLClassRegistrations, ChainsOfSeveralImplementationsOfferThemInOrder) {
         {"RDPDevice", {"RDPDeviceDisk", "RDPDevicePrinter"}},
         {"KGLShaderCreator", {"VLGLOpenGLShaderCreator", "KGLOpenGLShadersCreator"}},
         {"KProxyClient", {"KHTTPProxyClient", "KSocksProxyClient"}},
-        {"VLFileTransferSupervisor", {"VLQtFileTransferSupervisor", "VLFileTransferSupervisorStandIn"}},
+        {"VLFileTransferSupervisor", {"VLQtFileTransferSupervisor"}},
+        {"VLMainWindowController", {"VLMainWindowControllerQt"}},
+        {"VLViewerWithActions", {"VLQtViewer"}},
         {"KImageDecoder", {"KImageDecoderPNG", "KImageDecoderQt"}},
         {"KImageEncoder", {"KImageEncoderPNG", "KImageEncoderJPEG"}},
         {"KVideoDecoder", {"KOpenH264Decoder", "KYamiH264DRMDec"}},
@@ -237,6 +239,19 @@ TEST(VLClassRegistrations, ChainsOfSeveralImplementationsOfferThemInOrder) {
             continue;
         }
         EXPECT_EQ(implementations(chain->second), row.chain);
+    }
+}
+
+// The program registers no test double, neither for an interface nor by its own name.
+TEST(VLClassRegistrations, NoTestDoubleIsRegistered) {
+    const std::map<std::string, std::vector<Link>> chains = registryChains();
+    for (const char* name : {"VLMainWindowControllerStandIn", "VLFileTransferSupervisorStandIn", "VLViewerStandIn"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(chains.find(name), chains.end());
+        for (const auto& chain : chains)
+            for (const Link& link : chain.second)
+                EXPECT_NE(link.implementation, name) << "offered for " << chain.first;
+        EXPECT_FALSE(KClassFactory::shared()->createInstance(false, name, 0));
     }
 }
 

@@ -1,5 +1,5 @@
 // The test binary starts the way the program does: every class is registered first (the viewer
-// window over the recording stand-in, the main window's controllers over the shell's stand-ins),
+// window and the main window's controllers, as ui/ registers them),
 // then an X server and the program's Qt application come up, so that the viewer's windows are
 // tested for real.
 #include "PrivateHome.h"

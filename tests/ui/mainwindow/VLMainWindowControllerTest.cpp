@@ -36,7 +36,7 @@ TEST(VLMainWindowControllerSizes, ClampsStoredSizesToTheMinimums) {
     }
 }
 
-TEST(VLMainWindowControllerRegistry, TheFactoryGivesTheMainWindowControllerNotTheStandIn) {
+TEST(VLMainWindowControllerRegistry, TheFactoryGivesTheQtMainWindowController) {
     registerMainWindowClasses();
     // The factory's first choice for the name, as the program's shared controller is made. (This
     // binary's shared one may be older: the sessions and multi-viewers of the tests before tell the

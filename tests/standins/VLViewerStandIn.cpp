@@ -1,4 +1,4 @@
-#include "dispatcher/VLViewerStandIn.h"
+#include "VLViewerStandIn.h"
 
 #include "core/KData.h"
 #include "core/KLog.h"

@@ -1,5 +1,6 @@
-// Until the viewer window exists: a viewer that shows nothing and writes every call it gets to
-// its call list, so that the dispatcher's road through a session can be followed and checked.
+// The application tests' viewer: it shows nothing and writes every call it gets to its call list,
+// so that the dispatcher's road through a session can be followed and checked. The tests register
+// it for the viewer interface (registerAppTestDoubles), as ui/ registers the real window.
 #pragma once
 
 #include "shell/VLViewerWithActions.h"
