@@ -3,6 +3,7 @@
 #include "VLGLRenderer.h"
 #include "VLGLRendererHolder.h"
 #include "VLQtRemoteAppWindows.h"
+#include "VLQtViewerCursor.h"
 #include "VLQtViewerFrame.h"
 #include "VLQtViewerKeyboard.h"
 #include "VLQtViewerOverlays.h"
@@ -132,6 +133,11 @@ void VLQtViewer::setServerConnection(VLServerConnection* connection) {
     if (m_reconnect)
         m_reconnect->stop();
     m_reconnect = VLQtViewerReconnect::watch(remote, m_holder);
+    if (m_cursorWatcher)
+        m_cursorWatcher->stop();
+    m_cursorWatcher = VLQtViewerCursor::watch(remote, this);
+    m_remotePointerVisible = true;
+    m_lastSentPointer = KIntPoint{-1, -1};
     if (m_overlays)
         m_overlays->stop();
     m_overlays = kNew<VLQtViewerOverlays>(this);
@@ -204,8 +210,7 @@ void VLQtViewer::openWindowForRenderer(VLGLRenderer* renderer) {
     frame->setWindowTitle(title.isEmpty() ? QStringLiteral("Velmora") : title);
     m_frames.push_back(frame);
     frame->setContentSize(QSize(int(size.width), int(size.height)));
-    if (m_remoteCursor)
-        window->setCursor(*m_remoteCursor);
+    applyCursor(window);
     frame->refreshActions();
     // An RDP session over every local monitor shows each remote display full screen on the
     // monitor it stands for, the whole monitor its picture (the window's toolbar hidden; the
@@ -249,6 +254,16 @@ QImage cursorImageOf(KBitmap* bitmap) {
     return QImage(bitmap->pixels(), int(size.width), int(size.height), int(bitmap->bytesPerRow()), format).copy();
 }
 
+bool isFullyTransparent(const QImage& image) {
+    if (!image.hasAlphaChannel())
+        return false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return false;
+    return true;
+}
+
 }  // namespace
 
 void VLQtViewer::initCursor(KBitmap* bitmap, int64_t, int64_t, int64_t hotspotX, int64_t hotspotY, double scale) {
@@ -257,8 +272,8 @@ void VLQtViewer::initCursor(KBitmap* bitmap, int64_t, int64_t, int64_t hotspotX,
                bitmap ? bitmap->format() : -1);
     if (image.isNull()) {
         m_remoteCursor.reset();
-        for (VLQtViewerWindow* window : windows())
-            window->unsetCursor();
+        m_remoteCursorEmpty = false;
+        applyCursor();
         return;
     }
     if (scale > 0 && std::fabs(scale - 1.0) > 0.01) {
@@ -270,9 +285,72 @@ void VLQtViewer::initCursor(KBitmap* bitmap, int64_t, int64_t, int64_t hotspotX,
     }
     const int x = int(std::clamp<int64_t>(hotspotX, 0, image.width() - 1));
     const int y = int(std::clamp<int64_t>(hotspotY, 0, image.height() - 1));
+    m_remoteCursorEmpty = isFullyTransparent(image);
     m_remoteCursor = std::make_unique<QCursor>(QPixmap::fromImage(image), x, y);
+    applyCursor();
+}
+
+bool VLQtViewer::cursorFlag(KString* key) {
+    VLRemoteConnection* remote = m_serverConnection ? m_serverConnection->connection() : nullptr;
+    KSmartPtr<RFBServerSettings> live = remote ? remote->settings() : nullptr;
+    if (!live && m_serverConnection)
+        live = m_serverConnection->settings();
+    return live && live->boolForKey(key);
+}
+
+void VLQtViewer::applyCursor() {
     for (VLQtViewerWindow* window : windows())
+        applyCursor(window);
+}
+
+void VLQtViewer::applyCursor(VLQtViewerWindow* window) {
+    // Hidden: the remote picture's own pointer only. Always shown: a plain arrow where the server
+    // hides its pointer or gives it no visible pixel.
+    const bool hidden = !m_remotePointerVisible || m_remoteCursorEmpty;
+    if (cursorFlag(KSTR("hideLocalCursor")))
+        window->setCursor(Qt::BlankCursor);
+    else if (cursorFlag(KSTR("alwaysShowCursor")) && (hidden || !m_remoteCursor))
+        window->setCursor(Qt::ArrowCursor);
+    else if (!m_remotePointerVisible)
+        window->setCursor(Qt::BlankCursor);
+    else if (m_remoteCursor)
         window->setCursor(*m_remoteCursor);
+    else
+        window->unsetCursor();
+}
+
+void VLQtViewer::remotePointerShown(bool visible) {
+    m_remotePointerVisible = visible;
+    applyCursor();
+}
+
+void VLQtViewer::remotePointerMoved(int64_t x, int64_t y) {
+    // Our own move coming back, or a session the user only watches through another window.
+    if (m_closing || (x == m_lastSentPointer.x && y == m_lastSentPointer.y))
+        return;
+    // The local pointer is the remote one: it goes where the server put it, but only while the
+    // user works in the session's window and the pointer is over it; elsewhere it stays the
+    // user's.
+    const QPoint global = QCursor::pos();
+    for (VLQtViewerWindow* window : windows()) {
+        VLGLRenderer* renderer = window->renderer();
+        if (!renderer || !window->isActive() ||
+            !QRect(QPoint(), window->size()).contains(window->mapFromGlobal(global)))
+            continue;
+        const KIntRect desktop = renderer->desktopRect();
+        if (desktop.width > 0 &&
+            (x < desktop.x || y < desktop.y || x >= desktop.x + desktop.width || y >= desktop.y + desktop.height))
+            continue;
+        const KPoint view = renderer->viewPointFromRemotePoint(KIntPoint{x, y});
+        const QPoint local(int(std::lround(view.x)), int(std::lround(view.y)));
+        if (!QRect(QPoint(), window->size()).contains(local))
+            continue;
+        // The motion the warp makes is sent back as this same position.
+        m_lastSentPointer = KIntPoint{x, y};
+        logMessage(kModule, this, kLogDebug, "the server moved the pointer to %lld,%lld.", (long long)x, (long long)y);
+        QCursor::setPos(window->mapToGlobal(local));
+        return;
+    }
 }
 
 std::vector<VLQtViewerWindow*> VLQtViewer::windows() const {
@@ -480,6 +558,8 @@ void VLQtViewer::releaseSession() {
         m_reconnect->stop();
     if (m_overlays)
         m_overlays->stop();
+    if (m_cursorWatcher)
+        m_cursorWatcher->stop();
     if (m_scaleBar)
         m_scaleBar->stop();
     m_connectionInfoShown = false;

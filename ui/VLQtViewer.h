@@ -12,6 +12,7 @@
 #include "shell/VLViewerWithActions.h"
 #include "shell/VLWindowMenuItem.h"
 
+#include "core/KIntPoint.h"
 #include "core/KIntRect.h"
 #include "core/KIntSize.h"
 #include "core/KString.h"
@@ -35,6 +36,7 @@ class VLGLRendererHolder;
 class VLQtViewerOverlays;
 class VLQtViewerScaleBar;
 class VLQtViewerReconnect;
+class VLQtViewerCursor;
 class VLRemoteConnectionInfo;
 
 K_CLASS_STATICS(VLQtViewer);
@@ -71,6 +73,13 @@ public:
     void shortcutNotice(KDictionary* mapping, bool flag) override;
     // The remote pointer's shape becomes the local pointer's over the session windows; a null or
     // unusable picture gives back the ordinary pointer.
+    // The server moved its pointer to (x, y) on the remote desktop.
+    void remotePointerMoved(int64_t x, int64_t y);
+    // The server shows or hides its pointer.
+    void remotePointerShown(bool visible);
+    // Gives every window the local pointer the remote shape and the entry's settings call for.
+    void applyCursor();
+    void applyCursor(VLQtViewerWindow* window);
     void initCursor(KBitmap* bitmap, int64_t width, int64_t height, int64_t hotspotX, int64_t hotspotY,
                     double scale) override;
 
@@ -163,6 +172,8 @@ public:
     void copyConnectionInfo();
 
 private:
+    // A flag of the session's live settings (the entry's until the session has its own).
+    bool cursorFlag(KString* key);
     // The computer's address, as the session's windows are titled.
     QString sessionTitle() const;
     // The Window menu no longer lists the viewer: its windows go (nothing when the menu never
@@ -211,6 +222,8 @@ private:
     KSmartPtr<KString> m_connectionType;
     // Kept until the viewer goes: the connection's reconnect lists may still fire until it ends.
     KSmartPtr<VLQtViewerReconnect> m_reconnect;
+    // The same for the pointer's position, visibility and the cursor settings.
+    KSmartPtr<VLQtViewerCursor> m_cursorWatcher;
     // The same for the overlays' notices and the card's button.
     KSmartPtr<VLQtViewerOverlays> m_overlays;
     // The zoom slider over each window's picture.
@@ -246,4 +259,9 @@ private:
     double m_zoomScale = 1.0;
     // The remote pointer's shape as a local pointer, once the session has given one.
     std::unique_ptr<QCursor> m_remoteCursor;
+    // The remote shape has no visible pixel (a server's way to hide its pointer).
+    bool m_remoteCursorEmpty = false;
+    bool m_remotePointerVisible = true;
+    // The last position sent to the server: its echo moves no local pointer.
+    KIntPoint m_lastSentPointer{-1, -1};
 };

@@ -101,6 +101,7 @@ void VLQtViewer::sendPointer(int64_t x, int64_t y) {
         m_dragStarted = true;
         m_serverConnection->rendererDragStarted();
     }
+    m_lastSentPointer = KIntPoint{x, y};
     m_serverConnection->sendPointerEvent(m_buttonMask, x, y, true, false);
 }
 
@@ -118,6 +119,7 @@ void VLQtViewer::sendButton(int64_t x, int64_t y, int32_t button, bool pressed, 
     // A click into the session while it does not have the keyboard asks for it first.
     if (pressed && !m_serverConnection->hasFocus())
         m_serverConnection->rendererRequestsFocus(x, y);
+    m_lastSentPointer = KIntPoint{x, y};
     m_serverConnection->sendPointerEvent(m_buttonMask, x, y, false, false);
 }
 
