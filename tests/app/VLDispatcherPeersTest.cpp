@@ -15,15 +15,12 @@
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
-#include "AppTestDoubles.h"
 #include "application/KAppSettings.h"
 #include "connection/MVLRemoteConnectionRFB.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "dispatcher/VLQtInitDialog.h"
 #include "entries/RFBSettings.h"
-#include "serverlist/VLServerList.h"
-#include "shell/VLPlatformHelper.h"
 #include "system/KNotificationCenter.h"
 
 #include <QClipboard>
@@ -221,21 +218,9 @@ TEST_F(DispatcherPeersTest, AnAcceptedServerCertificateIsAskedAboutAgainOnlyWhen
     const int port = own.port("TIGERVNC_X509VNC_PORT");
     ASSERT_GT(port, 0);
 
-    KSmartPtr<VLPlatformHelper> helper = sharedHelperWithFolders();
-    ASSERT_TRUE(helper);
-    m_dispatcher->start();
-    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
-    ASSERT_TRUE(list && list->isStarted());
     KSmartPtr<RFBSettings> entry = vncSessionEntry("certificate", port);
-    addStoredServer(entry);
-    struct Unstore {
-        VLServerList* list;
-        RFBServerSettings* entry;
-        ~Unstore() {
-            list->removeServerWithUID(entry->serverUid());
-            clearServerEntries();
-        }
-    } unstore{list.get(), entry.get()};
+    const auto stored = storeInServerList(entry);
+    ASSERT_TRUE(stored->list);
     const KSmartPtr<KString> server = KString::stringWithUTF8Format("127.0.0.1:%d", port);
     auto kept = [&]() -> std::string {
         KSmartPtr<KDictionary> store = entry->dictionaryForKey(KSTR(RFBSettings::kAcceptedCertificatesKey));
