@@ -47,6 +47,7 @@
 
 K_CLASS_STATICS(RFBConnection);
 
+class KSSLStream;
 class MVLAgentClient;
 class RFBAppleFileTransferManager;
 class RFBDecoderAppleCursor;
@@ -289,6 +290,8 @@ public:
     // A server certificate of the X.509 types failed verification: the owner answers with
     // setCertificateDecision; without observers it is refused.
     VLCertificateObserverList& certificateObservers() override { return m_certificateObservers; }
+    // The hex SHA-256 of the certificate's DER encoding, as the entry keeps it; null without one.
+    static KSmartPtr<KString> certificateFingerprint(KSSLCertificate* certificate);
 
 protected:
     // Waits on the init condition (negative: without limit). KResultCancelled once stopped.
@@ -300,6 +303,11 @@ protected:
     template <class Call>
     KResult unlocked(Call&& call);
     KResult startTLS(bool anonymous);
+    // The streams read and write through TLS from here on.
+    KResult finishTLS(KSSLStream* tls);
+    // Where the entry keeps the certificate the user accepted for this server; null without an address.
+    KSmartPtr<KString> acceptedCertificateKey();
+    void keepAcceptedCertificate(KDictionary* accepted, KString* server, KString* fingerprint);
     KResult handleVeNCrypt(KMutableDictionary* offer);
     KResult handleVeNCryptAuth(int32_t securityType, KDictionary* offer);
     void reportAuthFailure(KResult code);

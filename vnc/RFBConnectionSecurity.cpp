@@ -17,6 +17,7 @@
 #include "core/KLog.h"
 #include "core/KLogText.h"
 #include "core/KNumber.h"
+#include "crypto/KSHA.h"
 #include "streams/KDestStreamingBuffer.h"
 #include <vector>
 
@@ -543,6 +544,17 @@ KResult RFBConnection::startTLS(bool anonymous) {
         KSmartPtr<KSSLCertificate> certificate = tls->peerCertificate();
         KSmartPtr<KString> reason = tls->trustFailureReason();
         logMessage(kModule, this, kLogWarn, "server certificate not trusted: %s", logSafeText(reason.get()).c_str());
+        KSmartPtr<KString> fingerprint = certificateFingerprint(certificate.get());
+        KSmartPtr<KString> server = acceptedCertificateKey();
+        KSmartPtr<KDictionary> accepted =
+            m_settings ? m_settings->dictionaryForKey(KSTR(RFBSettings::kAcceptedCertificatesKey)) : nullptr;
+        KSmartPtr<KString> kept = accepted && server ? accepted->objectOfClassForKey<KString>(server) : nullptr;
+        if (fingerprint && kept && kept->isEqual(fingerprint) && tls->acceptPeerCertificate() == KResultOK) {
+            logMessage(kModule, this, kLogInfo, "server certificate accepted before for this server");
+            return finishTLS(tls.get());
+        }
+        if (kept)
+            logMessage(kModule, this, kLogInfo, "server certificate differs from the one accepted before");
         m_certificateDecided = false;
         m_certificateAccepted = false;
         if (m_certificateObservers.count() > 0) {
@@ -554,6 +566,7 @@ KResult RFBConnection::startTLS(bool anonymous) {
         }
         if (m_certificateAccepted && tls->acceptPeerCertificate() == KResultOK) {
             logMessage(kModule, this, kLogInfo, "server certificate accepted by the user");
+            keepAcceptedCertificate(accepted.get(), server.get(), fingerprint.get());
             result = KResultOK;
         } else {
             logMessage(kModule, this, kLogWarn, "server certificate refused");
@@ -567,10 +580,44 @@ KResult RFBConnection::startTLS(bool anonymous) {
             logMessage(kModule, this, kLogWarn, "failed to handshake %d", int(result));
         return result;
     }
+    return finishTLS(tls.get());
+}
+
+KResult RFBConnection::finishTLS(KSSLStream* tls) {
     m_inputStream = tls->sslInput();
     m_outputStream = tls->sslOutput();
     m_streamingBuffer->setOutputStream(m_outputStream);
     m_client->setStreams(m_inputStream, m_streamingBuffer.get());
     m_dest = m_client->dest();
     return KResultOK;
+}
+
+KSmartPtr<KString> RFBConnection::certificateFingerprint(KSSLCertificate* certificate) {
+    KSmartPtr<KData> der = certificate ? certificate->certificateData() : nullptr;
+    if (!der || der->length() == 0)
+        return nullptr;
+    KSmartPtr<KData> digest = sha256OfData(der.get());
+    return digest ? digest->hexString() : nullptr;
+}
+
+// The server as the user named it: the same computer reached through a tunnel or another
+// route keeps its acceptance.
+KSmartPtr<KString> RFBConnection::acceptedCertificateKey() {
+    KSmartPtr<KString> address = m_settings ? m_settings->address() : nullptr;
+    if (!isPresent(address))
+        return nullptr;
+    return KString::stringWithUTF8Format("%s:%lld", address->lowercaseString()->UTF8String(),
+                                         static_cast<long long>(m_settings->port()));
+}
+
+// A fresh dictionary each time: the entry keeps what it is given, and a copy of the entry may
+// share the old one.
+void RFBConnection::keepAcceptedCertificate(KDictionary* accepted, KString* server, KString* fingerprint) {
+    if (!m_settings || !server || !fingerprint)
+        return;
+    KSmartPtr<KMutableDictionary> kept = KMutableDictionary::mutableDictionary();
+    if (accepted)
+        kept->addEntriesFromDictionary(accepted);
+    kept->setObjectForKey(fingerprint, server);
+    m_settings->setValueForKey(kept.get(), KSTR(RFBSettings::kAcceptedCertificatesKey));
 }

@@ -913,11 +913,16 @@ void VLConnectionDispatcher::keepAcceptedCertificates(VLServerConnection* connec
     KSmartPtr<RFBServerSettings> live = connection->currentSettings();
     if (!entry || !live || live.get() == entry)
         return;
-    KSmartPtr<KDictionary> accepted = live->dictionaryForKey(KSTR("rdp.certStore"));
+    for (const char* name : {"rdp.certStore", RFBSettings::kAcceptedCertificatesKey})
+        keepAcceptedCertificates(entry, live.get(), KString::constantString(name));
+}
+
+void VLConnectionDispatcher::keepAcceptedCertificates(RFBServerSettings* entry, RFBServerSettings* live, KString* key) {
+    KSmartPtr<KDictionary> accepted = live->dictionaryForKey(key);
     if (!accepted)
         return;
     // The record's copy, for its next attempt (the init dialog's Reconnect).
-    entry->setValueForKey(accepted, KSTR("rdp.certStore"));
+    entry->setValueForKey(accepted, key);
     if (entry->boolForKey(KSTR("settings.doNotSaveSettings")))
         return;
     KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
@@ -925,7 +930,7 @@ void VLConnectionDispatcher::keepAcceptedCertificates(VLServerConnection* connec
     RFBServerSettings* stored = kQueryClass<RFBServerSettings>(found.get());
     if (!stored)
         return;
-    KSmartPtr<KDictionary> known = stored->dictionaryForKey(KSTR("rdp.certStore"));
+    KSmartPtr<KDictionary> known = stored->dictionaryForKey(key);
     if (known && known->isEqual(accepted.get()))
         return;
     logMessage(kModule, this, kLogDebug, "keeping the server certificates the session accepted with the entry.");
@@ -934,10 +939,10 @@ void VLConnectionDispatcher::keepAcceptedCertificates(VLServerConnection* connec
     KSmartPtr<RFBServerSettings> kept = kQueryClass<RFBServerSettings>(stored->copy());
     if (!kept)
         return;
-    kept->setValueForKey(accepted, KSTR("rdp.certStore"));
+    kept->setValueForKey(accepted, key);
     KSmartPtr<KMutableSet> changed = list->saveServerSettings(kept);
     // The entry the list held until now, for whoever still holds it.
-    stored->setValueForKey(accepted, KSTR("rdp.certStore"));
+    stored->setValueForKey(accepted, key);
     list->notifyScannersChanged(changed, true);
 }
 

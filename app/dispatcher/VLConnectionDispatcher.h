@@ -219,6 +219,7 @@ public:
     // The server certificates the session accepted (in its own copy of the entry) go into the
     // record's copy and into the list's stored entry, which is saved.
     void keepAcceptedCertificates(VLServerConnection* connection);
+    void keepAcceptedCertificates(RFBServerSettings* entry, RFBServerSettings* live, KString* key);
 
     // The last alert shown, as "title: text" (for the log and the tests).
     const std::string& lastAlert() const { return m_lastAlert; }

@@ -473,7 +473,8 @@ KSmartPtr<KMutableDictionary> WDispatcher::connectionRecord(KDictionary* propert
     KSmartPtr<KMutableDictionary> record = KMutableDictionary::dictionary();
     if (properties)
         record->addEntriesFromDictionary(properties);
-    for (const char* key : {"ssh.tunnelNeedStoreAuth", "rdp.certStore", "serverUid", "agent.machineUID", "uid"})
+    for (const char* key :
+         {"ssh.tunnelNeedStoreAuth", "rdp.certStore", "vnc.certStore", "serverUid", "agent.machineUID", "uid"})
         record->removeObjectForKey(KString::constantString(key));
     for (uint64_t i = 0; secretKeys && i < secretKeys->count(); ++i)
         record->removeObjectForKey(secretKeys->objectPointerAtIndex(i));

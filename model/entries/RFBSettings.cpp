@@ -77,7 +77,9 @@ const char* const kDeviceKeys[] = {"generic.preferredEncodings", "generic.prefer
                                    // The user's "don't store my password" has to outlive the session, or the next
                                    // password typed for this computer would land in the keychain against that choice.
                                    // It stays on the device because the keychain item it governs does too.
-                                   "needStoreAuth"};
+                                   "needStoreAuth",
+                                   // The server certificates the user accepted for this computer.
+                                   "vnc.certStore"};
 
 const char* const kSecretKeys[] = {"vncPassword",    "apple.username", "apple.password", "ultra.username",
                                    "ultra.password", "plain.username", "plain.password"};
@@ -201,6 +203,8 @@ void RFBSettings::normalizeValues() {
 }
 
 // ---- Operations of the entry base.
+
+const char* const RFBSettings::kAcceptedCertificatesKey = "vnc.certStore";
 
 const RFBServerSettings::ProtocolKeys* RFBSettings::protocolKeys() { return &kProtocolKeys; }
 

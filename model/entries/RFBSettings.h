@@ -30,6 +30,11 @@ public:
     KSmartPtr<KString> protocolName() override;
     void normalizeValues() override;
 
+    // The X.509 server certificates the user accepted although the system does not trust them:
+    // a dictionary of "host:port" (the entry's address in lower case) to the hex SHA-256 of the
+    // certificate. Kept on the device with the entry.
+    static const char* const kAcceptedCertificatesKey;
+
     // ---- Security type and credentials.
     int32_t securityType();
     bool hasSecurityType();

@@ -18,8 +18,10 @@
 #include "dispatcher/VLInitDialogController.h"
 #include "dispatcher/VLServerConnection.h"
 #include "entries/RFBSettings.h"
+#include "serverlist/VLServerList.h"
 #include "shell/VLPlatformHelper.h"
 
+#include "AppTestDoubles.h"
 #include "AppTestEnvironment.h"
 
 #include "../support/LogRecorder.h"
@@ -32,6 +34,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -400,6 +403,34 @@ protected:
             helper->setFolders(KSTR("velmora"), KString::stringWithUTF8String(data.c_str()), nullptr);
         }
         return helper;
+    }
+
+    // While it lives, the entry is among the stored ones of the shared server list, which starts
+    // with the dispatcher in the (private) home; its list is null when there is none.
+    struct StoredEntry {
+        KSmartPtr<VLPlatformHelper> helper;
+        KSmartPtr<VLServerList> list;
+        KSmartPtr<RFBServerSettings> entry;
+        ~StoredEntry() {
+            if (!list || !entry)
+                return;
+            list->removeServerWithUID(entry->serverUid());
+            clearServerEntries();
+        }
+    };
+    std::unique_ptr<StoredEntry> storeInServerList(RFBServerSettings* entry) {
+        auto stored = std::make_unique<StoredEntry>();
+        stored->helper = sharedHelperWithFolders();
+        if (!stored->helper)
+            return stored;
+        m_dispatcher->start();
+        KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
+        if (!list || !list->isStarted())
+            return stored;
+        addStoredServer(entry);
+        stored->list = list;
+        stored->entry = entry;
+        return stored;
     }
 
     KSmartPtr<VLConnection> onlyRecord() {

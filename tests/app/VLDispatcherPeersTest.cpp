@@ -18,7 +18,9 @@
 #include "application/KAppSettings.h"
 #include "connection/MVLRemoteConnectionRFB.h"
 #include "core/KArray.h"
+#include "core/KDictionary.h"
 #include "dispatcher/VLQtInitDialog.h"
+#include "entries/RFBSettings.h"
 #include "system/KNotificationCenter.h"
 
 #include <QClipboard>
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -201,6 +204,107 @@ TEST_F(DispatcherPeersTest, ThePasswordAndCertificateQuestionsPassTheProtocolsAd
                                                "answer certificate"};
     EXPECT_EQ(recorder.lines(), expected);
     closeSession(record);
+}
+
+// A certificate the system does not trust is asked about once per server and certificate: the
+// stored entry keeps the one the user accepted, a server that shows another is asked about again,
+// a refusal keeps nothing, and accepting the other one replaces the kept one.
+TEST_F(DispatcherPeersTest, AnAcceptedServerCertificateIsAskedAboutAgainOnlyWhenItChanges) {
+    SKIP_WITHOUT_DISPATCHER_PEERS();
+    OwnVNCPeers own("dispatchercert");
+    ASSERT_FALSE(own.runDirectory.empty());
+    ASSERT_TRUE(startTigerVNC(own, "x509vnc", std::to_string(peerPortBase() + 20)))
+        << "see " << own.runDirectory << "/start.log";
+    const int port = own.port("TIGERVNC_X509VNC_PORT");
+    ASSERT_GT(port, 0);
+
+    KSmartPtr<RFBSettings> entry = vncSessionEntry("certificate", port);
+    const auto stored = storeInServerList(entry);
+    ASSERT_TRUE(stored->list);
+    const KSmartPtr<KString> server = KString::stringWithUTF8Format("127.0.0.1:%d", port);
+    auto kept = [&]() -> std::string {
+        KSmartPtr<KDictionary> store = entry->dictionaryForKey(KSTR(RFBSettings::kAcceptedCertificatesKey));
+        KSmartPtr<KString> value = store ? store->objectOfClassForKey<KString>(server) : nullptr;
+        return value ? value->UTF8String() : "";
+    };
+    auto certificateSHA256 = [&] {
+        std::string text = run("openssl x509 -in '" + own.runDirectory +
+                               "/tls/cert.pem' -noout -fingerprint -sha256 | cut -d= -f2 | tr -d ':\\n'");
+        for (char& c : text)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    // Opens the entry, answers the password and the certificate questions, and counts the latter.
+    auto connectOnce = [&](const char* what, bool accept) -> int {
+        SCOPED_TRACE(what);
+        m_dispatcher->openConnection(entry, 0);
+        KSmartPtr<VLConnection> record = onlyRecord();
+        EXPECT_TRUE(record);
+        if (!record)
+            return -1;
+        int questions = 0;
+        auto shown = [&](const char* form) {
+            return record->initDialogController() && record->initDialogController()->formName() == form &&
+                   record->initDialogController()->qtDialog()->dialog()->isVisible();
+        };
+        const bool ended = pumpUntil(
+            [&] {
+                if (m_dispatcher->connections()->count() == 0)
+                    return true;
+                if (record->serverConnection()->state() == kVLServerConnectionFramebufferFetched)
+                    return true;
+                if (shown("vncPassword")) {
+                    typePassword(record, own.value("VNC_PASSWORD"));
+                    press(record, "initDialogAction");
+                } else if (shown("certificate")) {
+                    ++questions;
+                    press(record, accept ? "initDialogAction" : "initDialogDismiss");
+                } else if (!accept && shown("error")) {
+                    press(record, "initDialogDismiss");
+                }
+                return false;
+            },
+            kSessionWait);
+        EXPECT_TRUE(ended) << "state " << record->serverConnection()->state() << ", form "
+                           << record->initDialogController()->formName();
+        if (accept) {
+            EXPECT_EQ(record->serverConnection()->state(), kVLServerConnectionFramebufferFetched);
+            if (record->serverConnection()->state() == kVLServerConnectionFramebufferFetched)
+                closeSession(record);
+        } else {
+            EXPECT_NE(record->serverConnection()->state(), kVLServerConnectionFramebufferFetched);
+            EXPECT_TRUE(pumpUntil([&] { return m_dispatcher->connections()->count() == 0; }, kSessionWait));
+        }
+        return questions;
+    };
+
+    const std::string first = certificateSHA256();
+    ASSERT_EQ(first.size(), 64u);
+    EXPECT_EQ(connectOnce("first", true), 1);
+    EXPECT_EQ(kept(), first);
+    EXPECT_EQ(connectOnce("second", true), 0);
+
+    // The server comes back where it listened, with a certificate of its own.
+    long pid = 0;
+    std::ifstream(own.runDirectory + "/pids/tigervnc-x509vnc.pid") >> pid;
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+    ASSERT_TRUE(pumpUntil([&] { return ::kill(pid_t(pid), 0) != 0; }, kSessionWait));
+    run("rm -f '" + own.runDirectory + "/tls/cert.pem' '" + own.runDirectory + "/tls/key.pem'");
+    ::setenv("TIGERVNC_PORT", std::to_string(port).c_str(), 1);
+    const bool restarted = startTigerVNC(own, "x509vnc", std::to_string(port));
+    ::unsetenv("TIGERVNC_PORT");
+    ASSERT_TRUE(restarted) << "see " << own.runDirectory << "/start.log";
+    ASSERT_EQ(own.port("TIGERVNC_X509VNC_PORT"), port);
+    const std::string second = certificateSHA256();
+    ASSERT_EQ(second.size(), 64u);
+    ASSERT_NE(second, first);
+
+    EXPECT_EQ(connectOnce("changed, refused", false), 1);
+    EXPECT_EQ(kept(), first) << "a refused certificate was kept";
+    EXPECT_EQ(connectOnce("changed, asked again", true), 1);
+    EXPECT_EQ(kept(), second) << "the newly accepted certificate did not replace the kept one";
+    EXPECT_EQ(connectOnce("changed, kept", true), 0);
 }
 
 TEST_F(DispatcherPeersTest, AServerThatDiesMidSessionIsReconnected) {

@@ -288,27 +288,15 @@ TEST_F(RDPXrdpSessionTest, AnAcceptedCertificateIsRememberedAndAChangedOneIsAske
     SKIP_WITHOUT_XRDP_PEER();
     const XrdpPeer& peer = xrdpPeer();
     const int port = peer.port("XRDP_TLS_PORT");
-    // The shared server list in the (private) home, with the entry among its stored ones.
-    KSmartPtr<VLPlatformHelper> helper = sharedHelperWithFolders();
-    ASSERT_TRUE(helper);
-    m_dispatcher->start();
-    KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
-    ASSERT_TRUE(list && list->isStarted());
     KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
         KSTR("connectionTypeRDP"), KSTR("xrdp"), KSTR("127.0.0.1"), nullptr);
     ASSERT_TRUE(kQueryClass<RDPSettings>(entry));
     entry->setIntForKey(port, KSTR("rdp.port"));
     entry->setValueForKey(KString::stringWithUTF8String(peer.value("PEER_USER").c_str()), KSTR("rdp.username"));
     entry->setValueForKey(KString::stringWithUTF8String(peer.value("PEER_PASSWORD").c_str()), KSTR("rdp.password"));
-    addStoredServer(entry);
-    struct Unstore {
-        VLServerList* list;
-        RFBServerSettings* entry;
-        ~Unstore() {
-            list->removeServerWithUID(entry->serverUid());
-            clearServerEntries();
-        }
-    } unstore{list.get(), entry.get()};
+    // The shared server list in the (private) home, with the entry among its stored ones.
+    const auto stored = storeInServerList(entry);
+    ASSERT_TRUE(stored->list);
     const KSmartPtr<KString> key = KString::stringWithUTF8String(("127.0.0.1:" + std::to_string(port)).c_str());
     auto remembered = [&]() -> KSmartPtr<KData> {
         KSmartPtr<KDictionary> store = entry->dictionaryForKey(KSTR("rdp.certStore"));

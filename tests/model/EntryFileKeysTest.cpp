@@ -82,7 +82,7 @@ std::vector<ProtocolFiles> protocolFileTable() {
                              "serverKeyboardLayout", "wantsCursorBitmap", "wantsCursorPosition"}),
          deviceKeysWith({"generic.preferredEncodings", "generic.preferredBpp", "apple.qualityLevel",
                          "apple.serverScalingEnabled", "apple.encryptionMode", "vnc.keyboardType",
-                         "apple.activeDisplayID", "needStoreAuth"}),
+                         "apple.activeDisplayID", "needStoreAuth", "vnc.certStore"}),
          joinedKeys({tunnelSecrets,
                      {"vncPassword", "apple.username", "apple.password", "ultra.username", "ultra.password",
                       "plain.username", "plain.password"}})},

@@ -359,7 +359,8 @@ TEST_F(WDispatcherTest, AConnectionRecordShowsTheEntrysFieldsAndProtocolButNoSec
         entry->setValueForKey(KNumber::numberWithLongLong(3399), KString::constantString(row.portKey));
         for (const char* secret : {"rdp.password", "vncPassword", "rdp.username", "rdp.domain"})
             entry->setValueForKey(KString::constantString("very-secret-7"), KString::constantString(secret));
-        entry->setValueForKey(KString::constantString("stored-cert"), KString::constantString("rdp.certStore"));
+        for (const char* store : {"rdp.certStore", "vnc.certStore"})
+            entry->setValueForKey(KString::constantString("stored-cert"), KString::constantString(store));
         const uint8_t mac[6] = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e};
         entry->setValueForKey(KData::dataWithBytes(mac, 6), KString::constantString("macAddress"));
         addStoredServer(entry);
@@ -378,8 +379,8 @@ TEST_F(WDispatcherTest, AConnectionRecordShowsTheEntrysFieldsAndProtocolButNoSec
         EXPECT_EQ(fieldOf(answer, "address"), "desk.invalid") << answer;
         EXPECT_EQ(fieldOf(answer, rows[i].portKey), "3399") << answer;
         EXPECT_EQ(fieldOf(answer, "macAddress"), "00:1a:2b:3c:4d:5e") << answer;
-        for (const char* gone :
-             {"connectionType", "serverUid", "uid", "agent.machineUID", "rdp.certStore", "ssh.tunnelNeedStoreAuth"})
+        for (const char* gone : {"connectionType", "serverUid", "uid", "agent.machineUID", "rdp.certStore",
+                                 "vnc.certStore", "ssh.tunnelNeedStoreAuth"})
             EXPECT_EQ(fieldOf(answer, gone), "-") << gone << " in " << answer;
         EXPECT_EQ(answer.find("very-secret-7"), std::string::npos) << answer;
     }
