@@ -720,6 +720,7 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     });
     connect(table, &VLFXTableView::dataDropped, this, [this, isLocal](int row, const QSet<int>& rows) {
         auto list = KMutableArray::array();
+        // A set has no order of its own: the rows go in table order, so the tasks follow the listing.
         QList<int> sorted = rows.values();
         std::sort(sorted.begin(), sorted.end());
         for (int r : sorted)

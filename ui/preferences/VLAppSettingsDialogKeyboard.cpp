@@ -373,7 +373,8 @@ void VLAppSettingsDialog::resetToDefaultsButtonClicked() {
     if (!mapper)
         return;
     m_updating = true;
-    logAction(kModule, this, "reset mappings [%u].", m_profileCombo->currentData().toUInt());
+    // The selector's position names the profile: its data is the profile's name, not a number.
+    logAction(kModule, this, "reset mappings [%u].", static_cast<unsigned>(m_profileCombo->currentIndex()));
     KSmartPtr<KString> name = kStringFromQString(m_currentKeyboardProfile);
     KSmartPtr<KDictionary> params = mapper->defaultParams(name.get());
     KSmartPtr<KDictionary> modifiers = mapper->defaultModifiers(name.get());

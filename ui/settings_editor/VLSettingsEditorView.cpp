@@ -853,6 +853,8 @@ void VLSettingsEditorView::selectPath(QObject* source, bool directory) {
     if (!directory && QFileInfo(start).isDir())
         start += QStringLiteral("/id_rsa");
     const char* note = "[Qt] Server Settings - file path selector";
+    // The open panel never runs as a sheet here: Qt's dialog asks modally and its answer is
+    // imported at once, with no panel or pending answer to keep.
     const QString path =
         directory
             ? QFileDialog::getExistingDirectory(nullptr, klocalizeQString("Select redirected folder", note), start)

@@ -8,6 +8,7 @@
 #include "application/KAppSettingsGeneric.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
+#include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KSelector.h"
 #include "core/KString.h"
@@ -34,10 +35,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
 K_CLASS_STATICS(KeyboardSaveCounter);
+// The action lines the tab writes while a test runs.
+std::mutex gActionMutex;
+std::vector<std::string> gActionLines;
+void captureAction(int32_t, const char*, const void*, const char* message) {
+    std::lock_guard<std::mutex> lock(gActionMutex);
+    if (message && std::string(message).rfind("action: ", 0) == 0)
+        gActionLines.emplace_back(message);
+}
+
 class KeyboardSaveCounter : public KInherits<KObject, KeyboardSaveCounter_statics::typeNameVal> {
 public:
     void changed(KNotification*) { ++count; }
@@ -197,10 +208,18 @@ TEST_F(KeyboardFixture, CancelUndoesEveryEditIncludingTheCheckBoxes) {
         EXPECT_FALSE(remove->isEnabled()) << "the table was refilled without a selection";
 
         chooseProfile(dialog, "macSS");
+        const KLogSink previousSink = setLogSink(captureAction);
         widget<QPushButton>(dialog, "resetMappingsButton")->click();
         chooseProfile(dialog, "other");
         widget<QPushButton>(dialog, "resetMappingsButton")->click();
+        setLogSink(previousSink);
         EXPECT_EQ(table->rowCount(), 0);
+        // Each reset names the profile by its place in the selector.
+        std::vector<std::string> resets;
+        for (const std::string& line : gActionLines)
+            if (line.find("reset mappings") != std::string::npos)
+                resets.push_back(line);
+        EXPECT_EQ(resets, (std::vector<std::string>{"action: reset mappings [1].", "action: reset mappings [3]."}));
         dialog.cancelButton()->click();
     }
     EXPECT_TRUE(shortcut("macVUNE", 0)->isEnabled()) << "the key mapper's mapping is untouched";
