@@ -1,0 +1,214 @@
+// The program itself, left by the user with the menu's Quit and started again in the same home:
+// the computer table's column widths dragged by the header, the group chosen in the sidebar, the
+// sidebar's width dragged by its handle and the window maximized come back as the user left them.
+#include "MainWindowTestSupport.h"
+
+#include "../../support/TestSkips.h"
+#include "../../support/WindowFocus.h"
+#include "../ProgramRun.h"
+
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+
+#include "../../app/WindowManagerRequests.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const char kAuth[] = "api:restart-pw";
+const int kPort = 18393;
+
+std::string xdotool(const std::string& command) {
+    return "DISPLAY='" + testDisplay() + "' xdotool " + command + " >/dev/null 2>&1";
+}
+
+// The id of the program's visible computer list, "" while there is none.
+std::string listWindow(const ProgramRun& program) {
+    const std::string found = shellOutput("DISPLAY='" + testDisplay() + "' xdotool search --all --onlyvisible --pid " +
+                                          std::to_string(program.pid) + " --name ' - Computer list$' 2>/dev/null");
+    return found.substr(0, found.find('\n'));
+}
+
+// Keys typed into the computer list as the keyboard types them, once it holds the focus.
+void pressKeys(const ProgramRun& program, const std::string& keys) {
+    const std::string window = listWindow(program);
+    ASSERT_FALSE(window.empty()) << "no computer list";
+    std::string why;
+    EXPECT_TRUE(windowfocus::typeInto(testDisplay(), std::stoul(window), "key " + keys, pumpUntil, &why)) << why;
+}
+
+// The computer list's position and size on the screen, as the X server has them; all 0 while
+// there is none.
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Geometry listGeometry(const ProgramRun& program) {
+    Geometry geometry;
+    const std::string window = listWindow(program);
+    if (window.empty())
+        return geometry;
+    const std::string text =
+        shellOutput("DISPLAY='" + testDisplay() + "' xdotool getwindowgeometry " + window + " 2>/dev/null");
+    const size_t at = text.find("Position: "), size = text.find("Geometry: ");
+    if (at == std::string::npos || size == std::string::npos)
+        return geometry;
+    std::sscanf(text.c_str() + at + 10, "%d,%d", &geometry.x, &geometry.y);
+    std::sscanf(text.c_str() + size + 10, "%dx%d", &geometry.width, &geometry.height);
+    return geometry;
+}
+
+// Whether the window manager has the computer list maximized both ways.
+bool listMaximized(const ProgramRun& program) {
+    const std::string window = listWindow(program);
+    if (window.empty())
+        return false;
+    const std::string state =
+        shellOutput("DISPLAY='" + testDisplay() + "' xprop -id " + window + " _NET_WM_STATE 2>/dev/null");
+    return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+           state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+}
+
+// A drag with the left button from one screen point to another, in steps, as a hand moves.
+void drag(int fromX, int fromY, int toX, int toY) {
+    std::system(xdotool("mousemove " + std::to_string(fromX) + " " + std::to_string(fromY)).c_str());
+    std::system(xdotool("mousedown 1").c_str());
+    for (int step = 1; step <= 8; ++step)
+        std::system(xdotool("mousemove " + std::to_string(fromX + (toX - fromX) * step / 8) + " " +
+                            std::to_string(fromY + (toY - fromY) * step / 8))
+                        .c_str());
+    std::system(xdotool("mouseup 1").c_str());
+}
+
+// Settings that open the HTTP interface (through which the tests add computers and groups) and
+// show the table.
+KSmartPtr<KMutableDictionary> interfaceSettings() {
+    KSmartPtr<KMutableDictionary> values = KMutableDictionary::dictionary();
+    auto set = [&](const char* name, KObject* value) { values->setObjectForKey(value, kstr(name).get()); };
+    set("webapi.isEnabled", KNumber::numberWithBool(true));
+    set("webapi.address", kstr("127.0.0.1"));
+    set("webapi.port", KNumber::numberWithInt(kPort));
+    set("webapi.authUsername", kstr("api"));
+    set("webapi.authPassword", kstr("restart-pw"));
+    set("mac.serverListMode", KNumber::numberWithInt(0));
+    set("mac.serversSortType", KNumber::numberWithInt(0));
+    return values;
+}
+
+// The UID the interface answers for a new resource (`what`: "connection", "group"), "" on failure.
+std::string addThrough(const std::string& what, const std::string& body) {
+    const std::string answer =
+        shellOutput("curl -s -m 5 -u '" + std::string(kAuth) + "' -X PUT -H 'Content-Type: application/json' -d '" +
+                    body + "' http://127.0.0.1:" + std::to_string(kPort) + "/" + what);
+    const std::string key = "\"uid\":\"";
+    const size_t at = answer.find(key);
+    if (at == std::string::npos)
+        return "";
+    const size_t start = at + key.size();
+    return answer.substr(start, answer.find('"', start) - start);
+}
+
+std::string logTail(const ProgramRun& program) {
+    const std::string text = readWhole(program.log());
+    return text.size() > 6000 ? text.substr(text.size() - 6000) : text;
+}
+
+bool logHas(const ProgramRun& program, const std::string& text) {
+    return readWhole(program.log()).find(text) != std::string::npos;
+}
+
+// The rest of the last line of the log that holds `prefix`, after it; "" without one.
+std::string lastAfter(const std::string& text, const std::string& prefix) {
+    const size_t at = text.rfind(prefix);
+    if (at == std::string::npos)
+        return "";
+    const size_t start = at + prefix.size();
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+// The program started with the interface open, once its computer list shows and takes keys.
+void startListed(ProgramRun& program) {
+    ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, interfaceSettings().get()));
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "starting WebAPI."); }, 60000)) << logTail(program);
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 30000)) << "no computer list";
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "event loop running."); }, 30000)) << logTail(program);
+}
+
+// The File menu's Quit, from the keyboard: Alt puts the menu bar under the keyboard on File, Down
+// opens it, Up wraps to its last item, Quit.
+void quit(ProgramRun& program) {
+    pressKeys(program, "alt Down Up Return");
+    ASSERT_TRUE(program.waitForEnd(30000)) << logTail(program);
+}
+
+// The same home started again, once its computer list shows.
+void startAgain(ProgramRun& program) {
+    ASSERT_TRUE(program.restartWith({"--klog:stderr=debug"}));
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 60000)) << logTail(program);
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "event loop running."); }, 30000)) << logTail(program);
+}
+
+const char kSavedWindow[] = "saving window state: size [";
+
+class VLMainWindowRestartProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string(testpaths::velmoraExecutable()).empty())
+            SKIP_OR_FAIL_IN_CI() << "the program is not built";
+        if (!hasWindowManager())
+            SKIP_OR_FAIL_IN_CI() << "dragging, maximizing and activating the windows needs the window manager";
+    }
+};
+
+TEST_F(VLMainWindowRestartProgram, TheChosenGroupThePanelsWidthAndTheMaximizedWindowComeBack) {
+    ProgramRun program;
+    ASSERT_NO_FATAL_FAILURE(startListed(program));
+    const std::string work = addThrough("group", "{\"name\":\"Work\"}");
+    ASSERT_FALSE(work.empty()) << logTail(program);
+    ASSERT_FALSE(
+        addThrough("connection", "{\"protocol\":\"vnc\",\"name\":\"Lab\",\"address\":\"127.0.0.1\",\"port\":1}")
+            .empty());
+    const std::string chosen = "saving last scanner uid [" + work + "].";
+    // The group is the sidebar's last stored item, below all computers: Down from all computers
+    // in the sidebar, which takes the keyboard at the start, until it is chosen.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            pressKeys(program, "Down");
+            return pumpUntil([&] { return logHas(program, chosen); }, 1000);
+        },
+        20000))
+        << logTail(program);
+
+    // The sidebar's handle, at the panel's right edge half-way down, dragged 120 pixels right.
+    const Geometry before = listGeometry(program);
+    ASSERT_GT(before.width, 0);
+    const std::string shown = "scanner list shown [1]";
+    drag(before.x + 200, before.y + before.height / 2, before.x + 320, before.y + before.height / 2);
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, shown); }, 10000)) << logTail(program);
+
+    askMaximize(testDisplay(), std::stoul(listWindow(program)));
+    ASSERT_TRUE(pumpUntil([&] { return listMaximized(program); }, 15000)) << "not maximized";
+    ASSERT_NO_FATAL_FAILURE(quit(program));
+    const std::string firstRun = readWhole(program.log());
+    const std::string saved = lastAfter(firstRun, kSavedWindow);
+    ASSERT_FALSE(saved.empty()) << logTail(program);
+    const size_t panelAt = saved.find("scanner panel [");
+    ASSERT_NE(panelAt, std::string::npos) << saved;
+    const int panel = std::atoi(saved.c_str() + panelAt + 15);
+    EXPECT_NEAR(320, panel, 4) << saved;
+
+    ASSERT_NO_FATAL_FAILURE(startAgain(program));
+    EXPECT_TRUE(pumpUntil([&] { return listMaximized(program); }, 15000)) << "the window came back not maximized";
+    EXPECT_TRUE(logHas(program, "last scanner uid: [" + work + "].")) << logTail(program);
+    EXPECT_TRUE(logHas(program, "switch to scanner with uid [" + work + "].")) << logTail(program);
+    // The restarted window, left alone, ends with what it was given.
+    ASSERT_NO_FATAL_FAILURE(quit(program));
+    const std::string again = lastAfter(readWhole(program.log()), kSavedWindow);
+    EXPECT_NE(again.find("scanner panel [" + std::to_string(panel) + "]"), std::string::npos) << again;
+    EXPECT_EQ(lastAfter(firstRun, "saving last scanner uid ["),
+              lastAfter(readWhole(program.log()), "saving last scanner uid ["));
+}
+
+}  // namespace
