@@ -12,6 +12,8 @@
 
 #include "../../app/WindowManagerRequests.h"
 
+#include <QImage>
+
 #include <cstdlib>
 #include <string>
 
@@ -71,14 +73,16 @@ bool listMaximized(const ProgramRun& program) {
            state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
 }
 
-// A drag with the left button from one screen point to another, in steps, as a hand moves.
-void drag(int fromX, int fromY, int toX, int toY) {
-    std::system(xdotool("mousemove " + std::to_string(fromX) + " " + std::to_string(fromY)).c_str());
+// A drag with the left button from one point of a window to another, in steps, as a hand moves.
+void drag(const std::string& window, int fromX, int fromY, int toX, int toY) {
+    const auto moveTo = [&](int x, int y) {
+        std::system(
+            xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y)).c_str());
+    };
+    moveTo(fromX, fromY);
     std::system(xdotool("mousedown 1").c_str());
     for (int step = 1; step <= 8; ++step)
-        std::system(xdotool("mousemove " + std::to_string(fromX + (toX - fromX) * step / 8) + " " +
-                            std::to_string(fromY + (toY - fromY) * step / 8))
-                        .c_str());
+        moveTo(fromX + (toX - fromX) * step / 8, fromY + (toY - fromY) * step / 8);
     std::system(xdotool("mouseup 1").c_str());
 }
 
@@ -150,6 +154,53 @@ void startAgain(ProgramRun& program) {
     ASSERT_TRUE(pumpUntil([&] { return logHas(program, "event loop running."); }, 30000)) << logTail(program);
 }
 
+// The computer list as the screen shows it, a null image while there is none.
+QImage listShot(const ProgramRun& program, const std::string& name) {
+    const std::string window = listWindow(program), path = program.folder + "/" + name + ".png";
+    if (window.empty() ||
+        std::system(
+            ("DISPLAY='" + testDisplay() + "' import -window " + window + " '" + path + "' >/dev/null 2>&1").c_str()) !=
+            0)
+        return QImage();
+    return QImage(QString::fromStdString(path));
+}
+
+// Where the table's header shows the edge between its first two columns, in the window: the
+// middle of the highest line, right of the sidebar, darker than the header on both its sides and
+// taller than the menu bar's letters; (-1, -1) without one.
+std::pair<int, int> firstColumnEdge(const QImage& shot, int panelWidth) {
+    const int tall = 13;
+    if (shot.isNull() || shot.width() <= panelWidth + 10)
+        return {-1, -1};
+    const auto darker = [&](int x, int row) {
+        return qGray(shot.pixel(x, row)) + 15 < qGray(shot.pixel(x - 3, row)) &&
+               qGray(shot.pixel(x, row)) + 15 < qGray(shot.pixel(x + 3, row));
+    };
+    for (int top = 0; top + tall < shot.height(); ++top)
+        for (int x = panelWidth + 4; x + 3 < shot.width(); ++x) {
+            int bottom = top;
+            while (bottom < shot.height() && darker(x, bottom))
+                ++bottom;
+            if (bottom - top >= tall)
+                return {x, (top + bottom) / 2};
+        }
+    return {-1, -1};
+}
+
+// The widths of the last "saved column widths" line of a log, empty without one.
+std::vector<int> savedColumnWidths(const std::string& text) {
+    const std::string list = lastAfter(text, "saved column widths: [[");
+    std::vector<int> widths;
+    for (size_t at = 0; at < list.size() && list[at] != ']';) {
+        widths.push_back(std::atoi(list.c_str() + at));
+        at = list.find_first_of(",]", at);
+        if (at == std::string::npos || list[at] == ']')
+            break;
+        at += 2;
+    }
+    return widths;
+}
+
 const char kSavedWindow[] = "saving window state: size [";
 
 class VLMainWindowRestartProgram : public ::testing::Test {
@@ -185,7 +236,7 @@ TEST_F(VLMainWindowRestartProgram, TheChosenGroupThePanelsWidthAndTheMaximizedWi
     const Geometry before = listGeometry(program);
     ASSERT_GT(before.width, 0);
     const std::string shown = "scanner list shown [1]";
-    drag(before.x + 200, before.y + before.height / 2, before.x + 320, before.y + before.height / 2);
+    drag(listWindow(program), 200, before.height / 2, 320, before.height / 2);
     ASSERT_TRUE(pumpUntil([&] { return logHas(program, shown); }, 10000)) << logTail(program);
 
     askMaximize(testDisplay(), std::stoul(listWindow(program)));
@@ -209,6 +260,50 @@ TEST_F(VLMainWindowRestartProgram, TheChosenGroupThePanelsWidthAndTheMaximizedWi
     EXPECT_NE(again.find("scanner panel [" + std::to_string(panel) + "]"), std::string::npos) << again;
     EXPECT_EQ(lastAfter(firstRun, "saving last scanner uid ["),
               lastAfter(readWhole(program.log()), "saving last scanner uid ["));
+}
+
+TEST_F(VLMainWindowRestartProgram, AColumnWidenedByDraggingItsHeaderComesBack) {
+    ProgramRun program;
+    ASSERT_NO_FATAL_FAILURE(startListed(program));
+    // With a computer the table shows, in place of the empty list's notes.
+    ASSERT_FALSE(
+        addThrough("connection", "{\"protocol\":\"vnc\",\"name\":\"Lab\",\"address\":\"127.0.0.1\",\"port\":1}")
+            .empty());
+    const int panel = 200;
+    std::pair<int, int> edge;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            edge = firstColumnEdge(listShot(program, "before"), panel);
+            return edge.first > 0;
+        },
+        15000))
+        << "no header edge on the screen";
+    // The edge dragged 80 pixels right widens the first column by as much.
+    const int widened = 80;
+    drag(listWindow(program), edge.first, edge.second, edge.first + widened, edge.second);
+    std::pair<int, int> dragged;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            dragged = firstColumnEdge(listShot(program, "dragged"), panel);
+            return dragged.first >= edge.first + widened - 2;
+        },
+        15000))
+        << "the edge stands at " << dragged.first << ", was " << edge.first;
+    ASSERT_NO_FATAL_FAILURE(quit(program));
+    const std::vector<int> saved = savedColumnWidths(readWhole(program.log()));
+    ASSERT_FALSE(saved.empty()) << logTail(program);
+
+    ASSERT_NO_FATAL_FAILURE(startAgain(program));
+    std::pair<int, int> restored;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            restored = firstColumnEdge(listShot(program, "restored"), panel);
+            return restored.first == dragged.first;
+        },
+        15000))
+        << "the edge came back at " << restored.first << ", left at " << dragged.first;
+    ASSERT_NO_FATAL_FAILURE(quit(program));
+    EXPECT_EQ(saved, savedColumnWidths(readWhole(program.log())));
 }
 
 }  // namespace
