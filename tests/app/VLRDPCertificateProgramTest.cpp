@@ -158,6 +158,18 @@ protected:
         EXPECT_EQ(count("requests RDP Auth."), 0u) << "the stored credentials were asked for\n" << tail();
     }
 
+    // The viewer's window, once the connecting dialog of the same title has gone.
+    void findViewer(unsigned long* viewer) {
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::string found = xdotool("search --onlyvisible --name '^Certified$'");
+                *viewer = std::strtoul(found.c_str(), nullptr, 10);
+                return count("closing initDialog.") > 0 && *viewer != 0 && found.find('\n') + 1 == found.size();
+            },
+            20))
+            << tail();
+    }
+
     TemporaryDirectory m_folder;
     XvfbServer m_xvfb;
     WindowManager m_manager;
@@ -249,16 +261,8 @@ TEST_F(RDPCertificateProgramTest, TheViewerWindowsSizeIsTheDesktopTheNextStartAs
         SCOPED_TRACE(row.how);
         size_t changed = 0, unchanged = 0;
         ASSERT_NO_FATAL_FAILURE(startAndShow(++run, "C", &changed, &unchanged));
-        // The viewer, once the connecting dialog of the same title has gone.
         unsigned long viewer = 0;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const std::string found = xdotool("search --onlyvisible --name '^Certified$'");
-                viewer = std::strtoul(found.c_str(), nullptr, 10);
-                return count("closing initDialog.") > 0 && viewer != 0 && found.find('\n') + 1 == found.size();
-            },
-            20))
-            << tail();
+        ASSERT_NO_FATAL_FAILURE(findViewer(&viewer));
         const std::string wanted = "WIDTH=" + std::to_string(row.width) + "\n";
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -298,14 +302,7 @@ TEST_F(RDPCertificateProgramTest, AScaleChosenInTheViewersToolbarIsKeptInTheEntr
     size_t changed = 0, unchanged = 0;
     ASSERT_NO_FATAL_FAILURE(startAndShow(1, "C", &changed, &unchanged));
     unsigned long viewer = 0;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const std::string found = xdotool("search --onlyvisible --name '^Certified$'");
-            viewer = std::strtoul(found.c_str(), nullptr, 10);
-            return count("closing initDialog.") > 0 && viewer != 0 && found.find('\n') + 1 == found.size();
-        },
-        20))
-        << tail();
+    ASSERT_NO_FATAL_FAILURE(findViewer(&viewer));
     // The toolbar's "Scale" button, right of "Fit" and "100%", opens its menu at a click; its
     // third item is 125%. Clicked along the toolbar until the scale is set: a click on "Fit" or
     // "100%" only zooms the window, and the keys then go to the remote desktop.
