@@ -6,6 +6,7 @@
 #include "../../support/TestSkips.h"
 #include "../../support/WindowFocus.h"
 #include "../ProgramRun.h"
+#include "ProgramDriving.h"
 
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
@@ -21,25 +22,6 @@ namespace {
 
 const char kAuth[] = "api:restart-pw";
 const int kPort = 18393;
-
-std::string xdotool(const std::string& command) {
-    return "DISPLAY='" + testDisplay() + "' xdotool " + command + " >/dev/null 2>&1";
-}
-
-// The id of the program's visible computer list, "" while there is none.
-std::string listWindow(const ProgramRun& program) {
-    const std::string found = shellOutput("DISPLAY='" + testDisplay() + "' xdotool search --all --onlyvisible --pid " +
-                                          std::to_string(program.pid) + " --name ' - Computer list$' 2>/dev/null");
-    return found.substr(0, found.find('\n'));
-}
-
-// Keys typed into the computer list as the keyboard types them, once it holds the focus.
-void pressKeys(const ProgramRun& program, const std::string& keys) {
-    const std::string window = listWindow(program);
-    ASSERT_FALSE(window.empty()) << "no computer list";
-    std::string why;
-    EXPECT_TRUE(windowfocus::typeInto(testDisplay(), std::stoul(window), "key " + keys, pumpUntil, &why)) << why;
-}
 
 // The computer list's position and size on the screen, as the X server has them; all 0 while
 // there is none.
@@ -112,15 +94,6 @@ std::string addThrough(const std::string& what, const std::string& body) {
         return "";
     const size_t start = at + key.size();
     return answer.substr(start, answer.find('"', start) - start);
-}
-
-std::string logTail(const ProgramRun& program) {
-    const std::string text = readWhole(program.log());
-    return text.size() > 6000 ? text.substr(text.size() - 6000) : text;
-}
-
-bool logHas(const ProgramRun& program, const std::string& text) {
-    return readWhole(program.log()).find(text) != std::string::npos;
 }
 
 // The rest of the last line of the log that holds `prefix`, after it; "" without one.
