@@ -6,7 +6,9 @@
 // remembered fingerprint replaced by another one, the next start asks again, saying that the
 // certificate changed, and remembers the server's one again. The size the user gave the viewer
 // window is the desktop the next start asks xrdp for, whether the window was closed by the window
-// manager or the program ended with the session open, at the desktop's logout.
+// manager or the program ended with the session open, at the desktop's logout. A scale chosen in
+// the viewer's toolbar while the session runs is in the entry once the viewer is closed, and is
+// still there after the next start's session.
 #include "AppTestEnvironment.h"
 #include "ProgramRun.h"
 #include "TestPaths.h"
@@ -156,6 +158,18 @@ protected:
         EXPECT_EQ(count("requests RDP Auth."), 0u) << "the stored credentials were asked for\n" << tail();
     }
 
+    // The viewer's window, once the connecting dialog of the same title has gone.
+    void findViewer(unsigned long* viewer) {
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::string found = xdotool("search --onlyvisible --name '^Certified$'");
+                *viewer = std::strtoul(found.c_str(), nullptr, 10);
+                return count("closing initDialog.") > 0 && *viewer != 0 && found.find('\n') + 1 == found.size();
+            },
+            20))
+            << tail();
+    }
+
     TemporaryDirectory m_folder;
     XvfbServer m_xvfb;
     WindowManager m_manager;
@@ -247,16 +261,8 @@ TEST_F(RDPCertificateProgramTest, TheViewerWindowsSizeIsTheDesktopTheNextStartAs
         SCOPED_TRACE(row.how);
         size_t changed = 0, unchanged = 0;
         ASSERT_NO_FATAL_FAILURE(startAndShow(++run, "C", &changed, &unchanged));
-        // The viewer, once the connecting dialog of the same title has gone.
         unsigned long viewer = 0;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const std::string found = xdotool("search --onlyvisible --name '^Certified$'");
-                viewer = std::strtoul(found.c_str(), nullptr, 10);
-                return count("closing initDialog.") > 0 && viewer != 0 && found.find('\n') + 1 == found.size();
-            },
-            20))
-            << tail();
+        ASSERT_NO_FATAL_FAILURE(findViewer(&viewer));
         const std::string wanted = "WIDTH=" + std::to_string(row.width) + "\n";
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -281,4 +287,42 @@ TEST_F(RDPCertificateProgramTest, TheViewerWindowsSizeIsTheDesktopTheNextStartAs
         EXPECT_EQ(count("returning size: " + std::to_string(row.width) + "x"), 1u) << tail();
         m_program.reset();
     }
+}
+
+TEST_F(RDPCertificateProgramTest, AScaleChosenInTheViewersToolbarIsKeptInTheEntryAcrossARestart) {
+    // The scale is one of the entry's settings kept on this device.
+    const auto storedScale = [&] {
+        KSmartPtr<KObject> root =
+            KPropertyList::propertyListWithContentsOfFile(KString::stringWithUTF8String(deviceFile().c_str()));
+        KDictionary* entry = kQueryClass<KDictionary>(root.get());
+        KSmartPtr<KString> scale = entry ? entry->stringForKey(KSTR("rdp.desktopScaleProfile")) : nullptr;
+        return scale ? std::string(scale->UTF8String()) : std::string();
+    };
+    const std::string chosen = "rdp.desktopScaleProfile125";
+    size_t changed = 0, unchanged = 0;
+    ASSERT_NO_FATAL_FAILURE(startAndShow(1, "C", &changed, &unchanged));
+    unsigned long viewer = 0;
+    ASSERT_NO_FATAL_FAILURE(findViewer(&viewer));
+    // The toolbar's "Scale" button, right of "Fit" and "100%", opens its menu at a click; its
+    // third item is 125%. Clicked along the toolbar until the scale is set: a click on "Fit" or
+    // "100%" only zooms the window, and the keys then go to the remote desktop.
+    const std::string window = std::to_string(viewer);
+    bool set = false;
+    for (int x = 60; x <= 200 && !set; x += 10) {
+        xdotool("mousemove --window " + window + " " + std::to_string(x) + " 12 click 1");
+        xdotool("key Down Down Down Return");
+        set = waitUntil([&] { return count("setting RDP scale to " + chosen + ".") > 0; }, 2);
+    }
+    ASSERT_TRUE(set) << tail();
+    // The viewer closed, the session ends and its entry is saved with the scale.
+    askClose(m_xvfb.display(), viewer);
+    ASSERT_TRUE(waitUntil([&] { return count("saveServer ") > 0 || !m_program->running(); }, 60)) << tail();
+    EXPECT_TRUE(waitUntil([&] { return storedScale() == chosen; }, 10)) << storedScale() << "\n" << tail();
+    m_program.reset();
+
+    // The next start's session keeps it: the entry still holds it once that session is saved.
+    ASSERT_NO_FATAL_FAILURE(startAndShow(2, "C", &changed, &unchanged));
+    EXPECT_EQ(count("setting RDP scale to "), 0u) << tail();
+    m_program.reset();
+    EXPECT_EQ(chosen, storedScale());
 }

@@ -47,3 +47,16 @@ inline void askClose(const std::string& name, unsigned long window) {
     // At once, asked by the user through a pager.
     wmrequests::sendToRoot(name, window, "_NET_CLOSE_WINDOW", CurrentTime, 2, 0);
 }
+
+// Asks the window manager to maximize a window, both ways (_NET_WM_STATE_MAXIMIZED_VERT and
+// _HORZ), as its title bar's maximize button does.
+inline void askMaximize(const std::string& name, unsigned long window) {
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display)
+        return;
+    const long vertical = long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    const long horizontal = long(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    XCloseDisplay(display);
+    wmrequests::sendToRoot(name, window, "_NET_WM_STATE", 1, vertical, 2);
+    wmrequests::sendToRoot(name, window, "_NET_WM_STATE", 1, horizontal, 2);
+}

@@ -1,0 +1,282 @@
+// The program itself, left by the user with the menu's Quit and started again in the same home:
+// the computer table's column widths dragged by the header, the group chosen in the sidebar, the
+// sidebar's width dragged by its handle and the window maximized come back as the user left them.
+#include "MainWindowTestSupport.h"
+
+#include "../../support/TestSkips.h"
+#include "../../support/WindowFocus.h"
+#include "../ProgramRun.h"
+#include "ProgramDriving.h"
+
+#include "core/KDictionary.h"
+#include "core/KNumber.h"
+
+#include "../../app/WindowManagerRequests.h"
+
+#include <QImage>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const char kAuth[] = "api:restart-pw";
+const int kPort = 18393;
+
+// The computer list's position and size on the screen, as the X server has them; all 0 while
+// there is none.
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Geometry listGeometry(const ProgramRun& program) {
+    Geometry geometry;
+    const std::string window = listWindow(program);
+    if (window.empty())
+        return geometry;
+    const std::string text =
+        shellOutput("DISPLAY='" + testDisplay() + "' xdotool getwindowgeometry " + window + " 2>/dev/null");
+    const size_t at = text.find("Position: "), size = text.find("Geometry: ");
+    if (at == std::string::npos || size == std::string::npos)
+        return geometry;
+    std::sscanf(text.c_str() + at + 10, "%d,%d", &geometry.x, &geometry.y);
+    std::sscanf(text.c_str() + size + 10, "%dx%d", &geometry.width, &geometry.height);
+    return geometry;
+}
+
+// Whether the window manager has the computer list maximized both ways.
+bool listMaximized(const ProgramRun& program) {
+    const std::string window = listWindow(program);
+    if (window.empty())
+        return false;
+    const std::string state =
+        shellOutput("DISPLAY='" + testDisplay() + "' xprop -id " + window + " _NET_WM_STATE 2>/dev/null");
+    return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+           state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+}
+
+// A drag with the left button from one point of a window to another, in steps, as a hand moves.
+void drag(const std::string& window, int fromX, int fromY, int toX, int toY) {
+    const auto moveTo = [&](int x, int y) {
+        std::system(
+            xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y)).c_str());
+    };
+    moveTo(fromX, fromY);
+    std::system(xdotool("mousedown 1").c_str());
+    for (int step = 1; step <= 8; ++step)
+        moveTo(fromX + (toX - fromX) * step / 8, fromY + (toY - fromY) * step / 8);
+    std::system(xdotool("mouseup 1").c_str());
+}
+
+// Settings that open the HTTP interface (through which the tests add computers and groups) and
+// show the table.
+KSmartPtr<KMutableDictionary> interfaceSettings() {
+    KSmartPtr<KMutableDictionary> values = KMutableDictionary::dictionary();
+    auto set = [&](const char* name, KObject* value) { values->setObjectForKey(value, kstr(name).get()); };
+    set("webapi.isEnabled", KNumber::numberWithBool(true));
+    set("webapi.address", kstr("127.0.0.1"));
+    set("webapi.port", KNumber::numberWithInt(kPort));
+    set("webapi.authUsername", kstr("api"));
+    set("webapi.authPassword", kstr("restart-pw"));
+    set("mac.serverListMode", KNumber::numberWithInt(0));
+    set("mac.serversSortType", KNumber::numberWithInt(0));
+    return values;
+}
+
+// The UID the interface answers for a new resource (`what`: "connection", "group"), "" on failure.
+std::string addThrough(const std::string& what, const std::string& body) {
+    const std::string answer =
+        shellOutput("curl -s -m 5 -u '" + std::string(kAuth) + "' -X PUT -H 'Content-Type: application/json' -d '" +
+                    body + "' http://127.0.0.1:" + std::to_string(kPort) + "/" + what);
+    const std::string key = "\"uid\":\"";
+    const size_t at = answer.find(key);
+    if (at == std::string::npos)
+        return "";
+    const size_t start = at + key.size();
+    return answer.substr(start, answer.find('"', start) - start);
+}
+
+// The rest of the last line of the log that holds `prefix`, after it; "" without one.
+std::string lastAfter(const std::string& text, const std::string& prefix) {
+    const size_t at = text.rfind(prefix);
+    if (at == std::string::npos)
+        return "";
+    const size_t start = at + prefix.size();
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+// The program started with the interface open, once its computer list shows and takes keys.
+void startListed(ProgramRun& program) {
+    ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, interfaceSettings().get()));
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "starting WebAPI."); }, 60000)) << logTail(program);
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 30000)) << "no computer list";
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "event loop running."); }, 30000)) << logTail(program);
+}
+
+// The File menu's Quit, from the keyboard: Alt puts the menu bar under the keyboard on File, Down
+// opens it, Up wraps to its last item, Quit.
+void quit(ProgramRun& program) {
+    pressKeys(program, "alt Down Up Return");
+    ASSERT_TRUE(program.waitForEnd(30000)) << logTail(program);
+}
+
+// The same home started again, once its computer list shows.
+void startAgain(ProgramRun& program) {
+    ASSERT_TRUE(program.restartWith({"--klog:stderr=debug"}));
+    ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 60000)) << logTail(program);
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "event loop running."); }, 30000)) << logTail(program);
+}
+
+// The computer list as the screen shows it, a null image while there is none.
+QImage listShot(const ProgramRun& program, const std::string& name) {
+    const std::string window = listWindow(program), path = program.folder + "/" + name + ".png";
+    if (window.empty() ||
+        std::system(
+            ("DISPLAY='" + testDisplay() + "' import -window " + window + " '" + path + "' >/dev/null 2>&1").c_str()) !=
+            0)
+        return QImage();
+    return QImage(QString::fromStdString(path));
+}
+
+// Where the table's header shows the edge between its first two columns, in the window: the
+// middle of the highest line, right of the sidebar, darker than the header on both its sides and
+// taller than the menu bar's letters; (-1, -1) without one.
+std::pair<int, int> firstColumnEdge(const QImage& shot, int panelWidth) {
+    const int tall = 13;
+    if (shot.isNull() || shot.width() <= panelWidth + 10)
+        return {-1, -1};
+    const auto darker = [&](int x, int row) {
+        return qGray(shot.pixel(x, row)) + 15 < qGray(shot.pixel(x - 3, row)) &&
+               qGray(shot.pixel(x, row)) + 15 < qGray(shot.pixel(x + 3, row));
+    };
+    for (int top = 0; top + tall < shot.height(); ++top)
+        for (int x = panelWidth + 4; x + 3 < shot.width(); ++x) {
+            int bottom = top;
+            while (bottom < shot.height() && darker(x, bottom))
+                ++bottom;
+            if (bottom - top >= tall)
+                return {x, (top + bottom) / 2};
+        }
+    return {-1, -1};
+}
+
+// The widths of the last "saved column widths" line of a log, empty without one.
+std::vector<int> savedColumnWidths(const std::string& text) {
+    const std::string list = lastAfter(text, "saved column widths: [[");
+    std::vector<int> widths;
+    for (size_t at = 0; at < list.size() && list[at] != ']';) {
+        widths.push_back(std::atoi(list.c_str() + at));
+        at = list.find_first_of(",]", at);
+        if (at == std::string::npos || list[at] == ']')
+            break;
+        at += 2;
+    }
+    return widths;
+}
+
+const char kSavedWindow[] = "saving window state: size [";
+
+class VLMainWindowRestartProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string(testpaths::velmoraExecutable()).empty())
+            SKIP_OR_FAIL_IN_CI() << "the program is not built";
+        if (!hasWindowManager())
+            SKIP_OR_FAIL_IN_CI() << "dragging, maximizing and activating the windows needs the window manager";
+    }
+};
+
+TEST_F(VLMainWindowRestartProgram, TheChosenGroupThePanelsWidthAndTheMaximizedWindowComeBack) {
+    ProgramRun program;
+    ASSERT_NO_FATAL_FAILURE(startListed(program));
+    const std::string work = addThrough("group", "{\"name\":\"Work\"}");
+    ASSERT_FALSE(work.empty()) << logTail(program);
+    ASSERT_FALSE(
+        addThrough("connection", "{\"protocol\":\"vnc\",\"name\":\"Lab\",\"address\":\"127.0.0.1\",\"port\":1}")
+            .empty());
+    const std::string chosen = "saving last scanner uid [" + work + "].";
+    // The group is the sidebar's last stored item, below all computers: Down from all computers
+    // in the sidebar, which takes the keyboard at the start, until it is chosen.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            pressKeys(program, "Down");
+            return pumpUntil([&] { return logHas(program, chosen); }, 1000);
+        },
+        20000))
+        << logTail(program);
+
+    // The sidebar's handle, at the panel's right edge half-way down, dragged 120 pixels right.
+    const Geometry before = listGeometry(program);
+    ASSERT_GT(before.width, 0);
+    const std::string shown = "scanner list shown [1]";
+    drag(listWindow(program), 200, before.height / 2, 320, before.height / 2);
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, shown); }, 10000)) << logTail(program);
+
+    askMaximize(testDisplay(), std::stoul(listWindow(program)));
+    ASSERT_TRUE(pumpUntil([&] { return listMaximized(program); }, 15000)) << "not maximized";
+    ASSERT_NO_FATAL_FAILURE(quit(program));
+    const std::string firstRun = readWhole(program.log());
+    const std::string saved = lastAfter(firstRun, kSavedWindow);
+    ASSERT_FALSE(saved.empty()) << logTail(program);
+    const size_t panelAt = saved.find("scanner panel [");
+    ASSERT_NE(panelAt, std::string::npos) << saved;
+    const int panel = std::atoi(saved.c_str() + panelAt + 15);
+    EXPECT_NEAR(320, panel, 4) << saved;
+
+    ASSERT_NO_FATAL_FAILURE(startAgain(program));
+    EXPECT_TRUE(pumpUntil([&] { return listMaximized(program); }, 15000)) << "the window came back not maximized";
+    EXPECT_TRUE(logHas(program, "last scanner uid: [" + work + "].")) << logTail(program);
+    EXPECT_TRUE(logHas(program, "switch to scanner with uid [" + work + "].")) << logTail(program);
+    // The restarted window, left alone, ends with what it was given.
+    ASSERT_NO_FATAL_FAILURE(quit(program));
+    const std::string again = lastAfter(readWhole(program.log()), kSavedWindow);
+    EXPECT_NE(again.find("scanner panel [" + std::to_string(panel) + "]"), std::string::npos) << again;
+    EXPECT_EQ(lastAfter(firstRun, "saving last scanner uid ["),
+              lastAfter(readWhole(program.log()), "saving last scanner uid ["));
+}
+
+TEST_F(VLMainWindowRestartProgram, AColumnWidenedByDraggingItsHeaderComesBack) {
+    ProgramRun program;
+    ASSERT_NO_FATAL_FAILURE(startListed(program));
+    // With a computer the table shows, in place of the empty list's notes.
+    ASSERT_FALSE(
+        addThrough("connection", "{\"protocol\":\"vnc\",\"name\":\"Lab\",\"address\":\"127.0.0.1\",\"port\":1}")
+            .empty());
+    const int panel = 200;
+    std::pair<int, int> edge;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            edge = firstColumnEdge(listShot(program, "before"), panel);
+            return edge.first > 0;
+        },
+        15000))
+        << "no header edge on the screen";
+    // The edge dragged 80 pixels right widens the first column by as much.
+    const int widened = 80;
+    drag(listWindow(program), edge.first, edge.second, edge.first + widened, edge.second);
+    std::pair<int, int> dragged;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            dragged = firstColumnEdge(listShot(program, "dragged"), panel);
+            return dragged.first >= edge.first + widened - 2;
+        },
+        15000))
+        << "the edge stands at " << dragged.first << ", was " << edge.first;
+    ASSERT_NO_FATAL_FAILURE(quit(program));
+    const std::vector<int> saved = savedColumnWidths(readWhole(program.log()));
+    ASSERT_FALSE(saved.empty()) << logTail(program);
+
+    ASSERT_NO_FATAL_FAILURE(startAgain(program));
+    std::pair<int, int> restored;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            restored = firstColumnEdge(listShot(program, "restored"), panel);
+            return restored.first == dragged.first;
+        },
+        15000))
+        << "the edge came back at " << restored.first << ", left at " << dragged.first;
+    ASSERT_NO_FATAL_FAILURE(quit(program));
+    EXPECT_EQ(saved, savedColumnWidths(readWhole(program.log())));
+}
+
+}  // namespace
