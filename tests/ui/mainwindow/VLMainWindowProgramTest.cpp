@@ -11,8 +11,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "../../support/TestSkips.h"
-#include "../../support/WindowFocus.h"
-#include "../ProgramRun.h"
+#include "ProgramDriving.h"
 
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
@@ -28,26 +27,6 @@ namespace {
 
 const char kAuth[] = "api:restart-pw";
 const int kPort = 18391;
-
-std::string xdotool(const std::string& command) {
-    return "DISPLAY='" + testDisplay() + "' xdotool " + command + " >/dev/null 2>&1";
-}
-
-// The id of the program's visible computer list, "" while there is none (the test binary may
-// show windows of that title of its own).
-std::string listWindow(const ProgramRun& program) {
-    const std::string found = shellOutput("DISPLAY='" + testDisplay() + "' xdotool search --all --onlyvisible --pid " +
-                                          std::to_string(program.pid) + " --name ' - Computer list$' 2>/dev/null");
-    return found.substr(0, found.find('\n'));
-}
-
-// Keys typed into the computer list as the keyboard types them, once it holds the focus.
-void pressKeys(const ProgramRun& program, const std::string& keys) {
-    const std::string window = listWindow(program);
-    ASSERT_FALSE(window.empty()) << "no computer list";
-    std::string why;
-    EXPECT_TRUE(windowfocus::typeInto(testDisplay(), std::stoul(window), "key " + keys, pumpUntil, &why)) << why;
-}
 
 // Settings that open the HTTP interface (through which the tests add computers) and show the
 // table, sorted by `sortType`.
@@ -76,16 +55,6 @@ std::string addEntry(const std::string& name, const std::string& address = "127.
         return "";
     const size_t start = at + key.size();
     return answer.substr(start, answer.find('"', start) - start);
-}
-
-// The end of the log, where a failure shows.
-std::string logTail(const ProgramRun& program) {
-    const std::string text = readWhole(program.log());
-    return text.size() > 6000 ? text.substr(text.size() - 6000) : text;
-}
-
-bool logHas(const ProgramRun& program, const std::string& text) {
-    return readWhole(program.log()).find(text) != std::string::npos;
 }
 
 // The first "action: " line of the log that names one of the UIDs, "" without one.
