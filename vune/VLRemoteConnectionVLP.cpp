@@ -856,8 +856,9 @@ void VLRemoteConnectionVLP::onAuthTypesRequested(KArray* offered) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped)
         return;
-    logMessage(kModule, this, kLogDebug, "client requesting auth type: %d offered",
-               int(offered ? offered->count() : 0));
+    logMessage(kModule, this, kLogDebug, "client requesting auth type:");
+    if (offered)
+        logObjectDescription(kModule, this, kLogDebug, offered);
     if (m_reconnecting && m_sessionToken && offers(offered, VLPAuthSessionToken)) {
         logMessage(kModule, this, kLogDebug, "auth using session token");
         answer(VLPAuthSessionToken, nullptr, nullptr, m_sessionToken.get(), false);
@@ -965,6 +966,7 @@ void VLRemoteConnectionVLP::onSessionSelectRequested(KArray* sessions) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped)
         return;
+    // The handshake client has just written the whole list to the log: this line counts it.
     logMessage(kModule, this, kLogDebug, "requestSessionSelect %d sessions", int(sessions ? sessions->count() : 0));
     if (m_reconnecting) {
         logMessage(kModule, this, kLogDebug, "using default sessin");

@@ -329,6 +329,16 @@ TEST_F(VUNEPeerTest, AStoredPasswordAuthenticatesAndTheStatesReachTheObservers) 
     // The peer's first frame moves the session on from waiting for it.
     EXPECT_EQ(states, (std::vector<int32_t>{2, 7, 8, 9}));
     EXPECT_TRUE(peer.waitForLine("credentials type=6 user=vunetester result=ok", 10)) << peer.logText();
+    // The log names the types the server offered, after the line that says it asks.
+    const std::string log = programLog().text();
+    const std::string asking = "client requesting auth type:";
+    const size_t asked = log.find(asking);
+    ASSERT_NE(asked, std::string::npos) << log;
+    const size_t chosen = log.find("auth by 6", asked);
+    ASSERT_NE(chosen, std::string::npos) << log.substr(asked);
+    const std::string offeredTypes = log.substr(asked + asking.size(), chosen - asked - asking.size());
+    for (const char* type : {"6", "5", "9"})
+        EXPECT_NE(offeredTypes.find(type), std::string::npos) << offeredTypes;
     EXPECT_TRUE(peer.waitForLine("start", 10));
     // The server's ping after the start is answered inside transport packets, and acknowledgements flow.
     EXPECT_TRUE(peer.waitForLine("pong", 10)) << peer.logText();

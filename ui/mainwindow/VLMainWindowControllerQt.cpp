@@ -602,7 +602,8 @@ void VLMainWindowControllerQt::removeSelectedScanner() {
     } else {
         title = localized("Remove scanner");
     }
-    QString name = textOf(scanner->name().get());
+    // The name the sidebar shows: a network scanner has no name of its own.
+    QString name = textOf(scanner->displayName().get());
     if (name.size() > 100)
         name = name.left(101) + QStringLiteral("...");
     KSmartPtr<KString> text = kStringFromQString(textOf(localized("Do you really want to remove %1?").get()).arg(name));

@@ -335,6 +335,16 @@ TEST_F(VLMainWindowControllerEntries, RemovingAGroupAsksWithItsNameCutAndNeverRe
     c->answer = 0;
     c->removeSelectedScanner();
     EXPECT_EQ(nullptr, list->groupScannerWithUID(kstr(group.c_str()).get()));
+
+    // A network scanner has no name of its own: the question names it as the sidebar does.
+    KSmartPtr<VLNetScanner> nearby = list->nearbyScanner();
+    ASSERT_TRUE(nearby);
+    c->mainWindow()->setCurrentScannerUID(nearby->uid().get());
+    c->answer = 1;
+    c->removeSelectedScanner();
+    ASSERT_EQ(3u, c->alerts.size());
+    EXPECT_EQ("Remove scanner", c->alerts[2].title);
+    EXPECT_EQ("Do you really want to remove Nearby Computers?", c->alerts[2].text);
 }
 
 using VLMainWindowControllerSignIn = MainWindowFixture;
