@@ -105,7 +105,7 @@ TEST_F(ChatWindowControllerTest, TheLastComputerAskedForIsSelectedOnceItsDialogE
     EXPECT_FALSE(controller->pendingMachineUID());
     // A computer whose dialog exists is selected at once.
     controller->chatWithComputer(KSTR("m-1"));
-    pumpUntil([] { return false; }, 20);
+    pumpUntil([&] { return shown() == hand.dialog("c-1"); }, 10000);
     EXPECT_EQ(shown(), hand.dialog("c-1"));
     EXPECT_FALSE(controller->pendingMachineUID());
 }
