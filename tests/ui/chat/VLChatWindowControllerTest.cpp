@@ -115,6 +115,7 @@ TEST_F(ChatWindowControllerTest, AMessageShowsTheHiddenWindowWithItsDialogUnless
     ASSERT_FALSE(window()->isVisible());
     controller->setAutoShowingChatWindow(false);
     hand.message("c-2", 5, "not shown");
+    // Time for a wrong show of the window: none may come.
     pumpUntil([] { return false; }, 100);
     EXPECT_FALSE(window()->isVisible());
 
