@@ -213,11 +213,15 @@ TEST_F(VLFirstStart, AnEmptyHomeGetsEveryDefaultAndTheDefaultWindow) {
     EXPECT_EQ(nullptr, valueOf(file.get(), "adv.useDevelGS").get());
 
     // The window as the user sees it: 1000 x 400 with a side bar of 200.
-    usleep(500000);
-    const std::string geometry = firstLineOf("DISPLAY='" + testDisplay() + "' xdotool getwindowgeometry --shell " +
-                                             window + " | grep -E '^(WIDTH|HEIGHT)=' | tr '\\n' ' '");
+    std::string geometry;
+    for (int tries = 0; tries < 200 && geometry != "WIDTH=1000 HEIGHT=400 "; ++tries) {
+        if (tries > 0)
+            usleep(50000);
+        geometry = firstLineOf("DISPLAY='" + testDisplay() + "' xdotool getwindowgeometry --shell " + window +
+                               " | grep -E '^(WIDTH|HEIGHT)=' | tr '\\n' ' '");
+    }
     EXPECT_EQ("WIDTH=1000 HEIGHT=400 ", geometry);
-    EXPECT_NE(std::string::npos, run.output().find("main window size: 1000 x 400, scanner panel 200.")) << run.output();
+    EXPECT_TRUE(run.waitForOutput("main window size: 1000 x 400, scanner panel 200.", 10)) << run.output();
 
     ASSERT_EQ(0, closeAndWait(run, window)) << run.output();
     // What the window keeps when it closes is what it showed.

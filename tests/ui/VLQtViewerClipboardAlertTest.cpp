@@ -128,9 +128,17 @@ protected:
         m_module = connection->clipboardModule();
         ASSERT_TRUE(m_module);
         m_module->setDownloadUI(m_choice.get());
-        // The remote screen settles before the picture without a question is taken.
-        pumpUntil([] { return false; }, 1000);
+        // The remote screen settles before the picture without a question is taken: two grabs a
+        // moment apart agree.
         m_before = area();
+        pumpUntil(
+            [&] {
+                pumpUntil([] { return false; }, 250);
+                const bool settled = !m_before.empty() && changedPixels() == 0;
+                m_before = area();
+                return settled;
+            },
+            20000);
         ASSERT_FALSE(m_before.empty());
     }
 
@@ -285,6 +293,7 @@ TEST_F(ViewerClipboardAlert, ClosingTheQuestionDownloadsNothing) {
     ASSERT_NO_FATAL_FAILURE(pressClose());
     pointerAway();
     EXPECT_TRUE(questionGone(5000)) << "the closed question stayed: " << changedPixels() << " pixels";
+    // Time for a wrong accept to reach the server: none may come.
     pumpUntil([] { return false; }, 1500);
     EXPECT_EQ(std::string::npos, m_peer.logText().find("clipboard-accept")) << m_peer.logText();
     EXPECT_FALSE(exists(downloads + "/kept.txt"));

@@ -98,8 +98,17 @@ protected:
 
 TEST_F(ViewerRecording, TheBlinkingIndicatorShowsTheRecordedTimeWhileTheSessionRecords) {
     int width = 0;
-    pumpUntil([] { return false; }, 500);
-    const std::vector<uint32_t> before = corner(&width);
+    // The corner as drawn once the first picture stands: two grabs a moment apart agree.
+    std::vector<uint32_t> before = corner(&width);
+    pumpUntil(
+        [&] {
+            pumpUntil([] { return false; }, 200);
+            std::vector<uint32_t> now = corner(&width);
+            const bool same = !now.empty() && differing(before, now) == 0;
+            before = std::move(now);
+            return same;
+        },
+        10000);
     ASSERT_FALSE(before.empty());
     EXPECT_FALSE(m_viewer->recordingText()) << "nothing records yet";
     // The toolbar offers the recording of a VUNE session, not yet ticked.
@@ -182,7 +191,7 @@ TEST_F(ViewerRecording, TheCardTellsTheRemoteUserAndTheSessionsTime) {
     EXPECT_GE(counted, 2.0);
     EXPECT_NEAR(double(minutes * 60 + seconds), counted, 1.5) << card;
     // The shown card follows the time.
-    pumpUntil([] { return false; }, 2200);
+    pumpUntil([&] { return text(m_viewer->connectionInfoText()) != card; }, 10000);
     const std::string next = text(m_viewer->connectionInfoText());
     EXPECT_NE(next, card);
     m_viewer->performAction(KSTR("connectionInfoHide"), nullptr, false);

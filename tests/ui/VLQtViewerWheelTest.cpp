@@ -347,6 +347,7 @@ TEST_F(VLQtViewerWheelStepsOnVUNE, EveryStepGoesAsItCameWithFineDeltas) {
         const size_t before = m_peer.lines("input-wheel").size();
         sendTurns(frame, row.turns);
         pumpUntil([&] { return m_peer.lines("input-wheel").size() >= before + expected.size(); }, 10000);
+        // Nothing more comes after them.
         pumpUntil([] { return false; }, 500);
         std::vector<std::string> got;
         const std::vector<std::string> lines = m_peer.lines("input-wheel");
@@ -450,10 +451,12 @@ TEST(VLQtViewerWheelStepsOnRDP, EightSmallStepsAreOneClickInTheXrdpSession) {
         },
         kWheelSessionWait))
         << "the session never saw the wheel";
+    // The wheel lines still on their way come before the count.
     pumpUntil([] { return false; }, 1500);
     const int before = inputLogCount(peer, "button 4,");
     sendTurns(frame, repeatedTurns(8, {0, 15}));
     EXPECT_TRUE(pumpUntil([&] { return inputLogCount(peer, "button 4,") >= before + 2; }, 10000));
+    // Time for more wheel lines than the two: none may come.
     pumpUntil([] { return false; }, 2000);
     EXPECT_EQ(inputLogCount(peer, "button 4,") - before, 2) << "lines of button 4 in the session's input log";
 }

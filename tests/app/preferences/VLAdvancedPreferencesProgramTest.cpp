@@ -95,6 +95,19 @@ protected:
         }
         return {attributes.width, attributes.height};
     }
+    // The pixels of a part of a window once it has drawn them: two looks a moment apart agree.
+    std::vector<uint32_t> drawnPixels(const std::string& id, int x, int y, int width, int height) const {
+        std::vector<uint32_t> last = pixels(id, x, y, width, height);
+        waitUntil(
+            [&] {
+                std::vector<uint32_t> now = pixels(id, x, y, width, height);
+                const bool same = now == last;
+                last = std::move(now);
+                return same;
+            },
+            20);
+        return last;
+    }
     // The pixels of a part of a window, row by row.
     std::vector<uint32_t> pixels(const std::string& id, int x, int y, int width, int height) const {
         std::vector<uint32_t> shown;
@@ -179,12 +192,13 @@ TEST_F(AdvancedPreferencesProgramTest, AltChoosesTheAdvancedSettingsWhoseSwitchI
     const std::pair<int, int> shape = size(advanced);
     EXPECT_GE(shape.first, 500);
     EXPECT_LT(shape.second, 300) << "the advanced settings, not the preferences";
-    const std::vector<uint32_t> checked = pixels(advanced, 20, 10, 24, 24);
+    const std::vector<uint32_t> checked = drawnPixels(advanced, 20, 10, 24, 24);
 
     // Unchecked and OK: written at once; the automatic checks go on.
     const size_t stopped = countOf(program.output(), "setting autoCheck to 0.");
     click(advanced, 26, 21);
-    EXPECT_TRUE(pixels(advanced, 20, 10, 24, 24) != checked) << "the click reached the switch";
+    EXPECT_TRUE(waitUntil([&] { return pixels(advanced, 20, 10, 24, 24) != checked; }, 10))
+        << "the click reached the switch";
     click(advanced, shape.first - 219, shape.second - 24);
     ASSERT_TRUE(gone(kPreferencesTitle)) << "OK closes the window";
     EXPECT_TRUE(waitUntil(
@@ -229,16 +243,16 @@ TEST_F(AdvancedPreferencesProgramTest, EditSSHTunnelsOpensThePreferencesOnThatTa
     ASSERT_TRUE(program.waitForOutput("selection: Edit.", 10)) << program.output().substr(0, 20000);
     const std::string preferences = window(kPreferencesTitle);
     ASSERT_FALSE(preferences.empty()) << program.output().substr(0, 20000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     // Opened on the SSH tunnels tab: clicking that tab's title changes nothing on the window.
     const std::pair<int, int> shape = size(preferences);
-    const std::vector<uint32_t> opened = pixels(preferences, 0, 0, shape.first, shape.second);
+    const std::vector<uint32_t> opened = drawnPixels(preferences, 0, 0, shape.first, shape.second);
     click(preferences, 542, 25);
-    EXPECT_TRUE(pixels(preferences, 0, 0, shape.first, shape.second) == opened) << "not opened on the SSH tunnels tab";
+    EXPECT_TRUE(drawnPixels(preferences, 0, 0, shape.first, shape.second) == opened)
+        << "not opened on the SSH tunnels tab";
     // The General tab's title does change it: the comparison sees the tabs.
     click(preferences, 40, 25);
-    EXPECT_TRUE(pixels(preferences, 0, 0, shape.first, shape.second) != opened);
+    EXPECT_TRUE(waitUntil([&] { return pixels(preferences, 0, 0, shape.first, shape.second) != opened; }, 10));
 
     closeWindow(preferences);
     ASSERT_TRUE(gone(kPreferencesTitle));

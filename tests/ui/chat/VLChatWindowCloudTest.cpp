@@ -217,7 +217,12 @@ TEST_F(ChatWindowCloudTest, SelectionDraggedAcrossThreeMessagesIsCopied) {
          << QStringLiteral("mousemove") << at(to) << QStringLiteral("mouseup") << QStringLiteral("1");
     ASSERT_TRUE(runTool(QStringLiteral("xdotool"), drag));
     ASSERT_TRUE(pumpUntil([&] { return model->hasSelection(); }, 5000));
-    pumpUntil([] { return false; }, 200);
+    pumpUntil(
+        [&] {
+            return model->topAnchor().messageUid ==
+                   model->data(model->index(3, 0)).toMap().value(QStringLiteral("messageUid")).toString();
+        },
+        10000);
     EXPECT_EQ(model->topAnchor().messageUid,
               model->data(model->index(3, 0)).toMap().value(QStringLiteral("messageUid")).toString());
     // The row between the anchors is marked on every line.

@@ -105,7 +105,7 @@ TEST_F(ChatWindowControllerTest, TheLastComputerAskedForIsSelectedOnceItsDialogE
     EXPECT_FALSE(controller->pendingMachineUID());
     // A computer whose dialog exists is selected at once.
     controller->chatWithComputer(KSTR("m-1"));
-    pumpUntil([] { return false; }, 20);
+    pumpUntil([&] { return shown() == hand.dialog("c-1"); }, 10000);
     EXPECT_EQ(shown(), hand.dialog("c-1"));
     EXPECT_FALSE(controller->pendingMachineUID());
 }
@@ -115,6 +115,7 @@ TEST_F(ChatWindowControllerTest, AMessageShowsTheHiddenWindowWithItsDialogUnless
     ASSERT_FALSE(window()->isVisible());
     controller->setAutoShowingChatWindow(false);
     hand.message("c-2", 5, "not shown");
+    // Time for a wrong show of the window: none may come.
     pumpUntil([] { return false; }, 100);
     EXPECT_FALSE(window()->isVisible());
 

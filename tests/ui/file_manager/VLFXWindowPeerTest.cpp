@@ -448,6 +448,7 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     answerNextQuestion("Cancel", &question);
     QTest::keyClick(m_window->table(false), Qt::Key_Delete);
     EXPECT_EQ(question.toStdString(), "Delete remote file: Do you want to remove renamed.txt?");
+    // Time for a wrong delete to reach the peer: the file must still be there.
     pumpUntil([] { return false; }, 300);
     EXPECT_TRUE(exists(m_root + "/remote/renamed.txt"));
     select(false, "renamed.txt");
@@ -474,6 +475,7 @@ TEST_F(VLFXWindowPeerTest, BrowsesSortsAndChangesFilesOnBothSides) {
     const int row = rowNamed(false, "big.bin");
     const uint64_t session = m_controller->sessionIdentifier();
     EXPECT_FALSE(dropOn(true, session + 1, true, row)) << "another session's rows are refused";
+    // Time for a wrong copy to be written: none may come.
     pumpUntil([] { return false; }, 300);
     EXPECT_FALSE(exists(m_root + "/local/big.bin"));
     EXPECT_FALSE(dropOn(true, session, false, 0)) << "rows of the same pane are refused";
@@ -545,7 +547,7 @@ TEST_F(VLFXWindowPeerTest, QuickLookOpensLocalFilesAndRemoteCopiesAfterAskingFor
     // A listing selects its first row; without a selection neither button is on.
     m_window->table(true)->selectionModel()->clearSelection();
     m_window->table(false)->selectionModel()->clearSelection();
-    pumpUntil([] { return false; }, 30);
+    pumpUntil([&] { return !localLook->isEnabled() && !remoteLook->isEnabled(); }, 10000);
     EXPECT_FALSE(localLook->isEnabled()) << "nothing selected";
     EXPECT_FALSE(remoteLook->isEnabled()) << "nothing selected";
 
@@ -590,6 +592,7 @@ TEST_F(VLFXWindowPeerTest, QuickLookOpensLocalFilesAndRemoteCopiesAfterAskingFor
     ASSERT_TRUE(pumpUntil([&] { return remoteLook->isEnabled(); }));
     remoteLook->click();
     EXPECT_EQ(question.toStdString(), "Remote Quick Look: You will transfer a large amount of data (2.0 MB).");
+    // Time for a wrong download to open: none may come.
     pumpUntil([] { return false; }, 500);
     EXPECT_EQ(openedLines().size(), 3u);
     select(false, "large.bin");
@@ -606,6 +609,7 @@ TEST_F(VLFXWindowPeerTest, QuickLookOpensLocalFilesAndRemoteCopiesAfterAskingFor
     doubleClick(false, rowNamed(false, "large.bin"));
     ASSERT_TRUE(pumpUntil([&] { return !question.isEmpty(); }));
     EXPECT_EQ(question.toStdString(), "Open remote files: You will transfer a large amount of data (2.0 MB).");
+    // Time for a wrong download to open: none may come.
     pumpUntil([] { return false; }, 500);
     EXPECT_EQ(openedLines().size(), 4u);
 
@@ -620,6 +624,7 @@ TEST_F(VLFXWindowPeerTest, QuickLookOpensLocalFilesAndRemoteCopiesAfterAskingFor
     };
     EXPECT_TRUE(pumpUntil([&] { return !sizeText().isEmpty() && sizeText() != "..."; }, 20000))
         << sizeText().toStdString();
+    // Time for a wrong open of the folder: none may come.
     pumpUntil([] { return false; }, 300);
     EXPECT_EQ(openedLines().size(), 4u) << "a folder opens nothing";
 }
@@ -698,7 +703,7 @@ TEST_F(VLFXWindowPeerTest, ControlsAndMenuItemsFollowThePanesAndTheFocusedTable)
     settle();
     clickRow(false, rowNamed(false, "a.txt"));
     ASSERT_TRUE(pumpUntil([&] { return m_controller->remoteSelectionActionsEnabled(); }));
-    pumpUntil([] { return false; }, 100);
+    pumpUntil([&] { return remote->hasFocus() && menuItems() == "1111110111"; }, 10000);
     ASSERT_TRUE(remote->hasFocus());
     // Columns: Back, Enclosing folder, Home, Reload, New folder, Delete, Send selected, Rename,
     // Open, Quick Look; Send needs the local pane in a folder too.
@@ -746,7 +751,12 @@ TEST_F(VLFXWindowPeerTest, ControlsAndMenuItemsFollowThePanesAndTheFocusedTable)
     clickRow(true, rowNamed(true, "l.txt"));
     ASSERT_TRUE(pumpUntil([&] { return m_controller->localSendEnabled(); }));
     remote->selectionModel()->clearSelection();
-    pumpUntil([] { return false; }, 100);
+    pumpUntil(
+        [&] {
+            return local->hasFocus() && menuItems() == "1111111111" && buttons(true) == "11111111" &&
+                   buttons(false) == "11110011";
+        },
+        10000);
     ASSERT_TRUE(local->hasFocus());
     EXPECT_EQ(menuItems(), "1111111111") << "local table focused in its folder";
     EXPECT_EQ(buttons(true), "11111111");
@@ -756,15 +766,16 @@ TEST_F(VLFXWindowPeerTest, ControlsAndMenuItemsFollowThePanesAndTheFocusedTable)
     // Neither table focused: every item of the panes is off, closing and hidden files stay, and
     // the keys do nothing (F2 opens no editor on the local selection).
     local->clearFocus();
-    pumpUntil([] { return false; }, 50);
+    pumpUntil([&] { return menuItems() == "0000000000"; }, 10000);
     EXPECT_EQ(menuItems(), "0000000000") << "neither table focused";
     EXPECT_TRUE(close->isEnabled());
     EXPECT_TRUE(hidden->isEnabled());
     QTest::keyClick(m_window, Qt::Key_F2);
+    // Time for a wrong editor to open: none may come.
     pumpUntil([] { return false; }, 100);
     EXPECT_EQ(local->findChild<QLineEdit*>(), nullptr);
     remote->setFocus(Qt::TabFocusReason);
-    pumpUntil([] { return false; }, 50);
+    pumpUntil([&] { return menuItems() == "1111110100"; }, 10000);
     EXPECT_EQ(menuItems(), "1111110100") << "remote table focused, nothing selected";
 
     // The remote pane waits for a listing the peer holds back: its table takes no input and its
@@ -825,7 +836,12 @@ TEST_F(VLFXWindowPeerTest, ControlsAndMenuItemsFollowThePanesAndTheFocusedTable)
     EXPECT_TRUE(stillSelected);
     // The listing comes: the pane is itself again.
     ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle() && !remote->isInactive(); }, 10000));
-    pumpUntil([] { return false; }, 100);
+    pumpUntil(
+        [&] {
+            return remote->palette().color(QPalette::Active, QPalette::Text) == text && remote->acceptDrops() &&
+                   menuItems().substr(3, 3) == "111";
+        },
+        10000);
     EXPECT_EQ(remote->palette().color(QPalette::Active, QPalette::Text), text);
     EXPECT_TRUE(remote->acceptDrops());
     EXPECT_TRUE(dragEnters());
@@ -934,7 +950,12 @@ TEST_F(VLFXWindowPeerTest, MenusPathSelectorAndListingSelectionFollowTheWindowsL
     QTest::keyClick(remote, Qt::Key_Return);
     ASSERT_TRUE(waitForRow(false, "inner.txt")) << focusState();
     ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
-    pumpUntil([] { return false; }, 150);
+    pumpUntil(
+        [&] {
+            return remote->selectionModel()->selectedRows().size() == 1 &&
+                   m_controller->remoteSelectionActionsEnabled();
+        },
+        10000);
     const QModelIndexList rows = remote->selectionModel()->selectedRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().row(), 0);
@@ -1222,7 +1243,7 @@ TEST_F(VLFXWindowPeerTest, ThePathSelectorGoesWhereItsIndexChangesToAndItsRefill
     doubleClick(false, rowNamed(false, "sub"));
     ASSERT_TRUE(waitForRow(false, "deeper"));
     ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
-    pumpUntil([] { return false; }, 150);
+    pumpUntil([&] { return selector->count() == 3; }, 10000);
     ASSERT_EQ(selector->count(), 3) << "sub at the top, then the share, then the shares";
     ASSERT_EQ(selector->currentIndex(), 0);
     int listings = 0;
@@ -1250,6 +1271,7 @@ TEST_F(VLFXWindowPeerTest, ThePathSelectorGoesWhereItsIndexChangesToAndItsRefill
     EXPECT_EQ(selector->count(), 3);
     m_controller->remoteReload();
     ASSERT_TRUE(pumpUntil([&] { return listings >= 1 && m_controller->isRemoteIdle(); }, 10000));
+    // Time for a second, wrong listing to come.
     pumpUntil([] { return false; }, 300);
     EXPECT_EQ(listings, 1);
     EXPECT_GE(rowNamed(false, "deeper"), 0);
@@ -1381,6 +1403,7 @@ TEST_F(VLFXWindowPeerTest, FilesFromOutsideGoOnlyWhereTheRemotePaneTakesThem) {
     // Among the shares there is no folder to take them: nothing is sent.
     ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle(); }));
     dropFiles();
+    // Time for a wrong transfer to start: none may come.
     pumpUntil([] { return false; }, 300);
     EXPECT_EQ(m_window->tasksModel()->rowCount(), 0);
     // Inside a folder they go into it.
@@ -1456,6 +1479,7 @@ TEST_F(VLFXWindowPeerTest, OpenInExplorerShowsOverALocalRowAndRevealsOnlyOneSele
     EXPECT_EQ(item->text().toStdString(), "Open in Explorer");
     item->trigger();
     qobject_cast<QMenu*>(item->parent())->close();
+    // Time for a wrong open to run: none may come.
     pumpUntil([] { return false; }, 300);
     EXPECT_FALSE(exists(m_root + "/opened"));
     // One row: the desktop's file manager is asked to show the folder that holds it.
@@ -1668,6 +1692,7 @@ TEST_F(VLFXWindowPeerTest, AClosedWindowLetsGoOfTheFileManagerAndIgnoresAListing
     hold.go();
     ASSERT_TRUE(pumpUntil([&] { return m_controller->isRemoteIdle() && remoteListingHas("new.txt"); }, 10000))
         << "the file manager never had the new listing";
+    // Time for the closed window to take a wrong listing: it may not.
     pumpUntil([] { return false; }, 300);
     EXPECT_EQ(m_window->model(false)->rowCount(), rowsAtClose);
     EXPECT_EQ(rowNamed(false, "new.txt"), -1);
@@ -1706,6 +1731,7 @@ TEST_F(VLFXWindowPeerTest, AClosedWindowIgnoresTheProgressOfATransferThatGoesOn)
     ASSERT_TRUE(pumpUntil([&] { return m_controller->canCloseQuietly(); }, 60000)) << "the transfer never ended";
     ASSERT_TRUE(pumpUntil([&] { return m_controller->events()->count() > uint64_t(eventsAtClose); }, 10000))
         << "the file manager logged nothing of the transfer's end";
+    // Time for a wrong refill of the tasks: none may come.
     pumpUntil([] { return false; }, 300);
     EXPECT_EQ(taskRefills.count(), 0);
     EXPECT_EQ(m_window->eventsModel()->rowCount(), eventsAtClose);

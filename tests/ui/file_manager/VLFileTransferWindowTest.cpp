@@ -361,11 +361,17 @@ TEST(VLQtFTWindow, ShowsATransferWithProgressAndStopsItWithItsButton) {
     const QRect second = view->visualRect(model->index(1, 0));
     const QRect first = view->visualRect(model->index(0, 0));
     VLFTListDelegateList* delegate = view->rowDelegate();
-    pumpUntil([] { return false; }, 100);
     QImage shot = view->viewport()->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     const qreal ratio = shot.devicePixelRatio();
     auto pixel = [&](QPoint p) { return QColor(shot.pixel(int(p.x() * ratio), int(p.y() * ratio))); };
+    pumpUntil(
+        [&] {
+            shot = view->viewport()->grab().toImage();
+            return pixel(QPoint(second.left() + 5, second.top() + 2)) == QColor(243, 246, 250) &&
+                   pixel(delegate->stopButtonOrigin(second) + QPoint(8, 3)) == QColor(214, 69, 65);
+        },
+        10000);
     EXPECT_EQ(pixel(QPoint(second.left() + 5, second.top() + 2)), QColor(243, 246, 250));
     EXPECT_EQ(pixel(QPoint(first.left() + 5, first.top() + 2)), view->palette().color(QPalette::Base));
     EXPECT_EQ(pixel(delegate->stopButtonOrigin(second) + QPoint(8, 3)), QColor(214, 69, 65));
@@ -393,8 +399,12 @@ TEST(VLQtFTWindow, ShowsATransferWithProgressAndStopsItWithItsButton) {
         return model->data(model->index(1, 0), VLFTListModel::RowMapRole).toMap().value("statusText").toString() ==
                "Cancelled";
     }));
-    pumpUntil([] { return false; }, 100);
-    shot = view->viewport()->grab().toImage();
+    pumpUntil(
+        [&] {
+            shot = view->viewport()->grab().toImage();
+            return pixel(delegate->stopButtonOrigin(second) + QPoint(8, 3)) != QColor(214, 69, 65);
+        },
+        10000);
     EXPECT_NE(pixel(delegate->stopButtonOrigin(second) + QPoint(8, 3)), QColor(214, 69, 65));
 
     // Clear removes both finished rows at once; Escape with Shift keeps the window, Escape alone

@@ -418,6 +418,7 @@ TEST_F(CloudPageWebTest, SignInTokensComeOnlyFromTheSignInPageWithItsNonce) {
     ASSERT_FALSE(nonce.isEmpty());
     page.setPageURL(kstr(other->base() + "/forge?nonce=" + nonce));
     ASSERT_TRUE(pumpUntil([&] { return served(other.get(), "/forge?"); }, 30000));
+    // Time for a second, wrong hand-over: none may come.
     QTest::qWait(1500);
     EXPECT_EQ(1, observer->received.size());
     EXPECT_EQ(nonce, page.policy().nonce());
@@ -440,6 +441,7 @@ TEST_F(CloudPageWebTest, RedirectsOpenOnlyCloudPagesWithTheSession) {
     // A page elsewhere: refused, and the session never leaves.
     window.loadURL(kstr(cloud->base() + "/hub?to=" + QUrl::toPercentEncoding("https://evil.example.net/steal")));
     ASSERT_TRUE(pumpUntil([&] { return served(cloud.get(), "/hub?") && cloud->handler->seen().size() >= 2; }, 30000));
+    // Time for a wrong second session to open: none may come.
     QTest::qWait(1500);
     EXPECT_EQ(1, opened.size());
     EXPECT_NE(std::string::npos, log->text().find("refusing redirect")) << log->text();
@@ -477,6 +479,7 @@ TEST_F(CloudPageWebTest, FacesFollowTheCloudState) {
     state = 0;
     page.setMainPage(true);
     EXPECT_EQ("Server error: bad page URL.", page.messagePage()->title());
+    // Time for a wrong login request: none may come.
     QTest::qWait(200);
     EXPECT_FALSE(served(cloud.get(), "/login"));
 }

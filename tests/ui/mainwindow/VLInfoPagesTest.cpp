@@ -70,6 +70,7 @@ TEST_F(QuickConnectPageTest, ConnectsWithTheTrimmedIDAndFollowsTheHistory) {
     box->setEditText("999");
     page->connectButton()->click();
     EXPECT_EQ("fileTransfer 999", performed.last());
+    // Time for a wrong change of the list: none may come.
     QTest::qWait(50);
     EXPECT_EQ(before, items());
     EXPECT_EQ("999", box->currentText());

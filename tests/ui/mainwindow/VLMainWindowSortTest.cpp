@@ -97,6 +97,7 @@ TEST_F(VLMainWindowSort, OutsideTheTableNothingSortsByItself) {
                                                 : mode == 1 ? "listMode"
                                                             : "gridMode"))
             ->trigger();
+        // Time for a wrong store of the sort: none may come.
         pumpUntil([] { return false; }, 50);
         EXPECT_EQ(1, storedSort()) << "mode " << mode;
     }

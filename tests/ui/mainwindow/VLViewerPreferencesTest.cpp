@@ -234,6 +234,7 @@ TEST_F(VLViewerPreferences, ClosingAViewerAsksWhenThePreferenceSaysSo) {
         EXPECT_EQ("Do you want to close the connection to " + title + "?", asked);
         EXPECT_TRUE(askedOnce);
         if (answer == QMessageBox::No) {
+            // Time for a wrong close of the session: none may come.
             pumpUntil([] { return false; }, 500);
             EXPECT_EQ(1u, m_dispatcher->connections()->count()) << "No keeps the session";
             EXPECT_FALSE(m_viewer->frames().empty());
@@ -500,10 +501,12 @@ public:
             // Leaving full screen keeps it left.
             action->trigger();
             EXPECT_TRUE(pumpUntil([&] { return !frame()->isFullScreen(); }, 10000));
+            // Time for a wrong return to full screen: none may come.
             pumpUntil([] { return false; }, 500);
             EXPECT_FALSE(frame()->isFullScreen());
         } else {
             EXPECT_TRUE(pumpUntil([&] { return frame()->isMaximized(); }, 10000)) << "not maximised";
+            // Time for a wrong switch to full screen: none may come.
             pumpUntil([] { return false; }, 1000);
             EXPECT_FALSE(frame()->isFullScreen());
             frame()->showNormal();
