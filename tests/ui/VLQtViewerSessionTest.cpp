@@ -1268,15 +1268,48 @@ TEST_P(VLQtViewerOnResizableServer, AFourKDesktopAtActualSizeScrollsToEveryCorne
     ServerColourWindow bottomRight(m_serverDisplay, 3640, 2060, 200, 100, kServerCornerColour);
     ASSERT_NE(bottomRight.window, 0u);
     trigger("zoomActual");
+    // The program's own fit first: the window sized for the desktop at 100% (cut to the screen),
+    // drawn at that scale. A fit still to come would undo the size asked for below.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return frame()->contentSize().width() > 800 &&
+                   std::abs(session()->renderer()->effectiveScale().x - 1.0) < 1e-6;
+        },
+        15000))
+        << frame()->contentSize().width() << " at " << session()->renderer()->effectiveScale().x;
     // 1600 by 1000, or less where the test display is smaller: the pointer must reach every edge.
     const QRect screen = frame()->screen()->availableGeometry();
-    frame()->resize(std::min(1600, screen.width() - 60), std::min(1000, screen.height() - 120));
+    const QSize asked(std::min(1600, screen.width() - 60), std::min(1000, screen.height() - 120));
+    const uint64_t drawn = session()->framesAsked();
+    frame()->resize(asked);
     frame()->move(screen.x(), screen.y());
-    pumpUntil([] { return false; }, 800);
+    // The size as the window manager applied it: the frame, the session's X window wholly on the
+    // screen and drawn since, with the scale still 1.0.
+    Display* viewerDisplay = XOpenDisplay(testDisplay().c_str());
+    ASSERT_NE(viewerDisplay, nullptr);
+    struct CloseDisplay {
+        Display* display;
+        ~CloseDisplay() { XCloseDisplay(display); }
+    } closeDisplay{viewerDisplay};
+    auto applied = [&] {
+        XWindowAttributes attributes;
+        int x = -1, y = -1;
+        Window child = 0;
+        const auto area = Window(session()->winId());
+        if (!XGetWindowAttributes(viewerDisplay, area, &attributes) ||
+            !XTranslateCoordinates(viewerDisplay, area, DefaultRootWindow(viewerDisplay), 0, 0, &x, &y, &child))
+            return false;
+        return frame()->size() == asked && attributes.width == session()->width() &&
+               attributes.height == session()->height() && x >= 0 && y >= 0 &&
+               x + attributes.width <= screen.x() + screen.width() &&
+               y + attributes.height <= screen.y() + screen.height() &&
+               std::abs(session()->renderer()->effectiveScale().x - 1.0) < 1e-6;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return session()->framesAsked() > drawn && applied(); }, 15000))
+        << frame()->width() << "x" << frame()->height() << " at " << session()->renderer()->effectiveScale().x;
     const QSize area(session()->width(), session()->height());
     ASSERT_LT(area.width(), 3840);
     ASSERT_LT(area.height(), 2160);
-    EXPECT_DOUBLE_EQ(session()->renderer()->effectiveScale().x, 1.0);
     EXPECT_NE(shownAt(area.width() - 20, area.height() - 20), kServerCornerColour);
 
     activate();
