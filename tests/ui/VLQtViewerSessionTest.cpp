@@ -1267,12 +1267,13 @@ TEST_P(VLQtViewerOnResizableServer, AFourKDesktopAtActualSizeScrollsToEveryCorne
     ASSERT_TRUE(pumpUntil([&] { return session()->renderer()->desktopRect().width == 3840; }, 15000));
     ServerColourWindow bottomRight(m_serverDisplay, 3640, 2060, 200, 100, kServerCornerColour);
     ASSERT_NE(bottomRight.window, 0u);
+    const uint64_t zoomed = session()->framesAsked();
     trigger("zoomActual");
     // The program's own fit first: the window sized for the desktop at 100% (cut to the screen),
-    // drawn at that scale. A fit still to come would undo the size asked for below.
+    // drawn at that scale.
     ASSERT_TRUE(pumpUntil(
         [&] {
-            return frame()->contentSize().width() > 800 &&
+            return session()->framesAsked() > zoomed && frame()->contentSize().width() > 800 &&
                    std::abs(session()->renderer()->effectiveScale().x - 1.0) < 1e-6;
         },
         15000))
@@ -1307,6 +1308,9 @@ TEST_P(VLQtViewerOnResizableServer, AFourKDesktopAtActualSizeScrollsToEveryCorne
     };
     ASSERT_TRUE(pumpUntil([&] { return session()->framesAsked() > drawn && applied(); }, 15000))
         << frame()->width() << "x" << frame()->height() << " at " << session()->renderer()->effectiveScale().x;
+    // A notice of the desktop's change seen after the fit leaves the size the user gave.
+    m_viewer->desktopChanged(session());
+    EXPECT_EQ(frame()->size(), asked);
     const QSize area(session()->width(), session()->height());
     ASSERT_LT(area.width(), 3840);
     ASSERT_LT(area.height(), 2160);
@@ -1315,11 +1319,20 @@ TEST_P(VLQtViewerOnResizableServer, AFourKDesktopAtActualSizeScrollsToEveryCorne
     activate();
     const std::string window = std::to_string(session()->winId());
     auto restAt = [&](int x, int y) {
+        const uint64_t seen = session()->framesAsked();
         EXPECT_EQ(std::system(xdotool("mousemove --window " + window + " " + std::to_string(area.width() / 2) + " " +
                                       std::to_string(area.height() / 2))
                                   .c_str()),
                   0);
-        pumpUntil([] { return false; }, 300);
+        // The view sees the pointer away from every edge first: a pointer that comes in at an edge
+        // does not scroll until it has left it.
+        VLGLScrollRenderer* tree = session()->renderer()->scrollRenderer();
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                return int(tree->pointerPosition().x) == area.width() / 2 && session()->framesAsked() > seen &&
+                       tree->edgeZones() == 0;
+            },
+            10000));
         EXPECT_EQ(
             std::system(
                 xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y)).c_str()),
