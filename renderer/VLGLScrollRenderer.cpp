@@ -337,9 +337,10 @@ KMatrix VLGLScrollRenderer::prepare(KGLPrepareInfo* info) {
         writeDirect(nullptr, VLGLKeyDeliverLayout);
         layoutFlags = VLGLLayoutLayers;
     }
+    bool edgeStepWaits = false;
     if (!m_zooming && m_zoomScale >= m_minimumZoomScale && m_edgeScrollEnabled && m_edgeScrollAllowed) {
         updateEdgeScrollVelocity();
-        performEdgeScroll();
+        edgeStepWaits = performEdgeScroll();
     }
     const KRect frame = frameNonatomic();
     bool moving = false;
@@ -358,7 +359,7 @@ KMatrix VLGLScrollRenderer::prepare(KGLPrepareInfo* info) {
             m_coasting = false;
         }
     }
-    if (moving)
+    if (moving || edgeStepWaits)
         info->needsAnotherFrame = true;
     m_lastMoving = moving;
     if (delegate)

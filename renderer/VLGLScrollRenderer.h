@@ -212,9 +212,9 @@ public:
     void endExternalScrolling();
     void shiftPanStartBy(KPoint delta);
 
-    // Edge auto-scroll, from the prepare pass.
+    // Edge auto-scroll, from the prepare pass. The step answers whether only a coast held it back.
     void updateEdgeScrollVelocity();
-    void performEdgeScroll();
+    bool performEdgeScroll();
     bool canScrollBy(KPoint delta);
     void scrollByDelta(KPoint delta);
     void notifyPointerAfterEdgeScroll();

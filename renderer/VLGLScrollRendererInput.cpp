@@ -373,11 +373,12 @@ void VLGLScrollRenderer::updateEdgeScrollVelocity() {
     m_pointerMoved = false;
 }
 
-void VLGLScrollRenderer::performEdgeScroll() {
+bool VLGLScrollRenderer::performEdgeScroll() {
     if (m_externalScrolling)
-        return;
-    if (canScrollBy(m_edgeVelocity) && !m_dragScrollMode && !m_dragScrolling && m_pointerInside &&
-        !m_pointerJustEntered && !m_pointerHeld && !m_coasting) {
+        return false;
+    const bool armed = canScrollBy(m_edgeVelocity) && !m_dragScrollMode && !m_dragScrolling && m_pointerInside &&
+                       !m_pointerJustEntered && !m_pointerHeld;
+    if (armed && !m_coasting) {
         if (!m_interacting)
             writeDirect(boolValue(true), KGLKeyInteracting);
         const KPoint before = pivot();
@@ -388,6 +389,9 @@ void VLGLScrollRenderer::performEdgeScroll() {
     } else if (m_interacting) {
         writeDirect(boolValue(false), KGLKeyInteracting);
     }
+    // A pointer resting in a zone while the view coasts scrolls once the coast is over; the frame
+    // that ends the coast asks for no other, so this step asks for the next one itself.
+    return armed && m_coasting;
 }
 
 bool VLGLScrollRenderer::scrollCandidate(KPoint d, bool checkOnly, KPoint* candidate) {

@@ -379,7 +379,7 @@ void VLQtViewer::monitorWindowLeftFullScreen(VLQtViewerFrame* left) {
 void VLQtViewer::desktopChanged(VLQtViewerWindow* window) {
     for (VLQtViewerFrame* frame : m_frames)
         if (frame->session() == window)
-            applyZoomToFrame(frame);
+            applyZoomToFrame(frame, true);
 }
 
 void VLQtViewer::followViewSize(VLQtViewerWindow* window) {

@@ -185,7 +185,9 @@ private:
     // Every window shows the desktop at the scale (0: fitted into the window); a fixed scale
     // sizes the windows to the desktop at that scale, within the screen.
     void applyZoom(double scale);
-    void applyZoomToFrame(VLQtViewerFrame* frame);
+    // A desktop change (`resizeOnlyForNewSize`) sizes the window only when the zoomed desktop's
+    // size is not the one it was last sized for: a later size the user gave it stays.
+    void applyZoomToFrame(VLQtViewerFrame* frame, bool resizeOnlyForNewSize = false);
     VLRemoteConnection* controlledConnection();
     // One wheel turn of `delta` notches, down or (sideways) across.
     void sendWheelTurn(int64_t x, int64_t y, double delta, bool sideways);

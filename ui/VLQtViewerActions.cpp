@@ -118,7 +118,7 @@ void VLQtViewer::applyZoom(double scale) {
         applyZoomToFrame(frame);
 }
 
-void VLQtViewer::applyZoomToFrame(VLQtViewerFrame* frame) {
+void VLQtViewer::applyZoomToFrame(VLQtViewerFrame* frame, bool resizeOnlyForNewSize) {
     const double scale = m_zoomScale;
     VLGLRenderer* renderer = frame->session()->renderer();
     if (scale <= 0) {
@@ -138,9 +138,15 @@ void VLQtViewer::applyZoomToFrame(VLQtViewerFrame* frame) {
         frame->session()->setFixedZoom(scale);
     }
     const KIntRect desktop = renderer->desktopRect();
-    if (scale > 0 && desktop.width > 0 && desktop.height > 0)
-        frame->setContentSize(
-            QSize(int(std::lround(double(desktop.width) * scale)), int(std::lround(double(desktop.height) * scale))));
+    if (scale > 0 && desktop.width > 0 && desktop.height > 0) {
+        const QSize zoomed(int(std::lround(double(desktop.width) * scale)),
+                           int(std::lround(double(desktop.height) * scale)));
+        if (!resizeOnlyForNewSize || zoomed != frame->zoomedContentSize())
+            frame->setContentSize(zoomed);
+        frame->setZoomedContentSize(zoomed);
+    } else {
+        frame->setZoomedContentSize(QSize());
+    }
     frame->refreshActions();
     if (m_scaleBar)
         m_scaleBar->zoomChanged(scale);

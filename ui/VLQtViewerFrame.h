@@ -45,6 +45,9 @@ public:
     void setContentSize(QSize size);
     // The session area's size the last time the frame was not full screen.
     QSize normalContentSize() const;
+    // The desktop's size at the fixed zoom the window was last sized for (invalid: none).
+    QSize zoomedContentSize() const { return m_zoomedContentSize; }
+    void setZoomedContentSize(QSize size) { m_zoomedContentSize = size; }
 
     void setFullScreenMode(bool on);
     bool isFullScreenMode() const { return isFullScreen(); }
@@ -120,6 +123,7 @@ private:
     std::map<std::string, QAction*> m_actions;
     QSize m_wantedContentSize;
     QSize m_normalContentSize;
+    QSize m_zoomedContentSize;
     // Where the window stood (without its frame) when it went full screen.
     QRect m_normalGeometry;
     bool m_toolbarOverPicture = false;

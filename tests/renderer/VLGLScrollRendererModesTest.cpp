@@ -385,6 +385,37 @@ TEST(VLGLScrollRendererModes, AnEdgeScrollAsksForEveryNextFrameUntilTheDesktopsE
     EXPECT_LT(frames, 200) << "still asking at the desktop's edge";
 }
 
+// A view still coasting back from beyond an edge (as after the window grew smaller) holds the
+// step back; the frame that ends the coast asks for no other by itself, yet the pointer resting
+// in a zone scrolls on once the coast is over, with only the frames asked for.
+TEST(VLGLScrollRendererModes, APointerRestingAtAnEdgeScrollsOnceTheCoastEnds) {
+    Scene scene(KRect{0, 0, 800, 600});
+    scene.tree->setEdgeScrollEnabled(true);
+    scene.tree->setPointerInside(true);
+    scene.tree->setValueForKey(KGLNPointValue::valueWith(KPoint{400, 300}), VLGLKeyPointerPosition);
+    // Beyond the desktop's left edge (the pivot's least is half the view, 400): it bounces back.
+    scene.tree->setPivotNonatomic(KPoint{250, 540});
+    for (int i = 0; i < 3; ++i) {
+        gNow += 1.0 / 60;
+        scene.frame();
+    }
+    ASSERT_GT(scene.tree->pivotNonatomic().x, 250);
+    ASSERT_LT(scene.tree->pivotNonatomic().x, 400);
+    // The pointer comes to rest in the right zone while the view coasts.
+    scene.tree->setValueForKey(KGLNPointValue::valueWith(KPoint{790, 300}), VLGLKeyPointerPosition);
+    int frames = 0;
+    while (scene.manager->needsDisplay() && frames < 1000) {
+        gNow += 1.0 / 60;
+        scene.manager->layoutAndCommit();
+        scene.manager->renderFrame();
+        ++frames;
+    }
+    // The desktop's right edge at the view's: 1920 - 400.
+    EXPECT_EQ(scene.tree->pivotNonatomic().x, 1520) << "after " << frames << " frames";
+    EXPECT_LT(frames, 1000) << "still asking at the desktop's edge";
+    EXPECT_FALSE(scene.tree->interactingNonatomic());
+}
+
 TEST(VLGLScrollRendererModes, PanSpeedsAreCutBelowFiftyAndHeldToThreeThousand) {
     Scene scene;
     scene.tree->panBegan();

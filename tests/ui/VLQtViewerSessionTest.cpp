@@ -1267,26 +1267,72 @@ TEST_P(VLQtViewerOnResizableServer, AFourKDesktopAtActualSizeScrollsToEveryCorne
     ASSERT_TRUE(pumpUntil([&] { return session()->renderer()->desktopRect().width == 3840; }, 15000));
     ServerColourWindow bottomRight(m_serverDisplay, 3640, 2060, 200, 100, kServerCornerColour);
     ASSERT_NE(bottomRight.window, 0u);
+    const uint64_t zoomed = session()->framesAsked();
     trigger("zoomActual");
+    // The program's own fit first: the window sized for the desktop at 100% (cut to the screen),
+    // drawn at that scale.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return session()->framesAsked() > zoomed && frame()->contentSize().width() > 800 &&
+                   std::abs(session()->renderer()->effectiveScale().x - 1.0) < 1e-6;
+        },
+        15000))
+        << frame()->contentSize().width() << " at " << session()->renderer()->effectiveScale().x;
     // 1600 by 1000, or less where the test display is smaller: the pointer must reach every edge.
     const QRect screen = frame()->screen()->availableGeometry();
-    frame()->resize(std::min(1600, screen.width() - 60), std::min(1000, screen.height() - 120));
+    const QSize asked(std::min(1600, screen.width() - 60), std::min(1000, screen.height() - 120));
+    const uint64_t drawn = session()->framesAsked();
+    frame()->resize(asked);
     frame()->move(screen.x(), screen.y());
-    pumpUntil([] { return false; }, 800);
+    // The size as the window manager applied it: the frame, the session's X window wholly on the
+    // screen and drawn since, with the scale still 1.0.
+    Display* viewerDisplay = XOpenDisplay(testDisplay().c_str());
+    ASSERT_NE(viewerDisplay, nullptr);
+    struct CloseDisplay {
+        Display* display;
+        ~CloseDisplay() { XCloseDisplay(display); }
+    } closeDisplay{viewerDisplay};
+    auto applied = [&] {
+        XWindowAttributes attributes;
+        int x = -1, y = -1;
+        Window child = 0;
+        const auto area = Window(session()->winId());
+        if (!XGetWindowAttributes(viewerDisplay, area, &attributes) ||
+            !XTranslateCoordinates(viewerDisplay, area, DefaultRootWindow(viewerDisplay), 0, 0, &x, &y, &child))
+            return false;
+        return frame()->size() == asked && attributes.width == session()->width() &&
+               attributes.height == session()->height() && x >= 0 && y >= 0 &&
+               x + attributes.width <= screen.x() + screen.width() &&
+               y + attributes.height <= screen.y() + screen.height() &&
+               std::abs(session()->renderer()->effectiveScale().x - 1.0) < 1e-6;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return session()->framesAsked() > drawn && applied(); }, 15000))
+        << frame()->width() << "x" << frame()->height() << " at " << session()->renderer()->effectiveScale().x;
+    // A notice of the desktop's change seen after the fit leaves the size the user gave.
+    m_viewer->desktopChanged(session());
+    EXPECT_EQ(frame()->size(), asked);
     const QSize area(session()->width(), session()->height());
     ASSERT_LT(area.width(), 3840);
     ASSERT_LT(area.height(), 2160);
-    EXPECT_DOUBLE_EQ(session()->renderer()->effectiveScale().x, 1.0);
     EXPECT_NE(shownAt(area.width() - 20, area.height() - 20), kServerCornerColour);
 
     activate();
     const std::string window = std::to_string(session()->winId());
     auto restAt = [&](int x, int y) {
+        const uint64_t seen = session()->framesAsked();
         EXPECT_EQ(std::system(xdotool("mousemove --window " + window + " " + std::to_string(area.width() / 2) + " " +
                                       std::to_string(area.height() / 2))
                                   .c_str()),
                   0);
-        pumpUntil([] { return false; }, 300);
+        // The view sees the pointer away from every edge first: a pointer that comes in at an edge
+        // does not scroll until it has left it.
+        VLGLScrollRenderer* tree = session()->renderer()->scrollRenderer();
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                return int(tree->pointerPosition().x) == area.width() / 2 && session()->framesAsked() > seen &&
+                       tree->edgeZones() == 0;
+            },
+            10000));
         EXPECT_EQ(
             std::system(
                 xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y)).c_str()),
