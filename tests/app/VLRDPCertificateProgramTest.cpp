@@ -264,6 +264,9 @@ TEST_F(RDPCertificateProgramTest, TheViewerWindowsSizeIsTheDesktopTheNextStartAs
         unsigned long viewer = 0;
         ASSERT_NO_FATAL_FAILURE(findViewer(&viewer));
         const std::string wanted = "WIDTH=" + std::to_string(row.width) + "\n";
+        // Resized once the window manager shows the new size and the viewer itself has taken it
+        // (it asks the session for a desktop of that width), so the state it leaves holds it.
+        const std::string taken = "view size " + std::to_string(row.width) + "x";
         ASSERT_TRUE(waitUntil(
             [&] {
                 xdotool("windowsize " + std::to_string(viewer) + " " + std::to_string(row.width) + " " +
@@ -271,12 +274,13 @@ TEST_F(RDPCertificateProgramTest, TheViewerWindowsSizeIsTheDesktopTheNextStartAs
                 return waitUntil(
                     [&] {
                         return xdotool("getwindowgeometry --shell " + std::to_string(viewer)).find(wanted) !=
-                               std::string::npos;
+                                   std::string::npos &&
+                               count(taken) > 0;
                     },
-                    2);
+                    5);
             },
-            20))
-            << xdotool("getwindowgeometry --shell " + std::to_string(viewer));
+            40))
+            << xdotool("getwindowgeometry --shell " + std::to_string(viewer)) << tail();
         ASSERT_TRUE(row.end(*m_program, viewer)) << tail();
         EXPECT_GT(count("adding window state."), 0u) << tail();
         m_program.reset();
