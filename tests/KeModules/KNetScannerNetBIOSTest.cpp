@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -190,15 +191,25 @@ TEST(KNetScannerNetBIOSTest, ScanTakesNmbdsAnswerAndNotAnAnswerToNoRequest) {
     const std::string run = "/tmp/velmora-nmbd-" + std::to_string(::getpid());
     const std::string peers =
         std::getenv("VELMORA_PEERS_DIR") ? std::getenv("VELMORA_PEERS_DIR") : testpaths::peersDirectory();
-    const int started = std::system(("timeout 30 sh " + peers + "/start-nmbd.sh " + namespaces.receiver + " " + run +
+    const int started = std::system(("timeout 60 sh " + peers + "/start-nmbd.sh " + namespaces.receiver + " " + run +
                                      " VELMORATEST " + namespaces.receiverLink + " >" + run + ".log 2>&1")
                                         .c_str());
     struct Stop {
         std::string run;
         ~Stop() { (void)!std::system(("kill $(cat " + run + "/pids) 2>/dev/null; rm -rf " + run + "*").c_str()); }
     } stopNmbd{run};
-    if (started != 0)
-        SKIP_OR_FAIL_IN_CI() << "nmbd did not start, see " << run << ".log";
+    if (started != 0) {
+        // The run folder goes with the test: what the start said is kept in the message.
+        std::string said;
+        if (FILE* log = std::fopen((run + ".log").c_str(), "r")) {
+            char chunk[512];
+            size_t got = 0;
+            while ((got = std::fread(chunk, 1, sizeof chunk, log)) > 0 && said.size() < 4096)
+                said.append(chunk, got);
+            std::fclose(log);
+        }
+        SKIP_OR_FAIL_IN_CI() << "nmbd did not start: " << said;
+    }
     WrongIDResponder responder(namespaces.receiver, impostor);
     ASSERT_TRUE(responder.ready());
 

@@ -25,11 +25,19 @@ cat >"$run/smb.conf" <<CONF
 CONF
 ip netns exec "$ns" nmbd --foreground --no-process-group --configfile="$run/smb.conf" >"$run/nmbd.out" 2>&1 &
 echo $! >"$run/pids"
+# A loaded machine can take many seconds to bring nmbd up: the bound is one only a hang exceeds,
+# and a server that ended is reported at once, with what it wrote.
 i=0
-while [ $i -lt 100 ]; do
+while [ $i -lt 450 ]; do
     [ -n "$(ip netns exec "$ns" ss -Hlun '( sport = :137 )')" ] && exit 0
+    if ! kill -0 "$(cat "$run/pids")" 2>/dev/null; then
+        echo "nmbd ended before it listened on 137:" >&2
+        cat "$run/nmbd.out" >&2
+        exit 1
+    fi
     sleep 0.1
     i=$((i + 1))
 done
-echo "nmbd did not listen on 137; see $run" >&2
+echo "nmbd did not listen on 137 within 45 s:" >&2
+cat "$run/nmbd.out" >&2
 exit 1
