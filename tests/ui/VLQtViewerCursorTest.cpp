@@ -92,6 +92,9 @@ protected:
 
 TEST_F(VLQtViewerCursorOnVNC, TheLocalPointerGoesWhereTheServerMovesItOnlyWhileOverTheSession) {
     ASSERT_NO_FATAL_FAILURE(open());
+    // The viewer moves the pointer only for the window the user works in: Qt learns that the
+    // window holds the focus a moment after the X server gave it.
+    ASSERT_TRUE(pumpUntil([&] { return window()->isActive(); }, 20000)) << "the session's window never became active";
     VLGLRenderer* renderer = window()->renderer();
     ASSERT_EQ(xdotoolOn(testDisplay(), "mousemove --window " + std::to_string(window()->winId()) + " 30 30"), 0);
     ASSERT_TRUE(pumpUntil([&] { return window()->mapFromGlobal(QCursor::pos()) == QPoint(30, 30); }, 10000));
