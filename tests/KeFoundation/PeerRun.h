@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -33,6 +34,17 @@ inline std::string peersScriptDirectory() {
 }
 
 // Why the peer script `name` (e.g. "start-ssh.sh") cannot be run; empty when it can.
+// "DIR/start.log, which ends: ..." for a failed start's message: the run folder goes with the
+// servers when the test ends, so the message keeps the end of what the start scripts said.
+inline std::string peerStartLog(const std::string& runDirectory) {
+    const std::string path = runDirectory + "/start.log";
+    std::ifstream log(path);
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    if (text.size() > 2000)
+        text = "..." + text.substr(text.size() - 2000);
+    return path + (text.empty() ? std::string(", which is empty") : ", which ends:\n" + text);
+}
+
 inline std::string missingPeerScript(const std::string& name) {
     const std::string path = peersScriptDirectory() + "/" + name;
     if (::access(path.c_str(), X_OK) == 0)

@@ -81,7 +81,7 @@ inline void startSSHPeer(SSHPeer& peer) {
     const std::string start = "SSH_PORT_BASE=" + base + " timeout 120 " + peersScriptDirectory() + "/start-ssh.sh '" +
                               peer.runDirectory + "' >'" + peer.runDirectory + "/start.log' 2>&1";
     if (runPeerStart(start) != 0) {
-        peer.skipReason = "sshd did not start, see " + peer.runDirectory + "/start.log";
+        peer.skipReason = "sshd did not start, see " + peerStartLog(peer.runDirectory);
         return;
     }
     peer.readFrom(peer.runDirectory);

@@ -214,7 +214,7 @@ TEST_F(DispatcherPeersTest, AnAcceptedServerCertificateIsAskedAboutAgainOnlyWhen
     OwnVNCPeers own("dispatchercert");
     ASSERT_FALSE(own.runDirectory.empty());
     ASSERT_TRUE(startTigerVNC(own, "x509vnc", std::to_string(peerPortBase() + 20)))
-        << "see " << own.runDirectory << "/start.log";
+        << "see " << peerStartLog(own.runDirectory);
     const int port = own.port("TIGERVNC_X509VNC_PORT");
     ASSERT_GT(port, 0);
 
@@ -294,7 +294,7 @@ TEST_F(DispatcherPeersTest, AnAcceptedServerCertificateIsAskedAboutAgainOnlyWhen
     ::setenv("TIGERVNC_PORT", std::to_string(port).c_str(), 1);
     const bool restarted = startTigerVNC(own, "x509vnc", std::to_string(port));
     ::unsetenv("TIGERVNC_PORT");
-    ASSERT_TRUE(restarted) << "see " << own.runDirectory << "/start.log";
+    ASSERT_TRUE(restarted) << "see " << peerStartLog(own.runDirectory);
     ASSERT_EQ(own.port("TIGERVNC_X509VNC_PORT"), port);
     const std::string second = certificateSHA256();
     ASSERT_EQ(second.size(), 64u);
@@ -317,7 +317,7 @@ TEST_F(DispatcherPeersTest, AServerThatDiesMidSessionIsReconnected) {
     ASSERT_TRUE(::mkdtemp(pattern));
     own.runDirectory = pattern;
     ASSERT_TRUE(startTigerVNC(own, "none", std::to_string(peerPortBase() + 10)))
-        << "see " << own.runDirectory << "/start.log";
+        << "see " << peerStartLog(own.runDirectory);
     const int port = own.port("TIGERVNC_NONE_PORT");
     ASSERT_GT(port, 0);
 
@@ -340,7 +340,7 @@ TEST_F(DispatcherPeersTest, AServerThatDiesMidSessionIsReconnected) {
     // The server comes back (its old port may still be held by the dead one's connections, so
     // where it now listens is written into the entry); Reconnect in the init dialog opens the
     // session again.
-    ASSERT_TRUE(startTigerVNC(own, "none", std::to_string(port))) << "see " << own.runDirectory << "/start.log";
+    ASSERT_TRUE(startTigerVNC(own, "none", std::to_string(port))) << "see " << peerStartLog(own.runDirectory);
     ASSERT_GT(own.port("TIGERVNC_NONE_PORT"), 0);
     record->serverConnection()->settings()->setPort(own.port("TIGERVNC_NONE_PORT"));
     press(record, "initDialogAction");

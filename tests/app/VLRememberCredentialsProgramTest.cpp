@@ -92,7 +92,7 @@ TEST_F(RememberCredentialsProgramTest, APasswordKeptInTheDialogOpensTheNextStart
         SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
     OwnServer server;
     if (!server.start())
-        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(server.runDirectory);
     if (!startScreen())
         return;
     writeEntry(server.port("TIGERVNC_VNCAUTH_PORT"));

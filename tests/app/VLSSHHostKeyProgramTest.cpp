@@ -107,7 +107,7 @@ TEST_F(SSHHostKeyProgramTest, TheAcceptedHostKeyOpensTheNextStartAndAnotherOneIs
     SKIP_WITHOUT_SSH_PEER();
     OwnServer server;
     if (!server.start())
-        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(server.runDirectory);
     if (!startScreen())
         return;
     writeEntry(server.port("TIGERVNC_NONE_PORT"));

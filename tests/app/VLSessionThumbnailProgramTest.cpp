@@ -168,7 +168,7 @@ TEST_F(SessionThumbnailProgramTest, ClosingTheViewerFromOutsideKeepsTheSessionsL
         SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
     OwnServer server;
     if (!server.start())
-        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(server.runDirectory);
     if (!startScreen())
         return;
     ASSERT_TRUE(programhome::writeVNCEntry(home(), kEntryName, kEntryUid, server.port("TIGERVNC_NONE_PORT")));

@@ -130,7 +130,7 @@ TEST_F(VNCCertificateProgramTest, AnAcceptedCertificateIsNotAskedAboutAfterThePr
         SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
     OwnServer server;
     if (!server.start())
-        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(server.runDirectory);
     if (!startScreen())
         return;
     const int port = server.port("TIGERVNC_X509VNC_PORT");

@@ -418,7 +418,7 @@ TEST_F(ViewerProgramTest, ReconnectAfterTheVNCServerCameBackBringsTheSessionBack
         SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
     OwnServer server;
     if (!server.start(0))
-        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(server.runDirectory);
     if (!startScreen())
         return;
     const int port = server.port("TIGERVNC_VNCAUTH_PORT");
@@ -546,7 +546,7 @@ TEST_F(ViewerProgramTest, AViewerWindowClosedFromOutsideEndsItsSession) {
         SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
     OwnServer server;
     if (!server.start(0))
-        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(server.runDirectory);
     if (!startScreen())
         return;
     struct Row {
@@ -596,7 +596,7 @@ TEST_F(ViewerProgramTest, WhileTheSessionHasTheKeyboardAltTabAndAltF4AreTheRemot
         SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
     OwnServer server;
     if (!server.start(0))
-        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(server.runDirectory);
     if (!startScreen())
         return;
     ServerKeys keys(server.value("TIGERVNC_VNCAUTH_DISPLAY"));
@@ -665,7 +665,7 @@ TEST_F(ViewerProgramTest, ANewViewerWindowTakesTheKeyboardWithoutAWindowManager)
         SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
     OwnServer server;
     if (!server.start(0))
-        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(server.runDirectory);
     if (!startScreen("1280x1024x24", false))
         return;
     ServerKeys keys(server.value("TIGERVNC_VNCAUTH_DISPLAY"));
@@ -692,7 +692,7 @@ TEST_F(ViewerProgramTest, ANewViewerWindowFitsASmallerScreen) {
     OwnServer server;
     server.geometry = "1000x800";
     if (!server.start(0))
-        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(server.runDirectory);
     const int screenWidth = 1024, screenHeight = 700;
     if (!startScreen("1024x700x24"))
         return;
@@ -837,7 +837,7 @@ TEST_F(ViewerProgramTest, InFullScreenTheChosenZoomHolds) {
         SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
     OwnServer server;
     if (!server.start(0))
-        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(server.runDirectory);
     if (!startScreen("1280x1024x24"))
         return;
     startProgram(vncAddress(server));

@@ -118,7 +118,7 @@ inline const VNCPeer& vncPeer() {
                               peersScriptDirectory() + "/start-vnc-tigervnc.sh '" + peer->runDirectory + "' >'" +
                               peer->runDirectory + "/start.log' 2>&1";
     if (runPeerStart(start) != 0) {
-        peer->skipReason = "Xvnc did not start, see " + peer->runDirectory + "/start.log";
+        peer->skipReason = "Xvnc did not start, see " + peerStartLog(peer->runDirectory);
         return *peer;
     }
     PeerVariables variables;

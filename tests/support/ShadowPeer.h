@@ -42,7 +42,7 @@ inline void startShadowPeer(ShadowPeer& peer) {
     peer.readFrom(peer.runDirectory);
     if (!started || peer.port("SHADOW_TLS_PORT") == 0 || peer.port("SHADOW_NLA_PORT") == 0 ||
         peer.port("SHADOW_RDP_PORT") == 0) {
-        peer.skipReason = "the FreeRDP shadow server did not start, see " + peer.runDirectory + "/start.log";
+        peer.skipReason = "the FreeRDP shadow server did not start, see " + peerStartLog(peer.runDirectory);
         return;
     }
     peer.ready = true;

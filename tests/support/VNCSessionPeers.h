@@ -58,14 +58,6 @@ private:
     std::unique_ptr<PeerPortReservation> m_reservation;
 };
 
-// The end of what the peers' start script said: the run folder goes with the peers, so a failed
-// start keeps its reason in the message.
-inline std::string startLogTail(const std::string& runDirectory) {
-    std::ifstream log(runDirectory + "/start.log");
-    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
-}
-
 // `runName` names the run directory; empty x11vnc profiles start no x11vnc. The peers are ready
 // when every server asked for runs; otherwise `skipReason` says why not.
 inline void startVNCSessionPeers(VNCPeers& peers, const char* runName, const std::string& tigervncProfiles,
@@ -84,7 +76,7 @@ inline void startVNCSessionPeers(VNCPeers& peers, const char* runName, const std
     peers.tigervncBase = std::to_string(peerPortBase());
     peers.x11vncBase = std::to_string(peerPortBase() + 12);
     if (!startTigerVNC(peers, tigervncProfiles)) {
-        peers.skipReason = "TigerVNC did not start: " + startLogTail(peers.runDirectory);
+        peers.skipReason = "TigerVNC did not start, see " + peerStartLog(peers.runDirectory);
         return;
     }
     if (!x11vncProfiles.empty()) {
@@ -94,7 +86,7 @@ inline void startVNCSessionPeers(VNCPeers& peers, const char* runName, const std
         const bool started = runPeerStart(command) == 0;
         peers.readFrom(peers.runDirectory);
         if (!started) {
-            peers.skipReason = "x11vnc did not start: " + startLogTail(peers.runDirectory);
+            peers.skipReason = "x11vnc did not start, see " + peerStartLog(peers.runDirectory);
             return;
         }
     }

@@ -62,7 +62,7 @@ inline void startXrdpPeer(XrdpPeer& peer) {
     peer.runDirectory = pattern;
     const bool started = runXrdpScript(peer, kXrdpFirstLayers);
     if (!started || peer.PeerVariables::port("XRDP_TLS_PORT") == 0) {
-        peer.skipReason = "xrdp did not start, see " + peer.runDirectory + "/start.log";
+        peer.skipReason = "xrdp did not start, see " + peerStartLog(peer.runDirectory);
         return;
     }
     peer.ready = true;

@@ -5,6 +5,7 @@
 // is not on loopback; the test's main thread joins the namespace while it checks and connects,
 // and the threads it starts stay there. A proxy that is not there fails the session with a
 // sentence and never lets it go around.
+#include "../KeFoundation/PeerRun.h"
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "TestPaths.h"
 #include "TestServerList.h"
@@ -91,7 +92,7 @@ struct ProxiedServer {
                    run + "/start.log' 2>&1"))
             failure = "the server and its proxies did not start (tigervnc-standalone-server, tinyproxy, "
                       "dante-server, nftables); see " +
-                      run + "/start.log";
+                      peerStartLog(run);
     }
     ~ProxiedServer() {
         std::ifstream pids(run + "/pids");

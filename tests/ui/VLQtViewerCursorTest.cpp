@@ -59,7 +59,7 @@ protected:
         if (!cursorPeers().ready)
             SKIP_OR_FAIL_IN_CI() << cursorPeers().skipReason;
         if (cursorPeers().port("TIGERVNC_NONE_PORT") <= 0)
-            SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << cursorPeers().runDirectory << "/start.log";
+            SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(cursorPeers().runDirectory);
         if (std::system("command -v xdotool >/dev/null") != 0)
             SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
         m_entry = vncSessionEntry("cursor", cursorPeers().port("TIGERVNC_NONE_PORT"), true);

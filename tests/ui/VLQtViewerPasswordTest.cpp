@@ -114,7 +114,7 @@ TEST(VLQtViewerPassword, TheDialogAsksAgainAfterAWrongPasswordAndTheRightOneOpen
     if (std::system("command -v xdotool >/dev/null") != 0)
         SKIP_OR_FAIL_IN_CI() << "xdotool is needed to type into the dialog";
     if (!server.start())
-        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(server.runDirectory);
     const int port = server.port("TIGERVNC_VNCAUTH_PORT");
     ASSERT_GT(port, 0);
     std::ifstream passwordFile(server.runDirectory + "/vnc/passwd");

@@ -147,7 +147,7 @@ TEST(VLQtViewerReconnect, AServerKilledMidSessionShowsTheReconnectScreenUntilThe
     if (server.runDirectory.empty() || !missingPeerScript("start-vnc-tigervnc.sh").empty())
         SKIP_OR_FAIL_IN_CI() << "no run directory or no peer script";
     if (!server.start(0))
-        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << server.runDirectory << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(server.runDirectory);
     const int port = server.port("TIGERVNC_NONE_PORT");
     ASSERT_GT(port, 0);
     AutoReconnectOn autoReconnect;
@@ -191,7 +191,7 @@ TEST(VLQtViewerReconnect, AServerKilledMidSessionShowsTheReconnectScreenUntilThe
 
     // The server comes back on the same port: the session returns, the screen goes, and the
     // window shows the new server's screen.
-    ASSERT_TRUE(server.start(port)) << "see " << server.runDirectory << "/start.log";
+    ASSERT_TRUE(server.start(port)) << "see " << peerStartLog(server.runDirectory);
     ASSERT_EQ(server.port("TIGERVNC_NONE_PORT"), port);
     EXPECT_EQ(waitUntilWindowShows(window, server.value("TIGERVNC_NONE_DISPLAY"), 0, kSessionWait), "");
     EXPECT_EQ(dispatcher->connections()->count(), 1u);

@@ -184,7 +184,7 @@ TEST(VLQtViewerSession, AnEntryAndAURLOpenAWindowShowingTheServerAndClosingEndsT
         SKIP_OR_FAIL_IN_CI() << viewerPeers().skipReason;
     const int port = viewerPeers().port("TIGERVNC_NONE_PORT");
     if (port <= 0)
-        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << viewerPeers().runDirectory << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(viewerPeers().runDirectory);
     KSmartPtr<VLConnectionDispatcher> dispatcher = kNew<VLConnectionDispatcher>();
     {
         SCOPED_TRACE("lossless entry");
@@ -274,7 +274,7 @@ TEST(VLQtViewerSession, ThePointerOverTheSessionIsTheArrowUntilTheServerSendsIts
         SKIP_OR_FAIL_IN_CI() << viewerPeers().skipReason;
     const int port = viewerPeers().port("TIGERVNC_NONE_PORT");
     if (port <= 0)
-        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << viewerPeers().runDirectory << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(viewerPeers().runDirectory);
     const std::string serverDisplay = viewerPeers().value("TIGERVNC_NONE_DISPLAY");
     Display* local = XOpenDisplay(testDisplay().c_str());
     ASSERT_NE(local, nullptr);
@@ -378,8 +378,8 @@ protected:
         if (!viewerPeers().ready)
             SKIP_OR_FAIL_IN_CI() << viewerPeers().skipReason;
         if (viewerPeers().port(GetParam().portKey) <= 0)
-            SKIP_OR_FAIL_IN_CI() << GetParam().name << " did not start, see " << viewerPeers().runDirectory
-                                 << "/start.log";
+            SKIP_OR_FAIL_IN_CI() << GetParam().name << " did not start, see "
+                                 << peerStartLog(viewerPeers().runDirectory);
         m_serverDisplay = viewerPeers().value(GetParam().displayKey);
         ASSERT_FALSE(m_serverDisplay.empty());
         ASSERT_NO_FATAL_FAILURE(openShownViewer(losslessEntry(viewerPeers().port(GetParam().portKey)), kSessionWait,

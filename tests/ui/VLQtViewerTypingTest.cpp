@@ -180,7 +180,7 @@ protected:
         if (!typingPeers().ready)
             SKIP_OR_FAIL_IN_CI() << typingPeers().skipReason;
         if (typingPeers().port("TIGERVNC_NONE_PORT") <= 0)
-            SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << typingPeers().runDirectory << "/start.log";
+            SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(typingPeers().runDirectory);
         if (std::system("command -v xdotool >/dev/null && command -v setxkbmap >/dev/null") != 0)
             SKIP_OR_FAIL_IN_CI() << "xdotool and setxkbmap are needed by the test";
         m_serverDisplay = typingPeers().value("TIGERVNC_NONE_DISPLAY");

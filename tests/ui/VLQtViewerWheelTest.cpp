@@ -251,7 +251,7 @@ TEST(VLQtViewerWheelStepsOnVNC, SmallStepsMakeAButtonClickForEveryWholeNotch) {
     if (!wheelPeers().ready)
         SKIP_OR_FAIL_IN_CI() << wheelPeers().skipReason;
     if (wheelPeers().port("TIGERVNC_NONE_PORT") <= 0)
-        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << wheelPeers().runDirectory << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(wheelPeers().runDirectory);
     if (std::system("command -v xdotool >/dev/null") != 0)
         SKIP_OR_FAIL_IN_CI() << "xdotool is needed by the test";
     KSmartPtr<VLConnectionDispatcher> dispatcher;

@@ -153,7 +153,7 @@ TEST(RFBConnectionPeers, EachServerShowsItsPicture) {
         SCOPED_TRACE(c.name);
         const int port = peers.port(c.portKey);
         if (port <= 0) {
-            ADD_FAILURE() << c.name << " did not start, see " << peers.runDirectory << "/start.log";
+            ADD_FAILURE() << c.name << " did not start, see " << peerStartLog(peers.runDirectory);
             continue;
         }
         if (c.plain && !systemUserExists(peers.value("PEER_USER").empty() ? "peertest" : peers.value("PEER_USER"))) {
@@ -197,7 +197,7 @@ TEST(RFBConnectionPeers, PlainWithoutTLSNeedsTheEntrysConsent) {
     SKIP_WITHOUT_VNC_PEERS();
     const VNCPeers& peers = vncPeers();
     const int port = peers.port("TIGERVNC_PLAIN_PORT");
-    ASSERT_GT(port, 0) << "see " << peers.runDirectory << "/start.log";
+    ASSERT_GT(port, 0) << "see " << peerStartLog(peers.runDirectory);
     KSmartPtr<RFBSettings> settings = peerEntry(port, 259);
     settings->setPlainCredentials(KString::stringWithUTF8String(peers.value("PEER_USER").c_str()),
                                   KString::stringWithUTF8String(peers.value("PEER_PASSWORD").c_str()));
@@ -215,7 +215,7 @@ TEST(RFBConnectionPeers, ATypeTheConnectionCannotUseEndsWithItsOwnText) {
     SKIP_WITHOUT_VNC_PEERS();
     const VNCPeers& peers = vncPeers();
     const int port = peers.port("TIGERVNC_VNCAUTH_PORT");
-    ASSERT_GT(port, 0) << "see " << peers.runDirectory << "/start.log";
+    ASSERT_GT(port, 0) << "see " << peerStartLog(peers.runDirectory);
     PeerSession session;
     session.open(peerEntry(port, 2));
     ASSERT_TRUE(session.recorder->waitFor("init ", 20)) << testing::PrintToString(session.recorder->lines());
@@ -249,7 +249,7 @@ int startX11vncProfile(const char* profile, const char* portKey) {
 TEST(RFBConnectionPeers, X11vncCacheBelowTheScreenIsCroppedWithoutTheServerTypeSet) {
     SKIP_WITHOUT_VNC_PEERS();
     const int port = startX11vncProfile("ncache", "X11VNC_NCACHE_PORT");
-    ASSERT_GT(port, 0) << "see " << vncPeers().runDirectory << "/start.log";
+    ASSERT_GT(port, 0) << "see " << peerStartLog(vncPeers().runDirectory);
     PeerPicture picture;
     ASSERT_TRUE(picture.load(vncPeers().value("X11VNC_PATTERN")));
     KSmartPtr<RFBSettings> settings = peerEntry(port, 1);
@@ -288,7 +288,7 @@ TEST(RFBConnectionPeers, AnonymousTLSWithNoneInsideShowsThePicture) {
         GTEST_SKIP() << "this machine's OpenSSL has no anonymous Diffie-Hellman suite, the only kind x11vnc's "
                         "anonymous TLS offers";
     const int port = startX11vncProfile("anontls", "X11VNC_ANONTLS_PORT");
-    ASSERT_GT(port, 0) << "see " << vncPeers().runDirectory << "/start.log";
+    ASSERT_GT(port, 0) << "see " << peerStartLog(vncPeers().runDirectory);
     const ServerCase c = {"x11vnc anontls", "X11VNC_ANONTLS_PORT", "X11VNC_PATTERN", 1, false, false, true};
     // As in EachServerShowsItsPicture: x11vnc's Xvfb may reset the first client on a loaded
     // machine, so it gets a few tries and the last one is judged.
@@ -309,7 +309,7 @@ TEST(RFBConnectionPeers, X509CertificatesAreVerified) {
     SKIP_WITHOUT_VNC_PEERS();
     const VNCPeers& peers = vncPeers();
     const int port = peers.port("TIGERVNC_X509VNC_PORT");
-    ASSERT_GT(port, 0) << "see " << peers.runDirectory << "/start.log";
+    ASSERT_GT(port, 0) << "see " << peerStartLog(peers.runDirectory);
     const ServerCase c = {"tigervnc x509vnc", "TIGERVNC_X509VNC_PORT", "TIGERVNC_PATTERN", 2, true, false, false};
     auto entry = [&] {
         KSmartPtr<RFBSettings> settings = peerEntry(port, 2);
@@ -402,7 +402,7 @@ TEST(RFBConnectionPeers, AKilledServerIsReconnectedWithBackOff) {
 TEST(RFBConnectionPeers, ThePointerIsTheArrowUntilTheServerSendsAShape) {
     SKIP_WITHOUT_VNC_PEERS();
     const int port = vncPeers().port("TIGERVNC_NONE_PORT");
-    ASSERT_GT(port, 0) << "see " << vncPeers().runDirectory << "/start.log";
+    ASSERT_GT(port, 0) << "see " << peerStartLog(vncPeers().runDirectory);
     auto isArrow = [](RFBConnection* connection) {
         KSmartPtr<KBitmap> image = connection->cursorImage();
         const KIntPoint hotspot = connection->cursorHotspot();

@@ -332,7 +332,7 @@ TEST(RFBCutTextEncoding, ExtendedClipboardReachesXvncAndX11vnc) {
         const int port = vncPeers().port(row.portKey);
         const std::string display = vncPeers().value(row.displayKey);
         if (port <= 0 || display.empty())
-            SKIP_OR_FAIL_IN_CI() << row.name << " is not running, see " << vncPeers().runDirectory << "/start.log";
+            SKIP_OR_FAIL_IN_CI() << row.name << " is not running, see " << peerStartLog(vncPeers().runDirectory);
         const std::string logPath = row.log ? vncPeers().runDirectory + "/logs/" + row.log : std::string();
         const size_t logBefore = logPath.empty() ? 0 : fileText(logPath).size();
         PeerSession session;

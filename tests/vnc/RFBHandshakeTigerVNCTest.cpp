@@ -40,7 +40,7 @@ protected:
                                   scripts() + "/start-vnc-tigervnc.sh '" + runDirectory + "' >'" + runDirectory +
                                   "/start.log' 2>&1";
         if (runPeerStart(start) != 0) {
-            skipReason = "Xvnc did not start, see " + runDirectory + "/start.log";
+            skipReason = "Xvnc did not start, see " + peerStartLog(runDirectory);
             return;
         }
         PeerVariables variables;

@@ -77,13 +77,13 @@ protected:
         own.runDirectory = server->runDirectory;
         const std::string base = std::to_string(peerPortBase());
         if (!startTigerVNC(own, "none", base)) {
-            server->skipReason = "TigerVNC did not start, see " + own.runDirectory + "/start.log";
+            server->skipReason = "TigerVNC did not start, see " + peerStartLog(own.runDirectory);
             return;
         }
         server->port = own.port("TIGERVNC_NONE_PORT");
         server->display = own.value("TIGERVNC_NONE_DISPLAY");
         if (server->port <= 0 || server->display.empty())
-            server->skipReason = "TigerVNC did not report its port, see " + own.runDirectory + "/start.log";
+            server->skipReason = "TigerVNC did not report its port, see " + peerStartLog(own.runDirectory);
     }
     static void TearDownTestSuite() {
         if (!server->runDirectory.empty()) {
@@ -265,7 +265,7 @@ TEST_F(RFBServerEvents, TheCursorPseudoEncodingDeliversTheCursor) {
 TEST(RFBServerEventsX11VNC, TheCursorPseudoEncodingDeliversTheCursor) {
     SKIP_WITHOUT_VNC_PEERS();
     const int port = vncPeers().port("X11VNC_NOPW_PORT");
-    ASSERT_GT(port, 0) << "see " << vncPeers().runDirectory << "/start.log";
+    ASSERT_GT(port, 0) << "see " << peerStartLog(vncPeers().runDirectory);
     ServerSession session;
     session.open(serverEntry(port, 1, "Tight", 16, true));
     ASSERT_TRUE(session.recorder->waitFor("established", 20)) << testing::PrintToString(session.recorder->lines());

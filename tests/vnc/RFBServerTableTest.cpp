@@ -76,7 +76,7 @@ TEST(RFBServerTable, EveryCaseShowsThePicture) {
             continue;
         }
         if (port <= 0) {
-            ADD_FAILURE() << c.server << " did not start, see " << peers.runDirectory << "/start.log";
+            ADD_FAILURE() << c.server << " did not start, see " << peerStartLog(peers.runDirectory);
             continue;
         }
         if (c.securityType == 259 &&
@@ -116,7 +116,7 @@ TEST(RFBServerTable, TightVNCAtDepthEightGivesItsColoursExactly) {
         return;
     }
     const int port = peers.port("TIGHTVNC_DEPTH8_PORT");
-    ASSERT_GT(port, 0) << "see " << peers.runDirectory << "/start.log";
+    ASSERT_GT(port, 0) << "see " << peerStartLog(peers.runDirectory);
     const std::string grab = peers.runDirectory + "/depth8-screen.ppm";
     std::remove(grab.c_str());
     const std::string command = "timeout 30 import -display '" + peers.value("TIGHTVNC_DEPTH8_DISPLAY") +

@@ -187,7 +187,7 @@ inline void startTightVNC(VNCPeers& peers, const std::string& profiles = "none v
                                 "' '" + peers.runDirectory + "' " + peers.tightvncBase + " '" + profiles + "' >>'" +
                                 peers.runDirectory + "/start.log' 2>&1";
     if (runPeerStart(command) != 0) {
-        peers.tightvncSkipReason = "the TightVNC servers did not start, see " + peers.runDirectory + "/start.log";
+        peers.tightvncSkipReason = "the TightVNC servers did not start, see " + peerStartLog(peers.runDirectory);
         return;
     }
     peers.readFrom(peers.runDirectory);

@@ -31,7 +31,7 @@ inline void startProxies(ProxyPeers& peers) {
                                 " timeout 120 " + peersScriptDirectory() + "/start-proxies.sh '" + peers.runDirectory +
                                 "' >'" + peers.runDirectory + "/start.log' 2>&1";
     if (runPeerStart(command) != 0) {
-        peers.failure = "the proxies did not start, see " + peers.runDirectory + "/start.log";
+        peers.failure = "the proxies did not start, see " + peerStartLog(peers.runDirectory);
         return;
     }
     peers.readFrom(peers.runDirectory);

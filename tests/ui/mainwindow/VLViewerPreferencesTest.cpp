@@ -84,7 +84,7 @@ protected:
             SKIP_OR_FAIL_IN_CI() << preferencePeers().skipReason;
         m_port = preferencePeers().port("TIGERVNC_NONE_PORT");
         if (m_port <= 0)
-            SKIP_OR_FAIL_IN_CI() << "Xvnc did not start, see " << preferencePeers().runDirectory << "/start.log";
+            SKIP_OR_FAIL_IN_CI() << "Xvnc did not start, see " << peerStartLog(preferencePeers().runDirectory);
         m_settings = KAppSettings::defaultSettings();
         ASSERT_TRUE(m_settings);
     }
@@ -294,8 +294,8 @@ TEST_F(VLViewerPreferences, TheCloseQuestionsButtonsSpeakTheLanguage) {
 TEST_F(VLViewerPreferences, ThePasswordDialogsSaveSwitchStartsAsThePreferenceSays) {
     const int port = preferencePeers().port("TIGERVNC_VNCAUTH_PORT");
     if (port <= 0)
-        SKIP_OR_FAIL_IN_CI() << "Xvnc with a VNC password did not start, see " << preferencePeers().runDirectory
-                             << "/start.log";
+        SKIP_OR_FAIL_IN_CI() << "Xvnc with a VNC password did not start, see "
+                             << peerStartLog(preferencePeers().runDirectory);
     for (const bool saving : {true, false}) {
         SCOPED_TRACE(saving ? "offered" : "not offered");
         m_settings->setBoolForKey(saving, key("kVLSettingsKeySaveCredentialsByDefault").get());
