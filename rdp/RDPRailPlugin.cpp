@@ -39,6 +39,8 @@ size_t neededBytes(uint16_t orderType) {
     case kRailOrderGetAppIdResp:
         return 516;
     case kRailOrderExecResult:
+        // Flags, the two results, the padding and the name's length: a shorter PDU has no
+        // name length to read.
         return 12;
     default:
         return 0;

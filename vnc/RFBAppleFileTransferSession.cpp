@@ -749,6 +749,8 @@ KResult RFBAppleFileTransferSession::writeToCurrentFile(const uint8_t* bytes, ui
     }
     m_currentFileLeft -= length;
     m_bytesSent += length;
+    // The progress goes to the transfer list only: the container folder gets no progress
+    // attribute, which only the Mac's Finder reads.
     reportProgress();
     return KResultOK;
 }

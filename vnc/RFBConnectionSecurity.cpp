@@ -472,6 +472,7 @@ KResult RFBConnection::handleVeNCryptAuth(int32_t securityType, KDictionary* off
     if (accepted != 1) {
         logMessage(kModule, this, kLogWarn, "Server refused VeNCrypt authentication %d (%d).", int(chosen),
                    int(accepted));
+        // A code of its own, so that the user is told that the server refused the type chosen.
         return KResultRFBVeNCryptSubtypeRefused;
     }
     // Plain without TLS (256) is what servers speak that offer nothing better; it is taken

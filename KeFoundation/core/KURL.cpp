@@ -356,6 +356,7 @@ uint64_t KURL::hash() {
            hashOf(m_password) ^ hashOf(m_fragment);
 }
 
+// Descriptions reach the log: the password is never written out.
 KSmartPtr<KString> KURL::description() {
     return KString::stringWithUTF8Format("<url: %K>", textWithPassword(true).get());
 }

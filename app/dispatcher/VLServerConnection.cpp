@@ -351,6 +351,8 @@ void VLServerConnection::bindConnectionCallbacks() {
             this, &VLServerConnection::onSessionSelectRequest));
         rfb->sessionSelectFailedObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*>(this, &VLServerConnection::onSessionSelectFailed));
+        rfb->waitingForAcceptanceObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*>(this, &VLServerConnection::onSessionSelectConfirmed));
     }
     if (MVLCertificateAcceptance* certificates = kQueryClass<MVLCertificateAcceptance>(m_connection))
         certificates->certificateObservers().addObserver(

@@ -117,6 +117,9 @@ public:
     void fireSessionSelectFailed() {
         onOwnThread([this](FakeConnection*) { m_sessionFailures.perform(this); });
     }
+    void fireWaitingForAcceptance() {
+        onOwnThread([this](FakeConnection*) { m_waiting.perform(this); });
+    }
     void fireUserInfo(const char* name) {
         onOwnThread([this, name](FakeConnection*) {
             m_userInfo.perform(this, KString::stringWithUTF8String(name).get(), static_cast<KBitmap*>(nullptr));
@@ -258,11 +261,11 @@ TEST_F(ServerConnectionBindingTest, TheHandshakeAndCertificateQuestionsArriveThr
         kQueryClass<HandshakeConnection>(static_cast<KObject*>(server->connection()));
     ASSERT_NE(connection, nullptr);
     // One binding for each list the server connection follows; the clipboard's once, through
-    // its interface. Waiting for acceptance is the multi-viewer's alone.
+    // its interface.
     EXPECT_EQ(connection->authRequestObservers().count(), 1u);
     EXPECT_EQ(connection->sessionSelectObservers().count(), 1u);
     EXPECT_EQ(connection->sessionSelectFailedObservers().count(), 1u);
-    EXPECT_EQ(connection->waitingForAcceptanceObservers().count(), 0u);
+    EXPECT_EQ(connection->waitingForAcceptanceObservers().count(), 1u);
     EXPECT_EQ(connection->certificateObservers().count(), 1u);
     EXPECT_EQ(connection->clipboardRequestObservers().count(), 1u);
     EXPECT_EQ(connection->clipboardReceivedObservers().count(), 1u);
@@ -292,6 +295,10 @@ TEST_F(ServerConnectionBindingTest, TheHandshakeAndCertificateQuestionsArriveThr
         EXPECT_TRUE(heard(row.heard));
         EXPECT_EQ(server->state(), row.state);
     }
+    // The server asking its user to accept the chosen session moves the connection on from
+    // the session question.
+    connection->fireWaitingForAcceptance();
+    EXPECT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionSessionSelectConfirmed; }));
     // A Mac's logged-in user becomes the connection information's subtitle.
     EXPECT_EQ(connection->userInfoObservers().count(), 1u);
     connection->fireUserInfo("Ann Apple");

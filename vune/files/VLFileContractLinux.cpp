@@ -231,6 +231,9 @@ int VLFileContractLinux::openParent(const std::string& relative, std::string* le
     return folder;
 }
 
+// A download that cannot go on (an unwritable file, a failed write or block request) ends
+// here, told to the user: otherwise no further block would be asked for and the progress window
+// would wait for ever. The unfinished file, still under its temporary name, goes.
 KResult VLFileContractLinux::fail(const char* logLine, KResult code) {
     logMessage(kModule, this, kLogDebug, "%s", logLine);
     dropOutput(false);
@@ -280,6 +283,8 @@ KResult VLFileContractLinux::iterateDownload(bool blockArrived) {
 
     if (m_progress && m_progress->takeCancelRequest()) {
         logMessage(kModule, this, kLogDebug, "Stop file download.");
+        // The unfinished file lies under its temporary name, where it would only be mistaken for
+        // a leftover: it goes.
         dropOutput(false);
         m_pendingBlock = nullptr;
         m_remaining = 0;
