@@ -81,7 +81,7 @@ void RDPDevicePrinter::dispatch(RDPIRP* irp) {
         irp->output->writeU32(0);  // OutputBufferLength
         break;
     default:
-        logMessage(kModule, this, kLogInfo, "MajorFunction 0x%X not supported", unsigned(irp->MajorFunction));
+        logMessage(kModule, this, kLogWarn, "MajorFunction 0x%X not supported", unsigned(irp->MajorFunction));
         irp->IoStatus = STATUS_NOT_SUPPORTED;
         break;
     }
@@ -93,7 +93,7 @@ void RDPDevicePrinter::create(RDPIRP* irp) {
     if (m_printer && manager)
         job = m_printer->createPrintJob(manager->nextId());
     if (!job) {
-        logMessage(kModule, this, kLogInfo, "error creating print job.");
+        logMessage(kModule, this, kLogWarn, "error creating print job.");
         irp->output->writeU32(0);
         irp->IoStatus = STATUS_PRINT_QUEUE_FULL;
         return;
@@ -108,10 +108,10 @@ void RDPDevicePrinter::write(RDPIRP* irp) {
     input->seek(kWriteHeaderLength - 4);
     KSmartPtr<RDPPrintJob> job = m_printer ? m_printer->findPrintJob(irp->FileId) : nullptr;
     if (!job) {
-        logMessage(kModule, this, kLogInfo, "printjob id %d not found.", int(irp->FileId));
+        logMessage(kModule, this, kLogWarn, "printjob id %d not found.", int(irp->FileId));
     } else if (!input->ok() || !input->checkRemaining(length)) {
         // The announced data is not all in the PDU: nothing of it goes to the job.
-        logMessage(kModule, this, kLogInfo, "printjob id %d: write of %u bytes longer than its request",
+        logMessage(kModule, this, kLogWarn, "printjob id %d: write of %u bytes longer than its request",
                    int(irp->FileId), unsigned(length));
         job = nullptr;
     }
@@ -130,7 +130,7 @@ void RDPDevicePrinter::write(RDPIRP* irp) {
 void RDPDevicePrinter::close(RDPIRP* irp) {
     KSmartPtr<RDPPrintJob> job = m_printer ? m_printer->findPrintJob(irp->FileId) : nullptr;
     if (!job) {
-        logMessage(kModule, this, kLogInfo, "printjob id %d not found.", int(irp->FileId));
+        logMessage(kModule, this, kLogWarn, "printjob id %d not found.", int(irp->FileId));
         irp->IoStatus = STATUS_UNSUCCESSFUL;
     } else {
         job->close();

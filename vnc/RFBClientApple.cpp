@@ -65,6 +65,8 @@ KResult inflateOnce(const uint8_t* source, uint64_t sourceLength, uint8_t* desti
     stream.next_out = destination;
     stream.avail_out = uInt(destinationLength);
     z = inflate(&stream, Z_SYNC_FLUSH);
+    // Corrupt data, and a stream that ends short of the buffer without its end, fail as well:
+    // handed on, they would pass for the whole data.
     const bool failed = z != Z_OK && z != Z_STREAM_END && !(z == Z_BUF_ERROR && stream.avail_out == 0);
     if (failed) {
         if (stream.msg)

@@ -341,6 +341,71 @@ TEST(RDPDeviceChannel, PrinterAnnounceData) {
               utf16("Generic") + std::string(2, '\0') + utf16("Office") + std::string(2, '\0'));
 }
 
+// What goes wrong on a printer device is told at warning level, with the status the server gets.
+TEST(RDPDeviceChannel, PrinterFailuresAreWarnings) {
+    class NoJobPrinter : public SpoolPrinter {
+    public:
+        KSmartPtr<RDPPrintJob> createPrintJob(uint32_t) override { return nullptr; }
+    };
+    struct Case {
+        const char* name;
+        bool makesJobs;
+        uint32_t major;
+        std::string body;
+        const char* line;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"NoJob", false, IRP_MJ_CREATE, createBody("", kFileOpen).data, "error creating print job.",
+         STATUS_PRINT_QUEUE_FULL},
+        {"WriteToUnknownJob", true, IRP_MJ_WRITE, writeBody("x", 0).data, "printjob id 7 not found.",
+         STATUS_UNSUCCESSFUL},
+        {"CloseOfUnknownJob", true, IRP_MJ_CLOSE, Bytes().zero(32).data, "printjob id 7 not found.",
+         STATUS_UNSUCCESSFUL},
+        {"UnsupportedRequest", true, IRP_MJ_QUERY_INFORMATION, Bytes().zero(32).data, "MajorFunction 0x5 not supported",
+         STATUS_NOT_SUPPORTED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Completion> sent;
+        KSmartPtr<RDPDeviceManager> manager = kNew<RDPDeviceManager>();
+        manager->setSink(
+            [](void* context, const KSmartPtr<wStream>& stream) {
+                static_cast<std::vector<Completion>*>(context)->push_back(
+                    Completion{std::string(reinterpret_cast<const char*>(stream->buffer()), stream->position())});
+            },
+            &sent);
+        KSmartPtr<RDPPrinter> printer;
+        if (c.makesJobs)
+            printer = kNew<SpoolPrinter>();
+        else
+            printer = kNew<NoJobPrinter>();
+        KSmartPtr<RDPDevicePrinter> device = kNew<RDPDevicePrinter>();
+        device->setPrinter(printer.get());
+        manager->registerDevice(device.get());
+        const std::string pdu = ioRequest(device->id, 7, 1, c.major).data + c.body;
+        KSmartPtr<wStream> stream = wStream::initWithCapacity(pdu.size());
+        stream->write(pdu.data(), pdu.size());
+        stream->setPosition(8);
+        KSmartPtr<RDPIRP> irp = RDPIRP::fromRequest(manager.get(), device.get(), stream);
+        ASSERT_TRUE(irp);
+        {
+            std::lock_guard<std::mutex> lock(gChannelLogMutex);
+            gChannelLog.clear();
+        }
+        const KLogSink previous = setLogSink(collectChannelLog);
+        device->serve(irp.get());
+        setLogSink(previous);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].ioStatus(), c.status);
+        std::lock_guard<std::mutex> lock(gChannelLogMutex);
+        const auto found = std::find_if(gChannelLog.begin(), gChannelLog.end(),
+                                        [&](const auto& entry) { return entry.second == c.line; });
+        ASSERT_NE(found, gChannelLog.end());
+        EXPECT_EQ(found->first, kLogWarn);
+    }
+}
+
 // The real plugin on the channel manager, with a printer driver registered in the class factory:
 // the server's create, write and close of the printer device end in the driver's spool file.
 TEST(RDPDeviceChannel, PrintJobReachesTheDriversSpoolFile) {
