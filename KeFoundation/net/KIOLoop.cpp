@@ -671,6 +671,8 @@ KResult KIOLoop::removeSource(KObject* source, uint32_t kind) {
             logMessage(kModule, this, kLogDebug, "failed to find native source %p for event %d", source, stored);
             return KResultFail;
         }
+        // The source's wake-ups still serve an entry of the other kind; a removal that took
+        // place is reported as the success it is.
         if (!findPoll(poll, other))
             removeWakeSelector(poll);
         recycleEntry(m_pollSources, entry, graveyard);

@@ -166,8 +166,9 @@ void writeString(KMutableString* out, KString* string) {
     out->appendCharacter('"');
 }
 
-// The shortest text that reads back as the same double. It always shows a decimal point or an
-// exponent, because the reader takes a bare integer for an integer.
+// The shortest text that reads back as the same double (six fixed decimals would turn 1e-7 into
+// 0 and cut every value's precision). It always shows a decimal point or an exponent, because the
+// reader takes a bare integer for an integer.
 bool writeReal(KMutableString* out, double value) {
     if (!std::isfinite(value))
         return false;

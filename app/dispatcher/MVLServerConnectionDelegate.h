@@ -58,6 +58,8 @@ public:
     // The reason may be null.
     virtual void authenticationFailed(VLServerConnection* connection, int32_t code, KString* reason) = 0;
     virtual void sessionSelectFailed(VLServerConnection* connection) = 0;
+    // Only a connection hosting the platform's own RDP control shows dialogs of its own; no
+    // protocol connection here does, so the server connection never forwards this event.
     virtual void msrdpDialogVisibilityChanged(VLServerConnection* connection, bool visible) = 0;
     // An RDP server's logon notice, as a result code.
     virtual void rdpLogonNotice(VLServerConnection*, int32_t) {}

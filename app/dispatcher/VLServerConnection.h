@@ -198,6 +198,9 @@ public:
     void screenshotPathChosen(KString* path);
     // Turns this connection into a player of the recording at the path.
     void playRecording(KString* path);
+    // Plays the recording again from the start of its file; false (and the connection failed)
+    // when the file cannot be opened any more.
+    bool openInputStream();
     void applyPlaybackSpeed();
     void slowerPlaybackSpeed();
     void fasterPlaybackSpeed();

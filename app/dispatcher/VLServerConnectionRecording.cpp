@@ -247,6 +247,26 @@ void VLServerConnection::playRecording(KString* path) {
     m_connection->start();
 }
 
+bool VLServerConnection::openInputStream() {
+    if (m_playbackControl && m_recordingPath) {
+        KSmartPtr<KInputStream> stream;
+        const KResult opened = KInputStream::openInputStreamWithFileAtPath(m_recordingPath, stream);
+        if (opened < 0 || !stream) {
+            const KResult code = opened < 0 ? opened : KResultFail;
+            logMessage(kModule, this, kLogWarn, "can't open input stream: [%s], %s.", utf8(m_recordingPath).c_str(),
+                       resultDescription(code));
+            pause();
+            m_state = kVLServerConnectionFailed;
+            if (m_delegate)
+                m_delegate->connectionError(this, code);
+            return false;
+        }
+        m_playbackControl->startPlayback(stream);
+    }
+    m_playbackEnded = false;
+    return true;
+}
+
 void VLServerConnection::applyPlaybackSpeed() {
     if (m_playbackSpeedIndex < 0 || uint64_t(m_playbackSpeedIndex) >= m_playbackSpeeds->count())
         return;

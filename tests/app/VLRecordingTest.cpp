@@ -322,3 +322,42 @@ TEST_F(RecordingTest, AVUNEPlayerReportsAnEmptyAndACorruptedRecording) {
 }
 
 }  // namespace
+
+namespace {
+
+// The viewer's restart of a played recording reads the file again from its start; a file gone
+// meanwhile ends the player (paused on the way) and tells the owner why.
+TEST_F(RecordingTest, ARestartedPlaybackReadsItsFileAgainOrEndsWhenItIsGone) {
+    KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
+    KLogger::sharedLogger()->addOutput(log);
+    openLive("Player");
+    const std::string file = m_folder + "/again.vrec";
+    std::ofstream(file) << "recording";
+    m_server->playRecording(KString::stringWithUTF8String(file.c_str()));
+    KSmartPtr<FakeConnection> fake = fakeOf(m_server);
+    ASSERT_TRUE(fake);
+    fake->fireAuth(0);
+    settle();
+    fake->fireFramebuffer();
+    ASSERT_TRUE(pumpUntil([&] { return m_server->state() == kVLServerConnectionFramebufferFetched; }));
+    fake->firePlaybackEnded();
+    ASSERT_TRUE(pumpUntil([&] { return m_server->playbackEnded(); }));
+
+    const size_t before = fake->calls().size();
+    EXPECT_TRUE(m_server->openInputStream());
+    EXPECT_FALSE(m_server->playbackEnded());
+    const std::vector<std::string> all = fake->calls();
+    const std::vector<std::string> calls(all.begin() + long(before), all.end());
+    EXPECT_EQ(calls, std::vector<std::string>{"startPlayback"});
+    EXPECT_EQ(m_server->state(), kVLServerConnectionFramebufferFetched);
+
+    ::unlink(file.c_str());
+    EXPECT_FALSE(m_server->openInputStream());
+    EXPECT_EQ(m_server->state(), kVLServerConnectionFailed);
+    EXPECT_TRUE(fake->called("pause")) << "the live player is paused on its way to the failed state";
+    EXPECT_NE(log->text().find("can't open input stream: [" + file + "]"), std::string::npos) << log->text();
+    EXPECT_NE(log->text().find("} error "), std::string::npos) << "the owner hears why";
+    KLogger::release();
+}
+
+}  // namespace
