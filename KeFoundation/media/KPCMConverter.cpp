@@ -319,6 +319,9 @@ KSmartPtr<KMediaSample> KPCMConverter::convertRate(KMediaSample* sample) {
         return stepSample(type, buffer, timed, timestamp);
 
     // The frames the interpolation runs over: the input, or what the low-pass has made of it.
+    // The low-pass runs at the input rate, before the interpolation: its cutoff is a fraction of
+    // the input rate, and run over the upsampled stream it would pass L times that and let the
+    // rate reduction fold the band above the output's Nyquist frequency back.
     std::vector<double> x;
     if (!m_taps.empty()) {
         lowPass(in, inputFrames, x);

@@ -523,6 +523,8 @@ KSmartPtr<KHTTPResponse> WDispatcher::putSharedItem(const std::string& resource,
                        : KSmartPtr<VLGatewaySettings>(kNew<RDGServerSettings>(keychain.get()));
         if (!item)
             return errorResponse("No sshserver/rdgateway with this UID", 404, nullptr);
+        // Only a new item takes the body's UID: entries refer to a stored one by its UID, which a
+        // change keeps, so that no entry is left pointing at an item that has gone.
         if (!uid && givenUID)
             item->setUid(givenUID);
         // A change writes the whole item: a member the body leaves out is removed, so that a

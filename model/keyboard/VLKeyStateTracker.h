@@ -24,6 +24,8 @@ public:
     };
 
     struct PressedKey {
+        // All 32 bits: a Unicode keysym (0x01000000 + code point) cut to 16 would stand for a
+        // different key and be matched with its press or release.
         uint32_t keysym;
         uint32_t flags;
         uint32_t reserved;
