@@ -19,8 +19,8 @@ public:
     static constexpr int64_t kMaximumCursorSize = 2048;
     static constexpr uint32_t kFirstCachedId = 1000;
     static constexpr int32_t kPredefinedCount = 6;
-    // The cache of sent cursors holds at most this many, and this many bytes of pixels; the
-    // least recently used go first.
+    // The cache of sent cursors holds at most this many, and this many bytes of pixels, so that a
+    // server sending ever new ids cannot grow it without end; the least recently used go first.
     static constexpr size_t kMaximumCachedCursors = 64;
     static constexpr uint64_t kMaximumCachedBytes = 32ull * 1024 * 1024;
 

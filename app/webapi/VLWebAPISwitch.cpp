@@ -125,6 +125,8 @@ void VLWebAPISwitch::startWebAPI() {
     }
     KSmartPtr<KString> username = KAppSettings::stringForKey(m_settings, key("webapi.authUsername"));
     KSmartPtr<KString> password = storedPassword();
+    // Basic authentication is never switched off: the interface opens and controls connections,
+    // so without a user name and a non-empty password it does not start at all.
     if (!username || username->length() == 0 || !password) {
         logMessage(kModule, this, kLogWarn, "refusing to start WebAPI without a credential.");
         dropWebAPI();
