@@ -217,6 +217,10 @@ KSmartPtr<KAppSettings> KDeviceInfo_Linux::settings() {
     return m_settings ? m_settings : KAppSettings::defaultSettings();
 }
 
+// Every non-loopback interface's link-layer address, whether or not it has an IPv4 address: the
+// identifier then does not hang on which networks are up at the first start, and a cabled card
+// that is unplugged still counts. All-zero addresses (tunnels and the like) are shared by many
+// machines and are left out.
 KSmartPtr<KMutableArray> KDeviceInfo_Linux::hardwareAddresses() {
     struct ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)

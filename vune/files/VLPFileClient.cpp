@@ -873,7 +873,8 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
         if (item->kind == VLPFileMessageSessionCreateItem::KindFolder) {
             logMessage(kModule, this, kLogDebug, "create folder %s", full.c_str());
             VLPFileJobPostCompletion(kind->itemSelectors, kind, 0, relativeText.get());
-            // The owner keeps the right to fill and empty the folder.
+            // The folder takes the peer's (masked) mode as it is made, and the owner keeps the right to
+            // fill and empty it. Its dates are not set: the items that arrive in it change them again.
             if (::mkdir(full.c_str(), maskedMode(item->attributes, 0777) | 0700) != 0) {
                 result = resultFromLastErrno();
                 logMessage(kModule, this, kLogDebug, "error creating folder %d", result);

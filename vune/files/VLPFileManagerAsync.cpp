@@ -583,6 +583,7 @@ void VLPFileManagerAsync::performJob(VLPFileManagerAsyncJob* job) {
         // A picture that could not be encoded comes back empty: that is no icon either.
         if (image && image->length() == 0)
             image = nullptr;
+        // Without a picture the id names nothing: -1, as the remote file service reports a missing one.
         VLPFileJobPostCompletion(icon->completionSelectors, static_cast<MVLPFileJobGetIcon*>(icon),
                                  image ? KResultOK : KResultFail, image ? iconId : -1, image.get(), icon->path.get());
         return;
