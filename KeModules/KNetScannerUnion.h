@@ -42,6 +42,8 @@ private:
     KSmartPtr<KArray> m_members;
     KSmartPtr<KMutableArray> m_memberResults;
     KSmartPtr<KMutableArray> m_merged;
-    // The members that reported a start and not yet their finish.
+    // The members that reported a start and not yet their finish. The union runs while any of
+    // them runs: a single start/finish count would report the scan finished at the first
+    // member's end while the other sweeps are still finding hosts.
     std::set<KNetScanner*> m_running;
 };

@@ -57,6 +57,8 @@ public:
     static KSmartPtr<KMutableDictionary> exportValues(KDictionary* values, const ExchangeKey* keys, size_t count);
     // A partial update through the model's own setValueForKey: only the external keys the
     // dictionary holds are taken, a KNull clears its setting, read-only keys are never taken.
+    // A caller that sends one changed value must not wipe the rest, least of all the uid that
+    // names the entry's file and keychain item.
     static void importValues(VLSettingsModel* model, KDictionary* dictionary, const ExchangeKey* keys, size_t count);
     // True when the dictionary holds the external key at all (a KNull included).
     static bool holdsKey(KDictionary* dictionary, const char* external);

@@ -352,6 +352,8 @@ KResult VLPClipboardClient::sendPromisesMessage(VLClipboard* clipboard) {
         contract = registerSendContract(clipboard);
     else
         dropType(clipboard, kFileContract);
+    // Without a registered contract the server could never fetch the files these types name; a
+    // proposal goes to the user as an alert, never to the server.
     dropType(clipboard, kFileContractProposal);
     logMessage(kModule, this, kLogDebug, "sending: [%d] Promises.", int(m_transactionCounter));
     KSmartPtr<VLPClipboardMessagePromises> message = kNew<VLPClipboardMessagePromises>();
