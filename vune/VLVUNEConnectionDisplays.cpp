@@ -443,6 +443,8 @@ void VLVUNEConnectionDisplays::planFurtherDisplays() {
         // A recording's further displays come with its channels.
         logMessage(kModule, &c, kLogDebug, "Reconfiguring displays (playback)");
         layOutPlayedDisplays();
+        if (!m_allDisplays)
+            logMessage(kModule, &c, kLogDebug, "main display id %x", unsigned(m_displayInfo.mainDisplayID));
         return;
     }
     logMessage(kModule, &c, kLogDebug, "Reconfiguring displays");
