@@ -279,7 +279,9 @@ KResult VLVUNEConnectionDisplays::setServerScale(int32_t display, double scale) 
 KIntSize VLVUNEConnectionDisplays::furtherVideoSize(const FurtherDisplay& display) {
     VLRemoteConnectionVLP& c = m_connection;
     KIntSize size{int32_t(display.physical.width), int32_t(display.physical.height)};
-    if (c.m_vlpSettings && c.m_vlpSettings->boolForKey(KSTR("vlp.enableScaling")))
+    // As the main display: a desktop the server makes at the viewer's own size is asked for as
+    // it is.
+    if (c.m_vlpSettings && c.m_vlpSettings->boolForKey(KSTR("vlp.enableScaling")) && !m_displayInfo.hasCustom)
         size = scaledVideoSize(display.physical.width, display.physical.height, display.logical.width,
                                serverScale(display.displayID), false);
     return size;
@@ -443,6 +445,8 @@ void VLVUNEConnectionDisplays::planFurtherDisplays() {
         // A recording's further displays come with its channels.
         logMessage(kModule, &c, kLogDebug, "Reconfiguring displays (playback)");
         layOutPlayedDisplays();
+        if (!m_allDisplays)
+            logMessage(kModule, &c, kLogDebug, "main display id %x", unsigned(m_displayInfo.mainDisplayID));
         return;
     }
     logMessage(kModule, &c, kLogDebug, "Reconfiguring displays");

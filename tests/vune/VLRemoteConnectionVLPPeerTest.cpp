@@ -1412,6 +1412,34 @@ TEST_F(VUNEPeerTest, AServerScaleStreamsEachDisplayAtItsScaledSize) {
     }
 }
 
+// A server that makes its desktop at the viewer's size is asked for every display's video as it
+// is, whatever scale the view shows a display at: a further display as the main one.
+TEST_F(VUNEPeerTest, AServerThatTakesTheViewersSizeStreamsEveryDisplayUnscaled) {
+    options.videoSize = "64x40";
+    options.videoDisplays = 2;
+    options.videoCustom = "64x40";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    entry->setActiveDisplayID(0xFFFFFFFFu);
+    entry->setBoolForKey(true, KSTR("vlp.enableScaling"));
+    Session session;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+    ASSERT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
+    session.connection->continueWithInit();
+    ASSERT_TRUE(waitUntil([&] { return session.connection->furtherFramesShown() >= 1; }, 20)) << peer.logText();
+    EXPECT_EQ(KResultOK, session.connection->setServerScale(2, 0.5));
+    EXPECT_EQ(KResultOK, session.connection->setServerScale(1, 0.5));
+    // Each scale started both displays' video again, each at its display's own size.
+    EXPECT_TRUE(waitUntil([&] { return linesAfter(peer, 0, "video-start ").size() == 6; }, 20)) << peer.logText();
+    EXPECT_EQ(linesAfter(peer, 0, "video-start display=2 width=64 height=40").size(), 3u) << peer.logText();
+    EXPECT_EQ(linesAfter(peer, 0, "video-start display=1 width=64 height=40").size(), 3u) << peer.logText();
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    endSession(session);
+}
+
 // A server that streams the size it is asked for, on a desktop of two pixels to the point with
 // scaling on: the picture arrives at the smaller size, pixel for pixel in the frame buffer, and
 // the frame buffer's scale is the stream's width over the desktop's width in points (at most 1).
