@@ -776,6 +776,11 @@ bool KEGLDRMVideoSprite::copyPicture(const KMatrix& mvp, const int32_t viewport[
         clipRight = std::min<int64_t>(clipRight, int64_t(box[0]) + box[2]);
         clipTop = std::min<int64_t>(clipTop, int64_t(box[1]) + box[3]);
     }
+    // OpenGL ES copies into no multisampled frame buffer.
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    if (sampleBuffers > 0)
+        return false;
     const int64_t cx0 = std::max(x0, clipLeft), cx1 = std::min(x1, clipRight);
     const int64_t cy0 = std::max(y0, clipBottom), cy1 = std::min(y1, clipTop);
     if (cx0 >= cx1 || cy0 >= cy1)
