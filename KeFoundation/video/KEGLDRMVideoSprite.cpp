@@ -731,9 +731,81 @@ void KEGLDRMVideoSprite::render(KGLRenderInfo* info) {
             state->pushBlendState();
             state->setBlendMode(0);
         }
-        draw(effect);
+        // Shown pixel for pixel, the texture is copied: Mesa's software rasteriser copies rows
+        // where a textured draw shades every pixel.
+        if (!unscaled || !copyPicture(mvp, viewport))
+            draw(effect);
+        else
+            effect->unuse();
         if (state)
             state->popBlendState();
         noteDrawn(mvp, state && !state->currentFrameBuffer());
     }
+}
+
+bool KEGLDRMVideoSprite::copyPicture(const KMatrix& mvp, const int32_t viewport[4]) {
+    if (m_copiesFrameBuffers < 0) {
+        // Frame buffer copies came with OpenGL 3.0 and OpenGL ES 3.0.
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* number = version && std::strncmp(version, "OpenGL ES ", 10) == 0 ? version + 10 : version;
+        m_copiesFrameBuffers = number && number[0] >= '3' && number[0] <= '9' ? 1 : 0;
+    }
+    const float* m = mvp.m;
+    if (m_copiesFrameBuffers == 0 || !m_pictureTexture || m_pictureTexture->textureName() == 0 ||
+        m_pictureTexture->target() != GL_TEXTURE_2D || m[1] != 0 || m[3] != 0 || m[4] != 0 || m[7] != 0 || m[15] != 1 ||
+        m[0] <= 0 || m[5] <= 0 || viewport[2] <= 0 || viewport[3] <= 0)
+        return false;
+    // The picture's corners in the viewport's pixels (y up) must be whole pixels, or the copy
+    // would move it by a fraction that the drawing rounds otherwise.
+    const double originX = (double(m[12]) + 1) * viewport[2] / 2 + viewport[0];
+    const double originY = (double(m[13]) + 1) * viewport[3] / 2 + viewport[1];
+    const double left = std::round(originX), bottom = std::round(originY);
+    if (std::fabs(originX - left) > 0.01 || std::fabs(originY - bottom) > 0.01)
+        return false;
+    const int64_t x0 = int64_t(left), y0 = int64_t(bottom);
+    const int64_t x1 = x0 + m_videoWidth, y1 = y0 + m_videoHeight;
+    // Cut to the viewport and the scissor box here: a scissored copy would be shaded.
+    int64_t clipLeft = viewport[0], clipBottom = viewport[1];
+    int64_t clipRight = int64_t(viewport[0]) + viewport[2], clipTop = int64_t(viewport[1]) + viewport[3];
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    if (scissor) {
+        GLint box[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        clipLeft = std::max<int64_t>(clipLeft, box[0]);
+        clipBottom = std::max<int64_t>(clipBottom, box[1]);
+        clipRight = std::min<int64_t>(clipRight, int64_t(box[0]) + box[2]);
+        clipTop = std::min<int64_t>(clipTop, int64_t(box[1]) + box[3]);
+    }
+    // OpenGL ES copies into no multisampled frame buffer.
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    if (sampleBuffers > 0)
+        return false;
+    const int64_t cx0 = std::max(x0, clipLeft), cx1 = std::min(x1, clipRight);
+    const int64_t cy0 = std::max(y0, clipBottom), cy1 = std::min(y1, clipTop);
+    if (cx0 >= cx1 || cy0 >= cy1)
+        return true;
+    GLint readBinding = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+    GLuint source = 0;
+    glGenFramebuffers(1, &source);
+    if (source == 0)
+        return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pictureTexture->textureName(),
+                           0);
+    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        if (scissor)
+            glDisable(GL_SCISSOR_TEST);
+        // The texture's first row is the picture's top row: the copy turns it over.
+        glBlitFramebuffer(GLint(cx0 - x0), GLint(y1 - cy1), GLint(cx1 - x0), GLint(y1 - cy0), GLint(cx0), GLint(cy1),
+                          GLint(cx1), GLint(cy0), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
+    }
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readBinding));
+    glDeleteFramebuffers(1, &source);
+    return complete;
 }

@@ -72,6 +72,14 @@ private:
     KMatrix placeAndUse(KGLEffect* effect);
     void setConversionUniforms(KGLProgram* program);
     void draw(KGLEffect* effect);
+    // Copies the picture's texture upright and pixel for pixel into the bound frame buffer where
+    // `mvp` places it, cut to the viewport and the scissor box; false where it cannot (the
+    // drawing is scaled, turned or off the pixel grid, or the context has no frame buffer
+    // copies), and the picture is then drawn.
+    bool copyPicture(const KMatrix& mvp, const int32_t viewport[4]);
+
+    // 1 where the context copies between frame buffers, 0 where not, -1 not yet asked.
+    int32_t m_copiesFrameBuffers = -1;
 
     int32_t m_programType = -1;
     KSmartPtr<KMediaSampleEGLDRM> m_currentFrame;

@@ -370,6 +370,87 @@ TEST(KEGLDRMVideoSpriteTest, picturesWithChangedRectanglesReplaceOnlyThose) {
     }
 }
 
+// A picture shown pixel for pixel away from the window's corner lands on exactly its pixels,
+// the same as at the corner, and a frame clipped to a box (a redraw of what changed) changes
+// only the pixels inside the box, through a window of each kind; scaled, it still fills its frame.
+TEST(KEGLDRMVideoSpriteTest, aPictureShownPixelForPixelLandsOnItsPixelsAndOnlyInsideTheFrameClip) {
+    REQUIRE_DISPLAY();
+    const Planes first = testPlanes();
+    Planes second = first;
+    for (size_t i = 0; i < second.y.size(); i++)
+        second.y[i] = uint8_t(220 - (i % 89));
+    const int width = kWidth + 20, height = kHeight + 10, left = 7, bottom = 4;
+    // Window pixels top row first: the picture's top row lies this many rows down.
+    const int top = height - bottom - kHeight;
+    for (GLContextKind kind : {GLContextKind::EGL, GLContextKind::GLX}) {
+        SCOPED_TRACE(contextKindName(kind));
+        // Each picture as it shows at the corner of a window of its own size.
+        std::vector<uint32_t> alone[2];
+        for (int which = 0; which < 2; ++which) {
+            GLTestSurface surface(kind, kWidth, kHeight);
+            ASSERT_EQ(surface.failure(), "");
+            Scene scene = sceneWithSprite(surface.context());
+            ASSERT_TRUE(scene.sprite);
+            KGLVideoSprite::setSample(scene.sprite, yv12Sample(which == 0 ? first : second, 96, kEncodings[0]));
+            ASSERT_EQ(drawOverBlack(scene), 1);
+            alone[which] = readFrameBuffer(kWidth, kHeight);
+            scene.manager->shutdown();
+        }
+        ASSERT_NE(alone[0], alone[1]);
+        GLTestSurface surface(kind, width, height);
+        ASSERT_EQ(surface.failure(), "");
+        Scene scene;
+        scene.manager = KGLRenderManager::create(surface.context());
+        scene.tree = kNew<KGLRenderTree>();
+        scene.tree->setDefaultsFromRenderManager(scene.manager);
+        scene.tree->projection.initWithOrtho(0, width, 0, height, -1, 1);
+        scene.manager->addRenderTree(scene.tree);
+        scene.sprite = KGLVideoSprite::videoSpriteForSample(scene.manager, surface.context());
+        ASSERT_TRUE(scene.sprite);
+        scene.sprite->setFrame(KRect{double(left), double(bottom), kWidth, kHeight});
+        scene.tree->addSubObject(scene.sprite);
+        KGLOpenGLStateManager* state = kQueryClass<KGLOpenGLStateManager>(scene.manager->stateManager());
+        ASSERT_TRUE(state);
+        const auto render = [&]() {
+            scene.manager->layoutAndCommit();
+            state->setViewport(0, 0, width, height);
+            return int(scene.manager->renderFrame());
+        };
+        KGLVideoSprite::setSample(scene.sprite, yv12Sample(first, 96, kEncodings[0]));
+        ASSERT_EQ(render(), 1);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        ASSERT_NE(alone[0][0], readFrameBuffer(width, height)[0]);
+        // Inside the clip box (window pixels, y up) the second picture; elsewhere the first, and
+        // around it the manager's background, which its corner shows.
+        const KIntRect box{20, 10, 15, 12};
+        const uint32_t background = readFrameBuffer(width, height)[0];
+        const auto wanted = [&](bool clipped) {
+            std::vector<uint32_t> want(size_t(width) * size_t(height), background);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    const int wx = left + x, wy = height - 1 - (top + y);
+                    const bool inside =
+                        clipped && wx >= box.x && wx < box.x + box.width && wy >= box.y && wy < box.y + box.height;
+                    want[size_t(top + y) * size_t(width) + size_t(wx)] =
+                        alone[inside ? 1 : 0][size_t(y) * size_t(kWidth) + size_t(x)];
+                }
+            return want;
+        };
+        EXPECT_EQ(firstDifference(readFrameBuffer(width, height), wanted(false), width), "");
+        KGLVideoSprite::setSample(scene.sprite, yv12Sample(second, 96, kEncodings[0]));
+        state->setFrameClip(int32_t(box.x), int32_t(box.y), int32_t(box.width), int32_t(box.height));
+        ASSERT_EQ(render(), 1);
+        state->clearFrameClip();
+        EXPECT_EQ(firstDifference(readFrameBuffer(width, height), wanted(true), width), "");
+        // Shown at twice its size, it is drawn filtered and covers its frame.
+        scene.sprite->setFrame(KRect{0, 0, double(kWidth) * 2, double(kHeight) * 2});
+        ASSERT_EQ(render(), 1);
+        const std::vector<uint32_t> scaled = readFrameBuffer(width, height);
+        EXPECT_EQ(std::count(scaled.begin(), scaled.end(), background), 0);
+        scene.manager->shutdown();
+    }
+}
+
 TEST(KEGLDRMVideoSpriteTest, uploadsChooseTheProgramOnceAndCheckThePlanes) {
     REQUIRE_DISPLAY();
     GLTestSurface surface(GLContextKind::EGL, kWidth, kHeight);
