@@ -875,6 +875,7 @@ void RDPConnection::releaseSession() {
     }
     detachGraphicsPipeline();
     m_rail->detach();
+    m_rail->setWorkAreaSource(nullptr);
     if (m_frameSource)
         m_frameSource->detach();
     m_frameSource = nullptr;
@@ -1298,6 +1299,22 @@ RDPDesktopSize RDPConnection::desktopSizeAndScale() {
     return RDPSettingsMapping::desktopSizeAndScale(entry, inputs);
 }
 
+bool RDPConnection::railWorkArea(RailRect16* area) {
+    if (m_workAreaRequestObservers.count() == 0)
+        return false;
+    m_sizeAnswered = false;
+    m_workAreaRequestObservers.perform(static_cast<VLRemoteConnection*>(this));
+    waitForAnswer(m_sizeAnswered);
+    if (m_cancelled)
+        return false;
+    // The rectangle as the server takes it: from the area's left edge, down from the top.
+    const KIntRect& answer = m_workArea;
+    *area = RailRect16{int16_t(answer.x), 0, int16_t(answer.x + answer.width), int16_t(answer.height)};
+    logMessage(kModule, this, kLogDebug, "RemoteApp work area %d,%d - %d,%d.", int(area->left), int(area->top),
+               int(area->right), int(area->bottom));
+    return true;
+}
+
 bool RDPConnection::preConnect(rdpInstance* instance) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_cancelled || !instance)
@@ -1493,6 +1510,7 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
         });
         m_rail->attach(instance, m_frameBuffer.get(), m_frameBufferLayer.get(), int32_t(m_desktopScale * 100.0),
                        width ? width->longLongValue() : int64_t(instance->settings()->desktopWidth));
+        m_rail->setWorkAreaSource([this](RailRect16* area) { return railWorkArea(area); });
         // With the graphics pipeline every remote window's surface is its own picture.
         m_rail->setWindowsOwnPictures(m_gfxContext != nullptr);
         if (m_gfxContext && m_rail->context())

@@ -310,6 +310,9 @@ private:
     KResult processEvents();
     void applyPendingLiveSettings();
     RDPDesktopSize desktopSizeAndScale();
+    // The work area of the RemoteApp system parameters: asks the owner (the local screen less its
+    // panels) and waits for the answer; false when nobody listens or the connection was cancelled.
+    bool railWorkArea(RailRect16* area);
     KResult inputAllowed();
     void queueEvents(RDPEventList& events);
     // The Shift keys the user holds on the server.

@@ -333,7 +333,12 @@ void RDPRailSession::processRailEvent(ChannelEvent* event) {
     switch (event->eventType) {
     case kRailEventGetSysParams: {
         RailEventRecord answer = *record;
-        if (m_instance && m_instance->settings()) {
+        RailRect16 area = {0, 0, 0, 0};
+        if (m_workAreaSource && m_workAreaSource(&area)) {
+            answer.sysParams.workArea = area;
+        } else if (m_instance && m_instance->settings()) {
+            // The desktop the session has, as the size rules set it at connect: asking them again
+            // here could ask the owner for a size once more.
             const rdpSettings* settings = m_instance->settings();
             answer.sysParams.workArea = {0, 0, int16_t(settings->desktopWidth), int16_t(settings->desktopHeight)};
         }

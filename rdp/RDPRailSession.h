@@ -53,6 +53,10 @@ public:
     // Windows made from now on get a picture of their own (the graphics pipeline draws each
     // window's surface into it) instead of showing the session's frame buffer.
     void setWindowsOwnPictures(bool own) { m_windowsOwnPictures = own; }
+    // Where the server's request for the client's system parameters takes the work area from:
+    // `source` fills it and answers true, or answers false and the session's desktop is used.
+    // Called on the connection thread while a RemoteApp event is processed.
+    void setWorkAreaSource(std::function<bool(RailRect16*)> source) { m_workAreaSource = std::move(source); }
     void attach(rdpInstance* instance, RFBFramebuffer* frameBuffer, VLPLayer* frameBufferLayer,
                 int32_t desktopScalePercent, int64_t entryDesktopWidth);
     // Session end: every window and icon goes.
@@ -117,6 +121,7 @@ private:
     std::deque<ChannelEvent*> m_queue;
     std::vector<MovedFrame> m_movedFrames;
     std::function<void()> m_wake;
+    std::function<bool(RailRect16*)> m_workAreaSource;
     std::map<uint32_t, KSmartPtr<VLNotifyIcon>> m_notifyIcons;
     std::map<uint32_t, KSmartPtr<VLWindow>> m_localWindows;
     std::unique_ptr<rail_context> m_context;

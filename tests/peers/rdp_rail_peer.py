@@ -15,7 +15,8 @@ order type 0x0B) in fast-path orders updates.  Steps:
   {"step": "rail-notify", "window": 5, "icon": 3, "tip": "Updates", "size": 16}  a new notify icon
   {"step": "rail-window-delete", "id": 5}
 
-Its log lines: "rail handshake build=N", "rail client-status flags=0x..", "rail sysparam param=0x..",
+Its log lines: "rail handshake build=N", "rail client-status flags=0x..", "rail sysparam param=0x.." (with
+left=N top=N right=N bottom=N for the work area, 0x2f),
 "rail exec flags=0x.. program=TEXT dir=TEXT args=TEXT", "rail window-move id=N left=N top=N right=N
 bottom=N", "rail syscommand id=N command=0x..", "rail activate id=N enabled=N", "rail notify-event
 id=N icon=N message=0x..", "rail other type=0x..", "rail-error what=TEXT", "sent rail-...".
@@ -169,7 +170,12 @@ class RailPeer:
             elif order_type == 0x000B:
                 self.log("rail client-status", flags="0x%x" % struct.unpack_from("<I", body)[0])
             elif order_type == 0x0003:
-                self.log("rail sysparam", param="0x%x" % struct.unpack_from("<I", body)[0])
+                param = struct.unpack_from("<I", body)[0]
+                if param == 0x2F and len(body) >= 12:
+                    left, top, right, bottom = struct.unpack_from("<hhhh", body, 4)
+                    self.log("rail sysparam", param="0x%x" % param, left=left, top=top, right=right, bottom=bottom)
+                else:
+                    self.log("rail sysparam", param="0x%x" % param)
             elif order_type == 0x0001:
                 flags, exe, wd, args = struct.unpack_from("<HHHH", body)
                 if 8 + exe + wd + args != len(body):

@@ -281,3 +281,83 @@ TEST(RDPSessionRailScripted, AWindowTooLargeToShowEndsTheSessionWithItsCode) {
             EXPECT_LE(width, 300);
     }
 }
+
+namespace {
+
+K_CLASS_STATICS(WorkAreaOwner);
+
+// The application's part of the work-area question: answers with a fixed rectangle.
+class WorkAreaOwner : public KInherits<KObject, WorkAreaOwner_statics::typeNameVal> {
+public:
+    void requested(VLRemoteConnection* connection) {
+        ++requests;
+        if (MVLDesktopSize* size =
+                kQueryClass<MVLDesktopSize>(static_cast<MObject*>(static_cast<KObject*>(connection))))
+            size->setWorkArea(area);
+    }
+    KIntRect area{0, 0, 0, 0};
+    std::atomic<int> requests{0};
+};
+
+}  // namespace
+
+// The work area the client tells the server in its system parameters is the one the owner
+// answers (the local screen less its panels: from the area's left edge, down from the top), or
+// the session's desktop when nobody is asked.
+TEST(RDPSessionRailScripted, TheWorkAreaSentIsTheOneTheOwnerAnswers) {
+    const struct {
+        const char* name;
+        bool owner;
+        KIntRect area;
+        const char* left;
+        const char* top;
+        const char* right;
+        const char* bottom;
+    } cases[] = {
+        {"owner's work area", true, {10, 30, 800, 560}, "10", "0", "810", "560"},
+        {"no owner", false, {0, 0, 0, 0}, "0", "0", "1024", "768"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RDPScriptedServer server;
+        if (!server.start(R"([{"step": "accept", "width": 1024, "height": 768},
+                              {"step": "rail-handshake", "build": 9600, "timeout": 20},
+                              {"step": "wait", "seconds": 30},
+                              {"step": "close"}])"))
+            SKIP_OR_FAIL_IN_CI() << server.failure();
+        KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
+        setText(entry.get(), "rdp.username", "peer");
+        setText(entry.get(), "rdp.password", "secret");
+        setCustomDesktopSize(entry.get(), 1024, 768);
+        entry->setBoolForKey(true, KSTR("rdp.remoteAppMode"));
+        setText(entry.get(), "rdp.remoteAppProgram", "||notes");
+
+        ObservedSession session;
+        session.connection = VLRemoteConnection::connectionWithInitArgs(initArgs(entry.get(), 0));
+        ASSERT_TRUE(session.connection);
+        session.rdp = kQueryClass<RDPConnection>(session.connection);
+        ASSERT_TRUE(session.rdp);
+        session.observer = kNew<RecordingObserver>();
+        session.observer->observe(session.rdp);
+        session.observer->observeCertificates(session.rdp);
+        session.observer->onCertificate = [](VLRemoteConnection* cn) { rdpOf(cn)->setCertificateAccepted(true); };
+        KSmartPtr<WorkAreaOwner> owner = kNew<WorkAreaOwner>();
+        owner->area = c.area;
+        if (c.owner)
+            session.rdp->workAreaRequestObservers().addObserver(kSelector(owner.get(), &WorkAreaOwner::requested));
+        ASSERT_EQ(session.rdp->start(), KResultOK);
+        SessionEnding ending{session.rdp};
+
+        ASSERT_TRUE(server.waitForLine("rail exec", 30)) << logOf(server);
+        std::string workArea;
+        for (const std::string& line : server.lines("rail sysparam"))
+            if (RDPScriptedServer::field(line, "param") == "0x2f")
+                workArea = line;
+        ASSERT_FALSE(workArea.empty()) << logOf(server);
+        EXPECT_EQ(RDPScriptedServer::field(workArea, "left"), c.left);
+        EXPECT_EQ(RDPScriptedServer::field(workArea, "top"), c.top);
+        EXPECT_EQ(RDPScriptedServer::field(workArea, "right"), c.right);
+        EXPECT_EQ(RDPScriptedServer::field(workArea, "bottom"), c.bottom);
+        EXPECT_EQ(owner->requests.load(), c.owner ? 1 : 0);
+    }
+}
