@@ -15,6 +15,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -277,6 +278,99 @@ TEST_F(VLMainWindowRestartProgram, AColumnWidenedByDraggingItsHeaderComesBack) {
         << "the edge came back at " << restored.first << ", left at " << dragged.first;
     ASSERT_NO_FATAL_FAILURE(quit(program));
     EXPECT_EQ(saved, savedColumnWidths(readWhole(program.log())));
+}
+
+// The rows of the table that the list shows selected, as the bands of a window's lines whose
+// middle stretch right of `left` is the table's selection colour (focused or not).
+std::vector<std::pair<int, int>> selectedBands(const QImage& shot, int left) {
+    std::vector<std::pair<int, int>> bands;
+    if (shot.isNull() || shot.width() <= left + 40)
+        return bands;
+    const QRgb focused = QColor(QStringLiteral("#c3d3e0")).rgb(), unfocused = QColor(QStringLiteral("#d3d7d9")).rgb();
+    for (int row = 0; row < shot.height(); ++row) {
+        int hits = 0, total = 0;
+        for (int x = left + 10; x < shot.width() - 10; x += 2, ++total) {
+            const QRgb pixel = shot.pixel(x, row) | 0xff000000u;
+            hits += pixel == focused || pixel == unfocused;
+        }
+        const bool selected = hits * 2 > total;
+        if (selected && (bands.empty() || bands.back().second != row - 1))
+            bands.push_back({row, row});
+        else if (selected)
+            bands.back().second = row;
+    }
+    return bands;
+}
+
+TEST_F(VLMainWindowRestartProgram, TwoChosenComputersAFilterHidOneOfComeBackWithTheHiddenPanelAndColumn) {
+    ProgramRun program;
+    ASSERT_NO_FATAL_FAILURE(startListed(program));
+    std::vector<std::string> uids;
+    for (const char* name : {"Alpha", "Bravo", "Charlie", "Delta"}) {
+        uids.push_back(addThrough("connection", std::string("{\"protocol\":\"vnc\",\"name\":\"") + name +
+                                                    "\",\"address\":\"127.0.0.1\",\"port\":1}"));
+        ASSERT_FALSE(uids.back().empty()) << logTail(program);
+    }
+    // Whether the last stored choice is the computers of these indexes, and only they.
+    const auto storedAre = [&](std::initializer_list<size_t> chosen) {
+        const std::string last = lastAfter(readWhole(program.log()), "storing servers");
+        for (size_t index = 0; index < uids.size(); ++index)
+            if ((std::find(chosen.begin(), chosen.end(), index) != chosen.end()) !=
+                (last.find(uids[index]) != std::string::npos))
+                return false;
+        return true;
+    };
+    // The group panel hidden from the keyboard leaves the keys to the table.
+    pressKeys(program, "ctrl+alt+s");
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "hide scanners."); }, 10000)) << logTail(program);
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            pressKeys(program, "b r");
+            return pumpUntil([&] { return storedAre({1}); }, 1500);
+        },
+        30000))
+        << logTail(program);
+    pressKeys(program, "shift+Down");
+    ASSERT_TRUE(pumpUntil([&] { return storedAre({1, 2}); }, 10000)) << logTail(program);
+    // View > Columns > the OS column, its first item, turned off.
+    pressKeys(program, "alt Right Right Down Down Down Down Right Return");
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "show OS column: 0"); }, 10000)) << logTail(program);
+    QImage left;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            left = listShot(program, "left");
+            return !selectedBands(left, 0).empty();
+        },
+        15000))
+        << "no row shows selected";
+
+    // A filter that shows Bravo alone, left in place at the end, takes Charlie out of the view
+    // but not out of the choice.
+    pressKeys(program, "ctrl+f");
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "search servers."); }, 10000)) << logTail(program);
+    pressKeys(program, "b r");
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "search string changed."); }, 10000)) << logTail(program);
+    ASSERT_NO_FATAL_FAILURE(quit(program));
+    EXPECT_TRUE(storedAre({1, 2})) << lastAfter(readWhole(program.log()), "storing servers");
+
+    // The next start shows the list as it was before the filter: both chosen, no panel, no OS
+    // column.
+    ASSERT_NO_FATAL_FAILURE(startAgain(program));
+    QImage restored;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            restored = listShot(program, "restored");
+            return restored == left;
+        },
+        15000))
+        << "the list came back otherwise than it was left; see " << program.folder;
+    EXPECT_EQ(selectedBands(left, 0), selectedBands(restored, 0));
+    ASSERT_NO_FATAL_FAILURE(quit(program));
+    // Left alone, the restarted program keeps the choice as it found it.
+    const std::string kept = readWhole(program.folder + "/home/.config/Torvane Vantor Quellink/appsettings.plist");
+    EXPECT_NE(kept.find(uids[1]), std::string::npos);
+    EXPECT_NE(kept.find(uids[2]), std::string::npos);
+    EXPECT_EQ(kept.find(uids[0]), std::string::npos);
 }
 
 }  // namespace
