@@ -1,6 +1,8 @@
 // The program itself, left by the user with the menu's Quit and started again in the same home:
 // the computer table's column widths dragged by the header, the group chosen in the sidebar, the
-// sidebar's width dragged by its handle and the window maximized come back as the user left them.
+// sidebar's width dragged by its handle and the window maximized come back as the user left them;
+// so do, in the table, the list and the grid, two computers chosen (also when a filter left in
+// place hid one of them), the group panel hidden and the OS column turned off.
 #include "MainWindowTestSupport.h"
 
 #include "../../support/TestSkips.h"
@@ -70,8 +72,8 @@ void drag(const std::string& window, int fromX, int fromY, int toX, int toY) {
 }
 
 // Settings that open the HTTP interface (through which the tests add computers and groups) and
-// show the table.
-KSmartPtr<KMutableDictionary> interfaceSettings() {
+// show the computers in that view mode (the table unless told).
+KSmartPtr<KMutableDictionary> interfaceSettings(int mode = 0) {
     KSmartPtr<KMutableDictionary> values = KMutableDictionary::dictionary();
     auto set = [&](const char* name, KObject* value) { values->setObjectForKey(value, kstr(name).get()); };
     set("webapi.isEnabled", KNumber::numberWithBool(true));
@@ -79,7 +81,7 @@ KSmartPtr<KMutableDictionary> interfaceSettings() {
     set("webapi.port", KNumber::numberWithInt(kPort));
     set("webapi.authUsername", kstr("api"));
     set("webapi.authPassword", kstr("restart-pw"));
-    set("mac.serverListMode", KNumber::numberWithInt(0));
+    set("mac.serverListMode", KNumber::numberWithInt(mode));
     set("mac.serversSortType", KNumber::numberWithInt(0));
     return values;
 }
@@ -107,8 +109,8 @@ std::string lastAfter(const std::string& text, const std::string& prefix) {
 }
 
 // The program started with the interface open, once its computer list shows and takes keys.
-void startListed(ProgramRun& program) {
-    ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, interfaceSettings().get()));
+void startListed(ProgramRun& program, int mode = 0) {
+    ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, interfaceSettings(mode).get()));
     ASSERT_TRUE(pumpUntil([&] { return logHas(program, "starting WebAPI."); }, 60000)) << logTail(program);
     ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 30000)) << "no computer list";
     ASSERT_TRUE(pumpUntil([&] { return logHas(program, "event loop running."); }, 30000)) << logTail(program);
@@ -302,9 +304,9 @@ std::vector<std::pair<int, int>> selectedBands(const QImage& shot, int left) {
     return bands;
 }
 
-TEST_F(VLMainWindowRestartProgram, TwoChosenComputersAFilterHidOneOfComeBackWithTheHiddenPanelAndColumn) {
+void leaveAndComeBack(int mode, const char* extend) {
     ProgramRun program;
-    ASSERT_NO_FATAL_FAILURE(startListed(program));
+    ASSERT_NO_FATAL_FAILURE(startListed(program, mode));
     std::vector<std::string> uids;
     for (const char* name : {"Alpha", "Bravo", "Charlie", "Delta"}) {
         uids.push_back(addThrough("connection", std::string("{\"protocol\":\"vnc\",\"name\":\"") + name +
@@ -330,19 +332,25 @@ TEST_F(VLMainWindowRestartProgram, TwoChosenComputersAFilterHidOneOfComeBackWith
         },
         30000))
         << logTail(program);
-    pressKeys(program, "shift+Down");
+    pressKeys(program, extend);
     ASSERT_TRUE(pumpUntil([&] { return storedAre({1, 2}); }, 10000)) << logTail(program);
     // View > Columns > the OS column, its first item, turned off.
     pressKeys(program, "alt Right Right Down Down Down Down Right Return");
     ASSERT_TRUE(pumpUntil([&] { return logHas(program, "show OS column: 0"); }, 10000)) << logTail(program);
-    QImage left;
+    // The list as the user leaves it, once two shots in a row agree; the table's chosen rows in its
+    // selection colour.
+    QImage left, previous;
     ASSERT_TRUE(pumpUntil(
         [&] {
+            previous = left;
             left = listShot(program, "left");
-            return !selectedBands(left, 0).empty();
+            return !left.isNull() && left == previous;
         },
         15000))
-        << "no row shows selected";
+        << "the list does not settle";
+    if (mode == 0) {
+        ASSERT_FALSE(selectedBands(left, 0).empty()) << "no row shows selected";
+    }
 
     // A filter that shows Bravo alone, left in place at the end, takes Charlie out of the view
     // but not out of the choice.
@@ -364,13 +372,27 @@ TEST_F(VLMainWindowRestartProgram, TwoChosenComputersAFilterHidOneOfComeBackWith
         },
         15000))
         << "the list came back otherwise than it was left; see " << program.folder;
-    EXPECT_EQ(selectedBands(left, 0), selectedBands(restored, 0));
     ASSERT_NO_FATAL_FAILURE(quit(program));
     // Left alone, the restarted program keeps the choice as it found it.
     const std::string kept = readWhole(program.folder + "/home/.config/Torvane Vantor Quellink/appsettings.plist");
     EXPECT_NE(kept.find(uids[1]), std::string::npos);
     EXPECT_NE(kept.find(uids[2]), std::string::npos);
     EXPECT_EQ(kept.find(uids[0]), std::string::npos);
+}
+
+// In each view mode: two computers chosen, the group panel and the OS column hidden, and a filter
+// that hides one of the two left in place at the end.
+TEST_F(VLMainWindowRestartProgram, TwoChosenComputersAFilterHidOneOfComeBackWithTheHiddenPanelAndColumn) {
+    struct Case {
+        const char* view;
+        int mode;
+        const char* extend;  // the key that adds the next computer to the choice
+    };
+    for (const Case& view :
+         {Case{"table", 0, "shift+Down"}, Case{"list", 1, "shift+Down"}, Case{"grid", 2, "shift+Right"}}) {
+        SCOPED_TRACE(view.view);
+        ASSERT_NO_FATAL_FAILURE(leaveAndComeBack(view.mode, view.extend));
+    }
 }
 
 }  // namespace
