@@ -43,6 +43,9 @@ public:
     void selectServers(KArray* uids);
     void selectServer(KString* uid);
     void restoreSelection();
+    // Whether the table is putting back the model's saved selection (the changes it makes then
+    // are not the user's).
+    bool isRestoringSelection() const { return m_restoring; }
     // Clears the selection; the model drops its marks even when the view had none left.
     void reapplySelection();
     // Stores the table's column widths (table mode only).

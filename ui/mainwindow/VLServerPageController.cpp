@@ -473,6 +473,10 @@ void VLServerPageController::searchTextChanged(const QString& text) {
 }
 
 void VLServerPageController::tableSelectionChanged() {
+    // A selection the table puts back after an update (a filter, a sort, a row's new state) is
+    // neither saved again nor announced: a saved computer that the update hid stays chosen.
+    if (m_table->isRestoringSelection())
+        return;
     m_model->updateSelection(m_table->selectionModel()->selectedIndexes(), {}, true);
     Q_EMIT selectionChangedSignal();
 }

@@ -1,6 +1,8 @@
 // The program itself, left by the user with the menu's Quit and started again in the same home:
 // the computer table's column widths dragged by the header, the group chosen in the sidebar, the
-// sidebar's width dragged by its handle and the window maximized come back as the user left them.
+// sidebar's width dragged by its handle and the window maximized come back as the user left them;
+// so do, in the table, the list and the grid, two computers chosen (also when a filter left in
+// place hid one of them), the group panel hidden and the OS column turned off.
 #include "MainWindowTestSupport.h"
 
 #include "../../support/TestSkips.h"
@@ -15,6 +17,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -69,8 +72,8 @@ void drag(const std::string& window, int fromX, int fromY, int toX, int toY) {
 }
 
 // Settings that open the HTTP interface (through which the tests add computers and groups) and
-// show the table.
-KSmartPtr<KMutableDictionary> interfaceSettings() {
+// show the computers in that view mode (the table unless told).
+KSmartPtr<KMutableDictionary> interfaceSettings(int mode = 0) {
     KSmartPtr<KMutableDictionary> values = KMutableDictionary::dictionary();
     auto set = [&](const char* name, KObject* value) { values->setObjectForKey(value, kstr(name).get()); };
     set("webapi.isEnabled", KNumber::numberWithBool(true));
@@ -78,7 +81,7 @@ KSmartPtr<KMutableDictionary> interfaceSettings() {
     set("webapi.port", KNumber::numberWithInt(kPort));
     set("webapi.authUsername", kstr("api"));
     set("webapi.authPassword", kstr("restart-pw"));
-    set("mac.serverListMode", KNumber::numberWithInt(0));
+    set("mac.serverListMode", KNumber::numberWithInt(mode));
     set("mac.serversSortType", KNumber::numberWithInt(0));
     return values;
 }
@@ -106,8 +109,8 @@ std::string lastAfter(const std::string& text, const std::string& prefix) {
 }
 
 // The program started with the interface open, once its computer list shows and takes keys.
-void startListed(ProgramRun& program) {
-    ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, interfaceSettings().get()));
+void startListed(ProgramRun& program, int mode = 0) {
+    ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, interfaceSettings(mode).get()));
     ASSERT_TRUE(pumpUntil([&] { return logHas(program, "starting WebAPI."); }, 60000)) << logTail(program);
     ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 30000)) << "no computer list";
     ASSERT_TRUE(pumpUntil([&] { return logHas(program, "event loop running."); }, 30000)) << logTail(program);
@@ -277,6 +280,119 @@ TEST_F(VLMainWindowRestartProgram, AColumnWidenedByDraggingItsHeaderComesBack) {
         << "the edge came back at " << restored.first << ", left at " << dragged.first;
     ASSERT_NO_FATAL_FAILURE(quit(program));
     EXPECT_EQ(saved, savedColumnWidths(readWhole(program.log())));
+}
+
+// The rows of the table that the list shows selected, as the bands of a window's lines whose
+// middle stretch right of `left` is the table's selection colour (focused or not).
+std::vector<std::pair<int, int>> selectedBands(const QImage& shot, int left) {
+    std::vector<std::pair<int, int>> bands;
+    if (shot.isNull() || shot.width() <= left + 40)
+        return bands;
+    const QRgb focused = QColor(QStringLiteral("#c3d3e0")).rgb(), unfocused = QColor(QStringLiteral("#d3d7d9")).rgb();
+    for (int row = 0; row < shot.height(); ++row) {
+        int hits = 0, total = 0;
+        for (int x = left + 10; x < shot.width() - 10; x += 2, ++total) {
+            const QRgb pixel = shot.pixel(x, row) | 0xff000000u;
+            hits += pixel == focused || pixel == unfocused;
+        }
+        const bool selected = hits * 2 > total;
+        if (selected && (bands.empty() || bands.back().second != row - 1))
+            bands.push_back({row, row});
+        else if (selected)
+            bands.back().second = row;
+    }
+    return bands;
+}
+
+void leaveAndComeBack(int mode, const char* extend) {
+    ProgramRun program;
+    ASSERT_NO_FATAL_FAILURE(startListed(program, mode));
+    std::vector<std::string> uids;
+    for (const char* name : {"Alpha", "Bravo", "Charlie", "Delta"}) {
+        uids.push_back(addThrough("connection", std::string("{\"protocol\":\"vnc\",\"name\":\"") + name +
+                                                    "\",\"address\":\"127.0.0.1\",\"port\":1}"));
+        ASSERT_FALSE(uids.back().empty()) << logTail(program);
+    }
+    // Whether the last stored choice is the computers of these indexes, and only they.
+    const auto storedAre = [&](std::initializer_list<size_t> chosen) {
+        const std::string last = lastAfter(readWhole(program.log()), "storing servers");
+        for (size_t index = 0; index < uids.size(); ++index)
+            if ((std::find(chosen.begin(), chosen.end(), index) != chosen.end()) !=
+                (last.find(uids[index]) != std::string::npos))
+                return false;
+        return true;
+    };
+    // The group panel hidden from the keyboard leaves the keys to the table.
+    pressKeys(program, "ctrl+alt+s");
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "hide scanners."); }, 10000)) << logTail(program);
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            pressKeys(program, "b r");
+            return pumpUntil([&] { return storedAre({1}); }, 1500);
+        },
+        30000))
+        << logTail(program);
+    pressKeys(program, extend);
+    ASSERT_TRUE(pumpUntil([&] { return storedAre({1, 2}); }, 10000)) << logTail(program);
+    // View > Columns > the OS column, its first item, turned off.
+    pressKeys(program, "alt Right Right Down Down Down Down Right Return");
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "show OS column: 0"); }, 10000)) << logTail(program);
+    // The list as the user leaves it, once two shots in a row agree; the table's chosen rows in its
+    // selection colour.
+    QImage left, previous;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            previous = left;
+            left = listShot(program, "left");
+            return !left.isNull() && left == previous;
+        },
+        15000))
+        << "the list does not settle";
+    if (mode == 0) {
+        ASSERT_FALSE(selectedBands(left, 0).empty()) << "no row shows selected";
+    }
+
+    // A filter that shows Bravo alone, left in place at the end, takes Charlie out of the view
+    // but not out of the choice.
+    pressKeys(program, "ctrl+f");
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "search servers."); }, 10000)) << logTail(program);
+    pressKeys(program, "b r");
+    ASSERT_TRUE(pumpUntil([&] { return logHas(program, "search string changed."); }, 10000)) << logTail(program);
+    ASSERT_NO_FATAL_FAILURE(quit(program));
+    EXPECT_TRUE(storedAre({1, 2})) << lastAfter(readWhole(program.log()), "storing servers");
+
+    // The next start shows the list as it was before the filter: both chosen, no panel, no OS
+    // column.
+    ASSERT_NO_FATAL_FAILURE(startAgain(program));
+    QImage restored;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            restored = listShot(program, "restored");
+            return restored == left;
+        },
+        15000))
+        << "the list came back otherwise than it was left; see " << program.folder;
+    ASSERT_NO_FATAL_FAILURE(quit(program));
+    // Left alone, the restarted program keeps the choice as it found it.
+    const std::string kept = readWhole(program.folder + "/home/.config/Torvane Vantor Quellink/appsettings.plist");
+    EXPECT_NE(kept.find(uids[1]), std::string::npos);
+    EXPECT_NE(kept.find(uids[2]), std::string::npos);
+    EXPECT_EQ(kept.find(uids[0]), std::string::npos);
+}
+
+// In each view mode: two computers chosen, the group panel and the OS column hidden, and a filter
+// that hides one of the two left in place at the end.
+TEST_F(VLMainWindowRestartProgram, TwoChosenComputersAFilterHidOneOfComeBackWithTheHiddenPanelAndColumn) {
+    struct Case {
+        const char* view;
+        int mode;
+        const char* extend;  // the key that adds the next computer to the choice
+    };
+    for (const Case& view :
+         {Case{"table", 0, "shift+Down"}, Case{"list", 1, "shift+Down"}, Case{"grid", 2, "shift+Right"}}) {
+        SCOPED_TRACE(view.view);
+        ASSERT_NO_FATAL_FAILURE(leaveAndComeBack(view.mode, view.extend));
+    }
 }
 
 }  // namespace
