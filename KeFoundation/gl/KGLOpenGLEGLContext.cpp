@@ -14,14 +14,8 @@ KGLOpenGLEGLContext::KGLOpenGLEGLContext() = default;
 
 KGLOpenGLEGLContext::KGLOpenGLEGLContext(Display* nativeDisplay, Window nativeWindow, const KGLDisplayParameters& info)
     : m_nativeDisplay(nativeDisplay), m_nativeWindow(nativeWindow) {
-    parameters = info;
-    parameters.backEndKind = KGLBackEndOpenGL;
-    m_createResult = createContext();
-    if (m_createResult != 0) {
-        releaseContext();
-        if (debugVerbose())
-            debugPrint("Cannot initialize egl opengl context.");
-    }
+    startOpenGL(
+        info, [this] { return createContext(); }, "egl");
 }
 
 KGLOpenGLEGLContext::~KGLOpenGLEGLContext() {

@@ -40,14 +40,8 @@ CopySubBuffer currentCopySubBuffer() {
 
 KGLOpenGLQtContext::KGLOpenGLQtContext(QWindow* window, int64_t nativeHandle, const KGLDisplayParameters& info)
     : m_window(window), m_nativeHandle(nativeHandle) {
-    parameters = info;
-    parameters.backEndKind = KGLBackEndOpenGL;
-    m_createResult = createContext();
-    if (m_createResult != 0) {
-        releaseContext();
-        if (debugVerbose())
-            debugPrint("Cannot initialize qt opengl context.");
-    }
+    startOpenGL(
+        info, [this] { return createContext(); }, "qt");
 }
 
 KGLOpenGLQtContext::~KGLOpenGLQtContext() { releaseContext(); }

@@ -17,15 +17,10 @@ typedef GLXContext (*CreateContextAttribs)(Display*, GLXFBConfig, GLXContext, Bo
 }  // namespace
 
 KGLOpenGLX11Context::KGLOpenGLX11Context(Window xWindow, const KGLDisplayParameters& info) : m_xWindow(xWindow) {
-    parameters = info;
-    parameters.backEndKind = KGLBackEndOpenGL;
-    m_createResult = createContext();
-    if (m_createResult != 0) {
-        releaseContext();
-        m_createResult = -1;
-        if (debugVerbose())
-            debugPrint("Cannot initialize x11 opengl context.");
-    }
+    // Any failure reads as the one failure code here.
+    if (!startOpenGL(
+            info, [this] { return createContext(); }, "x11"))
+        m_createResult = KResultFail;
 }
 
 KGLOpenGLX11Context::~KGLOpenGLX11Context() { releaseContext(); }
