@@ -13,6 +13,25 @@ void KNetScannerIPRange::setHosts(KArray* hosts) {
 
 bool KNetScannerIPRange::isAvailable() { return true; }
 
+bool KNetScannerIPRange::stopThread(KSmartPtr<KThread>& thread, const std::function<void()>& wake) {
+    m_mutex.lock();
+    KSmartPtr<KThread> running = thread;
+    if (!running) {
+        m_mutex.unlock();
+        return false;
+    }
+    running->cancel();
+    if (wake)
+        wake();
+    m_mutex.unlock();
+    running->join();
+    m_mutex.lock();
+    if (thread == running)
+        thread = nullptr;
+    m_mutex.unlock();
+    return true;
+}
+
 KSmartPtr<KNetScannerServer> KNetScannerIPRange::hostWithAddress(KSocketAddress* address) {
     Lock lock(m_mutex);
     if (!m_hosts || !address)

@@ -8,7 +8,9 @@
 #include "core/KObject.h"
 #include "core/KRecursiveMutex.h"
 #include "core/KSelector.h"
+#include "core/KThread.h"
 
+#include <functional>
 #include <vector>
 
 class KNetScannerIPRange;
@@ -37,6 +39,10 @@ public:
 protected:
     void reportFound(KNetScannerServer* host);
     void reportFinished();
+    // Cancels the stage's thread held in `thread` and waits for it to end with the lock released,
+    // then clears `thread` unless another thread took its place; `wake`, run under the lock right
+    // after the cancel, unblocks what the thread waits in. False when no thread ran.
+    bool stopThread(KSmartPtr<KThread>& thread, const std::function<void()>& wake = nullptr);
 
     KRecursiveMutex m_mutex;
     KSmartPtr<KArray> m_hosts;

@@ -42,23 +42,15 @@ void KNetScannerNetBIOS::start() {
 }
 
 void KNetScannerNetBIOS::stop() {
-    m_mutex.lock();
-    KSmartPtr<KThread> thread = m_thread;
-    if (!thread) {
-        m_mutex.unlock();
-        return;
-    }
-    thread->cancel();
-    if (m_socket)
-        m_socket->close();
-    m_mutex.unlock();
-    thread->join();
-    m_mutex.lock();
-    logMessage(kModule, this, kLogDebug, "Stopped NetBIOS %x thread %x", unsigned(reinterpret_cast<uintptr_t>(this)),
-               unsigned(reinterpret_cast<uintptr_t>(KThread::currentThreadObject())));
-    if (m_thread == thread)
-        m_thread = nullptr;
-    m_mutex.unlock();
+    // Closing the socket ends the thread's wait for answers.
+    const bool stopped = stopThread(m_thread, [this] {
+        if (m_socket)
+            m_socket->close();
+    });
+    if (stopped)
+        logMessage(kModule, this, kLogDebug, "Stopped NetBIOS %x thread %x",
+                   unsigned(reinterpret_cast<uintptr_t>(this)),
+                   unsigned(reinterpret_cast<uintptr_t>(KThread::currentThreadObject())));
 }
 
 KResult KNetScannerNetBIOS::queryHost(KSocketAddress* address, uint32_t baseSecond, uint16_t* transactionID) {

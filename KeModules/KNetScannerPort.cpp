@@ -18,21 +18,7 @@ void KNetScannerPort::start() {
         m_thread->start();
 }
 
-void KNetScannerPort::stop() {
-    m_mutex.lock();
-    KSmartPtr<KThread> thread = m_thread;
-    if (!thread) {
-        m_mutex.unlock();
-        return;
-    }
-    thread->cancel();
-    m_mutex.unlock();
-    thread->join();
-    m_mutex.lock();
-    if (m_thread == thread)
-        m_thread = nullptr;
-    m_mutex.unlock();
-}
+void KNetScannerPort::stop() { stopThread(m_thread); }
 
 void KNetScannerPort::setEarlierStagesDone() {
     Lock lock(m_mutex);

@@ -776,9 +776,8 @@ void RDPConnection::threadMain() {
         const KResult code = RDPReconnectPolicy::sessionCode(result);
         if (m_instance) {
             const uint8_t* cookie = m_instance->settings()->autoReconnectCookie;
-            uint32_t first = 0;
-            std::memcpy(&first, cookie, sizeof first);
-            if (first != 0) {
+            // A cookie the server sent begins with its non-zero length field.
+            if (KByteReader(cookie, 4).u32leAt(0) != 0) {
                 logMessage(kModule, this, kLogDebug, "updating reconnect cookie");
                 std::memcpy(m_savedCookie, cookie, sizeof m_savedCookie);
             }

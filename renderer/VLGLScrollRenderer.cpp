@@ -61,16 +61,6 @@ VLGLScrollRenderer::~VLGLScrollRenderer() {
         m_docks[i] = nullptr;
 }
 
-void VLGLScrollRenderer::writeDirect(KObject* value, int32_t key) {
-    if (KGLRenderManager* manager = renderManager()) {
-        KLocker<KGLRenderManager> lock(*manager);
-        if (!manager->isShutDown())
-            setValueForKey(value, key);
-    } else {
-        setValueForKey(value, key);
-    }
-}
-
 bool VLGLScrollRenderer::setValueForKey(KObject* value, int32_t key) {
     MObject* object = static_cast<MObject*>(value);
     KNumber* number = value ? kQueryClass<KNumber>(object) : nullptr;
@@ -334,7 +324,7 @@ KMatrix VLGLScrollRenderer::contentTransform(const KRect& frame, const KRect& vi
 KMatrix VLGLScrollRenderer::prepare(KGLPrepareInfo* info) {
     // Layout requests go to the delegate under the render manager's lock.
     if (layoutFlags != 0) {
-        writeDirect(nullptr, VLGLKeyDeliverLayout);
+        publishDirect(nullptr, VLGLKeyDeliverLayout);
         layoutFlags = VLGLLayoutLayers;
     }
     bool edgeStepWaits = false;
@@ -433,7 +423,7 @@ void VLGLScrollRenderer::updateOverscrollDocks() {
                 dock->currentOffset = KPoint{0, 0};
         }
     }
-    writeDirect(intValue(edge), VLGLKeyOverscrollEdge);
+    publishDirect(intValue(edge), VLGLKeyOverscrollEdge);
 }
 
 // ---- Zoom.

@@ -226,7 +226,6 @@ private:
     void updateOverscrollDocks();
     void endDragScrolling();
     bool scrollCandidate(KPoint delta, bool checkOnly, KPoint* candidate);
-    void writeDirect(KObject* value, int32_t key);
 
     KSmartPtr<VLGLDock> m_docks[4];
     // Frame animation seen at the last frame change.

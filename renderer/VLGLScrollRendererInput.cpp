@@ -380,14 +380,14 @@ bool VLGLScrollRenderer::performEdgeScroll() {
                        !m_pointerJustEntered && !m_pointerHeld;
     if (armed && !m_coasting) {
         if (!m_interacting)
-            writeDirect(boolValue(true), KGLKeyInteracting);
+            publishDirect(boolValue(true), KGLKeyInteracting);
         const KPoint before = pivot();
         scrollByDelta(m_edgeVelocity);
         const KPoint after = pivot();
         if (after.x != before.x || after.y != before.y)
             performSelectorOnMainThread(kBind(this, &VLGLScrollRenderer::notifyPointerAfterEdgeScroll).get(), false);
     } else if (m_interacting) {
-        writeDirect(boolValue(false), KGLKeyInteracting);
+        publishDirect(boolValue(false), KGLKeyInteracting);
     }
     // A pointer resting in a zone while the view coasts scrolls once the coast is over; the frame
     // that ends the coast asks for no other, so this step asks for the next one itself.
@@ -423,7 +423,7 @@ bool VLGLScrollRenderer::canScrollBy(KPoint delta) {
 void VLGLScrollRenderer::scrollByDelta(KPoint delta) {
     KPoint candidate = m_pivot;
     scrollCandidate(delta, false, &candidate);
-    writeDirect(pointValue(candidate), KGLKeyPivot);
+    publishDirect(pointValue(candidate), KGLKeyPivot);
 }
 
 void VLGLScrollRenderer::notifyPointerAfterEdgeScroll() {

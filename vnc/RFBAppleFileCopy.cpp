@@ -26,9 +26,8 @@ void writeDate(KByteWriter& w, const RFBAppleFileDate& d) {
 
 RFBAppleFileDate readDate(const KByteReader& in, uint64_t at) {
     RFBAppleFileDate d;
-    const uint64_t high = in.u16beAt(at), low = in.u32beAt(at + 2), fraction = in.u16beAt(at + 6);
-    d.present = high || low || fraction;
-    d.seconds1904 = high << 32 | low;
+    d.seconds1904 = in.ubeAt(at, 6);
+    d.present = d.seconds1904 || in.u16beAt(at + 6);
     return d;
 }
 

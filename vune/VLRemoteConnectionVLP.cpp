@@ -1006,12 +1006,12 @@ void VLRemoteConnectionVLP::onAuthFailed(int32_t code, KString*) {
         return;
     const bool filesOnly = (m_options & VLRemoteConnectionOptionFileTransferOnly) != 0;
     const KResult mapped = mappedAuthCode(code, m_commonCredential != nullptr, filesOnly);
-    if (code == -2)
+    if (mapped == KResultVLPSessionExpired)
         logMessage(kModule, this, kLogDebug, "wrong session, probably session expired, reconnecting with default auth");
-    if (code == -11)
+    if (mapped == KResultVLPSessionLimit)
         logMessage(kModule, this, kLogDebug, "auth fail: session limit");
     if (m_reconnecting) {
-        if (code == -2) {
+        if (mapped == KResultVLPSessionExpired) {
             m_sessionToken = nullptr;
             m_pendingError = true;
             m_pendingErrorCode = KResultVLPSessionExpired;
@@ -1028,7 +1028,8 @@ void VLRemoteConnectionVLP::onAuthFailed(int32_t code, KString*) {
     else if (mapped == KResultVLPFileTransferDeclined || mapped == KResultRFBRequestDeclined)
         event = "DECLINED_BY_REMOTE_USER";
     reportConnectionEvent(m_options, event);
-    if (code == -1 && !m_commonCredential && ++m_authAttempts < kMaximumAuthAttempts && !m_stopped) {
+    if (mapped == KResultRFBAuthFailed && !m_commonCredential && ++m_authAttempts < kMaximumAuthAttempts &&
+        !m_stopped) {
         // The stored secret was wrong: forget it, so that the next attempt asks the user.
         m_settings->setValueForKey(nullptr, KSTR("vlp.password"));
         m_retryAuth = true;

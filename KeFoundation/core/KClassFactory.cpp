@@ -35,18 +35,6 @@ void sleepSeconds(double seconds) {
     nanosleep(&interval, nullptr);
 }
 
-// Holds the lock released for its scope: calls that run foreign code or block.
-class KUnlocker {
-public:
-    explicit KUnlocker(KRecursiveMutex& mutex) : m_mutex(mutex) { m_mutex.unlock(); }
-    ~KUnlocker() { m_mutex.lock(); }
-    KUnlocker(const KUnlocker&) = delete;
-    KUnlocker& operator=(const KUnlocker&) = delete;
-
-private:
-    KRecursiveMutex& m_mutex;
-};
-
 // The shared factory. The mutex is held only to read or change the pointer and the user
 // count, never while the factory terminates: threads that end during termination still
 // reach the factory to unregister.

@@ -1,6 +1,7 @@
 #include "core/KDate.h"
 
 #include "core/KArray.h"
+#include "core/KNumber.h"
 #include "core/KString.h"
 
 #include <sys/time.h>
@@ -17,16 +18,6 @@ const char* const kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 constexpr int64_t kReferenceDateOffsetMicroseconds = 978307200000000LL;
 constexpr int32_t kLargestYear = 2199;
-
-int64_t truncateToInt64(double value) {
-    if (std::isnan(value))
-        return 0;
-    if (value >= 9223372036854775808.0)
-        return INT64_MAX;
-    if (value < -9223372036854775808.0)
-        return INT64_MIN;
-    return static_cast<int64_t>(value);
-}
 
 // Fields arrive from callers and parsers as 32-bit values; the offsets are applied in 64 bits
 // and wrapped back, so extreme fields give a wrong date instead of undefined behaviour.
@@ -139,7 +130,7 @@ int64_t KDate::microsecondsSinceReferenceDate() {
 
 int64_t KDate::microsecondsFromTimeInterval(double seconds) {
     double micro = std::nearbyint(seconds * 1000000.0);
-    return truncateToInt64(micro);
+    return kTruncateToInt64(micro);
 }
 
 int32_t KDate::compare(KDate* a, KDate* b) {
@@ -197,7 +188,7 @@ KSmartPtr<KDate> KDate::dateWithISO8601String(KString* text) {
 KResult KDate::componentsForTimeInterval(bool utc, double referenceInterval, int32_t* day, int32_t* month,
                                          int32_t* year, int32_t* hour, int32_t* minute, int32_t* second,
                                          int32_t* weekday) {
-    time_t seconds = static_cast<time_t>(truncateToInt64(referenceInterval + kReferenceDateOffset));
+    time_t seconds = static_cast<time_t>(kTruncateToInt64(referenceInterval + kReferenceDateOffset));
     struct tm fields;
     std::memset(&fields, 0, sizeof fields);
     bool converted = utc ? gmtime_r(&seconds, &fields) != nullptr : localtime_r(&seconds, &fields) != nullptr;

@@ -107,6 +107,8 @@ void signalSafeLine(const char* format, ...) {
 
 int32_t debugLevel() { return s_debugLevel.load(std::memory_order_relaxed); }
 
+bool debugVerbose() { return debugLevel() > 2; }
+
 void setDebugLevel(int32_t level) { s_debugLevel.store(level, std::memory_order_relaxed); }
 
 KSmartPtr<MTextOutput> debugTextOutput() {
@@ -199,7 +201,7 @@ void elapsedProbeStart(KElapsedProbe* probe, const char* name) {
 }
 
 void elapsedProbeReport(const KElapsedProbe* probe) {
-    if (!probe || debugLevel() <= 2)
+    if (!probe || !debugVerbose())
         return;
     debugPrint("%s timeout %f", probe->name, KDate::timeIntervalSinceReferenceDate() - probe->startTime);
 }

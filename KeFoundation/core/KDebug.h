@@ -18,6 +18,8 @@ class QString;
 // 2 from start-up. Guarded complaints print only above 2; a hex dump prints when the level is
 // at least its minimum level.
 int32_t debugLevel();
+// Whether the guarded complaints print: the level is above 2.
+bool debugVerbose();
 // Tests raise it to see the guarded complaints.
 void setDebugLevel(int32_t level);
 

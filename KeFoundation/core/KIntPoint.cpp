@@ -1,21 +1,7 @@
 #include "core/KIntPoint.h"
 
-#include <cmath>
-
-namespace {
-
-int64_t truncateToInt64(double value) {
-    if (std::isnan(value))
-        return 0;
-    if (value >= 9223372036854775808.0)
-        return INT64_MAX;
-    if (value < -9223372036854775808.0)
-        return INT64_MIN;
-    return static_cast<int64_t>(value);
-}
-
-}  // namespace
+#include "core/KNumber.h"
 
 KIntPoint KIntPoint::pointFromPoint(KPoint point) {
-    return KIntPoint{truncateToInt64(point.x), truncateToInt64(point.y)};
+    return KIntPoint{kTruncateToInt64(point.x), kTruncateToInt64(point.y)};
 }

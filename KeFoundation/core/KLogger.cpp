@@ -273,7 +273,7 @@ void KLogger::release() {
     pthread_mutex_lock(&gSharedMutex);
     KLogger* logger = gSharedLogger.exchange(nullptr, std::memory_order_acq_rel);
     if (logger) {
-        if (logger->retainCount() > 1 && debugLevel() > 2)
+        if (logger->retainCount() > 1 && debugVerbose())
             debugPrint("[KLogger] warn clean with retain count > 1");
         // The reference that sharedLogger detached into the global pointer.
         static_cast<KObject*>(logger)->release();

@@ -1,6 +1,7 @@
 #include "core/KLoggerOutput.h"
 
 #include "core/KDate.h"
+#include "core/KLog.h"
 #include "core/KString.h"
 
 #include <cmath>
@@ -219,7 +220,7 @@ void KLoggerOutput::composeJSON(const KLogRecord& record, KString* message, KLog
             line.appendText(record.module);
         line.append("\",", 2);
     }
-    if (record.level >= 0 && record.level <= 3)
+    if (record.level >= kLogNone && record.level <= kLogDebug)
         line.appendText(kJSONLevels[record.level]);
     if (showTime || showDate) {
         const TimeFields f = timeFields(record.time, true);

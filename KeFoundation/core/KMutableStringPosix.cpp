@@ -578,7 +578,7 @@ KResult KMutableStringPosix::getDoubleValue(double* value) {
 
 KSmartPtr<KString> KMutableStringPosix::stringByAddingPercentEscapes(KStringEncoding encoding) {
     if (encoding != KStringEncodingUTF8 && encoding != KStringEncodingASCII) {
-        if (debugLevel() > 2)
+        if (debugVerbose())
             debugPrint("unsupported encoding %d", static_cast<int>(encoding));
         return mutableCopyOfSelf();
     }
@@ -597,7 +597,7 @@ KSmartPtr<KString> KMutableStringPosix::stringByAddingPercentEscapes(KStringEnco
             uint64_t consumed = 0;
             uint64_t written = 0;
             if (!convertUTF16ToUTF8(m_units + i, count, true, bytes, &consumed, &written)) {
-                if (debugLevel() > 2)
+                if (debugVerbose())
                     debugPrint("invalid UTF16 sequence");
                 out->appendCharacters(m_units + i, m_length - i);
                 break;
@@ -626,7 +626,7 @@ KSmartPtr<KString> KMutableStringPosix::stringByRemovingPercentEscapes(KStringEn
             continue;
         }
         if (encoding != KStringEncodingUTF8 && encoding != KStringEncodingASCII) {
-            if (debugLevel() > 2)
+            if (debugVerbose())
                 debugPrint("Unsupported string encoding %d", static_cast<int>(encoding));
             return nullptr;
         }

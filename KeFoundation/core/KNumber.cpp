@@ -65,16 +65,6 @@ KNumberCache& numberCache() {
 constexpr double kTwo63 = 9223372036854775808.0;
 constexpr double kTwo64 = 18446744073709551616.0;
 
-int64_t truncateToInt64(double value) {
-    if (std::isnan(value))
-        return 0;
-    if (value >= kTwo63)
-        return INT64_MAX;
-    if (value < -kTwo63)
-        return INT64_MIN;
-    return static_cast<int64_t>(value);
-}
-
 int32_t truncateToInt32(double value) {
     if (std::isnan(value))
         return 0;
@@ -90,7 +80,7 @@ uint64_t truncateToUInt64(double value) {
         return value >= kTwo64 ? UINT64_MAX : static_cast<uint64_t>(value);
     // Below 2^63 the value goes through the signed reading, so -1.0 becomes all ones as the
     // integer kinds do.
-    return static_cast<uint64_t>(truncateToInt64(value));
+    return static_cast<uint64_t>(kTruncateToInt64(value));
 }
 
 uint64_t doubleBits(double value) {
@@ -100,6 +90,16 @@ uint64_t doubleBits(double value) {
 }
 
 }  // namespace
+
+int64_t kTruncateToInt64(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= kTwo63)
+        return INT64_MAX;
+    if (value < -kTwo63)
+        return INT64_MIN;
+    return static_cast<int64_t>(value);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Creation
@@ -226,10 +226,10 @@ T KNumber::convertedValue(FromReal fromReal) const {
 int32_t KNumber::intValue() const { return convertedValue<int32_t>(truncateToInt32); }
 
 uint32_t KNumber::unsignedIntValue() const {
-    return convertedValue<uint32_t>([](double value) { return static_cast<uint32_t>(truncateToInt64(value)); });
+    return convertedValue<uint32_t>([](double value) { return static_cast<uint32_t>(kTruncateToInt64(value)); });
 }
 
-int64_t KNumber::longLongValue() const { return convertedValue<int64_t>(truncateToInt64); }
+int64_t KNumber::longLongValue() const { return convertedValue<int64_t>(kTruncateToInt64); }
 
 uint64_t KNumber::unsignedLongLongValue() const { return convertedValue<uint64_t>(truncateToUInt64); }
 

@@ -92,3 +92,6 @@ private:
     Value m_value;
     KNumberType m_type;
 };
+
+// Toward zero; a value beyond the range gives its nearest end and one that is not a number 0.
+int64_t kTruncateToInt64(double value);

@@ -38,3 +38,17 @@ public:
 private:
     M& m_mutex;
 };
+
+// The opposite scope: a lock the caller holds once is released for the scope and taken again
+// at its end, for calls that run foreign code or block.
+template <class M>
+class KUnlocker {
+public:
+    explicit KUnlocker(M& m) : m_mutex(m) { m_mutex.unlock(); }
+    ~KUnlocker() { m_mutex.lock(); }
+    KUnlocker(const KUnlocker&) = delete;
+    KUnlocker& operator=(const KUnlocker&) = delete;
+
+private:
+    M& m_mutex;
+};

@@ -39,7 +39,7 @@ void dumpAround(const uint8_t* bytes, uint64_t count, uint64_t position) {
 // the dump at 3), not at every level: the bytes often come from a peer, and the default level
 // would put a line and a dump on the user's terminal for each malformed string it sends.
 void report(const char* message, bool messageFirst, const uint8_t* bytes, uint64_t count, uint64_t position) {
-    bool print = debugLevel() > 2;
+    bool print = debugVerbose();
     if (messageFirst && print)
         debugPrint("%s", message);
     dumpAround(bytes, count, position);

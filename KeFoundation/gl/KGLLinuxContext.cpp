@@ -2,12 +2,27 @@
 
 #include "gl/KGLOpenGLCalls.h"
 
+#include "core/KDebug.h"
+
 #include <cstdlib>
 #include <cstring>
 
 KGLLinuxContext::KGLLinuxContext() : KInherits(kglOpenGLFunctionTable()) { parameters.reset(); }
 
 KGLLinuxContext::~KGLLinuxContext() = default;
+
+bool KGLLinuxContext::startOpenGL(const KGLDisplayParameters& info, const std::function<int32_t()>& create,
+                                  const char* kind) {
+    parameters = info;
+    parameters.backEndKind = KGLBackEndOpenGL;
+    m_createResult = create();
+    if (m_createResult == 0)
+        return true;
+    releaseContext();
+    if (debugVerbose())
+        debugPrint("Cannot initialize %s opengl context.", kind);
+    return false;
+}
 
 void KGLLinuxContext::glVersion(int32_t* major, int32_t* minor) {
     *major = 0;

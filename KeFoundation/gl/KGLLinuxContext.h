@@ -10,6 +10,7 @@
 #include "core/KResult.h"
 #include "scene/KGLDamageRegion.h"
 
+#include <functional>
 #include <string>
 
 K_CLASS_STATICS(KGLLinuxContext);
@@ -74,6 +75,11 @@ public:
     static bool listHasWord(const char* list, const char* name);
 
 protected:
+    // What each OpenGL context's constructor does: takes the display parameters for the OpenGL
+    // back end and keeps what `create` gives; on a failure it releases what was made and, when
+    // debugging is verbose, says which `kind` of context did not start. False on a failure.
+    bool startOpenGL(const KGLDisplayParameters& info, const std::function<int32_t()>& create, const char* kind);
+
     bool m_hasFramebufferTexture2D = false;
     bool m_hasCreateShader = false;
     int32_t m_createResult = 0;

@@ -10,24 +10,12 @@
 
 #include <X11/Xlib-xcb.h>
 
-namespace {
-
-bool verbose() { return debugLevel() > 2; }
-
-}  // namespace
-
 KGLOpenGLEGLContext::KGLOpenGLEGLContext() = default;
 
 KGLOpenGLEGLContext::KGLOpenGLEGLContext(Display* nativeDisplay, Window nativeWindow, const KGLDisplayParameters& info)
     : m_nativeDisplay(nativeDisplay), m_nativeWindow(nativeWindow) {
-    parameters = info;
-    parameters.backEndKind = KGLBackEndOpenGL;
-    m_createResult = createContext();
-    if (m_createResult != 0) {
-        releaseContext();
-        if (verbose())
-            debugPrint("Cannot initialize egl opengl context.");
-    }
+    startOpenGL(
+        info, [this] { return createContext(); }, "egl");
 }
 
 KGLOpenGLEGLContext::~KGLOpenGLEGLContext() {
@@ -51,7 +39,7 @@ int32_t KGLOpenGLEGLContext::createContext() {
     if (!m_nativeDisplay || !m_nativeWindow)
         return KResultFail;
     auto fail = [](const char* message) {
-        if (verbose())
+        if (debugVerbose())
             debugPrint(message, int(eglGetError()));
         return KResultFail;
     };
@@ -125,7 +113,7 @@ bool KGLOpenGLEGLContext::makeCurrent() {
         return false;
     if (eglMakeCurrent(eglDisplay(), eglSurface(), eglSurface(), eglContext()))
         return true;
-    if (verbose())
+    if (debugVerbose())
         debugPrint("(render) Can not make current. %d", int(eglGetError()));
     return false;
 }
@@ -141,7 +129,7 @@ int32_t KGLOpenGLEGLContext::swapBuffers() {
     glFlush();
     // A surface whose window went away fails here: the frame was not shown.
     if (!eglSwapBuffers(eglDisplay(), eglSurface())) {
-        if (verbose())
+        if (debugVerbose())
             debugPrint("(render) Can not swap buffers. %d", int(eglGetError()));
         return KResultFail;
     }

@@ -22,8 +22,6 @@
 
 namespace {
 
-bool verbose() { return debugLevel() > 2; }
-
 using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
 
 // glXCopySubBufferMESA where the current context is a GLX one whose display offers it.
@@ -42,14 +40,8 @@ CopySubBuffer currentCopySubBuffer() {
 
 KGLOpenGLQtContext::KGLOpenGLQtContext(QWindow* window, int64_t nativeHandle, const KGLDisplayParameters& info)
     : m_window(window), m_nativeHandle(nativeHandle) {
-    parameters = info;
-    parameters.backEndKind = KGLBackEndOpenGL;
-    m_createResult = createContext();
-    if (m_createResult != 0) {
-        releaseContext();
-        if (verbose())
-            debugPrint("Cannot initialize qt opengl context.");
-    }
+    startOpenGL(
+        info, [this] { return createContext(); }, "qt");
 }
 
 KGLOpenGLQtContext::~KGLOpenGLQtContext() { releaseContext(); }
@@ -83,12 +75,12 @@ int32_t KGLOpenGLQtContext::createContext() {
         return KResultFail;
     m_qtContext->setFormat(format);
     if (!m_qtContext->create()) {
-        if (verbose())
+        if (debugVerbose())
             debugPrint("Can not create Qt context.");
         return KResultFail;
     }
     if (!m_qtContext->makeCurrent(m_window)) {
-        if (verbose())
+        if (debugVerbose())
             debugPrint("Can not make current Qt context with window.");
         return KResultFail;
     }

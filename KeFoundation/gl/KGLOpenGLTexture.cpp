@@ -118,6 +118,27 @@ bool KGLOpenGLTexture::mapFormat(int32_t format, uint32_t* internalFormat, uint3
     }
 }
 
+namespace {
+
+// A texture format as OpenGL names it; known is false (and a pixel one byte) for a format
+// without an OpenGL form.
+struct TextureFormat {
+    uint32_t internalFormat = 0;
+    uint32_t glFormat = 0;
+    uint32_t type = 0;
+    int32_t bytesPerPixel = 1;
+    bool known = false;
+};
+
+TextureFormat textureFormat(int32_t format) {
+    TextureFormat texture;
+    texture.known = KGLOpenGLTexture::mapFormat(format, &texture.internalFormat, &texture.glFormat, &texture.type,
+                                                &texture.bytesPerPixel);
+    return texture;
+}
+
+}  // namespace
+
 void KGLOpenGLTexture::bindCreating() {
     const bool created = m_textureName == 0;
     if (created)
@@ -140,11 +161,7 @@ void KGLOpenGLTexture::applyFiltering() {
 
 const void* KGLOpenGLTexture::prepareUnpack(const void* pixels, int64_t width, int64_t height, int32_t format,
                                             int64_t bytesPerRow, bool flipped) {
-    uint32_t internalFormat = 0;
-    uint32_t glFormat = 0;
-    uint32_t type = 0;
-    int32_t bpp = 1;
-    mapFormat(format, &internalFormat, &glFormat, &type, &bpp);
+    const int32_t bpp = textureFormat(format).bytesPerPixel;
     const bool rowLength = rowLengthSupported();
     const int64_t tight = width * bpp;
     if (storesBlueFirst(format)) {
@@ -183,11 +200,7 @@ const void* KGLOpenGLTexture::prepareUnpack(const void* pixels, int64_t width, i
 }
 
 bool KGLOpenGLTexture::needsScratch(int64_t width, int32_t format, int64_t bytesPerRow, bool flipped) {
-    uint32_t internalFormat = 0;
-    uint32_t glFormat = 0;
-    uint32_t type = 0;
-    int32_t bpp = 1;
-    mapFormat(format, &internalFormat, &glFormat, &type, &bpp);
+    const int32_t bpp = textureFormat(format).bytesPerPixel;
     if (storesBlueFirst(format))
         return true;
     // Top-down rows go to GL in place when GL can step over the bitmap's row distance.
@@ -198,10 +211,7 @@ bool KGLOpenGLTexture::needsScratch(int64_t width, int32_t format, int64_t bytes
 
 void KGLOpenGLTexture::subImageInStrips(uint32_t target, const void* pixels, const KIntRect& rect, int32_t format,
                                         int64_t bytesPerRow, bool flipped, uint32_t glFormat, uint32_t type) {
-    uint32_t internalFormat = 0;
-    uint32_t unused = 0;
-    int32_t bpp = 1;
-    mapFormat(format, &internalFormat, &unused, &unused, &bpp);
+    const int32_t bpp = textureFormat(format).bytesPerPixel;
     const int64_t strip = std::max<int64_t>(1, kScratchBytes / std::max<int64_t>(1, (rect.width + 1) * bpp));
     const uint8_t* source = static_cast<const uint8_t*>(pixels);
     for (int64_t top = 0; top < rect.height; top += strip) {
@@ -224,11 +234,8 @@ void KGLOpenGLTexture::resetUnpack() {
 
 KResult KGLOpenGLTexture::imageFromPixels(uint32_t target, const void* pixels, KIntSize size, int32_t format,
                                           int64_t bytesPerRow, bool flipped) {
-    uint32_t internalFormat = 0;
-    uint32_t glFormat = 0;
-    uint32_t type = 0;
-    int32_t bpp = 1;
-    mapFormat(format, &internalFormat, &glFormat, &type, &bpp);
+    const TextureFormat texture = textureFormat(format);
+    uint32_t glFormat = texture.glFormat;
     // Rows that need the scratch rows go in strips into storage made empty first.
     const bool strips = pixels && needsScratch(size.width, format, bytesPerRow, flipped);
     const void* data =
@@ -237,11 +244,12 @@ KResult KGLOpenGLTexture::imageFromPixels(uint32_t target, const void* pixels, K
     if (blueFirst)
         glFormat = GL_BGRA_EXT;
     clearErrors();
-    glTexImage2D(target, 0, GLint(internalFormat), GLsizei(size.width), GLsizei(size.height), 0, glFormat, type, data);
+    glTexImage2D(target, 0, GLint(texture.internalFormat), GLsizei(size.width), GLsizei(size.height), 0, glFormat,
+                 texture.type, data);
     GLenum error = glGetError();
     if (strips && error == GL_NO_ERROR) {
         subImageInStrips(target, pixels, KIntRect{0, 0, size.width, size.height}, format, bytesPerRow, flipped,
-                         glFormat, type);
+                         glFormat, texture.type);
         error = glGetError();
     }
     m_blueFirst = error == GL_NO_ERROR && (blueFirst || format == KGLTextureFormatBGRA);
@@ -285,11 +293,8 @@ KResult KGLOpenGLTexture::allocateWithSize(KIntSize size) {
 
 KResult KGLOpenGLTexture::uploadPixels(const void* pixels, KIntSize size, int32_t format, int64_t bytesPerRow,
                                        bool flipped) {
-    uint32_t internalFormat = 0;
-    uint32_t glFormat = 0;
-    uint32_t type = 0;
-    int32_t bpp = 0;
-    if (!mapFormat(format, &internalFormat, &glFormat, &type, &bpp) || size.width <= 0 || size.height <= 0 || !pixels)
+    const TextureFormat texture = textureFormat(format);
+    if (!texture.known || size.width <= 0 || size.height <= 0 || !pixels)
         return KResultFail;
     m_target = GL_TEXTURE_2D;
     bindCreating();
@@ -310,11 +315,8 @@ KResult KGLOpenGLTexture::replacePixels(const void* pixels, KIntSize size, int32
                                         bool flipped) {
     if (m_textureName == 0)
         return uploadPixels(pixels, size, format, bytesPerRow, flipped);
-    uint32_t internalFormat = 0;
-    uint32_t glFormat = 0;
-    uint32_t type = 0;
-    int32_t bpp = 0;
-    if (!mapFormat(format, &internalFormat, &glFormat, &type, &bpp) || size.width <= 0 || size.height <= 0 || !pixels)
+    const TextureFormat texture = textureFormat(format);
+    if (!texture.known || size.width <= 0 || size.height <= 0 || !pixels)
         return KResultFail;
     glBindTexture(m_target, m_textureName);
     m_internalFormat = format;
@@ -331,24 +333,22 @@ KResult KGLOpenGLTexture::updatePixelsInRect(const void* pixels, const KIntRect&
     if (rect.x < 0 || rect.width <= 0 || rect.x + rect.width > m_size.width || rect.y < 0 || rect.height <= 0 ||
         rect.y + rect.height > m_size.height || !pixels)
         return KResultInvalidArguments;
-    uint32_t internalFormat = 0;
-    uint32_t glFormat = 0;
-    uint32_t type = 0;
-    int32_t bpp = 0;
     // Storage made empty is RGBA; anything else takes only its own format.
     const int32_t stored = m_allocatedEmpty ? KGLTextureFormatRGBA : m_internalFormat;
-    if (format != stored || !mapFormat(format, &internalFormat, &glFormat, &type, &bpp))
+    const TextureFormat texture = textureFormat(format);
+    if (format != stored || !texture.known)
         return KResultFail;
+    uint32_t glFormat = texture.glFormat;
     glBindTexture(GL_TEXTURE_2D, m_textureName);
     if (storesBlueFirst(format))
         glFormat = GL_BGRA_EXT;
     // Replaces only this part of the existing storage.
     if (needsScratch(rect.width, format, bytesPerRow, flipped)) {
-        subImageInStrips(GL_TEXTURE_2D, pixels, rect, format, bytesPerRow, flipped, glFormat, type);
+        subImageInStrips(GL_TEXTURE_2D, pixels, rect, format, bytesPerRow, flipped, glFormat, texture.type);
     } else {
         const void* data = prepareUnpack(pixels, rect.width, rect.height, format, bytesPerRow, flipped);
         glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(rect.x), GLint(rect.y), GLsizei(rect.width), GLsizei(rect.height),
-                        glFormat, type, data);
+                        glFormat, texture.type, data);
     }
     resetUnpack();
     return 0;
@@ -393,11 +393,8 @@ KResult KGLOpenGLTexture::setCubeMapContent(KBitmap* const faces[6]) {
 
 KResult KGLOpenGLTexture::uploadCubeMapPixels(const void* const faces[6], KIntSize size, int32_t format,
                                               int64_t bytesPerRow, bool flipped) {
-    uint32_t internalFormat = 0;
-    uint32_t glFormat = 0;
-    uint32_t type = 0;
-    int32_t bpp = 0;
-    if (!mapFormat(format, &internalFormat, &glFormat, &type, &bpp) || size.width <= 0 || size.height <= 0)
+    const TextureFormat texture = textureFormat(format);
+    if (!texture.known || size.width <= 0 || size.height <= 0)
         return KResultFail;
     if (m_target != GL_TEXTURE_CUBE_MAP && m_textureName != 0)
         deleteResources();

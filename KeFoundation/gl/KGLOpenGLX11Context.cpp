@@ -6,10 +6,8 @@
 
 namespace {
 
-bool verbose() { return debugLevel() > 2; }
-
 int32_t fail(const char* message) {
-    if (verbose())
+    if (debugVerbose())
         debugPrint("%s", message);
     return KResultFail;
 }
@@ -19,21 +17,16 @@ typedef GLXContext (*CreateContextAttribs)(Display*, GLXFBConfig, GLXContext, Bo
 }  // namespace
 
 KGLOpenGLX11Context::KGLOpenGLX11Context(Window xWindow, const KGLDisplayParameters& info) : m_xWindow(xWindow) {
-    parameters = info;
-    parameters.backEndKind = KGLBackEndOpenGL;
-    m_createResult = createContext();
-    if (m_createResult != 0) {
-        releaseContext();
-        m_createResult = -1;
-        if (verbose())
-            debugPrint("Cannot initialize x11 opengl context.");
-    }
+    // Any failure reads as the one failure code here.
+    if (!startOpenGL(
+            info, [this] { return createContext(); }, "x11"))
+        m_createResult = KResultFail;
 }
 
 KGLOpenGLX11Context::~KGLOpenGLX11Context() { releaseContext(); }
 
 int KGLOpenGLX11Context::logX11Error(Display*, XErrorEvent* event) {
-    if (verbose())
+    if (debugVerbose())
         debugPrint("X11 error: ec(%d) mc(%d) rc(%d)", int(event->error_code), int(event->minor_code),
                    int(event->request_code));
     return 0;
@@ -122,7 +115,7 @@ int32_t KGLOpenGLX11Context::createContext() {
         XSetErrorHandler(previous);
     }
     if (!m_context) {
-        if (parameters.majorVersion > 0 && verbose())
+        if (parameters.majorVersion > 0 && debugVerbose())
             debugPrint("Can not create selected glx context.");
         XErrorHandler previous = XSetErrorHandler(logX11Error);
         m_context = glXCreateNewContext(m_display, config, GLX_RGBA_TYPE, nullptr, True);

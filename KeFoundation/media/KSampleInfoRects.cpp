@@ -3,10 +3,12 @@
 #include "core/KData.h"
 #include "serialization/MDataDecoder.h"
 #include "serialization/MDataEncoder.h"
+#include "streams/KByteReader.h"
+#include "streams/KByteWriter.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include <vector>
 
 KSampleInfoRects::KSampleInfoRects() : m_rects(nullptr), m_capacity(0), m_count(0) {}
 
@@ -53,13 +55,13 @@ KResult KSampleInfoRects::encodeWithCoder(MDataEncoder* encoder) {
     KResult r = encoder->encodeInt32(int32_t(m_count), 0);
     if (r < 0)
         return r;
-    std::string bytes;
+    std::vector<uint8_t> bytes;
     bytes.reserve(size_t(m_count) * 32);
+    KByteWriter out(bytes);
     for (uint64_t i = 0; i < m_count; i++) {
         const int64_t values[4] = {m_rects[i].a, m_rects[i].b, m_rects[i].c, m_rects[i].d};
         for (int64_t v : values)
-            for (int k = 0; k < 8; k++)
-                bytes += char((uint64_t(v) >> (8 * k)) & 0xff);
+            out.u64le(uint64_t(v));
     }
     return encoder->encodeBytes(bytes.data(), bytes.size(), 1);
 }
@@ -80,15 +82,11 @@ KResult KSampleInfoRects::decodeWithCoder(MDataDecoder* decoder) {
     r = setCount(uint64_t(count));
     if (r < 0)
         return r;
-    const uint8_t* p = static_cast<const uint8_t*>(data->bytes());
+    KByteReader in(data->bytes(), data->length());
     for (uint64_t i = 0; i < uint64_t(count); i++) {
         int64_t values[4];
-        for (int v = 0; v < 4; v++) {
-            uint64_t u = 0;
-            for (int k = 0; k < 8; k++)
-                u |= uint64_t(p[i * 32 + uint64_t(v) * 8 + uint64_t(k)]) << (8 * k);
-            values[v] = int64_t(u);
-        }
+        for (int64_t& value : values)
+            value = int64_t(in.u64le());
         m_rects[i] = Rect{values[0], values[1], values[2], values[3]};
     }
     return KResultOK;

@@ -28,6 +28,22 @@ const char kModule[] = "KSocketPosix";
 // Room for a socket address of any family.
 const socklen_t kAddressBufferSize = 128;
 
+// An endpoint's address in the form the system calls take.
+struct SystemAddress {
+    alignas(8) uint8_t bytes[kAddressBufferSize];
+    uint64_t length = 0;
+
+    sockaddr* get() { return reinterpret_cast<sockaddr*>(bytes); }
+    socklen_t size() const { return socklen_t(length); }
+};
+
+// Fails without an endpoint, else gives what the endpoint's writing gave.
+KResult systemAddressOf(KSocketEndpoint* endpoint, SystemAddress* address) {
+    if (!endpoint)
+        return KResultFail;
+    return endpoint->writeSockaddr(address->bytes, sizeof address->bytes, &address->length);
+}
+
 double monotonicSeconds() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -144,25 +160,19 @@ void KSocketPosix::closeDescriptor(int32_t descriptor, bool shutDown) {
 // Addresses and connections
 
 KResult KSocketPosix::bind(KSocketEndpoint* endpoint) {
-    if (!endpoint)
-        return KResultFail;
-    alignas(8) uint8_t address[kAddressBufferSize];
-    uint64_t length = 0;
-    const KResult written = endpoint->writeSockaddr(address, sizeof address, &length);
+    SystemAddress address;
+    const KResult written = systemAddressOf(endpoint, &address);
     if (written != KResultOK)
         return written;
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (::bind(m_descriptor, reinterpret_cast<sockaddr*>(address), socklen_t(length)) != 0)
+    if (::bind(m_descriptor, address.get(), address.size()) != 0)
         return resultFromLastErrno();
     return KResultOK;
 }
 
 KResult KSocketPosix::connect(KSocketEndpoint* endpoint) {
-    if (!endpoint)
-        return KResultFail;
-    alignas(8) uint8_t address[kAddressBufferSize];
-    uint64_t length = 0;
-    const KResult written = endpoint->writeSockaddr(address, sizeof address, &length);
+    SystemAddress address;
+    const KResult written = systemAddressOf(endpoint, &address);
     if (written != KResultOK)
         return written;
     int32_t descriptor;
@@ -172,7 +182,7 @@ KResult KSocketPosix::connect(KSocketEndpoint* endpoint) {
         descriptor = beginCall();
     }
     // A socket switched to blocking mode may sit here; close wakes it with shutdown.
-    const int result = ::connect(descriptor, reinterpret_cast<sockaddr*>(address), socklen_t(length));
+    const int result = ::connect(descriptor, address.get(), address.size());
     const int error = errno;
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (descriptor != -1) {
@@ -265,10 +275,9 @@ KResult KSocketPosix::receiveFrom(void* buffer, uint64_t capacity, uint64_t* len
 }
 
 KResult KSocketPosix::sendTo(const void* bytes, uint64_t length, uint64_t* sent, KSocketEndpoint* endpoint) {
-    alignas(8) uint8_t address[kAddressBufferSize];
-    uint64_t addressLength = 0;
+    SystemAddress address;
     if (endpoint) {
-        const KResult written = endpoint->writeSockaddr(address, sizeof address, &addressLength);
+        const KResult written = systemAddressOf(endpoint, &address);
         if (written != KResultOK) {
             logMessage(kModule, this, kLogDebug, "failed to obtain socket address, failing");
             return written;
@@ -278,8 +287,7 @@ KResult KSocketPosix::sendTo(const void* bytes, uint64_t length, uint64_t* sent,
     if (descriptor == -1)
         return KResultNotReady;
     // A peer that went away must give a result, not SIGPIPE, which would end the process.
-    const ssize_t count = endpoint ? ::sendto(descriptor, bytes, length, MSG_NOSIGNAL,
-                                              reinterpret_cast<sockaddr*>(address), socklen_t(addressLength))
+    const ssize_t count = endpoint ? ::sendto(descriptor, bytes, length, MSG_NOSIGNAL, address.get(), address.size())
                                    : ::send(descriptor, bytes, length, MSG_NOSIGNAL);
     const int error = errno;
     bool closedMeanwhile;

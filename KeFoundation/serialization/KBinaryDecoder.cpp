@@ -7,6 +7,7 @@
 #include "core/KNumber.h"
 #include "core/KRange.h"
 #include "core/KString.h"
+#include "streams/KByteReader.h"
 
 #include <cstring>
 
@@ -18,13 +19,6 @@ const uint64_t kInitialCapacity = 8;
 
 int64_t unZigZag(uint64_t n) { return int64_t((n >> 1) ^ (0 - (n & 1))); }
 uint64_t rotateRight(uint64_t n) { return (n >> 1) | (n << 63); }
-
-uint64_t readLittleEndian(const uint8_t* bytes, uint32_t size) {
-    uint64_t value = 0;
-    for (uint32_t i = 0; i < size; i++)
-        value |= uint64_t(bytes[i]) << (8 * i);
-    return value;
-}
 
 }  // namespace
 
@@ -237,15 +231,8 @@ KResult KBinaryDecoder::decodeDoubleForField(double* value, uint64_t field, uint
         return KResultNotFound;
     if (m_length - position < size)
         return KResultFail;
-    uint64_t bits = readLittleEndian(m_bytes + position, size);
-    if (size == 4) {
-        uint32_t narrow = uint32_t(bits);
-        float f;
-        memcpy(&f, &narrow, 4);
-        *value = double(f);
-    } else {
-        memcpy(value, &bits, 8);
-    }
+    const KByteReader bits(m_bytes + position, size);
+    *value = size == 4 ? double(bits.f32leAt(0)) : bits.f64leAt(0);
     return KResultOK;
 }
 

@@ -4,6 +4,7 @@
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "serialization/MDataCoding.h"
+#include "streams/KByteWriter.h"
 
 #include <cstring>
 
@@ -99,20 +100,14 @@ KResult KBinaryEncoder::encodeInt64(int64_t value, uint64_t field) { return enco
 KResult KBinaryEncoder::encodeInteger(int64_t value, uint64_t field) { return encodeInt64(value, field); }
 
 KResult KBinaryEncoder::encodeFloat(float value, uint64_t field) {
-    uint32_t bits;
-    memcpy(&bits, &value, 4);
     uint8_t bytes[4];
-    for (int i = 0; i < 4; i++)
-        bytes[i] = uint8_t(bits >> (8 * i));
+    KByteWriter(bytes).f32le(value);
     return encodeFixedField(bytes, 4, kKindFloat, field);
 }
 
 KResult KBinaryEncoder::encodeDouble(double value, uint64_t field) {
-    uint64_t bits;
-    memcpy(&bits, &value, 8);
     uint8_t bytes[8];
-    for (int i = 0; i < 8; i++)
-        bytes[i] = uint8_t(bits >> (8 * i));
+    KByteWriter(bytes).f64le(value);
     return encodeFixedField(bytes, 8, kKindDouble, field);
 }
 

@@ -9,6 +9,7 @@
 #include "core/KOutputStream.h"
 #include "core/KSet.h"
 #include "serialization/KPropertyList.h"
+#include "streams/KByteWriter.h"
 
 #include "core/KString.h"
 
@@ -189,13 +190,12 @@ KResult KPropertyListWriter::writePropertyList(KObject* root) {
         }
     }
 
-    m_trailer[6] = static_cast<uint8_t>(offsetSize);
-    m_trailer[7] = static_cast<uint8_t>(m_referenceSize);
-    for (int i = 0; i < 8; i++) {
-        m_trailer[8 + i] = static_cast<uint8_t>(count >> (56 - 8 * i));
-        m_trailer[16 + i] = 0;
-        m_trailer[24 + i] = static_cast<uint8_t>(offsetTableOffset >> (56 - 8 * i));
-    }
+    KByteWriter trailer(m_trailer + 6, sizeof m_trailer - 6);
+    trailer.u8(static_cast<uint8_t>(offsetSize));
+    trailer.u8(static_cast<uint8_t>(m_referenceSize));
+    trailer.u64be(count);
+    trailer.u64be(0);
+    trailer.u64be(offsetTableOffset);
     result = writeBytes(m_trailer, sizeof m_trailer);
     KResult flushed = flushBuffer();
     return result < 0 ? result : flushed;
@@ -301,38 +301,31 @@ KResult KPropertyListWriter::flatten(KObject* object, int depth) {
 KResult KPropertyListWriter::writeObject(const Item& item) {
     KObject* object = item.object;
     uint8_t bytes[17];
+    KByteWriter out(bytes);
     switch (item.kind) {
     case kBool:
         return writeByte(kQueryClass<KNumber>(object)->boolValue() ? 0x09 : 0x08);
     case kSignedInteger:
         return writeInteger(kQueryClass<KNumber>(object)->longLongValue());
     case kFloat: {
-        float value = kQueryClass<KNumber>(object)->floatValue();
-        uint32_t bits;
-        std::memcpy(&bits, &value, 4);
-        bytes[0] = 0x22;
-        for (int i = 0; i < 4; i++)
-            bytes[1 + i] = static_cast<uint8_t>(bits >> (24 - 8 * i));
-        return writeBytes(bytes, 5);
+        out.u8(0x22);
+        out.f32be(kQueryClass<KNumber>(object)->floatValue());
+        return writeBytes(bytes, out.size());
     }
     case kDouble:
     case kDate: {
         double value = item.kind == kDate ? kQueryClass<KDate>(object)->referenceTimeInterval()
                                           : kQueryClass<KNumber>(object)->doubleValue();
-        uint64_t bits;
-        std::memcpy(&bits, &value, 8);
-        bytes[0] = item.kind == kDate ? 0x33 : 0x23;
-        for (int i = 0; i < 8; i++)
-            bytes[1 + i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
-        return writeBytes(bytes, 9);
+        out.u8(item.kind == kDate ? 0x33 : 0x23);
+        out.f64be(value);
+        return writeBytes(bytes, out.size());
     }
     case kUnsigned64: {
-        uint64_t value = kQueryClass<KNumber>(object)->unsignedLongLongValue();
-        bytes[0] = 0x14;
-        std::memset(bytes + 1, 0, 8);
-        for (int i = 0; i < 8; i++)
-            bytes[9 + i] = static_cast<uint8_t>(value >> (56 - 8 * i));
-        return writeBytes(bytes, 17);
+        // Sixteen bytes, the high eight zero.
+        out.u8(0x14);
+        out.u64be(0);
+        out.u64be(kQueryClass<KNumber>(object)->unsignedLongLongValue());
+        return writeBytes(bytes, out.size());
     }
     case kData: {
         KData* data = kQueryClass<KData>(object);
@@ -355,8 +348,8 @@ KResult KPropertyListWriter::writeObject(const Item& item) {
             if (ascii) {
                 chunk[used++] = static_cast<uint8_t>(units[i]);
             } else {
-                chunk[used++] = static_cast<uint8_t>(units[i] >> 8);
-                chunk[used++] = static_cast<uint8_t>(units[i]);
+                KByteWriter(chunk + used, 2).u16be(units[i]);
+                used += 2;
             }
             if (used == sizeof chunk) {
                 result = writeBytes(chunk, used);
@@ -429,35 +422,28 @@ KResult KPropertyListWriter::writeMarkerWithCount(uint8_t kind, uint64_t count) 
 
 KResult KPropertyListWriter::writeInteger(int64_t value) {
     uint8_t bytes[9];
+    KByteWriter out(bytes);
     if (value >= 0 && value <= 255) {
-        bytes[0] = 0x10;
-        bytes[1] = static_cast<uint8_t>(value);
-        return writeBytes(bytes, 2);
+        out.u8(0x10);
+        out.u8(static_cast<uint8_t>(value));
+    } else if (value >= 256 && value <= 65535) {
+        out.u8(0x11);
+        out.u16be(static_cast<uint16_t>(value));
+    } else if (value >= 65536 && value <= 4294967295LL) {
+        out.u8(0x12);
+        out.u32be(static_cast<uint32_t>(value));
+    } else {
+        out.u8(0x13);
+        out.u64be(static_cast<uint64_t>(value));
     }
-    if (value >= 256 && value <= 65535) {
-        bytes[0] = 0x11;
-        bytes[1] = static_cast<uint8_t>(value >> 8);
-        bytes[2] = static_cast<uint8_t>(value);
-        return writeBytes(bytes, 3);
-    }
-    if (value >= 65536 && value <= 4294967295LL) {
-        bytes[0] = 0x12;
-        for (int i = 0; i < 4; i++)
-            bytes[1 + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
-        return writeBytes(bytes, 5);
-    }
-    bytes[0] = 0x13;
-    const uint64_t bits = static_cast<uint64_t>(value);
-    for (int i = 0; i < 8; i++)
-        bytes[1 + i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
-    return writeBytes(bytes, 9);
+    return writeBytes(bytes, out.size());
 }
 
 KResult KPropertyListWriter::writeUnsigned(uint64_t value, unsigned width) {
+    // The low `width` bytes of the big-endian 64-bit field.
     uint8_t bytes[8];
-    for (unsigned i = 0; i < width; i++)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * (width - 1 - i)));
-    return writeBytes(bytes, width);
+    KByteWriter(bytes).u64be(value);
+    return writeBytes(bytes + sizeof bytes - width, width);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -39,7 +39,7 @@ void applyLogFile(KString* value, KLogger* logger) {
         printUsage(kLogFileUsage);
         return;
     }
-    if (level == 3) {
+    if (level == kLogDebug) {
         output->showThread = true;
         output->showModule = true;
     }
@@ -145,11 +145,11 @@ int32_t KCommandLine::applyLoggerOption(KString* argument, KLogger* logger) {
     }
 
     if (key->isEqual(KSTR("--kloglevel"))) {
-        int32_t level = 3;
+        int32_t level = kLogDebug;
         const bool known = value && logLevelFromString(value, &level) == KResultOK;
         if (value) {
             if (KSmartPtr<KLoggerOutputDebug> output = logger->debugOutput())
-                output->level = known ? level : 3;
+                output->level = known ? level : int32_t(kLogDebug);
         }
         if (!known)
             printUsage(kLogLevelUsage);

@@ -160,7 +160,7 @@ KResult KFileManager::contentsAtPath(KString* path, KSmartPtr<KMutableData>& dat
     if (r < 0)
         return r;
     if (uint64_t(count) < size) {
-        if (debugLevel() > 2)
+        if (debugVerbose())
             debugPrint("file read less bytes %lld than requested %lld", (long long)count, (long long)size);
         return KResultFail;
     }

@@ -38,7 +38,7 @@ KSmartPtr<KString> KSystemDirectoriesLinux::executablePath() {
     for (;;) {
         ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (n < 0) {
-            if (debugLevel() > 2)
+            if (debugVerbose())
                 debugPrint("Can not readlink: %s, error: %s", "/proc/self/exe", strerror(errno));
             return nullptr;
         }

@@ -28,7 +28,7 @@ QtEventFilter::QtEventFilter(QObject* parent) : QObject(parent), m_pending(KMuta
 }
 
 QtEventFilter::~QtEventFilter() {
-    if (debugLevel() > 2)
+    if (debugVerbose())
         debugPrint("[%p] destroy QtEventFilter", this);
     m_pending = nullptr;
 }

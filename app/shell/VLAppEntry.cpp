@@ -197,7 +197,7 @@ bool debugLogging() {
     KSmartPtr<KArray> outputs = KLogger::sharedLogger()->outputs();
     for (uint64_t i = 0; outputs && i < outputs->count(); ++i)
         if (KLoggerOutput* output = kQueryClass<KLoggerOutput>(outputs->objectAtIndex(i)))
-            if (output->level >= 3)
+            if (output->level >= kLogDebug)
                 return true;
     return false;
 }

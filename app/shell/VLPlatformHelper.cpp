@@ -114,14 +114,14 @@ void VLPlatformHelper::setUpLogFile() {
         return;
     }
     const int32_t level =
-        KAppSettings::boolForKey(settings.get(), KString::constantString("verboseLogs").get()) ? 3 : 2;
+        KAppSettings::boolForKey(settings.get(), KString::constantString("verboseLogs").get()) ? kLogDebug : kLogInfo;
     KSmartPtr<KString> name = KString::stringWithUTF8Format("%K.log", productName().get());
     m_logFilePath = folder->stringByAppendingPathComponent(name.get());
     KSmartPtr<KOutputStreamFileRotate> stream = kNew<KOutputStreamFileRotate>();
     KResult opened = stream->openWithPath(m_logFilePath.get(), kLogFileSize, kLogFilesKept);
     logMessage("PHelper", this, kLogDebug, "using log file: [%K], level: %d.", m_logFilePath.get(), level);
     KSmartPtr<KLogger> logger = KLogger::sharedLogger();
-    m_logOutput = opened == 0 ? KLogger::outputToStream(level, stream.get()) : nullptr;
+    m_logOutput = opened == KResultOK ? KLogger::outputToStream(level, stream.get()) : nullptr;
     if (m_logOutput) {
         setFileLoggerLevel(level);
         logger->addOutput(m_logOutput.get());
@@ -138,9 +138,9 @@ void VLPlatformHelper::setFileLoggerLevel(int32_t level) {
     m_logOutput->level = level;
     m_logOutput->showDate = true;
     m_logOutput->showTime = true;
-    m_logOutput->showThread = level == 3;
-    m_logOutput->showModule = level == 3;
-    m_logOutput->showObject = level == 3;
+    m_logOutput->showThread = level == kLogDebug;
+    m_logOutput->showModule = level == kLogDebug;
+    m_logOutput->showObject = level == kLogDebug;
 }
 
 void VLPlatformHelper::updaterDidPrepareUpdate(KString* packagePath) {

@@ -387,7 +387,7 @@ KResult keysymForAndroidKey(uint16_t keyCode, uint16_t scanCode, uint32_t* keysy
         }
         if (keyCode == 0)
             return KResultFail;
-        if (debugLevel() > 2)
+        if (debugVerbose())
             logMessage("VLKeymap", nullptr, kLogDebug, "found key %d -> %d", static_cast<int32_t>(scanCode),
                        static_cast<int32_t>(keyCode));
     }

@@ -2,6 +2,8 @@
 
 #include "wStream.h"
 
+#include "streams/KByteReader.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -240,10 +242,13 @@ bool berReadInteger(wStream* s, uint32_t* value) {
     size_t length = 0;
     if (!berReadLength(s, &length) || length == 0 || length > 4)
         return false;
-    uint32_t v = 0;
-    for (size_t i = 0; i < length; ++i)
-        v = v << 8 | s->readU8();
-    *value = v;
+    // A big-endian value in as many bytes as the length says.
+    const KByteReader field(s->pointer(), s->remaining());
+    *value = uint32_t(field.ubeAt(0, unsigned(length)));
+    if (!field.ok() || !s->seek(length)) {
+        s->fail();
+        return false;
+    }
     return s->ok();
 }
 
@@ -257,11 +262,11 @@ void perWriteLength(wStream* s, size_t length) {
 }
 
 bool perReadLength(wStream* s, size_t* length) {
-    const uint8_t first = s->readU8();
-    if (first & 0x80)
-        *length = size_t(first & 0x7F) << 8 | s->readU8();
+    // One byte, or two big-endian ones whose top bit marks the long form.
+    if (KByteReader(s->pointer(), s->remaining()).u8At(0) & 0x80)
+        *length = s->readU16BE() & 0x7FFF;
     else
-        *length = first;
+        *length = s->readU8();
     return s->ok();
 }
 

@@ -1,5 +1,7 @@
 #include "RDPDer.h"
 
+#include "streams/KByteReader.h"
+
 namespace rdpder {
 
 bool Reader::header(uint8_t tag, size_t* contentLength, size_t* headerLength) const {
@@ -14,9 +16,7 @@ bool Reader::header(uint8_t tag, size_t* contentLength, size_t* headerLength) co
         // Indefinite lengths and lengths past 32 bits are refused.
         if (count == 0 || count > 4 || left - 2 < count)
             return false;
-        length = 0;
-        for (size_t i = 0; i < count; i++)
-            length = (length << 8) | at[1 + i];
+        length = size_t(KByteReader(at + 1, count).ubeAt(0, unsigned(count)));
         used += count;
     }
     if (left - used < length)
@@ -53,9 +53,10 @@ bool Reader::signedInteger(int64_t* value) {
     size_t length = content.m_length;
     if (length == 0 || length > 8)
         return false;
-    uint64_t v = (content.m_data[0] & 0x80) ? ~uint64_t(0) : 0;
-    for (size_t i = 0; i < length; i++)
-        v = (v << 8) | content.m_data[i];
+    // Two's complement in as many bytes as the content has, widened with its sign.
+    uint64_t v = KByteReader(content.m_data, length).ubeAt(0, unsigned(length));
+    if ((content.m_data[0] & 0x80) && length < 8)
+        v |= ~uint64_t(0) << (8 * length);
     *value = int64_t(v);
     return true;
 }

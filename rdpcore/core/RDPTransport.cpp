@@ -81,12 +81,13 @@ KResult rdpTransport::fill() {
 int64_t rdpTransport::completeLength(bool* fastPath) const {
     if (m_buffer.size() < 2)
         return 0;
-    const uint8_t first = m_buffer[0];
+    const KByteReader header(m_buffer.data(), m_buffer.size());
+    const uint8_t first = header.u8At(0);
     if (first == 0x03) {
         *fastPath = false;
         if (m_buffer.size() < 4)
             return 0;
-        const size_t length = KByteReader(m_buffer.data(), m_buffer.size()).u16beAt(2);
+        const size_t length = header.u16beAt(2);
         if (length < 4)
             return -1;
         return m_buffer.size() >= length ? int64_t(length) : 0;
@@ -94,11 +95,12 @@ int64_t rdpTransport::completeLength(bool* fastPath) const {
     if ((first & 0x03) != 0)
         return -1;
     *fastPath = true;
-    size_t length = m_buffer[1];
+    // One byte, or two big-endian ones whose top bit marks the long form.
+    size_t length = header.u8At(1);
     if (length & 0x80) {
         if (m_buffer.size() < 3)
             return 0;
-        length = (length & 0x7F) << 8 | m_buffer[2];
+        length = header.u16beAt(1) & 0x7FFF;
     }
     if (length < 2)
         return -1;

@@ -168,42 +168,40 @@ uint32_t readColor(KByteReader& r) {
 }
 
 // The one- or two-byte value of a delta-encoded rectangle or point list.
+// The first byte's flags tell how many big-endian bytes the value takes; it is read at the
+// position before the value is read as a whole.
+uint8_t leadingByte(const KByteReader& r) { return r.u8At(r.position()); }
+
 int32_t readDeltaValue(KByteReader& r) {
-    const uint32_t first = r.u8();
-    if (first & 0x80) {
-        int32_t value = int32_t(((first & 0x7F) << 8) | r.u8());
+    if (leadingByte(r) & 0x80) {
+        int32_t value = int32_t(r.u16be() & 0x7FFF);
         if (value & 0x4000)
             value -= 0x8000;
         return value;
     }
-    int32_t value = int32_t(first & 0x7F);
+    int32_t value = int32_t(r.u8() & 0x7F);
     if (value & 0x40)
         value -= 0x80;
     return value;
 }
 
 uint32_t readTwoByteUnsigned(KByteReader& r) {
-    const uint32_t first = r.u8();
-    if (first & 0x80)
-        return ((first & 0x7F) << 8) | r.u8();
-    return first;
+    if (leadingByte(r) & 0x80)
+        return r.u16be() & 0x7FFF;
+    return r.u8();
 }
 
 int32_t readTwoByteSigned(KByteReader& r) {
-    const uint32_t first = r.u8();
-    int32_t value = int32_t(first & 0x3F);
-    if (first & 0x80)
-        value = (value << 8) | int32_t(r.u8());
+    const uint8_t first = leadingByte(r);
+    const int32_t value = (first & 0x80) ? int32_t(r.u16be() & 0x3FFF) : int32_t(r.u8() & 0x3F);
     return (first & 0x40) ? -value : value;
 }
 
 uint32_t readFourByteUnsigned(KByteReader& r) {
-    const uint32_t first = r.u8();
-    const uint32_t extra = first >> 6;
-    uint32_t value = first & 0x3F;
-    for (uint32_t i = 0; i < extra; ++i)
-        value = (value << 8) | r.u8();
-    return value;
+    const unsigned width = (leadingByte(r) >> 6) + 1;
+    const uint64_t value = r.ubeAt(r.position(), width) & ((uint64_t(1) << (8 * width - 2)) - 1);
+    r.skip(width);
+    return uint32_t(value);
 }
 
 // A glyph's bits after its header: rows padded to whole bytes, the whole to a multiple of four.
@@ -1027,9 +1025,11 @@ int32_t RDPUpdateParser::Impl::primary(KByteReader& r, uint8_t flags) {
     if (type >= 32 || kPrimaryFieldCount[type] == 0)
         return kMalformed;  // unknown types carry no length to skip them by
     int fieldBytes = (kPrimaryFieldCount[type] + 8) / 8 - (flags >> 6);
-    uint32_t fieldFlags = 0;
-    for (int i = 0; i < fieldBytes; ++i)
-        fieldFlags |= uint32_t(r.u8()) << (8 * i);
+    // Up to three bytes of a little-endian field whose high bytes the order's flags may leave out.
+    uint8_t presentFields[4] = {};
+    if (fieldBytes > 0)
+        r.read(presentFields, uint64_t(fieldBytes));
+    const uint32_t fieldFlags = KByteReader(presentFields).u32leAt(0);
 
     const bool bounded = flags & kOrderBounds;
     if (bounded && !(flags & kOrderZeroBoundsDeltas)) {

@@ -653,7 +653,7 @@ void VLAppSettingsDialog::okAction() {
     setBool("isShowingServerListAtStart", checked("serverListAtStartCheckBox"));
     setBool("verboseLogs", checked("verboseLogsCheckBox"));
     if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
-        helper->setFileLoggerLevel(checked("verboseLogsCheckBox") ? 3 : 2);
+        helper->setFileLoggerLevel(checked("verboseLogsCheckBox") ? kLogDebug : kLogInfo);
     if (control("saveCredentialsCheckBox"))
         setBool("kVLSettingsKeySaveCredentialsByDefault", checked("saveCredentialsCheckBox"));
     setBool("shouldConfirmViewerClose", checked("confirmViewerCloseCheckBox"));

@@ -7,6 +7,7 @@
 #include "core/KDictionary.h"
 #include "core/KFileHandle.h"
 #include "core/KLog.h"
+#include "core/KRecursiveMutex.h"
 #include "core/KThread.h"
 #include "system/KDirectoryEnumerator.h"
 #include "system/KFileIconExtractor.h"
@@ -356,18 +357,6 @@ void VLPFileManagerAsync::removeHandle(int32_t number) {
 }
 
 namespace {
-// Releases the manager's lock (held once by the worker) for a blocking call.
-class KUnlocker {
-public:
-    explicit KUnlocker(KRecursiveMutex& mutex) : m_mutex(mutex) { m_mutex.unlock(); }
-    ~KUnlocker() { m_mutex.lock(); }
-    KUnlocker(const KUnlocker&) = delete;
-    KUnlocker& operator=(const KUnlocker&) = delete;
-
-private:
-    KRecursiveMutex& m_mutex;
-};
-
 KSmartPtr<VLPFileDirEntry> entryFromEnumerator(KFileManager* fileManager, KDirectoryEnumerator* enumerator,
                                                KString* directory, KString* name) {
     auto entry = kNew<VLPFileDirEntry>();
