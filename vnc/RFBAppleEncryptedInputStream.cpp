@@ -50,6 +50,9 @@ uint64_t RFBAppleEncryptedInputStream::takeHeld(uint8_t* out, uint64_t capacity)
     return n;
 }
 
+// A packet not yet complete answers "no data yet" (-102) rather than success with no bytes: a
+// reader reading fully then waits on the socket instead of calling again at once and spinning.
+// What has arrived stays in the packet buffer for the next call.
 KResult RFBAppleEncryptedInputStream::fill(uint32_t wanted) {
     while (m_packetReceived < wanted) {
         uint64_t got = 0;

@@ -229,6 +229,8 @@ KResult KBinaryDecoder::decodeDoubleForField(double* value, uint64_t field, uint
     uint32_t size = kind == kKindFloat ? 4 : kind == kKindDouble ? 8 : 0;
     if (size == 0)
         return KResultNotFound;
+    // A value cut off by the end of the message cannot be read (-1), like any other payload that
+    // runs past the end; -9 stays for a missing occurrence or another kind.
     if (m_length - position < size)
         return KResultFail;
     const KByteReader bits(m_bytes + position, size);
