@@ -200,7 +200,7 @@
     <message>
         <location filename="../app/dispatcher/VLServerConnectionRecording.cpp"/>
         <source>%K recording</source>
-        <extracomment>[Desktop] Recording save panel - file filter; program name</extracomment>
+        <extracomment>[Desktop] Recording save panel - file filter; product name</extracomment>
         <translation>%K 録画</translation>
     </message>
     <message>

@@ -129,7 +129,7 @@ void VLServerConnection::startRecording() {
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     KSmartPtr<KString> product = helper ? helper->productName() : nullptr;
     KSmartPtr<KString> description = KString::stringWithFormat(
-        klocalize("%K recording", "[Desktop] Recording save panel - file filter; program name"),
+        klocalize("%K recording", "[Desktop] Recording save panel - file filter; product name"),
         static_cast<KObject*>(product.get()));
     KSmartPtr<KSystemDirectories> directories = KSystemDirectories::defaultDirectories();
     KSmartPtr<KString> title = klocalize("Save recording", "[Desktop] Recording save panel - title");

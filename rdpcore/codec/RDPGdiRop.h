@@ -3,11 +3,15 @@
 // brush alone. The operation is a 32-bit ternary raster-operation code (ROP3) whose bits 16-23
 // are the truth table of the new destination over pattern, source and destination bits; every
 // one of the 256 tables is drawn at 8, 16 (and 15) and 32 bits per pixel. Formulas act bit by
-// bit on whole pixels, the alpha byte of 32-bit pixels included.
+// bit on whole pixels, the alpha byte of 32-bit pixels included. The truth table alone says what
+// a code draws, so codes beyond the common named ones (SPDSxax at 16 bits, glyph masks at 8 bits)
+// are drawn as well instead of being refused and leaving stale pixels on the screen; only codes
+// whose high byte is set, and PatBlt codes that read a source, are unknown.
 //
-// Only the destination rectangle is clipped (to the clip region and the selected bitmap). A
-// source rectangle that does not lie wholly inside the source's selected bitmap refuses the
-// operation: nothing is read outside either bitmap's buffer.
+// Only the destination rectangle is clipped (to the clip region and the selected bitmap). Rows
+// whose source starts outside the source's selected bitmap are skipped, and the columns of a row
+// that run past its right edge are left as they were: nothing is read outside either bitmap's
+// buffer.
 #pragma once
 
 #include "RDPGdiDC.h"
