@@ -332,7 +332,11 @@ KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
         }
         if (isFileTransferAllowed()) {
             if (apple && client->isCommandSupported(RFBServerAppleFileCopy)) {
-                KSmartPtr<KString> name = m_settings ? m_settings->address() : nullptr;
+                // The transfer list names the computer as the user named it; an entry without a
+                // name goes by its address.
+                KSmartPtr<KString> name = m_settings ? m_settings->name() : nullptr;
+                if (!name || name->length() == 0)
+                    name = m_settings ? m_settings->address() : nullptr;
                 const char* text = name ? name->UTF8String() : nullptr;
                 m_fileTransferManager =
                     kNew<RFBAppleFileTransferManager>(dest.get(), std::string(text && *text ? text : "server"));

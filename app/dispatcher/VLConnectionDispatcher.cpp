@@ -1524,6 +1524,7 @@ void VLConnectionDispatcher::updateCategoryInLiveSettings(KString* serverUID, KO
     KSmartPtr<RFBServerSettings> live = connection->settings();
     if (!live)
         return;
+    // Without a category the entry belongs to no group: an empty list, never a list holding null.
     live->setCategories(category ? KArray::arrayWithObject(category).get() : KMutableArray::array().get());
     connection->applyLiveSettings(live);
 }

@@ -5,10 +5,15 @@
 // Apple's MVS encoding, from the tests' own encoder.
 #include "RFBFixturePeer.h"
 
+#include "RFBAppleFileTransferManager.h"
+
 #include "VLAppleDrag.h"
 #include "connection/VLRemoteConnectionInitArgs.h"
 #include "core/KDictionary.h"
+#include "core/KMainThread.h"
 #include "entries/RFBProtocol.h"
+#include "system/KNotification.h"
+#include "system/KNotificationCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +188,49 @@ KSmartPtr<RFBSettings> appleEntry(int port) {
     return settings;
 }
 
+// The server names that the transfer list is told, in the order of the sessions' reports.
+K_CLASS_STATICS(TransferServerNames);
+
+class TransferServerNames : public KInherits<KObject, TransferServerNames_statics::typeNameVal> {
+public:
+    TransferServerNames() {
+        KNotificationCenter::defaultCenter()->addObserver(
+            kNew<KSpecificSelectorMethod<TransferServerNames, KNotification*>>(this, &TransferServerNames::observe)
+                .get(),
+            KString::stringWithUTF8String(RFBAppleFileTransferManager::stateNotification).get(), nullptr);
+    }
+    ~TransferServerNames() override { KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr); }
+
+    void observe(KNotification* notification) {
+        KDictionary* info = notification->userInfo();
+        KSmartPtr<KString> name = info ? info->stringForKey(KSTR("serverName")) : nullptr;
+        if (!name)
+            return;
+        std::lock_guard<std::mutex> guard(mutex);
+        names.push_back(name->UTF8String() ? name->UTF8String() : "");
+    }
+    std::vector<std::string> heard() {
+        std::lock_guard<std::mutex> guard(mutex);
+        return names;
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::string> names;
+};
+
+// Calls meant for the main thread run at once on the thread that posts them, for as long as it
+// lives.
+struct MainThreadCallsRunAtOnce {
+    KMainThreadPerformHook perform = mainThreadPerformHook();
+    KMainThreadDelayedHook delayed = mainThreadDelayedHook();
+    MainThreadCallsRunAtOnce() {
+        setMainThreadHooks([](KSelector* selector, bool) { selector->perform(); },
+                           [](KSelector* selector, double) { selector->perform(); });
+    }
+    ~MainThreadCallsRunAtOnce() { setMainThreadHooks(perform, delayed); }
+};
+
 }  // namespace
 
 TEST(RFBAppleSession, AWholeStartEndsWithAFileTransferThatCopiesBothWays) {
@@ -263,6 +311,51 @@ TEST(RFBAppleSession, AWholeStartEndsWithAFileTransferThatCopiesBothWays) {
     EXPECT_TRUE(eventually([&] { return !session.connection->isFileTransferInProgress(); }));
     EXPECT_EQ(session.recorder->count("error"), 0u);
     EXPECT_EQ(peer.problems(), "");
+}
+
+// The transfer list shows a download as coming from the computer the user named, not from its
+// address; an entry without a name goes by its address.
+TEST(RFBAppleSession, TheTransferListNamesTheComputerAsTheEntryDoes) {
+    const std::string download = "/Users/fixture/Desktop/notes.txt";
+    struct Case {
+        const char* entryName;
+        const char* shown;
+    } cases[] = {{"Studio Mac", "Studio Mac"}, {"", "127.0.0.1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entryName);
+        TemporaryFolder local;
+        ServerFiles files;
+        files.offered[download] = contentOf(100, 5);
+        FixturePeer::Options options;
+        options.apple = true;
+        options.securityTypes = {RFBSecurityAppleDH};
+        options.appleUser = "fixture user";
+        options.applePassword = "Qx7-fixture";
+        options.encryptAll = true;
+        options.fileRequestFolder = "/Users/fixture/Desktop";
+        options.picture = applePicture();
+        FixturePeer peer(options, [&files](uint16_t command, uint32_t session, const std::string& payload) {
+            return files.answer(command, session, payload);
+        });
+        ASSERT_GT(peer.port(), 0) << peer.problems();
+        KSmartPtr<RFBSettings> settings = appleEntry(peer.port());
+        settings->setName(KString::stringWithUTF8String(c.entryName).get());
+        KSmartPtr<TransferServerNames> names = kNew<TransferServerNames>();
+        MainThreadCallsRunAtOnce mainThreadCalls;
+        ServerSession session;
+        ASSERT_EQ(
+            startTestSession(session.connection.get(), session.renderer.get(), session.recorder.get(), settings.get(),
+                             VLRemoteConnectionOptionFileTransferAllowed | VLRemoteConnectionOptionDragAndDropAllowed),
+            KResultOK);
+        ASSERT_TRUE(session.recorder->waitFor("established", 20)) << peer.problems();
+        ASSERT_EQ(session.connection->retrieveFilesFromServer({download}, local.path.string()), KResultOK);
+        EXPECT_TRUE(
+            eventually([&] { return !names->heard().empty() && !session.connection->isFileTransferInProgress(); }));
+        const std::vector<std::string> heard = names->heard();
+        ASSERT_FALSE(heard.empty());
+        for (const std::string& name : heard)
+            EXPECT_EQ(name, c.shown);
+    }
 }
 
 // The view's zoom reaches an Apple server that scales: a zoom out asks for the picture at that
