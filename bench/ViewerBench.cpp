@@ -163,6 +163,8 @@ struct Stage {
 };
 
 Stage* gStage = nullptr;
+// How long the program's EGL probe took in this process, its first GL work (main).
+double gEGLProbeMs = 0, gEGLProbeAgainMs = 0;
 
 // With a window, the key is sent to it; with 0, it is typed through XTEST into whatever has the
 // keyboard.
@@ -588,10 +590,60 @@ private:
 struct StartUp {
     double mappedMs = 0, sessionMappedMs = 0, firstFrameMs = 0, pssMiB = 0, privateMiB = 0, anonymousMiB = 0,
            threads = 0;
+    // The program's own steps, in milliseconds from the exec (kStartUpSteps), read from its log;
+    // negative where the log does not show the step.
+    std::vector<double> stepMs;
     // Share of one core the process used while its session showed a still picture.
     double idlePercent = 0;
     bool ok = false;
 };
+
+// The program's start-up in the order it runs, each step named by the log line that ends it
+// (info level, which the log file keeps): the process loaded, the EGL probe, the Qt application
+// with the web engine and its scheme, the platform helper and the log file ("STARTING"); the
+// keychain file, translations and settings defaults ("initializing."); the dispatcher's start,
+// the server list and its storage ("start continued."); the main window, the scanners, the queued
+// arguments and so the connection started, the updater and the clipboard observer ("event loop
+// running."). The rest is the bench's own: the first window mapped, the session window mapped,
+// its first frame.
+const std::pair<const char*, const char*> kStartUpSteps[] = {{"step_qt_application_ms", "******** STARTING"},
+                                                             {"step_settings_defaults_ms", "initializing."},
+                                                             {"step_dispatcher_start_ms", "start continued."},
+                                                             {"step_event_loop_ms", "event loop running."}};
+
+// Milliseconds from `spawned` (wall clock, seconds since the epoch) of each of kStartUpSteps in
+// the log of the program's last start in that home, which its own lines' local times give.
+std::vector<double> startUpSteps(const std::string& home, double spawned) {
+    std::vector<double> steps(std::size(kStartUpSteps), -1);
+    std::ifstream log(home + "/.config/" + kVLProductName + "/logs/" + kVLProductName + ".log");
+    bool inThisStart = false;
+    for (std::string line; std::getline(log, line);) {
+        // "[YYYY-MM-DD HH:MM:SS.mmm] text"
+        struct tm fields {};
+        int milliseconds = 0;
+        if (line.size() < 26 || line[0] != '[' ||
+            std::sscanf(line.c_str(), "[%d-%d-%d %d:%d:%d.%d]", &fields.tm_year, &fields.tm_mon, &fields.tm_mday,
+                        &fields.tm_hour, &fields.tm_min, &fields.tm_sec, &milliseconds) != 7)
+            continue;
+        fields.tm_year -= 1900;
+        fields.tm_mon -= 1;
+        fields.tm_isdst = -1;
+        const double at = (double(std::mktime(&fields)) + milliseconds / 1000.0 - spawned) * 1000;
+        const std::string text = line.substr(26);
+        if (text.rfind(kStartUpSteps[0].second, 0) == 0) {
+            // A start of this run: its lines are the ones wanted (an earlier start's are older).
+            inThisStart = at > -1000;
+            if (inThisStart)
+                std::fill(steps.begin(), steps.end(), -1);
+        }
+        if (!inThisStart)
+            continue;
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (steps[i] < 0 && text.rfind(kStartUpSteps[i].second, 0) == 0)
+                steps[i] = at;
+    }
+    return steps;
+}
 
 bool nearColour(long pixel, unsigned long colour) {
     if (pixel < 0)
@@ -627,6 +679,8 @@ StartUp startAndMeasure(const std::string& displayName, std::vector<std::string>
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     const double started = now();
+    const double spawnedWall =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         XCloseDisplay(display);
@@ -666,6 +720,9 @@ StartUp startAndMeasure(const std::string& displayName, std::vector<std::string>
     XCloseDisplay(display);
     if (result.firstFrameMs > 0) {
         std::this_thread::sleep_for(std::chrono::seconds(3));
+        for (const std::string& each : environment)
+            if (each.rfind("HOME=", 0) == 0)
+                result.stepMs = startUpSteps(each.substr(5), spawnedWall);
         result.pssMiB = procField(pid, "smaps_rollup", "Pss:") / 1024;
         // What the process alone holds: unlike PSS, it does not move with other programs sharing
         // the same libraries meanwhile.
@@ -698,6 +755,7 @@ StartUp startAndMeasure(const std::string& displayName, std::vector<std::string>
 
 void reportStartUps(benchmark::State& state, const std::function<StartUp()>& start) {
     std::vector<double> mappedTimes, sessionMappedTimes, firstFrames, pss, privateMemory, anonymous, threads;
+    std::vector<std::vector<double>> steps(std::size(kStartUpSteps));
     for (auto _ : state) {
         const StartUp each = start();
         if (!each.ok) {
@@ -712,7 +770,14 @@ void reportStartUps(benchmark::State& state, const std::function<StartUp()>& sta
         privateMemory.push_back(each.privateMiB);
         anonymous.push_back(each.anonymousMiB);
         threads.push_back(each.threads);
+        for (size_t i = 0; i < each.stepMs.size() && i < steps.size(); ++i)
+            if (each.stepMs[i] >= 0)
+                steps[i].push_back(each.stepMs[i]);
     }
+    // The program's steps where its log shows them (a viewer of another kind writes none).
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (!steps[i].empty())
+            state.counters[kStartUpSteps[i].first] = percentile(steps[i], 0.5);
     state.counters["mapped_p50_ms"] = percentile(mappedTimes, 0.5);
     state.counters["session_window_mapped_p50_ms"] = percentile(sessionMappedTimes, 0.5);
     state.counters["first_frame_p50_ms"] = percentile(firstFrames, 0.5);
@@ -815,6 +880,9 @@ void BM_StartUp(benchmark::State& state) {
     // file cache, which the first start of a run would otherwise pay for alone.
     start();
     reportStartUps(state, start);
+    // The first of the program's steps, which the floor does not take, timed in this process.
+    state.counters["egl_probe_ms"] = gEGLProbeMs;
+    state.counters["egl_probe_again_ms"] = gEGLProbeAgainMs;
 }
 // shader_cache 0: Mesa's shader cache off; 1: on, filled by an earlier start. rasterizer_threads
 // 0: as the program chooses; N: that many; -1: one a core (Mesa's own choice). other_build: above.
@@ -1491,6 +1559,7 @@ BENCHMARK(BM_FullScreenSession)
     ->Args({1, 0, 0, 0})
     ->Args({1, 1, 0, 0})
     ->Args({2, 0, 0, 0})
+    ->Args({2, 0, 1, 0})
     ->Args({0, 0, 1, 0})
     ->Args({0, 1, 1, 0})
     ->Args({1, 0, 1, 0})
@@ -1499,6 +1568,7 @@ BENCHMARK(BM_FullScreenSession)
     ->Args({1, 0, 0, 1})
     ->Args({1, 1, 0, 1})
     ->Args({2, 0, 0, 1})
+    ->Args({2, 0, 1, 1})
     ->Args({0, 0, 1, 1})
     ->Args({0, 1, 1, 1})
     ->Args({1, 0, 1, 1})
@@ -1526,8 +1596,17 @@ int main(int argc, char** argv) {
         return 1;
     // Qt's GL integration as the program chooses it (EGL on Mesa), so that frames reach the
     // window the way they reach a user's.
+    // The probe is also the program's first start-up step: timed here, the first GL work of this
+    // process as it is of the program's.
+    const double probeStarted = now();
+    const VLEGLProbe probe = probeEGLIntegration();
+    gEGLProbeMs = (now() - probeStarted) * 1000;
+    // Again, the driver's libraries now loaded, as Qt's own EGL set-up finds them after the probe:
+    // what the probe adds to a start beyond loading what Qt would load anyway.
+    const double againStarted = now();
+    probeEGLIntegration();
+    gEGLProbeAgainMs = (now() - againStarted) * 1000;
     if (const char* integration = std::getenv("QT_XCB_GL_INTEGRATION"); !integration || !integration[0]) {
-        const VLEGLProbe probe = probeEGLIntegration();
         if (probe.status == 0 && !probe.vendorIsNVIDIA && probe.canMakeContext)
             setenv("QT_XCB_GL_INTEGRATION", "xcb_egl", 1);
     }
