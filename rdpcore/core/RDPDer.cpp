@@ -5,24 +5,24 @@
 namespace rdpder {
 
 bool Reader::header(uint8_t tag, size_t* contentLength, size_t* headerLength) const {
-    size_t left = m_length - m_position;
-    if (left < 2 || m_data[m_position] != tag)
+    const uint64_t at = m_bytes.position();
+    const uint64_t left = m_bytes.remaining();
+    if (left < 2 || m_bytes.u8At(at) != tag)
         return false;
-    const uint8_t* at = m_data + m_position + 1;
-    size_t length = at[0];
-    size_t used = 2;
+    uint64_t length = m_bytes.u8At(at + 1);
+    uint64_t used = 2;
     if (length & 0x80) {
-        size_t count = length & 0x7f;
+        const unsigned count = unsigned(length & 0x7f);
         // Indefinite lengths and lengths past 32 bits are refused.
         if (count == 0 || count > 4 || left - 2 < count)
             return false;
-        length = size_t(KByteReader(at + 1, count).ubeAt(0, unsigned(count)));
+        length = m_bytes.ubeAt(at + 2, count);
         used += count;
     }
     if (left - used < length)
         return false;
-    *contentLength = length;
-    *headerLength = used;
+    *contentLength = size_t(length);
+    *headerLength = size_t(used);
     return true;
 }
 
@@ -31,18 +31,19 @@ bool Reader::read(uint8_t tag, Reader* content) {
     size_t used = 0;
     if (!header(tag, &length, &used))
         return false;
-    *content = Reader(m_data + m_position + used, length);
-    m_position += used + length;
+    m_bytes.skip(used);
+    *content = Reader(m_bytes.bytes(length), length);
     return true;
 }
 
 bool Reader::readRaw(uint8_t tag, const uint8_t** start, size_t* length) {
-    const size_t from = m_position;
+    const uint8_t* from = m_bytes.current();
+    const uint64_t position = m_bytes.position();
     Reader content;
     if (!read(tag, &content))
         return false;
-    *start = m_data + from;
-    *length = m_position - from;
+    *start = from;
+    *length = size_t(m_bytes.position() - position);
     return true;
 }
 
@@ -50,19 +51,19 @@ bool Reader::signedInteger(int64_t* value) {
     Reader content;
     if (!read(kInteger, &content) && !read(kEnumerated, &content))
         return false;
-    size_t length = content.m_length;
+    const uint64_t length = content.m_bytes.length();
     if (length == 0 || length > 8)
         return false;
     // Two's complement in as many bytes as the content has, widened with its sign.
-    uint64_t v = KByteReader(content.m_data, length).ubeAt(0, unsigned(length));
-    if ((content.m_data[0] & 0x80) && length < 8)
+    uint64_t v = content.m_bytes.ubeAt(0, unsigned(length));
+    if ((content.m_bytes.u8At(0) & 0x80) && length < 8)
         v |= ~uint64_t(0) << (8 * length);
     *value = int64_t(v);
     return true;
 }
 
 bool Reader::integer(uint32_t* value) {
-    size_t saved = m_position;
+    const KByteReader saved = m_bytes;
     int64_t v = 0;
     if (!signedInteger(&v))
         return false;
@@ -72,7 +73,7 @@ bool Reader::integer(uint32_t* value) {
             *value = uint32_t(v);
             return true;
         }
-        m_position = saved;
+        m_bytes = saved;
         return false;
     }
     *value = uint32_t(v);
@@ -83,7 +84,8 @@ bool Reader::octetString(Bytes* value) {
     Reader content;
     if (!read(kOctetString, &content))
         return false;
-    value->assign(content.m_data, content.m_data + content.m_length);
+    const uint8_t* bytes = content.m_bytes.current();
+    value->assign(bytes, bytes + content.m_bytes.length());
     return true;
 }
 

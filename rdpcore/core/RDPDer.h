@@ -2,6 +2,8 @@
 // lengths only, every length checked against what is left before use.
 #pragma once
 
+#include "streams/KByteReader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -21,17 +23,17 @@ enum : uint8_t {
 };
 inline uint8_t contextTag(unsigned n) { return uint8_t(0xa0 | n); }
 
-// A cursor over borrowed bytes. Each read either takes a whole element or leaves the cursor
-// where it was and answers false.
+// A cursor over borrowed bytes, kept by the byte reader. Each read either takes a whole element
+// or leaves the cursor where it was and answers false.
 class Reader {
 public:
     Reader() = default;
-    Reader(const uint8_t* data, size_t length) : m_data(data), m_length(length) {}
+    Reader(const uint8_t* data, size_t length) : m_bytes(data, length) {}
 
-    bool atEnd() const { return m_position == m_length; }
-    size_t remaining() const { return m_length - m_position; }
+    bool atEnd() const { return m_bytes.remaining() == 0; }
+    size_t remaining() const { return size_t(m_bytes.remaining()); }
     // The tag of the next element, or -1 at the end.
-    int peekTag() const { return atEnd() ? -1 : m_data[m_position]; }
+    int peekTag() const { return atEnd() ? -1 : m_bytes.u8At(m_bytes.position()); }
     // Takes the next element when it has this tag; its content becomes `content`.
     bool read(uint8_t tag, Reader* content);
     // Takes the next element when it has this tag, raw (tag and length included).
@@ -43,14 +45,12 @@ public:
     bool integer(uint32_t* value);  // a non-negative INTEGER or ENUMERATED that fits 32 bits
     bool signedInteger(int64_t* value);
     bool octetString(Bytes* value);  // OCTET STRING
-    const uint8_t* data() const { return m_data + m_position; }
+    const uint8_t* data() const { return m_bytes.current(); }
 
 private:
     bool header(uint8_t tag, size_t* contentLength, size_t* headerLength) const;
 
-    const uint8_t* m_data = nullptr;
-    size_t m_length = 0;
-    size_t m_position = 0;
+    KByteReader m_bytes{nullptr, 0};
 };
 
 // Writers: each returns a whole element.
