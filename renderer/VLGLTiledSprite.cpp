@@ -238,22 +238,7 @@ KIntRect VLGLTiledSprite::tileCell(int64_t index) {
                     c == columns - 1 ? lastWidth : tileWidth, r == 0 ? bottomHeight : tileHeight};
 }
 
-bool VLGLTiledSprite::drawingClip(const int32_t viewport[4], KIntRect* clip) {
-    int64_t clipLeft = viewport[0], clipBottom = viewport[1];
-    int64_t clipRight = int64_t(viewport[0]) + viewport[2], clipTop = int64_t(viewport[1]) + viewport[3];
-    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-    if (scissor) {
-        GLint box[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_SCISSOR_BOX, box);
-        clipLeft = std::max<int64_t>(clipLeft, box[0]);
-        clipBottom = std::max<int64_t>(clipBottom, box[1]);
-        clipRight = std::min<int64_t>(clipRight, int64_t(box[0]) + box[2]);
-        clipTop = std::min<int64_t>(clipTop, int64_t(box[1]) + box[3]);
-    }
-    *clip = KIntRect{clipLeft, clipBottom, std::max<int64_t>(clipRight - clipLeft, 0),
-                     std::max<int64_t>(clipTop - clipBottom, 0)};
-    return scissor;
-}
+bool VLGLTiledSprite::drawingClip(const int32_t viewport[4], KIntRect* clip) { return kglDrawingClip(viewport, clip); }
 
 bool VLGLTiledSprite::copyTilesToFrameBuffer(const int32_t viewport[4], int64_t left, int64_t bottom) {
     KGLTileGrid& tiles = grid();

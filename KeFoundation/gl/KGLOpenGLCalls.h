@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "core/KIntRect.h"
 #include "scene/KGLFunctions.h"
 
 const KGLFunctions* kglOpenGLFunctionTable();
@@ -18,3 +19,6 @@ inline const void* kglBufferOffset(uintptr_t bytes) {
 }
 // The name of a GL error code ("GL_OUT_OF_MEMORY"), for the log.
 const char* kglErrorName(GLenum error);
+// The part of `viewport` (x, y, width, height, y up) that the scissor box of the current context
+// leaves drawable, in `clip`; true when the scissor test is on.
+bool kglDrawingClip(const int32_t viewport[4], KIntRect* clip);

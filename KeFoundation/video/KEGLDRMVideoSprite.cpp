@@ -765,17 +765,10 @@ bool KEGLDRMVideoSprite::copyPicture(const KMatrix& mvp, const int32_t viewport[
     const int64_t x0 = int64_t(left), y0 = int64_t(bottom);
     const int64_t x1 = x0 + m_videoWidth, y1 = y0 + m_videoHeight;
     // Cut to the viewport and the scissor box here: a scissored copy would be shaded.
-    int64_t clipLeft = viewport[0], clipBottom = viewport[1];
-    int64_t clipRight = int64_t(viewport[0]) + viewport[2], clipTop = int64_t(viewport[1]) + viewport[3];
-    const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-    if (scissor) {
-        GLint box[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_SCISSOR_BOX, box);
-        clipLeft = std::max<int64_t>(clipLeft, box[0]);
-        clipBottom = std::max<int64_t>(clipBottom, box[1]);
-        clipRight = std::min<int64_t>(clipRight, int64_t(box[0]) + box[2]);
-        clipTop = std::min<int64_t>(clipTop, int64_t(box[1]) + box[3]);
-    }
+    KIntRect clip{0, 0, 0, 0};
+    const bool scissor = kglDrawingClip(viewport, &clip);
+    const int64_t clipLeft = clip.x, clipBottom = clip.y;
+    const int64_t clipRight = clip.x + clip.width, clipTop = clip.y + clip.height;
     // OpenGL ES copies into no multisampled frame buffer.
     GLint sampleBuffers = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
