@@ -248,7 +248,9 @@ TEST_F(RDPCertificateProgramTest, TheViewerWindowsSizeIsTheDesktopTheNextStartAs
         {"the viewer closed by the window manager", 900, 640,
          [&](ProgramRun& program, unsigned long viewer) {
              askClose(m_xvfb.display(), viewer);
-             return waitUntil([&] { return count("adding window state.") > 0 || !program.running(); }, 60);
+             // The entry is written before the connection's "dropped" line: a program killed on
+             // "adding window state." alone could still be writing it.
+             return waitUntil([&] { return count("dropped {") > 0 || !program.running(); }, 60);
          }},
         {"the desktop's logout with the session open", 820, 600,
          [](ProgramRun& program, unsigned long) {
