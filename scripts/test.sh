@@ -41,8 +41,12 @@ if [ -n "$sanitize" ]; then
   fi
   "$top/scripts/build.sh" "$dir" "${args[@]}"
   # The suppressions name what the system's own libraries do (tests/asan.supp, tests/lsan.supp).
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:suppressions=$top/tests/asan.supp
-  export LSAN_OPTIONS=suppressions=$top/tests/lsan.supp
+  # intercept_tls_get_addr=0: clang 14's runtime takes a dynamic TLS block that starts at one
+  # offset in its page for an old glibc's header and reads the words before it, so the leak
+  # check's tracer faulted now and then at a process's exit; without the interceptor the blocks
+  # of modules loaded later (Qt's plugins, Mesa's driver) are not scanned.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0:suppressions=$top/tests/asan.supp
+  export LSAN_OPTIONS=intercept_tls_get_addr=0:suppressions=$top/tests/lsan.supp
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1:suppressions=$top/tests/tsan.supp
 else
