@@ -498,9 +498,13 @@ void KGLNotifierRenderer::setNotifierFont(KFont* font) {
         m_notifierFont = font;
 }
 
-void KGLNotifierRenderer::currentMargins(double margins[4]) {
+KGLMargins KGLNotifierRenderer::notifierMargins() {
     KSmartPtr<KGLMarginValue> value = kglNewestValueOfClass<KGLMarginValue>(this, KGLKeyNotifierMargins);
-    const KGLMargins m = value ? value->margins() : KGLMargins();
+    return value ? value->margins() : KGLMargins();
+}
+
+void KGLNotifierRenderer::currentMargins(double margins[4]) {
+    const KGLMargins m = notifierMargins();
     margins[0] = m.left;
     margins[1] = m.right;
     margins[2] = m.bottom;

@@ -6,6 +6,7 @@
 
 #include "scene/KGLRenderTree.h"
 
+#include "controls/KGLMarginValue.h"
 #include "core/KArray.h"
 #include "core/KPoint.h"
 #include "core/KRect.h"
@@ -74,6 +75,8 @@ public:
     void hideNotifier(float duration);
     void setNotifierFont(KFont* font);
     void setNotifierMargins(double left, double right, double bottom, double top);
+    // The margins as the caller sees them (pending changes first); zero until set.
+    KGLMargins notifierMargins();
     KGLTextLabel* notifierLabelNonatomic() const { return m_notifierLabel.get(); }
     KGLSprite* notifierIconNonatomic() const { return m_notifierIcon.get(); }
 

@@ -225,6 +225,8 @@ bool KMatrix::initWithNormalMatrix(const KMatrix& source) {
     float d = a00 * c00 + a01 * c01 + a02 * c02;
     float r[16] = {0};
     r[15] = 1.0f;
+    // A non-finite determinant (a source holding NaN or infinity) is taken as singular too:
+    // dividing by it would hand the effects a normal matrix of NaNs.
     if (d == 0.0f || !std::isfinite(d)) {
         setElements(r);
         return false;

@@ -278,6 +278,20 @@ TEST_F(KGLNotifierRendererTest, NotifierFadesInAtItsPlaceAndIgnoresCallsWhileBus
     EXPECT_FLOAT_EQ(label->alphaNonatomic(), 0.0f);
 }
 
+TEST_F(KGLNotifierRendererTest, NotifierMarginsReadBackPendingAndApplied) {
+    const KGLMargins none = notifier->notifierMargins();
+    EXPECT_EQ(none.left + none.right + none.bottom + none.top, 0) << "zero until set";
+    notifier->setNotifierMargins(7, 11, 13, 17);
+    for (const char* when : {"pending", "applied"}) {
+        const KGLMargins m = notifier->notifierMargins();
+        EXPECT_EQ(m.left, 7) << when;
+        EXPECT_EQ(m.right, 11) << when;
+        EXPECT_EQ(m.bottom, 13) << when;
+        EXPECT_EQ(m.top, 17) << when;
+        frame();
+    }
+}
+
 TEST_F(KGLNotifierRendererTest, NotifierWithFadeOutAndAnIconThatGoesAgain) {
     REQUIRE_DISPLAY();
     std::vector<uint32_t> pixels(24 * 16, 0xff00ff00u);
