@@ -210,6 +210,8 @@ void KBitmapCanvas::fillRect(uint32_t color, KIntRect rect) {
         break;
     }
     default:
+        // A format without a 16-bit layout (a bitmap whose format is not set yet holds 4 bytes a
+        // pixel) is left alone: 16-bit words would cover only part of each row.
         break;
     }
 }
