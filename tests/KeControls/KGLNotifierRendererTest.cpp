@@ -279,6 +279,7 @@ TEST_F(KGLNotifierRendererTest, NotifierFadesInAtItsPlaceAndIgnoresCallsWhileBus
 }
 
 TEST_F(KGLNotifierRendererTest, NotifierMarginsReadBackPendingAndApplied) {
+    REQUIRE_DISPLAY();
     const KGLMargins none = notifier->notifierMargins();
     EXPECT_EQ(none.left + none.right + none.bottom + none.top, 0) << "zero until set";
     notifier->setNotifierMargins(7, 11, 13, 17);
