@@ -334,6 +334,8 @@ void VLGLNotifier::hide(float fadeOut) {
 }
 
 void VLGLNotifier::rehover() {
+    // The pointer where the render manager last saw it: its notifier renderer is told the
+    // location before every mouse and tablet event is dispatched.
     KGLRenderManager* manager = renderManager();
     auto* root = manager ? kQueryClass<KGLNotifierRenderer>(manager->notifierRenderer()) : nullptr;
     if (!root)
