@@ -378,6 +378,8 @@ static RFBAppleFileItem itemFor(const std::string& path, const struct stat& st, 
     item.contentModification = RFBAppleFileDate::fromUnixSeconds(double(st.st_mtime));
     item.attributeModification = RFBAppleFileDate::fromUnixSeconds(double(st.st_ctime));
     item.access = RFBAppleFileDate::fromUnixSeconds(double(st.st_atime));
+    // This platform reports no creation date; the content's modification date stands in for it,
+    // so that the copy carries a date rather than none.
     item.creation = item.contentModification;
     return item;
 }
@@ -522,7 +524,8 @@ KResult RFBAppleFileTransferSession::startAsReceiver(const std::string& localFol
     if (m_localFolderFd < 0)
         return resultFromErrno(errno);
     KSmartPtr<KMutableData> path = KMutableData::mutableData();
-    KResult r = RFBAppleFileCopy::appendPathRecord(path.get(), 0, serverPath);
+    // A first word of 1 asks the server to send the item; StartFileReceive carries 0.
+    KResult r = RFBAppleFileCopy::appendPathRecord(path.get(), 1, serverPath);
     if (r != KResultOK)
         return r;
     logMessage(kModule, this, kLogDebug, "sending: StartFileSend.");
@@ -657,6 +660,8 @@ KResult RFBAppleFileTransferSession::handleNewItem(const uint8_t* p, uint64_t n)
     KResult r = RFBAppleFileCopy::parseItem(p, n, &item);
     if (r != KResultOK)
         return r;
+    // The depth is the word's lower half; what a server puts in the upper half is not a level.
+    item.level &= 0xFFFF;
     logMessage(kModule, this, kLogDebug, "NewItem: itemType %d, level %d, name %s, symlink %s.", int(item.type),
                int(item.level), item.name.c_str(), item.linkTarget.empty() ? "(none)" : item.linkTarget.c_str());
     if (m_folders.empty()) {

@@ -57,6 +57,8 @@ KResult RFBDecoder::decode(const RFBPixelFormat& format, int64_t x, int64_t y, i
     if (!acceptsBitsPerPixel(format.bitsPerPixel))
         return KResultFBUnsupportedDepth;
     beginCall(format);
+    // The decoders write exactly the rectangle given: one outside the framebuffer would write
+    // past its rows, so the server's rectangle is refused as malformed.
     if (writesFramebuffer() && !rectangleInFramebuffer(x, y, width, height))
         return KResultFBInvalidMessage;
     const KResult r = decodeRectangle(x, y, width, height);

@@ -416,6 +416,8 @@ void KEGLDRMVideoSprite::uploadPlanes(KMediaSample* sample) {
         m_planeLayout = 1;
     else if (format == kKMediaTypeNV12)
         m_planeLayout = 2;
+    // Pictures in memory are converted once on the CPU and drawn from one RGBA texture, not by
+    // the plane programs, which convert every pixel of every frame drawn.
     setProgramType(kPictureProgram);
     const int64_t w = type->intForKey(kKMediaTypeWidth);
     const int64_t h = type->intForKey(kKMediaTypeHeight);

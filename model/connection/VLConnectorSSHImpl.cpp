@@ -254,6 +254,7 @@ KResult VLConnectorSSHImpl::connect(RFBServerSettings* settings, SSHServerSettin
                     if (!waitForAnswerLocked(generation))
                         return KResultCancelled;
                     text = m_answer;
+                    // An empty answer gives up: asking again would only repeat the question.
                     if (isEmpty(text))
                         return KResultCancelled;
                 }
@@ -416,6 +417,8 @@ void VLConnectorSSHImpl::setPassword(KString* answer, bool remember) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_answer = answer;
     ++m_answerGeneration;
+    // The tunnel server entry is saved with its keychain item: a secret the user chose not to
+    // keep stays with this connector only.
     if (remember && m_useTunnelCredentials && m_tunnelServer)
         m_tunnelServer->setTunnelPassword(answer);
     m_condition->broadcast();

@@ -274,6 +274,9 @@ struct FileCopySession : Session {
                                                     c.payload.size(), &hz0, &hz1, &path),
                   KResultOK);
         EXPECT_EQ(path, serverPath);
+        // The first word asks the server to send.
+        EXPECT_EQ(hz0, 1u);
+        EXPECT_EQ(hz1, 0u);
         return id;
     }
     uint32_t nextID = 0;
@@ -407,6 +410,25 @@ TEST(RFBAppleFileTransfer, DownloadsOfFoldersLinksAndCompressedDataKeepTheTreeAn
               "b/packed target/report 1.pdf target/report "
               "2.pdf target/report.pdf");
     s.expectInStep("after the folder");
+}
+
+TEST(RFBAppleFileTransfer, DownloadsPlaceItemsByTheLow16BitsOfTheirLevel) {
+    // A server may use the level word's upper half: only its lower half is the item's depth.
+    FileCopySession s;
+    const uint32_t id = s.startDownload("/Users/me/tree");
+    s.server.send(serverCommand(RFBAppleFileCopySessionInfo, id, totals(2, 2, 2)));
+    s.server.send(serverCommand(RFBAppleFileCopyNewItem, id, item(RFBAppleFileItemFolder, 0x00050000, "tree")));
+    s.server.send(serverCommand(RFBAppleFileCopyNewItem, id, item(RFBAppleFileItemFolder, 0x00010001, "inner")));
+    s.server.send(serverCommand(RFBAppleFileCopyNewItem, id, item(RFBAppleFileItemFile, 0x00020002, "deep", 1)));
+    s.server.send(serverCommand(RFBAppleFileCopyFileData, id, dataBlock("d")));
+    s.server.send(serverCommand(RFBAppleFileCopyNewItem, id, item(RFBAppleFileItemFile, 0x00030001, "back", 1)));
+    s.server.send(serverCommand(RFBAppleFileCopyFileData, id, dataBlock("b")));
+    s.server.send(serverCommand(RFBAppleFileCopySessionEnd, id, ""));
+    s.runUntilDone(id, 8);
+    EXPECT_EQ(fileContents(s.folders.target / "tree" / "inner" / "deep"), "d");
+    EXPECT_EQ(fileContents(s.folders.target / "tree" / "back"), "b");
+    EXPECT_EQ(s.folders.listing(), "target target/tree target/tree/back target/tree/inner target/tree/inner/deep");
+    s.expectInStep("after the tree");
 }
 
 TEST(RFBAppleFileTransfer, LinksAreMadeOnlyWhereTheyPointInsideTheDownload) {
@@ -595,6 +617,14 @@ TEST(RFBAppleFileTransfer, UploadsSendTheTreeByteForByteOnlyAfterPermission) {
         ClientCommand m;
         ASSERT_TRUE(readClientCommand(s.server, &m)) << c.name;
         EXPECT_EQ(m.command, RFBAppleFileCopyStartFileReceive);
+        uint32_t hz0 = 1, hz1 = 1;
+        std::string folder;
+        ASSERT_EQ(RFBAppleFileCopy::parsePathRecord(reinterpret_cast<const uint8_t*>(m.payload.data()),
+                                                    m.payload.size(), &hz0, &hz1, &folder),
+                  KResultOK);
+        EXPECT_EQ(hz0, 0u) << c.name;
+        EXPECT_EQ(hz1, 0u) << c.name;
+        EXPECT_EQ(folder, "/Users/me/Desktop") << c.name;
         ASSERT_TRUE(readClientCommand(s.server, &m)) << c.name;
         ASSERT_EQ(m.command, RFBAppleFileCopySessionInfo);
         RFBAppleFileTotals t;
