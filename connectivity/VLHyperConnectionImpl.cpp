@@ -162,6 +162,8 @@ void VLHyperConnectionImpl::handleClientMessage(VLHyperMessage* message, KIOPlis
         if (!handlePeerInfo(message))
             return;
         if (m_peerInfo->versionMajor() < 1 || (m_peerInfo->versionMajor() == 1 && m_peerInfo->versionMinor() < 1)) {
+            // Through fail, which also ends the 120 s limit: the owner hears of this once, not
+            // again with -2 when the limit runs out.
             fail(KResultGSPeerTooOld);
             return;
         }

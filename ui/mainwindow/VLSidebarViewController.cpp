@@ -430,7 +430,7 @@ void VLSidebarViewController::nearbyContextMenuLANAction(bool state) {
     if (!nearby || nearby->boolForKey(KSTR(kUseLAN)) == state)
         return;
     nearby->setBoolForKey(state, KSTR(kUseLAN));
-    nearby->start();
+    nearby->refresh();
     Q_EMIT scannerChangedState(nearby->uid());
     updateNearbyItem();
 }

@@ -33,14 +33,28 @@ public:
     int32_t group() override { return 1; }
     KSmartPtr<KArray> formModel(KString*, KObject*) override { return nullptr; }
     KSmartPtr<KDictionary> scannerSettings() override { return KMutableDictionary::dictionary(); }
+    // Its settings (the LAN switch among them) are kept as given.
+    KSmartPtr<KObject> valueForKey(KString* key) override { return key ? settings->objectForKey(key) : nullptr; }
+    KResult setValueForKey(KObject* value, KString* key) override {
+        if (!key)
+            return KResultFail;
+        if (value)
+            settings->setObjectForKey(value, key);
+        else
+            settings->removeObjectForKey(key);
+        return KResultOK;
+    }
     // A scan that the test starts and ends by hand; what was asked of the scanner is counted.
     bool canRefresh() override { return refreshable; }
     bool isScanning() override { return scanning; }
+    void start() override { ++starts; }
     void refresh() override { ++refreshes; }
     void stop() override { ++stops; }
 
+    KSmartPtr<KMutableDictionary> settings = KMutableDictionary::mutableDictionary();
     bool refreshable = false;
     bool scanning = false;
+    int starts = 0;
     int refreshes = 0;
     int stops = 0;
 };

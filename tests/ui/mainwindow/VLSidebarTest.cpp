@@ -241,4 +241,32 @@ TEST_F(SidebarTest, TheNearbyMenuStopsARunningScanAndRefreshesAStoppedOne) {
     EXPECT_EQ(3, stateChanges.count());
 }
 
+TEST_F(SidebarTest, TheLANSwitchRescansTheNearbyScannerAndRetitlesItsItem) {
+    FakeNearbyScanner* nearby = kQueryClass<FakeNearbyScanner>(list->nearbyScanner().get());
+    ASSERT_NE(nullptr, nearby);
+    QStringList stateChanges;
+    QObject::connect(sidebar.get(), &VLSidebarViewController::scannerChangedState,
+                     [&](KString* uid) { stateChanges.append(qstr(uid)); });
+    EXPECT_EQ("Nearby (Bonjour)", sidebar->nearbyItem()->title());
+
+    // Switched on from the menu: the setting, one new scan, the state change and the new title.
+    nearbyMenu("Use LAN scanner");
+    EXPECT_TRUE(nearby->boolForKey(kstr("kNetScannerUnifiedUseLAN")));
+    EXPECT_EQ(1, nearby->refreshes);
+    EXPECT_EQ(0, nearby->starts);
+    EXPECT_EQ(QStringList{nearbyUID}, stateChanges);
+    EXPECT_EQ("Nearby (Bonjour + LAN)", sidebar->nearbyItem()->title());
+
+    // The value the setting already has changes nothing.
+    sidebar->nearbyContextMenuLANAction(true);
+    EXPECT_EQ(1, nearby->refreshes);
+    EXPECT_EQ(1, stateChanges.count());
+
+    sidebar->nearbyContextMenuLANAction(false);
+    EXPECT_FALSE(nearby->boolForKey(kstr("kNetScannerUnifiedUseLAN")));
+    EXPECT_EQ(2, nearby->refreshes);
+    EXPECT_EQ(2, stateChanges.count());
+    EXPECT_EQ("Nearby (Bonjour)", sidebar->nearbyItem()->title());
+}
+
 }  // namespace
