@@ -101,7 +101,10 @@ const char* rdpRailOrder::orderName(uint16_t orderType) {
 
 uint16_t rdpRailOrder::execFlagsForProgram(const std::string& program) {
     uint16_t flags = 0x0008;  // TS_RAIL_EXEC_FLAG_EXPAND_ARGUMENTS
-    if (program.size() > 1 && program.compare(0, 2, "||") != 0)
+    // Its length in characters as the PDU carries them (UTF-16 units), not in UTF-8 bytes: a
+    // program named by one accented letter is no file.
+    const size_t characters = rdpUTF16LE(program).size() / 2;
+    if (characters > 1 && program.compare(0, 2, "||") != 0)
         flags |= 0x0004;  // TS_RAIL_EXEC_FLAG_FILE
     return flags;
 }

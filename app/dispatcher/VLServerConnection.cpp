@@ -541,6 +541,8 @@ void VLServerConnection::setFocused(bool focused) {
     if (focused || !m_connection)
         return;
     logMessage(kModule, this, kLogDebug, "focus lost, isDragging %d.", int(m_isDragging));
+    // The focus may go to another session without this viewer being deactivated: modifiers held
+    // now would stay down on this server.
     m_connection->releaseAllModifiers();
     // Buttons held when the focus went are let go where the pointer was last, unless they carry
     // a drag out of the view.

@@ -324,6 +324,8 @@ RFX_MESSAGE* rfx_encode_message(RFX_CONTEXT* context, const RFX_RECT* rects, siz
     auto* message = new (std::nothrow) RFX_MESSAGE();
     if (!message)
         return nullptr;
+    // The message owns its rectangles: whoever releases it, alone or after a split, frees them
+    // with it and nothing is left behind.
     message->ownsRects = true;
     if (context->state == RFX_STATE_SEND_HEADERS)
         updateProperties(context);
@@ -488,6 +490,7 @@ RFX_MESSAGE* rfx_split_message(RFX_CONTEXT* context, RFX_MESSAGE* message, size_
             m.numQuant = message->numQuant;
             m.quantVals = message->quantVals;
             m.numRects = message->numRects;
+            // A copy of its own: the unsplit message goes, with its rectangles, right after.
             m.rects = copyRects(message->rects, message->numRects);
             m.ownsRects = true;
             m.tiles = new (std::nothrow) RFX_TILE*[message->numTiles]();

@@ -130,7 +130,8 @@ TEST_F(RailPluginTest, ExecuteFlagsFollowTheProgram) {
     const struct {
         const char* program;
         uint16_t flags;
-    } cases[] = {{"||calc", 0x08}, {"C:\\app.exe", 0x0C}, {"x", 0x08}, {"", 0x08}};
+    } cases[] = {{"||calc", 0x08},   {"C:\\app.exe", 0x0C},  {"x", 0x08},        {"", 0x08},
+                 {"\xC3\xA9", 0x08}, {"\xE6\x97\xA5", 0x08}, {"\xC3\xA9x", 0x0C}};
     for (const auto& c : cases)
         EXPECT_EQ(rdpRailOrder::execFlagsForProgram(c.program), c.flags) << c.program;
     const std::vector<std::string> out = execute("||calc", 0x40);

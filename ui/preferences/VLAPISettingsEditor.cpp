@@ -170,6 +170,8 @@ void VLAPISettingsEditor::updateControls() {
     KSmartPtr<KString> address = kStringFromQString(m_addressEdit->text().trimmed());
     const int64_t port = portOf(m_portEdit->text());
     KSmartPtr<KSocketEndpoint> endpoint = KSocketEndpoint::endpointWithString(address.get(), port);
+    // A port above 65535 names none to listen on; the name is stored trimmed, so blanks alone
+    // would leave the interface without one.
     bool valid = endpoint && port <= 65535;
     if (auth)
         valid = valid && !m_usernameEdit->text().trimmed().isEmpty() && !m_passwordEdit->text().isEmpty();
