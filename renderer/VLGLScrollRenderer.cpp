@@ -357,6 +357,7 @@ KMatrix VLGLScrollRenderer::prepare(KGLPrepareInfo* info) {
     updateOverscrollDocks();
 
     const bool rounded = m_settled && !animating(KGLKeyFrame);
+    // Under the parent's matrix, so that a tree drawn inside another keeps its place there.
     KMatrix matrix = info->parentMatrix;
     const KMatrix placement =
         contentTransform(frame, info->viewport, m_contentRect, m_pivot, m_zoomScale, scaleModeNonatomic, rounded);
@@ -448,6 +449,7 @@ void VLGLScrollRenderer::zoomAtPoint(KPoint viewPoint, float scale) {
     const KRect content = contentRect();
     const float s = zoomScale();
     const KRect box = frame();
+    // A point outside the content sets no anchor: the pivot then only goes through the clamping.
     if (anchor.x >= 0)
         zoomAboutAnchor(p, &m_panStartPivot, &m_panStartContentOrigin, anchor, s, scale);
     adjustedCenter(p.x, false, content.x, content.width, box.width, scale);

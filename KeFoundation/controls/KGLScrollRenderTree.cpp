@@ -268,12 +268,8 @@ namespace {
 
 void fadeBar(KGLScrollBar* bar, bool& shown, bool in) {
     bar->stopAnimationForKey(KGLKeyAlpha);
-    KGLRenderManager* manager = bar->renderManager();
-    KSmartPtr<KObject> target(KNumber::numberWithFloat(in ? 1.0f : 0.0f).get());
-    if (manager)
-        manager->addAnimatedPropertyTransaction(bar, nullptr, target, KGLKeyAlpha, false, in ? 0.1f : 0.5f, 0, false);
-    else
-        bar->setAlphaNonatomic(in ? 1.0f : 0.0f);
+    // From the alpha the bar has now, so that the bar fades rather than jumps.
+    bar->setAlphaAnimated(in ? 1.0f : 0.0f, in ? 0.1f : 0.5f, 0);
     shown = in;
 }
 

@@ -102,6 +102,8 @@ void KGLTiledSprite::render(KGLRenderInfo* info) {
         return;
     const float scale = contentScaleNonatomic();
     const KPoint origin = treeOriginNonatomic();
+    // The viewport's origin is taken off as the sprite's own quad takes it off, so that tiles and
+    // sprites line up in a viewport that does not start at the view's corner.
     KMatrix tiles;
     tiles.initWithScaleAndTranslation(1.0f / scale, 1.0f / scale, 1.0f, float(origin.x - m_viewportOrigin.x),
                                       float(origin.y - m_viewportOrigin.y), 0.0f);

@@ -66,9 +66,10 @@ KGLStateTransactionEntry* KGLObject::runningEntryForKey(int32_t key) {
 void KGLObject::removeRunningEntryForKey(int32_t key) {
     auto found = std::find_if(m_runningEntries.begin(), m_runningEntries.end(),
                               [key](KGLStateTransactionEntry* e) { return e->key() == key; });
-    if (found == m_runningEntries.end())
-        return;
-    m_runningEntries.erase(found);
+    // An entry that ends without ever having run (a timeless change with a from-value) has no
+    // running entry here, yet its end is still told to the handlers.
+    if (found != m_runningEntries.end())
+        m_runningEntries.erase(found);
     if (!m_renderManager || m_renderManager->isShutDown())
         return;
     KSmartPtr<KGLObject> self(this);

@@ -900,6 +900,7 @@ KSmartPtr<KGLSceneObject> KGLRenderManager::parentOfObject(KGLSceneObject* objec
         for (size_t i = row.size(); i-- > 0;) {
             KGLStateTransactionEntry* entry = row[i];
             KArray* children = kQueryClass<KArray>(entry->rawValue());
+            // A stopped or finished entry no longer says where the object goes.
             if (entry->state() == KGLEntryActive && children && children->containsObject(object))
                 return KSmartPtr<KGLSceneObject>(kQueryClass<KGLSceneObject>(entry->target()));
         }

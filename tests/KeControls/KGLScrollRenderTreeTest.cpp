@@ -431,13 +431,21 @@ TEST(KGLScrollRenderTree, BarsFadeInWhileInteractingAndOutWhenMovementStops) {
     tree->zoomEnded();
     frame();
     tree->panBegan();
-    for (int i = 0; i < 4; ++i)
+    bool between = false;
+    for (int i = 0; i < 4; ++i) {
         frame();
+        between = between || (bar->alphaNonatomic() > 0 && bar->alphaNonatomic() < 1);
+    }
     EXPECT_EQ(bar->alphaNonatomic(), 1) << "faded in over 0.1 s";
+    EXPECT_TRUE(between) << "the bar fades in rather than appearing at once";
     tree->panEnded();
-    for (int i = 0; i < 14; ++i)
+    between = false;
+    for (int i = 0; i < 14; ++i) {
         frame();
+        between = between || (bar->alphaNonatomic() > 0 && bar->alphaNonatomic() < 1);
+    }
     EXPECT_EQ(bar->alphaNonatomic(), 0) << "faded out over 0.5 s";
+    EXPECT_TRUE(between) << "the bar fades out rather than vanishing at once";
 
     // At the minimum zoom the bars do not show, even with content larger than the view.
     tree->setMinimumZoomScale(1);

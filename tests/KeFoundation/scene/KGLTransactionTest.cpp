@@ -426,6 +426,13 @@ TEST_F(KGLTransactionTest, AnimationEndHandlersFireAndGoAwayWithTheirTarget) {
     ASSERT_EQ(watcher->keys.size(), 1u);
     EXPECT_EQ(watcher->keys[0], kKey);
     EXPECT_EQ(n->animationFinishedHandlers().size(), 1u);
+
+    // A change with a from-value and no time ends in its first step, without a running entry.
+    manager->addAnimatedPropertyTransaction(n, num(4), num(5), kKey, false, 0.0f, 0, false);
+    frame();
+    EXPECT_FLOAT_EQ(valueOf(n), 5.0f);
+    ASSERT_EQ(watcher->keys.size(), 2u);
+    EXPECT_EQ(watcher->keys[1], kKey);
 }
 
 TEST_F(KGLTransactionTest, RunningEntriesOfAKeyAreReplacedInPlace) {
