@@ -152,12 +152,16 @@ protected:
         return programhome::dataFolder(home()) + "/screenshots/thumb_" + kEntryUid + ".png";
     }
 
-    // The viewer's window, titled with the entry's name; 0 while there is none.
+    // The viewer's window, titled with the entry's name as the connecting dialog before it is; 0
+    // until that dialog has gone and the viewer's is the only one shown.
     unsigned long viewerWindow() const {
+        if (count("closing initDialog.") == 0)
+            return 0;
         std::istringstream found(xdotool(std::string("search --onlyvisible --name '^") + kEntryName + "$'"));
         unsigned long window = 0;
+        unsigned long another = 0;
         found >> window;
-        return window;
+        return found >> another ? 0 : window;
     }
 };
 
@@ -198,7 +202,9 @@ TEST_F(SessionThumbnailProgramTest, ClosingTheViewerFromOutsideKeepsTheSessionsL
         if (run > 1) {
             EXPECT_FALSE(QImage(QString::fromStdString(thumbnailPath())).isNull());
         }
-        row.close(viewerWindow());
+        const unsigned long viewer = viewerWindow();
+        ASSERT_NE(viewer, 0u) << tail();
+        row.close(viewer);
         ASSERT_TRUE(waitUntil([&] { return count("0 connections now active") > 0; }, 20)) << tail();
         EXPECT_EQ(count("failed to capture screenshot"), 0u) << tail();
         EXPECT_EQ(count("saving thumbnail."), 1u) << tail();

@@ -697,8 +697,9 @@ void VLSettingsEditorView::textEditedSlot(const QString& text) {
         const QString digits = trimmedValue(text);
         bool ok = false;
         const qlonglong number = digits.toLongLong(&ok, 10);
-        // Text that is no number stores 0, which validation marks; an empty field removes the key.
-        storeValue(digits.isEmpty() ? nullptr : KNumber::numberWithLongLong(ok ? number : 0).get(), key);
+        // Text that is no number (blanks alone among it) stores 0, which validation marks; only an
+        // emptied field removes the key.
+        storeValue(text.isEmpty() ? nullptr : KNumber::numberWithLongLong(ok ? number : 0).get(), key);
     } else if (equalsText(type, "password")) {
         // A password is what was typed, blanks included.
         storeValue(kText(text), key);

@@ -248,8 +248,8 @@ TEST_F(VLSettingsEditorSheetTest, InvalidPortsAreMarkedAndBlockSaving) {
     type(sheet.get(), "name", QStringLiteral("Office"));
     type(sheet.get(), "address", QStringLiteral("pc.example"));
     ASSERT_TRUE(sheet->saveButton()->isEnabled());
-    for (const QString& port :
-         {QStringLiteral("0"), QStringLiteral("65536"), QStringLiteral("4294967297"), QStringLiteral("3x")}) {
+    for (const QString& port : {QStringLiteral("0"), QStringLiteral("65536"), QStringLiteral("4294967297"),
+                                QStringLiteral("3x"), QStringLiteral("  ")}) {
         type(sheet.get(), "rdp.port", port);
         auto* edit = qobject_cast<VLLineEditWithErrorSign*>(control<QLineEdit>(sheet.get(), "rdp.port"));
         ASSERT_NE(nullptr, edit);
