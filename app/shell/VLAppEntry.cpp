@@ -226,6 +226,43 @@ void holdSharedObjectsLoadedSince(const std::set<std::string>& before) {
                 eglProbeDriverReferences().push_back(handle);
 }
 
+// While the probe's display exists, Mesa's software rasteriser starts no thread pools and no
+// shader-cache thread for it: the probe draws nothing, and those threads would only be started
+// and joined again before Qt opens the display it draws with. The user's values come back after.
+class ProbeOnlyEnvironment {
+public:
+    ProbeOnlyEnvironment() {
+        for (Variable& each : m_variables) {
+            const char* value = getenv(each.name);
+            each.wasSet = value != nullptr;
+            if (value)
+                each.saved = value;
+            setenv(each.name, each.probeValue, 1);
+        }
+    }
+
+    ~ProbeOnlyEnvironment() {
+        for (const Variable& each : m_variables) {
+            if (each.wasSet)
+                setenv(each.name, each.saved.c_str(), 1);
+            else
+                unsetenv(each.name);
+        }
+    }
+
+    ProbeOnlyEnvironment(const ProbeOnlyEnvironment&) = delete;
+    ProbeOnlyEnvironment& operator=(const ProbeOnlyEnvironment&) = delete;
+
+private:
+    struct Variable {
+        const char* name;
+        const char* probeValue;
+        bool wasSet = false;
+        std::string saved;
+    };
+    Variable m_variables[2] = {{"LP_NUM_THREADS", "0", false, {}}, {"MESA_SHADER_CACHE_DISABLE", "true", false, {}}};
+};
+
 }  // namespace
 
 std::set<std::string> loadedSharedObjectPaths() {
@@ -254,6 +291,7 @@ VLEGLProbe probeEGLIntegration() {
     if (!display)
         return probe;
     const std::set<std::string> loadedBefore = loadedSharedObjectPaths();
+    const ProbeOnlyEnvironment environment;
     EGLDisplay egl = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(display));
     if (egl == EGL_NO_DISPLAY || !eglInitialize(egl, nullptr, nullptr)) {
         XCloseDisplay(display);

@@ -32,7 +32,9 @@ int velmoraMain(int argc, char** argv);
 int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application, KCommandLine* commandLine);
 
 // Keeps the GL driver its display loaded in the process until releaseEGLProbeDriver, so that
-// Qt's EGL display, opened next, finds it loaded.
+// Qt's EGL display, opened next, finds it loaded. Its own display starts none of the software
+// rasteriser's threads and no shader cache; LP_NUM_THREADS and MESA_SHADER_CACHE_DISABLE are
+// as they were once it returns.
 VLEGLProbe probeEGLIntegration();
 // Lets the driver the probe loaded go (once Qt's EGL display holds it, or when Qt will not use EGL).
 void releaseEGLProbeDriver();

@@ -19,8 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -100,6 +103,53 @@ TEST(AppEntry, TheEGLProbeKeepsTheDriverItLoadedUntilReleased) {
     ASSERT_TRUE(probe.canMakeContext);
     EXPECT_FALSE(held.empty()) << "the driver went with the probe's display";
     EXPECT_TRUE(released.empty()) << *released.begin() << " stayed after the release";
+}
+
+// The probe's display draws nothing, so it starts no rasteriser threads and no shader cache of
+// its own; the user's settings of both are back as they were once it returns, for Qt's display,
+// and its answer is the same whatever they say.
+TEST(AppEntry, TheEGLProbeLeavesTheRasterizerAndCacheSettingsAsItFoundThem) {
+    XvfbServer xvfb;
+    std::string why;
+    if (!xvfb.start(&why))
+        SKIP_OR_FAIL_IN_CI() << why;
+    const char* const kNames[] = {"DISPLAY", "LP_NUM_THREADS", "MESA_SHADER_CACHE_DISABLE"};
+    std::vector<std::pair<bool, std::string>> saved;
+    for (const char* name : kNames) {
+        const char* value = getenv(name);
+        saved.emplace_back(value != nullptr, value ? value : "");
+    }
+    setenv("DISPLAY", xvfb.display().c_str(), 1);
+    const struct {
+        const char* threads;  // null: unset
+        const char* cacheDisabled;
+    } kCases[] = {{nullptr, nullptr}, {"2", "false"}, {"8", nullptr}, {nullptr, "true"}, {"", ""}};
+    for (const auto& each : kCases) {
+        const std::string label = std::string(each.threads ? each.threads : "(unset)") + " / " +
+                                  (each.cacheDisabled ? each.cacheDisabled : "(unset)");
+        for (const auto& [name, value] : {std::pair<const char*, const char*>{"LP_NUM_THREADS", each.threads},
+                                          {"MESA_SHADER_CACHE_DISABLE", each.cacheDisabled}}) {
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        }
+        const VLEGLProbe probe = probeEGLIntegration();
+        releaseEGLProbeDriver();
+        EXPECT_EQ(probe.status, 0) << label;
+        EXPECT_TRUE(probe.canMakeContext) << label;
+        for (const auto& [name, value] : {std::pair<const char*, const char*>{"LP_NUM_THREADS", each.threads},
+                                          {"MESA_SHADER_CACHE_DISABLE", each.cacheDisabled}}) {
+            const char* now = getenv(name);
+            EXPECT_STREQ(now ? now : "(unset)", value ? value : "(unset)") << name << " after " << label;
+        }
+    }
+    for (size_t i = 0; i < std::size(kNames); ++i) {
+        if (saved[i].first)
+            setenv(kNames[i], saved[i].second.c_str(), 1);
+        else
+            unsetenv(kNames[i]);
+    }
 }
 
 // The scheme's class is found in the web engine's core the program already holds: registering it
