@@ -109,6 +109,8 @@ void KNetScannerPort::scanThread() {
                     const KResult result = service->socket->pollConnectWithTimeout(0);
                     if (result == KResultInProgress) {
                         if (now - service->lastActivity > m_timeout) {
+                            // A connect given up frees its place: the next cycle starts at once,
+                            // so a waiting service takes it without the pause.
                             closeService(service, &inProgress);
                             progress = true;
                         }

@@ -52,6 +52,7 @@ bool QtEventFilter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool QtEventFilter::event(QEvent* event) {
+    // Other events (deferred deletion, queued calls) are the QObject's own.
     if (event->type() != QEvent::Timer)
         return QObject::event(event);
     const int timerId = static_cast<QTimerEvent*>(event)->timerId();

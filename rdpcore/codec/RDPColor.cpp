@@ -48,6 +48,7 @@ int image_copy(uint8_t* dst, uint32_t dstFormat, int dstStep, int xDst, int yDst
         const bool ok = db == 4 && format_type(dstFormat) != FORMAT_TYPE_ABGR && format_flip(dstFormat) != 1;
         if (!ok)
             return 1;
+        // 4-bit pixels index a palette: without one there is nothing to copy.
         if (sbits == 4 && !palette)
             return KResultFail;
         if (srcStep < 0)
