@@ -453,6 +453,7 @@ KResult KSocketKUDP::pollReadWithTimeout(double timeout) {
             logMessage(kModule, this, kLogDebug, "pollReadWithTimeout: state %d, failing", static_cast<int>(m_state));
             return m_error;
         }
+        // Only 0 asks without waiting: a negative time-out waits without limit, as on every socket.
         if (timeout == 0)
             return KResultNoData;
     }
@@ -573,6 +574,8 @@ void KSocketKUDP::close() {
     }
     if (sender) {
         sender->stop();
+        // A datagram is with the kernel once sendTo returns, so the UDP socket may close right
+        // after it: nothing needs to keep the socket open for the disconnect to leave.
         if (oldState == StateConnected)
             sendControl(KUDPPacketDisconnect, m_peer.get(), 0);
     }

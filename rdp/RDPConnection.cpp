@@ -1565,6 +1565,8 @@ bool RDPConnection::authenticate(KSmartPtr<KString>* username, KSmartPtr<KString
     RDPSettings* entry = entrySettings();
     if (!entry)
         return false;
+    // With nobody to ask, a wait would last until the connection is cancelled: the core goes on
+    // with what the entry holds and the server decides.
     if (!RDPSettingsMapping::hasCredentials(entry, m_commonCredential.get()) &&
         m_credentialsRequestObservers.count() > 0) {
         m_credentialsAnswered = false;
