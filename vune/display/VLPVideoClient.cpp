@@ -368,6 +368,8 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
     waitForConnection(lock, generation);
     if (m_stopped)
         return KResultOK;
+    // The output would take uncompressed frames as they stand, but no path draws them: rather than
+    // a set-up that succeeds and a screen that stays empty, the user is told.
     if (isRawYUV(type->format())) {
         reportError(KResultNotImplemented,
                     "The remote computer sent uncompressed video, which this viewer cannot show.");
