@@ -9,6 +9,7 @@
 #include "connection/MVLDesktopSize.h"
 #include "connection/MVLFileManagerConnection.h"
 #include "connection/MVLRecordingControl.h"
+#include "connection/MVLRemoteConnectionMSRDP.h"
 #include "connection/MVLRemoteConnectionRDP.h"
 #include "connection/MVLRemoteConnectionRFB.h"
 #include "connection/MVLRemoteConnectionVLP.h"
@@ -382,6 +383,9 @@ void VLServerConnection::bindRDPCallbacks() {
         rdp->logonNoticeObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*, int32_t>(this, &VLServerConnection::onRDPLogonNotice));
     }
+    if (MVLRemoteConnectionMSRDP* msrdp = kQueryClass<MVLRemoteConnectionMSRDP>(m_connection))
+        msrdp->dialogVisibilityObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*, bool>(this, &VLServerConnection::onMSRDPDialogVisibility));
     m_vlp = kQueryClass<MVLRemoteConnectionVLP>(m_connection);
     if (MVLRemoteConnectionVLP* vlp = m_vlp) {
         vlp->authTypeRequestObservers().addObserver(
@@ -1103,6 +1107,14 @@ void VLServerConnection::onRDPCertificateRequest(VLRemoteConnection* source, KSt
     logMessage(kModule, this, kLogDebug, "CALLBACK: request RDP certificate acceptance, changed %d.", int(changed));
     if (m_initDelegate)
         m_initDelegate->requestRDPCertificateAcceptance(this, host, certificate, changed, 0);
+}
+
+void VLServerConnection::onMSRDPDialogVisibility(VLRemoteConnection* source, bool visible) {
+    if (!isCurrent(source))
+        return;
+    logMessage(kModule, this, kLogDebug, "CALLBACK: msrdp did change dialog visibility to %d.", int(visible));
+    if (m_initDelegate)
+        m_initDelegate->msrdpDialogVisibilityChanged(this, visible);
 }
 
 void VLServerConnection::onRDPLogonNotice(VLRemoteConnection* source, int32_t code) {

@@ -301,6 +301,8 @@ public:
     void onVLPSessionSelectRequest(VLRemoteConnection* source, KArray* sessions);
     void onRDPCertificateRequest(VLRemoteConnection* source, KString* host, KSSLCertificate* certificate, bool changed);
     void onRDPLogonNotice(VLRemoteConnection* source, int32_t code);
+    // A dialog of the connection's own appeared (true) or went away (false).
+    void onMSRDPDialogVisibility(VLRemoteConnection* source, bool visible);
     // Desktop size questions; the answers go back through the connection's MVLDesktopSize.
     void onCurrentDesktopSizeRequest(VLRemoteConnection* source);
     void onFullscreenSizeRequest(VLRemoteConnection* source, bool isLandscape);

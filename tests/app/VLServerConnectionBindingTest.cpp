@@ -8,6 +8,7 @@
 #include "KSSLCertificate.h"
 #include "connection/MVLAppleRFBFeatures.h"
 #include "connection/MVLCertificateAcceptance.h"
+#include "connection/MVLRemoteConnectionMSRDP.h"
 #include "connection/MVLRemoteConnectionRFB.h"
 #include "connection/VLRemoteConnectionInfo.h"
 #include "core/KArray.h"
@@ -161,6 +162,26 @@ public:
     }
 };
 
+K_CLASS_STATICS(DialogConnection);
+
+// A protocol connection that shows dialogs of its own, for entries at "dialogs.invalid".
+class DialogConnection
+    : public KInheritsImplementsN<FakeConnection, DialogConnection_statics::typeNameVal, MVLRemoteConnectionMSRDP> {
+public:
+    bool supportsSettings(RFBServerSettings* settings) override { return hasAddress(settings, "dialogs.invalid"); }
+    VLDialogVisibilityObserverList& dialogVisibilityObservers() override { return m_dialogs; }
+    void removeAllObservers() override {
+        FakeConnection::removeAllObservers();
+        m_dialogs.removeAllObservers();
+    }
+    void fireDialog(bool visible) {
+        onOwnThread([this, visible](FakeConnection*) { m_dialogs.perform(this, visible); });
+    }
+
+private:
+    VLDialogVisibilityObserverList m_dialogs{m_mutex};
+};
+
 K_CLASS_STATICS(RecordingInitDelegate);
 
 // Records the questions that reach the owner of the server connection.
@@ -194,7 +215,9 @@ public:
         heard.push_back("authenticationFailed " + std::to_string(code));
     }
     void sessionSelectFailed(VLServerConnection*) override { heard.push_back("sessionSelectFailed"); }
-    void msrdpDialogVisibilityChanged(VLServerConnection*, bool) override { heard.push_back("msrdpDialog"); }
+    void msrdpDialogVisibilityChanged(VLServerConnection*, bool visible) override {
+        heard.push_back("msrdpDialog " + std::to_string(int(visible)));
+    }
     void requestCertificateAcceptance(VLServerConnection*, KObject*, KString* reason) override {
         heard.push_back("certificate " + text(reason));
     }
@@ -212,6 +235,9 @@ void registerSeamConnectionsOnce() {
                                                          kCreateObject<HandshakeConnection>, 0);
     KClassFactory::shared()->registerCreatorForInterface(
         BareConnection_statics::typeNameVal, VLRemoteConnection_statics::typeNameVal, kCreateObject<BareConnection>, 0);
+    KClassFactory::shared()->registerCreatorForInterface(DialogConnection_statics::typeNameVal,
+                                                         VLRemoteConnection_statics::typeNameVal,
+                                                         kCreateObject<DialogConnection>, 0);
 }
 
 class ServerConnectionBindingTest : public ::testing::Test {
@@ -372,4 +398,21 @@ TEST_F(ServerConnectionBindingTest, AConnectionWithoutTheOptionalInterfacesGetsO
     connection->fireError(KResultFail);
     EXPECT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionFailed; }));
     EXPECT_TRUE(m_delegate->heard.empty());
+}
+
+TEST_F(ServerConnectionBindingTest, TheConnectionsOwnDialogsMoveTheInitDialogAsideWithoutChangingTheState) {
+    VLServerConnection* server = establish("dialogs.invalid");
+    KSmartPtr<DialogConnection> connection = kQueryClass<DialogConnection>(static_cast<KObject*>(server->connection()));
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(connection->dialogVisibilityObservers().count(), 1u);
+    const int32_t state = server->state();
+    connection->fireDialog(true);
+    EXPECT_TRUE(heard("msrdpDialog 1"));
+    connection->fireDialog(false);
+    EXPECT_TRUE(heard("msrdpDialog 0"));
+    EXPECT_EQ(server->state(), state);
+    // Dropped, the connection's list loses its binding.
+    server->drop();
+    EXPECT_EQ(connection->dialogVisibilityObservers().count(), 0u);
+    connection = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "core/KData.h"
 #include "core/KMutableData.h"
 #include "core/KString.h"
+#include "serialization/KBinaryDecoder.h"
 #include "serialization/KBinaryEncoder.h"
 
 #include <gtest/gtest.h>
@@ -339,3 +340,53 @@ TEST(VLPVideoMessages, SparseAndUnknownRecords) {
 }
 
 }  // namespace
+
+// The client builds no window list and ignores one that arrives, but the message keeps its form:
+// the list of windows as a nested record, and a missing list as a null field that reads as none.
+TEST(VLPVideoMessages, WindowListsKeepTheirFormAndAreNotRead) {
+    KSmartPtr<KSampleWindowInfo> window = kNew<KSampleWindowInfo>();
+    window->windowNumber = 42;
+    window->windowKind = 1;
+    window->ownerNumber = 7;
+    window->frame.x = 10;
+    window->frame.width = 300;
+    window->frame.height = 200;
+    window->layer = 3;
+    window->title = KString::stringWithUTF8String("Notes");
+    KSmartPtr<KMutableArray> windows = KMutableArray::array();
+    windows->addObject(window.get());
+    KSmartPtr<VLPVideoMessageWindowList> list = kNew<VLPVideoMessageWindowList>();
+    list->windowList = kNew<KSampleWindowList>();
+    list->windowList->setWindows(windows.get());
+
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(0, VLPVideoMessages::encode(list.get(), &bytes));
+    // As the channel sees it: type 11, no message.
+    uint8_t type = 0xFF;
+    KSmartPtr<KObject> decoded;
+    EXPECT_EQ(KResultNotImplemented, VLPVideoMessages::decode(bytes.data(), bytes.size(), &type, &decoded));
+    EXPECT_EQ(11, type);
+    EXPECT_FALSE(decoded);
+
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    ASSERT_GE(decoder->parseBuffer(bytes.data(), bytes.size()), 0);
+    KSmartPtr<VLPVideoMessageWindowList> read = kNew<VLPVideoMessageWindowList>();
+    ASSERT_EQ(0, read->decodeWithCoder(decoder.get()));
+    ASSERT_TRUE(read->windowList);
+    ASSERT_TRUE(read->windowList->windows());
+    ASSERT_EQ(1u, read->windowList->windows()->count());
+    KSampleWindowInfo* first = kQueryClass<KSampleWindowInfo>(read->windowList->windows()->objectPointerAtIndex(0));
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(42u, first->windowNumber);
+    EXPECT_EQ(7u, first->ownerNumber);
+    EXPECT_EQ(300, first->frame.width);
+    EXPECT_EQ(3u, first->layer);
+    EXPECT_STREQ("Notes", first->title->UTF8String());
+
+    KSmartPtr<VLPVideoMessageWindowList> empty = kNew<VLPVideoMessageWindowList>();
+    bytes.clear();
+    ASSERT_EQ(0, VLPVideoMessages::encode(empty.get(), &bytes));
+    decoder = KBinaryDecoder::decoder();
+    ASSERT_GE(decoder->parseBuffer(bytes.data(), bytes.size()), 0);
+    EXPECT_LT(read->decodeWithCoder(decoder.get()), 0);
+}

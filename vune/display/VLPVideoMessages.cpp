@@ -358,6 +358,24 @@ KResult VLPVideoMessageError::decodeWithCoder(MDataDecoder* d) {
 
 KSmartPtr<KString> VLPVideoMessageError::description() { return text; }
 
+KResult VLPVideoMessageWindowList::encodeWithCoder(MDataEncoder* e) {
+    // A missing list goes out as a null field.
+    return chain([&] { return e->encodeUInt8(kVLPVideoWindowList, 0); },
+                 [&] { return e->encodeObject(windowList.get(), 1); });
+}
+
+KResult VLPVideoMessageWindowList::decodeWithCoder(MDataDecoder* d) {
+    KSmartPtr<MDataDecoder> nested;
+    KResult r = d->nestedDecoderForField(nested, 1, 0);
+    if (r < 0 || !nested)
+        return r < 0 ? r : KResultNotFound;
+    KSmartPtr<KSampleWindowList> list = kNew<KSampleWindowList>();
+    if ((r = list->decodeWithCoder(nested.get())) < 0)
+        return r;
+    windowList = list;
+    return r;
+}
+
 // ---- Screen lock, markers and the pointer.
 
 KResult VLPVideoLockScreen::encodeWithCoder(MDataEncoder* e) {
@@ -582,6 +600,9 @@ KSmartPtr<KObject> VLPVideoMessages::messageForType(uint8_t type) {
         return kNew<VLPVideoSetScreenSize>();
     case kVLPVideoSetDisplayMode:
         return kNew<VLPVideoMessageSetDisplayMode>();
+    case kVLPVideoWindowList:
+        // Window lists play no part in this client: the type is not read.
+        return nullptr;
     default:
         return nullptr;
     }

@@ -19,6 +19,7 @@
 #include "imaging/KBitmap.h"
 #include "media/KMediaSample.h"
 #include "media/KMediaType.h"
+#include "media/KSampleWindowList.h"
 #include "serialization/MDataCoding.h"
 #include "serialization/MDataDecoder.h"
 #include "serialization/MDataEncoder.h"
@@ -165,6 +166,14 @@ public:
     uint32_t code = 0;
     KSmartPtr<KString> text;
     KSmartPtr<KString> description() override;
+    VLP_VIDEO_MESSAGE_CODING
+};
+
+// The server's list of remote windows (type 11). The client sends none and ignores the type when
+// it arrives: messageForType makes no message for it.
+VLP_VIDEO_MESSAGE(VLPVideoMessageWindowList) {
+public:
+    KSmartPtr<KSampleWindowList> windowList;
     VLP_VIDEO_MESSAGE_CODING
 };
 
