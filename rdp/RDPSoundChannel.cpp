@@ -395,6 +395,9 @@ void RDPSoundChannel::processVolume(wStream* s) {
     logMessage(kModule, this, kLogDebug, "dwVolume 0x%X", unsigned(dwVolume));
     float left = 0;
     float right = 0;
+    // dwVolume packs two levels, left in the low word and right in the high word (0 to 0xFFFF
+    // each): scaled as one number it would set levels far past full scale, so each word is
+    // scaled to 0..1 on its own.
     volumeOfChannels(dwVolume, &left, &right);
     // The output has one level for all its channels: the louder channel's, so that neither
     // is silenced.
