@@ -236,9 +236,7 @@ void VLActionsController::performAction(int32_t action) {
         if (!settings)
             return;
         KSmartPtr<VLEventsHelper> events = VLEventsHelper::sharedHelper();
-        // Alt, not Control: the advanced settings are the ones opened with Alt held, which the
-        // main window's Edit menu supports by staying open while Alt is down.
-        if (events && events->isAltKeyPressed())
+        if (events && events->isControlKeyPressed())
             settings->showAdvancedPreferences();
         else
             settings->showPreferences();

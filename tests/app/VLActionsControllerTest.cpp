@@ -140,16 +140,16 @@ TEST_F(ActionsControllerTest, ColumnTogglesFlipTheStoredValueWithoutRaisingTheWi
     }
 }
 
-// Alt held chooses the advanced preferences; Control alone, or both left up, the preferences.
-TEST_F(ActionsControllerTest, AltKeyChoosesTheAdvancedPreferences) {
+// Control held chooses the advanced preferences; Alt alone, or both left up, the preferences.
+TEST_F(ActionsControllerTest, ControlKeyChoosesTheAdvancedPreferences) {
     const struct {
         bool alt;
         bool control;
         const char* call;
     } cases[] = {
-        {true, false, "settings.showAdvancedPreferences"},
+        {false, true, "settings.showAdvancedPreferences"},
         {true, true, "settings.showAdvancedPreferences"},
-        {false, true, "settings.showPreferences"},
+        {true, false, "settings.showPreferences"},
         {false, false, "settings.showPreferences"},
     };
     for (const auto& keys : cases) {

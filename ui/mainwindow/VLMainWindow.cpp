@@ -304,9 +304,6 @@ void VLMainWindow::createMenus() {
     edit->addAction(item("selectAll"));
     edit->addSeparator();
     edit->addAction(item("preferences"));
-    // Alt held while the menu is open is the modifier of the item chosen with Return (Alt with
-    // "Preferences..." opens the advanced settings): it leaves the menu open.
-    edit->installEventFilter(this);
 
     QMenu* view = menuBar()->addMenu(klocalizeQString("View", kComment));
     view->setObjectName(QStringLiteral("viewMenu"));
@@ -884,9 +881,6 @@ void VLMainWindow::qapplicationFocusChangedSlot(QWidget* old, QWidget* now) {
 void VLMainWindow::lineEditSelectionChangedSlot() { updateRenameGroupAction(); }
 
 bool VLMainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (qobject_cast<QMenu*>(watched) && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt)
-        return true;
     if (watched != this)
         return QMainWindow::eventFilter(watched, event);
     const auto listHasFocus = [this] { return m_serverPage->tableHasFocus() || m_sidebar->hasFocus(); };

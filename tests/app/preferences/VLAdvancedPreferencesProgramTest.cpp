@@ -1,11 +1,9 @@
 // The program on an X server of its own, driven with the mouse and the keyboard through xdotool:
-// Edit > Preferences... opens the preferences, the same with Alt held the advanced settings; there
+// Edit > Preferences... opens the preferences, the same with Control held the advanced settings; there
 // "Check for updates" unchecked and OK is written to the settings file, turns the updater's
 // automatic checks off and shows unchecked at the next opening. An entry's "Edit SSH tunnels..."
 // opens the preferences on their SSH tunnels tab.
 //
-// No window manager runs on that server: openbox takes Alt with a click for moving windows, so the
-// click that opens the menu with Alt held would never reach the program.
 #include "../AppTestEnvironment.h"
 #include "../ProgramRun.h"
 #include "TestPaths.h"
@@ -56,9 +54,9 @@ protected:
         ASSERT_TRUE(m_xvfb.start(&why, "1280x1024x24")) << why;
     }
     void TearDown() override {
-        // Alt is never left down for the tests that follow on this server.
+        // Control is never left down for the tests that follow on this server.
         if (!m_xvfb.display().empty())
-            xdotool("keyup alt");
+            xdotool("keyup ctrl");
     }
 
     std::vector<std::string> environment() const {
@@ -140,14 +138,15 @@ protected:
         XSync(display, False);
         XCloseDisplay(display);
     }
-    // Edit > Preferences..., with Alt held through both clicks when asked; the window that opens.
-    std::string choosePreferences(const std::string& mainWindow, bool alt) const {
-        if (alt)
-            xdotool("keydown alt");
+    // Edit > Preferences..., with Control held through both clicks when asked; the window that
+    // opens.
+    std::string choosePreferences(const std::string& mainWindow, bool control) const {
+        if (control)
+            xdotool("keydown ctrl");
         click(mainWindow, 58, 11);
         click(mainWindow, 114, 88);
-        if (alt)
-            xdotool("keyup alt");
+        if (control)
+            xdotool("keyup ctrl");
         return window(kPreferencesTitle);
     }
     KSmartPtr<KAppSettingsGeneric> settingsFile() const {
@@ -173,20 +172,20 @@ protected:
 
 }  // namespace
 
-TEST_F(AdvancedPreferencesProgramTest, AltChoosesTheAdvancedSettingsWhoseSwitchIsStoredAndApplied) {
+TEST_F(AdvancedPreferencesProgramTest, ControlChoosesTheAdvancedSettingsWhoseSwitchIsStoredAndApplied) {
     ProgramRun program(testpaths::velmoraExecutable(), {"--klog:stderr=debug"}, environment(),
                        m_folder.path("velmora.log"));
     const std::string mainWindow = window("Computer list$", 60);
     ASSERT_FALSE(mainWindow.empty()) << program.output().substr(0, 20000);
 
-    // Without Alt: the preferences with their tabs, a large window.
+    // Without Control: the preferences with their tabs, a large window.
     std::string preferences = choosePreferences(mainWindow, false);
     ASSERT_FALSE(preferences.empty()) << program.output().substr(0, 20000);
     EXPECT_GT(size(preferences).second, 350) << "the preferences, not the advanced settings";
     closeWindow(preferences);
     ASSERT_TRUE(gone(kPreferencesTitle));
 
-    // With Alt: the advanced settings, 500 wide and low, the switch checked.
+    // With Control: the advanced settings, 500 wide and low, the switch checked.
     std::string advanced = choosePreferences(mainWindow, true);
     ASSERT_FALSE(advanced.empty()) << program.output().substr(0, 20000);
     const std::pair<int, int> shape = size(advanced);

@@ -154,23 +154,23 @@ int preferencesHeight(const ProgramRun& program) {
     return by == std::string::npos ? 0 : std::atoi(geometry.c_str() + by + 1);
 }
 
-TEST_F(VLMainWindowProgram, AltHeldWhileReturnChoosesPreferencesOpensTheAdvancedSettings) {
+TEST_F(VLMainWindowProgram, ControlHeldWhileReturnChoosesPreferencesOpensTheAdvancedSettings) {
     ProgramRun program;
     ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, nullptr));
     ASSERT_TRUE(pumpUntil([&] { return !listWindow(program).empty(); }, 60000)) << logTail(program);
     ASSERT_TRUE(pumpUntil([&] { return logHas(program, "activating main window."); }, 30000));
     // Alt alone puts the menu bar under the keyboard; Right is Edit, Down opens it on "Select all"
     // ("Rename group..." is off for all computers), Down again is "Preferences...".
-    for (const bool alt : {false, true}) {
-        SCOPED_TRACE(alt ? "with Alt" : "without Alt");
+    for (const bool control : {false, true}) {
+        SCOPED_TRACE(control ? "with Control" : "without Control");
         pressKeys(program, "alt Right Down Down");
-        if (alt)
-            std::system(xdotool("keydown alt").c_str());
+        if (control)
+            std::system(xdotool("keydown ctrl").c_str());
         std::system(xdotool("key Return").c_str());
-        if (alt)
-            std::system(xdotool("keyup alt").c_str());
+        if (control)
+            std::system(xdotool("keyup ctrl").c_str());
         ASSERT_TRUE(pumpUntil([&] { return preferencesHeight(program) > 0; }, 15000)) << logTail(program);
-        if (alt)
+        if (control)
             EXPECT_LT(preferencesHeight(program), 300) << "the advanced settings, a low window";
         else
             EXPECT_GT(preferencesHeight(program), 350) << "the preferences with their tabs";
