@@ -65,12 +65,16 @@ public:
 
     // The root of the self-contained bundle the executable runs from ("R" for R/usr/bin/app),
     // or empty when it does not run from one (a normal install in /usr/bin, /usr/local/bin or a
-    // build folder).
+    // build folder). Only a folder ending in usr/bin counts: two folders cut off any other
+    // executable's folder would name a system folder (/ or /home) as the bundle.
     static std::string bundleRootForExecutable(const std::string& executable);
     // The environment for programs started from a bundle: in every ':'-separated value, the
     // elements inside the bundle point at the system's own folders instead (R/usr/lib becomes
     // /usr/lib, R itself is dropped); a variable left without elements is dropped. Outside a
-    // bundle (empty root) the environment is passed unchanged.
+    // bundle (empty root) the environment is passed unchanged. Whole elements are rewritten
+    // rather than the root's text cut out wherever it stands, which would mangle values that
+    // merely contain it (a root of /opt/x also turns /opt/xtra into tra), and a variable left
+    // empty is not passed on empty (a shell reads an empty PATH as the current folder).
     static std::vector<std::string> childEnvironment(const std::string& root, const char* const* environment);
     // The programs openURL tries, in order ("/usr/bin/xdg-open", "/bin/xdg-open").
     static void setOpenerPaths(const std::vector<std::string>& paths);
