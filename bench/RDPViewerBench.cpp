@@ -501,7 +501,8 @@ ClientRun runClient(Stage& stage, bool ours, bool gfx, int port, const std::stri
                 const std::string output = std::string(folder) + "/" + name + "-" +
                                            (profiled == xServer ? "x" : "client") + "-" + std::to_string(client.pid()) +
                                            ".perf";
-                std::vector<std::string> words = {"perf", "record", "-q", "-g", "-F", "499", "-o", output};
+                std::vector<std::string> words = {"perf", "record", "-q",  "-e", "cpu-clock",
+                                                  "-g",   "-F",     "499", "-o", output};
                 words.insert(words.end(),
                              {"-p", std::to_string(profiled), "--", "sleep", std::to_string(kLiveSeconds)});
                 std::vector<char*> argv;

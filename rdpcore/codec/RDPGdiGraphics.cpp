@@ -112,6 +112,34 @@ bool paintImage(rdpGdi* gdi, const gdiBitmap& image) {
     return true;
 }
 
+// Decodes a bitmap update's run-length planar bitmap straight into its rectangle of the frame
+// buffer, clipped as paintImage clips it, skipping the copy through the bitmap's own buffer: the
+// frame buffer then holds the pixels paintImage would have put there. False, with nothing drawn,
+// where that copy would convert other than to opaque 32-bit pixels, where the clip leaves nothing,
+// or where the data does not decode.
+bool paintPlanarDirectly(rdpGdi* gdi, const gdiBitmap& bitmap, const uint8_t* src, uint32_t srcLength, uint32_t width,
+                         uint32_t height) {
+    if (!gdi->primary || !gdi->primary->hdc || gdi->dstBpp != 32 || gdi->bytesPerPixel != 4 || !gdi->clrconv ||
+        !gdi->clrconv->alpha || bitmap.right < bitmap.left || bitmap.bottom < bitmap.top)
+        return false;
+    gdi_drawing_context* dst = gdi->primary->hdc;
+    int32_t w = std::min<int32_t>(int32_t(bitmap.right) - bitmap.left + 1, int32_t(width));
+    int32_t h = std::min<int32_t>(int32_t(bitmap.bottom) - bitmap.top + 1, int32_t(height));
+    int32_t x = bitmap.left, y = bitmap.top, sx = 0, sy = 0;
+    if (w <= 0 || h <= 0 || !gdi_clip_coords(dst, &x, &y, &w, &h, &sx, &sy))
+        return false;
+    uint8_t* first = gdi_rop_row(dst, x, y, w, 4);
+    uint8_t* last = gdi_rop_row(dst, x, y + h - 1, w, 4);
+    if (!first || !last)
+        return false;
+    const int64_t stride = h > 1 ? (last - first) / (h - 1) : 0;
+    if (!planar_bitmap_decompress_part(src, srcLength, int(width), int(height), gdi->clrconv->invert != 0, sx, sy, w, h,
+                                       first, stride))
+        return false;
+    gdi_rop_invalidate(dst, x, y, w, h);
+    return true;
+}
+
 }  // namespace
 
 gdi_bitmap* gdi_create_bitmap(rdpGdi* gdi, int32_t width, int32_t height, int32_t srcBpp, const uint8_t* data) {
@@ -175,6 +203,10 @@ bool gdiBitmap::New(rdpContext* context) {
 void gdiBitmap::Free(rdpContext*) { freeSurface(this); }
 
 bool gdiBitmap::Paint(rdpContext* context) {
+    if (paintedDirectly) {
+        paintedDirectly = false;
+        return true;
+    }
     rdpGdi* gdi = gdi_from_context(context);
     if (gdi && gdi->primary && ephemeral && data && !hdc && right >= left && bottom >= top)
         return paintImage(gdi, *this);
@@ -195,6 +227,7 @@ bool gdiBitmap::Decompress(rdpContext* context, const uint8_t* src, uint32_t w, 
         height = 0;
         return false;
     };
+    paintedDirectly = false;
     rdpGdi* gdi = gdi_from_context(context);
     if (!gdi || w == 0 || h == 0 || w > GDI_BITMAP_MAX_SIDE || h > GDI_BITMAP_MAX_SIDE)
         return noImage();
@@ -241,6 +274,9 @@ bool gdiBitmap::Decompress(rdpContext* context, const uint8_t* src, uint32_t w, 
     default:
         if (!src) {
             decoded = false;
+        } else if (ephemeral && isCompressed && depth == 32 && paintPlanarDirectly(gdi, *this, src, srcLength, w, h)) {
+            // Painted already; the buffer keeps whatever it held.
+            paintedDirectly = true;
         } else if (isCompressed) {
             if (!bitmap_decompress(src, data, int(w), int(h), srcLength, int(depth), int(depth),
                                    gdi->clrconv && gdi->clrconv->invert)) {

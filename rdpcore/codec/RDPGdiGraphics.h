@@ -41,6 +41,9 @@ struct gdiBitmap : public rdpBitmap {
     gdi_drawing_context* hdc = nullptr;  // owned
     gdi_bitmap* bitmap = nullptr;        // owned, selected into hdc
     gdi_object* previous = nullptr;
+    // A bitmap update's scratch bitmap whose last Decompress drew it into the frame buffer
+    // already: its Paint has nothing left to do.
+    bool paintedDirectly = false;
 };
 
 struct gdiGlyph : public rdpGlyph {

@@ -303,6 +303,22 @@ int planarBitmap(const uint8_t* src, uint32_t srcSize, uint8_t* dst, int width, 
 
 }  // namespace
 
+int planar_bitmap_decompress_part(const uint8_t* src, uint32_t srcSize, int width, int height, bool invert, int sx,
+                                  int sy, int w, int h, uint8_t* dst, int64_t dstStride) {
+    if (!src || !dst || srcSize < 1 || width <= 0 || height <= 0 || sx < 0 || sy < 0 || w <= 0 || h <= 0 ||
+        w > width - sx || h > height - sy)
+        return 0;
+    const uint8_t header = src[0];
+    if ((header & (PLANAR_FORMAT_HEADER_CLL_MASK | PLANAR_FORMAT_HEADER_CS)) || !(header & PLANAR_FORMAT_HEADER_RLE))
+        return 0;
+    const bool noAlpha = (header & PLANAR_FORMAT_HEADER_NA) != 0;
+    // The bitmap's last row comes first: the part's bottom row is plane row height - sy - h.
+    const planar_planes_target target{
+        dst + dstStride * (h - 1), -dstStride, {3, invert ? 0 : 2, 1, invert ? 2 : 0}, sx, height - sy - h, w, h, true};
+    return planar_decode_planes_rle_part(src + 1, srcSize - 1, noAlpha ? 1 : 0, width, height, target, true) >= 0 ? 1
+                                                                                                                  : 0;
+}
+
 int bitmap_decompress(const uint8_t* src, uint8_t* dst, int width, int height, uint32_t srcSize, int srcBpp, int dstBpp,
                       bool invert) {
     if (!src || !dst || width <= 0 || height <= 0 || srcBpp != dstBpp)

@@ -11,3 +11,11 @@
 // into byte 2. 1 on success, 0 on failure.
 int bitmap_decompress(const uint8_t* src, uint8_t* dst, int width, int height, uint32_t srcSize, int srcBpp, int dstBpp,
                       bool invert);
+
+// Decodes a run-length planar bitmap (32 bits, no colour loss) of width x height, rows bottom-up
+// as the wire carries them, and writes only its columns sx ... sx + w - 1 of its rows sy ... sy +
+// h - 1 (counted from the top) to dst, its top left pixel, rows dstStride bytes apart: opaque,
+// blue in byte 0 (red with invert). 1 on success; 0, with dst untouched, when the data does not
+// decode, the part lies outside the bitmap, or the bitmap is not of that form.
+int planar_bitmap_decompress_part(const uint8_t* src, uint32_t srcSize, int width, int height, bool invert, int sx,
+                                  int sy, int w, int h, uint8_t* dst, int64_t dstStride);

@@ -118,10 +118,10 @@ int64_t decodePlaneRle(const uint8_t* src, size_t srcSize, uint8_t* dst, int pix
     return static_cast<int64_t>(pos);
 }
 
-// One row of planes into pixels, each plane's byte at its offset in the pixel; without an alpha
-// plane (`alpha` null) the pixel's alpha byte stays as it was.
+// One row of planes into pixels, each plane's byte at its offset in the pixel; with `opaque` the
+// alpha byte is 0xFF, else without an alpha plane (`alpha` null) it stays as it was.
 void interleaveRow(uint8_t* out, const uint8_t* alpha, const uint8_t* p1, const uint8_t* p2, const uint8_t* p3,
-                   const int offsets[4], int width) {
+                   const int offsets[4], int width, bool opaque) {
     int x = 0;
 #if defined(__SSE2__)
     // Alpha in the fourth byte, the second plane in the second: the first and third planes take
@@ -134,15 +134,16 @@ void interleaveRow(uint8_t* out, const uint8_t* alpha, const uint8_t* p1, const 
             const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + x));
             const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p2 + x));
             const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(third + x));
-            const __m128i b3 =
-                alpha ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + x)) : _mm_setzero_si128();
+            const __m128i b3 = opaque  ? _mm_set1_epi8(char(0xFF))
+                               : alpha ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + x))
+                                       : _mm_setzero_si128();
             const __m128i low = _mm_unpacklo_epi8(b0, b1), high = _mm_unpackhi_epi8(b0, b1);
             const __m128i lowTop = _mm_unpacklo_epi8(b2, b3), highTop = _mm_unpackhi_epi8(b2, b3);
             __m128i pixels[4] = {_mm_unpacklo_epi16(low, lowTop), _mm_unpackhi_epi16(low, lowTop),
                                  _mm_unpacklo_epi16(high, highTop), _mm_unpackhi_epi16(high, highTop)};
             auto* to = reinterpret_cast<__m128i*>(out + size_t(x) * 4);
             for (int i = 0; i < 4; i++) {
-                if (!alpha)
+                if (!alpha && !opaque)
                     pixels[i] = _mm_or_si128(pixels[i], _mm_and_si128(_mm_loadu_si128(to + i), alphaByte));
                 _mm_storeu_si128(to + i, pixels[i]);
             }
@@ -154,7 +155,9 @@ void interleaveRow(uint8_t* out, const uint8_t* alpha, const uint8_t* p1, const 
         pixel[offsets[1]] = p1[x];
         pixel[offsets[2]] = p2[x];
         pixel[offsets[3]] = p3[x];
-        if (alpha)
+        if (opaque)
+            pixel[offsets[0]] = 0xFF;
+        else if (alpha)
             pixel[offsets[0]] = alpha[x];
     }
 }
@@ -179,7 +182,18 @@ int64_t planar_decode_plane_rle(const uint8_t* src, size_t srcSize, uint8_t* dst
 
 int64_t planar_decode_planes_rle(const uint8_t* src, size_t srcSize, uint8_t* dst, const int offsets[4], int firstPlane,
                                  int64_t rowStep, int width, int height) {
-    if (!src || !dst || width < 0 || height < 0 || firstPlane < 0 || firstPlane > 3)
+    if (!offsets)
+        return KResultFail;
+    const planar_planes_target whole{dst,    rowStep, {offsets[0], offsets[1], offsets[2], offsets[3]}, 0, 0, width,
+                                     height, false};
+    return planar_decode_planes_rle_part(src, srcSize, firstPlane, width, height, whole, false);
+}
+
+int64_t planar_decode_planes_rle_part(const uint8_t* src, size_t srcSize, int firstPlane, int width, int height,
+                                      const planar_planes_target& target, bool wholeSource) {
+    if (!src || !target.dst || width < 0 || height < 0 || firstPlane < 0 || firstPlane > 3 || target.left < 0 ||
+        target.top < 0 || target.columns < 0 || target.rows < 0 || target.columns > width - target.left ||
+        target.rows > height - target.top)
         return KResultFail;
     const size_t plane = size_t(width) * size_t(height);
     // Every row of every plane takes a control byte for each 47 pixels: a source too short for
@@ -206,12 +220,14 @@ int64_t planar_decode_planes_rle(const uint8_t* src, size_t srcSize, uint8_t* ds
         else
             pos += size_t(used);
     }
+    if (result >= 0 && wholeSource && pos != srcSize)
+        result = KResultFail;
     if (result >= 0) {
         result = int64_t(pos);
-        for (int y = 0; y < height; y++) {
-            const size_t at = size_t(y) * size_t(width);
-            interleaveRow(dst + rowStep * y, planes[0] ? planes[0] + at : nullptr, planes[1] + at, planes[2] + at,
-                          planes[3] + at, offsets, width);
+        for (int i = 0; i < target.rows; i++) {
+            const size_t at = size_t(target.top + i) * size_t(width) + size_t(target.left);
+            interleaveRow(target.dst + target.rowStep * i, planes[0] ? planes[0] + at : nullptr, planes[1] + at,
+                          planes[2] + at, planes[3] + at, target.offsets, target.columns, target.opaque);
         }
     }
     if (tPlanesSize > kKeptPlaneBytes) {

@@ -62,3 +62,24 @@ int64_t planar_decode_plane_rle(const uint8_t* src, size_t srcSize, uint8_t* dst
 // fails as above or a colour plane after the first takes none.
 int64_t planar_decode_planes_rle(const uint8_t* src, size_t srcSize, uint8_t* dst, const int offsets[4], int firstPlane,
                                  int64_t rowStep, int width, int height);
+
+// Where planar_decode_planes_rle_part puts a part of a picture: its `columns` x `rows` pixels from
+// column `left` of plane row `top` go to dst, rows rowStep bytes apart (negative for bottom-up),
+// plane p's byte at offsets[p] of each pixel. With `opaque` every pixel's alpha byte is 0xFF
+// whatever the alpha plane holds; otherwise as planar_decode_planes_rle.
+struct planar_planes_target {
+    uint8_t* dst;
+    int64_t rowStep;
+    int offsets[4];
+    int left;
+    int top;
+    int columns;
+    int rows;
+    bool opaque;
+};
+
+// As planar_decode_planes_rle, writing only the target's part of the width x height picture;
+// with `wholeSource` the planes must take all srcSize bytes. Returns the bytes the planes took,
+// or -1 with nothing written (also for a part outside the picture).
+int64_t planar_decode_planes_rle_part(const uint8_t* src, size_t srcSize, int firstPlane, int width, int height,
+                                      const planar_planes_target& target, bool wholeSource);

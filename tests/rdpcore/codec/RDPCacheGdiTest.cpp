@@ -1,9 +1,11 @@
 // The caches in front of the software renderer: orders parsed by the core reach the frame buffer
 // through the caches with the renderer's own bitmaps.
 #include "RDPCache.h"
+#include "RDPColor.h"
 #include "RDPGdi.h"
 #include "RDPGdiGraphics.h"
 #include "RDPGdiOrders.h"
+#include "RDPPlanar.h"
 #include "RDPUpdateParser.h"
 
 #include "rdpGraphics.h"
@@ -170,56 +172,99 @@ std::vector<uint8_t> planarWithoutAlpha(const std::vector<uint32_t>& topDown, ui
     return wire;
 }
 
-// Planar bitmap updates, whether they cover their rectangle whole (decoded in place) or are cut
-// by a narrower rectangle or the frame buffer's edge: each paints its own pixels opaque inside
-// its rectangle and the frame buffer, a broken one paints its rectangle black, and each reports
+// A run-length planar bitmap of top-down pixels, as the encoder makes it (the last row first),
+// with an alpha plane of assorted values or without one.
+std::vector<uint8_t> planarRunLength(const std::vector<uint32_t>& topDown, uint32_t width, uint32_t height,
+                                     bool alphaPlane) {
+    std::vector<uint32_t> pixels = topDown;
+    uint32_t seed = 7;
+    for (uint32_t& v : pixels)
+        v |= alphaPlane ? ((seed = seed * 1103515245u + 12345u) >> 24) << 24 : 0xFF000000u;
+    rdp_planar_context* context =
+        planar_context_new(PLANAR_FORMAT_HEADER_RLE | (alphaPlane ? 0 : PLANAR_FORMAT_HEADER_NA), width, height);
+    uint32_t size = 0;
+    uint8_t* coded = context ? planar_compress(context, reinterpret_cast<const uint8_t*>(pixels.data()),
+                                               alphaPlane ? FORMAT_ARGB32 : FORMAT_XRGB32, int(width), int(height),
+                                               int(width * 4), nullptr, &size)
+                             : nullptr;
+    std::vector<uint8_t> wire = coded ? std::vector<uint8_t>(coded, coded + size) : std::vector<uint8_t>{};
+    planar_buffer_free(coded);
+    planar_context_free(context);
+    return wire;
+}
+
+// Planar bitmap updates, raw or run-length coded (with and without an alpha plane), whether they
+// cover their rectangle whole (decoded in place) or are cut by a narrower rectangle or the frame
+// buffer's edge: each paints its own pixels opaque inside its rectangle and the frame buffer, a
+// broken one (a plane cut short, or a byte too many) paints its rectangle black, and each reports
 // the rectangle it painted, nothing around it touched.
 TEST_F(CacheGdiSession, PlanarBitmapUpdatesPaintTheirRectanglesOpaque) {
+    enum class Form { Raw, RunLength, RunLengthWithAlpha };
+    enum class Fault { None, CutShort, ByteTooMany };
     struct Row {
         uint32_t left, top, right, bottom;  // destination, inclusive
         uint32_t width, height;             // the bitmap
-        bool broken;                        // a plane cut short
+        Fault fault;
     };
     const Row rows[] = {
-        {4, 2, 11, 7, 8, 6, false},     // whole, inside
-        {0, 0, 63, 31, 64, 32, false},  // the whole frame buffer
-        {20, 10, 21, 12, 4, 3, false},  // narrower and lower than the bitmap
-        {60, 28, 63, 31, 8, 6, false},  // beyond the right and bottom edges
-        {30, 20, 33, 22, 4, 3, true},   // broken
-        {1, 1, 1, 1, 1, 1, false},      // one pixel
+        {4, 2, 11, 7, 8, 6, Fault::None},         // whole, inside
+        {0, 0, 63, 31, 64, 32, Fault::None},      // the whole frame buffer
+        {20, 10, 21, 12, 4, 3, Fault::None},      // narrower and lower than the bitmap
+        {3, 5, 40, 20, 48, 20, Fault::None},      // narrower and lower, wide enough for vector steps
+        {60, 28, 63, 31, 8, 6, Fault::None},      // beyond the right and bottom edges
+        {30, 20, 33, 22, 4, 3, Fault::CutShort},  // broken
+        {8, 8, 27, 17, 20, 10, Fault::ByteTooMany}, {1, 1, 1, 1, 1, 1, Fault::None},  // one pixel
     };
     uint32_t seed = 1;
-    for (const Row& row : rows) {
-        std::memset(gdi->primaryBuffer, 0x5A, size_t(gdi->width) * gdi->height * 4);
-        std::vector<uint32_t> topDown(size_t(row.width) * row.height);
-        for (uint32_t& v : topDown)
-            v = (seed = seed * 1103515245u + 12345u) >> 8 & 0xFFFFFF;
-        std::vector<uint8_t> wire = planarWithoutAlpha(topDown, row.width, row.height);
-        if (row.broken)
-            wire.resize(wire.size() / 2);
-        gdi->primary->hdc->hwnd->invalid->null = 1;
-        gdi->primary->hdc->hwnd->count = 0;
-        bitmapUpdate(row.left, row.top, row.right, row.bottom, row.width, row.height, 32, true, wire);
-        const uint32_t right = std::min<uint32_t>(row.right, 63), bottom = std::min<uint32_t>(row.bottom, 31);
-        int64_t differing = 0;
-        for (uint32_t y = 0; y < 32; y++)
-            for (uint32_t x = 0; x < 64; x++) {
-                uint32_t v = 0;
-                std::memcpy(&v, gdi->primaryBuffer + (size_t(y) * gdi->width + x) * 4, 4);
-                const bool inside = x >= row.left && x <= right && y >= row.top && y <= bottom;
-                const uint32_t expected =
-                    !inside ? 0x5A5A5A5Au
-                            : 0xFF000000u | (row.broken ? 0 : topDown[size_t(y - row.top) * row.width + x - row.left]);
-                differing += v != expected ? 1 : 0;
-            }
-        EXPECT_EQ(differing, 0) << "the bitmap at " << row.left << "," << row.top;
-        const gdi_region* invalid = gdi->primary->hdc->hwnd->invalid;
-        EXPECT_EQ(invalid->null, 0);
-        EXPECT_EQ(invalid->x, int32_t(row.left));
-        EXPECT_EQ(invalid->y, int32_t(row.top));
-        EXPECT_EQ(invalid->w, int32_t(right - row.left + 1));
-        EXPECT_EQ(invalid->h, int32_t(bottom - row.top + 1));
-    }
+    int runLengthCoded = 0;
+    for (const Form form : {Form::Raw, Form::RunLength, Form::RunLengthWithAlpha})
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message()
+                         << "form " << int(form) << ", the bitmap at " << row.left << "," << row.top);
+            std::memset(gdi->primaryBuffer, 0x5A, size_t(gdi->width) * gdi->height * 4);
+            std::vector<uint32_t> topDown(size_t(row.width) * row.height);
+            // Blocks of a colour with a noisy pixel now and then, so that the run-length form codes
+            // runs and raw bytes and comes out smaller than the raw one.
+            for (uint32_t y = 0; y < row.height; y++)
+                for (uint32_t x = 0; x < row.width; x++)
+                    topDown[size_t(y) * row.width + x] = (x + y) % 9 == 4
+                                                             ? ((seed = seed * 1103515245u + 12345u) >> 8 & 0xFFFFFF)
+                                                             : ((x / 5) * 0x123457u + (y / 3) * 0x89ABCu) & 0xFFFFFF;
+            std::vector<uint8_t> wire =
+                form == Form::Raw ? planarWithoutAlpha(topDown, row.width, row.height)
+                                  : planarRunLength(topDown, row.width, row.height, form == Form::RunLengthWithAlpha);
+            ASSERT_FALSE(wire.empty());
+            // The encoder sends the smallest bitmaps raw, where runs would not be smaller.
+            runLengthCoded += (wire[0] & PLANAR_FORMAT_HEADER_RLE) != 0 ? 1 : 0;
+            const bool broken = row.fault != Fault::None;
+            if (row.fault == Fault::CutShort)
+                wire.resize(wire.size() / 2);
+            else if (row.fault == Fault::ByteTooMany)
+                wire.push_back(0);
+            gdi->primary->hdc->hwnd->invalid->null = 1;
+            gdi->primary->hdc->hwnd->count = 0;
+            bitmapUpdate(row.left, row.top, row.right, row.bottom, row.width, row.height, 32, true, wire);
+            const uint32_t right = std::min<uint32_t>(row.right, 63), bottom = std::min<uint32_t>(row.bottom, 31);
+            int64_t differing = 0;
+            for (uint32_t y = 0; y < 32; y++)
+                for (uint32_t x = 0; x < 64; x++) {
+                    uint32_t v = 0;
+                    std::memcpy(&v, gdi->primaryBuffer + (size_t(y) * gdi->width + x) * 4, 4);
+                    const bool inside = x >= row.left && x <= right && y >= row.top && y <= bottom;
+                    const uint32_t expected =
+                        !inside ? 0x5A5A5A5Au
+                                : 0xFF000000u | (broken ? 0 : topDown[size_t(y - row.top) * row.width + x - row.left]);
+                    differing += v != expected ? 1 : 0;
+                }
+            EXPECT_EQ(differing, 0);
+            const gdi_region* invalid = gdi->primary->hdc->hwnd->invalid;
+            EXPECT_EQ(invalid->null, 0);
+            EXPECT_EQ(invalid->x, int32_t(row.left));
+            EXPECT_EQ(invalid->y, int32_t(row.top));
+            EXPECT_EQ(invalid->w, int32_t(right - row.left + 1));
+            EXPECT_EQ(invalid->h, int32_t(bottom - row.top + 1));
+        }
+    EXPECT_GE(runLengthCoded, 10);
 }
 
 TEST_F(CacheGdiSession, ACachedBitmapIsCopiedToTheFrameBufferByMemBlt) {

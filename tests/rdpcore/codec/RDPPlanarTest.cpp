@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -221,6 +223,77 @@ TEST(RDPPlanarTest, RoundTripsThroughTheEncoder) {
         ASSERT_EQ(bitmap_decompress(stream.data(), viaBitmap.data(), k.w, k.h, size, 32, 32, false), 1);
         EXPECT_EQ(0, std::memcmp(viaBitmap.data(), src.data(), out.size()));
     }
+}
+
+// A part of a run-length planar bitmap decoded straight into a frame buffer is that part of the
+// whole bitmap decoded (rows top-down), opaque whatever the alpha plane says, in both byte
+// orders, at the frame buffer's stride; nothing around it is touched. A stream cut short or with
+// a byte too many, a part outside the bitmap and a raw bitmap write nothing.
+TEST(RDPPlanarTest, BitmapPartsAreThoseOfTheWholeBitmapOpaque) {
+    struct Part {
+        int sx, sy, w, h;
+    };
+    constexpr int kFrameWidth = 80, kLeft = 3, kTop = 2;
+    int checked = 0;
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {17, 5}, {64, 20}, {40, 9}})
+        for (const bool alpha : {false, true})
+            for (const bool invert : {false, true}) {
+                SCOPED_TRACE(testing::Message() << w << "x" << h << " alpha " << alpha << " invert " << invert);
+                auto c = makeContext(PLANAR_FORMAT_HEADER_RLE | (alpha ? 0 : PLANAR_FORMAT_HEADER_NA));
+                const std::vector<uint32_t> src = picture(w, h, false, alpha, 5);
+                uint32_t size = 0;
+                uint8_t* enc = planar_compress(c.get(), reinterpret_cast<const uint8_t*>(src.data()),
+                                               alpha ? FORMAT_ARGB32 : FORMAT_XRGB32, w, h, w * 4, nullptr, &size);
+                ASSERT_NE(enc, nullptr);
+                const Bytes stream(enc, enc + size);
+                planar_buffer_free(enc);
+                if (!(stream[0] & PLANAR_FORMAT_HEADER_RLE))
+                    continue;
+                Bytes whole(size_t(w) * h * 4);
+                ASSERT_EQ(bitmap_decompress(stream.data(), whole.data(), w, h, size, 32, 32, invert), 1);
+                const int64_t stride = int64_t(kFrameWidth) * 4;
+                const size_t frameBytes = size_t(stride) * size_t(h + 2 * kTop);
+                for (const Part& part :
+                     {Part{0, 0, w, h}, Part{w / 3, h / 4, w - w / 3, std::max(1, h / 2)}, Part{w - 1, h - 1, 1, 1}}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "part " << part.sx << "," << part.sy << " " << part.w << "x" << part.h);
+                    Bytes frame(frameBytes, 0x5A);
+                    uint8_t* at = frame.data() + stride * kTop + kLeft * 4;
+                    ASSERT_EQ(planar_bitmap_decompress_part(stream.data(), size, w, h, invert, part.sx, part.sy, part.w,
+                                                            part.h, at, stride),
+                              1);
+                    Bytes expected(frameBytes, 0x5A);
+                    for (int r = 0; r < part.h; r++)
+                        for (int col = 0; col < part.w; col++) {
+                            uint8_t* to = expected.data() + stride * (kTop + r) + (kLeft + col) * 4;
+                            std::memcpy(to, whole.data() + (size_t(part.sy + r) * w + size_t(part.sx + col)) * 4, 4);
+                            to[3] = 0xFF;
+                        }
+                    EXPECT_EQ(frame, expected);
+                    ++checked;
+                }
+                const Bytes untouched(frameBytes, 0x5A);
+                Bytes frame = untouched;
+                uint8_t* at = frame.data() + stride * kTop + kLeft * 4;
+                Bytes longer = stream;
+                longer.push_back(0);
+                EXPECT_EQ(planar_bitmap_decompress_part(stream.data(), size - 1, w, h, invert, 0, 0, w, h, at, stride),
+                          0);
+                EXPECT_EQ(planar_bitmap_decompress_part(longer.data(), uint32_t(longer.size()), w, h, invert, 0, 0, w,
+                                                        h, at, stride),
+                          0);
+                EXPECT_EQ(planar_bitmap_decompress_part(stream.data(), size, w, h, invert, 1, 0, w, h, at, stride), 0);
+                EXPECT_EQ(planar_bitmap_decompress_part(stream.data(), size, w, h, invert, 0, 1, w, h, at, stride), 0);
+                EXPECT_EQ(frame, untouched);
+            }
+    EXPECT_GE(checked, 30);
+
+    // A raw bitmap is not of that form.
+    const Bytes raw = {0x20, 1, 2, 3, 0};
+    Bytes pixel(4, 0x5A);
+    EXPECT_EQ(planar_bitmap_decompress_part(raw.data(), uint32_t(raw.size()), 1, 1, false, 0, 0, 1, 1, pixel.data(), 4),
+              0);
+    EXPECT_EQ(pixel, Bytes(4, 0x5A));
 }
 
 // The planes decoded together land in the pixels as each plane decoded alone into its byte does,
