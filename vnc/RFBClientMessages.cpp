@@ -258,6 +258,7 @@ KResult RFBClient::processServerMessage(bool* wasFramebufferUpdate, bool* displa
             logMessage(kModule, this, kLogDebug, "fb update failed");
         return r;
     case RFBServerSetColourMapEntries:
+        // Its own code rather than a bare failure, so the user is told why the session ended.
         logMessage(kModule, this, kLogInfo, "unsupported SetColourMapEntries message");
         logMessage(kModule, this, kLogWarn, "%s", resultDescription(KResultRFBColourMapUnsupported));
         return KResultRFBColourMapUnsupported;
@@ -303,6 +304,7 @@ KResult RFBClient::processServerMessage(bool* wasFramebufferUpdate, bool* displa
     case RFBServerAppleFileCopy:
         return readAppleFileCopy();
     default:
+        // Its own code rather than a bare failure, so the user is told why the session ended.
         logMessage(kModule, this, kLogInfo, "unknown server message of type %d, failing", int(type));
         logMessage(kModule, this, kLogWarn, "%s (type %d)", resultDescription(KResultRFBUnknownMessage), int(type));
         return KResultRFBUnknownMessage;

@@ -188,6 +188,7 @@ KResult RFBDecoderAppleCursor::decodeRectangle(int64_t x, int64_t y, int64_t wid
 
     const bool zeroHeader = x == 0 && y == 0 && width == 0 && height == 0;
     if (zeroHeader) {
+        // Cached cursors are whole typed records: an entry that lacks a field cannot occur.
         for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
             if (it->id != id)
                 continue;

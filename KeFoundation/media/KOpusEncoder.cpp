@@ -88,6 +88,7 @@ KResult KOpusEncoder::pushSample(KMediaSample* sample) {
             m_outputType, packet->bytes(), uint64_t(n), kKMediaSampleTimestampValid, nullptr, timestamp);
         if (encoded)
             m_packets->addObject(encoded);
+        // Packets of untimed sound stay at -1, "no time": advanced, -1 would turn into times.
         if (timestamp >= 0.0)
             timestamp += double(m_frameBytes) / bytesPerSecond;
         consumed += m_frameBytes;

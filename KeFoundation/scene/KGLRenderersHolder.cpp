@@ -28,6 +28,7 @@ bool KGLRenderersHolder::setValueForKey(KObject* value, int32_t key) {
         KSmartPtr<KArray> keep(wanted);
         uint64_t n = wanted->count();
         uint64_t i = 0;
+        // Removed by place, not by object: a tree listed twice keeps the place it is still wanted in.
         while (i < n && i < m_trees->count()) {
             if (m_trees->objectPointerAtIndex(i) == wanted->objectPointerAtIndex(i)) {
                 ++i;

@@ -92,6 +92,7 @@ void VLViewerQtKeyManager::translateKeyEvent(QKeyEvent* event, bool pressed) {
         }
         if (!m_xkb->followsServer())
             m_xkb->updateKey(scanCode, pressed);
+        // Whole keysyms, not cut to 16 bits: the servers take 32-bit keysyms (media and vendor keys).
         for (uint32_t keysym : keysyms)
             handleKey(keysym, pressed, text);
         return;
