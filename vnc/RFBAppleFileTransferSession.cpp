@@ -69,6 +69,14 @@ std::string candidateName(const std::string& name, unsigned n) {
     return name.substr(0, dot) + " " + std::to_string(n) + name.substr(dot);
 }
 
+// The base and the extension that the numbered names keep apart; a name without "." is all base.
+void logNameParts(const void* session, const std::string& name) {
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        logMessage(kModule, session, kLogDebug, "name: [%s], [%s].", name.substr(0, dot).c_str(),
+                   name.substr(dot + 1).c_str());
+}
+
 // Removes `name` inside `folder` with everything below it, following no link.
 void removeTree(int folder, const std::string& name, size_t depth = 0) {
     if (::unlinkat(folder, name.c_str(), 0) == 0 || depth > kMaximumDepth + 1)
@@ -629,6 +637,7 @@ KResult RFBAppleFileTransferSession::handleSessionInfo(const uint8_t* p, uint64_
     if (m_manager)
         m_manager->sizeKnown(m_sessionID);
     const std::string base = lastComponent(m_serverPath) + ".vldownload";
+    logNameParts(this, base);
     for (unsigned i = 0;; ++i) {
         const std::string candidate = candidateName(base, i);
         if (::mkdirat(m_localFolderFd, candidate.c_str(), 0700) == 0) {
@@ -812,6 +821,7 @@ KResult RFBAppleFileTransferSession::handleSessionEnd() {
     }
     finishCurrentFile();
     const std::string name = lastComponent(m_serverPath);
+    logNameParts(this, name);
     std::string target;
     for (unsigned i = 0;; ++i) {
         const std::string candidate = candidateName(name, i);

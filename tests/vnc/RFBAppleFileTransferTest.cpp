@@ -350,6 +350,7 @@ TEST(RFBAppleFileTransfer, DownloadsArriveByteForByteAndLeaveOnlyTheItem) {
 }
 
 TEST(RFBAppleFileTransfer, DownloadsOfFoldersLinksAndCompressedDataKeepTheTreeAndNeverOverwrite) {
+    LogCapture capture;
     FileCopySession s;
     std::ofstream(s.folders.target / "report.pdf") << "mine";
     std::ofstream(s.folders.target / "report 1.pdf") << "mine too";
@@ -410,6 +411,13 @@ TEST(RFBAppleFileTransfer, DownloadsOfFoldersLinksAndCompressedDataKeepTheTreeAn
               "b/packed target/report 1.pdf target/report "
               "2.pdf target/report.pdf");
     s.expectInStep("after the folder");
+    // The names split for numbering: the containers' and the file's; a folder without "." has none.
+    std::vector<std::string> splits;
+    for (const LogLine& line : gLog)
+        if (line.module == "AFTSession" && line.message.rfind("name: ", 0) == 0)
+            splits.push_back(line.message);
+    EXPECT_EQ(splits, (std::vector<std::string>{"name: [report.pdf], [vldownload].", "name: [report], [pdf].",
+                                                "name: [photos], [vldownload]."}));
 }
 
 TEST(RFBAppleFileTransfer, DownloadsPlaceItemsByTheLow16BitsOfTheirLevel) {
