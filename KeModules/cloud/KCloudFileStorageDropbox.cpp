@@ -560,6 +560,8 @@ void KCloudFileStorageDropbox::restartSync() {
     KSmartPtr<KMutableArray> names = files->contentsOfDirectoryAtPath(m_localPath.get());
     for (uint64_t i = 0; names && i < names->count(); i++) {
         KSmartPtr<KString> name = names->stringAtIndex(i);
+        // The state file is this storage's own bookkeeping: never a local item to upload, even for
+        // a user that did not name it among the ignored names.
         if (!name || (m_ignoredNames && m_ignoredNames->containsObject(name->lastPathComponent().get())) ||
             utf8(name.get()) == kStateFileName)
             continue;

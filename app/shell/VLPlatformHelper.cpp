@@ -156,6 +156,7 @@ void VLPlatformHelper::openSupportPage() { openURL(page(kVLSupportPagePath).get(
 void VLPlatformHelper::openTwitterPage() { openURL(KString::constantString(kVLTwitterPage).get(), false); }
 void VLPlatformHelper::openFacebookPage() { openURL(KString::constantString(kVLFacebookPage).get(), false); }
 KSmartPtr<KString> VLPlatformHelper::productPageURL() { return page(kVLProductPagePath); }
+KSmartPtr<KString> VLPlatformHelper::supportURL() { return page(kVLSupportPagePath); }
 KSmartPtr<KString> VLPlatformHelper::downloadPageURL() { return page(kVLDownloadPagePath); }
 KSmartPtr<KString> VLPlatformHelper::remoteComputersHelpURL() { return page(kVLRemoteComputersHelpPath); }
 KSmartPtr<KString> VLPlatformHelper::apiHelpURL() { return page(kVLAPIHelpPath); }

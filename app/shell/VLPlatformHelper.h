@@ -131,6 +131,7 @@ public:
     void openTwitterPage();
     void openFacebookPage();
     KSmartPtr<KString> productPageURL();
+    KSmartPtr<KString> supportURL();
     KSmartPtr<KString> downloadPageURL();
     KSmartPtr<KString> remoteComputersHelpURL();
     KSmartPtr<KString> apiHelpURL();

@@ -245,6 +245,8 @@ KSmartPtr<KString> VLNetScannerInet::startPageURL(KDictionary* parameters) {
     return pageURL(hub ? hub->stringForKey(KSTR("startpage_url")) : nullptr, nullptr, listed, parameters, nullptr);
 }
 
+// Takes a page of the hub rather than extra query parameters: its one caller opens the hub's main
+// page or one of its pages, and the hub's query carries the session only.
 KSmartPtr<KString> VLNetScannerInet::hubURL(KString* pagePath) {
     KSmartPtr<KDictionary> hub = m_connection ? m_connection->hubInfo() : nullptr;
     KSmartPtr<KMutableDictionary> listed = KMutableDictionary::mutableDictionary();

@@ -224,6 +224,7 @@ KResult VLServerList::setCloudKeychainPassword(KString* passPhrase, bool change)
     query->setObjectForKey(KSTR(kKKeychainClassGenericPassword), KSTR(kKKeychainAttrClass));
     query->setObjectForKey(KSTR("Velmora Cloud Keychain"), KSTR(kKKeychainAttrService));
     KKeychainCloud* cloud = m_storage ? m_storage->cloudKeychainObject() : nullptr;
+    // An empty pass phrase opens nothing: it counts as none and switches the cloud keychain off.
     if (passPhrase && passPhrase->length() > 0) {
         // The local item is written only once the cloud keychain took the pass phrase, so a
         // wrong one is never kept.

@@ -298,7 +298,7 @@ void VLInfoPageCloud::pageLoadFinished(bool ok) {
     QString comment;
     if (m_mainPage) {
         KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
-        KSmartPtr<KString> support = helper ? helper->productPageURL() : nullptr;
+        KSmartPtr<KString> support = helper ? helper->supportURL() : nullptr;
         comment = klocalizeQString("Try to reload the page by selecting a scanner or a group in the sidebar, and then "
                                    "returning to this page. If the problem persists, contact us at <a "
                                    "href=\"%1\">%2</a>.",

@@ -27,6 +27,7 @@
 #include "net/KServerSocket.h"
 #include "net/KSocketEndpoint.h"
 #include "serverlist/VLNetScannerInet.h"
+#include "shell/VLPlatformHelper.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 
@@ -503,6 +504,12 @@ TEST_F(CloudPageWebTest, ASignInPageThatCannotLoadOffersAReload) {
         << page.currentFace();
     EXPECT_EQ("Failed to load the page.", page.messagePage()->title().toStdString());
     EXPECT_NE(std::string::npos, page.messagePage()->subtitle().toStdString().find("Try to reload the page"));
+    // The hint's "Support page" link leads to the support page, not to the product's page.
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    ASSERT_TRUE(helper);
+    const std::string support = "<a href=\"" + std::string(helper->supportURL()->UTF8String()) + "\">Support page</a>";
+    EXPECT_NE(std::string::npos, page.messagePage()->subtitle().toStdString().find(support))
+        << page.messagePage()->subtitle().toStdString();
     EXPECT_TRUE(page.messagePage()->buttonShown());
     const size_t loads = log->text().rfind("loading url");
     Q_EMIT page.messagePage()->buttonClicked();
