@@ -213,7 +213,8 @@ void VLAppSettingsDialog::showSharedDialog() {
 VLAppSettingsDialog* VLAppSettingsDialog::sharedDialog() { return g_sharedDialog; }
 
 QString VLAppSettingsDialog::apiURL(const QString& address, int64_t port) {
-    // Only an IPv6 literal takes brackets; a host name or an IPv4 address stands as it is.
+    // Every IPv6 literal takes brackets, not only one that begins with "::": "fe80::1" bare would
+    // make a link that names no host. A host name or an IPv4 address stands as it is.
     in6_addr literal{};
     const bool ipv6 = inet_pton(AF_INET6, address.toUtf8().constData(), &literal) == 1;
     const QString host = ipv6 ? QStringLiteral("[%1]").arg(address) : address;
