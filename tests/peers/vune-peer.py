@@ -601,6 +601,9 @@ class Session:
             elif t == 53:
                 code, _ = read_zv(body, 0)
                 log(self.run, "close code=%d" % code)
+            elif t == 64:
+                flag = read_zv(body, 0)
+                log(self.run, "message type=64 observe=%d" % (flag[0] if flag else -1))
             else:
                 log(self.run, "message type=%d" % t)
 
