@@ -254,6 +254,7 @@ void VLHyperProto::didRead(KIOPlistStream* stream, KObject* object, KResult resu
     KSmartPtr<VLHyperMessage> message = VLHyperMessage::messageWithDictionary(kQueryClass<KDictionary>(object));
     if (!message) {
         logMessage(kModule, nullptr, kLogDebug, "bad message format, failing");
+        // Its own code rather than a bare -1: the user is told the relay broke the protocol.
         notifyFailure(KResultVLPBadRelayMessage);
         return;
     }

@@ -24,6 +24,7 @@ const char kCodecModule[] = "RDPGFX.Codec";
 constexpr size_t kHeaderSize = 8;
 constexpr uint32_t kMaxMonitors = 16;
 constexpr size_t kResetGraphicsBodySize = 340 - kHeaderSize;
+// The most entries a cache import reply can carry.
 constexpr uint16_t kMaxImportedEntries = 5462;
 
 // Reads a PDU body, whose fields are little-endian; a read past the body's end reads 0 and leaves
@@ -367,6 +368,7 @@ uint32_t RDPGFXPlugin::endFrame(RDPGFXChannelCallback* channel, const RDPGFXEndF
         if (error)
             return error;
     }
+    // An EndFrame without its StartFrame must not wrap the count around.
     if (m_unacknowledgedFrames > 0)
         --m_unacknowledgedFrames;
     ++m_totalFramesDecoded;
@@ -423,11 +425,16 @@ uint32_t RDPGFXPlugin::wireToSurface1(const uint8_t* body, size_t size) {
         result = decodeAVC444(cmd.data, cmd.length, &meta);
         cmd.h264 = &meta;
     }
-    if (result)
+    if (result) {
         logMessage(kCodecModule, this, kLogDebug, "rdpgfx_read_h264_metablock failed with error %lu!",
                    static_cast<unsigned long>(result));
-    else if (m_context)
+    } else if (m_context) {
         result = m_context->SurfaceCommand(&cmd);
+        // An AVC command logs the failed call and then its failed decode.
+        if (result && cmd.h264)
+            logMessage(kCodecModule, this, kLogDebug, "context->SurfaceCommand failed with error %lu",
+                       static_cast<unsigned long>(result));
+    }
     if (result)
         logMessage(kCodecModule, this, kLogDebug, what, static_cast<unsigned long>(result));
     m_lastCodecId = int32_t(cmd.codecId);
@@ -576,10 +583,11 @@ uint32_t RDPGFXPlugin::handlePDU(RDPGFXChannelCallback* channel, uint16_t cmdId,
         pdu.width = in.u32();
         pdu.height = in.u32();
         pdu.monitorCount = in.u32();
-        if (pdu.monitorCount > kMaxMonitors)
-            return kDynVCShortHeader;
         if (in.remaining() / 20 < pdu.monitorCount)
             return kDynVCInvalidData;
+        // More than 16 monitors leave no room for the padding to the PDU's fixed size.
+        if (pdu.monitorCount > kMaxMonitors)
+            return kDynVCShortHeader;
         std::vector<RDPGFXMonitorDef> monitors(pdu.monitorCount);
         for (RDPGFXMonitorDef& m : monitors) {
             m.left = in.u32();

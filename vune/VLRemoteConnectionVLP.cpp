@@ -1035,6 +1035,8 @@ void VLRemoteConnectionVLP::onAuthFailed(int32_t code, KString*) {
         m_retryAuth = true;
         return;
     }
+    // The server closes the session after a refusal: it ends here with the refusal's code, not
+    // with the closed stream's.
     failWith(mapped, nullptr);
 }
 
@@ -1098,6 +1100,10 @@ void VLRemoteConnectionVLP::openChannels() {
         return;
     KSmartPtr<VLPTransportSrc> source = m_transportSource;
     KSmartPtr<VLPTransportDest> destination = m_transportDestination;
+    // The server hears first whether this session only watches (a server that does not list the
+    // message is told nothing). Called as the client reports the start, with its lock held.
+    if (m_client)
+        m_client->notifyObserveMode(m_observeMode);
     openMainVideo(source.get(), destination.get(), -1);
     openInput(source.get(), destination.get());
     openClipboard(source.get(), destination.get());

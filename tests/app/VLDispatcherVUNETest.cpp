@@ -205,7 +205,8 @@ TEST_F(DispatcherVUNETest, TheUserAuthenticatesAndChoosesARemoteSessionInTheInit
     EXPECT_EQ(recorder.lines(), expected);
     // Watching only is told to the server, which offered to hear it.
     record->serverConnection()->setObserveMode(true);
-    EXPECT_TRUE(pumpUntil([&] { return peer.waitForLine("message type=64", 0); }, kSessionWait)) << peer.logText();
+    EXPECT_TRUE(pumpUntil([&] { return peer.waitForLine("message type=64 observe=1", 0); }, kSessionWait))
+        << peer.logText();
 
     const std::string text = log->text();
     EXPECT_NE(text.find("init dialog: VLP Auth: data ready."), std::string::npos);

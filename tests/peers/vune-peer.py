@@ -19,7 +19,8 @@ The secrets come from files so that they are in no command line, and no secret i
 RUN/log gets one line a step: connect, hello version=.., auth-types-request kind=..,
 auth-request type=.., credentials type=.. user=.. result=ok|wrong, token result=ok|wrong,
 encryption, client-info platform=.., session-list count=.., session-select id=.., start,
-pong, ack bytes=.., channel-open channel=.. name=.., close code=.., eof, error what=...
+pong, ack bytes=.., channel-open channel=.. name=.., message type=64 observe=0|1, other
+messages as message type=.., close code=.., eof, error what=...
 
 --video-size WxH (68x44): the screen of the video channel ("VIDEO", tests/peers/vune_video.py:
   server and display information, the KVS media type and a first frame that uses every tile
@@ -601,6 +602,9 @@ class Session:
             elif t == 53:
                 code, _ = read_zv(body, 0)
                 log(self.run, "close code=%d" % code)
+            elif t == 64:
+                flag = read_zv(body, 0)
+                log(self.run, "message type=64 observe=%d" % (flag[0] if flag else -1))
             else:
                 log(self.run, "message type=%d" % t)
 

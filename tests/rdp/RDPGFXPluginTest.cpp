@@ -1,4 +1,5 @@
 #include "RDPGFXPlugin.h"
+#include "../KeFoundation/TestLogCapture.h"
 #include "HexBytes.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,8 @@ public:
             }
             line += " lc " + std::to_string(c->h264->lc);
         }
-        return add(line);
+        add(line);
+        return surfaceCommandResult;
     }
     uint32_t DeleteEncodingContext(const RDPGFXDeleteEncodingContextPDU* p) override {
         return add("delctx " + std::to_string(p->codecContextId));
@@ -118,6 +120,7 @@ public:
 
     std::vector<std::string> calls;
     uint32_t endFrameResult = 0;
+    uint32_t surfaceCommandResult = 0;
 
 private:
     uint32_t add(const std::string& line) {
@@ -394,6 +397,8 @@ TEST(RDPGFXPlugin, ShortAndBadPDUsStopTheirMessage) {
         {"wire-to-surface rectangle upside down", wireToSurface1(0, {0, 9, 4, 4}, {}), 13},
         {"wire-to-surface data longer than the PDU", wireToSurface1(0, {0, 0, 1, 1}, {1, 2, 3, 4}, 5), 13},
         {"ResetGraphics with 17 monitors", resetGraphics(17, 0), 12},
+        {"ResetGraphics with 17 monitors past the body",
+         pdu(RDPGFX_CMDID_RESETGRAPHICS, {0, 0, 0, 0, 0, 0, 0, 0, 17, 0, 0, 0}), 13},
         {"ResetGraphics without its padding", resetGraphics(2, resetPadding(2) - 1), 12},
         {"ResetGraphics monitors past the body", pdu(RDPGFX_CMDID_RESETGRAPHICS, {0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}),
          13},
@@ -486,6 +491,39 @@ TEST(RDPGFXPlugin, AVCCommandsCarryTheirMetablocks) {
         << s.context->calls[1];
     EXPECT_NE(s.context->calls[2].find("| rects 1 stream mn lc 1"), std::string::npos) << s.context->calls[2];
     EXPECT_EQ(s.plugin->lastCodecId(), 15);
+}
+
+TEST(RDPGFXPlugin, AFailedSurfaceCommandIsLoggedWithTheDecodeOfItsCodec) {
+    struct Case {
+        uint16_t codec;
+        Bytes data;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {0, {'a'}, {"context->SurfaceCommand failed with error 1359"}},
+        {11,
+         cat({metablock({0, 0, 4, 4}), {'a'}}),
+         {"context->SurfaceCommand failed with error 1359", "rdpgfx_decode_AVC420 failed with error 1359"}},
+        {14,
+         cat({{0, 0, 0, 0x40}, metablock({0, 0, 4, 4}), {'a'}}),
+         {"context->SurfaceCommand failed with error 1359", "rdpgfx_decode_AVC444 failed with error 1359"}},
+        {15,
+         cat({{0, 0, 0, 0x40}, metablock({0, 0, 4, 4}), {'a'}}),
+         {"context->SurfaceCommand failed with error 1359", "rdpgfx_decode_AVC444v2 failed with error 1359"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codec);
+        GfxSession s;
+        s.context->surfaceCommandResult = 1359;
+        const LogCapture capture;
+        EXPECT_EQ(s.receive(wireToSurface1(c.codec, {0, 0, 4, 4}, c.data)), 1359);
+        std::vector<std::string> lines;
+        for (const LogLine& line : gLog)
+            if (line.module == "RDPGFX.Codec")
+                lines.push_back(line.message);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(s.plugin->lastCodecId(), c.codec);
+    }
 }
 
 TEST(RDPGFXPlugin, AMessageThatDoesNotDecompressIsRefusedWhole) {

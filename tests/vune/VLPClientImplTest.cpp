@@ -342,6 +342,64 @@ TEST_F(VLPClientImplTest, FailuresReachTheCallerAndLeaveTheOutParametersAlone) {
     EXPECT_EQ(refused->startRelay(uint16_t(closed.port()), true, &input, &output), KResultGSAgentNoVNCService);
 }
 
+namespace {
+
+// A server that answers the hello at 1.2.0 (legacy frames) and every relay request with the server
+// error body argv[1] (hex); prints its port first.
+const char kErrorServer[] = R"(
+import socket, struct, sys
+body = bytes.fromhex(sys.argv[1])
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(1)
+print(s.getsockname()[1], flush=True)
+c, _ = s.accept()
+def read(n):
+    d = b""
+    while len(d) < n:
+        more = c.recv(n - len(d))
+        if not more:
+            sys.exit(0)
+        d += more
+    return d
+def frame():
+    t, n = struct.unpack("<HH", read(4))
+    return t, read(n)
+frame()
+c.sendall(struct.pack("<HH", 1, 15) + b"VLP001.002.000\0")
+frame()
+c.sendall(struct.pack("<HH", 101, len(body)) + body)
+c.recv(1)
+)";
+
+}  // namespace
+
+TEST_F(VLPClientImplTest, AServerErrorGivesItsCodeOrWhyItCouldNotBeRead) {
+    struct Case {
+        const char* name;
+        const char* body;
+        KResult result;
+    };
+    const Case cases[] = {
+        {"code -42 with an empty text", "5300", -42},
+        {"code -42 with its text", "53044f4b", -42},
+        {"no body at all", "", KResultInsufficientData},
+        {"a code cut short", "80", KResultInsufficientData},
+        {"a text longer than the body", "53064f4b", KResultInsufficientData},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PythonPeer server;
+        ASSERT_TRUE(server.start(kErrorServer, {c.body}));
+        KSmartPtr<VLPClient> client = connect(nullptr, server.port());
+        ASSERT_TRUE(client);
+        ASSERT_EQ(client->hello(false), KResultOK);
+        KSmartPtr<KInputStream> input;
+        KSmartPtr<KOutputStream> output;
+        EXPECT_EQ(client->startRelay(5900, true, &input, &output), c.result);
+        EXPECT_FALSE(input);
+        client->cancel();
+    }
+}
+
 // ---- The tunnel connector: a local port that leads through the client's relays.
 
 namespace {

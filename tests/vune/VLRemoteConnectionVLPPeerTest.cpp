@@ -348,6 +348,24 @@ TEST_F(VUNEPeerTest, AStoredPasswordAuthenticatesAndTheStatesReachTheObservers) 
     expectNoSecretLogged();
 }
 
+TEST_F(VUNEPeerTest, TheServerIsToldAtTheStartWhetherTheSessionOnlyWatches) {
+    // A new server for each session: its log holds that session's messages only.
+    for (const bool observe : {false, true}) {
+        SCOPED_TRACE(observe ? "observing" : "controlling");
+        startPeer();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        KSmartPtr<VLPSettings> entry = passwordEntry();
+        Session session;
+        startSession(session, entry.get(), nullptr, observe ? VLRemoteConnectionOptionObserve : 0);
+        std::string line;
+        EXPECT_TRUE(peer.waitForLine("message type=64", 20, &line)) << peer.logText();
+        EXPECT_EQ(line, observe ? "message type=64 observe=1" : "message type=64 observe=0");
+        endSession(session);
+        peer.stop();
+    }
+}
+
 TEST_F(VUNEPeerTest, AWrongPasswordIsAskedForAgainAndKeptOnlyWhenAsked) {
     startPeer();
     if (HasFatalFailure() || IsSkipped())

@@ -198,12 +198,14 @@ KResult VLPClientImpl::readMessage(uint32_t* type) {
 KResult VLPClientImpl::readServerError(bool logText) {
     VLPReader reader(m_frame->bytes(), m_frame->length());
     int64_t code = 0;
-    if (reader.readVarint(&code) != KResultOK)
-        return KResultFail;
+    KResult r = reader.readVarint(&code);
+    if (r != KResultOK)
+        return r;
     const uint8_t* text = nullptr;
     uint64_t count = 0;
-    if (reader.readCounted(&text, &count) != KResultOK)
-        return KResultInsufficientData;
+    r = reader.readCounted(&text, &count);
+    if (r != KResultOK)
+        return r;
     KSmartPtr<KString> message = KString::stringWithBytes(text, count, KStringEncodingUTF8);
     if (logText)
         logMessage(kModule, this, kLogDebug, "server reporting error: %K", static_cast<KObject*>(message.get()));
