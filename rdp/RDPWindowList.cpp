@@ -50,6 +50,74 @@ std::string rail_string_utf8(const uint8_t* data, size_t length) {
     return text;
 }
 
+namespace {
+
+struct StyleName {
+    uint32_t bits;
+    const char* name;
+};
+
+// The names that stand for no bit at all (WS_OVERLAPPED, WS_EX_LEFT and the like) would print for
+// every value; they are left out.
+const StyleName kWindowStyles[] = {
+    {0x00C00000, "WS_CAPTION"},      {0x00CF0000, "WS_OVERLAPPEDWINDOW"},
+    {0x80880000, "WS_POPUPWINDOW"},  {0x80000000, "WS_POPUP"},
+    {0x40000000, "WS_CHILD"},        {0x20000000, "WS_MINIMIZE"},
+    {0x10000000, "WS_VISIBLE"},      {0x08000000, "WS_DISABLED"},
+    {0x04000000, "WS_CLIPSIBLINGS"}, {0x02000000, "WS_CLIPCHILDREN"},
+    {0x01000000, "WS_MAXIMIZE"},     {0x00800000, "WS_BORDER"},
+    {0x00400000, "WS_DLGFRAME"},     {0x00200000, "WS_VSCROLL"},
+    {0x00100000, "WS_HSCROLL"},      {0x00080000, "WS_SYSMENU"},
+    {0x00040000, "WS_THICKFRAME"},   {0x00020000, "WS_GROUP"},
+    {0x00010000, "WS_TABSTOP"},      {0x00020000, "WS_MINIMIZEBOX"},
+    {0x00010000, "WS_MAXIMIZEBOX"},
+};
+
+const StyleName kExtendedWindowStyles[] = {
+    {0x00000300, "WS_EX_OVERLAPPEDWINDOW"},
+    {0x00000188, "WS_EX_PALETTEWINDOW"},
+    {0x00000001, "WS_EX_DLGMODALFRAME"},
+    {0x00000004, "WS_EX_NOPARENTNOTIFY"},
+    {0x00000008, "WS_EX_TOPMOST"},
+    {0x00000010, "WS_EX_ACCEPTFILES"},
+    {0x00000020, "WS_EX_TRANSPARENT"},
+    {0x00000040, "WS_EX_MDICHILD"},
+    {0x00000080, "WS_EX_TOOLWINDOW"},
+    {0x00000100, "WS_EX_WINDOWEDGE"},
+    {0x00000200, "WS_EX_CLIENTEDGE"},
+    {0x00000400, "WS_EX_CONTEXTHELP"},
+    {0x00001000, "WS_EX_RIGHT"},
+    {0x00002000, "WS_EX_RTLREADING"},
+    {0x00004000, "WS_EX_LEFTSCROLLBAR"},
+    {0x00010000, "WS_EX_CONTROLPARENT"},
+    {0x00020000, "WS_EX_STATICEDGE"},
+    {0x00040000, "WS_EX_APPWINDOW"},
+    {0x00080000, "WS_EX_LAYERED"},
+    {0x00100000, "WS_EX_NOINHERITLAYOUT"},
+    {0x00200000, "WS_EX_NOREDIRECTIONBITMAP"},
+    {0x00400000, "WS_EX_LAYOUTRTL"},
+    {0x02000000, "WS_EX_COMPOSITED"},
+    {0x08000000, "WS_EX_NOACTIVATE"},
+};
+
+template <size_t N>
+void printStyles(const char* title, const StyleName (&names)[N], uint32_t style) {
+    std::fprintf(stderr, "%s:\n{\n", title);
+    for (const StyleName& entry : names) {
+        if ((style & entry.bits) == entry.bits)
+            std::fprintf(stderr, "\t%s\n", entry.name);
+    }
+    std::fprintf(stderr, "}\n");
+}
+
+}  // namespace
+
+void rail_print_window_styles(uint32_t style) { printStyles("Window Styles", kWindowStyles, style); }
+
+void rail_print_extended_window_styles(uint32_t style) {
+    printStyles("Extended Window Styles", kExtendedWindowStyles, style);
+}
+
 // ---- Icons.
 
 std::shared_ptr<RDPRailIcon> RDPRailIcon::copy(const ICON_INFO& info) {

@@ -167,3 +167,9 @@ std::shared_ptr<RDPRailIcon> rail_notify_icon(rail_context* context, const WINDO
                                               const NOTIFY_ICON_STATE_ORDER& state);
 // UTF-8 of a UTF-16LE string of `length` bytes.
 std::string rail_string_utf8(const uint8_t* data, size_t length);
+
+// Debugging aids: the names of the window style (WS_*) or extended style (WS_EX_*) bits set in a
+// value, printed to the standard error stream one per line in braces. A name of several bits
+// prints only when all of them are set.
+void rail_print_window_styles(uint32_t style);
+void rail_print_extended_window_styles(uint32_t style);

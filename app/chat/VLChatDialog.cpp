@@ -42,10 +42,8 @@ uint64_t codePointEnd(KString* text, uint64_t end) {
     return end;
 }
 
-// Messages are on different days when both have a date and their local calendar days differ.
-bool onDifferentDays(KDictionary* first, KDictionary* second) {
-    KDate* a = valueOf<KDate>(first, "ts");
-    KDate* b = valueOf<KDate>(second, "ts");
+// Two dates are on different days when both exist and their local calendar days differ.
+bool datesOnDifferentDays(KDate* a, KDate* b) {
     if (!a || !b)
         return false;
     const time_t ta = static_cast<time_t>(a->timeIntervalSince1970());
@@ -55,6 +53,11 @@ bool onDifferentDays(KDictionary* first, KDictionary* second) {
     localtime_r(&ta, &da);
     localtime_r(&tb, &db);
     return da.tm_year != db.tm_year || da.tm_mon != db.tm_mon || da.tm_mday != db.tm_mday;
+}
+
+// Messages are on different days when both have a date and their local calendar days differ.
+bool onDifferentDays(KDictionary* first, KDictionary* second) {
+    return datesOnDifferentDays(valueOf<KDate>(first, "ts"), valueOf<KDate>(second, "ts"));
 }
 
 // "from", followed by "[username]" when both exist; either alone; null without both.
@@ -395,6 +398,16 @@ KSmartPtr<KIndexSet> VLChatDialog::insertItemAtFront(KDictionary* message) {
 
 KSmartPtr<KIndexSet> VLChatDialog::insertItemAfterIndex(KDictionary* message, uint64_t position) {
     uint64_t at = position + 1;
+    // A message of the day a separator right after its place already opens goes behind that
+    // separator: a second separator of the same day in front of it would show the day twice.
+    if (at < m_items->count()) {
+        KDate* separator = as<KDate>(m_items->objectPointerAtIndex(at));
+        KDate* ts = valueOf<KDate>(message, "ts");
+        if (separator && ts && !datesOnDifferentDays(separator, ts)) {
+            m_items->insertObjectAtIndex(message, at + 1);
+            return KMutableIndexSet::indexSetWithIndex(at + 1);
+        }
+    }
     KSmartPtr<KMutableIndexSet> inserted = KMutableIndexSet::mutableIndexSet();
     KDictionary* older = at < m_items->count() ? as<KDictionary>(m_items->objectPointerAtIndex(at)) : nullptr;
     KDictionary* newer =

@@ -453,6 +453,7 @@ int gdi_clip_coords(const gdi_drawing_context* hdc, int32_t* x, int32_t* y, int3
     int64_t top = *y;
     int64_t right = left + *w - 1;
     int64_t bottom = top + *h - 1;
+    // An empty rectangle (no width or height) shows nothing either.
     if (right < cl || left > cr || bottom < ct || top > cb || right < left || bottom < top) {
         *x = 0;
         *y = 0;

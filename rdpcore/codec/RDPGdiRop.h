@@ -51,8 +51,9 @@ constexpr bool gdi_rop3_uses_source(uint32_t rop) {
 
 // Results of BitBlt and PatBlt: 0 when the operation ran or had nothing to do (also for a
 // destination depth other than 8, 15, 16 and 32 bits), 1 when it was refused: a code whose
-// bits 24-31 are not 0, a source operation without source context, a source rectangle outside
-// the source bitmap, a PatBlt code that uses a source.
+// bits 24-31 are not 0, a source operation without source context or without a source bitmap
+// that holds pixels of the width read, a PatBlt code that uses a source. A source rectangle that
+// starts outside the source bitmap draws nothing and gives 0.
 //
 // The destination rectangle is clipped with gdi_clip_coords (the source origin moves with its
 // left and top edges) and recorded in the destination's invalid tracker before the code is

@@ -310,6 +310,24 @@ TEST(RailIconCache, IdsAndEntriesOutsideTheCacheAreRefused) {
     EXPECT_EQ(cache.get(0, 0), nullptr);
 }
 
+// The style dumps name every bit that is set; a name of several bits only when all are.
+TEST(RailStyleDump, NamesTheSetBitsInBraces) {
+    testing::internal::CaptureStderr();
+    rail_print_window_styles(0x00C40000);  // WS_CAPTION | WS_THICKFRAME
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Window Styles:\n{\n\tWS_CAPTION\n\tWS_BORDER\n\tWS_DLGFRAME\n\tWS_THICKFRAME\n}\n");
+    testing::internal::CaptureStderr();
+    rail_print_window_styles(0x00800000);  // WS_BORDER without WS_DLGFRAME is no caption
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Window Styles:\n{\n\tWS_BORDER\n}\n");
+    testing::internal::CaptureStderr();
+    rail_print_extended_window_styles(0x00200088);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Extended Window Styles:\n{\n\tWS_EX_TOPMOST\n\tWS_EX_TOOLWINDOW\n\tWS_EX_NOREDIRECTIONBITMAP\n}\n");
+    testing::internal::CaptureStderr();
+    rail_print_extended_window_styles(0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Extended Window Styles:\n{\n}\n");
+}
+
 }  // namespace
 
 // The connection's owner learns the server's monitored desktop and its end through the window

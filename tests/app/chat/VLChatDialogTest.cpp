@@ -557,6 +557,17 @@ TEST_F(ChatModelTest, DaySeparatorsAndSenderRuns) {
     // Messages without a date never make separators.
     receive({dictionary({{"uid", number(40)}, {"from", KSTR("peer")}, {"body", KSTR("x")}})});
     EXPECT_EQ(kinds(), "40 30 | 20 15 12 10 | 5 ");
+    // A late message of the day a separator already opens goes behind that separator; the day
+    // is not shown twice.
+    recorder->insertions.clear();
+    receive({at(25, base + 90, "peer")});
+    EXPECT_EQ(kinds(), "40 30 | 25 20 15 12 10 | 5 ");
+    EXPECT_EQ(recorder->insertions, std::vector<uint64_t>({1}));
+    EXPECT_FALSE(dialog->isLastOfSenderRun(3)) << "20 of the same sender follows";
+    EXPECT_TRUE(dialog->isLastOfSenderRun(4));
+    // One of the newer day still goes in front of it.
+    receive({at(28, base + 2 * day + 30, "peer")});
+    EXPECT_EQ(kinds(), "40 30 28 | 25 20 15 12 10 | 5 ");
 }
 
 TEST_F(ChatModelTest, GroupAndSingleSubtitlesFollowTheConnection) {
