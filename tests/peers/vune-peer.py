@@ -423,6 +423,12 @@ class Session:
     def recv_message(self):
         while True:
             if self.packets:
+                # One packet may carry several messages (KUDP joins what the client wrote back to
+                # back): those already here come before any wait for more bytes.
+                f = self.next_frame_from(self.messages)
+                if f is not None:
+                    self.messages = self.messages[f[2]:]
+                    return f[0], f[1]
                 p = self.next_packet()
                 if p is not None:
                     ptype, channel, payload = p
