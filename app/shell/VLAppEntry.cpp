@@ -13,6 +13,7 @@
 #include "core/KLoggerOutput.h"
 #include "core/KString.h"
 #include "core/KThread.h"
+#include "crypto/KCryptoAlgorithms.h"
 #include "shell/VLAppDirectories.h"
 #include "shell/VLAppIdentity.h"
 #include "shell/VLAppSettingsController.h"
@@ -44,6 +45,7 @@
 // After Qt: Xlib defines macros that Qt's headers use as names.
 #include <EGL/egl.h>
 #include <X11/Xlib.h>
+#include <fontconfig/fontconfig.h>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -60,6 +62,8 @@
 #include <memory>
 #include <set>
 #include <sys/time.h>
+#include <system_error>
+#include <thread>
 
 // Outside any namespace, as Qt's resource macro requires.
 static void initialiseResources() { Q_INIT_RESOURCE(velmora); }
@@ -67,6 +71,36 @@ static void initialiseResources() { Q_INIT_RESOURCE(velmora); }
 void registerAppResources() { initialiseResources(); }
 
 namespace {
+
+// Fontconfig's configuration and font caches and the crypto library's algorithms are each read
+// once per process, by whatever needs them first: the first widget's text and the keychain's key,
+// a few milliseconds on the main thread between the Qt application and the first window. A
+// thread of their own reads them while the main thread makes the Qt application, so that those
+// first users find them ready. Both libraries let a first use race another: the first set-up to
+// finish is kept (fontconfig) or the other waits for it (the algorithms), so a main thread that
+// comes early only does what it did before.
+class StartUpWarmer {
+public:
+    StartUpWarmer() {
+        try {
+            m_thread = std::thread([] {
+                FcInit();
+                kDigestAlgorithm(KDigestAlgorithm::SHA256);
+            });
+        } catch (const std::system_error&) {
+            // No thread: the first users read them as they always could.
+        }
+    }
+    ~StartUpWarmer() {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    StartUpWarmer(const StartUpWarmer&) = delete;
+    StartUpWarmer& operator=(const StartUpWarmer&) = delete;
+
+private:
+    std::thread m_thread;
+};
 
 // Ends the program once the user has closed its last window while it shows no tray icon: with
 // no window and no icon left nothing of it could be reached again. While the icon is shown (the
@@ -464,6 +498,8 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
         instances->stopListener();
         return 0;
     }
+
+    const StartUpWarmer warmer;
 
     if (KSmartPtr<KString> summary = VLAppDirectories::deviceSummary())
         logMessage("App", nullptr, kLogDebug, "%s", summary->UTF8String());
