@@ -118,6 +118,10 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
             &VLServerPageController::searchTextChanged);
     connect(m_actionPane, &VLActionPaneController::actionRequested, this,
             &VLServerPageController::contextMenuActionSlot);
+    // The table's own menu: its items perform their actions, its "Select all" selects every row.
+    connect(m_table, &VLServerListTableView::contextMenuActionSignal, this,
+            &VLServerPageController::contextMenuActionSlot);
+    connect(m_table, &VLServerListTableView::selectAllSignal, this, &VLServerPageController::selectAll);
     connect(m_model, &VLServerListModel::actionsModelUpdated, this, &VLServerPageController::actionsModelUpdated);
     connect(m_model, &VLServerListModel::serverCellStarAction, this, &VLServerPageController::showStoredAction);
     connect(m_model, &VLServerListModel::serverCellDoubleClickAction, this,

@@ -431,6 +431,20 @@ TEST(VLActionPaneInWindow, FollowsTheSelectionAndHidesOnThePagesOfTheCloud) {
     }
     EXPECT_EQ(expected, items);
 
+    // The rows' own menu (a right click on the table): its "Select all" selects every row, as its
+    // action items reach the page as the Actions menu's do.
+    Q_EMIT page->tableView()->customContextMenuRequested(QPoint(1, 1));
+    QMenu* popup = page->tableView()->findChild<QMenu*>();
+    ASSERT_NE(nullptr, popup);
+    QAction* selectAllItem = nullptr;
+    for (QAction* item : popup->actions())
+        if (item->text() == QStringLiteral("Select all"))
+            selectAllItem = item;
+    ASSERT_NE(nullptr, selectAllItem);
+    selectAllItem->trigger();
+    EXPECT_EQ(2, page->tableView()->selectionModel()->selectedRows().size());
+    popup->close();
+
     select({0, 1});
     ASSERT_TRUE(pumpUntil([&] { return row(*pane, 0).value(QStringLiteral("text")).toString() == "Selected: 2"; }));
     select({});
