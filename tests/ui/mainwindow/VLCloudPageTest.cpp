@@ -504,7 +504,7 @@ TEST_F(CloudPageWebTest, ASignInPageThatCannotLoadOffersAReload) {
         << page.currentFace();
     EXPECT_EQ("Failed to load the page.", page.messagePage()->title().toStdString());
     EXPECT_NE(std::string::npos, page.messagePage()->subtitle().toStdString().find("Try to reload the page"));
-    // The hint's "Support page" link leads to the support page, not to the product's page.
+    // The hint's "Support page" link leads to the support page, not to the program's own page.
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     ASSERT_TRUE(helper);
     const std::string support = "<a href=\"" + std::string(helper->supportURL()->UTF8String()) + "\">Support page</a>";
