@@ -97,6 +97,12 @@ if [ -s "$VELMORA_SKIP_LOG" ]; then
 else
   echo "Nothing was skipped."
 fi
+# CI shows only the end of a run's output: the tests that failed are named again here.
+failed_plain=$(sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \([^ ]*\) .*/\1/p' "$log_plain" | sort -u)
+if [ -n "$failed_plain$failed_last" ]; then
+  echo "Tests that failed (their output is above, in $log_plain and $log_peer):"
+  printf '  %s\n' $failed_plain $failed_last
+fi
 run_processes_end || status=1
 [ "$status" = 0 ] && echo "All tests passed." || echo "Some tests FAILED (see above)."
 exit "$status"
