@@ -427,6 +427,8 @@ uint64_t KSocketKUDP::bytesWritten() {
 
 // ---- Polls.
 
+// Data that arrived before the peer's disconnect stays readable in the closed state: it is read
+// out first, and only then is the end reported.
 bool KSocketKUDP::readableLocked() {
     if (m_state == StateListening)
         return !m_acceptList.empty();

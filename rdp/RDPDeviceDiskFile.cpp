@@ -247,6 +247,8 @@ KSmartPtr<RDPDiskFile> RDPDiskFile::fileWithPath(int rootFd, const std::string& 
         if ((createOptions & FILE_DELETE_ON_CLOSE) && (desiredAccess & DELETE_ACCESS))
             file->deleteOnClose = true;
     }
+    // A folder opened for deletion goes when it is closed, as a file does (an empty one only, see
+    // the destructor).
     if (file->isDirectory && (createOptions & FILE_DELETE_ON_CLOSE) && (desiredAccess & DELETE_ACCESS))
         file->deleteOnClose = true;
     return file;
