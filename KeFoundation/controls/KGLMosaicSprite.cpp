@@ -105,6 +105,9 @@ void KGLMosaicSprite::render(KGLRenderInfo* info) {
         return;
     const KMatrix mvp = projectedNonatomic(info, m_worldMatrix);
     const float scale = contentScaleNonatomic();
+    // The mesh draws nothing while the texture has no pixels on the GPU (after a lost context,
+    // until it is reloaded, or when the driver refused them): sampled then, it would cover the
+    // frame with black tiles.
     m_model.draw(manager->stateManager(), effect, glTextureNonatomic(), mvp, alphaNonatomic(),
                  1.0f / (float(frame.width) * scale), 1.0f / (float(frame.height) * scale));
 }
