@@ -326,11 +326,11 @@ void VLGLRenderer::layoutOverlays(const KRect& rect) {
     placePanel(area);
     m_backgroundSprite->setFrame(area);
     m_backgroundTree->setFrame(area);
-    m_scrollRenderer->requestLayout(0x2000);
+    // With the alert's bit too: the toolbar may have moved the alert's top margin, which the
+    // alert takes only at its next layout.
+    m_scrollRenderer->requestLayout(m_alert ? 0x2000 | 0x200 : 0x2000);
     m_manager->addAnimatedPropertyTransaction(m_scrollRenderer, nullptr, KGLRectValue::valueWith(area), KGLKeyFrame,
                                               false, 0, 0, false);
-    // The toolbar may have moved the alert's top margin.
-    m_alertNeedsLayout = m_alert != nullptr;
     m_manager->setNeedsDisplay(true);
 }
 
@@ -571,7 +571,6 @@ bool VLGLRenderer::renderFrame() {
     {
         KLocker<KGLRenderManager> locker(*m_manager);
         applyCursorImage();
-        layoutAlertIfNeeded();
     }
     // Whether anything but the layers' content asked for this frame: the frame's damage is then
     // the whole view.

@@ -121,7 +121,8 @@ public:
     KResult reloadAssets();
     // After a context reset or recreation: the GL state is set up again in the next frame.
     void restoreAfterContextReset();
-    // Where the whole remote desktop lies in the view (view points, y up).
+    // Where the whole remote desktop lies in the view (view points, y down from the top-left
+    // corner).
     KRect contentRectInView();
     void setBackgroundColor(const float color[4]);
     // Mode 3 hides the layers' shadows and stops one-finger pans; a change refits the zoom.
@@ -458,11 +459,11 @@ private:
     // Takes this renderer's selectors off the toolbar and the alert, which may outlive it.
     void detachOverlays();
     void forwardAlertResult(VLGLAlert* alert, KResult result);
-    void layoutAlertIfNeeded();
+    // The alert in the bounds when its layout bit (0x200) is set.
+    void layoutAlert(const KRect& bounds, uint32_t flags);
     KSmartPtr<VLGLToolbar> m_toolbar;
     KSmartPtr<VLGLAlert> m_alert;
     KSmartPtr<KBitmap> m_alertBackground;
-    bool m_alertNeedsLayout = false;
 
 public:
     // The connection-information card in the bottom-right corner: its background and button

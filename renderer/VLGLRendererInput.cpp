@@ -91,11 +91,15 @@ KPoint VLGLRenderer::remoteToViewPoint(KPoint remotePoint) {
 KRect VLGLRenderer::contentRectInView() {
     if (!m_scrollRenderer)
         return KRect{0, 0, 0, 0};
-    // The same placement the picture is drawn with, so the rectangle is what the user sees.
+    // The same placement the picture is drawn with (whole pixels at rest, stretched in the
+    // stretch mode), so the rectangle is what the user sees. In points as the view is: the zoom
+    // is already points per remote pixel, so nothing is divided by the content scale.
     const Placement placement = placementOf(m_scrollRenderer, boundsRect());
     const KRect& content = m_scrollRenderer->contentRectNonatomic();
-    return KRect{placement.origin.x, placement.origin.y, content.width * placement.scale.x,
-                 content.height * placement.scale.y};
+    const double width = content.width * placement.scale.x;
+    const double height = content.height * placement.scale.y;
+    // The scene's y grows upwards, the view's downwards from its top edge.
+    return KRect{placement.origin.x, boundsRect().height - (placement.origin.y + height), width, height};
 }
 
 KIntPoint VLGLRenderer::virtualCursorToRemote(KPoint contentPoint) {
@@ -369,10 +373,16 @@ void VLGLRenderer::layoutForFlags(const KRect& rect, uint32_t flags) {
         fitZoom(rect, flags);
     if ((flags & 0x2) && m_reconnectScreen)
         m_reconnectScreen->layoutInBounds(rect);
+    // The overlays one by one, each for its own bit, so that those drawn over one another are
+    // laid out in the same order every frame.
+    layoutNotifiers(rect, flags & 0x4);
     layoutInfoPanel(rect, flags);
+    layoutNotifiers(rect, flags & 0x10);
+    layoutAlert(rect, flags);
+    layoutNotifiers(rect, flags & 0x20);
     if (flags & 0x40)
         placeCursor();
-    layoutNotifiers(rect, flags);
+    layoutNotifiers(rect, flags & 0x80);
     // The button's picture may come at any time after it was made; placing it is cheap.
     placeCornerButton(rect);
     if ((flags & VLGLLayoutFocus) && m_cursor) {

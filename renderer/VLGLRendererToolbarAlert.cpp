@@ -18,6 +18,7 @@ namespace {
 
 const char kModule[] = "GLRenderer";
 constexpr double kCenterNotifierMargin = 10;
+constexpr uint32_t kAlertLayout = 0x200;
 
 }  // namespace
 
@@ -101,7 +102,8 @@ void VLGLRenderer::showAlert(KString* text, KString* buttonTitle, KDictionary* s
         // Showing tests whether the pointer rests on the alert; until its first layout the
         // alert lies over the view's origin, where it would take the pointer there as a hover.
         KLocker<KGLRenderManager> locker(*m_manager);
-        m_alert->layoutInBounds(KRect{0, 0, m_viewRect.width, m_viewRect.height});
+        m_alert->layoutInBounds(m_scrollRenderer ? m_scrollRenderer->frame()
+                                                 : KRect{0, 0, m_viewRect.width, m_viewRect.height});
     }
     KSmartPtr<KDictionary> shown(style);
     if (style && m_alertBackground && !style->objectForKey(KSTR("background"))) {
@@ -111,7 +113,10 @@ void VLGLRenderer::showAlert(KString* text, KString* buttonTitle, KDictionary* s
         shown = filled ? KSmartPtr<KDictionary>(filled.get()) : shown;
     }
     m_alert->showAlert(text, buttonTitle, shown.get(), timeout);
-    m_alertNeedsLayout = true;
+    if (m_scrollRenderer) {
+        m_scrollRenderer->requestLayout(kAlertLayout);
+        m_scrollRenderer->setNeedsLayout();
+    }
     m_manager->setNeedsDisplay(true);
 }
 
@@ -136,9 +141,7 @@ void VLGLRenderer::forwardAlertResult(VLGLAlert*, KResult result) {
         handler->perform(result);
 }
 
-void VLGLRenderer::layoutAlertIfNeeded() {
-    if (!m_alert || !m_alertNeedsLayout)
-        return;
-    m_alertNeedsLayout = false;
-    m_alert->layoutInBounds(KRect{0, 0, m_viewRect.width, m_viewRect.height});
+void VLGLRenderer::layoutAlert(const KRect& bounds, uint32_t flags) {
+    if ((flags & kAlertLayout) && m_alert)
+        m_alert->layoutInBounds(bounds);
 }

@@ -78,6 +78,10 @@ void KGLMosaicSprite::rebuildModel() {
     }
     m_model.setVertices(vertices);
     m_model.setIndices(indices);
+    // The GPU buffer at once, so that drawing only draws.
+    if (KGLRenderManager* manager = renderManager())
+        if (KGLStateManager* state = manager->stateManager())
+            m_model.bufferForStateManager(state);
     m_hasModel = true;
     m_needsRebuild = false;
 }
@@ -100,11 +104,15 @@ void KGLMosaicSprite::render(KGLRenderInfo* info) {
     const KRect& frame = frameNonatomic();
     KGLEffect* effect = effectNonatomic();
     KGLRenderManager* manager = renderManager();
+    // Not in the picking pass: the tiles carry no picking colour.
     if (info->picking || !(frame.width > 0) || !(frame.height > 0) || !glTextureNonatomic() || !effect || !manager ||
         !m_hasModel)
         return;
     const KMatrix mvp = projectedNonatomic(info, m_worldMatrix);
     const float scale = contentScaleNonatomic();
+    // The mesh draws nothing while the texture has no pixels on the GPU (after a lost context,
+    // until it is reloaded, or when the driver refused them): sampled then, it would cover the
+    // frame with black tiles.
     m_model.draw(manager->stateManager(), effect, glTextureNonatomic(), mvp, alphaNonatomic(),
                  1.0f / (float(frame.width) * scale), 1.0f / (float(frame.height) * scale));
 }

@@ -291,6 +291,8 @@ KMatrix KGLRotateRenderTree::prepare(KGLPrepareInfo* info) {
     view.scale(A, A, A);
     view.translate(-px, 0, -py);
     m_view = view;
+    // The children get a copy with the 3D view: the caller's record keeps its own matrix, which
+    // it goes on to prepare this tree's later siblings with.
     KSmartPtr<KGLPrepareInfo> content3D = info->copyPrepareInfo();
     content3D->parentMatrix = view;
     content3D->needsAnotherFrame = false;

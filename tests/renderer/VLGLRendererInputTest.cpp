@@ -196,10 +196,11 @@ TEST(VLGLRendererInput, EachZoomStepDrawsTheDesktopAsTheSameFilterScalesIt) {
         EXPECT_DOUBLE_EQ(placed.x, x0) << c.zoom;
         EXPECT_DOUBLE_EQ(placed.y, y0) << c.zoom;
         EXPECT_FLOAT_EQ(float(placed.width), float(s * kDesktopWidth)) << c.zoom;
-        // The same place in view points with y up.
+        // The same place in view points, y down from the top-left corner.
         const KRect content = window.renderer->contentRectInView();
         EXPECT_DOUBLE_EQ(content.x, x0) << c.zoom;
-        EXPECT_DOUBLE_EQ(content.y, kHeight - y0 - s * kDesktopHeight) << c.zoom;
+        EXPECT_DOUBLE_EQ(content.y, y0) << c.zoom;
+        EXPECT_FLOAT_EQ(float(content.width), float(s * kDesktopWidth)) << c.zoom;
         EXPECT_FLOAT_EQ(float(content.height), float(s * kDesktopHeight)) << c.zoom;
         const std::vector<uint32_t> wanted =
             scaledReference(kDesktopWidth, kDesktopHeight, s, x0, y0, c.linear, kWidth, kHeight);

@@ -410,6 +410,42 @@ TEST(VLGLRendererAlert, TheAlertMovesBelowAShownToolbar) {
               "");
 }
 
+// A toolbar pinned across the view takes its height off the session's area, and the alert is
+// laid out in that area as the other overlays are: 34 points below the toolbar's lower edge. A
+// new view size lays it out again in the new area.
+TEST(VLGLRendererAlert, TheAlertLiesInTheSessionAreaBelowAPinnedToolbar) {
+    REQUIRE_DISPLAY();
+    AlertWindow window;
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<OverlayLog> log = kNew<OverlayLog>();
+    KSmartPtr<VLGLToolbar> toolbar = viewerToolbar(window.renderer->renderManager(), log);
+    window.renderer->setToolbar(toolbar);
+    toolbar->pin();
+    window.show(-1);
+    VLGLAlert* alert = window.renderer->alert();
+    ASSERT_NE(alert, nullptr);
+    const KRect area = window.renderer->scrollRenderer()->frame();
+    ASSERT_EQ(area.height, 170);
+    auto top = [&] { return alert->frame().y + alert->frame().height; };
+    EXPECT_EQ(top(), 170 - 34);
+    EXPECT_EQ(alert->frame().x, std::trunc((300 - alert->frame().width) / 2));
+    const KRect yes = alert->yesButton()->frame();
+    EXPECT_EQ(drawUntilProbed(window.renderer, window.surface,
+                              {{int(alert->frame().x + yes.x) + 2, 200 - int(alert->frame().y + yes.y + yes.height / 2),
+                                114, 114, 114},
+                               {10, 5, 0, 255, 0}}),
+              "");
+    // A smaller view: still centred, still 34 points below the toolbar.
+    window.renderer->setViewGeometry(1, 1, 1, KRect{0, 0, 280, 190});
+    window.step(0.05, 2);
+    EXPECT_EQ(top(), 190 - 30 - 34);
+    EXPECT_EQ(alert->frame().x, std::trunc((280 - alert->frame().width) / 2));
+    // Hidden: the whole view is the session's again, and the alert goes to its top edge.
+    toolbar->hide(0, 0);
+    window.step(0.05, 2);
+    EXPECT_EQ(top(), 190);
+}
+
 // The style's button keys: grey buttons by default, the colours it names, and a yes button that
 // it disables, which shows its disabled picture and answers nothing.
 TEST(VLGLRendererAlert, TheStyleColoursAndDisablesTheYesButton) {
