@@ -695,7 +695,12 @@ bool VLConnectionDispatcher::processURL(KString* text) {
         if (settings) {
             settings->setBoolForKey(true, KSTR("settings.doNotSaveSettings"));
             settings->setBoolForKey(fullscreen, KSTR("kRFBServerSettingsKeyViewerStartFullscreen"));
-            establishConnectionWithArguments(settings, false, false, (flags & VLSettingsFromURLFlagFileTransfer) != 0);
+            // A file-transfer URL opens only the file manager: the default connection mode
+            // (observe, curtain) does not apply to it.
+            if (flags & VLSettingsFromURLFlagFileTransfer)
+                startFileTransferConnection(settings);
+            else
+                establishConnectionWithArguments(settings, false, false, false);
             return true;
         }
         message = error ? error->humanReadableDescription() : nullptr;

@@ -4,6 +4,7 @@
 #include "DispatcherTestSupport.h"
 
 #include "AppTestDoubles.h"
+#include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "serverlist/VLServerList.h"
 
@@ -178,4 +179,38 @@ TEST_F(DispatcherURLTest, AStartWithoutArgumentsShowsTheMainWindow) {
         activated = activated || call == "main.activate";
     EXPECT_TRUE(activated);
     EXPECT_EQ(m_dispatcher->connections()->count(), 0u);
+}
+
+TEST_F(DispatcherURLTest, AFileTransferURLIgnoresTheDefaultConnectionMode) {
+    KSmartPtr<KAppSettings> app = KAppSettings::sharedInstance();
+    ASSERT_TRUE(app);
+    KSmartPtr<KString> modeKey = KSTR("kVLSettingsKeyDefaultConnectionMode");
+    const bool hadMode = app->hasKey(modeKey);
+    const int32_t oldMode = hadMode ? app->intForKey(modeKey) : 1;
+    struct Row {
+        int32_t mode;
+        const char* url;
+        uint32_t flags;
+    };
+    const Row rows[] = {
+        {0, "ft://fake.invalid", kVLConnectionFlagFileTransferOnly},
+        {2, "ft://fake.invalid", kVLConnectionFlagFileTransferOnly},
+        {0, "vune://fake.invalid", kVLConnectionFlagObserve},
+        {2, "vune://fake.invalid", kVLConnectionFlagCurtain},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.url) + " mode " + std::to_string(row.mode));
+        app->setIntForKey(row.mode, modeKey);
+        EXPECT_TRUE(m_dispatcher->processURL(KString::stringWithUTF8String(row.url)));
+        KSmartPtr<VLConnection> record = onlyRecord();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->flags(), row.flags);
+        record = nullptr;
+        m_dispatcher->terminate();
+        settle();
+    }
+    if (hadMode)
+        app->setIntForKey(oldMode, modeKey);
+    else
+        app->removeObjectForKey(modeKey);
 }
