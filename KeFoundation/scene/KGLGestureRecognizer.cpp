@@ -348,6 +348,7 @@ int32_t KGLPinchRecognizer::handleTouches(KGLMultiTouchEvent* event) {
         // Two events at the same instant have no speed between them.
         double velocity = elapsed > 0 ? std::fabs(m_initialDistance - distance) / elapsed : 0.0;
         m_lastEventTime = now;
+        // Fingers that met at recognition give no distance to scale against.
         m_scale = m_recognizedDistance > 0 ? distance / m_recognizedDistance : 1.0;
         deliverPair(KGLEventChanged, centre, float(m_scale), float(velocity),
                     KPoint{centre.x - m_recognizedCentre.x, m_recognizedCentre.y - centre.y});

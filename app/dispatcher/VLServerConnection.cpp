@@ -428,6 +428,8 @@ void VLServerConnection::bindClipboardCallbacks() {
         mainThreadHandler<VLRemoteConnection*, KObject*, int32_t>(this, &VLServerConnection::onClipboardDataReceived));
 }
 
+// Events reach the main thread after their source fired them: those of a protocol connection that
+// was dropped or replaced in the meantime are ignored.
 bool VLServerConnection::isCurrent(VLRemoteConnection* source) const {
     return m_connection && source == m_connection.get();
 }

@@ -1317,6 +1317,8 @@ void VLFXWindowController::post(const std::function<void(VLFXWindow*)>& call) {
     });
 }
 
+// The window enters the main window's Window menu itself when it is shown and leaves it when it
+// closes, so that a closed file manager is never left listed.
 void VLFXWindowController::showWindow() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_window)
