@@ -62,6 +62,7 @@ KResult KARPQueryLinux::queryOnInterface(int descriptor, const char* interfaceNa
     }
     request.arp_ha.sa_family = ARPHRD_ETHER;
     std::strncpy(request.arp_dev, interfaceName, sizeof request.arp_dev - 1);
+    // An entry the kernel is still resolving (not complete) holds no hardware address yet.
     if (::ioctl(descriptor, SIOCGARP, &request) != 0 || !(request.arp_flags & ATF_COM)) {
         logMessage(kModule, this, kLogDebug, "ARP query failed");
         return KResultFail;

@@ -717,6 +717,8 @@ KResult RFBAppleFileTransferSession::handleNewItem(const uint8_t* p, uint64_t n)
             logMessage(kModule, this, kLogWarn, "folder tree too deep.");
             return KResultRFBInvalidServerData;
         }
+        // A folder that cannot be made ends the session, not only the folder: the items below it
+        // would otherwise land beside it, or go through whatever already holds its name.
         if (::mkdirat(folder, item.name.c_str(), 0700) != 0)
             return resultFromErrno(errno);
         const int fd = ::openat(folder, item.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -737,6 +739,8 @@ KResult RFBAppleFileTransferSession::handleNewItem(const uint8_t* p, uint64_t n)
             logMessage(kModule, this, kLogInfo, "symlink pointing outside the download left out.");
             return KResultOK;
         }
+        // A link that cannot be made (its name taken by an earlier item, say) ends the session as
+        // other data that cannot be right does; it never takes an existing name over.
         if (::symlinkat(item.linkTarget.c_str(), folder, item.name.c_str()) != 0)
             return KResultRFBInvalidServerData;
         return KResultOK;
@@ -829,6 +833,8 @@ KResult RFBAppleFileTransferSession::handleSessionEnd() {
             target = candidate;
             break;
         }
+        // An item that could not be moved out of the container is no finished download: the
+        // session fails instead of reporting a path that holds nothing.
         if (errno != EEXIST || i > 10000) {
             logMessage(kModule, this, kLogWarn, "moving the resulting item failed: %s.", std::strerror(errno));
             return KResultFail;

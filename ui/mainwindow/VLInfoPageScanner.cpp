@@ -28,6 +28,8 @@ QString helperURL(KSmartPtr<KString> (VLPlatformHelper::*page)()) {
 
 }  // namespace
 
+// The agent's display name is kept with the pages that name it, not in the platform helper: only
+// the empty-group and Zezor Evizov pages show it.
 QString vlAgentProductName() { return QStringLiteral("Velmora Agent"); }
 
 VLInfoPageScanner::VLInfoPageScanner(QWidget* parent) : QFrame(parent) { setupUI(); }
@@ -116,8 +118,11 @@ bool VLInfoPageScanner::updateForScannerView(VLNetScannerView* view) {
     KSmartPtr<KArray> servers = view->servers();
     KSmartPtr<KString> search = view->searchString();
     KSmartPtr<VLNetScannerForm> form = scanner->emptyListForm(search.get(), servers ? servers->count() : 0);
-    if (!form)
+    if (!form) {
+        // Nothing to explain: the page keeps no text of an earlier view.
+        setTexts(QString(), QString());
         return false;
+    }
     KSmartPtr<KString> key = form->formType();
     KSmartPtr<KString> text = form->message();
     setForm(key ? qStringFromKString(key.get()) : QString(), text ? qStringFromKString(text.get()) : QString());

@@ -26,7 +26,7 @@ public:
     // text; an empty key stands for no form and clears them.
     void setForm(const QString& key, const QString& text);
     // The form the section's scanner gives for its search string and the number of computers it
-    // shows; false, the texts left as they are, when the scanner gives none.
+    // shows; false, with both texts empty, when the scanner gives none.
     bool updateForScannerView(VLNetScannerView* view);
 
     QString title() const;

@@ -5,6 +5,7 @@
 #include "entries/VLGlobalPolicy.h"
 #include "mainwindow/VLInfoPageQC.h"
 #include "mainwindow/VLInfoPageScanner.h"
+#include "mainwindow/VLServerListView.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -121,6 +122,13 @@ TEST(InfoPageScannerTest, FormsBecomeTitleAndHints) {
     EXPECT_FALSE(hints.startsWith("<br/>"));
     EXPECT_TRUE(VLInfoPageScanner::subtitleForForm("kNetScannerFormStoredMainLoggedNoComputers", "")
                     .contains(vlAgentProductName()));
+
+    // A scanner with nothing to explain leaves no text of the view shown before.
+    page.setForm("kNetScannerFormMessage", "There are no computers in this group yet.");
+    KSmartPtr<FakeNearbyScanner> quiet = kNew<FakeNearbyScanner>(nullptr, kstr("quiet"));
+    EXPECT_FALSE(page.updateForScannerView(kNew<VLNetScannerView>(quiet.get()).get()));
+    EXPECT_TRUE(page.title().isEmpty());
+    EXPECT_TRUE(page.subtitle().isEmpty());
 
     page.setButton(true, "");
     EXPECT_FALSE(page.buttonShown());
