@@ -381,6 +381,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_taskTable->setShowGrid(false);
     m_taskTable->setTextElideMode(Qt::ElideMiddle);
     m_taskTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_taskTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_taskTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_taskTable->verticalHeader()->hide();
     m_taskTable->verticalHeader()->setDefaultSectionSize(20);
@@ -417,6 +418,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     auto* eventTab = new QWidget(tabs);
     auto* eventLayout = new QVBoxLayout(eventTab);
     m_eventsTable = new QTableView(eventTab);
+    m_eventsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_eventsTable->setObjectName("eventsTable");
     m_eventsTable->setFocusPolicy(Qt::NoFocus);
     m_eventsTable->setFixedHeight(150);
@@ -424,6 +426,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_eventsTable->setShowGrid(false);
     m_eventsTable->setTextElideMode(Qt::ElideMiddle);
     m_eventsTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_eventsTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_eventsTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_eventsTable->verticalHeader()->hide();
     m_eventsTable->verticalHeader()->setDefaultSectionSize(20);
@@ -454,7 +457,8 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     // The items act on the pane whose table has keyboard focus.
     auto add = [&](QMenu* menu, const char* itemName, const char* text, const QKeySequence& keys,
                    std::function<void()> handler) {
-        QAction* action = menu->addAction(klocalizeQString(text, itemComment));
+        auto* action = new QAction(klocalizeQString(text, itemComment), this);
+        menu->addAction(action);
         action->setObjectName(QString::fromLatin1(itemName));
         action->setShortcut(keys);
         connect(action, &QAction::triggered, this, std::move(handler));
@@ -646,6 +650,7 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setShowGrid(false);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->hide();
     table->verticalHeader()->setDefaultSectionSize(20);
     table->horizontalHeader()->setMinimumSectionSize(20);

@@ -886,6 +886,21 @@ TEST_F(VLFXWindowPeerTest, MenusPathSelectorAndListingSelectionFollowTheWindowsL
         "homeItem (Ctrl+Shift+H) reloadItem (Ctrl+R) - sendSelectedItem ()",
     };
     EXPECT_EQ(menuLayout(m_window), expected);
+    // The items belong to the window, not to their menus.
+    for (QAction* menuAction : m_window->findChild<QMenuBar*>()->actions())
+        for (QAction* item : menuAction->menu()->actions())
+            if (!item->isSeparator()) {
+                EXPECT_EQ(item->parent(), m_window) << item->objectName().toStdString();
+            }
+    // Every list's rows keep their height; the event log takes its rows whole.
+    ASSERT_TRUE(pumpUntil([&] { return m_window->eventsModel()->rowCount() > 0; }));
+    for (QTableView* list : m_window->findChildren<QTableView*>()) {
+        if (list->model()->rowCount() > 0) {
+            EXPECT_EQ(list->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed)
+                << list->metaObject()->className() << " " << list->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(m_window->findChild<QTableView*>("eventsTable")->selectionBehavior(), QAbstractItemView::SelectRows);
     // Each pane's header shows the computer's picture, its name and the side; the first
     // listing's columns fill the pane, and later listings keep the widths the user gave them.
     for (bool isLocal : {true, false}) {
