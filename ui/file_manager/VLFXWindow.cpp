@@ -318,11 +318,8 @@ void VLFXTableView::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    int row = indexAt(event->pos()).row();
-    auto* files = qobject_cast<VLFXModel*>(model());
-    KSmartPtr<KDictionary> target = files ? files->entryAtRow(row) : nullptr;
-    if (!target || !target->boolForKey(KSTR("isDir")))
-        row = -1;
+    // The row under the drop, whatever it holds: where the drop goes is the window's to decide.
+    const int row = indexAt(event->pos()).row();
     event->setDropAction(Qt::CopyAction);
     event->accept();
     if (event->mimeData()->hasFormat(kVLFXDragMimeType)) {
@@ -733,15 +730,19 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         if (!m_controller)
             return;
         // Rows of the other pane: onto the remote table they are sent, onto the local received.
-        // Onto a folder's row (the table gives -1 for the pane's own folder) only while sending is
-        // possible.
+        // A drop over a row (the table gives -1 for the space below the rows) goes only while
+        // sending is possible: into that row's folder, or into the pane's own folder over a file.
         if (row >= 0 && !(isLocal ? m_controller->remoteSendEnabled() : m_controller->localSendEnabled()))
             return;
-        isLocal ? m_controller->remoteSend(list, row) : m_controller->localSend(list, row);
+        const int target = folderRow(isLocal, row);
+        isLocal ? m_controller->remoteSend(list, target) : m_controller->localSend(list, target);
     });
-    connect(table, &VLFXTableView::urlsDropped, this, [this](int row, const QList<QUrl>& urls) {
+    connect(table, &VLFXTableView::urlsDropped, this, [this](int dropRow, const QList<QUrl>& urls) {
+        if (!m_controller)
+            return;
         // A busy remote pane, or one without a folder to take them, takes no files.
-        if (!m_controller || !m_controller->canDropOnRemoteRow(row))
+        const int row = folderRow(false, dropRow);
+        if (!m_controller->canDropOnRemoteRow(row))
             return;
         auto paths = KMutableArray::array();
         for (const QUrl& url : urls)
@@ -806,6 +807,14 @@ KSmartPtr<KArray> VLFXWindow::selectedRows(bool isLocal) const {
     for (int row : rows)
         list->addObject(KNumber::numberWithLongLong(row));
     return list;
+}
+
+int VLFXWindow::folderRow(bool isLocal, int row) const {
+    KSmartPtr<KMutableArray> entries = isLocal ? m_controller->localEntries() : m_controller->remoteEntries();
+    auto* entry = entries && row >= 0 && static_cast<uint64_t>(row) < entries->count()
+                      ? kQueryClass<KDictionary>(entries->objectPointerAtIndex(static_cast<uint64_t>(row)))
+                      : nullptr;
+    return entry && entry->boolForKey(KSTR("isDir")) ? row : -1;
 }
 
 void VLFXWindow::createFolder(bool isLocal, const QString& name) {

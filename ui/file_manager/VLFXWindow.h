@@ -52,7 +52,7 @@ public:
     int dropIndicatorRow() const { return m_dropIndicatorRow; }
 
 Q_SIGNALS:
-    // Rows of the other pane of the same session dropped on `row` (-1: the folder itself).
+    // Rows of the other pane of the same session dropped over `row` (-1: below the rows).
     void dataDropped(int row, QSet<int> rows);
     void urlsDropped(int row, QList<QUrl> urls);
 
@@ -194,6 +194,9 @@ private:
     // Whether a pane waits for a listing. The controller tells it only inside a folder, where it
     // is the folder actions' state; at the shares level nothing is taken as running.
     bool isIdle(bool isLocal) const;
+    // `row` of the pane when the file manager lists a folder there, which a drop over it goes
+    // into; else -1, the pane's own folder.
+    int folderRow(bool isLocal, int row) const;
     // Asks before a download of the large remote selection; true when there is none to ask about.
     bool confirmLargeTransfer(const QString& title);
     void dateItemTriggered(bool checked);

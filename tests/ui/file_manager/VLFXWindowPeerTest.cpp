@@ -1458,6 +1458,52 @@ TEST_F(VLFXWindowPeerTest, FilesFromOutsideGoOnlyWhereTheRemotePaneTakesThem) {
     QTest::keyClick(editor, Qt::Key_Escape);
 }
 
+TEST_F(VLFXWindowPeerTest, RowsDroppedOverARowGoOnlyWhileThePaneMaySendAndOverAFileIntoTheFolder) {
+    std::ofstream(m_root + "/local/a.txt") << "a";
+    std::ofstream(m_root + "/remote/there.txt") << "t";
+    open();
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "a.txt"));
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "there.txt"));
+    VLFXTableView* remote = m_window->table(false);
+    // Local row of a.txt dropped over the remote row of there.txt, or below the rows.
+    auto dropOn = [&](bool overFile) {
+        QMimeData mime;
+        setVLFXDragData(&mime, m_controller->sessionIdentifier(), false, {rowNamed(true, "a.txt")});
+        const QPoint point =
+            overFile ? remote->visualRect(m_window->model(false)->index(rowNamed(false, "there.txt"), 1)).center()
+                     : QPoint(10, remote->viewport()->height() - 5);
+        QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(remote->viewport(), &enter);
+        QDropEvent drop(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(remote->viewport(), &drop);
+        return enter.isAccepted() && drop.isAccepted();
+    };
+    // Nothing selected in the local pane: it may not send, and a drop over a row sends nothing.
+    waitForIdlePanes();
+    m_window->table(true)->selectionModel()->clearSelection();
+    ASSERT_TRUE(pumpUntil([&] { return !m_controller->localSendEnabled() && remote->acceptDrops(); }));
+    EXPECT_TRUE(dropOn(true));
+    // Time for a wrong transfer to start: none may come.
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(m_window->tasksModel()->rowCount(), 0);
+    EXPECT_FALSE(exists(m_root + "/remote/a.txt"));
+    // Below the rows the drop goes into the remote folder at once.
+    EXPECT_TRUE(dropOn(false));
+    ASSERT_TRUE(pumpUntil([&] { return contents(m_root + "/remote/a.txt") == "a"; }, 10000));
+    ASSERT_TRUE(waitForRow(false, "a.txt"));
+    // While the pane may send, a drop over a file's row goes into the remote folder too.
+    ::unlink((m_root + "/remote/a.txt").c_str());
+    m_controller->remoteReload();
+    ASSERT_TRUE(waitForRow(false, "a.txt", false));
+    select(true, "a.txt");
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->localSendEnabled() && remote->acceptDrops(); }));
+    EXPECT_TRUE(dropOn(true));
+    EXPECT_TRUE(pumpUntil([&] { return contents(m_root + "/remote/a.txt") == "a"; }, 10000));
+    EXPECT_EQ(contents(m_root + "/remote/there.txt"), "t");
+}
+
 TEST_F(VLFXWindowPeerTest, OpenInExplorerShowsOverALocalRowAndRevealsOnlyOneSelectedRow) {
     std::ofstream(m_root + "/local/a.txt") << "a";
     std::ofstream(m_root + "/local/b.txt") << "b";
