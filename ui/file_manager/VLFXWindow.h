@@ -203,11 +203,29 @@ private:
     void applyDateColumn();
     // Tells the main window that the window is shown or gone.
     void setListed(bool listed);
+    // Held by a user's action while it runs, a question it asks included: the window's own
+    // signals meanwhile (selector refills, model resets) and other actions do nothing. Not
+    // entered while another action runs or once the window has let go of its file manager; a
+    // refresh of the controls put off meanwhile runs when the action ends.
+    class HandlerScope {
+    public:
+        explicit HandlerScope(VLFXWindow* window);
+        ~HandlerScope();
+        HandlerScope(const HandlerScope&) = delete;
+        HandlerScope& operator=(const HandlerScope&) = delete;
+        bool entered() const { return m_entered; }
+
+    private:
+        VLFXWindow* m_window;
+        bool m_entered;
+    };
 
     MVLFXController* m_controller;
     KSmartPtr<KObject> m_controllerObject;
     bool m_confirmsClose = true;
     bool m_inHandler = false;
+    // A refresh of the controls came while an action ran: it runs once the action is over.
+    bool m_refreshPending = false;
     bool m_listed = false;
     KSmartPtr<VLFXWindowObject> m_windowObject;
     bool m_closed = false;

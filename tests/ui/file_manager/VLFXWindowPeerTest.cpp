@@ -1504,6 +1504,57 @@ TEST_F(VLFXWindowPeerTest, RowsDroppedOverARowGoOnlyWhileThePaneMaySendAndOverAF
     EXPECT_EQ(contents(m_root + "/remote/there.txt"), "t");
 }
 
+TEST_F(VLFXWindowPeerTest, WhileAnActionAsksItsQuestionOtherActionsDoNothingAndTheControlsCatchUpAfter) {
+    std::ofstream(m_root + "/local/a.txt") << "a";
+    std::ofstream(m_root + "/remote/there.txt") << "t";
+    open();
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "a.txt"));
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "there.txt"));
+    select(true, "a.txt");
+    ASSERT_TRUE(itemReady("deleteItem")) << focusState();
+    const int localLocations = m_window->pathSelector(true)->count();
+    QComboBox* remoteSelector = m_window->pathSelector(false);
+    ASSERT_EQ(remoteSelector->count(), 2) << "shares, share";
+    // While the delete question is open: a click on the local Home button, and the remote pane
+    // going back to its shares. Once the remote listing is in, the question is answered.
+    QString question;
+    bool acted = false;
+    QTimer poll;
+    QElapsedTimer shown;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (!acted) {
+            acted = true;
+            shown.start();
+            question = box->windowTitle() + ": " + box->text();
+            m_window->button(true, "home")->click();
+            m_controller->remoteHome();
+            return;
+        }
+        if (rowNamed(false, "there.txt") >= 0 && shown.elapsed() < 10000)
+            return;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == "Cancel")
+                b->click();
+    });
+    poll.start(20);
+    QTest::keyClick(m_window->table(true), Qt::Key_Delete);
+    poll.stop();
+    EXPECT_EQ(question.toStdString(), "Delete local file: Do you want to remove a.txt?");
+    // The path selector of the remote pane shows where the listing went.
+    EXPECT_TRUE(pumpUntil([&] { return remoteSelector->count() == 1; })) << remoteSelector->count();
+    // Time for a wrong navigation to arrive: the local pane stays where it was.
+    pumpUntil([] { return false; }, 300);
+    waitForIdlePanes();
+    EXPECT_GE(rowNamed(true, "a.txt"), 0) << "the click during the question went home";
+    EXPECT_EQ(m_window->pathSelector(true)->count(), localLocations);
+    EXPECT_TRUE(exists(m_root + "/local/a.txt"));
+}
+
 TEST_F(VLFXWindowPeerTest, OpenInExplorerShowsOverALocalRowAndRevealsOnlyOneSelectedRow) {
     std::ofstream(m_root + "/local/a.txt") << "a";
     std::ofstream(m_root + "/local/b.txt") << "b";
