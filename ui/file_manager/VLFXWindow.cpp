@@ -318,11 +318,8 @@ void VLFXTableView::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    int row = indexAt(event->pos()).row();
-    auto* files = qobject_cast<VLFXModel*>(model());
-    KSmartPtr<KDictionary> target = files ? files->entryAtRow(row) : nullptr;
-    if (!target || !target->boolForKey(KSTR("isDir")))
-        row = -1;
+    // The row under the drop, whatever it holds: where the drop goes is the window's to decide.
+    const int row = indexAt(event->pos()).row();
     event->setDropAction(Qt::CopyAction);
     event->accept();
     if (event->mimeData()->hasFormat(kVLFXDragMimeType)) {
@@ -384,6 +381,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_taskTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_taskTable->verticalHeader()->hide();
     m_taskTable->verticalHeader()->setDefaultSectionSize(20);
+    m_taskTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_taskTable->horizontalHeader()->hide();
     m_taskTable->setItemDelegate(new VLFXTasksDelegate(m_taskTable));
     m_tasksModel = new VLFXTasksModel(m_taskTable);
@@ -420,6 +418,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_eventsTable->setObjectName("eventsTable");
     m_eventsTable->setFocusPolicy(Qt::NoFocus);
     m_eventsTable->setFixedHeight(150);
+    m_eventsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_eventsTable->setSelectionMode(QAbstractItemView::NoSelection);
     m_eventsTable->setShowGrid(false);
     m_eventsTable->setTextElideMode(Qt::ElideMiddle);
@@ -427,6 +426,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_eventsTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_eventsTable->verticalHeader()->hide();
     m_eventsTable->verticalHeader()->setDefaultSectionSize(20);
+    m_eventsTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_eventsTable->horizontalHeader()->hide();
     m_eventsTable->horizontalHeader()->setStretchLastSection(true);
     m_eventsTable->setItemDelegate(new VLNoFocusItemDelegate(m_eventsTable));
@@ -454,7 +454,8 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     // The items act on the pane whose table has keyboard focus.
     auto add = [&](QMenu* menu, const char* itemName, const char* text, const QKeySequence& keys,
                    std::function<void()> handler) {
-        QAction* action = menu->addAction(klocalizeQString(text, itemComment));
+        auto* action = new QAction(klocalizeQString(text, itemComment), this);
+        menu->addAction(action);
         action->setObjectName(QString::fromLatin1(itemName));
         action->setShortcut(keys);
         connect(action, &QAction::triggered, this, std::move(handler));
@@ -476,7 +477,8 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
         add(edit, "deleteItem", "Delete", QKeySequence(Qt::Key_Delete), forPane(&VLFXWindow::deleteSelection));
     QMenu* view = bar->addMenu(klocalizeQString("View", itemComment));
     QAction* hidden = add(view, "showHiddenFilesItem", "Show hidden files", QKeySequence("Ctrl+Shift+."), [this] {
-        if (!m_inHandler && m_controller)
+        const HandlerScope scope(this);
+        if (scope.entered())
             m_controller->toggleShowHiddenFiles();
     });
     hidden->setCheckable(true);
@@ -648,6 +650,7 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     table->setShowGrid(false);
     table->verticalHeader()->hide();
     table->verticalHeader()->setDefaultSectionSize(20);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->horizontalHeader()->setMinimumSectionSize(20);
     table->horizontalHeader()->setHighlightSections(false);
     table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -698,12 +701,16 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         });
     });
     connect(files, &VLFXModel::renameRequested, this, [this, isLocal](quint64 row, const QString& name) {
+        // Not held back while another action runs: a name being edited is also committed when the
+        // question of a button clicked meanwhile takes the focus, and the user's new name must
+        // not be lost.
         if (!m_controller)
             return;
         isLocal ? m_controller->localRename(row, kText(name)) : m_controller->remoteRename(row, kText(name));
     });
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, isLocal] {
-        if (m_inHandler || !m_controller)
+        const HandlerScope scope(this);
+        if (!scope.entered())
             return;
         auto rows = kNew<KMutableIndexSet>();
         for (const QModelIndex& index : this->table(isLocal)->selectionModel()->selectedRows())
@@ -728,15 +735,19 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         if (!m_controller)
             return;
         // Rows of the other pane: onto the remote table they are sent, onto the local received.
-        // Onto a folder's row (the table gives -1 for the pane's own folder) only while sending is
-        // possible.
+        // A drop over a row (the table gives -1 for the space below the rows) goes only while
+        // sending is possible: into that row's folder, or into the pane's own folder over a file.
         if (row >= 0 && !(isLocal ? m_controller->remoteSendEnabled() : m_controller->localSendEnabled()))
             return;
-        isLocal ? m_controller->remoteSend(list, row) : m_controller->localSend(list, row);
+        const int target = folderRow(isLocal, row);
+        isLocal ? m_controller->remoteSend(list, target) : m_controller->localSend(list, target);
     });
-    connect(table, &VLFXTableView::urlsDropped, this, [this](int row, const QList<QUrl>& urls) {
+    connect(table, &VLFXTableView::urlsDropped, this, [this](int dropRow, const QList<QUrl>& urls) {
+        if (!m_controller)
+            return;
         // A busy remote pane, or one without a folder to take them, takes no files.
-        if (!m_controller || !m_controller->canDropOnRemoteRow(row))
+        const int row = folderRow(false, dropRow);
+        if (!m_controller->canDropOnRemoteRow(row))
             return;
         auto paths = KMutableArray::array();
         for (const QUrl& url : urls)
@@ -748,22 +759,36 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     return pane;
 }
 
+VLFXWindow::HandlerScope::HandlerScope(VLFXWindow* window)
+    : m_window(window), m_entered(!window->m_inHandler && window->m_controller) {
+    if (m_entered)
+        m_window->m_inHandler = true;
+}
+
+VLFXWindow::HandlerScope::~HandlerScope() {
+    if (!m_entered)
+        return;
+    m_window->m_inHandler = false;
+    if (m_window->m_refreshPending)
+        m_window->refreshControls();
+}
+
 void VLFXWindow::pathSelectorIndexChanged(bool isLocal, int index) {
     // The window's own refills of the selector change its index too: they go nowhere.
-    if (m_inHandler || !m_controller)
+    const HandlerScope scope(this);
+    if (!scope.entered())
         return;
     const int count = pathSelector(isLocal)->count();
     if (index < 0 || index >= count)
         return;
-    m_inHandler = true;
     // The selector shows the controller's list upside down.
     const auto item = static_cast<uint64_t>(count - 1 - index);
     isLocal ? m_controller->selectLocalPathItem(item) : m_controller->selectRemotePathItem(item);
-    m_inHandler = false;
 }
 
 void VLFXWindow::sortRequested(bool isLocal, int column, bool ascending) {
-    if (!m_controller)
+    const HandlerScope scope(this);
+    if (!scope.entered())
         return;
     const char* key = column == 2   ? "size"
                       : column == 3 ? (model(isLocal)->showsCreationDate() ? "cDate" : "mDate")
@@ -784,6 +809,14 @@ void VLFXWindow::forFocusedPane(const std::function<void(bool)>& handler) {
         handler(isLocal);
 }
 
+int VLFXWindow::folderRow(bool isLocal, int row) const {
+    KSmartPtr<KMutableArray> entries = isLocal ? m_controller->localEntries() : m_controller->remoteEntries();
+    auto* entry = entries && row >= 0 && static_cast<uint64_t>(row) < entries->count()
+                      ? kQueryClass<KDictionary>(entries->objectPointerAtIndex(static_cast<uint64_t>(row)))
+                      : nullptr;
+    return entry && entry->boolForKey(KSTR("isDir")) ? row : -1;
+}
+
 bool VLFXWindow::isIdle(bool isLocal) const {
     return isLocal ? m_controller->isLocalIdle() : m_controller->isRemoteIdle();
 }
@@ -796,6 +829,7 @@ KSmartPtr<KArray> VLFXWindow::selectedRows(bool isLocal) const {
     QList<int> rows;
     for (const QModelIndex& index : table(isLocal)->selectionModel()->selectedRows())
         rows.append(index.row());
+    // The selection model lists rows in the order they were picked: the tasks follow the listing.
     std::sort(rows.begin(), rows.end());
     auto list = KMutableArray::array();
     for (int row : rows)
@@ -810,8 +844,11 @@ void VLFXWindow::createFolder(bool isLocal, const QString& name) {
 }
 
 void VLFXWindow::askForFolder(bool isLocal) {
-    if (m_inHandler || !m_controller ||
-        !(isLocal ? m_controller->localDirActionsEnabled() : m_controller->remoteDirActionsEnabled()))
+    const HandlerScope scope(this);
+    if (!scope.entered())
+        return;
+    // Keys and menu items come here too: the action goes only while the pane allows it.
+    if (!m_controller || !(isLocal ? m_controller->localDirActionsEnabled() : m_controller->remoteDirActionsEnabled()))
         return;
     logAction(kModule, this, isLocal ? "local create dir." : "remote create dir.");
     auto* requester = new VLStringRequester(this);
@@ -831,6 +868,10 @@ void VLFXWindow::askForFolder(bool isLocal) {
 }
 
 void VLFXWindow::deleteSelection(bool isLocal) {
+    const HandlerScope scope(this);
+    if (!scope.entered())
+        return;
+    // The Delete key and item come here too: nothing is deleted while the pane is busy.
     if (!m_controller ||
         !(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
         return;
@@ -871,6 +912,8 @@ void VLFXWindow::deleteSelection(bool isLocal) {
         }
         subject = names.join(QStringLiteral(", ")) + (more ? QStringLiteral(", ...") : QString());
     }
+    // The rows the question names, taken before it is asked.
+    KSmartPtr<KArray> rows = selectedRows(isLocal);
     KSmartPtr<KString> text = KString::stringWithFormat(
         kText(klocalizeQString("Do you want to remove %K?", "[qt] File Manager - dialog text")).get(),
         kText(subject).get());
@@ -888,7 +931,6 @@ void VLFXWindow::deleteSelection(bool isLocal) {
     if (!m_controller)
         return;
     logAction(kModule, this, isLocal ? "local delete approved by user." : "remote delete approved by user.");
-    KSmartPtr<KArray> rows = selectedRows(isLocal);
     isLocal ? m_controller->localDelete(rows) : m_controller->remoteDelete(rows);
 }
 
@@ -920,6 +962,10 @@ void VLFXWindow::applyDateColumn() {
 }
 
 void VLFXWindow::renameSelection(bool isLocal) {
+    const HandlerScope scope(this);
+    if (!scope.entered())
+        return;
+    // Keys and menu items come here too: the action goes only while the pane allows it.
     if (!m_controller ||
         !(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
         return;
@@ -932,7 +978,10 @@ void VLFXWindow::renameSelection(bool isLocal) {
 }
 
 void VLFXWindow::revealLocalSelection() {
-    if (m_inHandler || !m_controller)
+    const HandlerScope scope(this);
+    if (!scope.entered())
+        return;
+    if (!m_controller)
         return;
     QModelIndexList rows = m_localTable->selectionModel()->selectedRows();
     if (rows.size() != 1)
@@ -956,6 +1005,9 @@ bool VLFXWindow::confirmLargeTransfer(const QString& title) {
 }
 
 void VLFXWindow::openRows(bool isLocal, KArray* rows) {
+    const HandlerScope scope(this);
+    if (!scope.entered())
+        return;
     if (!m_controller)
         return;
     if (isLocal)
@@ -976,6 +1028,10 @@ void VLFXWindow::openRows(bool isLocal, KArray* rows) {
 }
 
 void VLFXWindow::quickLookSelection(bool isLocal) {
+    const HandlerScope scope(this);
+    if (!scope.entered())
+        return;
+    // Keys and menu items come here too: the action goes only while the pane allows it.
     if (!m_controller ||
         !(isLocal ? m_controller->localSelectionActionsEnabled() : m_controller->remoteSelectionActionsEnabled()))
         return;
@@ -995,6 +1051,10 @@ void VLFXWindow::quickLookSelection(bool isLocal) {
 }
 
 void VLFXWindow::sendSelection(bool isLocal) {
+    const HandlerScope scope(this);
+    if (!scope.entered())
+        return;
+    // Keys and menu items come here too: the action goes only while the pane allows it.
     if (!m_controller || !(isLocal ? m_controller->localSendEnabled() : m_controller->remoteSendEnabled()))
         return;
     KSmartPtr<KArray> rows = selectedRows(isLocal);
@@ -1017,7 +1077,8 @@ void VLFXWindow::navigate(bool isLocal, Step step) {
         {"local dir up.", "remote dir up.", &MVLFXController::localUp, &MVLFXController::remoteUp},
         {"local reload.", "remote reload.", &MVLFXController::localReload, &MVLFXController::remoteReload},
     };
-    if (m_inHandler || !m_controller)
+    const HandlerScope scope(this);
+    if (!scope.entered())
         return;
     const Navigation& chosen = steps[static_cast<int>(step)];
     logAction(kModule, this, isLocal ? chosen.localLog : chosen.remoteLog);
@@ -1068,6 +1129,9 @@ bool VLFXWindow::eventFilter(QObject* watched, QEvent* event) {
 void VLFXWindow::updateListing(bool isLocal, KIndexSet* selection) {
     if (!m_controller)
         return;
+    // The model's reset and the selection made here are not the user's: no handler takes them.
+    // A listing that comes while an action asks its question leaves that action guarded.
+    const bool outerHandler = m_inHandler;
     m_inHandler = true;
     VLFXModel* files = model(isLocal);
     VLFXTableView* view = table(isLocal);
@@ -1094,7 +1158,7 @@ void VLFXWindow::updateListing(bool isLocal, KIndexSet* selection) {
     // user made of them. The pane has its width only once the window is shown.
     if (isVisible())
         setInitialColumns(isLocal);
-    m_inHandler = false;
+    m_inHandler = outerHandler;
     auto set = kNew<KMutableIndexSet>();
     for (const QModelIndex& index : selected->selectedRows())
         set->addIndex(static_cast<uint64_t>(index.row()));
@@ -1164,8 +1228,13 @@ void VLFXWindow::showTransferError(KString* text) {
 }
 
 void VLFXWindow::refreshControls() {
-    if (m_inHandler || !m_controller)
+    if (!m_controller)
         return;
+    if (m_inHandler) {
+        m_refreshPending = true;
+        return;
+    }
+    m_refreshPending = false;
     m_inHandler = true;
     refreshPane(true);
     refreshPane(false);

@@ -52,7 +52,7 @@ public:
     int dropIndicatorRow() const { return m_dropIndicatorRow; }
 
 Q_SIGNALS:
-    // Rows of the other pane of the same session dropped on `row` (-1: the folder itself).
+    // Rows of the other pane of the same session dropped over `row` (-1: below the rows).
     void dataDropped(int row, QSet<int> rows);
     void urlsDropped(int row, QList<QUrl> urls);
 
@@ -194,17 +194,38 @@ private:
     // Whether a pane waits for a listing. The controller tells it only inside a folder, where it
     // is the folder actions' state; at the shares level nothing is taken as running.
     bool isIdle(bool isLocal) const;
+    // `row` of the pane when the file manager lists a folder there, which a drop over it goes
+    // into; else -1, the pane's own folder.
+    int folderRow(bool isLocal, int row) const;
     // Asks before a download of the large remote selection; true when there is none to ask about.
     bool confirmLargeTransfer(const QString& title);
     void dateItemTriggered(bool checked);
     void applyDateColumn();
     // Tells the main window that the window is shown or gone.
     void setListed(bool listed);
+    // Held by a user's action while it runs, a question it asks included: the window's own
+    // signals meanwhile (selector refills, model resets) and other actions do nothing. Not
+    // entered while another action runs or once the window has let go of its file manager; a
+    // refresh of the controls put off meanwhile runs when the action ends.
+    class HandlerScope {
+    public:
+        explicit HandlerScope(VLFXWindow* window);
+        ~HandlerScope();
+        HandlerScope(const HandlerScope&) = delete;
+        HandlerScope& operator=(const HandlerScope&) = delete;
+        bool entered() const { return m_entered; }
+
+    private:
+        VLFXWindow* m_window;
+        bool m_entered;
+    };
 
     MVLFXController* m_controller;
     KSmartPtr<KObject> m_controllerObject;
     bool m_confirmsClose = true;
     bool m_inHandler = false;
+    // A refresh of the controls came while an action ran: it runs once the action is over.
+    bool m_refreshPending = false;
     bool m_listed = false;
     KSmartPtr<VLFXWindowObject> m_windowObject;
     bool m_closed = false;

@@ -886,6 +886,21 @@ TEST_F(VLFXWindowPeerTest, MenusPathSelectorAndListingSelectionFollowTheWindowsL
         "homeItem (Ctrl+Shift+H) reloadItem (Ctrl+R) - sendSelectedItem ()",
     };
     EXPECT_EQ(menuLayout(m_window), expected);
+    // The items belong to the window, not to their menus.
+    for (QAction* menuAction : m_window->findChild<QMenuBar*>()->actions())
+        for (QAction* item : menuAction->menu()->actions())
+            if (!item->isSeparator()) {
+                EXPECT_EQ(item->parent(), m_window) << item->objectName().toStdString();
+            }
+    // Every list's rows keep their height; the event log takes its rows whole.
+    ASSERT_TRUE(pumpUntil([&] { return m_window->eventsModel()->rowCount() > 0; }));
+    for (QTableView* list : m_window->findChildren<QTableView*>()) {
+        if (list->model()->rowCount() > 0) {
+            EXPECT_EQ(list->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed)
+                << list->metaObject()->className() << " " << list->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(m_window->findChild<QTableView*>("eventsTable")->selectionBehavior(), QAbstractItemView::SelectRows);
     // Each pane's header shows the computer's picture, its name and the side; the first
     // listing's columns fill the pane, and later listings keep the widths the user gave them.
     for (bool isLocal : {true, false}) {
@@ -1441,6 +1456,103 @@ TEST_F(VLFXWindowPeerTest, FilesFromOutsideGoOnlyWhereTheRemotePaneTakesThem) {
     ASSERT_TRUE(pumpUntil([&] { return (editor = local->findChild<QLineEdit*>()) != nullptr; }));
     EXPECT_EQ(editor->text().toStdString(), "a.txt");
     QTest::keyClick(editor, Qt::Key_Escape);
+}
+
+TEST_F(VLFXWindowPeerTest, RowsDroppedOverARowGoOnlyWhileThePaneMaySendAndOverAFileIntoTheFolder) {
+    std::ofstream(m_root + "/local/a.txt") << "a";
+    std::ofstream(m_root + "/remote/there.txt") << "t";
+    open();
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "a.txt"));
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "there.txt"));
+    VLFXTableView* remote = m_window->table(false);
+    // Local row of a.txt dropped over the remote row of there.txt, or below the rows.
+    auto dropOn = [&](bool overFile) {
+        QMimeData mime;
+        setVLFXDragData(&mime, m_controller->sessionIdentifier(), false, {rowNamed(true, "a.txt")});
+        const QPoint point =
+            overFile ? remote->visualRect(m_window->model(false)->index(rowNamed(false, "there.txt"), 1)).center()
+                     : QPoint(10, remote->viewport()->height() - 5);
+        QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(remote->viewport(), &enter);
+        QDropEvent drop(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(remote->viewport(), &drop);
+        return enter.isAccepted() && drop.isAccepted();
+    };
+    // Nothing selected in the local pane: it may not send, and a drop over a row sends nothing.
+    waitForIdlePanes();
+    m_window->table(true)->selectionModel()->clearSelection();
+    ASSERT_TRUE(pumpUntil([&] { return !m_controller->localSendEnabled() && remote->acceptDrops(); }));
+    EXPECT_TRUE(dropOn(true));
+    // Time for a wrong transfer to start: none may come.
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(m_window->tasksModel()->rowCount(), 0);
+    EXPECT_FALSE(exists(m_root + "/remote/a.txt"));
+    // Below the rows the drop goes into the remote folder at once.
+    EXPECT_TRUE(dropOn(false));
+    ASSERT_TRUE(pumpUntil([&] { return contents(m_root + "/remote/a.txt") == "a"; }, 10000));
+    ASSERT_TRUE(waitForRow(false, "a.txt"));
+    // While the pane may send, a drop over a file's row goes into the remote folder too.
+    ::unlink((m_root + "/remote/a.txt").c_str());
+    m_controller->remoteReload();
+    ASSERT_TRUE(waitForRow(false, "a.txt", false));
+    select(true, "a.txt");
+    ASSERT_TRUE(pumpUntil([&] { return m_controller->localSendEnabled() && remote->acceptDrops(); }));
+    EXPECT_TRUE(dropOn(true));
+    EXPECT_TRUE(pumpUntil([&] { return contents(m_root + "/remote/a.txt") == "a"; }, 10000));
+    EXPECT_EQ(contents(m_root + "/remote/there.txt"), "t");
+}
+
+TEST_F(VLFXWindowPeerTest, WhileAnActionAsksItsQuestionOtherActionsDoNothingAndTheControlsCatchUpAfter) {
+    std::ofstream(m_root + "/local/a.txt") << "a";
+    std::ofstream(m_root + "/remote/there.txt") << "t";
+    open();
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "a.txt"));
+    doubleClick(false, 0);
+    ASSERT_TRUE(waitForRow(false, "there.txt"));
+    select(true, "a.txt");
+    ASSERT_TRUE(itemReady("deleteItem")) << focusState();
+    const int localLocations = m_window->pathSelector(true)->count();
+    QComboBox* remoteSelector = m_window->pathSelector(false);
+    ASSERT_EQ(remoteSelector->count(), 2) << "shares, share";
+    // While the delete question is open: a click on the local Home button, and the remote pane
+    // going back to its shares. Once the remote listing is in, the question is answered.
+    QString question;
+    bool acted = false;
+    QTimer poll;
+    QElapsedTimer shown;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (!acted) {
+            acted = true;
+            shown.start();
+            question = box->windowTitle() + ": " + box->text();
+            m_window->button(true, "home")->click();
+            m_controller->remoteHome();
+            return;
+        }
+        if (rowNamed(false, "there.txt") >= 0 && shown.elapsed() < 10000)
+            return;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == "Cancel")
+                b->click();
+    });
+    poll.start(20);
+    QTest::keyClick(m_window->table(true), Qt::Key_Delete);
+    poll.stop();
+    EXPECT_EQ(question.toStdString(), "Delete local file: Do you want to remove a.txt?");
+    // The path selector of the remote pane shows where the listing went.
+    EXPECT_TRUE(pumpUntil([&] { return remoteSelector->count() == 1; })) << remoteSelector->count();
+    // Time for a wrong navigation to arrive: the local pane stays where it was.
+    pumpUntil([] { return false; }, 300);
+    waitForIdlePanes();
+    EXPECT_GE(rowNamed(true, "a.txt"), 0) << "the click during the question went home";
+    EXPECT_EQ(m_window->pathSelector(true)->count(), localLocations);
+    EXPECT_TRUE(exists(m_root + "/local/a.txt"));
 }
 
 TEST_F(VLFXWindowPeerTest, OpenInExplorerShowsOverALocalRowAndRevealsOnlyOneSelectedRow) {
