@@ -200,6 +200,8 @@ void VLWindow::pushVideoSample(KArray* samples) {
     if (!samples)
         return;
     MVLPVideoLayer* videoLayer = kQueryClass<MVLPVideoLayer>(m_layer);
+    // Every element goes to the layer: the layer itself takes only media samples and answers 0
+    // for anything else, so the list needs no check of its own here.
     uint64_t count = samples->count();
     for (uint64_t i = 0; i < count; i++) {
         KSmartPtr<KObject> sample = samples->objectAtIndex(i);
