@@ -275,7 +275,8 @@ int32_t RDPClipboard::setFromDataResponse(const CliprdrDataResponseEvent* event)
     switch (m_chosenFormat) {
     case kCBFormatText: {
         logMessage(kModule, this, kLogDebug, "processing TEXT.");
-        // The text ends at its NUL.
+        // The text ends at its NUL, and its Windows line ends become the model's, as for
+        // Unicode text: a pasted text must not change with the format the server offered.
         const size_t length = data ? strnlen(reinterpret_cast<const char*>(data), size) : 0;
         KSmartPtr<KString> text = KString::stringWithBytes(data, length, KStringEncodingASCII);
         if (text)

@@ -75,21 +75,31 @@ bool VLLocalStorageImport::needsLocalStorageImport(VLServerList* list) {
 }
 
 KResult VLLocalStorageImport::importLocalStorage(VLServerList* list, VLStorageImportStats* stats) {
-    VLStorageImportStats counts;
-    VLStorageImportStats& out = stats ? *stats : counts;
-    out = VLStorageImportStats();
+    if (stats)
+        *stats = VLStorageImportStats();
     KSmartPtr<VLServerStorage> target = list ? list->storage() : nullptr;
     KSmartPtr<VLServerStorage> source = target ? openLocalStorage(list) : nullptr;
     if (!source) {
         logMessage(kModule, list, kLogDebug, "current storage is local");
         return KResultFail;
     }
+    const KResult result = importStorage(list, source.get(), stats);
+    source->stop();
+    return result;
+}
+
+KResult VLLocalStorageImport::importStorage(VLServerList* list, VLServerStorage* source, VLStorageImportStats* stats) {
+    VLStorageImportStats counts;
+    VLStorageImportStats& out = stats ? *stats : counts;
+    out = VLStorageImportStats();
+    KSmartPtr<VLServerStorage> target = list ? list->storage() : nullptr;
+    if (!target || !source)
+        return KResultInvalidArguments;
     KSmartPtr<KMutableArray> entries = KMutableArray::array();
     KSmartPtr<KMutableSet> changedGroups = KMutableSet::mutableSet();
     KResult result = source->loadAll(entries.get(), changedGroups);
     if (result < 0) {
         logMessage(kModule, list, kLogDebug, "failed to load storage %d", result);
-        source->stop();
         return result;
     }
     changedGroups = KMutableSet::mutableSet();
@@ -111,30 +121,24 @@ KResult VLLocalStorageImport::importLocalStorage(VLServerList* list, VLStorageIm
         [&](KString* uid) { return bool(target->sshServerWithUID(uid, false)); },
         [&](SSHServerSettings* item) { return target->storeSSHServer(item); },
         [](SSHServerSettings* item) { return item->displayTitle(); }, &out.sshServers, &stored);
-    if (!finishStep("failed to save SSH server %d, aborting import", result, stored, list->sshServerObservers)) {
-        source->stop();
+    if (!finishStep("failed to save SSH server %d, aborting import", result, stored, list->sshServerObservers))
         return result;
-    }
     stored = false;
     result = copyItems<RDGServerSettings>(
         source->rdGateways().get(), "RDG server",
         [&](KString* uid) { return bool(target->rdGatewayWithUID(uid, false)); },
         [&](RDGServerSettings* item) { return target->storeRDGateway(item); },
         [](RDGServerSettings* item) { return item->displayTitle(); }, &out.rdGateways, &stored);
-    if (!finishStep("failed to save RDG server %d, aborting import", result, stored, list->rdGatewayObservers)) {
-        source->stop();
+    if (!finishStep("failed to save RDG server %d, aborting import", result, stored, list->rdGatewayObservers))
         return result;
-    }
     stored = false;
     result = copyItems<VLCommonCredential>(
         source->commonCredentials().get(), "common cred server",
         [&](KString* uid) { return bool(target->commonCredentialWithUID(uid, false)); },
         [&](VLCommonCredential* item) { return target->storeCommonCredential(item); },
         [](VLCommonCredential* item) { return item->name(); }, &out.commonCredentials, &stored);
-    if (!finishStep("failed to save common cred %d, aborting import", result, stored, list->credentialObservers)) {
-        source->stop();
+    if (!finishStep("failed to save common cred %d, aborting import", result, stored, list->credentialObservers))
         return result;
-    }
 
     // Groups the list does not know yet; only stored groups join the sidebar.
     bool groupsImported = false;
@@ -197,6 +201,5 @@ KResult VLLocalStorageImport::importLocalStorage(VLServerList* list, VLStorageIm
     } else if (changedGroups->count() > 0) {
         list->notifyScannersChanged(changedGroups.get(), true);
     }
-    source->stop();
     return result;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class VLServerList;
+class VLServerStorage;
 
 // What an import copied, in the order the user is told about it.
 struct VLStorageImportStats {
@@ -29,4 +30,10 @@ public:
     // -1 when the list's storage is the local one (or there is none); else the import's result.
     // The counts are filled even when the import stops early.
     static KResult importLocalStorage(VLServerList* list, VLStorageImportStats* stats);
+    // Copies what `source` holds into the list's storage: SSH tunnel servers, RD gateways and
+    // common credentials, groups, entries and the connection settings of the account's computers,
+    // skipping each whose UID the list's storage already has. The source is only read and stays
+    // open. The counts are filled even when the import stops early; a failed store of a tunnel
+    // server, gateway or credential ends the import with its result.
+    static KResult importStorage(VLServerList* list, VLServerStorage* source, VLStorageImportStats* stats);
 };

@@ -6,8 +6,10 @@
 #include "../../KeModules/FakeCloudService.h"
 #include "cloud/VLGSConnection.h"
 #include "dispatcher/VLConnectionDispatcher.h"
+#include "entries/RDGServerSettings.h"
 #include "entries/SSHServerSettings.h"
 #include "entries/VLGlobalPolicy.h"
+#include "mainwindow/VLLocalStorageImport.h"
 #include "mainwindow/VLStorageDialogWindow.h"
 #include "serverlist/VLServerStorage.h"
 #include "shell/VLMainWindowController.h"
@@ -28,6 +30,16 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+
+// How often the list told its tunnel-server and gateway observers.
+K_CLASS_STATICS(ImportObserverCounts);
+class ImportObserverCounts : public KInherits<KObject, ImportObserverCounts_statics::typeNameVal> {
+public:
+    void sshServers(VLServerList*) { ++ssh; }
+    void rdGateways(VLServerList*) { ++gateways; }
+    int ssh = 0;
+    int gateways = 0;
+};
 
 namespace {
 
@@ -125,6 +137,44 @@ TEST_F(VLStorageImportTest, AnEmptyLocalStorageIsNotOffered) {
     c->importLocalStorage();
     ASSERT_EQ(1u, c->alerts.size());
     EXPECT_EQ("No new data was found.", c->alerts[0].text);
+}
+
+// Any storage can be the source, also while nothing is signed in: what the list's storage lacks
+// by UID comes over and is counted, and the observers hear once of each kind that was stored.
+TEST_F(VLStorageImportTest, ImportsAnyStorageIntoTheListsOwnAndTellsTheObserversOfWhatCame) {
+    KSmartPtr<VLCommonSettings> alpha = save("Alpha", "127.0.0.1");
+    KSmartPtr<SSHServerSettings> tunnel = kNew<SSHServerSettings>(keychain);
+    tunnel->setUid(kstr("T1"));
+    tunnel->setValueForKey(kstr("gate.lan"), kstr("ssh.tunnelHost"));
+    ASSERT_GE(list->storage()->storeSSHServer(tunnel), 0);
+    KSmartPtr<RDGServerSettings> gateway = kNew<RDGServerSettings>(keychain.get());
+    gateway->setValueForKey(kstr("rdg.lan"), kstr("rdp.tsgHost"));
+    ASSERT_GE(list->storage()->storeRDGateway(gateway), 0);
+
+    KSmartPtr<VLServerList> other = kNew<VLServerList>(keychain);
+    uitest::startServerList(other, dir.kpath("other"));
+    KSmartPtr<ImportObserverCounts> heard = kNew<ImportObserverCounts>();
+    other->sshServerObservers.add(heard.get(), &ImportObserverCounts::sshServers);
+    other->rdGatewayObservers.add(heard.get(), &ImportObserverCounts::rdGateways);
+
+    VLStorageImportStats stats;
+    EXPECT_EQ(0, VLLocalStorageImport::importStorage(other, list->storage(), &stats));
+    EXPECT_EQ(1, stats.servers);
+    EXPECT_EQ(1, stats.sshServers);
+    EXPECT_EQ(1, stats.rdGateways);
+    EXPECT_EQ(0, stats.commonCredentials);
+    EXPECT_EQ(1, heard->ssh);
+    EXPECT_EQ(1, heard->gateways);
+    EXPECT_NE(nullptr, other->storage()->sshServerWithUID(kstr("T1").get(), false));
+    EXPECT_NE(nullptr, other->storage()->rdGatewayWithUID(gateway->uid().get(), false));
+    EXPECT_NE(nullptr, other->storedServerWithUID(alpha->serverUid().get()));
+
+    // Again: everything is there already, so nothing is counted and nobody is told.
+    EXPECT_EQ(0, VLLocalStorageImport::importStorage(other, list->storage(), &stats));
+    EXPECT_EQ(0, stats.total());
+    EXPECT_EQ(1, heard->ssh);
+    EXPECT_EQ(1, heard->gateways);
+    other->stop();
 }
 
 // A user signs in to an account of the tests' cloud service while computers of the local storage
