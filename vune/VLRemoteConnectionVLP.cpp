@@ -372,14 +372,23 @@ void VLRemoteConnectionVLP::threadMain() {
     while (!m_stopped) {
         KSmartPtr<VLPTransportSrc> source = m_transportSource;
         if (source && result >= 0) {
+            // While the channels start, the main display's information comes on the video
+            // module's worker: the thread looks for it often.
+            const double timeout = m_state == stateClientStarted ? 0.05 : 1.0;
             m_mutex.unlock();
-            result = source->readOnce(1.0);
+            result = source->readOnce(timeout);
             m_mutex.lock();
         }
         while (!m_stopped && (!source || result >= 0) && source && source->isPaused())
             waitConditionWithTimeout(m_condition.get(), m_mutex, 0.1);
         if (m_stopped || m_errorReported)
             break;
+        if (m_state == stateClientStarted && !m_pendingError && channelsReady())
+            onChannelsStarted();
+        if (m_mainVideoStartPending && m_state >= stateWaitFirstFrame && !m_pendingError && !m_stopped) {
+            m_mainVideoStartPending = false;
+            m_displays.startMainVideoOnThread();
+        }
         if (m_inputCapabilitiesArrived.exchange(false))
             performSelectorsWithObject(settingsObservers, this);
         // Further displays' channels open here, not on the video worker that learnt of them.
@@ -1074,18 +1083,24 @@ void VLRemoteConnectionVLP::onClientStarted() {
     m_serverFeatureHasZero = std::find(features.begin(), features.end(), 0) != features.end();
     if (KSmartPtr<KData> token = m_client->authData())
         m_sessionToken = token;
-    // Again after a reconnection: the viewer already let the session play, and the first frame
-    // ends the reconnection.
-    if (m_preAuthNotified)
-        setState(stateWaitFirstFrame);
     m_recordingPart.sessionStarted(m_client.get());
-    if ((m_options & VLRemoteConnectionOptionFileTransferOnly) == 0)
+    // The new session's channels report anew.
+    m_inputReady = false;
+    m_clipboardDone = false;
+    m_mainVideoStartPending = false;
+    m_displays.forgetDisplayInfo();
+    if ((m_options & VLRemoteConnectionOptionFileTransferOnly) == 0) {
+        // The connection's thread goes on once the main display's information has come and the
+        // input and clipboard channels have started (or given up).
         openChannels();
-    else
-        m_filesPart.open(m_transportSource.get(), m_transportDestination.get());
-    // The session's channels and displays are opened here once they exist; until then the
-    // session reports itself authenticated as soon as it has started.
-    if (!m_preAuthNotified) {
+        return;
+    }
+    m_filesPart.open(m_transportSource.get(), m_transportDestination.get());
+    // A file-transfer-only session opens no screen channels: it reports itself authenticated as
+    // soon as it has started.
+    if (m_preAuthNotified) {
+        setState(stateWaitFirstFrame);
+    } else {
         logMessage(kModule, this, kLogDebug, "preAuthNotify");
         m_preAuthNotified = true;
         setState(stateWaitAuth);
@@ -1093,6 +1108,37 @@ void VLRemoteConnectionVLP::onClientStarted() {
             m_transportSource->pause();
         performSelectorsWithObjectAndCode(authObservers, this, KResultOK);
     }
+}
+
+bool VLRemoteConnectionVLP::channelsReady() {
+    if (!m_displays.sessionInfoReceived())
+        return false;
+    return m_inputReady && m_clipboardDone;
+}
+
+void VLRemoteConnectionVLP::onChannelsStarted() {
+    if (m_stopped || !m_client)
+        return;
+    setState(stateChannelsStarted);
+    if (m_displays.requestDesktopSize())
+        return;
+    sendAuthComplete();
+}
+
+void VLRemoteConnectionVLP::sendAuthComplete() {
+    logMessage(kModule, this, kLogDebug, "preAuthNotify");
+    if (m_preAuthNotified) {
+        // Again after a reconnection: the viewer already let the session play, and the first
+        // frame ends the reconnection.
+        setState(stateWaitFirstFrame);
+        m_mainVideoStartPending = true;
+        return;
+    }
+    m_preAuthNotified = true;
+    setState(stateWaitAuth);
+    if (m_transportSource)
+        m_transportSource->pause();
+    performSelectorsWithObjectAndCode(authObservers, this, KResultOK);
 }
 
 void VLRemoteConnectionVLP::openChannels() {
@@ -1352,6 +1398,9 @@ KResult VLRemoteConnectionVLP::continueWithInit() {
         if (m_transportSource)
             m_transportSource->resume();
         setState(stateWaitFirstFrame);
+        // The main display's video starts on the connection's thread (a file-transfer-only
+        // session has none; a recording's starts as its channel is read).
+        m_mainVideoStartPending = !m_playback.isPlayer();
         m_condition->broadcast();
     } else if (m_state == stateValidating) {
         if (m_transportSource)
@@ -1735,6 +1784,7 @@ void VLRemoteConnectionVLP::openClipboard(VLPTransportSrc* source, VLPTransportD
         return;
     if ((m_options & VLRemoteConnectionOptionClipboardAllowed) == 0 || m_observeMode) {
         logMessage(kModule, this, kLogDebug, "not starting cb, it's disabled");
+        m_clipboardDone = true;
         return;
     }
     logMessage(kModule, this, kLogDebug, "Starting clipboard");
@@ -1749,12 +1799,14 @@ void VLRemoteConnectionVLP::openClipboard(VLPTransportSrc* source, VLPTransportD
     clipboard->clipboardOpened.push_back([self](VLPClipboardClient*) {
         logMessage(kModule, nullptr, kLogDebug, "clipboard started");
         self->m_clipboardUsable = true;
+        self->m_clipboardDone = true;
     });
     clipboard->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
         logMessage(kModule, nullptr, kLogDebug, "clipboard failed, disabling it. (%d, %s)", int(code),
                    text ? text : "");
         KLocker<KRecursiveMutex> lock(self->m_mutex);
         self->m_clipboardUsable = false;
+        self->m_clipboardDone = true;
         if (self->m_stopped || !self->m_settings)
             return;
         self->m_settings->setClipboardAutoSyncAvailable(false);

@@ -297,6 +297,14 @@ private:
     void onSessionSelectRequested(KArray* sessions);
     void onAuthFailed(int32_t code, KString* text);
     void onClientStarted();
+    // On the connection's thread with the mutex held: the main display's information has come
+    // and the input and clipboard channels have started or given up; the session moves on to
+    // the desktop size or the authentication-complete report.
+    bool channelsReady();
+    void onChannelsStarted();
+    // With the mutex held: the authentication is reported to the owner once; a later session
+    // (a reconnection) goes on to its first frame at once.
+    void sendAuthComplete();
     void onClientError(KResult code);
     void answer(int32_t type, KString* username, KString* password, KObject* token, bool remember);
     void failWith(KResult code, const char* text);
@@ -427,6 +435,10 @@ private:
     // The input channel's capabilities came (on the transport's reader, under the channel's
     // lock): the session's thread tells the settings observers once it holds its own.
     std::atomic<bool> m_inputCapabilitiesArrived{false};
+    // The clipboard channel opened or failed (or is not opened at all).
+    std::atomic<bool> m_clipboardDone{false};
+    // The main display's video starts on the connection's thread, where no module's lock is held.
+    bool m_mainVideoStartPending = false;
     // The remote displays: their information, layout and selection, the further displays.
     friend class VLVUNEConnectionDisplays;
     VLVUNEConnectionDisplays m_displays{*this};

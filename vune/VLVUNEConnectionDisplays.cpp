@@ -388,6 +388,7 @@ void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuf
         }
         m_displayInfo = info;
         m_hasDisplayInfo = true;
+        m_sessionInfoReceived = true;
         if (c.m_state == VLRemoteConnectionVLP::stateClientStarted)
             logMessage(kModule, &c, kLogDebug, "di in clientstarted");
         else if (c.m_state == VLRemoteConnectionVLP::stateWaitFirstFrame)
@@ -401,8 +402,14 @@ void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuf
             logMessage(kModule, &c, kLogDebug, "bad display info, failing");
             return;
         }
-        if (c.m_state >= VLRemoteConnectionVLP::stateWaitFirstFrame)
-            performSelectorsWithObject(c.settingsObservers, &c);
+        // Before the session waits for its first frame the information is only kept: the
+        // connection's thread moves the session on once its channels have started, and the video
+        // starts when the owner has heard of the authentication.
+        if (c.m_state < VLRemoteConnectionVLP::stateWaitFirstFrame) {
+            c.m_condition->broadcast();
+            return;
+        }
+        performSelectorsWithObject(c.settingsObservers, &c);
         if (info.hasCustom && !m_allDisplays && !c.m_playback.isPlayer()) {
             m_customDesktopSize = true;
             if (!m_desktopSizeRequested) {
@@ -787,6 +794,13 @@ void VLVUNEConnectionDisplays::setDesktopSize(int64_t width, int64_t height, dou
             if (c.m_renderer)
                 c.m_renderer->setDesktopRect(KIntRect{0, 0, width, height});
         }
+        if (m_stateBeforeDesktopSize == VLRemoteConnectionVLP::stateChannelsStarted) {
+            // Asked as the channels started: the authentication is reported now, and the video
+            // starts once the owner has heard of it.
+            c.sendAuthComplete();
+            c.m_condition->broadcast();
+            return;
+        }
         c.setState(m_stateBeforeDesktopSize);
         video = c.m_mainVideo;
         frameBuffer = c.m_mainFrameBuffer;
@@ -795,6 +809,37 @@ void VLVUNEConnectionDisplays::setDesktopSize(int64_t width, int64_t height, dou
         input = c.m_input;
     }
     startMainVideo(video.get(), frameBuffer.get(), target, input.get());
+}
+
+bool VLVUNEConnectionDisplays::requestDesktopSize() {
+    VLRemoteConnectionVLP& c = m_connection;
+    if (!m_displayInfo.hasCustom || m_allDisplays || c.m_playback.isPlayer())
+        return false;
+    m_customDesktopSize = true;
+    if (m_desktopSizeRequested)
+        return false;
+    // The owner chooses the desktop's size; the session goes on with the answer.
+    m_desktopSizeRequested = true;
+    m_stateBeforeDesktopSize = c.m_state;
+    c.setState(VLRemoteConnectionVLP::stateWaitDesktopSize);
+    if (c.m_transportSource)
+        c.m_transportSource->pause();
+    c.m_autofitSizeRequestObservers.perform(static_cast<VLRemoteConnection*>(&c));
+    return true;
+}
+
+void VLVUNEConnectionDisplays::startMainVideoOnThread() {
+    VLRemoteConnectionVLP& c = m_connection;
+    VideoTarget target;
+    KSmartPtr<VLPVideoClient> video = c.m_mainVideo;
+    KSmartPtr<RFBFramebuffer> frameBuffer = c.m_mainFrameBuffer;
+    if (!video || !frameBuffer || !m_sessionInfoReceived || !mainVideoTarget(&target))
+        return;
+    KSmartPtr<VLPInputClient> input = c.m_input;
+    // The module's lock comes before the connection's.
+    c.m_mutex.unlock();
+    startMainVideo(video.get(), frameBuffer.get(), target, input.get());
+    c.m_mutex.lock();
 }
 
 void VLVUNEConnectionDisplays::forgetDesktopSize() {

@@ -102,6 +102,15 @@ public:
     // With the mutex held: a new session's server may make its desktop at another size, and the
     // owner is asked again.
     void forgetDesktopSize();
+    // With the mutex held, once the channels have started: a server that makes its desktop at the
+    // viewer's size gets the owner asked for it (state 6); false when nothing is asked.
+    bool requestDesktopSize();
+    // On the connection's thread with the mutex held (let go while the module starts): the main
+    // display's video starts for the current display information.
+    void startMainVideoOnThread();
+    // With the mutex held: a new session's display information is awaited.
+    void forgetDisplayInfo() { m_sessionInfoReceived = false; }
+    bool sessionInfoReceived() const { return m_sessionInfoReceived; }
 
     // ---- What the view shows, with the mutex held.
     bool hasDisplayInfo() const { return m_hasDisplayInfo; }
@@ -188,6 +197,8 @@ private:
     VLRemoteConnectionVLP& m_connection;
     VLPVideoClient::DisplayInfo m_displayInfo{-1, {0, 0, 0, 0}, {0, 0, 0, 0}, nullptr, false};
     bool m_hasDisplayInfo = false;
+    // The current session's main display information has come.
+    bool m_sessionInfoReceived = false;
     // The desktop is made at the viewer's size (the server accepts one): asked for once, and the
     // size the owner answered (0 until then). While the question is open the main display's
     // video waits (state 6).

@@ -9,6 +9,7 @@
 #include "connection/VLRemoteConnectionInitArgs.h"
 #include "connection/VLRemoteConnector.h"
 #include "core/KArray.h"
+#include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KLogText.h"
 #include "core/KNumber.h"
@@ -205,16 +206,6 @@ void VLMultiViewerConnection::registerObservers() {
         vnc->sessionSelectFailedObservers().addObserver(
             mainThreadHandler<VLRemoteConnection*>(this, &VLMultiViewerConnection::sessionSelectFailed));
     }
-    if (MVLRemoteConnectionVLP* vlp = kQueryClass<MVLRemoteConnectionVLP>(m_connection)) {
-        vlp->authTypeRequestObservers().addObserver(
-            mainThreadHandler<VLRemoteConnection*, KArray*>(this, &VLMultiViewerConnection::vlpAuthTypeRequested));
-        vlp->sessionSelectRequestObservers().addObserver(
-            mainThreadHandler<VLRemoteConnection*, KArray*>(this, &VLMultiViewerConnection::vlpSessionSelectRequested));
-    }
-    if (MVLAppleRFBFeatures* apple = kQueryClass<MVLAppleRFBFeatures>(m_connection))
-        apple->userInfoObservers().addObserver(mainThreadHandler<VLRemoteConnection*, KString*, KBitmap*>(
-            this, &VLMultiViewerConnection::appleUserInfoReceived));
-
     KSmartPtr<VLRemoteConnector> connector = m_connection->connector();
     m_sshConnector = connector ? connector->sshConnector() : nullptr;
     if (VLConnectorSSH* ssh = m_sshConnector) {
@@ -225,6 +216,16 @@ void VLMultiViewerConnection::registerObservers() {
         ssh->addPasswordRequestObserver(
             mainThreadHandler<VLConnectorSSH*>(this, &VLMultiViewerConnection::sshPasswordRequested).get());
     }
+    if (MVLRemoteConnectionVLP* vlp = kQueryClass<MVLRemoteConnectionVLP>(m_connection)) {
+        vlp->authTypeRequestObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*, KArray*>(this, &VLMultiViewerConnection::vlpAuthTypeRequested));
+        vlp->sessionSelectRequestObservers().addObserver(
+            mainThreadHandler<VLRemoteConnection*, KArray*>(this, &VLMultiViewerConnection::vlpSessionSelectRequested));
+    }
+    if (MVLAppleRFBFeatures* apple = kQueryClass<MVLAppleRFBFeatures>(m_connection))
+        apple->userInfoObservers().addObserver(mainThreadHandler<VLRemoteConnection*, KString*, KBitmap*>(
+            this, &VLMultiViewerConnection::appleUserInfoReceived));
+
     m_requestAdapters = VLSessionRequestAdapter::bindAll(this, m_connection);
 }
 
@@ -337,8 +338,12 @@ void VLMultiViewerConnection::continueWithVLPAuth(int32_t authType, KString* use
 
 void VLMultiViewerConnection::continueWithVLPSessionSelect(KObject* session) {
     logMessage(kModule, nullptr, kLogDebug, "{%p} continuing with VLP session select.", static_cast<void*>(this));
+    // The chosen entry of the offered session list, or its identifier alone.
     VLSessionAnswer answer;
-    answer.sessionID = kQueryClass<KString>(session);
+    if (KDictionary* entry = kQueryClass<KDictionary>(session))
+        answer.sessionID = entry->stringForKey(KSTR("sessionID"));
+    else
+        answer.sessionID = kQueryClass<KString>(session);
     VLVLPRequestAdapter::answerSession(m_connection, answer);
 }
 

@@ -263,12 +263,12 @@ TEST_F(DispatcherVUNETest, CancelInTheConnectingDialogEndsTheWaitForASilentServe
     settle();
 }
 
-// A video channel the server never answers leaves the viewer waiting for the first picture, for as
-// long as the server holds the socket; closing the viewer window ends the session at once.
+// A video channel that sends no picture leaves the viewer waiting for the first one, for as long
+// as the server holds the socket; closing the viewer window ends the session at once.
 TEST_F(DispatcherVUNETest, ClosingTheViewerEndsTheWaitForAVideoChannelNeverAnswered) {
     VUNEPeer peer;
     VUNEPeer::Options options;
-    options.fault = "silent-video";
+    options.fault = "no-frames";
     if (!peer.start(options))
         SKIP_OR_FAIL_IN_CI() << peer.failure();
     KSmartPtr<VLPSettings> entry = passwordEntry(peer, options);

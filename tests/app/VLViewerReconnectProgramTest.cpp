@@ -827,7 +827,7 @@ TEST_F(ViewerProgramTest, ClosingTheBlackViewerEndsTheWaitForAVideoChannelNeverA
         SKIP_OR_FAIL_IN_CI() << "xdotool is missing (Debian package xdotool)";
     if (!startScreen())
         return;
-    leaveASilentVUNEServer("silent-video", "", 2);
+    leaveASilentVUNEServer("no-frames", "", 2);
 }
 
 // In full screen the zoom chosen holds: at 100 % (the new window's zoom) the remote desktop,

@@ -99,6 +99,7 @@ After the hello a synchronous client may ask for relays to TCP ports instead
   the start), silent-after-hello (the hello, then nothing more while the connection is held;
   likewise silent-after-auth-types, -auth, -encryption, -server-info and -start after those steps),
   silent-video (the video channel's opening is confirmed, then the channel never answers),
+  no-frames (the video channel tells its displays, then sends no picture for a start of video),
   kvs-outside (the first KVS frame ends with two rectangles whose tiles lie outside the picture,
   tests/peers/vune_video.py first_frame), unknown-format-later (once RUN/video-next exists, a new
   stream of media format 999 in place of the second KVS frame), and the video faults after the

@@ -679,6 +679,10 @@ class VideoChannel:
         self.log(self.run, "video-start display=%d width=%d height=%d channel=%d" %
                  (display, size[0][0][1], size[1][0][1], self.channel))
         self.log(self.run, "video-quality level=%d channel=%d" % (fields.get(4, [(0, -1)])[0][1], self.channel))
+        if "no-frames" in self.session.opts.fault.split(","):
+            # The channel has told its displays; no picture ever follows.
+            self.log(self.run, "silent")
+            return
         offered = [v for _, v in fields.get(5, [])]
         if self.honour_size and size[0][0][1] > 0 and size[1][0][1] > 0:
             self.width, self.height = size[0][0][1], size[1][0][1]

@@ -326,8 +326,9 @@ TEST_F(VUNEPeerTest, AStoredPasswordAuthenticatesAndTheStatesReachTheObservers) 
         << peer.logText();
     EXPECT_EQ(session.recorder->get(session.recorder->authCodes), (std::vector<int32_t>{0}));
     const std::vector<int32_t> states = session.recorder->get(session.recorder->states);
-    // The peer's first frame moves the session on from waiting for it.
-    EXPECT_EQ(states, (std::vector<int32_t>{2, 7, 8, 9}));
+    // The channels start (the display information, input and clipboard), the authentication is
+    // reported, and the peer's first frame moves the session on from waiting for it.
+    EXPECT_EQ(states, (std::vector<int32_t>{2, 5, 7, 8, 9}));
     EXPECT_TRUE(peer.waitForLine("credentials type=6 user=vunetester result=ok", 10)) << peer.logText();
     // The log names the types the server offered, after the line that says it asks.
     const std::string log = programLog().text();
@@ -584,7 +585,8 @@ TEST_F(VUNEPeerTest, AStalledServerDoesNotHoldTheConnectionPastCancel) {
 // handshake keeps no timer of its own), in the state of what the session waits for, until the
 // user cancels; the cancel ends it at once. Silent after its hello, the server leaves the
 // session connecting with the handshake waiting for the authentication types; with a video
-// channel that never answers, the session waits for its first frame.
+// channel that never answers, the started session waits for the display information; with one
+// that tells its displays and sends no picture, the session waits for its first frame.
 TEST_F(VUNEPeerTest, ASilentServerWaitsInTheStateOfWhatItAwaitsUntilCancelled) {
     struct Case {
         const char* fault;
@@ -592,7 +594,8 @@ TEST_F(VUNEPeerTest, ASilentServerWaitsInTheStateOfWhatItAwaitsUntilCancelled) {
         int32_t handshake;
     } cases[] = {
         {"silent-after-hello", VLRemoteConnectionVLP::stateConnecting, VLPClientAsyncImpl::stateWaitAuthTypes},
-        {"silent-video", VLRemoteConnectionVLP::stateWaitFirstFrame, VLPClientAsyncImpl::stateStarted},
+        {"silent-video", VLRemoteConnectionVLP::stateClientStarted, VLPClientAsyncImpl::stateStarted},
+        {"no-frames", VLRemoteConnectionVLP::stateWaitFirstFrame, VLPClientAsyncImpl::stateStarted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -670,7 +673,7 @@ TEST_F(VUNEPeerTest, TheMainDisplaysKVSVideoIsShownAsThePeerPaintsIt) {
             waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
         session.connection->continueWithInit();
         EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
-        EXPECT_NE(programLog().text().find("di in waitfirstframe"), std::string::npos);
+        EXPECT_NE(programLog().text().find("di in clientstarted"), std::string::npos);
         EXPECT_NE(programLog().text().find("Reconfiguring displays\n"), std::string::npos);
         EXPECT_NE(programLog().text().find("continueWithInit in validate"), std::string::npos);
 
@@ -753,8 +756,9 @@ TEST_F(VUNEPeerTest, TheFirstPictureHoldsTheSessionUntilItsOwnerGoesOn) {
 // second the peer's (microseconds shown as whole milliseconds); the client's own delays, decoder,
 // rate and size are there for both.
 // A server that makes its desktop at the viewer's size: the connection asks its owner for the size
-// and holds the video until the answer, then asks the server for a desktop of that size (or of the
-// display's own size when the owner has none) and plays.
+// as its channels have started and holds the authentication and the video until the answer, then
+// asks the server for a desktop of that size (or of the display's own size when the owner has none)
+// and plays.
 TEST_F(VUNEPeerTest, AServerThatTakesTheViewersSizeIsAskedForTheAnsweredSize) {
     struct Case {
         int64_t width, height;
@@ -778,8 +782,9 @@ TEST_F(VUNEPeerTest, AServerThatTakesTheViewersSizeIsAskedForTheAnsweredSize) {
         ASSERT_TRUE(waitUntil([&] { return session.recorder->desktopSizeRequests.load() == 1; }, 30))
             << custom.logText() << programLog().text();
         EXPECT_EQ(VLRemoteConnectionVLP::stateWaitDesktopSize, session.connection->state());
-        // Nothing is streamed before the answer.
+        // Nothing is streamed, and the owner hears of no authentication, before the answer.
         EXPECT_TRUE(custom.lines("video-start ").empty()) << custom.logText();
+        EXPECT_TRUE(session.recorder->get(session.recorder->authCodes).empty());
         session.connection->setDesktopSize(row.width, row.height, 1.0, 1.0);
         EXPECT_TRUE(custom.waitForLine(row.start, 10)) << custom.logText();
         EXPECT_EQ(custom.lines("video-start ").size(), 1u) << custom.logText();
@@ -792,9 +797,9 @@ TEST_F(VUNEPeerTest, AServerThatTakesTheViewersSizeIsAskedForTheAnsweredSize) {
         session.connection->setDesktopSize(300, 200, 1.0, 1.0);
         EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
         EXPECT_EQ(session.recorder->desktopSizeRequests.load(), 1);
+        EXPECT_EQ(session.recorder->get(session.recorder->authCodes), (std::vector<int32_t>{0}));
         const std::vector<int32_t> states = session.recorder->get(session.recorder->states);
-        EXPECT_NE(std::find(states.begin(), states.end(), int32_t(VLRemoteConnectionVLP::stateWaitDesktopSize)),
-                  states.end());
+        EXPECT_EQ(states, (std::vector<int32_t>{2, 5, 6, 7, 8, 9, 12}));
         endSession(session);
     }
 }

@@ -24,11 +24,9 @@
 #include "widgets/VLLineEditWithClearButton.h"
 #include "widgets/VLStackedWidgetWithResizeSignal.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScrollBar>
@@ -113,7 +111,6 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
         gridDelegate->addressReservedWidth(true, false), gridDelegate->addressReservedWidth(true, true));
     m_model->setProtocolSpacing(VLServerListDelegateGrid::protocolSpacing());
     m_model->setProtocolsGap(VLServerListDelegateGrid::protocolsGap());
-    m_table->installEventFilter(this);
     connect(m_actionPane, &VLActionPaneController::searchStringChanged, this,
             &VLServerPageController::searchTextChanged);
     connect(m_actionPane, &VLActionPaneController::actionRequested, this,
@@ -122,6 +119,11 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     connect(m_table, &VLServerListTableView::contextMenuActionSignal, this,
             &VLServerPageController::contextMenuActionSlot);
     connect(m_table, &VLServerListTableView::selectAllSignal, this, &VLServerPageController::selectAll);
+    // The table's keys: a Delete or Backspace let go on it (in a stored group) and an Enter let go
+    // on a selection.
+    connect(m_table, &VLServerListTableView::removeServersSignal, this, &VLServerPageController::removeSelectedServers);
+    connect(m_table, &VLServerListTableView::serverCellEnterAction, this,
+            &VLServerPageController::performDefaultAction);
     connect(m_model, &VLServerListModel::actionsModelUpdated, this, &VLServerPageController::actionsModelUpdated);
     connect(m_model, &VLServerListModel::serverCellStarAction, this, &VLServerPageController::showStoredAction);
     connect(m_model, &VLServerListModel::serverCellDoubleClickAction, this,
@@ -556,21 +558,6 @@ void VLServerPageController::showStoredAction(const QString& uid) {
     KSmartPtr<VLMainWindowController> shared = m_controller ? nullptr : VLMainWindowController::sharedController();
     if (auto* controller = kQueryClass<VLMainWindowControllerQt>(m_controller ? m_controller : shared.get()))
         controller->revealServer(stored.get());
-}
-
-bool VLServerPageController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_table && event->type() == QEvent::KeyPress) {
-        QKeyEvent* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) {
-            removeSelectedServers();
-            return true;
-        }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            performDefaultAction();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 // ---- Hub pages

@@ -129,9 +129,6 @@ Q_SIGNALS:
     // The live connection of a shown computer is in another state than its row shows.
     void connectionStateChangedSignal(KString* serverUID);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // The table shows the columns the model's mask names, once a scanner is shown.
     void applyColumnVisibility();

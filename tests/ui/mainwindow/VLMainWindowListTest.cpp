@@ -140,6 +140,26 @@ TEST_F(VLMainWindowList, DeleteAsksAndRemovesTheSelectedComputers) {
     EXPECT_TRUE(pumpUntil([&] { return rows() == 48; }));
 }
 
+// Delete and Backspace ask when the key is let go on the list, not while it is held, and a key
+// pressed in another field and let go over the list asks nothing.
+TEST_F(VLMainWindowList, DeleteAsksWhenTheKeyIsLetGoOnTheList) {
+    selectRows({0});
+    ASSERT_EQ(1u, page->selectedServerUIDs()->count());
+    c->answer = 1;
+    page->tableView()->setFocus();
+    for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace}) {
+        const size_t before = c->alerts.size();
+        QTest::keyPress(page->tableView(), key);
+        EXPECT_EQ(before, c->alerts.size()) << key << ": nothing is asked while the key is held";
+        QTest::keyRelease(page->tableView(), key);
+        EXPECT_EQ(before + 1, c->alerts.size()) << key;
+        QTest::keyPress(page->searchField(), key);
+        QTest::keyRelease(page->tableView(), key);
+        EXPECT_EQ(before + 1, c->alerts.size()) << key << ": pressed in the filter field";
+    }
+    EXPECT_EQ(50u, list->storedServers()->count());
+}
+
 TEST_F(VLMainWindowList, ADropOnAGroupAddsItAndKeepsTheOthers) {
     QList<QString> dropped = {QString::fromStdString(uids[0]), QString::fromStdString(uids[30])};
     window->serversDroppedSlot(dropped, QString::fromStdString(groups[0]), QString::fromStdString(groups[2]));
