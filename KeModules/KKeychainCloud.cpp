@@ -619,9 +619,17 @@ void KKeychainCloud::pushLocalItems() {
     KSmartPtr<KArray> locals;
     if (m_local->copyAllItemAttributes(everything.get(), locals) == KResultOK) {
         for (uint64_t i = 0; locals && i < locals->count(); i++) {
-            KDictionary* attributes = kQueryClass<KDictionary>(locals->objectPointerAtIndex(i));
+            KDictionary* listed = kQueryClass<KDictionary>(locals->objectPointerAtIndex(i));
+            if (!listed)
+                continue;
+            // The local store's own creation and modification dates are not the item's: the
+            // cloud copy goes without them.
+            KSmartPtr<KObject> copied = listed->mutableCopy();
+            KMutableDictionary* attributes = kQueryClass<KMutableDictionary>(copied.get());
             if (!attributes)
                 continue;
+            attributes->removeObjectForKey(key("cdate").get());
+            attributes->removeObjectForKey(key("mdate").get());
             if (!beginsWithProduct(attributes->stringForKey(key(kKKeychainAttrLabel).get()).get()) &&
                 !beginsWithProduct(attributes->stringForKey(key(kKKeychainAttrService).get()).get()))
                 continue;

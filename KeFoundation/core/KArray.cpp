@@ -183,6 +183,9 @@ KSmartPtr<KArray> KArray::arrayWithArray(KArray* source) {
     return array;
 }
 
+// Only strings and dictionaries have readers of their own; every other typed read (numbers, file
+// shares, transfer tasks ...) is objectOfClassAtIndex, so that the collections need not know the
+// classes of the layers above them.
 KSmartPtr<KString> KArray::stringAtIndex(uint64_t index) { return objectOfClassAtIndex<KString>(index); }
 
 KSmartPtr<KDictionary> KArray::dictionaryAtIndex(uint64_t index) { return objectOfClassAtIndex<KDictionary>(index); }

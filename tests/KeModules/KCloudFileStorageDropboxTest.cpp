@@ -9,11 +9,14 @@
 #include "FakeCloudService.h"
 #include "KKeychainCloud.h"
 #include "KKeychainGeneric.h"
+#include "KKeychainMemory.h"
 #include "TestSkips.h"
 #include "cloud/VLGSConnection.h"
 #include "core/KArray.h"
 #include "core/KData.h"
+#include "core/KDate.h"
 #include "core/KDictionary.h"
+#include "core/KLog.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "core/KURL.h"
@@ -530,6 +533,70 @@ TEST(CloudKeychainOffline, DeletingAllItemsOfAMirrorThatCannotBeListedReportsWhy
 
     EXPECT_EQ(home.keychain->deleteAllItems(), KResultFileNoSuchFile);
     EXPECT_EQ(home.keychain->state(), KCloudKeychainStateOff);
+}
+
+namespace {
+
+// A local store that stamps every listed item with dates of its own, as system stores do.
+K_CLASS_STATICS(DatingKeychain);
+class DatingKeychain : public KInherits<KKeychainMemory, DatingKeychain_statics::typeNameVal> {
+public:
+    KResult copyAllItemAttributes(KDictionary* query, KSmartPtr<KArray>& items) override {
+        KSmartPtr<KArray> listed;
+        const KResult result = KKeychainMemory::copyAllItemAttributes(query, listed);
+        KSmartPtr<KMutableArray> dated = KMutableArray::array();
+        for (uint64_t i = 0; listed && i < listed->count(); i++) {
+            KSmartPtr<KObject> copy = listed->objectPointerAtIndex(i)->mutableCopy();
+            KMutableDictionary* item = kQueryClass<KMutableDictionary>(copy.get());
+            item->setObjectForKey(KDate::date().get(), KSTR("cdate"));
+            item->setObjectForKey(KDate::date().get(), KSTR("mdate"));
+            dated->addObject(item);
+        }
+        items = dated;
+        return result;
+    }
+};
+
+// A mirror that counts as in step with its cloud, so that a keychain may start over it offline.
+K_CLASS_STATICS(InStepStorage);
+class InStepStorage : public KInherits<KCloudFileStorageDropbox, InStepStorage_statics::typeNameVal> {
+public:
+    int32_t state() override { return KCloudFileStorageStateSynced; }
+};
+
+std::vector<std::string> gLogged;
+void keepLogLine(int32_t, const char*, const void*, const char* message) { gLogged.push_back(message); }
+
+}  // namespace
+
+TEST(CloudKeychainOffline, LocalItemsGoUpWithoutTheLocalStoresOwnDates) {
+    TemporaryDirectory dir;
+    KSmartPtr<InStepStorage> storage = kNew<InStepStorage>();
+    storage->setType(KCloudFileStorageTypeLocal);
+    ASSERT_EQ(storage->setLocalPath(dir.kpath("mirror")), 0);
+    storage->setSyncEnabled(true, nullptr);
+    KSmartPtr<DatingKeychain> local = kNew<DatingKeychain>();
+    KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::dictionary();
+    attributes->setObjectForKey(KSTR("Velmora Computer: office"), KSTR("label"));
+    ASSERT_EQ(local->setGenericPasswordForService(KSTR("uid-9"), attributes, bytes("entry secret")), 0);
+    KSmartPtr<KKeychainCloud> keychain = kNew<KKeychainCloud>(local.get());
+    keychain->setCloudStorage(storage, KSTR("/"));
+
+    gLogged.clear();
+    const KLogSink previous = setLogSink(keepLogLine);
+    const KResult unlocked = keychain->setPassword(KSTR("pass phrase"), true);
+    setLogSink(previous);
+    ASSERT_EQ(unlocked, 0);
+    EXPECT_EQ(keychain->state(), KCloudKeychainStateUnlocked);
+    EXPECT_EQ(keychain->cloudItemCount(), 1);
+    bool pushed = false;
+    for (const std::string& line : gLogged) {
+        pushed = pushed || line == "Finished syncing local items to cloud";
+        EXPECT_EQ(line.find("Unknown attribute"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(pushed);
+    keychain->setCloudStorage(nullptr, nullptr);
+    storage->setSyncEnabled(false, nullptr);
 }
 
 namespace {

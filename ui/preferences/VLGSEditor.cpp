@@ -168,6 +168,8 @@ QString VLGSEditor::currentURL() {
 void VLGSEditor::loadCurrentURL() {
     m_isLoading = true;
     const QString current = VLGSEditor::currentURL();
+    // Without a cloud connection yet, the address in use is the default one the dispatcher falls
+    // back to: an empty Custom field would offer nothing to keep.
     if (current.isEmpty() || current == defaultURL()) {
         m_defaultRadio->setChecked(true);
     } else {
