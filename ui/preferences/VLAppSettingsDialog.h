@@ -283,6 +283,8 @@ private:
     std::map<QString, QString> m_labelTitles;
     std::map<QString, QWidget*> m_controls;
     int m_labelWidth = 0;
+    // What the policy said when the window was built: the tabs and rows it was built with. OK
+    // asks the policy again.
     bool m_cloudAllowed = true;
     QTabWidget* m_tabWidget = nullptr;
     QPushButton* m_okButton = nullptr;
